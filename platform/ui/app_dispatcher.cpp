@@ -1,0 +1,36 @@
+#include "platform/ui/app_dispatcher.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+
+namespace platform::ui {
+
+struct AppDispatcher::Impl {
+  QObject context;
+};
+
+AppDispatcher::AppDispatcher() : impl_(std::make_unique<Impl>()) { SetDispatcher(this); }
+
+AppDispatcher::~AppDispatcher() {
+  if (GetDispatcher() == this) SetDispatcher(nullptr);
+}
+
+bool AppDispatcher::OnMainThread() const {
+  return QThread::currentThread() == impl_->context.thread();
+}
+
+void AppDispatcher::Post(std::function<void()> work) {
+  QMetaObject::invokeMethod(&impl_->context, std::move(work), Qt::QueuedConnection);
+}
+
+void AppDispatcher::RunBlocking(const std::function<void()>& work) {
+  if (OnMainThread()) {
+    work();
+    return;
+  }
+  QMetaObject::invokeMethod(&impl_->context, [&work] { work(); }, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace platform::ui

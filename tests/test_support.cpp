@@ -1,0 +1,67 @@
+#include "tests/test_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace varnu::test {
+namespace {
+
+std::filesystem::path MakeUniqueDir(const char* prefix) {
+  std::random_device rd;
+  std::mt19937_64 gen(rd());
+  auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    auto p = base / (std::string(prefix) + std::to_string(gen() % 1000000000ULL));
+    std::error_code ec;
+    if (std::filesystem::create_directory(p, ec)) return p;
+  }
+}
+
+}  // namespace
+
+ScopedDataDir::ScopedDataDir() : path_(MakeUniqueDir("varnu_data_")) {
+  if (const char* old = std::getenv("VARNU_DATA_DIR")) {
+    previous_ = old;
+    hadPrevious_ = true;
+  }
+  setenv("VARNU_DATA_DIR", path_.c_str(), 1);
+}
+
+ScopedDataDir::~ScopedDataDir() {
+  if (hadPrevious_) {
+    setenv("VARNU_DATA_DIR", previous_.c_str(), 1);
+  } else {
+    unsetenv("VARNU_DATA_DIR");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+TempDir::TempDir() : path_(MakeUniqueDir("varnu_tmp_")) {}
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+MessageBoxRecorder::MessageBoxRecorder() {
+  previous_ = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& r) {
+    boxes_.push_back(r);
+    return answer_ ? answer_ : platform::DefaultButton(r.flags);
+  });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { platform::SetMessageBoxHandler(std::move(previous_)); }
+
+std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace varnu::test

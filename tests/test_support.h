@@ -1,0 +1,62 @@
+#pragma once
+// Shared fixtures: a private data folder per test, and a recorder of message boxes.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+
+namespace varnu::test {
+
+// Points VARNU_DATA_DIR at a fresh empty folder for the life of the object.
+class ScopedDataDir {
+ public:
+  ScopedDataDir();
+  ~ScopedDataDir();
+  ScopedDataDir(const ScopedDataDir&) = delete;
+  ScopedDataDir& operator=(const ScopedDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+// A fresh empty folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Records every message box and answers with a chosen button (the default button otherwise).
+class MessageBoxRecorder {
+ public:
+  MessageBoxRecorder();
+  ~MessageBoxRecorder();
+  MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+  MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+  void AnswerWith(int button) { answer_ = button; }
+  const std::vector<platform::MessageBoxRequest>& boxes() const { return boxes_; }
+  void clear() { boxes_.clear(); }
+
+ private:
+  std::vector<platform::MessageBoxRequest> boxes_;
+  int answer_ = 0;
+  platform::MessageBoxHandler previous_;
+};
+
+std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+
+}  // namespace varnu::test
