@@ -60,6 +60,7 @@ void UnregisterTarget(WindowHandle handle) {
 }
 
 bool IsWindow(WindowHandle handle) { return Find(handle) != nullptr; }
+MessageTarget* FindTarget(WindowHandle handle) { return Find(handle); }
 
 bool PostMessage(WindowHandle target, Message message) {
   if (!IsWindow(target)) return false;

@@ -54,6 +54,8 @@ void RunOnMainThread(const std::function<void()>& work);
 WindowHandle RegisterTarget(MessageTarget* target);
 void UnregisterTarget(WindowHandle handle);
 bool IsWindow(WindowHandle handle);
+// The target behind a handle; main thread only.
+MessageTarget* FindTarget(WindowHandle handle);
 
 // Queued; false when the handle names no window. A message to a window that is gone by the
 // time it is delivered is dropped.

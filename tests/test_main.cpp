@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/ui/app_dispatcher.h"
+#include "platform/ui/qt_message_box.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

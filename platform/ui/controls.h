@@ -1,0 +1,177 @@
+#pragma once
+// Typed controls of the window layer. A dialog creates one from every control of its template;
+// a window class may bind its own member of a derived class in its place (BindControl).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/wnd.h"
+
+namespace platform::ui {
+
+constexpr int BST_UNCHECKED = 0;
+constexpr int BST_CHECKED = 1;
+
+class CStatic : public CWnd {};
+
+class CButton : public CWnd {
+ public:
+  void SetCheck(int state);
+  int GetCheck() const;
+};
+
+class CEdit : public CWnd {
+ public:
+  void SetSel(int start, int end);
+  void ReplaceSel(std::string_view text);
+  void SetReadOnly(bool readOnly);
+  void LimitText(int maxChars);
+  int GetLineCount() const;
+};
+
+class CComboBox : public CWnd {
+ public:
+  int AddString(std::string_view text);
+  int InsertString(int index, std::string_view text);
+  int DeleteString(int index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);
+  std::string GetLBText(int index) const;
+  int FindStringExact(std::string_view text) const;
+  void SetItemData(int index, std::intptr_t data);
+  std::intptr_t GetItemData(int index) const;
+};
+
+class CListBox : public CWnd {
+ public:
+  int AddString(std::string_view text);
+  int DeleteString(int index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);
+  std::string GetText(int index) const;
+};
+
+class CProgressCtrl : public CWnd {
+ public:
+  void SetRange32(int low, int high);
+  void GetRange(int& low, int& high) const;
+  int SetPos(int position);
+  int GetPos() const;
+};
+
+class CSliderCtrl : public CWnd {
+ public:
+  void SetRange(int low, int high);
+  void SetPos(int position);
+  int GetPos() const;
+  int GetRangeMin() const;
+  int GetRangeMax() const;
+};
+
+constexpr unsigned LVIS_SELECTED = 0x0002;
+constexpr unsigned LVIS_FOCUSED = 0x0001;
+constexpr int LVNI_SELECTED = 0x0002;
+
+// Report-view list control, with the cell-colour and sort hooks of an extended list.
+class CListCtrl : public CWnd {
+ public:
+  int InsertColumn(int column, std::string_view heading, int width);
+  int GetColumnCount() const;
+  int GetColumnWidth(int column) const;
+  void SetColumnWidth(int column, int width);
+  int InsertItem(int index, std::string_view text);
+  bool SetItemText(int row, int column, std::string_view text);
+  std::string GetItemText(int row, int column) const;
+  bool DeleteItem(int row);
+  void DeleteAllItems();
+  int GetItemCount() const;
+  bool SetItemData(int row, std::intptr_t data);
+  std::intptr_t GetItemData(int row) const;
+  bool SetItemState(int row, unsigned state, unsigned mask);
+  unsigned GetItemState(int row, unsigned mask) const;
+  int GetSelectedCount() const;
+  int GetNextItem(int start, int flags) const;
+  // Scrolls so that the row is fully visible, moving the view as little as possible.
+  bool EnsureVisible(int row);
+  int GetTopIndex() const;
+  int GetCountPerPage() const;
+  void SetBkColor(COLORREF color);
+  COLORREF GetBkColor() const;
+  void SetTextColor(COLORREF color);
+  COLORREF GetTextColor() const;
+  // Font of the cells by character-cell height in pixels; 0 keeps the current font.
+  void SetFontHeight(int height);
+  int GetFontHeight() const;
+  void RedrawItems();
+
+  virtual COLORREF OnGetCellTextColor(int row, int column);
+  virtual COLORREF OnGetCellBkColor(int row, int column);
+  virtual int OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column);
+  virtual void Sort(int column, bool ascending);
+
+ private:
+  COLORREF bkColor_ = 0xFFFFFF;
+  COLORREF textColor_ = 0x000000;
+};
+
+class CMFCListCtrl : public CListCtrl {};
+
+constexpr unsigned CFM_BOLD = 0x00000001;
+constexpr unsigned CFM_ITALIC = 0x00000002;
+constexpr unsigned CFM_SIZE = 0x80000000;
+constexpr unsigned CFM_COLOR = 0x40000000;
+constexpr unsigned CFM_FACE = 0x20000000;
+constexpr unsigned CFM_BACKCOLOR = 0x04000000;
+constexpr unsigned CFE_BOLD = 0x0001;
+constexpr unsigned CFE_ITALIC = 0x0002;
+constexpr unsigned CFE_AUTOCOLOR = 0x40000000;
+
+struct CharFormat {
+  unsigned mask = 0;
+  unsigned effects = 0;
+  int heightTwips = 0;
+  COLORREF textColor = 0;
+  COLORREF backColor = 0xFFFFFF;
+  std::string face;
+};
+
+class CRichEditCtrl : public CWnd {
+ public:
+  CharFormat GetDefaultCharFormat() const;
+  void SetDefaultCharFormat(const CharFormat& format);
+  void SetSelectionCharFormat(const CharFormat& format);
+  void SetBackgroundColor(COLORREF color);
+  COLORREF GetBackgroundColor() const;
+  // -1, -1 puts the caret at the end.
+  void SetSel(int start, int end);
+  void GetSel(int& start, int& end) const;
+  void ReplaceSel(std::string_view text, bool canUndo = false);
+  int GetTextLength() const;
+  void ScrollToBottom();
+  void LimitText(int maxChars);
+  void HideScrollBars();
+  bool IsMultiLine() const;
+  bool CanUndo() const;
+  bool CanRedo() const;
+  bool CanPaste() const;
+  void Undo();
+  void Redo();
+  void Cut();
+  void Copy();
+  void Paste();
+  void Clear();
+};
+
+// Builds the control of a template entry inside a window's client area.
+std::unique_ptr<CWnd> CreateControl(const ControlTemplate& control, CWnd* parent);
+const char* ClassNameOf(ControlKind kind);
+
+}  // namespace platform::ui

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class HarnessDlg : public CDialog {
+ public:
+  HarnessDlg() : CDialog(9000, nullptr) {
+    AddCommandHandler(12, [this] { ++presses; });
+    AddMessageHandler(0x8000 + 50, [this](platform::Message& m) {
+      lastText = m.text.value_or("");
+      return platform::LRESULT{7};
+    });
+  }
+  ~HarnessDlg() override { DestroyWindow(); }
+  void OnTimer(int id) override { timerIds.push_back(id); }
+  int presses = 0;
+  std::string lastText;
+  std::vector<int> timerIds;
+};
+
+TEST(WindowLayerUiTest, ControlsByIdTextsChecksAndCommands) {
+  HarnessDlg dlg;
+  ASSERT_TRUE(dlg.Create(9000, nullptr));
+  dlg.SetDlgItemText(11, "42");
+  EXPECT_EQ(dlg.GetDlgItemInt(11), 42);
+  EXPECT_EQ(dlg.GetDlgItem(11)->GetClassName(), "Edit");
+  EXPECT_EQ(dlg.GetDlgItem(17)->GetClassName(), "SysListView32");
+  dlg.CheckRadioButton(14, 15, 15);
+  EXPECT_EQ(dlg.GetCheckedRadioButton(14, 15), 15);
+  QTest::mouseClick(dlg.GetDlgItem(14)->GetWidget(), Qt::LeftButton);
+  EXPECT_EQ(dlg.GetCheckedRadioButton(14, 15), 14);  // clicking one clears the other
+  QTest::mouseClick(dlg.GetDlgItem(12)->GetWidget(), Qt::LeftButton);
+  dlg.SendCommand(12);
+  EXPECT_EQ(dlg.presses, 2);
+  EXPECT_FALSE(dlg.SendCommand(999));  // unknown ids are ignored
+}
+
+TEST(WindowLayerUiTest, MessagesPostedFromAWorkerReachTheHandler) {
+  HarnessDlg dlg;
+  ASSERT_TRUE(dlg.Create(9000, nullptr));
+  platform::WindowHandle h = dlg.GetSafeHwnd();
+  platform::LRESULT r = 0;
+  std::thread t([&] { r = platform::SendMessage(h, platform::MakeTextMessage(0x8000 + 50, "hi")); });
+  while (dlg.lastText.empty()) QApplication::processEvents();
+  t.join();
+  EXPECT_EQ(r, 7);
+  dlg.DestroyWindow();
+  EXPECT_FALSE(platform::IsWindow(h));
+  EXPECT_FALSE(platform::PostMessage(h, platform::MakeMessage(0x8000 + 50)));
+}
+
+TEST(WindowLayerUiTest, TimersFireByIdUntilKilled) {
+  HarnessDlg dlg;
+  ASSERT_TRUE(dlg.Create(9000, nullptr));
+  dlg.SetTimer(33, 1);
+  QTest::qWait(30);
+  EXPECT_TRUE(dlg.KillTimer(33));
+  size_t n = dlg.timerIds.size();
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(dlg.timerIds[0], 33);
+  QTest::qWait(20);
+  EXPECT_EQ(dlg.timerIds.size(), n);
+}
+
+TEST(WindowLayerUiTest, MenuItemsByIdEnableCheckAndDeliverCommands) {
+  auto menu = CMenu::CreateMenuBar({MenuPopup("&File", {MenuItem("One", 100), MenuSeparator(),
+                                                        MenuItem("Two", 101)})});
+  EXPECT_EQ(menu->GetMenuItemCount(), 1);
+  EXPECT_EQ(menu->GetMenuString(0), "&File");
+  CMenu* file = menu->GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetMenuItemCount(), 3);
+  EXPECT_EQ(file->GetMenuItemID(1), 0);
+  EXPECT_TRUE(menu->EnableMenuItem(101, false));
+  EXPECT_FALSE(menu->IsMenuItemEnabled(101));
+  EXPECT_TRUE(menu->CheckMenuItem(100, true));
+  EXPECT_TRUE(menu->IsMenuItemChecked(100));
+  EXPECT_FALSE(menu->CheckMenuItem(555, true));
+  file->DeleteMenu(1);
+  EXPECT_EQ(file->GetMenuItemID(1), 101);
+}
+
+TEST(WindowLayerUiTest, ListRowsStateAndVisibleRange) {
+  HarnessDlg dlg;
+  ASSERT_TRUE(dlg.Create(9000, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  auto* list = dlg.Item<CListCtrl>(17);
+  ASSERT_NE(list, nullptr);
+  list->InsertColumn(0, "Name", 100);
+  for (int i = 0; i < 50; ++i) list->InsertItem(i, "row " + std::to_string(i));
+  EXPECT_EQ(list->GetItemCount(), 50);
+  int page = list->GetCountPerPage();
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page, 50);
+  list->EnsureVisible(49);
+  EXPECT_EQ(list->GetTopIndex(), 50 - page);
+  list->EnsureVisible(10);
+  EXPECT_EQ(list->GetTopIndex(), 10);
+  list->SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list->GetSelectedCount(), 1);
+  EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 3);
+}
+
+}  // namespace

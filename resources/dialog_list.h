@@ -1,0 +1,10 @@
+#pragma once
+// Every dialog template of the program; each is defined in its own file under dialogs/.
+
+#include "platform/ui/dialog_template.h"
+
+namespace resources::dialogs {
+
+const platform::ui::DialogTemplate& TestHarness();  // 9000: layer tests
+
+}  // namespace resources::dialogs

@@ -1,0 +1,55 @@
+#include "resources/resource_tables.h"
+
+#include <map>
+
+#include "resources/dialog_list.h"
+#include "resources/menus/menu_list.h"
+#include "platform/ui/win_types.h"
+
+namespace resources {
+namespace {
+
+using platform::ui::DialogTemplate;
+
+const std::map<int, const DialogTemplate*>& Dialogs() {
+  static const std::map<int, const DialogTemplate*> table = [] {
+    std::map<int, const DialogTemplate*> m;
+    for (const DialogTemplate* t : {
+             &dialogs::TestHarness(),
+         }) {
+      m[t->id] = t;
+    }
+    return m;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(int id) {
+  auto it = Dialogs().find(id);
+  return it == Dialogs().end() ? nullptr : it->second;
+}
+
+const std::vector<platform::ui::MenuTemplateItem>* FindMenuTemplate(int id) {
+  return menus::FindMenu(id);
+}
+
+const std::vector<Accelerator>* FindAcceleratorTable(int id) {
+  using namespace platform::ui;
+  static const std::vector<Accelerator> table707 = {
+      {VK_F2, 33714}, {VK_F3, 33715}, {VK_F4, 33716}, {VK_F5, 33717},
+      {VK_F6, 33718}, {VK_F7, 33719}, {VK_F8, 33721},
+  };
+  return id == 707 ? &table707 : nullptr;
+}
+
+std::string LoadString(int id) {
+  static const std::map<int, std::string> strings = {
+      {101, "&About Varnu..."},
+  };
+  auto it = strings.find(id);
+  return it == strings.end() ? std::string() : it->second;
+}
+
+}  // namespace resources
