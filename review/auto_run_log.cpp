@@ -1,0 +1,71 @@
+#include "review/auto_run_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace review {
+namespace {
+
+constexpr const char* kLogName = "log_varnu.txt";
+
+// Same rule as the data folder of foundation; replace by GetDataFolder once it exists.
+std::filesystem::path DataFolder() {
+  if (const char* dir = std::getenv("VARNU_DATA_DIR"); dir && *dir) return dir;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "Varnu";
+  }
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home ? home : "") / ".local" / "share" / "Varnu";
+}
+
+bool AppendLine(const std::filesystem::path& file, std::string_view line) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  // One write per line, so lines from several threads do not interleave.
+  size_t done = 0;
+  while (done < line.size()) {
+    ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && done == line.size();
+}
+
+}  // namespace
+
+std::string FormatAutoRunLogLine(std::string_view text, std::time_t now) {
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "[%i/%02i/%02i %02i:%02i:%02i]: ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  std::string line = stamp;
+  line.append(text);
+  line.append("\r\n");
+  return line;
+}
+
+bool WriteAutoRunLog(std::string_view text, const std::filesystem::path& outputFolder,
+                     std::time_t now) {
+  const std::string line = FormatAutoRunLogLine(text, now);
+  const std::filesystem::path folder = DataFolder() / "auto_run";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path log = folder / kLogName;
+  auto size = std::filesystem::file_size(log, ec);
+  if (!ec && size > kAutoRunLogMaxBytes) std::filesystem::remove(log, ec);
+  bool ok = AppendLine(log, line);
+  if (!outputFolder.empty()) ok = AppendLine(outputFolder / kLogName, line) && ok;
+  return ok;
+}
+
+bool WriteAutoRunLog(std::string_view text, const std::filesystem::path& outputFolder) {
+  return WriteAutoRunLog(text, outputFolder, std::time(nullptr));
+}
+
+}  // namespace review

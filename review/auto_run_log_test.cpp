@@ -1,0 +1,71 @@
+#include "review/auto_run_log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr std::time_t kStamp = 1709622489;  // 2024-03-05 07:08:09 UTC
+
+std::string ReadAll(const std::filesystem::path& p) {
+  auto bytes = varnu::test::ReadFileBytes(p);
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(AutoRunLog, LineFormat) {
+  struct Case {
+    std::time_t when;
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {kStamp, "HandleCmdLine: Path='x'", "[2024/03/05 07:08:09]: HandleCmdLine: Path='x'\r\n"},
+      {0, "", "[1970/01/01 00:00:00]: \r\n"},
+      {253402300799, "100%", "[9999/12/31 23:59:59]: 100%\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(review::FormatAutoRunLogLine(c.text, c.when), c.line);
+}
+
+TEST(AutoRunLog, AppendsToDataFolderAndOutputFolder) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir output;
+  const auto log = data.path() / "auto_run" / "log_varnu.txt";
+
+  ASSERT_TRUE(review::WriteAutoRunLog("first", {}, kStamp));
+  ASSERT_TRUE(review::WriteAutoRunLog("second", output.path(), kStamp + 1));
+
+  EXPECT_EQ(ReadAll(log), "[2024/03/05 07:08:09]: first\r\n[2024/03/05 07:08:10]: second\r\n");
+  EXPECT_EQ(ReadAll(output.path() / "log_varnu.txt"), "[2024/03/05 07:08:10]: second\r\n");
+}
+
+TEST(AutoRunLog, DeletesTheLogOnlyPastTheLimit) {
+  struct Case {
+    std::uintmax_t size;
+    bool kept;
+  };
+  const Case cases[] = {{review::kAutoRunLogMaxBytes, true},
+                        {review::kAutoRunLogMaxBytes + 1, false}};
+  const std::string line = review::FormatAutoRunLogLine("next", kStamp);
+  for (const auto& c : cases) {
+    varnu::test::ScopedDataDir data;
+    const auto log = data.path() / "auto_run" / "log_varnu.txt";
+    std::filesystem::create_directories(log.parent_path());
+    std::ofstream(log).put('x');
+    std::filesystem::resize_file(log, c.size);
+
+    ASSERT_TRUE(review::WriteAutoRunLog("next", {}, kStamp));
+    EXPECT_EQ(std::filesystem::file_size(log), (c.kept ? c.size : 0) + line.size()) << c.size;
+  }
+}
+
+TEST(AutoRunLog, ReportsAnOutputFolderThatCannotBeWritten) {
+  varnu::test::ScopedDataDir data;
+  EXPECT_FALSE(review::WriteAutoRunLog("line", data.path() / "missing", kStamp));
+  EXPECT_EQ(ReadAll(data.path() / "auto_run" / "log_varnu.txt"),
+            review::FormatAutoRunLogLine("line", kStamp));
+}
+
+}  // namespace
