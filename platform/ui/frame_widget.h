@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include "platform/ui/keyboard.h"
+
 namespace platform::ui {
 
 class CWnd;
@@ -54,8 +56,5 @@ class EventBridge : public QObject {
 int VirtualKeyFromQt(int qtKey);
 // Key flags of an event's modifiers (KF_ALTDOWN when Alt is held).
 unsigned KeyFlagsFromModifiers(Qt::KeyboardModifiers modifiers);
-bool IsControlKeyDown();
-bool IsAltKeyDown();
-bool IsShiftKeyDown();
 
 }  // namespace platform::ui

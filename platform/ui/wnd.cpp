@@ -14,6 +14,7 @@
 
 #include "platform/ui/frame_widget.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/qt_color.h"
 
 namespace platform::ui {
 namespace {
@@ -313,6 +314,42 @@ void CWnd::ApplyGeometry(const WindowPos& pos, unsigned flags, ZOrder z) {
     QRect n = w->geometry();
     OnWindowPosChanged(WindowPos{n.x(), n.y(), n.width(), n.height(), flags});
   }
+}
+
+Rect CWnd::GetNormalRect() const {
+  QWidget* w = GetWidget();
+  if (!w) return {};
+  QRect g = (w->isMaximized() || w->isMinimized()) ? w->normalGeometry() : w->geometry();
+  if (!g.isValid()) g = w->geometry();
+  return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CWnd::SetNormalRect(const Rect& r) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  if (frame_) frame_->layerMove = true;
+  if (w->isMaximized() || w->isMinimized()) w->showNormal();
+  w->setGeometry(r.left, r.top, r.Width(), r.Height());
+  if (frame_) frame_->layerMove = false;
+}
+
+Rect CWnd::GetMonitorWorkArea() const {
+  QWidget* w = GetWidget();
+  QScreen* s = w ? QGuiApplication::screenAt(w->geometry().center()) : nullptr;
+  if (!s && w) s = w->screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  QRect a = s ? s->availableGeometry() : QRect(0, 0, 1920, 1080);
+  return Rect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+}
+
+void CWnd::SetColors(COLORREF text, COLORREF background) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  QPalette p = w->palette();
+  p.setColor(QPalette::Text, ToQColor(text));
+  p.setColor(QPalette::Base, ToQColor(background));
+  w->setPalette(p);
+  w->update();
 }
 
 void CWnd::MoveWindow(int x, int y, int cx, int cy) {

@@ -61,6 +61,12 @@ class CWnd : public MessageTarget {
   void MoveWindow(int x, int y, int cx, int cy);
   void MoveWindow(const Rect& r) { MoveWindow(r.left, r.top, r.Width(), r.Height()); }
   void Invalidate(bool erase = true);
+  // The rectangle the window has when neither minimised nor maximised.
+  Rect GetNormalRect() const;
+  void SetNormalRect(const Rect& r);
+  // Work area of the monitor nearest to the window, in screen coordinates.
+  Rect GetMonitorWorkArea() const;
+  void SetColors(COLORREF text, COLORREF background);
 
   bool SetTimer(int id, int milliseconds);
   bool KillTimer(int id);

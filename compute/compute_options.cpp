@@ -1,0 +1,46 @@
+#include "compute/compute_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/paths.h"
+
+namespace {
+
+bool ReadOver(const char* name, void* out, size_t size) {
+  std::string path = DataFolder() + name;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char buf[4] = {};
+  size_t got = std::fread(buf, 1, size, f);
+  std::fclose(f);
+  // A short file leaves the default in place for the bytes it lacks.
+  for (size_t i = 0; i < got; ++i) static_cast<unsigned char*>(out)[i] = buf[i];
+  return true;
+}
+
+}  // namespace
+
+bool ReadCpuOnlySetting(std::uint8_t& out) {
+  out = 1;
+  return ReadOver("/cpu_only.conf", &out, 1);
+}
+
+bool ReadCpuThreadCountSetting(std::int32_t& out) {
+  out = 1;
+  unsigned char b[4] = {1, 0, 0, 0};
+  bool ok = ReadOver("/cpu_only_num_threads.conf", b, 4);
+  out = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24));
+  return ok;
+}
+
+bool ReadGpuPrivateMemorySetting(std::uint8_t& out) {
+  out = 1;
+  return ReadOver("/gpu_use_private_memory.conf", &out, 1);
+}
+
+bool ReadGpuCpuPreprocessSetting(std::uint8_t& out) {
+  out = 0;
+  return ReadOver("/gpu_use_cpu_preprocess.conf", &out, 1);
+}

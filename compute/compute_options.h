@@ -1,0 +1,10 @@
+#pragma once
+// The processor option files in the data folder. Each reader stores its default first, then
+// reads the file over it; the result says whether the file was opened.
+
+#include <cstdint>
+
+bool ReadCpuOnlySetting(std::uint8_t& out);          // "/cpu_only.conf", default 1
+bool ReadCpuThreadCountSetting(std::int32_t& out);   // "/cpu_only_num_threads.conf", default 1
+bool ReadGpuPrivateMemorySetting(std::uint8_t& out); // "/gpu_use_private_memory.conf", default 1
+bool ReadGpuCpuPreprocessSetting(std::uint8_t& out); // "/gpu_use_cpu_preprocess.conf", default 0

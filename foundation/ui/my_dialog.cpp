@@ -1,0 +1,259 @@
+#include "foundation/ui/my_dialog.h"
+
+#include <algorithm>
+
+#include "foundation/appearance_settings.h"
+#include "foundation/ui/appearance.h"
+#include "foundation/window_placement_file.h"
+#include "platform/ui/keyboard.h"
+#include "resources/resource_tables.h"
+#include "shell/skyloom_dlg.h"
+#include "shell/ui/select_window_dlg.h"
+#include "shell/ui/user_guide.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kMainDialogTemplate = 102;
+constexpr int kImageViewerTemplate = 156;
+constexpr int kAutoRunTemplate = 331;
+constexpr int kHiddenPosition = -32000;
+
+// Function-key commands and the main-window command each stands for.
+struct FunctionKey {
+  int command;
+  int mainCommand;
+};
+constexpr FunctionKey kFunctionKeys[] = {
+    {33714, 33714},  // F2: add images through the image manager
+    {33715, 32806},  // F3: view images
+    {33716, 32950},  // F4: express mode
+    {33717, 33142},  // F5: batch mode
+    {33718, 32784},  // F6: synthetic tracker
+    {33719, 32866},  // F7: observatory
+    {33721, 33895},  // F8: fast tracker
+};
+
+bool PlacementSavingOn() {
+  CSkyloomDlg* main = GetMainDialog();
+  return !main || main->placementSaving;
+}
+
+bool Closing() {
+  CSkyloomDlg* main = GetMainDialog();
+  return main && main->closing;
+}
+
+CSelectWindowDlg* NavigationBar() {
+  CSkyloomDlg* main = GetMainDialog();
+  return main ? main->navigationBar : nullptr;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
+}
+
+}  // namespace
+
+bool IsInteractive() {
+  CSkyloomDlg* main = GetMainDialog();
+  return !main || main->interactive;
+}
+
+CMyDialog::CMyDialog(int placementVersion, int templateId, CWnd* parent)
+    : CDialog(templateId, parent), creationTime_(std::time(nullptr)),
+      placementVersion_(placementVersion) {
+  for (const FunctionKey& key : kFunctionKeys) {
+    int mainCommand = key.mainCommand;
+    AddCommandHandler(key.command, [this, mainCommand] { ForwardFunctionKey(mainCommand); });
+  }
+}
+
+CMyDialog::~CMyDialog() {
+  if (created_) SaveWindowPlacement();
+  if (CSkyloomDlg* main = GetMainDialog()) main->OpenDialogList.remove(this);
+  DestroyWindow();
+}
+
+void CMyDialog::ForwardFunctionKey(int mainCommand) {
+  CSkyloomDlg* main = GetMainDialog();
+  if (!main) return;
+  if (CWnd* mainWindow = CWnd::FromHandle(main->GetSafeHwnd())) mainWindow->SendCommand(mainCommand);
+}
+
+bool CMyDialog::Create(int templateId, CWnd* parent) {
+  if (CSkyloomDlg* main = GetMainDialog()) main->OpenDialogList.push_back(this);
+  created_ = true;
+  if (!CDialog::Create(templateId, parent)) return false;
+  RestorePlacement();
+  return true;
+}
+
+void CMyDialog::RestorePlacement() {
+  WindowPlacement saved;
+  if (!LoadWindowPlacement(saved)) {
+    PlaceBelowNavigationBar(nullptr);
+    return;
+  }
+  int show = saved.showCmd;
+  if (GetTemplateId() == kAutoRunTemplate || !IsInteractive()) show = SW_HIDE;
+  Rect current = GetNormalRect();
+  const PlacementRect& n = saved.normalPosition;
+  Rect normal{n.left, n.top, n.right, n.bottom};
+  if (normal.Width() < current.Width() || normal.Height() < current.Height()) return;
+  SetNormalRect(normal);
+  CWnd::ShowWindow(show);
+}
+
+bool CMyDialog::ShowWindow(int cmd) {
+  if (IsInteractive()) return CWnd::ShowWindow(cmd);
+  int mapped = cmd;
+  if (cmd == SW_SHOWNORMAL || cmd == SW_SHOWMAXIMIZED || cmd == SW_SHOW || cmd == SW_RESTORE ||
+      cmd == SW_SHOWDEFAULT) {
+    mapped = SW_SHOWNOACTIVATE;
+  }
+  bool result = CWnd::ShowWindow(mapped);
+  if (cmd != SW_HIDE) {
+    SetWindowPos(ZOrder::Keep, kHiddenPosition, kHiddenPosition, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return result;
+}
+
+void CMyDialog::PlaceWindow(const Rect& r) {
+  if (IsInteractive()) {
+    SetWindowPos(ZOrder::Top, r.left, r.top, r.Width(), r.Height(), 0);
+  } else {
+    SetWindowPos(ZOrder::Keep, kHiddenPosition, kHiddenPosition, r.Width(), r.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CMyDialog::StorePlacement() { SaveWindowPlacement(); }
+
+std::string CMyDialog::GetPlacementFilePath(bool createFolder) const {
+  return WindowPlacementFilePath(GetTemplateId(), instanceName_, createFolder);
+}
+
+void CMyDialog::SaveWindowPlacement() {
+  if (placementSaved_ || !IsInteractive() || !IsWindow() || !PlacementSavingOn()) return;
+  Rect normal = GetNormalRect();
+  WindowPlacement p;
+  p.showCmd = IsZoomed() ? SW_SHOWMAXIMIZED : IsIconic() ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+  p.minPosition = PlacementPoint{-1, -1};
+  p.maxPosition = PlacementPoint{-1, -1};
+  p.normalPosition = PlacementRect{normal.left, normal.top, normal.right, normal.bottom};
+  if (WriteWindowPlacementFile(GetPlacementFilePath(true), p, placementVersion_))
+    placementSaved_ = true;
+}
+
+bool CMyDialog::LoadWindowPlacement(WindowPlacement& out) const {
+  auto p = ReadWindowPlacementFile(GetPlacementFilePath(false), placementVersion_);
+  if (!p) return false;
+  out = *p;
+  return true;
+}
+
+void CMyDialog::AvoidNavigationBar(WindowPos* proposed) {
+  CSelectWindowDlg* bar = NavigationBar();
+  if (!bar || bar == this || !GetParentWindow() || !bar->IsWindow()) return;
+  if (!bar->IsMeasured()) bar->MeasureHeight();
+  Rect r = proposed ? Rect{proposed->x, proposed->y, proposed->x + proposed->cx,
+                           proposed->y + proposed->cy}
+                    : GetWindowRect();
+  Rect b = bar->GetWindowRect();
+  if (Overlaps(r, b)) PlaceBelowNavigationBar(proposed);
+}
+
+void CMyDialog::PlaceBelowNavigationBar(WindowPos* proposed) {
+  CSelectWindowDlg* bar = NavigationBar();
+  if (!bar || bar == this || !bar->IsWindow()) return;
+  if (!bar->IsMeasured()) bar->MeasureHeight();
+  int top = bar->GetWindowRect().top + bar->MeasuredHeight();
+  if (proposed) {
+    proposed->y = top;
+    return;
+  }
+  Rect r = GetWindowRect();
+  SetWindowPos(ZOrder::Top, r.left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool CMyDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ApplyAppearance();
+  return true;
+}
+
+bool CMyDialog::PreTranslateMessage(platform::Message& m) {
+  if (m.id != WM_KEYDOWN || IsControlKeyDown() || IsAltKeyDown()) return false;
+  const auto* table = resources::FindAcceleratorTable(707);
+  if (!table) return false;
+  for (const auto& a : *table) {
+    if (a.virtualKey == static_cast<int>(m.wParam)) {
+      SendCommand(a.command);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CMyDialog::OnWindowPosChanging(WindowPos& pos) {
+  if (!Closing() && created_) AvoidNavigationBar(&pos);
+}
+
+void CMyDialog::OnWindowPosChanged(const WindowPos&) {
+  if (Closing() || GetTemplateId() != kMainDialogTemplate) return;
+  CSelectWindowDlg* bar = NavigationBar();
+  if (bar && bar->IsWindow() && !IsIconic()) bar->Relayout();
+}
+
+void CMyDialog::OnSize(int, int, int) {
+  if (Closing() || !created_ || GetTemplateId() == kImageViewerTemplate || IsZoomed() ||
+      IsIconic()) {
+    return;
+  }
+  Rect r = GetWindowRect();
+  Rect work = GetMonitorWorkArea();
+  if (r.bottom > work.bottom && work.bottom > r.top) {
+    SetWindowPos(ZOrder::Keep, r.left, r.top, r.Width(), work.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  }
+}
+
+void CMyDialog::OnActivate(int state, CWnd*, bool) {
+  CSkyloomDlg* main = GetMainDialog();
+  if (Closing() || !created_ || !main) return;
+  auto& list = main->OpenDialogList;
+  if (state != WA_INACTIVE && std::find(list.begin(), list.end(), this) == list.end())
+    list.push_back(this);
+  for (CMyDialog* w : list) w->current_ = false;
+  current_ = true;
+  if (MainWindowPort* port = main->GetWindow()) port->RelayoutNavigationBar();
+}
+
+void CMyDialog::OnDestroy() {
+  // The placement is taken while the window still exists; the destructor finds it saved.
+  if (created_) SaveWindowPlacement();
+}
+
+bool CMyDialog::OnHelp() {
+  OpenUserGuide();
+  return true;
+}
+
+void CMyDialog::ApplyAppearance() {
+  CSkyloomDlg* main = GetMainDialog();
+  AppearanceSettings settings = main ? main->appearanceSettings : AppearanceSettings{};
+  for (CWnd* child : GetChildren()) {
+    const std::string& cls = child->GetClassName();
+    if (cls == "Edit") {
+      child->SetColors(SchemeTextColor(settings.colorScheme),
+                       SchemeBackgroundColor(settings.colorScheme));
+    } else if (cls == "RichEdit20W") {
+      ApplyRichEditAppearance(child, 1, settings);
+    } else if (cls == "SysListView32") {
+      Appearance::ApplyToList(child, settings);
+    }
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the main dialog asks of its window: the window work behind its services.
+
+#include <string>
+#include <string_view>
+
+#include "platform/messages.h"
+
+class MainWindowPort {
+ public:
+  virtual ~MainWindowPort() = default;
+  virtual platform::WindowHandle Handle() const = 0;
+  // The shared progress log window.
+  virtual bool HasProgressLog() const = 0;
+  virtual void CloseProgressLog() = 0;
+  virtual void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) = 0;
+  virtual void BringProgressLogToFront() = 0;
+  virtual void RelayoutNavigationBar() = 0;
+  virtual void ShowActiveObservatory() = 0;
+};

@@ -1,0 +1,114 @@
+#include "shell/skyloom_dlg.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "compute/compute_options.h"
+#include "foundation/paths.h"
+#include "platform/message_box.h"
+#include "review/auto_run_log.h"
+
+namespace {
+
+CSkyloomDlg* g_mainDialog = nullptr;
+
+// Run modes whose preprocessing may stay on the processor while the rest uses the GPU.
+bool IsPreprocessingMode(int runMode) {
+  return runMode == 11 || runMode == 12 || runMode == 17 || runMode == 21;
+}
+
+}  // namespace
+
+CSkyloomDlg* GetMainDialog() { return g_mainDialog; }
+
+CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::move(commandLine)) {
+  g_mainDialog = this;
+  clusterOptions = LoadClusterOptions();
+  navigationBarSettings = LoadNavigationBarSettings();
+  appearanceSettings = LoadAppearanceSettings();
+}
+
+CSkyloomDlg::~CSkyloomDlg() {
+  // Tests build several main dialogs one after another; never leave the pointer dangling.
+  if (g_mainDialog == this) g_mainDialog = nullptr;
+}
+
+platform::WindowHandle CSkyloomDlg::GetSafeHwnd() const {
+  return window_ ? window_->Handle() : platform::WindowHandle{};
+}
+
+void CSkyloomDlg::LoadMainSettings() {
+  mainSettingsPath = DataFolder() + "/settings.dat";
+  mainSettings = ::LoadMainSettings(mainSettingsPath);
+}
+
+int CSkyloomDlg::OnProgressLogLine(std::string_view text, int kind) {
+  return OnProgressLogLine(text, kind, std::time(nullptr));
+}
+
+int CSkyloomDlg::OnProgressLogLine(std::string_view text, int kind, std::time_t now) {
+  std::time_t elapsed = now - lastLogLineTime_;
+  if (kind == kLogKindClose) {
+    if (window_ && window_->HasProgressLog()) window_->CloseProgressLog();
+    return 0;
+  }
+  if (kind == kLogKindRepeatable && elapsed <= 0) return 0;
+  lastLogLineTime_ = now;
+  bool toFront = kind != kLogKindRepeatable && (kind & kLogBitToFront) && interactive;
+  bool stamped = kind != kLogKindRepeatable && (kind & kLogBitStamp);
+  if (window_) window_->ShowProgressLogLine(text, stamped, toFront);
+  WriteAutoRunLog(text);
+  return 0;
+}
+
+void CSkyloomDlg::WriteAutoRunLog(std::string_view text) const {
+  review::WriteAutoRunLog(text, autoRunOutputFolder);
+}
+
+void CSkyloomDlg::ShowInfo(std::string_view text) {
+  if (!autoRunActive && !scriptRunActive) {
+    platform::MessageBox(GetSafeHwnd(), text, "Info", platform::MB_OK);
+  } else {
+    WriteAutoRunLog(text);
+  }
+}
+
+int CSkyloomDlg::NextJobNumber() {
+  std::lock_guard lock(runMutex_);
+  int result = jobCounter_;
+  jobCounter_ = (jobCounter_ + 1) % 1000;
+  return result;
+}
+
+bool CSkyloomDlg::UseCpuOnly(int& threads) const {
+  threads = 1;
+  std::uint8_t cpuOnly = 1, preprocess = 0;
+  std::int32_t count = 1;
+  ReadCpuOnlySetting(cpuOnly);
+  ReadCpuThreadCountSetting(count);
+  ReadGpuCpuPreprocessSetting(preprocess);
+  threads = count;
+  bool result = IsPreprocessingMode(runMode) ? (preprocess || cpuOnly) : cpuOnly != 0;
+  if (computeNode) {
+    if (nodeDevice >= 0) return false;
+    threads = -nodeDevice;
+    return true;
+  }
+  return result;
+}
+
+void CSkyloomDlg::OnObservatoryChanged() {
+  // The observatory list arrives with the observations subsystem; until then none is active.
+  activeObservatoryFlag = false;
+  if (window_) window_->ShowActiveObservatory();
+}
+
+void CSkyloomDlg::ToggleClusterOperation() {
+  ToggleClusterOperationFlag(clusterOptions);
+}
+
+bool CompareWindowTitles(const WindowListEntry& a, const WindowListEntry& b) {
+  return std::lexicographical_compare(
+      a.title.begin(), a.title.end(), b.title.begin(), b.title.end(),
+      [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+}

@@ -1,0 +1,138 @@
+#include "shell/skyloom_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using varnu::test::ScopedDataDir;
+
+// Records what the main dialog asks of its window.
+struct FakeWindow : MainWindowPort {
+  platform::WindowHandle Handle() const override { return {}; }
+  bool HasProgressLog() const override { return open; }
+  void CloseProgressLog() override { open = false; }
+  void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) override {
+    open = true;
+    lines.push_back({std::string(text), stamped, toFront});
+  }
+  void BringProgressLogToFront() override {}
+  void RelayoutNavigationBar() override {}
+  void ShowActiveObservatory() override { ++observatoryShown; }
+  struct Line {
+    std::string text;
+    bool stamped, toFront;
+  };
+  std::vector<Line> lines;
+  bool open = false;
+  int observatoryShown = 0;
+};
+
+TEST(MainDialog, ProgressLogKindsShowStampCloseAndThrottle) {
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  FakeWindow window;
+  main.SetWindow(&window);
+  main.OnProgressLogLine("closing nothing", kLogKindClose, 1000);
+  EXPECT_FALSE(window.open);  // kind 5 without a window creates none
+  main.OnProgressLogLine("first", 32, 1000);
+  for (int i = 0; i < 10; ++i) main.OnProgressLogLine("repeat", kLogKindRepeatable, 1000);
+  main.OnProgressLogLine("to front", 48, 1000);
+  main.OnProgressLogLine("repeat", kLogKindRepeatable, 1001);
+  ASSERT_EQ(window.lines.size(), 3u);
+  EXPECT_TRUE(window.lines[0].stamped);
+  EXPECT_FALSE(window.lines[0].toFront);
+  EXPECT_TRUE(window.lines[1].toFront);
+  EXPECT_EQ(window.lines[2].text, "repeat");
+  EXPECT_FALSE(window.lines[2].stamped);
+  main.OnProgressLogLine("", kLogKindClose, 1002);
+  EXPECT_FALSE(window.open);
+
+  std::ifstream log(data.path() / "auto_run" / "log_varnu.txt");
+  std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("]: first\r\n"), std::string::npos);
+  EXPECT_NE(all.find("]: to front\r\n"), std::string::npos);
+}
+
+TEST(MainDialog, ProgressLogLinesOfHiddenModeNeverComeToTheFront) {
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  FakeWindow window;
+  main.SetWindow(&window);
+  main.interactive = false;
+  main.OnProgressLogLine("line", 48, 5);
+  ASSERT_EQ(window.lines.size(), 1u);
+  EXPECT_FALSE(window.lines[0].toFront);
+}
+
+TEST(MainDialog, JobNumbersWrapAfter999) {
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  for (int i = 0; i < 999; ++i) main.NextJobNumber();
+  EXPECT_EQ(main.NextJobNumber(), 999);
+  EXPECT_EQ(main.NextJobNumber(), 0);
+}
+
+TEST(MainDialog, ProcessorChoiceFromOptionFilesAndNodeDevice) {
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  int threads = 0;
+  EXPECT_TRUE(main.UseCpuOnly(threads));  // no option files: CPU with one thread
+  EXPECT_EQ(threads, 1);
+  varnu::test::WriteFileBytes(data.path() / "cpu_only.conf", {0});
+  varnu::test::WriteFileBytes(data.path() / "gpu_use_cpu_preprocess.conf", {1});
+  varnu::test::WriteFileBytes(data.path() / "cpu_only_num_threads.conf", {6, 0, 0, 0});
+  main.runMode = 3;
+  EXPECT_FALSE(main.UseCpuOnly(threads));
+  main.runMode = 17;  // debayer is a preprocessing run
+  EXPECT_TRUE(main.UseCpuOnly(threads));
+  EXPECT_EQ(threads, 6);
+  main.computeNode = true;
+  main.nodeDevice = -4;
+  EXPECT_TRUE(main.UseCpuOnly(threads));
+  EXPECT_EQ(threads, 4);
+  main.nodeDevice = 1;
+  EXPECT_FALSE(main.UseCpuOnly(threads));
+}
+
+TEST(MainDialog, WindowTitlesSortByteWise) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool less;
+  };
+  const Case cases[] = {
+      {"Image Manager", "Image Viewer", true}, {"Beta", "alpha", true},
+      {"Log", "Log File", true},              {"Same", "Same", false},
+  };
+  for (const Case& c : cases) {
+    WindowListEntry a, b;
+    a.title = c.a;
+    b.title = c.b;
+    EXPECT_EQ(CompareWindowTitles(a, b), c.less) << c.a << " / " << c.b;
+  }
+}
+
+TEST(MainDialog, StartupReadsSettingsFilesAndKeepsDefaultsForForeignOnes) {
+  ScopedDataDir data;
+  // A cluster file of the wrong version is ignored: cluster operation stays enabled.
+  varnu::test::WriteFileBytes(data.path() / "skyloom_conf.dat", {0x00, 0x00, 0x02, 0x00, 0x00});
+  CSkyloomDlg main;
+  EXPECT_EQ(main.clusterOptions.bytes[0], 1);
+  main.LoadMainSettings();
+  EXPECT_EQ(main.mainSettingsPath, data.str() + "/settings.dat");
+  EXPECT_TRUE(std::filesystem::is_empty(data.path()) ||
+              !std::filesystem::exists(data.path() / "settings.dat"));
+  main.ToggleClusterOperation();
+  auto bytes = varnu::test::ReadFileBytes(data.path() / "skyloom_conf.dat");
+  ASSERT_EQ(bytes.size(), 68u);
+  EXPECT_EQ(bytes[0], 0x01);
+  EXPECT_EQ(bytes[2], 0x02);
+  EXPECT_EQ(bytes[4], 0x00);
+}
+
+}  // namespace
