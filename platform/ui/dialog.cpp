@@ -37,6 +37,7 @@ bool CDialog::BuildWindow(int templateId, CWnd* parent, bool modal) {
     if (const auto* items = resources::FindMenuTemplate(t->menuId)) SetMenu(CMenu::CreateMenuBar(*items));
   }
   frame->resize(t->width, t->height + frame->MenuBarHeight());
+  frame->LayoutChildren();
   for (const ControlTemplate& c : t->controls) AdoptChild(CreateControl(c, this));
   return true;
 }

@@ -19,6 +19,8 @@ class FrameWidget : public QWidget {
   QWidget* client() const { return client_; }
   void SetMenuBar(QWidget* menuBar);
   int MenuBarHeight() const;
+  // Places menu bar and client now (a hidden window gets no resize event until shown).
+  void LayoutChildren();
   void Disown() { owner_ = nullptr; }
   CWnd* owner() const { return owner_; }
   // Set while the layer itself moves the window, so the move is not taken as the user's.
@@ -32,7 +34,6 @@ class FrameWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void LayoutChildren();
   CWnd* owner_;
   QWidget* client_;
   QWidget* menuBar_ = nullptr;
