@@ -1,0 +1,177 @@
+#include "foundation/binary_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+
+#include "foundation/unique_fd.h"
+
+namespace {
+
+UniqueFd OpenRegularForReading(const std::string& path, std::uint64_t& size) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return UniqueFd(-1);
+  size = static_cast<std::uint64_t>(info.st_size);
+  return fd;
+}
+
+// Reads up to count bytes; stops early only at the end of the file.
+std::optional<std::vector<unsigned char>> ReadUpTo(int fd, std::size_t count) {
+  std::vector<unsigned char> bytes(count);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = ::read(fd, bytes.data() + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+bool WriteAll(int fd, std::span<const unsigned char> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+std::string TemporaryName(const std::string& path) {
+  std::random_device random;
+  std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".tmp%016llx", static_cast<unsigned long long>(tag));
+  return path + suffix;
+}
+
+// Creates a fresh temporary file beside path (permissions as a plain create would give).
+UniqueFd CreateTemporary(const std::string& path, std::string& tempPath) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    tempPath = TemporaryName(path);
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return UniqueFd(fd);
+    if (errno != EEXIST) break;
+  }
+  return UniqueFd(-1);
+}
+
+}  // namespace
+
+void ByteWriter::Unsigned(std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes_.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void ByteWriter::Int32(std::int32_t value) {
+  Unsigned(static_cast<std::uint32_t>(value), 4);
+}
+void ByteWriter::Int64(std::int64_t value) {
+  Unsigned(static_cast<std::uint64_t>(value), 8);
+}
+void ByteWriter::Double(double value) {
+  Unsigned(std::bit_cast<std::uint64_t>(value), 8);
+}
+void ByteWriter::Byte(std::uint8_t value) {
+  bytes_.push_back(value);
+}
+void ByteWriter::Bytes(std::span<const unsigned char> bytes) {
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+void ByteWriter::Zeros(std::size_t count) {
+  bytes_.resize(bytes_.size() + count, 0);
+}
+
+std::optional<std::uint64_t> ByteReader::Unsigned(int width) {
+  if (remaining() < static_cast<std::size_t>(width)) return std::nullopt;
+  std::uint64_t value = 0;
+  for (int i = 0; i < width; ++i) {
+    value |= static_cast<std::uint64_t>(bytes_[position_ + i]) << (8 * i);
+  }
+  position_ += static_cast<std::size_t>(width);
+  return value;
+}
+
+std::optional<std::int32_t> ByteReader::Int32() {
+  auto value = Unsigned(4);
+  if (!value) return std::nullopt;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
+}
+
+std::optional<std::int64_t> ByteReader::Int64() {
+  auto value = Unsigned(8);
+  if (!value) return std::nullopt;
+  return static_cast<std::int64_t>(*value);
+}
+
+std::optional<double> ByteReader::Double() {
+  auto value = Unsigned(8);
+  if (!value) return std::nullopt;
+  return std::bit_cast<double>(*value);
+}
+
+std::optional<std::uint8_t> ByteReader::Byte() {
+  auto value = Unsigned(1);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint8_t>(*value);
+}
+
+bool ByteReader::Bytes(std::span<unsigned char> out) {
+  if (remaining() < out.size()) return false;
+  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), out.size(), out.begin());
+  position_ += out.size();
+  return true;
+}
+
+bool ByteReader::Skip(std::size_t count) {
+  if (remaining() < count) return false;
+  position_ += count;
+  return true;
+}
+
+std::optional<std::vector<unsigned char>> ReadWholeFile(std::string_view path,
+                                                        std::uint64_t maxBytes) {
+  std::uint64_t size = 0;
+  UniqueFd fd = OpenRegularForReading(std::string(path), size);
+  if (!fd || size > maxBytes) return std::nullopt;
+  auto bytes = ReadUpTo(fd.get(), static_cast<std::size_t>(size));
+  // A file that grew while it was read is refused rather than cut.
+  if (bytes && bytes->size() == size) {
+    unsigned char extra = 0;
+    if (::read(fd.get(), &extra, 1) > 0) return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::vector<unsigned char>> ReadFileHead(std::string_view path,
+                                                       std::size_t maxBytes) {
+  std::uint64_t size = 0;
+  UniqueFd fd = OpenRegularForReading(std::string(path), size);
+  if (!fd) return std::nullopt;
+  return ReadUpTo(fd.get(), maxBytes);
+}
+
+bool WriteFileAtomic(std::string_view path, std::span<const unsigned char> bytes) {
+  std::string target(path);
+  if (target.empty()) return false;
+  std::string tempPath;
+  UniqueFd fd = CreateTemporary(target, tempPath);
+  if (!fd) return false;
+  bool ok = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  ok = fd.Close() && ok;
+  if (ok && ::rename(tempPath.c_str(), target.c_str()) == 0) return true;
+  ::unlink(tempPath.c_str());
+  return false;
+}
