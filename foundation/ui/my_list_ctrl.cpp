@@ -1,0 +1,143 @@
+#include "foundation/ui/my_list_ctrl.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "foundation/binary_io.h"
+#include "foundation/paths.h"
+#include "platform/ui/frame_widget.h"
+
+using platform::ui::CListCtrl;
+using platform::ui::COLORREF;
+
+namespace {
+
+constexpr std::int32_t kColumnWidthsVersion = 0x1ffff;
+constexpr int kMaxSavedColumns = 999;
+constexpr int kKeyA = 0x41;
+
+std::string ColumnWidthsFolder() {
+  return DataFolderFile("/prefs_list_ctrl");
+}
+
+std::string ColumnWidthsPath(std::string_view name) {
+  std::string folder = ColumnWidthsFolder();
+  if (folder.empty() || !IsPlainFileName(name)) return {};
+  return folder + "/list_" + std::string(name) + ".dat";
+}
+
+}  // namespace
+
+COLORREF ListCtrlBehaviour::CellTextColor(const CListCtrl& list) const {
+  return useControlColours_ ? list.GetTextColor() : textColor_;
+}
+
+COLORREF ListCtrlBehaviour::CellBkColor(const CListCtrl& list) const {
+  return useControlColours_ ? list.GetBkColor() : bkColor_;
+}
+
+void ListCtrlBehaviour::UseColours(COLORREF text, COLORREF background) {
+  useControlColours_ = false;
+  textColor_ = text;
+  bkColor_ = background;
+}
+
+void ListCtrlBehaviour::SetOwnFont(int height) {
+  ownFont_ = true;
+  ownFontHeight_ = height;
+}
+
+void ListCtrlBehaviour::SelectRow(CListCtrl& list, int row) {
+  const int count = list.GetItemCount();
+  if (row < 0 || row >= count) return;
+  for (int i = 0; i < count; ++i) list.SetItemState(i, 0, platform::ui::LVIS_SELECTED);
+  list.SetItemState(row, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  list.EnsureVisible(count - 1);
+  for (int above = 0; above <= 4; ++above) list.EnsureVisible(row - above);
+}
+
+void ListCtrlBehaviour::KeyDown(CListCtrl& list, int key) {
+  if (key != kKeyA || !platform::ui::IsControlKeyDown()) return;
+  const int count = list.GetItemCount();
+  for (int i = 0; i < count; ++i)
+    list.SetItemState(i, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+}
+
+void ListCtrlBehaviour::KeyUp(CListCtrl& list, int key, unsigned flags) {
+  if (key != platform::ui::VK_DELETE || (flags & platform::ui::KF_ALTDOWN)) return;
+  if (platform::ui::CWnd* parent = list.GetParent())
+    parent->PostMessage(MSG_LIST_DELETE_KEY, 0,
+                        static_cast<platform::LPARAM>(list.GetSafeHwnd().value));
+}
+
+COLORREF CMyListCtrlMFC::OnGetCellTextColor(int, int) {
+  return behaviour_.CellTextColor(*this);
+}
+COLORREF CMyListCtrlMFC::OnGetCellBkColor(int, int) {
+  return behaviour_.CellBkColor(*this);
+}
+void CMyListCtrlMFC::SelectRow(int row) {
+  ListCtrlBehaviour::SelectRow(*this, row);
+}
+void CMyListCtrlMFC::OnKeyDown(int key, int repeat, unsigned flags) {
+  ListCtrlBehaviour::KeyDown(*this, key);
+  CMFCListCtrl::OnKeyDown(key, repeat, flags);
+}
+void CMyListCtrlMFC::OnKeyUp(int key, int repeat, unsigned flags) {
+  ListCtrlBehaviour::KeyUp(*this, key, flags);
+  CMFCListCtrl::OnKeyUp(key, repeat, flags);
+}
+
+COLORREF CMyListCtrlReg::OnGetCellTextColor(int, int) {
+  return behaviour_.CellTextColor(*this);
+}
+COLORREF CMyListCtrlReg::OnGetCellBkColor(int, int) {
+  return behaviour_.CellBkColor(*this);
+}
+void CMyListCtrlReg::SelectRow(int row) {
+  ListCtrlBehaviour::SelectRow(*this, row);
+}
+void CMyListCtrlReg::OnKeyDown(int key, int repeat, unsigned flags) {
+  ListCtrlBehaviour::KeyDown(*this, key);
+  CMFCListCtrl::OnKeyDown(key, repeat, flags);
+}
+void CMyListCtrlReg::OnKeyUp(int key, int repeat, unsigned flags) {
+  ListCtrlBehaviour::KeyUp(*this, key, flags);
+  CMFCListCtrl::OnKeyUp(key, repeat, flags);
+}
+
+ListCtrlBehaviour* ListBehaviourOf(platform::ui::CWnd* window) {
+  if (auto* mfc = dynamic_cast<CMyListCtrlMFC*>(window)) return &mfc->Behaviour();
+  if (auto* reg = dynamic_cast<CMyListCtrlReg*>(window)) return &reg->Behaviour();
+  return nullptr;
+}
+
+bool SaveListColumnWidths(const CListCtrl& list, std::string_view name) {
+  const int columns = list.GetColumnCount();
+  if (columns < 1 || columns > kMaxSavedColumns) return false;
+  std::string path = ColumnWidthsPath(name);
+  if (path.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(ColumnWidthsFolder(), ec);
+  ByteWriter out;
+  out.Int32(kColumnWidthsVersion);
+  out.Int32(columns);
+  for (int c = 0; c < columns; ++c) out.Int32(list.GetColumnWidth(c));
+  return WriteFileAtomic(path, out.bytes());
+}
+
+bool LoadListColumnWidths(CListCtrl& list, std::string_view name) {
+  std::string path = ColumnWidthsPath(name);
+  if (path.empty()) return false;
+  auto bytes = ReadWholeFile(path, 8 + 4 * kMaxSavedColumns);
+  if (!bytes) return false;
+  ByteReader in(*bytes);
+  auto version = in.Int32();
+  auto count = in.Int32();
+  if (version != kColumnWidthsVersion || !count || *count != list.GetColumnCount() || *count < 1 ||
+      *count > kMaxSavedColumns || in.remaining() < 4u * *count)
+    return false;
+  for (int c = 0; c < *count; ++c) list.SetColumnWidth(c, *in.Int32());
+  return true;
+}
