@@ -6,6 +6,7 @@
 namespace resources::dialogs {
 
 const platform::ui::DialogTemplate& TestHarness();  // 9000: layer tests
+const platform::ui::DialogTemplate& SelectWindow();               // 580
 const platform::ui::DialogTemplate& SharedControlsTest();  // 9010: shared control tests
 
 }  // namespace resources::dialogs

@@ -16,6 +16,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
     std::map<int, const DialogTemplate*> m;
     for (const DialogTemplate* t : {
              &dialogs::TestHarness(),
+             &dialogs::SelectWindow(),
              &dialogs::SharedControlsTest(),
          }) {
       m[t->id] = t;
