@@ -8,5 +8,16 @@ namespace resources::dialogs {
 const platform::ui::DialogTemplate& TestHarness();  // 9000: layer tests
 const platform::ui::DialogTemplate& SelectWindow();               // 580
 const platform::ui::DialogTemplate& SharedControlsTest();  // 9010: shared control tests
+const platform::ui::DialogTemplate& ProgressCompare();            // 165
+const platform::ui::DialogTemplate& LogFile();                    // 234
+const platform::ui::DialogTemplate& Progress();                   // 236
+const platform::ui::DialogTemplate& ProgressVizier();             // 287
+const platform::ui::DialogTemplate& ProgressResiduals();          // 311
+const platform::ui::DialogTemplate& ProgressGeneric();            // 333
+const platform::ui::DialogTemplate& ProgressMain();               // 390
+const platform::ui::DialogTemplate& StatusDownloadObs();          // 442
+const platform::ui::DialogTemplate& SpecifyDirectory();           // 448
+const platform::ui::DialogTemplate& ProgressComputeConfidence();  // 540
+const platform::ui::DialogTemplate& ProgressEvalThresholds();     // 560
 
 }  // namespace resources::dialogs

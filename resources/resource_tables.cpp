@@ -18,6 +18,17 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TestHarness(),
              &dialogs::SelectWindow(),
              &dialogs::SharedControlsTest(),
+             &dialogs::ProgressCompare(),
+             &dialogs::LogFile(),
+             &dialogs::Progress(),
+             &dialogs::ProgressVizier(),
+             &dialogs::ProgressResiduals(),
+             &dialogs::ProgressGeneric(),
+             &dialogs::ProgressMain(),
+             &dialogs::StatusDownloadObs(),
+             &dialogs::SpecifyDirectory(),
+             &dialogs::ProgressComputeConfidence(),
+             &dialogs::ProgressEvalThresholds(),
          }) {
       m[t->id] = t;
     }

@@ -1,0 +1,21 @@
+#pragma once
+// CProgressDlg: the shared progress log (template 236), created by its constructor.
+
+#include <string_view>
+
+#include "foundation/ui/base_dialog.h"
+#include "foundation/ui/my_rich_edit_ctrl.h"
+
+class CProgressDlg : public CBaseDialog {
+ public:
+  explicit CProgressDlg(platform::ui::CWnd* parent);
+
+  void AppendLogLine(std::string_view text, bool withTimestamp);
+  CMyRichEditCtrl& Log() { return log_; }
+
+  bool OnInitDialog() override;
+  void DoDataExchange() override;
+
+ private:
+  CMyRichEditCtrl log_;
+};

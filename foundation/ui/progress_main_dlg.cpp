@@ -1,0 +1,135 @@
+#include "foundation/ui/progress_main_dlg.h"
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "compute/compute_options.h"
+#include "platform/messages.h"
+#include "shell/skyloom_dlg.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kPlacementVersionStatus = 0x20000;
+constexpr int kTemplate = 390;
+constexpr int kProgress = 1395;
+constexpr int kStatusText = 1011;
+constexpr int kDeviceText = 1685;
+constexpr int kObservatoryText = 1567;
+constexpr int kPauseButton = 1345;
+constexpr int kCancelButton = 1041;
+constexpr int kHiddenPosition = -32000;
+
+// The device name will come from GetOpenCLDeviceInfo once the device list exists.
+std::optional<std::string> ComputeDeviceName(int) {
+  return std::nullopt;
+}
+
+int SelectedDeviceIndex(const CSkyloomDlg* main) {
+  if (!main) return -1;
+  return main->computeNode ? main->nodeDevice : main->mainSettings.openClDeviceIndex;
+}
+
+}  // namespace
+
+void SetProgressStatus(CDialog* window, int index, int total, std::string_view text) {
+  if (!window) return;
+  std::string status =
+      std::string(text) + " (" + std::to_string(index + 1) + "/" + std::to_string(total) + ")";
+  platform::RunOnMainThread([&] { window->SetDlgItemText(kStatusText, status); });
+}
+
+CProgressMainDlg::CProgressMainDlg(CWnd* parent)
+    : CBaseDialog(kPlacementVersionStatus, kTemplate, parent) {
+  AddCommandHandler(kPauseButton, [this] { OnPause(); });
+  AddCommandHandler(kCancelButton, [this] { OnCancelButton(); });
+}
+
+void CProgressMainDlg::DoDataExchange() {
+  BindControl(kProgress, progress_);
+}
+
+bool CProgressMainDlg::OnInitDialog() {
+  CBaseDialog::OnInitDialog();
+  ResetStatus();
+  ShowActiveObservatory();
+  ShowComputeDevice();
+  RaiseOrHide();
+  return true;
+}
+
+void CProgressMainDlg::RaiseOrHide() {
+  if (IsInteractive()) {
+    SetWindowPos(ZOrder::Top, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  } else {
+    SetWindowPos(ZOrder::Keep, kHiddenPosition, kHiddenPosition, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CProgressMainDlg::ResetStatus() {
+  platform::RunOnMainThread([this] {
+    GetDlgItem(kCancelButton)->EnableWindow(false);
+    GetDlgItem(kPauseButton)->EnableWindow(false);
+    progress_.SetRange32(0, 100);
+    progress_.SetPos(0);
+    SetDlgItemText(kStatusText, "Ready");
+  });
+}
+
+void CProgressMainDlg::EnableRunButtons(bool withPause) {
+  platform::RunOnMainThread([&] {
+    GetDlgItem(kCancelButton)->EnableWindow(true);
+    if (withPause) GetDlgItem(kPauseButton)->EnableWindow(true);
+  });
+}
+
+void CProgressMainDlg::SetProgressRange(int low, int high) {
+  platform::RunOnMainThread([&] { progress_.SetRange32(low, high); });
+}
+
+void CProgressMainDlg::SetProgressPos(int position) {
+  platform::RunOnMainThread([&] { progress_.SetPos(position); });
+}
+
+void CProgressMainDlg::ShowActiveObservatory() {
+  // No observatory subsystem yet: no observatory is ever active.
+  SetDlgItemText(kObservatoryText, "[none]");
+}
+
+void CProgressMainDlg::ShowComputeDevice() {
+  std::uint8_t cpuOnly = 1;
+  ReadCpuOnlySetting(cpuOnly);
+  int index = SelectedDeviceIndex(GetMainDialog());
+  std::optional<std::string> name;
+  if (!cpuOnly && index >= 0) name = ComputeDeviceName(index);
+  deviceShown_ = name.has_value();
+  SetDlgItemText(kDeviceText, "[" + name.value_or("none") + "]");
+}
+
+void CProgressMainDlg::OnPause() {
+  CSkyloomDlg* main = GetMainDialog();
+  CWnd* button = GetDlgItem(kPauseButton);
+  std::time_t now = std::time(nullptr);
+  if (button->GetWindowText() == "Pause") {
+    if (main) {
+      main->pauseRequested = true;
+      main->pauseStart = now;
+    }
+    button->SetWindowText("Resume");
+    return;
+  }
+  if (main) {
+    main->pauseRequested = false;
+    if (main->pauseStart != 0) main->pausedSeconds += now - main->pauseStart;
+    main->pauseStart = 0;
+  }
+  button->SetWindowText("Pause");
+}
+
+void CProgressMainDlg::OnCancelButton() {
+  if (CSkyloomDlg* main = GetMainDialog()) main->abortRequested = true;
+}
