@@ -6,8 +6,8 @@
 namespace resources::dialogs {
 
 const platform::ui::DialogTemplate& TestHarness();  // 9000: layer tests
-const platform::ui::DialogTemplate& SelectWindow();               // 580
 const platform::ui::DialogTemplate& SharedControlsTest();  // 9010: shared control tests
+const platform::ui::DialogTemplate& MainDialog();   // 102
 const platform::ui::DialogTemplate& ProgressCompare();            // 165
 const platform::ui::DialogTemplate& LogFile();                    // 234
 const platform::ui::DialogTemplate& Progress();                   // 236
@@ -19,5 +19,6 @@ const platform::ui::DialogTemplate& StatusDownloadObs();          // 442
 const platform::ui::DialogTemplate& SpecifyDirectory();           // 448
 const platform::ui::DialogTemplate& ProgressComputeConfidence();  // 540
 const platform::ui::DialogTemplate& ProgressEvalThresholds();     // 560
+const platform::ui::DialogTemplate& SelectWindow();               // 580
 
 }  // namespace resources::dialogs

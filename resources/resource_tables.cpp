@@ -16,8 +16,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
     std::map<int, const DialogTemplate*> m;
     for (const DialogTemplate* t : {
              &dialogs::TestHarness(),
-             &dialogs::SelectWindow(),
              &dialogs::SharedControlsTest(),
+             &dialogs::MainDialog(),
              &dialogs::ProgressCompare(),
              &dialogs::LogFile(),
              &dialogs::Progress(),
@@ -29,6 +29,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SpecifyDirectory(),
              &dialogs::ProgressComputeConfidence(),
              &dialogs::ProgressEvalThresholds(),
+             &dialogs::SelectWindow(),
          }) {
       m[t->id] = t;
     }

@@ -1,6 +1,11 @@
 #include <QApplication>
 
+#include "platform/ui/app_dispatcher.h"
+#include "shell/ui/skyloom_app.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  platform::ui::AppDispatcher dispatcher;
+  CSkyloomApp program;
+  return program.InitInstance(shell::CommandLine::FromMain(argc, argv));
 }

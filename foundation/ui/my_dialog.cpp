@@ -199,7 +199,8 @@ bool CMyDialog::PreTranslateMessage(platform::Message& m) {
 }
 
 void CMyDialog::OnWindowPosChanging(WindowPos& pos) {
-  if (!Closing() && created_) AvoidNavigationBar(&pos);
+  // Off-screen places of hidden mode stay where they are put.
+  if (!Closing() && created_ && IsInteractive()) AvoidNavigationBar(&pos);
 }
 
 void CMyDialog::OnWindowPosChanged(const WindowPos&) {

@@ -1,0 +1,462 @@
+#include "shell/ui/skyloom_wnd.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <set>
+
+#include "foundation/paths.h"
+#include "foundation/ui/log_file_dlg.h"
+#include "foundation/ui/progress_dlg.h"
+#include "foundation/ui/progress_generic_dlg.h"
+#include "foundation/ui/progress_main_dlg.h"
+#include "foundation/ui/progress_vizier_dlg.h"
+#include "foundation/ui/status_download_obs_dlg.h"
+#include "platform/message_box.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/qt_color.h"
+#include "resources/resource_tables.h"
+#include "shell/ui/select_window_dlg.h"
+#include "shell/ui/user_guide.h"
+
+using namespace platform::ui;
+using platform::LRESULT;
+using platform::Message;
+
+namespace {
+
+constexpr int kMainTemplate = 102;
+constexpr int kTimerStage1 = 33;
+constexpr int kTimerCommandLine = 29;
+constexpr COLORREF kBackground = 0x000080;
+constexpr int kHidden = -32000;
+
+// Commands whose subsystems are built; every other item of the menu stays greyed.
+const std::set<int>& BuiltCommands() {
+  static const std::set<int> ids = {
+      32771,                                            // Exit
+      33825,                                            // Enable cluster operation
+      33514, 33515, 33516, 33525, 33526,                // navigation bar
+      33580, 33581, 33583, 33584, 33585,                // colours
+      33752, 33753, 33754, 33756, 33757, 33758,         // text-box font sizes
+      33760, 33761, 33762, 33763, 33764, 33765,         // list font heights
+      32921,                                            // User Guide
+  };
+  return ids;
+}
+
+struct SchemeCommand {
+  int id, scheme;
+};
+constexpr SchemeCommand kSchemes[] = {{33580, 0}, {33584, 1}, {33585, 2}, {33583, 3}, {33581, 4}};
+struct SizeCommand {
+  int id, size;
+};
+constexpr SizeCommand kTextSizes[] = {{33758, 8},  {33752, 9},  {33753, 10},
+                                      {33757, 11}, {33754, 12}, {33756, 14}};
+constexpr SizeCommand kBarSizes[] = {{33514, 0}, {33515, 1}, {33516, 2}};
+
+void CollectIds(const std::vector<MenuTemplateItem>& items, std::vector<int>& out) {
+  for (const auto& i : items) {
+    if (i.isPopup) CollectIds(i.popup, out);
+    else if (i.id != 0) out.push_back(i.id);
+  }
+}
+
+}  // namespace
+
+CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main) : CBaseDialog(kPlacementVersion, kMainTemplate, nullptr), main_(main) {
+  main_.SetWindow(this);
+  RegisterCommands();
+}
+
+CSkyloomWnd::~CSkyloomWnd() {
+  main_.navigationBar = nullptr;
+  navigationBar_.reset();
+  logWindow_.reset();
+  downloadStatus_.reset();
+  vizier_.reset();
+  generic_.reset();
+  progressLog_.reset();
+  status_.reset();
+  DestroyWindow();
+  if (main_.GetWindow() == this) main_.SetWindow(nullptr);
+}
+
+void CSkyloomWnd::RegisterCommands() {
+  AddCommandHandler(32771, [this] { OnCancel(); });
+  AddCommandHandler(33825, [this] {
+    main_.ToggleClusterOperation();
+    UpdateAppearanceMenuChecks();
+  });
+  for (const auto& s : kSchemes) AddCommandHandler(s.id, [this, s] { SetColorScheme(s.scheme); });
+  for (const auto& s : kTextSizes) AddCommandHandler(s.id, [this, s] { SetTextBoxFontSize(s.size); });
+  for (int h = 11; h <= 16; ++h) AddCommandHandler(33760 + (h - 11), [this, h] { SetListFontHeight(h); });
+  for (const auto& s : kBarSizes) AddCommandHandler(s.id, [this, s] { SetNavigationBarSize(s.size); });
+  AddCommandHandler(33526, [this] { SetNavigationBarVisible(false); });
+  AddCommandHandler(33525, [this] { SetNavigationBarVisible(true); });
+  AddCommandHandler(32921, [] { OpenUserGuide(); });
+  AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
+}
+
+bool CSkyloomWnd::OnInitDialog() {
+  CBaseDialog::OnInitDialog();
+  EnableBuiltCommands();
+  main_.OnObservatoryChanged();
+  ApplyStartupShowState();
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  SetWindowText("Varnu v" VARNU_VERSION_TEXT);
+  SetTimer(kTimerStage1, 1);
+  main_.LoadMainSettings();
+  UpdateAppearanceMenuChecks();
+  return true;
+}
+
+void CSkyloomWnd::EnableBuiltCommands() {
+  CMenu* menu = GetMenu();
+  const auto* items = resources::FindMenuTemplate(129);
+  if (!menu || !items) return;
+  std::vector<int> ids;
+  CollectIds(*items, ids);
+  for (int id : ids) menu->EnableMenuItem(id, BuiltCommands().count(id) > 0);
+}
+
+void CSkyloomWnd::ApplyStartupShowState() {
+  // The automatic-run settings come with the automation subsystem; until then an automatic run
+  // starts interactive, as with unreadable settings.
+  main_.interactive = !shell::StartsHidden(main_.GetCommandLine(), [] { return std::optional<int>(); });
+  if (!main_.interactive) {
+    CSkyloomDlg* main = &main_;
+    platform::SetMessageBoxHandler([main](const platform::MessageBoxRequest& r) {
+      std::fprintf(stderr, "%s: %s\n", r.caption.c_str(), r.text.c_str());
+      main->WriteAutoRunLog(r.caption + ": " + r.text);
+      return platform::DefaultButton(r.flags);
+    });
+  }
+  ShowWindow(main_.interactive ? SW_SHOWMAXIMIZED : SW_SHOWMINIMIZED);
+}
+
+void CSkyloomWnd::OnTimer(int id) {
+  if (id == kTimerStage1) {
+    KillTimer(kTimerStage1);
+    StartupStage1();
+  } else if (id == kTimerCommandLine) {
+    KillTimer(kTimerCommandLine);
+    HandleCmdLineModes();
+  }
+}
+
+void CSkyloomWnd::StartupStage1() {
+  if (main_.navigationBarSettings.visible) ShowNavigationBar(true);
+  ShowStatusWindow();
+  SetTimer(kTimerCommandLine, 100);
+}
+
+void CSkyloomWnd::ShowStatusWindow() {
+  if (!status_) {
+    status_ = std::make_unique<CProgressMainDlg>(this);
+    status_->Create();
+  }
+  status_->SetDlgItemText(1011, "Ready");
+  if (main_.GetCommandLine().argc() != 5) status_->ShowWindow(SW_SHOW);
+}
+
+void CSkyloomWnd::HandleCmdLineModes() {
+  const shell::CommandLine& cmd = main_.GetCommandLine();
+  if (cmd.argc() <= 1) return;
+  int mode = shell::ReadModeNumber(cmd);
+  auto info = shell::FindModeInfo(mode);
+  if (!info) return;
+  if (auto mismatch = shell::CheckArgCount(mode, cmd.argc())) {
+    if (info->reportsCountMismatch) CommandLineFailure(info->caption, *mismatch, 1);
+    return;
+  }
+  CommandLineFailure(info->caption, shell::NotAvailableMessage(mode), 2);
+}
+
+void CSkyloomWnd::CommandLineFailure(std::string_view caption, std::string_view text, int code) {
+  // Without a user at the screen no box may wait for a click: the line goes to standard error
+  // and the automatic-run log, and the program ends with a failure code.
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
+               static_cast<int>(text.size()), text.data());
+  std::fflush(stderr);
+  main_.WriteAutoRunLog(std::string(caption) + ": " + std::string(text));
+  EndProgram(code);
+}
+
+void CSkyloomWnd::EndProgram(int code) {
+  exitCode_ = code;
+  EndDialog(IDCANCEL);
+}
+
+bool CSkyloomWnd::PreTranslateMessage(Message& m) {
+  if (m.id == WM_KEYDOWN && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE)) {
+    CWnd* active = CWnd::GetActiveWindow();
+    if (!active || active == this) return true;
+  }
+  return CBaseDialog::PreTranslateMessage(m);
+}
+
+void CSkyloomWnd::OnClose() {
+  main_.closing = true;
+  CBaseDialog::OnClose();
+}
+
+void CSkyloomWnd::OnCancel() {
+  std::vector<CMyDialog*> open(main_.OpenDialogList.begin(), main_.OpenDialogList.end());
+  for (CMyDialog* w : open) w->StorePlacement();
+  CBaseDialog::OnCancel();
+}
+
+void CSkyloomWnd::OnSize(int type, int cx, int cy) {
+  CBaseDialog::OnSize(type, cx, cy);
+  Invalidate(false);
+}
+
+bool CSkyloomWnd::OnPaint(QPainter& painter) {
+  Rect c = GetClientRect();
+  painter.fillRect(0, 0, c.Width(), c.Height(), ToQColor(kBackground));
+  return true;
+}
+
+// ---- message hub ----
+
+LRESULT CSkyloomWnd::WindowProc(Message& m) {
+  const std::string* text = m.text ? &*m.text : nullptr;
+  switch (m.id) {
+    case 32783: OpenLogWindow(text); return 0;
+    case 32791: return 0;  // tracking progress: no run exists yet
+    case 32793: return main_.OnProgressLogLine(text ? *text : std::string(), static_cast<int>(m.lParam));
+    case 32795: OnVizierProgress(m.wParam, m.lParam, text); return 0;
+    case 32802: OnProgressWindow(static_cast<int>(m.wParam), m.lParam, text); return 0;
+    case 32820: ShowDownloadStatus(m.wParam == 0); return 0;
+    case 32827: return 0;  // reset: no run state to reset yet
+    case 32851: main_.OnObservatoryChanged(); return 0;
+    default: return CBaseDialog::WindowProc(m);
+  }
+}
+
+void CSkyloomWnd::CloseProgressLog() { progressLog_.reset(); }
+
+void CSkyloomWnd::ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) {
+  if (!progressLog_) {
+    progressLog_ = std::make_unique<CProgressDlg>(this);
+    progressLog_->ShowWindow(SW_SHOW);
+  }
+  if (toFront) BringProgressLogToFront();
+  progressLog_->AppendLogLine(text, stamped);
+  progressLog_->ShowWindow(SW_SHOW);
+}
+
+void CSkyloomWnd::BringProgressLogToFront() {
+  if (!progressLog_ || !main_.interactive) return;
+  if (progressLog_->IsIconic()) progressLog_->ShowWindow(SW_RESTORE);
+  progressLog_->ShowWindow(SW_SHOW);
+  progressLog_->BringWindowToTop();
+  progressLog_->SetForegroundWindow();
+}
+
+void CSkyloomWnd::OpenProgressWindow(bool open) {
+  generic_.reset();
+  if (!open) return;
+  generic_ = std::make_unique<CProgressGenericDlg>(this);
+  generic_->Create();
+  generic_->ShowWindow(SW_SHOW);
+}
+
+void CSkyloomWnd::OnProgressWindow(int sub, platform::LPARAM value, const std::string* text) {
+  int v = static_cast<int>(value);
+  switch (sub) {
+    case 0: OpenProgressWindow(true); break;
+    case 1: if (generic_) generic_->SetRangeLow(v); break;
+    case 2: if (generic_) generic_->SetRangeHigh(v); break;
+    case 3: if (generic_ && text) generic_->SetWindowText(text->substr(0, 4095)); break;
+    case 4: if (generic_) generic_->SetPosition(v, false); break;
+    case 5: generic_.reset(); break;
+    case 6: if (generic_) generic_->SetPosition(v, true); break;
+    default: break;
+  }
+}
+
+void CSkyloomWnd::OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam, const std::string* text) {
+  if (wParam == 0 && lParam != 0) {
+    if (!vizier_) {
+      vizier_ = std::make_unique<CProgressVizierDlg>(this);
+      vizier_->Create();
+    }
+    vizier_->ClearCancel();
+    vizier_->ShowWindow(SW_SHOW);
+  } else if (wParam == 0) {
+    vizier_.reset();
+  } else if (vizier_ && text) {
+    vizier_->SetStatusText(*text);
+  }
+}
+
+void CSkyloomWnd::ShowDownloadStatus(bool open) {
+  downloadStatus_.reset();
+  if (!open) return;
+  downloadStatus_ = std::make_unique<CStatusDownloadObsDlg>(this);
+  downloadStatus_->Create();
+  downloadStatus_->ShowWindow(SW_SHOW);
+}
+
+void CSkyloomWnd::OpenLogWindow(const std::string* block) {
+  logWindow_.reset();
+  logWindow_ = std::make_unique<CLogFileDlg>(this);
+  logWindow_->Create();
+  logWindow_->ShowWindow(SW_SHOW);
+  if (block) logWindow_->ShowText(*block);
+}
+
+// ---- navigation bar and window list ----
+
+void CSkyloomWnd::ShowNavigationBar(bool show) {
+  main_.navigationBar = nullptr;
+  navigationBar_.reset();
+  if (!show) return;
+  navigationBar_ = std::make_unique<CSelectWindowDlg>(&main_);
+  main_.navigationBar = navigationBar_.get();
+  navigationBar_->ShowWindow(SW_SHOWNOACTIVATE);
+  navigationBar_->Relayout();
+  for (const WindowListEntry& e : navigationBar_->WindowList()) {
+    if (e.window && e.window != navigationBar_.get())
+      e.window->SetWindowPos(ZOrder::Top, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE |
+                                 SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  }
+}
+
+void CSkyloomWnd::RelayoutNavigationBar() {
+  if (navigationBar_ && navigationBar_->IsWindow()) navigationBar_->RefreshEntries();
+}
+
+void CSkyloomWnd::ShowActiveObservatory() {
+  if (status_) status_->ShowActiveObservatory();
+}
+
+void CSkyloomWnd::BuildWindowList() {
+  main_.windowList.clear();
+  for (CMyDialog* w : main_.OpenDialogList) {
+    WindowListEntry e;
+    if (MakeWindowListEntry(w, e)) main_.windowList.push_back(std::move(e));
+  }
+  std::stable_sort(main_.windowList.begin(), main_.windowList.end(), CompareWindowTitles);
+}
+
+void CSkyloomWnd::OnInitMenuPopup(CMenu* popup, int index) {
+  CMenu* bar = GetMenu();
+  if (!popup || !bar || bar->GetMenuString(index) != "&Window") return;
+  while (popup->GetMenuItemCount() > 0) popup->DeleteMenu(0);
+  BuildWindowList();
+  for (size_t i = 0; i < main_.windowList.size(); ++i) {
+    const WindowListEntry& e = main_.windowList[i];
+    if (e.window) popup->AppendMenu(7501 + static_cast<int>(i), e.window->GetWindowText());
+  }
+  popup->AppendSeparator();
+  popup->AppendMenu(7500, "Reset Window Positions");
+}
+
+void CSkyloomWnd::OnDynamicMenuCommand(int id) {
+  if (id == 7500) {
+    ResetWindowPositions();
+    return;
+  }
+  if (id > 7500 && id < 8500) {
+    size_t k = static_cast<size_t>(id - 7501);
+    if (k < main_.windowList.size() && main_.windowList[k].window) {
+      CMyDialog* w = main_.windowList[k].window;
+      Point origin = ClientToScreen(Point{0, 0});
+      PlaceToolWindowAt(w, origin.x, origin.y);
+    }
+  }
+  // Plug-in items (8500 and above) arrive with the plug-in subsystem.
+}
+
+void CSkyloomWnd::PlaceToolWindowAt(CMyDialog* w, int x, int y) {
+  if (main_.interactive) {
+    w->SetWindowPos(ZOrder::Top, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    w->ShowWindow(SW_SHOWNORMAL);
+  } else {
+    w->SetWindowPos(ZOrder::Keep, kHidden, kHidden, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CSkyloomWnd::ResetWindowPositions() {
+  BuildWindowList();
+  int nc = GetWindowRect().Height() - GetClientRect().Height();
+  if (status_) {
+    Rect client = GetClientRect();
+    Point corner = ClientToScreen(Point{client.right, client.bottom});
+    Rect s = status_->GetWindowRect();
+    PlaceToolWindowAt(status_.get(), corner.x - s.Width(), corner.y - s.Height());
+  }
+  int k = 0;
+  for (const WindowListEntry& e : main_.windowList) {
+    if (!e.window || e.window == status_.get()) continue;
+    PlaceToolWindowAt(e.window, 15 * (k % 20), nc + 25 * (k % 20));
+    ++k;
+  }
+  DeleteFolderContents(DataFolder() + "/window_pos", true);
+  main_.placementSaving = false;
+}
+
+// ---- appearance ----
+
+void CSkyloomWnd::UpdateAppearanceMenuChecks() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  const auto& a = main_.appearanceSettings;
+  const auto& n = main_.navigationBarSettings;
+  for (const auto& s : kBarSizes) menu->CheckMenuItem(s.id, n.barSize == s.size);
+  menu->CheckMenuItem(33526, !n.visible);
+  menu->CheckMenuItem(33525, n.visible != 0);
+  for (const auto& s : kSchemes) menu->CheckMenuItem(s.id, a.colorScheme == s.scheme);
+  for (const auto& s : kTextSizes) menu->CheckMenuItem(s.id, a.textBoxFontSize == s.size);
+  for (int h = 11; h <= 16; ++h) menu->CheckMenuItem(33760 + (h - 11), a.listFontHeight == h);
+  menu->CheckMenuItem(33825, main_.clusterOptions.bytes[0] != 0);
+}
+
+void CSkyloomWnd::ReapplyAppearance() {
+  for (CMyDialog* w : main_.OpenDialogList) w->ApplyAppearance();
+  SaveAppearanceSettings(main_.appearanceSettings);
+  UpdateAppearanceMenuChecks();
+  RelayoutNavigationBar();
+}
+
+void CSkyloomWnd::SetColorScheme(int scheme) {
+  main_.appearanceSettings.colorScheme = scheme;
+  ReapplyAppearance();
+}
+
+void CSkyloomWnd::SetTextBoxFontSize(int size) {
+  main_.appearanceSettings.textBoxFontSize = size;
+  ReapplyAppearance();
+}
+
+void CSkyloomWnd::SetListFontHeight(int height) {
+  main_.appearanceSettings.listFontHeight = height;
+  ReapplyAppearance();
+}
+
+void CSkyloomWnd::SetNavigationBarSize(int size) {
+  main_.navigationBarSettings.barSize = size;
+  if (navigationBar_) navigationBar_->Relayout();
+  SaveNavigationBarSettings(main_.navigationBarSettings);
+  UpdateAppearanceMenuChecks();
+}
+
+void CSkyloomWnd::SetNavigationBarVisible(bool visible) {
+  if (!visible) {
+    main_.navigationBar = nullptr;
+    navigationBar_.reset();
+  } else if (!navigationBar_) {
+    ShowNavigationBar(true);
+  }
+  main_.navigationBarSettings.visible = visible ? 1 : 0;
+  SaveNavigationBarSettings(main_.navigationBarSettings);
+  UpdateAppearanceMenuChecks();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The main dialog's window: template 102 with menu 129. It runs the start-up stages, the menu
+// commands of the built subsystems and the message hub of worker threads.
+
+#include <memory>
+#include <string>
+
+#include "foundation/ui/base_dialog.h"
+#include "shell/main_window_port.h"
+#include "shell/skyloom_dlg.h"
+
+class CProgressMainDlg;
+class CProgressDlg;
+class CProgressGenericDlg;
+class CProgressVizierDlg;
+class CStatusDownloadObsDlg;
+class CLogFileDlg;
+class CSelectWindowDlg;
+
+class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
+ public:
+  explicit CSkyloomWnd(CSkyloomDlg& main);
+  ~CSkyloomWnd() override;
+
+  CSkyloomDlg& Main() { return main_; }
+  // Process exit code once the window has closed.
+  int ExitCode() const { return exitCode_; }
+
+  // MainWindowPort
+  platform::WindowHandle Handle() const override { return GetSafeHwnd(); }
+  bool HasProgressLog() const override { return progressLog_ != nullptr; }
+  void CloseProgressLog() override;
+  void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) override;
+  void BringProgressLogToFront() override;
+  void RelayoutNavigationBar() override;
+  void ShowActiveObservatory() override;
+
+  bool OnInitDialog() override;
+  bool PreTranslateMessage(platform::Message& message) override;
+  platform::LRESULT WindowProc(platform::Message& message) override;
+  void OnTimer(int id) override;
+  void OnClose() override;
+  void OnCancel() override;
+  void OnSize(int type, int cx, int cy) override;
+  bool OnPaint(QPainter& painter) override;
+  void OnInitMenuPopup(platform::ui::CMenu* popup, int index) override;
+
+  void ApplyStartupShowState();
+  void StartupStage1();
+  void HandleCmdLineModes();
+  void ShowNavigationBar(bool show);
+  void ShowStatusWindow();
+  void ResetWindowPositions();
+  void UpdateAppearanceMenuChecks();
+  void BuildWindowList();
+
+  // Tool windows of the built subsystems.
+  void OpenProgressWindow(bool open);
+  void OnProgressWindow(int subCommand, platform::LPARAM value, const std::string* text);
+  void OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam, const std::string* text);
+  void ShowDownloadStatus(bool open);
+  void OpenLogWindow(const std::string* block);
+
+  CProgressMainDlg* StatusWindow() const { return status_.get(); }
+  CProgressDlg* ProgressLog() const { return progressLog_.get(); }
+  CProgressGenericDlg* GenericProgress() const { return generic_.get(); }
+  CProgressVizierDlg* VizierProgress() const { return vizier_.get(); }
+  CStatusDownloadObsDlg* DownloadStatus() const { return downloadStatus_.get(); }
+  CLogFileDlg* LogWindow() const { return logWindow_.get(); }
+  CSelectWindowDlg* NavigationBar() const { return navigationBar_.get(); }
+
+ private:
+  void RegisterCommands();
+  void EnableBuiltCommands();
+  void SetColorScheme(int scheme);
+  void SetTextBoxFontSize(int size);
+  void SetListFontHeight(int height);
+  void ReapplyAppearance();
+  void SetNavigationBarSize(int size);
+  void SetNavigationBarVisible(bool visible);
+  void OnDynamicMenuCommand(int id);
+  void PlaceToolWindowAt(CMyDialog* window, int x, int y);
+  void CommandLineFailure(std::string_view caption, std::string_view text, int exitCode);
+  void EndProgram(int exitCode);
+
+  CSkyloomDlg& main_;
+  int exitCode_ = 0;
+  std::unique_ptr<CSelectWindowDlg> navigationBar_;
+  std::unique_ptr<CProgressMainDlg> status_;
+  std::unique_ptr<CProgressDlg> progressLog_;
+  std::unique_ptr<CProgressGenericDlg> generic_;
+  std::unique_ptr<CProgressVizierDlg> vizier_;
+  std::unique_ptr<CStatusDownloadObsDlg> downloadStatus_;
+  std::unique_ptr<CLogFileDlg> logWindow_;
+};

@@ -1,0 +1,220 @@
+#include "shell/ui/skyloom_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <filesystem>
+
+#include "foundation/ui/progress_dlg.h"
+#include "foundation/ui/progress_generic_dlg.h"
+#include "foundation/ui/progress_main_dlg.h"
+#include "foundation/window_placement_file.h"
+#include "platform/process.h"
+#include "platform/ui/menu.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using namespace platform::ui;
+using varnu::test::ScopedDataDir;
+
+// A main dialog and its window, started as the program starts them (without the modal loop).
+struct Program {
+  explicit Program(std::vector<std::string> args = {"varnu"})
+      : main(shell::CommandLine(std::move(args))), window(main) {
+    setenv("VARNU_NO_DESKTOP_OPEN", "1", 1);
+    EXPECT_TRUE(window.Create(102, nullptr));
+    QTest::qWait(150);  // both start-up ticks
+  }
+  CSkyloomDlg main;
+  CSkyloomWnd window;
+};
+
+// A tool window on the harness template, listed and placed like every tool window.
+class ToolDlg : public CMyDialog {
+ public:
+  ToolDlg(CWnd* parent, int version = kPlacementVersion) : CMyDialog(version, 9000, parent) {}
+};
+
+void SaveScreenshot(CWnd& window, const std::string& name) {
+  QPixmap shot = window.GetWidget()->grab();
+  std::filesystem::create_directories(std::string(VARNU_TEST_BIN_DIR) + "/screenshots");
+  shot.save(QString::fromStdString(std::string(VARNU_TEST_BIN_DIR) + "/screenshots/" + name));
+}
+
+TEST(MainWindowUiTest, StartsMaximisedWithMenuAndReadyStatus) {
+  ScopedDataDir data;
+  Program p;
+  EXPECT_EQ(p.window.GetWindowText(), "Varnu v1.0.0");
+  EXPECT_TRUE(p.window.IsZoomed());
+  EXPECT_TRUE(p.main.interactive);
+  CMenu* menu = p.window.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->GetMenuItemCount(), 11);
+  EXPECT_EQ(menu->GetMenuString(0), "&File");
+  EXPECT_EQ(menu->GetMenuString(10), "&Help");
+  EXPECT_FALSE(menu->IsMenuItemEnabled(33711));  // Calibrate Images: not built yet
+  EXPECT_TRUE(menu->IsMenuItemEnabled(32771));   // Exit
+  EXPECT_TRUE(menu->IsMenuItemChecked(33580));   // White
+  EXPECT_TRUE(menu->IsMenuItemChecked(33825));   // cluster operation on by default
+  CProgressMainDlg* status = p.window.StatusWindow();
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->IsWindowVisible());
+  EXPECT_EQ(status->GetDlgItemText(1011), "Ready");
+  EXPECT_FALSE(status->GetDlgItem(1345)->IsWindowEnabled());
+  EXPECT_FALSE(status->GetDlgItem(1041)->IsWindowEnabled());
+  // Start-up writes no file into an empty data folder.
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "settings.dat"));
+  SaveScreenshot(p.window, "main_window.png");
+  SaveScreenshot(*status, "status_window.png");
+}
+
+TEST(MainWindowUiTest, ClosingStoresEveryOpenWindowsPlacementOnce) {
+  ScopedDataDir data;
+  auto p = std::make_unique<Program>();
+  std::vector<std::unique_ptr<ToolDlg>> tools;
+  for (int i = 0; i < 3; ++i) {
+    tools.push_back(std::make_unique<ToolDlg>(&p->window));
+    tools.back()->SetInstanceName("t" + std::to_string(i));
+    ASSERT_TRUE(tools.back()->Create());
+    tools.back()->ShowWindow(SW_SHOW);
+  }
+  p->window.SendCommand(32771);  // Exit
+  for (int i = 0; i < 3; ++i) {
+    auto path = data.path() / "window_pos" / ("wnd_09000_t" + std::to_string(i) + ".dat");
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    std::filesystem::remove(path);
+  }
+  tools.clear();  // their destructors find the placement saved already
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "window_pos" / ("wnd_09000_t" + std::to_string(i) + ".dat")));
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "window_pos" / "wnd_00390.dat"));  // status window
+}
+
+TEST(MainWindowUiTest, ResetWindowPositionsDeletesPlacementsAndStopsSaving) {
+  ScopedDataDir data;
+  Program p;
+  {
+    ToolDlg tool(&p.window);
+    ASSERT_TRUE(tool.Create());
+    tool.ShowWindow(SW_SHOW);
+    tool.StorePlacement();
+  }
+  ASSERT_TRUE(std::filesystem::exists(data.path() / "window_pos" / "wnd_09000.dat"));
+  ToolDlg tool(&p.window);
+  ASSERT_TRUE(tool.Create());
+  tool.ShowWindow(SW_SHOW);
+  tool.SetWindowText("alpha");
+  CMenu* windowMenu = p.window.GetMenu()->GetSubMenu(9);
+  p.window.OnInitMenuPopup(windowMenu, 9);
+  EXPECT_EQ(windowMenu->GetMenuString(windowMenu->GetMenuItemCount() - 1), "Reset Window Positions");
+  p.window.SendCommand(7500);
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "window_pos"));
+  tool.StorePlacement();
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "window_pos"));
+}
+
+TEST(MainWindowUiTest, GenericProgressWindowFollowsItsMessages) {
+  ScopedDataDir data;
+  Program p;
+  auto send = [&](int sub, platform::LPARAM v) {
+    p.window.SendMessage(platform::MakeMessage(32802, static_cast<platform::WPARAM>(sub), v));
+  };
+  send(1, 10);  // ignored while no window exists
+  EXPECT_EQ(p.window.GenericProgress(), nullptr);
+  p.window.SendMessage(platform::MakeTextMessage(32802, "caption", 3));  // freed, no window
+  send(0, 0);
+  ASSERT_NE(p.window.GenericProgress(), nullptr);
+  send(1, 10);
+  send(2, 50);
+  send(4, 20);
+  send(6, 5);
+  CProgressGenericDlg* g = p.window.GenericProgress();
+  auto* bar = g->Item<CProgressCtrl>(1010);
+  int low = 0, high = 0;
+  bar->GetRange(low, high);
+  EXPECT_EQ(low, 10);
+  EXPECT_EQ(high, 50);
+  EXPECT_EQ(bar->GetPos(), 20);
+  EXPECT_EQ(g->GetDlgItemText(1011), "20/50");
+  send(5, 0);
+  EXPECT_EQ(p.window.GenericProgress(), nullptr);
+}
+
+TEST(MainWindowUiTest, ProgressLogLinesFromAWorkerAppearInTheLogWindow) {
+  ScopedDataDir data;
+  Program p;
+  platform::WindowHandle h = p.window.GetSafeHwnd();
+  std::thread worker([h] { platform::SendMessage(h, platform::MakeTextMessage(32793, "Adding files...", 0, 32)); });
+  while (!p.window.ProgressLog()) QApplication::processEvents();
+  worker.join();
+  EXPECT_TRUE(p.window.ProgressLog()->IsWindowVisible());
+  p.window.SendMessage(platform::MakeMessage(32793, 0, 5));
+  EXPECT_EQ(p.window.ProgressLog(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "auto_run" / "log_varnu.txt"));
+}
+
+TEST(MainWindowUiTest, AppearanceCommandsRethemeOpenWindowsAndSave) {
+  ScopedDataDir data;
+  Program p;
+  ToolDlg tool(&p.window);
+  ASSERT_TRUE(tool.Create());
+  p.window.SendCommand(33584);  // Black
+  QPalette pal = tool.GetDlgItem(11)->GetWidget()->palette();
+  EXPECT_EQ(pal.color(QPalette::Base), QColor(0, 0, 0));
+  EXPECT_EQ(pal.color(QPalette::Text), QColor(255, 255, 255));
+  EXPECT_TRUE(p.window.GetMenu()->IsMenuItemChecked(33584));
+  EXPECT_FALSE(p.window.GetMenu()->IsMenuItemChecked(33580));
+  EXPECT_EQ(LoadAppearanceSettings().colorScheme, 1);
+  p.window.SendCommand(33765);  // list font 16
+  EXPECT_TRUE(p.window.GetMenu()->IsMenuItemChecked(33765));
+  EXPECT_EQ(LoadAppearanceSettings().listFontHeight, 16);
+}
+
+TEST(MainWindowUiTest, NavigationBarLargeWhileHiddenCreatesNoBar) {
+  ScopedDataDir data;
+  Program p;
+  p.window.SendCommand(33526);  // Hidden
+  EXPECT_EQ(p.window.NavigationBar(), nullptr);
+  p.window.SendCommand(33516);  // Large
+  EXPECT_EQ(p.window.NavigationBar(), nullptr);
+  EXPECT_TRUE(p.window.GetMenu()->IsMenuItemChecked(33516));
+  EXPECT_EQ(LoadNavigationBarSettings().barSize, 2);
+  p.window.SendCommand(33525);  // Visible
+  EXPECT_NE(p.window.NavigationBar(), nullptr);
+}
+
+// The program itself on the command line: errors on standard error, in the automatic-run log,
+// and a failure code, with no box waiting for a click.
+TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"3", "a.fits", "extra"}, 1, "HandleCmdLine_ImgPreview: Error: Expected [3] arguments; [4] were supplied."},
+      {{"11", "1", "a"}, 1, "HandleCmdLine_Crossmatch: Error: Expected [5] arguments; [4] were supplied."},
+      {{"2", "0", "5000", "0"}, 2, "not available in this build"},
+      {{"7", "1", "a", "b", "0", "0", "in", "out"}, 2, "not available in this build"},
+  };
+  std::string exe = std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu";
+  for (const Case& c : cases) {
+    ScopedDataDir data;
+    platform::ProcessOptions options;
+    options.stderrTarget.kind = platform::OutputKind::kCapture;
+    auto r = platform::RunProcess(exe, c.args, options, 20000);
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_FALSE(r.timedOut) << c.args[0];
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+    EXPECT_NE(r.errorOutput.find(c.message), std::string::npos) << r.errorOutput;
+    auto log = varnu::test::ReadFileBytes(data.path() / "auto_run" / "log_varnu.txt");
+    std::string text(log.begin(), log.end());
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.args[0];
+  }
+}
+
+}  // namespace
