@@ -31,7 +31,8 @@ bool ReadCpuThreadCountSetting(std::int32_t& out) {
   out = 1;
   unsigned char b[4] = {1, 0, 0, 0};
   bool ok = ReadOver("/cpu_only_num_threads.conf", b, 4);
-  out = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24));
+  out = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                  (static_cast<unsigned>(b[3]) << 24));
   return ok;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-bool ReadCpuOnlySetting(std::uint8_t& out);          // "/cpu_only.conf", default 1
-bool ReadCpuThreadCountSetting(std::int32_t& out);   // "/cpu_only_num_threads.conf", default 1
-bool ReadGpuPrivateMemorySetting(std::uint8_t& out); // "/gpu_use_private_memory.conf", default 1
-bool ReadGpuCpuPreprocessSetting(std::uint8_t& out); // "/gpu_use_cpu_preprocess.conf", default 0
+bool ReadCpuOnlySetting(std::uint8_t& out);           // "/cpu_only.conf", default 1
+bool ReadCpuThreadCountSetting(std::int32_t& out);    // "/cpu_only_num_threads.conf", default 1
+bool ReadGpuPrivateMemorySetting(std::uint8_t& out);  // "/gpu_use_private_memory.conf", default 1
+bool ReadGpuCpuPreprocessSetting(std::uint8_t& out);  // "/gpu_use_cpu_preprocess.conf", default 0

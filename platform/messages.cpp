@@ -33,8 +33,12 @@ LRESULT Deliver(WindowHandle target, Message& message) {
 
 }  // namespace
 
-void SetDispatcher(Dispatcher* dispatcher) { TheRegistry().dispatcher = dispatcher; }
-Dispatcher* GetDispatcher() { return TheRegistry().dispatcher; }
+void SetDispatcher(Dispatcher* dispatcher) {
+  TheRegistry().dispatcher = dispatcher;
+}
+Dispatcher* GetDispatcher() {
+  return TheRegistry().dispatcher;
+}
 
 void RunOnMainThread(const std::function<void()>& work) {
   Dispatcher* d = GetDispatcher();
@@ -59,8 +63,12 @@ void UnregisterTarget(WindowHandle handle) {
   r.targets.erase(handle.value);
 }
 
-bool IsWindow(WindowHandle handle) { return Find(handle) != nullptr; }
-MessageTarget* FindTarget(WindowHandle handle) { return Find(handle); }
+bool IsWindow(WindowHandle handle) {
+  return Find(handle) != nullptr;
+}
+MessageTarget* FindTarget(WindowHandle handle) {
+  return Find(handle);
+}
 
 bool PostMessage(WindowHandle target, Message message) {
   if (!IsWindow(target)) return false;

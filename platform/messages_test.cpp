@@ -19,9 +19,8 @@ TEST(Messages, SendFromWorkerRunsOnMainThreadAndReturnsResult) {
   Recorder r;
   auto h = platform::RegisterTarget(&r);
   platform::LRESULT result = 0;
-  std::thread worker([&] {
-    result = platform::SendMessage(h, platform::MakeTextMessage(32793, "line", 21, 32));
-  });
+  std::thread worker(
+      [&] { result = platform::SendMessage(h, platform::MakeTextMessage(32793, "line", 21, 32)); });
   while (r.seen.empty()) QCoreApplication::processEvents();
   worker.join();
   EXPECT_EQ(result, 42);

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "platform/ui/win_types.h"
 #include "resources/dialog_list.h"
 #include "resources/menus/menu_list.h"
-#include "platform/ui/win_types.h"
 
 namespace resources {
 namespace {

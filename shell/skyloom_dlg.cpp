@@ -19,7 +19,9 @@ bool IsPreprocessingMode(int runMode) {
 
 }  // namespace
 
-CSkyloomDlg* GetMainDialog() { return g_mainDialog; }
+CSkyloomDlg* GetMainDialog() {
+  return g_mainDialog;
+}
 
 CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::move(commandLine)) {
   g_mainDialog = this;

@@ -106,8 +106,10 @@ TEST(MainDialog, WindowTitlesSortByteWise) {
     bool less;
   };
   const Case cases[] = {
-      {"Image Manager", "Image Viewer", true}, {"Beta", "alpha", true},
-      {"Log", "Log File", true},              {"Same", "Same", false},
+      {"Image Manager", "Image Viewer", true},
+      {"Beta", "alpha", true},
+      {"Log", "Log File", true},
+      {"Same", "Same", false},
   };
   for (const Case& c : cases) {
     WindowListEntry a, b;

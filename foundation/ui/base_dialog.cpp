@@ -13,13 +13,15 @@ bool HasSizingBorder(int templateId) {
 
 }  // namespace
 
-CBaseDialog::~CBaseDialog() { grip_.reset(); }
+CBaseDialog::~CBaseDialog() {
+  grip_.reset();
+}
 
 void CBaseDialog::AddAnchor(int id, double moveX, double moveY, double growX, double growY) {
   CWnd* c = GetDlgItem(id);
   if (!c) return;
-  anchors_.push_back({c, moveX / 100.0, moveY / 100.0, growX / 100.0, growY / 100.0,
-                      c->GetWindowRect()});
+  anchors_.push_back(
+      {c, moveX / 100.0, moveY / 100.0, growX / 100.0, growY / 100.0, c->GetWindowRect()});
 }
 
 bool CBaseDialog::OnInitDialog() {

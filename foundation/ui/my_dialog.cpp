@@ -62,7 +62,8 @@ bool IsInteractive() {
 }
 
 CMyDialog::CMyDialog(int placementVersion, int templateId, CWnd* parent)
-    : CDialog(templateId, parent), creationTime_(std::time(nullptr)),
+    : CDialog(templateId, parent),
+      creationTime_(std::time(nullptr)),
       placementVersion_(placementVersion) {
   for (const FunctionKey& key : kFunctionKeys) {
     int mainCommand = key.mainCommand;
@@ -79,7 +80,8 @@ CMyDialog::~CMyDialog() {
 void CMyDialog::ForwardFunctionKey(int mainCommand) {
   CSkyloomDlg* main = GetMainDialog();
   if (!main) return;
-  if (CWnd* mainWindow = CWnd::FromHandle(main->GetSafeHwnd())) mainWindow->SendCommand(mainCommand);
+  if (CWnd* mainWindow = CWnd::FromHandle(main->GetSafeHwnd()))
+    mainWindow->SendCommand(mainCommand);
 }
 
 bool CMyDialog::Create(int templateId, CWnd* parent) {
@@ -130,7 +132,9 @@ void CMyDialog::PlaceWindow(const Rect& r) {
   }
 }
 
-void CMyDialog::StorePlacement() { SaveWindowPlacement(); }
+void CMyDialog::StorePlacement() {
+  SaveWindowPlacement();
+}
 
 std::string CMyDialog::GetPlacementFilePath(bool createFolder) const {
   return WindowPlacementFilePath(GetTemplateId(), instanceName_, createFolder);

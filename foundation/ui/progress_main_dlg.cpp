@@ -77,6 +77,8 @@ void CProgressMainDlg::ResetStatus() {
     progress_.SetRange32(0, 100);
     progress_.SetPos(0);
     SetDlgItemText(kStatusText, "Ready");
+    // A run that ends while paused must not leave the next run paused.
+    if (GetDlgItem(kPauseButton)->GetWindowText() != "Pause") EndPause();
   });
 }
 
@@ -122,12 +124,16 @@ void CProgressMainDlg::OnPause() {
     button->SetWindowText("Resume");
     return;
   }
-  if (main) {
+  EndPause();
+}
+
+void CProgressMainDlg::EndPause() {
+  if (CSkyloomDlg* main = GetMainDialog()) {
     main->pauseRequested = false;
-    if (main->pauseStart != 0) main->pausedSeconds += now - main->pauseStart;
+    if (main->pauseStart != 0) main->pausedSeconds += std::time(nullptr) - main->pauseStart;
     main->pauseStart = 0;
   }
-  button->SetWindowText("Pause");
+  GetDlgItem(kPauseButton)->SetWindowText("Pause");
 }
 
 void CProgressMainDlg::OnCancelButton() {

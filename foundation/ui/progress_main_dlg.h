@@ -26,6 +26,7 @@ class CProgressMainDlg : public CBaseDialog {
 
  private:
   void OnPause();
+  void EndPause();
   void OnCancelButton();
   void RaiseOrHide();
 

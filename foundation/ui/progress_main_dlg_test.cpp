@@ -87,6 +87,20 @@ TEST(ProgressMainUiTest, PauseAndResumeAddThePausedTime) {
   EXPECT_TRUE(main.abortRequested);
 }
 
+TEST(ProgressMainUiTest, ARunEndingWhilePausedLeavesTheNextOneUnpaused) {
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  CProgressMainDlg dlg(nullptr);
+  ASSERT_TRUE(dlg.Create());
+  dlg.EnableRunButtons(true);
+  dlg.SendCommand(1345);
+  ASSERT_TRUE(main.pauseRequested);
+  dlg.ResetStatus();
+  EXPECT_FALSE(main.pauseRequested);
+  EXPECT_EQ(dlg.GetDlgItemText(1345), "Pause");
+  EXPECT_FALSE(dlg.GetDlgItem(1345)->IsWindowEnabled());
+}
+
 TEST(ProgressMainUiTest, HiddenModePlacesItOffScreenWithoutActivation) {
   ScopedDataDir data;
   CSkyloomDlg main;

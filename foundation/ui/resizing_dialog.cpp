@@ -12,7 +12,9 @@ CResizingDialog::CResizingDialog(int placementVersion, int templateId, CWnd* par
   });
 }
 
-CResizingDialog::~CResizingDialog() { grip_.reset(); }
+CResizingDialog::~CResizingDialog() {
+  grip_.reset();
+}
 
 void CResizingDialog::AddControl(int id, int horizontal, int vertical, bool exclude) {
   CWnd* c = GetDlgItem(id);

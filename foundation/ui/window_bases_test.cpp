@@ -209,7 +209,8 @@ TEST(ResizableWindowsUiTest, ControlModesStretchMoveAndKeepProportion) {
   // Button 12 starts at left 230 in a client 400 wide: ratio 230 / 170.
   Rect w = dlg.GetWindowRect();
   dlg.MoveWindow(w.left, w.top, 800, 340);
-  EXPECT_EQ(dlg.GetDlgItem(12)->GetWindowRect().left, static_cast<int>(800 * (230.0 / 170) / (230.0 / 170 + 1)));
+  EXPECT_EQ(dlg.GetDlgItem(12)->GetWindowRect().left,
+            static_cast<int>(800 * (230.0 / 170) / (230.0 / 170 + 1)));
   EXPECT_EQ(dlg.GetDlgItem(17)->GetWindowRect().Width(), 300 + 400);
   EXPECT_EQ(dlg.GetDlgItem(18)->GetWindowRect().left, 10 + 400);
   EXPECT_EQ(dlg.GetDlgItem(18)->GetWindowRect().top, 220 + 40);

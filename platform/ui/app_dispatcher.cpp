@@ -11,7 +11,9 @@ struct AppDispatcher::Impl {
   QObject context;
 };
 
-AppDispatcher::AppDispatcher() : impl_(std::make_unique<Impl>()) { SetDispatcher(this); }
+AppDispatcher::AppDispatcher() : impl_(std::make_unique<Impl>()) {
+  SetDispatcher(this);
+}
 
 AppDispatcher::~AppDispatcher() {
   if (GetDispatcher() == this) SetDispatcher(nullptr);
@@ -30,7 +32,8 @@ void AppDispatcher::RunBlocking(const std::function<void()>& work) {
     work();
     return;
   }
-  QMetaObject::invokeMethod(&impl_->context, [&work] { work(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      &impl_->context, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +24,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QIntValidator>
 #include <algorithm>
 
 #include "platform/ui/qt_color.h"
@@ -31,7 +31,9 @@
 namespace platform::ui {
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 template <class W>
 W* As(const CWnd* c) {
@@ -68,7 +70,9 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
       auto* w = new QLabel(Q(t.text), client);
       w->setWordWrap(true);
       Qt::Alignment a = Qt::AlignVCenter;
-      a |= (t.style & CS_CENTER) ? Qt::AlignHCenter : (t.style & CS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+      a |= (t.style & CS_CENTER)  ? Qt::AlignHCenter
+           : (t.style & CS_RIGHT) ? Qt::AlignRight
+                                  : Qt::AlignLeft;
       w->setAlignment(a);
       return w;
     }
@@ -76,15 +80,19 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
       if (t.style & CS_MULTILINE) {
         auto* w = new QPlainTextEdit(Q(t.text), client);
         w->setReadOnly(t.style & CS_READONLY);
-        QObject::connect(w, &QPlainTextEdit::textChanged, [parent, id] { SendParentCommand(parent, id, EN_CHANGE); });
+        QObject::connect(w, &QPlainTextEdit::textChanged,
+                         [parent, id] { SendParentCommand(parent, id, EN_CHANGE); });
         return w;
       }
       auto* w = new QLineEdit(Q(t.text), client);
       w->setReadOnly(t.style & CS_READONLY);
       if (t.style & CS_PASSWORD) w->setEchoMode(QLineEdit::Password);
-      if (t.style & CS_NUMBER) w->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), w));
-      QObject::connect(w, &QLineEdit::textChanged, [parent, id] { SendParentCommand(parent, id, EN_CHANGE); });
-      QObject::connect(w, &QLineEdit::editingFinished, [parent, id] { SendParentCommand(parent, id, EN_KILLFOCUS); });
+      if (t.style & CS_NUMBER)
+        w->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), w));
+      QObject::connect(w, &QLineEdit::textChanged,
+                       [parent, id] { SendParentCommand(parent, id, EN_CHANGE); });
+      QObject::connect(w, &QLineEdit::editingFinished,
+                       [parent, id] { SendParentCommand(parent, id, EN_KILLFOCUS); });
       return w;
     }
     case ControlKind::Button:
@@ -92,12 +100,14 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
       auto* w = new QPushButton(Q(t.text), client);
       w->setAutoDefault(false);
       w->setDefault(t.kind == ControlKind::DefaultButton);
-      QObject::connect(w, &QPushButton::clicked, [parent, id] { SendParentCommand(parent, id, BN_CLICKED); });
+      QObject::connect(w, &QPushButton::clicked,
+                       [parent, id] { SendParentCommand(parent, id, BN_CLICKED); });
       return w;
     }
     case ControlKind::Check: {
       auto* w = new QCheckBox(Q(t.text), client);
-      QObject::connect(w, &QCheckBox::clicked, [parent, id] { SendParentCommand(parent, id, BN_CLICKED); });
+      QObject::connect(w, &QCheckBox::clicked,
+                       [parent, id] { SendParentCommand(parent, id, BN_CLICKED); });
       return w;
     }
     case ControlKind::Radio: {
@@ -108,9 +118,14 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
         w->setChecked(true);
         if (parent) {
           auto kids = parent->GetChildren();
-          auto self = std::find_if(kids.begin(), kids.end(), [w](CWnd* c) { return c->GetWidget() == w; });
-          auto isRadio = [](CWnd* c) { return qobject_cast<QRadioButton*>(c->GetWidget()) != nullptr; };
-          auto groupStart = [](CWnd* c) { return c->GetWidget()->property("varnu_group").toBool(); };
+          auto self =
+              std::find_if(kids.begin(), kids.end(), [w](CWnd* c) { return c->GetWidget() == w; });
+          auto isRadio = [](CWnd* c) {
+            return qobject_cast<QRadioButton*>(c->GetWidget()) != nullptr;
+          };
+          auto groupStart = [](CWnd* c) {
+            return c->GetWidget()->property("varnu_group").toBool();
+          };
           if (self != kids.end()) {
             auto b = self;
             while (b != kids.begin() && isRadio(*(b - 1)) && !groupStart(*b)) --b;
@@ -135,14 +150,17 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
       w->setEditable(t.kind == ControlKind::Combo);
       for (const QString& item : Q(t.text).split('|', Qt::SkipEmptyParts)) w->addItem(item);
       w->setCurrentIndex(-1);
-      QObject::connect(w, QOverload<int>::of(&QComboBox::activated), [parent, id] { SendParentCommand(parent, id, CBN_SELCHANGE); });
+      QObject::connect(w, QOverload<int>::of(&QComboBox::activated),
+                       [parent, id] { SendParentCommand(parent, id, CBN_SELCHANGE); });
       if (w->isEditable())
-        QObject::connect(w, &QComboBox::editTextChanged, [parent, id] { SendParentCommand(parent, id, CBN_EDITCHANGE); });
+        QObject::connect(w, &QComboBox::editTextChanged,
+                         [parent, id] { SendParentCommand(parent, id, CBN_EDITCHANGE); });
       return w;
     }
     case ControlKind::ListBox: {
       auto* w = new QListWidget(client);
-      QObject::connect(w, &QListWidget::currentRowChanged, [parent, id] { SendParentCommand(parent, id, CBN_SELCHANGE); });
+      QObject::connect(w, &QListWidget::currentRowChanged,
+                       [parent, id] { SendParentCommand(parent, id, CBN_SELCHANGE); });
       return w;
     }
     case ControlKind::ListView: {
@@ -154,13 +172,16 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
       w->header()->setStretchLastSection(false);
       w->header()->setSectionsClickable(true);
       w->setSelectionMode((t.style & CS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                    : QAbstractItemView::ExtendedSelection);
+                                                   : QAbstractItemView::ExtendedSelection);
       w->setSelectionBehavior(QAbstractItemView::SelectRows);
       w->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
       w->setItemDelegate(new CellColorDelegate(w));
-      QObject::connect(w, &QTreeWidget::itemSelectionChanged, [parent, id] { SendParentCommand(parent, id, LVN_ITEMCHANGED); });
-      QObject::connect(w, &QTreeWidget::itemClicked, [parent, id] { SendParentCommand(parent, id, NM_CLICK); });
-      QObject::connect(w, &QTreeWidget::itemDoubleClicked, [parent, id] { SendParentCommand(parent, id, NM_DBLCLK); });
+      QObject::connect(w, &QTreeWidget::itemSelectionChanged,
+                       [parent, id] { SendParentCommand(parent, id, LVN_ITEMCHANGED); });
+      QObject::connect(w, &QTreeWidget::itemClicked,
+                       [parent, id] { SendParentCommand(parent, id, NM_CLICK); });
+      QObject::connect(w, &QTreeWidget::itemDoubleClicked,
+                       [parent, id] { SendParentCommand(parent, id, NM_DBLCLK); });
       auto ascending = std::make_shared<std::map<int, bool>>();
       QObject::connect(w->header(), &QHeaderView::sectionClicked, [w, ascending](int column) {
         auto* list = dynamic_cast<CListCtrl*>(CWnd::FromWidget(w));
@@ -193,7 +214,8 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
       w->setProperty("varnu_multiline", (t.style & CS_MULTILINE) != 0);
       w->setLineWrapMode((t.style & CS_MULTILINE) ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
       w->setContextMenuPolicy(Qt::DefaultContextMenu);
-      QObject::connect(w, &QTextEdit::textChanged, [parent, id] { SendParentCommand(parent, id, EN_CHANGE); });
+      QObject::connect(w, &QTextEdit::textChanged,
+                       [parent, id] { SendParentCommand(parent, id, EN_CHANGE); });
       return w;
     }
   }
@@ -202,20 +224,29 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
 
 std::unique_ptr<CWnd> MakeWrapper(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Static: return std::make_unique<CStatic>();
-    case ControlKind::Edit: return std::make_unique<CEdit>();
+    case ControlKind::Static:
+      return std::make_unique<CStatic>();
+    case ControlKind::Edit:
+      return std::make_unique<CEdit>();
     case ControlKind::Button:
     case ControlKind::DefaultButton:
     case ControlKind::Check:
     case ControlKind::Radio:
-    case ControlKind::Group: return std::make_unique<CButton>();
+    case ControlKind::Group:
+      return std::make_unique<CButton>();
     case ControlKind::Combo:
-    case ControlKind::ComboList: return std::make_unique<CComboBox>();
-    case ControlKind::ListBox: return std::make_unique<CListBox>();
-    case ControlKind::ListView: return std::make_unique<CListCtrl>();
-    case ControlKind::Progress: return std::make_unique<CProgressCtrl>();
-    case ControlKind::Slider: return std::make_unique<CSliderCtrl>();
-    case ControlKind::RichEdit: return std::make_unique<CRichEditCtrl>();
+    case ControlKind::ComboList:
+      return std::make_unique<CComboBox>();
+    case ControlKind::ListBox:
+      return std::make_unique<CListBox>();
+    case ControlKind::ListView:
+      return std::make_unique<CListCtrl>();
+    case ControlKind::Progress:
+      return std::make_unique<CProgressCtrl>();
+    case ControlKind::Slider:
+      return std::make_unique<CSliderCtrl>();
+    case ControlKind::RichEdit:
+      return std::make_unique<CRichEditCtrl>();
   }
   return std::make_unique<CWnd>();
 }
@@ -224,20 +255,29 @@ std::unique_ptr<CWnd> MakeWrapper(ControlKind kind) {
 
 const char* ClassNameOf(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Static: return "Static";
-    case ControlKind::Edit: return "Edit";
+    case ControlKind::Static:
+      return "Static";
+    case ControlKind::Edit:
+      return "Edit";
     case ControlKind::Button:
     case ControlKind::DefaultButton:
     case ControlKind::Check:
     case ControlKind::Radio:
-    case ControlKind::Group: return "Button";
+    case ControlKind::Group:
+      return "Button";
     case ControlKind::Combo:
-    case ControlKind::ComboList: return "ComboBox";
-    case ControlKind::ListBox: return "ListBox";
-    case ControlKind::ListView: return "SysListView32";
-    case ControlKind::Progress: return "msctls_progress32";
-    case ControlKind::Slider: return "msctls_trackbar32";
-    case ControlKind::RichEdit: return "RichEdit20W";
+    case ControlKind::ComboList:
+      return "ComboBox";
+    case ControlKind::ListBox:
+      return "ListBox";
+    case ControlKind::ListView:
+      return "SysListView32";
+    case ControlKind::Progress:
+      return "msctls_progress32";
+    case ControlKind::Slider:
+      return "msctls_trackbar32";
+    case ControlKind::RichEdit:
+      return "RichEdit20W";
   }
   return "Static";
 }
@@ -273,12 +313,16 @@ void CEdit::SetSel(int start, int end) {
   }
 }
 void CEdit::ReplaceSel(std::string_view text) {
-  if (auto* e = As<QLineEdit>(this)) e->insert(Q(text));
-  else if (auto* p = As<QPlainTextEdit>(this)) p->textCursor().insertText(Q(text));
+  if (auto* e = As<QLineEdit>(this))
+    e->insert(Q(text));
+  else if (auto* p = As<QPlainTextEdit>(this))
+    p->textCursor().insertText(Q(text));
 }
 void CEdit::SetReadOnly(bool readOnly) {
-  if (auto* e = As<QLineEdit>(this)) e->setReadOnly(readOnly);
-  else if (auto* p = As<QPlainTextEdit>(this)) p->setReadOnly(readOnly);
+  if (auto* e = As<QLineEdit>(this))
+    e->setReadOnly(readOnly);
+  else if (auto* p = As<QPlainTextEdit>(this))
+    p->setReadOnly(readOnly);
 }
 void CEdit::LimitText(int maxChars) {
   if (auto* e = As<QLineEdit>(this)) e->setMaxLength(maxChars > 0 ? maxChars : 32767);
@@ -425,7 +469,9 @@ int CSliderCtrl::GetRangeMax() const {
 
 // ---- CListCtrl ----
 namespace {
-QTreeWidget* Tree(const CWnd* c) { return qobject_cast<QTreeWidget*>(c->GetWidget()); }
+QTreeWidget* Tree(const CWnd* c) {
+  return qobject_cast<QTreeWidget*>(c->GetWidget());
+}
 // The view lays its rows out lazily; scrolling by rows needs the layout now.
 QTreeWidget* LaidOut(const CWnd* c) {
   QTreeWidget* t = Tree(c);
@@ -510,7 +556,8 @@ bool CListCtrl::SetItemState(int row, unsigned state, unsigned mask) {
   QTreeWidgetItem* item = t ? t->topLevelItem(row) : nullptr;
   if (!item) return false;
   if (mask & LVIS_SELECTED) item->setSelected(state & LVIS_SELECTED);
-  if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) t->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+  if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+    t->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
   return true;
 }
 unsigned CListCtrl::GetItemState(int row, unsigned mask) const {
@@ -550,8 +597,10 @@ bool CListCtrl::EnsureVisible(int row) {
   if (!t || row < 0 || row >= t->topLevelItemCount()) return false;
   int top = GetTopIndex();
   int page = GetCountPerPage();
-  if (row < top) top = row;
-  else if (row >= top + page) top = row - page + 1;
+  if (row < top)
+    top = row;
+  else if (row >= top + page)
+    top = row - page + 1;
   t->verticalScrollBar()->setValue(top);
   return true;
 }
@@ -563,7 +612,9 @@ void CListCtrl::SetBkColor(COLORREF color) {
     t->setPalette(p);
   }
 }
-COLORREF CListCtrl::GetBkColor() const { return bkColor_; }
+COLORREF CListCtrl::GetBkColor() const {
+  return bkColor_;
+}
 void CListCtrl::SetTextColor(COLORREF color) {
   textColor_ = color;
   if (QTreeWidget* t = Tree(this)) {
@@ -572,7 +623,9 @@ void CListCtrl::SetTextColor(COLORREF color) {
     t->setPalette(p);
   }
 }
-COLORREF CListCtrl::GetTextColor() const { return textColor_; }
+COLORREF CListCtrl::GetTextColor() const {
+  return textColor_;
+}
 void CListCtrl::SetFontHeight(int height) {
   QTreeWidget* t = Tree(this);
   if (!t || height <= 0) return;
@@ -588,17 +641,24 @@ int CListCtrl::GetFontHeight() const {
 void CListCtrl::RedrawItems() {
   if (QTreeWidget* t = Tree(this)) t->viewport()->update();
 }
-COLORREF CListCtrl::OnGetCellTextColor(int, int) { return textColor_; }
-COLORREF CListCtrl::OnGetCellBkColor(int, int) { return bkColor_; }
-int CListCtrl::OnCompareItems(std::intptr_t, std::intptr_t, int) { return 0; }
+COLORREF CListCtrl::OnGetCellTextColor(int, int) {
+  return textColor_;
+}
+COLORREF CListCtrl::OnGetCellBkColor(int, int) {
+  return bkColor_;
+}
+int CListCtrl::OnCompareItems(std::intptr_t, std::intptr_t, int) {
+  return 0;
+}
 void CListCtrl::Sort(int column, bool ascending) {
   QTreeWidget* t = Tree(this);
   if (!t) return;
   std::vector<QTreeWidgetItem*> items;
   while (t->topLevelItemCount() > 0) items.push_back(t->takeTopLevelItem(0));
   std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-    int c = OnCompareItems(static_cast<std::intptr_t>(a->data(0, Qt::UserRole).toLongLong()),
-                           static_cast<std::intptr_t>(b->data(0, Qt::UserRole).toLongLong()), column);
+    int c =
+        OnCompareItems(static_cast<std::intptr_t>(a->data(0, Qt::UserRole).toLongLong()),
+                       static_cast<std::intptr_t>(b->data(0, Qt::UserRole).toLongLong()), column);
     return ascending ? c < 0 : c > 0;
   });
   for (auto* item : items) t->addTopLevelItem(item);
@@ -606,7 +666,9 @@ void CListCtrl::Sort(int column, bool ascending) {
 
 // ---- CRichEditCtrl ----
 namespace {
-QTextEdit* Rich(const CWnd* c) { return qobject_cast<QTextEdit*>(c->GetWidget()); }
+QTextEdit* Rich(const CWnd* c) {
+  return qobject_cast<QTextEdit*>(c->GetWidget());
+}
 
 QTextCharFormat ToQt(const CharFormat& f, const QTextCharFormat& base) {
   QTextCharFormat q = base;
@@ -713,7 +775,8 @@ int CRichEditCtrl::GetTextLength() const {
 }
 
 void CRichEditCtrl::ScrollToBottom() {
-  if (QTextEdit* e = Rich(this)) e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
+  if (QTextEdit* e = Rich(this))
+    e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
 }
 
 void CRichEditCtrl::LimitText(int) {}

@@ -34,7 +34,8 @@ bool CDialog::BuildWindow(int templateId, CWnd* parent, bool modal) {
   if (modal) frame->setWindowModality(Qt::ApplicationModal);
   AttachFrame(frame, frame->client(), parent);
   if (t->menuId != 0) {
-    if (const auto* items = resources::FindMenuTemplate(t->menuId)) SetMenu(CMenu::CreateMenuBar(*items));
+    if (const auto* items = resources::FindMenuTemplate(t->menuId))
+      SetMenu(CMenu::CreateMenuBar(*items));
   }
   frame->resize(t->width, t->height + frame->MenuBarHeight());
   frame->LayoutChildren();
@@ -80,8 +81,12 @@ bool CDialog::OnInitDialog() {
   return true;
 }
 
-void CDialog::OnOK() { EndDialog(IDOK); }
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnOK() {
+  EndDialog(IDOK);
+}
+void CDialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
 
 bool CDialog::OnCommand(int id, int code) {
   if (CWnd::OnCommand(id, code)) return true;
@@ -97,7 +102,9 @@ bool CDialog::OnCommand(int id, int code) {
   return false;
 }
 
-void CDialog::OnClose() { SendCommand(IDCANCEL); }
+void CDialog::OnClose() {
+  SendCommand(IDCANCEL);
+}
 
 void CDialog::SetDlgItemText(int id, std::string_view text) {
   if (CWnd* c = GetDlgItem(id)) c->SetWindowText(text);
@@ -109,7 +116,8 @@ std::string CDialog::GetDlgItemText(int id) const {
 }
 
 void CDialog::SetDlgItemInt(int id, int value, bool isSigned) {
-  SetDlgItemText(id, isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value)));
+  SetDlgItemText(id,
+                 isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value)));
 }
 
 int CDialog::GetDlgItemInt(int id, bool* translated, bool isSigned) const {

@@ -20,7 +20,7 @@ enum class ControlKind {
   Combo,      // drop-down with an edit field
   ComboList,  // drop-down list
   ListBox,
-  ListView,   // report-view list
+  ListView,  // report-view list
   Progress,
   Slider,
   RichEdit,
@@ -58,7 +58,7 @@ constexpr unsigned DS_VISIBLE = 0x0010;  // shown as soon as it is created
 struct DialogTemplate {
   int id = 0;
   std::string caption;
-  int width = 0;   // client size in pixels
+  int width = 0;  // client size in pixels
   int height = 0;
   unsigned style = 0;
   std::vector<ControlTemplate> controls;
@@ -66,6 +66,8 @@ struct DialogTemplate {
 };
 
 // Control rectangles are written as left, top, width, height in templates.
-inline Rect At(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; }
+inline Rect At(int x, int y, int w, int h) {
+  return Rect{x, y, x + w, y + h};
+}
 
 }  // namespace platform::ui

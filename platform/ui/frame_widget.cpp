@@ -49,7 +49,9 @@ void FrameWidget::SetMenuBar(QWidget* menuBar) {
   LayoutChildren();
 }
 
-int FrameWidget::MenuBarHeight() const { return menuBar_ ? menuBar_->sizeHint().height() : 0; }
+int FrameWidget::MenuBarHeight() const {
+  return menuBar_ ? menuBar_->sizeHint().height() : 0;
+}
 
 void FrameWidget::LayoutChildren() {
   int mb = MenuBarHeight();
@@ -156,26 +158,45 @@ int VirtualKeyFromQt(int k) {
   if (k >= Qt::Key_0 && k <= Qt::Key_9) return 0x30 + (k - Qt::Key_0);
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return VK_F1 + (k - Qt::Key_F1);
   switch (k) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+      return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return 0;
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    default:
+      return 0;
   }
 }
 
@@ -183,8 +204,14 @@ unsigned KeyFlagsFromModifiers(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::AltModifier) ? KF_ALTDOWN : 0u;
 }
 
-bool IsControlKeyDown() { return QApplication::keyboardModifiers() & Qt::ControlModifier; }
-bool IsAltKeyDown() { return QApplication::keyboardModifiers() & Qt::AltModifier; }
-bool IsShiftKeyDown() { return QApplication::keyboardModifiers() & Qt::ShiftModifier; }
+bool IsControlKeyDown() {
+  return QApplication::keyboardModifiers() & Qt::ControlModifier;
+}
+bool IsAltKeyDown() {
+  return QApplication::keyboardModifiers() & Qt::AltModifier;
+}
+bool IsShiftKeyDown() {
+  return QApplication::keyboardModifiers() & Qt::ShiftModifier;
+}
 
 }  // namespace platform::ui

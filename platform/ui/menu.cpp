@@ -36,8 +36,10 @@ QAction* NewItem(QWidget* menu, int id, std::string_view text) {
 
 QMenu* NewPopup(QWidget* parent, std::string_view text) {
   auto* m = new QMenu(ToQt(text), parent);
-  if (auto* bar = qobject_cast<QMenuBar*>(parent)) bar->addMenu(m);
-  else static_cast<QMenu*>(parent)->addMenu(m);
+  if (auto* bar = qobject_cast<QMenuBar*>(parent))
+    bar->addMenu(m);
+  else
+    static_cast<QMenu*>(parent)->addMenu(m);
   return m;
 }
 
@@ -121,7 +123,9 @@ void CMenu::SetOwner(CWnd* owner) {
   }
 }
 
-QWidget* CMenu::GetQtWidget() const { return impl_->widget.data(); }
+QWidget* CMenu::GetQtWidget() const {
+  return impl_->widget.data();
+}
 
 int CMenu::GetMenuItemCount() const {
   return impl_->widget ? static_cast<int>(impl_->widget->actions().size()) : 0;
@@ -185,7 +189,9 @@ CMenu* CMenu::AppendPopup(std::string_view text) {
   return GetSubMenu(GetMenuItemCount() - 1);
 }
 
-QAction* CMenu::FindAction(int id) const { return FindIn(impl_->widget, id); }
+QAction* CMenu::FindAction(int id) const {
+  return FindIn(impl_->widget, id);
+}
 
 bool CMenu::EnableMenuItem(int id, bool enable) {
   QAction* a = FindAction(id);
@@ -210,7 +216,9 @@ bool CMenu::IsMenuItemChecked(int id) const {
   QAction* a = FindAction(id);
   return a && a->isChecked();
 }
-bool CMenu::HasMenuItem(int id) const { return FindAction(id) != nullptr; }
+bool CMenu::HasMenuItem(int id) const {
+  return FindAction(id) != nullptr;
+}
 std::string CMenu::GetMenuStringById(int id) const {
   QAction* a = FindAction(id);
   return a ? a->text().toStdString() : std::string();

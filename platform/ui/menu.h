@@ -22,8 +22,12 @@ struct MenuTemplateItem {
   bool isPopup = false;
 };
 
-inline MenuTemplateItem MenuItem(std::string text, int id) { return {std::move(text), id, {}, false}; }
-inline MenuTemplateItem MenuSeparator() { return {}; }
+inline MenuTemplateItem MenuItem(std::string text, int id) {
+  return {std::move(text), id, {}, false};
+}
+inline MenuTemplateItem MenuSeparator() {
+  return {};
+}
 inline MenuTemplateItem MenuPopup(std::string text, std::vector<MenuTemplateItem> items) {
   return {std::move(text), 0, std::move(items), true};
 }

@@ -17,22 +17,33 @@ struct ButtonSpec {
 std::vector<ButtonSpec> ButtonsOf(unsigned flags) {
   using B = QMessageBox;
   switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}};
-    case MB_YESNOCANCEL: return {{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}};
-    case MB_YESNO: return {{B::Yes, IDYES}, {B::No, IDNO}};
-    case MB_RETRYCANCEL: return {{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}};
-    default: return {{B::Ok, IDOK}};
+    case MB_OKCANCEL:
+      return {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+      return {{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}};
+    case MB_YESNO:
+      return {{B::Yes, IDYES}, {B::No, IDNO}};
+    case MB_RETRYCANCEL:
+      return {{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}};
+    default:
+      return {{B::Ok, IDOK}};
   }
 }
 
 QMessageBox::Icon IconOf(unsigned flags) {
   switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONERROR:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONWARNING:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -54,6 +65,8 @@ int Show(const MessageBoxRequest& r) {
 
 }  // namespace
 
-void InstallQtMessageBoxes() { SetMessageBoxHandler(Show); }
+void InstallQtMessageBoxes() {
+  SetMessageBoxHandler(Show);
+}
 
 }  // namespace platform::ui

@@ -48,7 +48,8 @@ TEST(WindowLayerUiTest, MessagesPostedFromAWorkerReachTheHandler) {
   ASSERT_TRUE(dlg.Create(9000, nullptr));
   platform::WindowHandle h = dlg.GetSafeHwnd();
   platform::LRESULT r = 0;
-  std::thread t([&] { r = platform::SendMessage(h, platform::MakeTextMessage(0x8000 + 50, "hi")); });
+  std::thread t(
+      [&] { r = platform::SendMessage(h, platform::MakeTextMessage(0x8000 + 50, "hi")); });
   while (dlg.lastText.empty()) QApplication::processEvents();
   t.join();
   EXPECT_EQ(r, 7);
@@ -71,8 +72,8 @@ TEST(WindowLayerUiTest, TimersFireByIdUntilKilled) {
 }
 
 TEST(WindowLayerUiTest, MenuItemsByIdEnableCheckAndDeliverCommands) {
-  auto menu = CMenu::CreateMenuBar({MenuPopup("&File", {MenuItem("One", 100), MenuSeparator(),
-                                                        MenuItem("Two", 101)})});
+  auto menu = CMenu::CreateMenuBar(
+      {MenuPopup("&File", {MenuItem("One", 100), MenuSeparator(), MenuItem("Two", 101)})});
   EXPECT_EQ(menu->GetMenuItemCount(), 1);
   EXPECT_EQ(menu->GetMenuString(0), "&File");
   CMenu* file = menu->GetSubMenu(0);

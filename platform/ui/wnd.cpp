@@ -75,11 +75,19 @@ CWnd* CWnd::FromHandle(WindowHandle handle) {
   return dynamic_cast<CWnd*>(platform::FindTarget(handle));
 }
 
-CWnd* CWnd::GetActiveWindow() { return FromWidget(QApplication::activeWindow()); }
+CWnd* CWnd::GetActiveWindow() {
+  return FromWidget(QApplication::activeWindow());
+}
 
-QWidget* CWnd::GetWidget() const { return widgetAlive_ && *widgetAlive_ ? widget_ : nullptr; }
-QWidget* CWnd::GetClientWidget() const { return GetWidget() ? (client_ ? client_ : widget_) : nullptr; }
-bool CWnd::IsWindow() const { return GetWidget() != nullptr; }
+QWidget* CWnd::GetWidget() const {
+  return widgetAlive_ && *widgetAlive_ ? widget_ : nullptr;
+}
+QWidget* CWnd::GetClientWidget() const {
+  return GetWidget() ? (client_ ? client_ : widget_) : nullptr;
+}
+bool CWnd::IsWindow() const {
+  return GetWidget() != nullptr;
+}
 
 void CWnd::AttachWidget(QWidget* widget, int ctrlId, std::string className, CWnd* parent) {
   widget_ = widget;
@@ -138,7 +146,9 @@ CWnd* CWnd::GetDlgItem(int id) const {
   return it == childrenById_.end() ? nullptr : it->second;
 }
 
-std::vector<CWnd*> CWnd::GetChildren() const { return childOrder_; }
+std::vector<CWnd*> CWnd::GetChildren() const {
+  return childOrder_;
+}
 
 void CWnd::SetWindowText(std::string_view text) {
   QWidget* w = GetWidget();
@@ -156,8 +166,10 @@ void CWnd::SetWindowText(std::string_view text) {
     rich->setPlainText(s);
   } else {
     QVariant v = w->property("text");
-    if (v.isValid()) w->setProperty("text", s);
-    else w->setWindowTitle(s);
+    if (v.isValid())
+      w->setProperty("text", s);
+    else
+      w->setWindowTitle(s);
   }
 }
 
@@ -165,11 +177,16 @@ std::string CWnd::GetWindowText() const {
   QWidget* w = GetWidget();
   if (!w) return {};
   QString s;
-  if (frame_) s = w->windowTitle();
-  else if (auto* label = qobject_cast<QLabel*>(w)) s = label->text();
-  else if (auto* line = qobject_cast<QLineEdit*>(w)) s = line->text();
-  else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) s = plain->toPlainText();
-  else if (auto* rich = qobject_cast<QTextEdit*>(w)) s = rich->toPlainText();
+  if (frame_)
+    s = w->windowTitle();
+  else if (auto* label = qobject_cast<QLabel*>(w))
+    s = label->text();
+  else if (auto* line = qobject_cast<QLineEdit*>(w))
+    s = line->text();
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+    s = plain->toPlainText();
+  else if (auto* rich = qobject_cast<QTextEdit*>(w))
+    s = rich->toPlainText();
   else {
     QVariant v = w->property("text");
     s = v.isValid() ? v.toString() : w->windowTitle();
@@ -186,26 +203,42 @@ bool CWnd::ShowWindow(int cmd) {
     return wasVisible;
   }
   switch (cmd) {
-    case SW_HIDE: w->hide(); break;
+    case SW_HIDE:
+      w->hide();
+      break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-    case SW_SHOWDEFAULT: w->showNormal(); w->raise(); w->activateWindow(); break;
+    case SW_SHOWDEFAULT:
+      w->showNormal();
+      w->raise();
+      w->activateWindow();
+      break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: w->showMinimized(); break;
-    case SW_SHOWMAXIMIZED: w->showMaximized(); w->activateWindow(); break;
+    case SW_SHOWMINNOACTIVE:
+      w->showMinimized();
+      break;
+    case SW_SHOWMAXIMIZED:
+      w->showMaximized();
+      w->activateWindow();
+      break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
       w->setAttribute(Qt::WA_ShowWithoutActivating, true);
-      if (cmd == SW_SHOWNOACTIVATE && (w->isMinimized() || w->isMaximized())) w->showNormal();
-      else w->show();
+      if (cmd == SW_SHOWNOACTIVATE && (w->isMinimized() || w->isMaximized()))
+        w->showNormal();
+      else
+        w->show();
       w->setAttribute(Qt::WA_ShowWithoutActivating, false);
       break;
     case SW_SHOW:
     default:
-      if (w->isMinimized()) w->showMinimized();
-      else if (w->isMaximized()) w->showMaximized();
-      else w->show();
+      if (w->isMinimized())
+        w->showMinimized();
+      else if (w->isMaximized())
+        w->showMaximized();
+      else
+        w->show();
       break;
   }
   UpdateSizeLimits();
@@ -463,14 +496,22 @@ LRESULT CWnd::DefWindowProc(Message& m) {
       int code = static_cast<std::int16_t>((m.wParam >> 16) & 0xFFFF);
       return OnCommand(id, code) ? 1 : 0;
     }
-    case WM_TIMER: OnTimer(static_cast<int>(m.wParam)); return 0;
-    case WM_CLOSE: OnClose(); return 0;
-    case WM_HELP: return OnHelp() ? 1 : 0;
-    default: return 0;
+    case WM_TIMER:
+      OnTimer(static_cast<int>(m.wParam));
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_HELP:
+      return OnHelp() ? 1 : 0;
+    default:
+      return 0;
   }
 }
 
-bool CWnd::PreTranslateMessage(Message&) { return false; }
+bool CWnd::PreTranslateMessage(Message&) {
+  return false;
+}
 
 bool CWnd::OnCommand(int id, int code) {
   auto it = notifyHandlers_.find({id, code});
@@ -497,9 +538,13 @@ void CWnd::OnWindowPosChanged(const WindowPos&) {}
 void CWnd::OnGetMinMaxInfo(MinMaxInfo&) {}
 void CWnd::OnActivate(int, CWnd*, bool) {}
 void CWnd::OnTimer(int) {}
-void CWnd::OnClose() { DestroyWindow(); }
+void CWnd::OnClose() {
+  DestroyWindow();
+}
 void CWnd::OnDestroy() {}
-bool CWnd::OnHelp() { return false; }
+bool CWnd::OnHelp() {
+  return false;
+}
 void CWnd::OnKeyDown(int, int, unsigned) {}
 void CWnd::OnKeyUp(int, int, unsigned) {}
 void CWnd::OnLButtonDown(unsigned, Point) {}
@@ -508,7 +553,9 @@ void CWnd::OnMouseMove(unsigned, Point) {}
 void CWnd::OnContextMenu(CWnd*, Point) {}
 void CWnd::OnHScroll(int, int, CWnd*) {}
 void CWnd::OnInitMenuPopup(CMenu*, int) {}
-bool CWnd::OnPaint(QPainter&) { return false; }
+bool CWnd::OnPaint(QPainter&) {
+  return false;
+}
 
 void CWnd::UpdateSizeLimits() {
   if (!frame_ || !GetWidget()) return;
@@ -521,10 +568,10 @@ void CWnd::UpdateSizeLimits() {
   info.maxTrackSize = Point{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   OnGetMinMaxInfo(info);
   frame_->setMinimumSize(info.minTrackSize.x, info.minTrackSize.y);
-  int maxW = frame_->isMaximized() ? std::min(info.maxSize.x, info.maxTrackSize.x)
-                                   : info.maxTrackSize.x;
-  int maxH = frame_->isMaximized() ? std::min(info.maxSize.y, info.maxTrackSize.y)
-                                   : info.maxTrackSize.y;
+  int maxW =
+      frame_->isMaximized() ? std::min(info.maxSize.x, info.maxTrackSize.x) : info.maxTrackSize.x;
+  int maxH =
+      frame_->isMaximized() ? std::min(info.maxSize.y, info.maxTrackSize.y) : info.maxTrackSize.y;
   frame_->setMaximumSize(std::max(maxW, info.minTrackSize.x), std::max(maxH, info.minTrackSize.y));
 }
 

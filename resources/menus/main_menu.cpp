@@ -13,48 +13,56 @@ std::vector<MenuTemplateItem> MainMenu() {
   return {
       MenuPopup("&File",
                 {MenuItem("Load Tracks with FITS Images", 32833),
-                 MenuItem("Load Tracks with snapshots", 32940), MenuItem("Load Observations", 32906),
-                 MenuSeparator(), MenuItem("Photometry Analysis", 33109),
-                 MenuItem("Threshold Analysis", 33271), MenuItem("Dataset Navigator", 33674),
-                 MenuItem("Monitor Queue", 33910),
+                 MenuItem("Load Tracks with snapshots", 32940),
+                 MenuItem("Load Observations", 32906), MenuSeparator(),
+                 MenuItem("Photometry Analysis", 33109), MenuItem("Threshold Analysis", 33271),
+                 MenuItem("Dataset Navigator", 33674), MenuItem("Monitor Queue", 33910),
                  MenuPopup("Legacy Functions",
                            {MenuItem("DECam Manager", 33847), MenuItem("Track Analysis", 33848),
                             MenuItem("Stat Collector", 33849)}),
                  MenuSeparator(), MenuItem("E&xit", 32771)}),
-      MenuPopup("&Action",
-                {MenuItem("&View Images\tF3", 32806), MenuSeparator(),
-                 MenuItem("Calibrate Images", 33711), MenuItem("Debayer Images", 33466),
-                 MenuItem("Resize Images", 33226), MenuItem("Plate Solve Images", 32812),
-                 MenuItem("Align Images", 32804), MenuItem("Drizzle Images", 33867),
-                 MenuSeparator(), MenuItem("Evaluate Images", 33623),
-                 MenuItem("Inject Test Targets", 33221), MenuItem("Shuffle Images", 33222),
-                 MenuItem("Merge Images", 33460), MenuSeparator(),
-                 MenuItem("Express Mode\tF4", 32950), MenuItem("&Batch Mode\tF5", 33142),
-                 MenuSeparator(), MenuItem("Evaluate Thresholds", 33853),
-                 MenuItem("Synthetic Tracker\tF6", 32784), MenuItem("Fast Tracker\tF8", 33895)}),
-      MenuPopup("&Network",
-                {MenuItem("Manage worker nodes for cluster", 32953),
-                 MenuItem("Manage worker nodes for this machine", 32954),
-                 MenuItem("Manage cluster allocation", 34105), MenuSeparator(),
-                 MenuItem("Enable cluster operation", 33825)}),
-      MenuPopup("&Settings",
-                {MenuItem("&GPU Acceleration", 33844), MenuItem("&Known Objects", 32863),
-                 MenuItem("&Star Catalog", 32864), MenuItem("&Tracker", 32928), MenuSeparator(),
-                 MenuItem("ObsCodes", 33191), MenuItem("&Find_Orb", 32865),
-                 MenuItem("FITS Extraction", 32971), MenuSeparator(),
-                 MenuItem("&Observatory\tF7", 32866), MenuItem("Report Parameters", 33171),
-                 MenuItem("Image Directories", 33452), MenuSeparator(),
-                 MenuItem("&Auto Run", 32938)}),
-      MenuPopup("&Tools",
-                {MenuItem("Manage Repositories", 33049), MenuItem("Identify Linkages", 33048),
-                 MenuSeparator(), MenuItem("Download Observations", 32979),
-                 MenuItem("Existing Observations", 33002),
-                 MenuItem("Heliocentric Elements", 34119), MenuSeparator(),
-                 MenuItem("Report - MPC1992", 33809), MenuItem("Report - ADES", 33810),
-                 MenuItem("View MPC Reports", 33920), MenuSeparator(),
-                 MenuItem("SOHO Comet Search", 33536), MenuItem("Apply Transforms", 33772),
-                 MenuItem("Lightcurve Database", 33588), MenuItem("COBS Comet Lookup", 34104),
-                 MenuItem("Session Planner", 33563), MenuItem("JPL Horizons Interface", 33723)}),
+      MenuPopup("&Action", {MenuItem("&View Images\tF3", 32806),
+                            MenuSeparator(),
+                            MenuItem("Calibrate Images", 33711),
+                            MenuItem("Debayer Images", 33466),
+                            MenuItem("Resize Images", 33226),
+                            MenuItem("Plate Solve Images", 32812),
+                            MenuItem("Align Images", 32804),
+                            MenuItem("Drizzle Images", 33867),
+                            MenuSeparator(),
+                            MenuItem("Evaluate Images", 33623),
+                            MenuItem("Inject Test Targets", 33221),
+                            MenuItem("Shuffle Images", 33222),
+                            MenuItem("Merge Images", 33460),
+                            MenuSeparator(),
+                            MenuItem("Express Mode\tF4", 32950),
+                            MenuItem("&Batch Mode\tF5", 33142),
+                            MenuSeparator(),
+                            MenuItem("Evaluate Thresholds", 33853),
+                            MenuItem("Synthetic Tracker\tF6", 32784),
+                            MenuItem("Fast Tracker\tF8", 33895)}),
+      MenuPopup("&Network", {MenuItem("Manage worker nodes for cluster", 32953),
+                             MenuItem("Manage worker nodes for this machine", 32954),
+                             MenuItem("Manage cluster allocation", 34105), MenuSeparator(),
+                             MenuItem("Enable cluster operation", 33825)}),
+      MenuPopup(
+          "&Settings",
+          {MenuItem("&GPU Acceleration", 33844), MenuItem("&Known Objects", 32863),
+           MenuItem("&Star Catalog", 32864), MenuItem("&Tracker", 32928), MenuSeparator(),
+           MenuItem("ObsCodes", 33191), MenuItem("&Find_Orb", 32865),
+           MenuItem("FITS Extraction", 32971), MenuSeparator(), MenuItem("&Observatory\tF7", 32866),
+           MenuItem("Report Parameters", 33171), MenuItem("Image Directories", 33452),
+           MenuSeparator(), MenuItem("&Auto Run", 32938)}),
+      MenuPopup(
+          "&Tools",
+          {MenuItem("Manage Repositories", 33049), MenuItem("Identify Linkages", 33048),
+           MenuSeparator(), MenuItem("Download Observations", 32979),
+           MenuItem("Existing Observations", 33002), MenuItem("Heliocentric Elements", 34119),
+           MenuSeparator(), MenuItem("Report - MPC1992", 33809), MenuItem("Report - ADES", 33810),
+           MenuItem("View MPC Reports", 33920), MenuSeparator(),
+           MenuItem("SOHO Comet Search", 33536), MenuItem("Apply Transforms", 33772),
+           MenuItem("Lightcurve Database", 33588), MenuItem("COBS Comet Lookup", 34104),
+           MenuItem("Session Planner", 33563), MenuItem("JPL Horizons Interface", 33723)}),
       MenuPopup("&Calculators",
                 {MenuItem("Airmass", 33569), MenuItem("Altitude/Azimuth", 33564),
                  MenuItem("Comet Af(rho)", 33829), MenuItem("Date", 33570),
@@ -67,22 +75,20 @@ std::vector<MenuTemplateItem> MainMenu() {
                  MenuSeparator(), MenuItem("TLE Propagator", 33966),
                  MenuItem("Observations", 33970), MenuSeparator(), MenuItem("Sites.txt", 33998)}),
       MenuPopup("&Plugins", {MenuItem("Plugin Manager...", 34059)}),
-      MenuPopup("App&earance",
-                {MenuPopup("&Navigation Bar",
-                           {MenuItem("Small", 33514), MenuItem("Medium", 33515),
-                            MenuItem("Large", 33516), MenuSeparator(), MenuItem("Hidden", 33526),
-                            MenuItem("Visible", 33525)}),
-                 MenuPopup("Colors", {MenuItem("White", 33580), MenuItem("Black", 33584),
-                                      MenuItem("Gray", 33585), MenuItem("Blue", 33583),
-                                      MenuItem("Red", 33581)}),
-                 MenuPopup("Font Size: Text box",
-                           {MenuItem("8", 33758), MenuItem("9 (default)", 33752),
-                            MenuItem("10", 33753), MenuItem("11", 33757), MenuItem("12", 33754),
-                            MenuItem("14", 33756)}),
-                 MenuPopup("Font Size: Lists",
-                           {MenuItem("11", 33760), MenuItem("12", 33761),
-                            MenuItem("13 (default)", 33762), MenuItem("14", 33763),
-                            MenuItem("15", 33764), MenuItem("16", 33765)})}),
+      MenuPopup(
+          "App&earance",
+          {MenuPopup("&Navigation Bar",
+                     {MenuItem("Small", 33514), MenuItem("Medium", 33515), MenuItem("Large", 33516),
+                      MenuSeparator(), MenuItem("Hidden", 33526), MenuItem("Visible", 33525)}),
+           MenuPopup("Colors",
+                     {MenuItem("White", 33580), MenuItem("Black", 33584), MenuItem("Gray", 33585),
+                      MenuItem("Blue", 33583), MenuItem("Red", 33581)}),
+           MenuPopup("Font Size: Text box",
+                     {MenuItem("8", 33758), MenuItem("9 (default)", 33752), MenuItem("10", 33753),
+                      MenuItem("11", 33757), MenuItem("12", 33754), MenuItem("14", 33756)}),
+           MenuPopup("Font Size: Lists",
+                     {MenuItem("11", 33760), MenuItem("12", 33761), MenuItem("13 (default)", 33762),
+                      MenuItem("14", 33763), MenuItem("15", 33764), MenuItem("16", 33765)})}),
       MenuPopup("&Window", {MenuItem("test", 33010)}),
       MenuPopup("&Help", {MenuItem("&Check for Updates...", 33778), MenuItem("User &Guide", 32921),
                           MenuSeparator(), MenuItem("&About", 32915)}),
@@ -90,10 +96,10 @@ std::vector<MenuTemplateItem> MainMenu() {
 }
 
 std::vector<MenuTemplateItem> RichEditContextMenu() {
-  return {MenuPopup("", {MenuItem("Undo", 33272), MenuItem("Redo", 33278), MenuSeparator(),
-                         MenuItem("Cut", 33273), MenuItem("Copy", 33274), MenuItem("Paste", 33275),
-                         MenuItem("Delete", 33276), MenuSeparator(),
-                         MenuItem("Select All", 33277)})};
+  return {
+      MenuPopup("", {MenuItem("Undo", 33272), MenuItem("Redo", 33278), MenuSeparator(),
+                     MenuItem("Cut", 33273), MenuItem("Copy", 33274), MenuItem("Paste", 33275),
+                     MenuItem("Delete", 33276), MenuSeparator(), MenuItem("Select All", 33277)})};
 }
 
 }  // namespace
@@ -102,9 +108,12 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
   static const std::vector<MenuTemplateItem> main = MainMenu();
   static const std::vector<MenuTemplateItem> richEdit = RichEditContextMenu();
   switch (id) {
-    case 129: return &main;
-    case 565: return &richEdit;
-    default: return nullptr;
+    case 129:
+      return &main;
+    case 565:
+      return &richEdit;
+    default:
+      return nullptr;
   }
 }
 

@@ -37,13 +37,13 @@ constexpr int kHidden = -32000;
 // Commands whose subsystems are built; every other item of the menu stays greyed.
 const std::set<int>& BuiltCommands() {
   static const std::set<int> ids = {
-      32771,                                            // Exit
-      33825,                                            // Enable cluster operation
-      33514, 33515, 33516, 33525, 33526,                // navigation bar
-      33580, 33581, 33583, 33584, 33585,                // colours
-      33752, 33753, 33754, 33756, 33757, 33758,         // text-box font sizes
-      33760, 33761, 33762, 33763, 33764, 33765,         // list font heights
-      32921,                                            // User Guide
+      32771,                                     // Exit
+      33825,                                     // Enable cluster operation
+      33514, 33515, 33516, 33525, 33526,         // navigation bar
+      33580, 33581, 33583, 33584, 33585,         // colours
+      33752, 33753, 33754, 33756, 33757, 33758,  // text-box font sizes
+      33760, 33761, 33762, 33763, 33764, 33765,  // list font heights
+      32921,                                     // User Guide
   };
   return ids;
 }
@@ -61,14 +61,17 @@ constexpr SizeCommand kBarSizes[] = {{33514, 0}, {33515, 1}, {33516, 2}};
 
 void CollectIds(const std::vector<MenuTemplateItem>& items, std::vector<int>& out) {
   for (const auto& i : items) {
-    if (i.isPopup) CollectIds(i.popup, out);
-    else if (i.id != 0) out.push_back(i.id);
+    if (i.isPopup)
+      CollectIds(i.popup, out);
+    else if (i.id != 0)
+      out.push_back(i.id);
   }
 }
 
 }  // namespace
 
-CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main) : CBaseDialog(kPlacementVersion, kMainTemplate, nullptr), main_(main) {
+CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
+    : CBaseDialog(kPlacementVersion, kMainTemplate, nullptr), main_(main) {
   main_.SetWindow(this);
   RegisterCommands();
 }
@@ -84,6 +87,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   status_.reset();
   DestroyWindow();
   if (main_.GetWindow() == this) main_.SetWindow(nullptr);
+  if (interactiveBoxes_) platform::SetMessageBoxHandler(std::move(*interactiveBoxes_));
 }
 
 void CSkyloomWnd::RegisterCommands() {
@@ -93,9 +97,12 @@ void CSkyloomWnd::RegisterCommands() {
     UpdateAppearanceMenuChecks();
   });
   for (const auto& s : kSchemes) AddCommandHandler(s.id, [this, s] { SetColorScheme(s.scheme); });
-  for (const auto& s : kTextSizes) AddCommandHandler(s.id, [this, s] { SetTextBoxFontSize(s.size); });
-  for (int h = 11; h <= 16; ++h) AddCommandHandler(33760 + (h - 11), [this, h] { SetListFontHeight(h); });
-  for (const auto& s : kBarSizes) AddCommandHandler(s.id, [this, s] { SetNavigationBarSize(s.size); });
+  for (const auto& s : kTextSizes)
+    AddCommandHandler(s.id, [this, s] { SetTextBoxFontSize(s.size); });
+  for (int h = 11; h <= 16; ++h)
+    AddCommandHandler(33760 + (h - 11), [this, h] { SetListFontHeight(h); });
+  for (const auto& s : kBarSizes)
+    AddCommandHandler(s.id, [this, s] { SetNavigationBarSize(s.size); });
   AddCommandHandler(33526, [this] { SetNavigationBarVisible(false); });
   AddCommandHandler(33525, [this] { SetNavigationBarVisible(true); });
   AddCommandHandler(32921, [] { OpenUserGuide(); });
@@ -127,14 +134,16 @@ void CSkyloomWnd::EnableBuiltCommands() {
 void CSkyloomWnd::ApplyStartupShowState() {
   // The automatic-run settings come with the automation subsystem; until then an automatic run
   // starts interactive, as with unreadable settings.
-  main_.interactive = !shell::StartsHidden(main_.GetCommandLine(), [] { return std::optional<int>(); });
+  main_.interactive =
+      !shell::StartsHidden(main_.GetCommandLine(), [] { return std::optional<int>(); });
   if (!main_.interactive) {
     CSkyloomDlg* main = &main_;
-    platform::SetMessageBoxHandler([main](const platform::MessageBoxRequest& r) {
-      std::fprintf(stderr, "%s: %s\n", r.caption.c_str(), r.text.c_str());
-      main->WriteAutoRunLog(r.caption + ": " + r.text);
-      return platform::DefaultButton(r.flags);
-    });
+    interactiveBoxes_ =
+        platform::SetMessageBoxHandler([main](const platform::MessageBoxRequest& r) {
+          std::fprintf(stderr, "%s: %s\n", r.caption.c_str(), r.text.c_str());
+          main->WriteAutoRunLog(r.caption + ": " + r.text);
+          return platform::DefaultButton(r.flags);
+        });
   }
   ShowWindow(main_.interactive ? SW_SHOWMAXIMIZED : SW_SHOWMINIMIZED);
 }
@@ -227,19 +236,35 @@ bool CSkyloomWnd::OnPaint(QPainter& painter) {
 LRESULT CSkyloomWnd::WindowProc(Message& m) {
   const std::string* text = m.text ? &*m.text : nullptr;
   switch (m.id) {
-    case 32783: OpenLogWindow(text); return 0;
-    case 32791: return 0;  // tracking progress: no run exists yet
-    case 32793: return main_.OnProgressLogLine(text ? *text : std::string(), static_cast<int>(m.lParam));
-    case 32795: OnVizierProgress(m.wParam, m.lParam, text); return 0;
-    case 32802: OnProgressWindow(static_cast<int>(m.wParam), m.lParam, text); return 0;
-    case 32820: ShowDownloadStatus(m.wParam == 0); return 0;
-    case 32827: return 0;  // reset: no run state to reset yet
-    case 32851: main_.OnObservatoryChanged(); return 0;
-    default: return CBaseDialog::WindowProc(m);
+    case 32783:
+      OpenLogWindow(text);
+      return 0;
+    case 32791:
+      return 0;  // tracking progress: no run exists yet
+    case 32793:
+      return main_.OnProgressLogLine(text ? *text : std::string(), static_cast<int>(m.lParam));
+    case 32795:
+      OnVizierProgress(m.wParam, m.lParam, text);
+      return 0;
+    case 32802:
+      OnProgressWindow(static_cast<int>(m.wParam), m.lParam, text);
+      return 0;
+    case 32820:
+      ShowDownloadStatus(m.wParam == 0);
+      return 0;
+    case 32827:
+      return 0;  // reset: no run state to reset yet
+    case 32851:
+      main_.OnObservatoryChanged();
+      return 0;
+    default:
+      return CBaseDialog::WindowProc(m);
   }
 }
 
-void CSkyloomWnd::CloseProgressLog() { progressLog_.reset(); }
+void CSkyloomWnd::CloseProgressLog() {
+  progressLog_.reset();
+}
 
 void CSkyloomWnd::ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) {
   if (!progressLog_) {
@@ -270,18 +295,34 @@ void CSkyloomWnd::OpenProgressWindow(bool open) {
 void CSkyloomWnd::OnProgressWindow(int sub, platform::LPARAM value, const std::string* text) {
   int v = static_cast<int>(value);
   switch (sub) {
-    case 0: OpenProgressWindow(true); break;
-    case 1: if (generic_) generic_->SetRangeLow(v); break;
-    case 2: if (generic_) generic_->SetRangeHigh(v); break;
-    case 3: if (generic_ && text) generic_->SetWindowText(text->substr(0, 4095)); break;
-    case 4: if (generic_) generic_->SetPosition(v, false); break;
-    case 5: generic_.reset(); break;
-    case 6: if (generic_) generic_->SetPosition(v, true); break;
-    default: break;
+    case 0:
+      OpenProgressWindow(true);
+      break;
+    case 1:
+      if (generic_) generic_->SetRangeLow(v);
+      break;
+    case 2:
+      if (generic_) generic_->SetRangeHigh(v);
+      break;
+    case 3:
+      if (generic_ && text) generic_->SetWindowText(text->substr(0, 4095));
+      break;
+    case 4:
+      if (generic_) generic_->SetPosition(v, false);
+      break;
+    case 5:
+      generic_.reset();
+      break;
+    case 6:
+      if (generic_) generic_->SetPosition(v, true);
+      break;
+    default:
+      break;
   }
 }
 
-void CSkyloomWnd::OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam, const std::string* text) {
+void CSkyloomWnd::OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam,
+                                   const std::string* text) {
   if (wParam == 0 && lParam != 0) {
     if (!vizier_) {
       vizier_ = std::make_unique<CProgressVizierDlg>(this);
@@ -381,7 +422,8 @@ void CSkyloomWnd::PlaceToolWindowAt(CMyDialog* w, int x, int y) {
     w->SetWindowPos(ZOrder::Top, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     w->ShowWindow(SW_SHOWNORMAL);
   } else {
-    w->SetWindowPos(ZOrder::Keep, kHidden, kHidden, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    w->SetWindowPos(ZOrder::Keep, kHidden, kHidden, 0, 0,
+                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

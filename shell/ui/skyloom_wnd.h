@@ -3,9 +3,11 @@
 // commands of the built subsystems and the message hub of worker threads.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/ui/base_dialog.h"
+#include "platform/message_box.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 
@@ -85,6 +87,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
   CSkyloomDlg& main_;
   int exitCode_ = 0;
+  std::optional<platform::MessageBoxHandler> interactiveBoxes_;  // replaced in hidden mode
   std::unique_ptr<CSelectWindowDlg> navigationBar_;
   std::unique_ptr<CProgressMainDlg> status_;
   std::unique_ptr<CProgressDlg> progressLog_;

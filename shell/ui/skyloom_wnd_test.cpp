@@ -1,5 +1,7 @@
 #include "shell/ui/skyloom_wnd.h"
 
+#include "shell/ui/skyloom_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -90,8 +92,10 @@ TEST(MainWindowUiTest, ClosingStoresEveryOpenWindowsPlacementOnce) {
   }
   tools.clear();  // their destructors find the placement saved already
   for (int i = 0; i < 3; ++i)
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "window_pos" / ("wnd_09000_t" + std::to_string(i) + ".dat")));
-  EXPECT_TRUE(std::filesystem::exists(data.path() / "window_pos" / "wnd_00390.dat"));  // status window
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "window_pos" /
+                                         ("wnd_09000_t" + std::to_string(i) + ".dat")));
+  EXPECT_TRUE(
+      std::filesystem::exists(data.path() / "window_pos" / "wnd_00390.dat"));  // status window
 }
 
 TEST(MainWindowUiTest, ResetWindowPositionsDeletesPlacementsAndStopsSaving) {
@@ -110,7 +114,8 @@ TEST(MainWindowUiTest, ResetWindowPositionsDeletesPlacementsAndStopsSaving) {
   tool.SetWindowText("alpha");
   CMenu* windowMenu = p.window.GetMenu()->GetSubMenu(9);
   p.window.OnInitMenuPopup(windowMenu, 9);
-  EXPECT_EQ(windowMenu->GetMenuString(windowMenu->GetMenuItemCount() - 1), "Reset Window Positions");
+  EXPECT_EQ(windowMenu->GetMenuString(windowMenu->GetMenuItemCount() - 1),
+            "Reset Window Positions");
   p.window.SendCommand(7500);
   EXPECT_FALSE(std::filesystem::exists(data.path() / "window_pos"));
   tool.StorePlacement();
@@ -148,7 +153,9 @@ TEST(MainWindowUiTest, ProgressLogLinesFromAWorkerAppearInTheLogWindow) {
   ScopedDataDir data;
   Program p;
   platform::WindowHandle h = p.window.GetSafeHwnd();
-  std::thread worker([h] { platform::SendMessage(h, platform::MakeTextMessage(32793, "Adding files...", 0, 32)); });
+  std::thread worker([h] {
+    platform::SendMessage(h, platform::MakeTextMessage(32793, "Adding files...", 0, 32));
+  });
   while (!p.window.ProgressLog()) QApplication::processEvents();
   worker.join();
   EXPECT_TRUE(p.window.ProgressLog()->IsWindowVisible());
@@ -187,6 +194,67 @@ TEST(MainWindowUiTest, NavigationBarLargeWhileHiddenCreatesNoBar) {
   EXPECT_NE(p.window.NavigationBar(), nullptr);
 }
 
+// Keeps every command that reaches the main window.
+class RecordingWnd : public CSkyloomWnd {
+ public:
+  using CSkyloomWnd::CSkyloomWnd;
+  bool OnCommand(int id, int code) override {
+    commands.push_back(id);
+    return CSkyloomWnd::OnCommand(id, code);
+  }
+  std::vector<int> commands;
+};
+
+TEST(MainWindowUiTest, FunctionKeysOfAnyWindowReachTheMainWindow) {
+  ScopedDataDir data;
+  setenv("VARNU_NO_DESKTOP_OPEN", "1", 1);
+  CSkyloomDlg main(shell::CommandLine({"varnu"}));
+  RecordingWnd window(main);
+  ASSERT_TRUE(window.Create(102, nullptr));
+  ToolDlg tool(&window);
+  ASSERT_TRUE(tool.Create());
+  tool.ShowWindow(SW_SHOW);
+  const std::pair<Qt::Key, int> keys[] = {
+      {Qt::Key_F3, 32806}, {Qt::Key_F6, 32784}, {Qt::Key_F7, 32866}, {Qt::Key_F8, 33895}};
+  for (auto [key, command] : keys) {
+    window.commands.clear();
+    QTest::keyClick(tool.GetDlgItem(11)->GetWidget(), key);  // typed into an edit box
+    EXPECT_NE(std::find(window.commands.begin(), window.commands.end(), command),
+              window.commands.end())
+        << command;
+  }
+  // Enter and Escape never close the main window.
+  QTest::keyClick(window.GetWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(window.IsWindowVisible());
+}
+
+TEST(MainWindowUiTest, UnknownMessagesAreIgnored) {
+  ScopedDataDir data;
+  Program p;
+  for (unsigned id : {32770u, 32799u, 32861u, 40000u})
+    EXPECT_EQ(p.window.SendMessage(platform::MakeMessage(id, 1, 2)), 0) << id;
+  EXPECT_TRUE(p.window.IsWindow());
+}
+
+TEST(MainWindowUiTest, AWorkerNodeCommandLineStartsHiddenWithTheStatusWindowUnshown) {
+  ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p({"varnu", "2", "0", "5000", "0"});
+  EXPECT_FALSE(p.main.interactive);
+  ASSERT_NE(p.window.StatusWindow(), nullptr);
+  EXPECT_FALSE(p.window.StatusWindow()->IsWindowVisible());
+  EXPECT_EQ(p.window.ExitCode(), 2);  // the worker node is not part of this build
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST(MainWindowUiTest, NumbersAreWrittenWithAPoint) {
+  SetProgramLocale();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", 2.5);
+  EXPECT_STREQ(text, "2.50");
+  EXPECT_EQ(std::strtod("0.25", nullptr), 0.25);
+}
+
 // The program itself on the command line: errors on standard error, in the automatic-run log,
 // and a failure code, with no box waiting for a click.
 TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
@@ -196,8 +264,12 @@ TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
     std::string message;
   };
   const Case cases[] = {
-      {{"3", "a.fits", "extra"}, 1, "HandleCmdLine_ImgPreview: Error: Expected [3] arguments; [4] were supplied."},
-      {{"11", "1", "a"}, 1, "HandleCmdLine_Crossmatch: Error: Expected [5] arguments; [4] were supplied."},
+      {{"3", "a.fits", "extra"},
+       1,
+       "HandleCmdLine_ImgPreview: Error: Expected [3] arguments; [4] were supplied."},
+      {{"11", "1", "a"},
+       1,
+       "HandleCmdLine_Crossmatch: Error: Expected [5] arguments; [4] were supplied."},
       {{"2", "0", "5000", "0"}, 2, "not available in this build"},
       {{"7", "1", "a", "b", "0", "0", "in", "out"}, 2, "not available in this build"},
   };
