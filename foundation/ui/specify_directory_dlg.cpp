@@ -1,5 +1,7 @@
 #include "foundation/ui/specify_directory_dlg.h"
 
+#include "foundation/ui/file_choosers.h"
+
 #include "foundation/specify_directory_file.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
@@ -37,14 +39,7 @@ bool CSpecifyDirectoryDlg::OnInitDialog() {
 }
 
 void CSpecifyDirectoryDlg::OnBrowse() {
-  ChooserRequest request;
-  request.kind = ChooserRequest::Kind::Folder;
-  request.title = "Select Folder";
-  request.initial = GetDlgItemText(kPathEdit);
-  std::optional<std::string> folder = Choose(request);
-  if (!folder) return;
-  SetDlgItemText(kPathEdit, *folder);
-  path_ = *folder;
+  BrowseForFolder(GetDlgItem(kPathEdit), &path_);
 }
 
 void CSpecifyDirectoryDlg::OnOK() {

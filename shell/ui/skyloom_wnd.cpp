@@ -353,6 +353,12 @@ void CSkyloomWnd::OpenLogWindow(const std::string* block) {
   if (block) logWindow_->ShowText(*block);
 }
 
+void CSkyloomWnd::RequestReset(bool clearList) {
+  // Express mode, whose busy states would refuse the reset, is not part of this build.
+  SendMessage(32827);
+  if (clearList) SendMessage(32857);
+}
+
 // ---- navigation bar and window list ----
 
 void CSkyloomWnd::ShowNavigationBar(bool show) {

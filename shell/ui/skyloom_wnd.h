@@ -53,6 +53,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ShowNavigationBar(bool show);
   void ShowStatusWindow();
   void ResetWindowPositions();
+  // Resets the run (message 32827) and, with clearList, empties the image list (32857).
+  void RequestReset(bool clearList);
   void UpdateAppearanceMenuChecks();
   void BuildWindowList();
 

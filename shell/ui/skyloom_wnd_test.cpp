@@ -1,5 +1,6 @@
 #include "shell/ui/skyloom_wnd.h"
 
+#include "shell/ui/select_window_dlg.h"
 #include "shell/ui/skyloom_app.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,21 @@ TEST(MainWindowUiTest, FunctionKeysOfAnyWindowReachTheMainWindow) {
   // Enter and Escape never close the main window.
   QTest::keyClick(window.GetWidget(), Qt::Key_Escape);
   EXPECT_TRUE(window.IsWindowVisible());
+}
+
+TEST(MainWindowUiTest, AToolWindowWithoutPlacementOpensBelowTheNavigationBar) {
+  ScopedDataDir data;
+  Program p;
+  CSelectWindowDlg* bar = p.window.NavigationBar();
+  ASSERT_NE(bar, nullptr);
+  ToolDlg tool(&p.window);
+  ASSERT_TRUE(tool.Create());
+  tool.ShowWindow(SW_SHOW);
+  EXPECT_EQ(tool.GetWindowRect().top, bar->GetWindowRect().top + bar->MeasuredHeight());
+  // Moved onto the bar, it is put back right below it.
+  tool.MoveWindow(100, bar->GetWindowRect().top + 2, 400, 300);
+  EXPECT_EQ(tool.GetWindowRect().top, bar->GetWindowRect().top + bar->MeasuredHeight());
+  EXPECT_EQ(tool.GetWindowRect().left, 100);
 }
 
 TEST(MainWindowUiTest, UnknownMessagesAreIgnored) {
