@@ -322,8 +322,8 @@ bool CWnd::SetWindowPos(ZOrder z, int x, int y, int cx, int cy, unsigned flags) 
 void CWnd::ApplyGeometry(const WindowPos& pos, unsigned flags, ZOrder z) {
   QWidget* w = GetWidget();
   if (frame_) frame_->layerMove = true;
-  if (frame_ && (w->isMaximized() || w->isMinimized()) &&
-      !((flags & SWP_NOMOVE) && (flags & SWP_NOSIZE))) {
+  // A maximised window that is moved or sized becomes a normal one; a minimised one stays.
+  if (frame_ && w->isMaximized() && !((flags & SWP_NOMOVE) && (flags & SWP_NOSIZE))) {
     w->showNormal();
   }
   QRect g = w->geometry();

@@ -259,6 +259,7 @@ TEST(MainWindowUiTest, AWorkerNodeCommandLineStartsHiddenWithTheStatusWindowUnsh
   EXPECT_FALSE(p.main.interactive);
   ASSERT_NE(p.window.StatusWindow(), nullptr);
   EXPECT_FALSE(p.window.StatusWindow()->IsWindowVisible());
+  EXPECT_TRUE(p.window.IsIconic());
   EXPECT_EQ(p.window.ExitCode(), 2);  // the worker node is not part of this build
   EXPECT_TRUE(boxes.boxes().empty());
 }
