@@ -1,0 +1,186 @@
+#include "compute/compute_engine.h"
+
+#include <algorithm>
+
+#include "compute/kernel_worker.h"
+
+std::string_view ComputeEngine::ErrorText(std::int32_t code) {
+  switch (code) {
+    case 1:
+      return "OpenCL kernel load failure";
+    case 2:
+      return "OpenCL kernel set argument failure";
+    case 3:
+      return "clEnqueueNDRangeKernel(...) failed...possibly exhausted GPU memory.";
+    case 4:
+      return "clEnqueueReadBuffer(...) failed";
+    case 5:
+      return "Requested CPU kernel not found";
+    default:
+      return "Unknown error";
+  }
+}
+
+void ComputeEngine::SetFrameMask(std::span<const std::int32_t> flags) {
+  const auto count = static_cast<std::size_t>(std::max(device_->FrameCount(), 0));
+  frameMask_.assign(count, 1);
+  if (!flags.empty()) std::copy_n(flags.begin(), std::min(count, flags.size()), frameMask_.begin());
+}
+
+MotionArrays& ComputeEngine::CreateMotionArrays() {
+  motionArrays_ = std::make_unique<MotionArrays>(device_->FrameCount());
+  motionArrays_->gpu = device_->HasContext();
+  return *motionArrays_;
+}
+
+void ComputeEngine::FillMotionArrays(MotionArrays& arrays) {
+  if (!motionFiller_) return;
+  motionFiller_(MotionRequest{motion_, referenceTimeMode_, frameMask_}, arrays);
+}
+
+void ComputeEngine::PrepareMotion() {
+  if (!motionArrays_) CreateMotionArrays();
+  FillMotionArrays(*motionArrays_);
+}
+
+void ComputeEngine::AddMemArg(void* host, DeviceHandle device, ComputeBuffer* buffer) {
+  KernelArg arg;
+  arg.host = host;
+  arg.device = device;
+  arg.buffer = buffer;
+  args_.push_back(arg);
+}
+
+void ComputeEngine::AddShortArg(std::uint16_t value) {
+  KernelArg arg;
+  arg.kind = ArgKind::Short;
+  arg.shortValue = value;
+  args_.push_back(arg);
+}
+
+void ComputeEngine::AddFloatArg(float value) {
+  KernelArg arg;
+  arg.kind = ArgKind::Float;
+  arg.floatValue = value;
+  args_.push_back(arg);
+}
+
+void ComputeEngine::AddIntArg(std::int32_t value) {
+  KernelArg arg;
+  arg.kind = ArgKind::Int;
+  arg.intValue = value;
+  args_.push_back(arg);
+}
+
+void ComputeEngine::AddMotionArgs(MotionArrays& m) {
+  for (void* array : {static_cast<void*>(m.x0.data()), static_cast<void*>(m.x1.data()),
+                      static_cast<void*>(m.wx0.data()), static_cast<void*>(m.wx1.data()),
+                      static_cast<void*>(m.y0.data()), static_cast<void*>(m.y1.data()),
+                      static_cast<void*>(m.wy0.data()), static_cast<void*>(m.wy1.data())})
+    AddMemArg(array, nullptr, nullptr);
+}
+
+void ComputeEngine::AddFramesArg() {
+  AddMemArg(device_->Frames().data(), device_->DeviceFrames(), nullptr);
+}
+
+void ComputeEngine::AddBufferArg(ComputeBuffer* buffer) {
+  if (!buffer) return AddMemArg(nullptr, nullptr, nullptr);
+  AddMemArg(buffer->Data(), buffer->DeviceCopy(), buffer);
+}
+
+void ComputeEngine::AddMaskArg() {
+  if (frameMask_.size() != static_cast<std::size_t>(device_->FrameCount())) SetFrameMask({});
+  AddMemArg(frameMask_.data(), nullptr, nullptr);
+}
+
+ComputeBuffer* ComputeEngine::GetBuffer(std::int32_t id, bool create,
+                                        std::span<const std::uint16_t> data) {
+  if (auto found = buffers_.find(id); found != buffers_.end()) return found->second.get();
+  if (!create) return nullptr;
+  auto buffer = std::make_unique<ComputeBuffer>(device_->Width(), device_->Height(), data);
+  return buffers_.emplace(id, std::move(buffer)).first->second.get();
+}
+
+ComputeBuffer* ComputeEngine::SetBuffer(std::int32_t id, std::span<const std::uint16_t> data) {
+  if (ComputeBuffer* buffer = GetBuffer(id, false)) {
+    buffer->Fill(data);
+    return buffer;
+  }
+  return GetBuffer(id, true, data);
+}
+
+ComputeBuffer* ComputeEngine::BorrowBuffer(std::int32_t id, std::span<std::uint16_t> pixels) {
+  auto buffer = std::make_unique<ComputeBuffer>(device_->Width(), device_->Height(), pixels);
+  return (buffers_[id] = std::move(buffer)).get();
+}
+
+ComputeBuffer* ComputeEngine::GetClearedBuffer(std::int32_t id) {
+  if (ComputeBuffer* buffer = GetBuffer(id, false)) {
+    ClearBuffer(*buffer);
+    return buffer;
+  }
+  return GetBuffer(id, true);
+}
+
+void ComputeEngine::ClearBuffer(ComputeBuffer& buffer) {
+  buffer.Clear();
+}
+
+ComputeBuffer* ComputeEngine::GetStackOverAllFrames(std::int32_t id, std::int32_t op) {
+  if (ComputeBuffer* buffer = GetBuffer(id, false)) return buffer;
+  const std::vector<std::int32_t> callerMask = frameMask_;
+  SetFrameMask({});
+  RunZeroStack(op, id, op == 2);
+  frameMask_ = callerMask;
+  return GetBuffer(id, false);
+}
+
+ComputeBuffer* ComputeEngine::GetMedianBuffer() {
+  return GetStackOverAllFrames(3, 2);
+}
+ComputeBuffer* ComputeEngine::GetSpreadBuffer() {
+  return GetStackOverAllFrames(14, 11);
+}
+
+void ComputeEngine::Run() {
+  errorCode_ = 0;
+  RunMode mode = runMode_;
+  if (mode == RunMode::Automatic) mode = device_->CpuMode() ? RunMode::Cpu : RunMode::Device;
+  if (mode == RunMode::Cpu) {
+    RunOnCpu();
+  } else {
+    RunOnDevice();
+  }
+  if (errorCode_ != 0) ReportError();
+}
+
+void ComputeEngine::RunOnCpu() {
+  const std::int32_t count = cpuThreadCount_;
+  if (count <= 0) return;
+  auto work = [this, count](int index) { KernelWorker{this, count, index}.Run(); };
+  if (CpuThreadPool* pool = device_->Workers()) {
+    pool->Run(count, work);
+  } else {
+    for (int index = 0; index < count; ++index) work(index);
+  }
+}
+
+// No device backend in this build: report it as a kernel that cannot be loaded.
+void ComputeEngine::RunOnDevice() {
+  errorCode_ = 1;
+}
+
+void ComputeEngine::ReportError() const {
+  if (!owner_) return;
+  platform::SendMessage(
+      owner_,
+      platform::MakeTextMessage(kErrorMessage, std::string(ErrorText(errorCode_)), 0, kErrorKind));
+}
+
+void ComputeEngine::Release() {
+  motionArrays_.reset();
+  frameMask_.clear();
+  buffers_.clear();
+  args_.clear();
+}

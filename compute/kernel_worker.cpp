@@ -1,0 +1,53 @@
+#include "compute/kernel_worker.h"
+
+#include <array>
+
+#include "compute/compute_engine.h"
+#include "compute/stack_kernels.h"
+
+namespace {
+
+constexpr int kOpCount = 49;
+
+constexpr std::array<KernelBody, kOpCount> MakeBodies() {
+  std::array<KernelBody, kOpCount> bodies{};
+  bodies[0] = StackCount;
+  bodies[1] = StackCountSpread;
+  bodies[2] = StackMedianZero;
+  bodies[3] = StackMedianMotion;
+  bodies[4] = StackMedianAbv;
+  bodies[5] = StackMedianAbvSpread;
+  bodies[6] = StackMaxZero;
+  bodies[7] = StackMaxMotion;
+  bodies[8] = StackAvgZero;
+  bodies[9] = StackAvgMotion;
+  bodies[10] = StackSpreadZero;
+  bodies[11] = StackSpread9Zero;
+  bodies[43] = StackKSigmaRegularZero;
+  bodies[44] = StackKSigmaRegularMotion;
+  bodies[45] = StackKSigmaMedianZero;
+  bodies[46] = StackKSigmaMedianMotion;
+  return bodies;
+}
+
+constexpr std::array<KernelBody, kOpCount> kBodies = MakeBodies();
+
+}  // namespace
+
+void KernelWorker::Run() const {
+  const std::int32_t op = engine->OpId();
+  const KernelBody body = (op >= 0 && op < kOpCount) ? kBodies[op] : nullptr;
+  if (!body) {
+    engine->SetErrorCode(kNoCpuKernel);
+    return;
+  }
+  const ComputeDevice& device = *engine->Device();
+  KernelJob job;
+  job.args = engine->Args();
+  job.width = device.Width();
+  job.height = device.Height();
+  job.frames = device.FrameCount();
+  job.threadIndex = threadIndex;
+  job.threadCount = threadCount;
+  body(job);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The per-frame sampling offsets of one motion: frame k is sampled at columns x0[k], x1[k] and
+// rows y0[k], y1[k] with the given weights. An excluded frame sits at kExcludedPosition.
+
+#include <cstdint>
+#include <vector>
+
+struct MotionArrays {
+  static constexpr std::int32_t kExcludedPosition = 99999999;
+
+  explicit MotionArrays(std::int32_t frameCount = 0);
+  // Frame k sampled at whole-pixel offset (dx, dy) with weight 1.
+  void SetWhole(std::int32_t frame, std::int32_t dx, std::int32_t dy);
+  void Exclude(std::int32_t frame);
+
+  std::vector<std::int32_t> x0, x1;
+  std::vector<float> wx0, wx1;
+  std::vector<std::int32_t> y0, y1;
+  std::vector<float> wy0, wy1;
+  double length = 0.0;
+  bool gpu = false;
+};
