@@ -1,3 +1,8 @@
+// The row loops widen 16-bit pixels, which the cheapest vectoriser model of -O2 refuses.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "compute/stack_kernels.h"
 
 #include <algorithm>
