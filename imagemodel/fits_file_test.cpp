@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "imagemodel/fits_pixel_reader.h"
 #include "imagemodel/fits_test_files.h"
 #include "tests/test_support.h"
 
@@ -285,7 +286,8 @@ TEST_F(FitsFileTest, SaveHeadersKeepsDataAndRefusesIncompleteFiles) {
   EXPECT_FALSE(fs::exists(dir_.path() / "missing.fits"));
 }
 
-// Mutated headers: every read either fails or yields sizes that fit the file.
+// Mutated headers: every read either fails or yields sizes that fit the file, and the pixel
+// reader either fails or copies the whole image.
 TEST_F(FitsFileTest, MutatedHeadersNeverBreakTheReader) {
   std::vector<unsigned char> good = FitsHeaderBytes(ImageCards(
       -32, 30, 20,
@@ -315,6 +317,12 @@ TEST_F(FitsFileTest, MutatedHeadersNeverBreakTheReader) {
       file.GetObsDateParts(parts);
       double seconds;
       file.GetObsTime(seconds);
+    }
+    FitsPixelReader reader;
+    if (reader.Open(path)) {
+      std::vector<std::uint16_t> pixels(static_cast<std::size_t>(reader.width()) *
+                                        static_cast<std::size_t>(reader.height()));
+      EXPECT_TRUE(reader.CopyTo16(pixels));
     }
   }
 }
