@@ -11,9 +11,10 @@ using varnu::test::WriteFileBytes;
 namespace {
 
 std::vector<unsigned char> File(std::uint32_t version, std::vector<unsigned char> record) {
-  std::vector<unsigned char> bytes = {
-      static_cast<unsigned char>(version), static_cast<unsigned char>(version >> 8),
-      static_cast<unsigned char>(version >> 16), static_cast<unsigned char>(version >> 24)};
+  std::vector<unsigned char> bytes;
+  bytes.reserve(4 + record.size());
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes.push_back(static_cast<unsigned char>(version >> shift));
   bytes.insert(bytes.end(), record.begin(), record.end());
   return bytes;
 }
