@@ -149,7 +149,7 @@ bool FitsFile::ParseHeaderBlock(std::span<const unsigned char, kFitsBlockSize> b
     const std::size_t length = ::strnlen(card, kFitsCardSize);
     const std::string_view text(card, length);
     const std::string_view keyword = text.substr(0, kFitsKeywordSize);
-    if (keyword == "END     ") return false;
+    if (PadFitsKeyword(keyword) == "END     ") return false;
     FitsCard parsed{std::string(keyword),
                     std::string(length > kFitsKeywordSize ? text.substr(kFitsKeywordSize) : "")};
     if (parsed.keyword == "EXTEND  ") extendSeen_ = true;

@@ -39,7 +39,8 @@ class FitsFile {
   // x NAXISn); nothing for a negative axis or count, NAXIS above 999 or a size beyond 2^62.
   std::optional<std::int64_t> UnpaddedDataSize() const;
 
-  // Value columns of the first card whose keyword matches, case-insensitively on 8 columns.
+  // Value columns of the first card whose keyword matches, case-insensitively on 8 columns;
+  // valid until the cards are next edited.
   std::optional<std::string_view> Lookup(std::string_view keyword) const;
   bool GetInt(std::string_view keyword, std::int32_t& out) const;
   bool GetDouble(std::string_view keyword, double& out) const;
@@ -53,7 +54,7 @@ class FitsFile {
   bool GetFilterName(std::span<const std::string> keywords, std::string& keyword,
                      std::string& value) const;
 
-  // position: index into the cards, -1 appends.
+  // position: index into the cards, -1 appends. The card returned lives until the next edit.
   FitsCard* SetCard(const FitsValue& value, std::string_view keyword, std::string_view comment,
                     bool insertWhenMissing, int position);
   FitsCard* InsertCard(const FitsValue& value, std::string_view keyword, std::string_view comment,

@@ -161,7 +161,9 @@ TEST_F(FitsFileTest, BadInputFailsWithoutCrashing) {
     FitsFile file;
     EXPECT_FALSE(file.Read(path, true));
     EXPECT_EQ(file.Read(path, false), c.headerOnly);
-    if (c.headerOnly) EXPECT_FALSE(file.complete());
+    if (c.headerOnly) {
+      EXPECT_FALSE(file.complete());
+    }
   }
   FitsFile file;
   EXPECT_FALSE(file.Read((dir_.path() / "missing.fits").string(), false));

@@ -161,11 +161,11 @@ bool FitsPixelReader::ReadSamples(std::string_view path) {
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   const std::uint64_t count =
       static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
-  const std::uint64_t bytes = count * static_cast<std::uint64_t>(std::abs(bitpix_) / 8);
+  const std::uint64_t sampleSize = static_cast<std::uint64_t>(std::abs(bitpix_) / 8);
   const std::uint64_t start = static_cast<std::uint64_t>(header_.headerSize());
-  if (start > static_cast<std::uint64_t>(info.st_size) ||
-      bytes > static_cast<std::uint64_t>(info.st_size) - start)
-    return false;
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(info.st_size);
+  if (start > fileSize || count > (fileSize - start) / sampleSize) return false;
+  const std::uint64_t bytes = count * sampleSize;
   data_ = std::make_unique_for_overwrite<unsigned char[]>(bytes);
   sampleCount_ = count;
   return ReadExactly(fd.get(), static_cast<off_t>(start), data_.get(), bytes);

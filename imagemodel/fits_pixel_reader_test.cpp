@@ -236,6 +236,7 @@ TEST_F(FitsPixelReaderTest, UnreadableImagesFailAndHoldNothing) {
       WriteImage(16, 4, 3, samples, {}, -1),
       WriteImage(16, 4, 3, samples, {}, 1),
       WriteImage(16, 100000, 100000, samples),
+      WriteImage(-64, 2000000000, 2000000000, samples, {FitsCardText("GCOUNT", "0")}),
       (dir_.path() / "missing.fits").string(),
   };
   for (const std::string& path : paths) {
