@@ -1,0 +1,124 @@
+#include "improc/annulus_collectors.h"
+
+#include <cmath>
+
+namespace {
+
+struct Quadrants {
+  std::array<ValueList, 4> lists;
+  std::array<double, 4> sums{};
+
+  void Add(const AnnulusOptions& options, int quadrant, double value) {
+    if (!options.divideIntoQuadrants) quadrant = 0;
+    lists[quadrant].push_back(value);
+    sums[quadrant] += value;
+  }
+};
+
+int CircularQuadrant(std::int32_t dx, std::int32_t dy) {
+  return (dx >= 0 ? 2 : 0) + (dy >= 0);
+}
+
+bool InEllipseRing(double l, double e, double ai, double bi, double ao, double bo) {
+  return l * l / (ai * ai) + e * e / (bi * bi) >= 1.0 &&
+         l * l / (ao * ao) + e * e / (bo * bo) <= 1.0;
+}
+
+bool InRectangleRing(double l, double e, double ai, double bi, double ao, double bo) {
+  return (l / ai >= 1.0 || e / bi >= 1.0) && l / ao <= 1.0 && e / bo <= 1.0;
+}
+
+// The pixel index of a frame coordinate: +0.5 truncated toward zero.
+bool PixelIndex(double coordinate, std::int32_t size, std::int32_t& index) {
+  const double shifted = coordinate + 0.5;
+  if (!(shifted > -1.0 && shifted < static_cast<double>(size))) return false;
+  index = static_cast<std::int32_t>(shifted);
+  return true;
+}
+
+template <class InRing>
+void CollectShapedAnnulus(const PixelFrame& frame, double cx, double cy, double a, double b,
+                          double gap, double width, double angle, ValueList& out,
+                          const AnnulusOptions& options, InRing inRing) {
+  out.clear();
+  Quadrants quadrants;
+  const double alpha = angle * 0.017453292519943295;
+  const double cosA = std::cos(alpha);
+  const double sinA = std::sin(alpha);
+  const double ai = a + gap, bi = b + gap;
+  const double ao = ai + width, bo = bi + width;
+  const bool usable = !frame.Empty();
+  for (double e = 0; usable && e <= bo; e += 1.0) {
+    for (double l = 0; l <= ao; l += 1.0) {
+      if (!inRing(l, e, ai, bi, ao, bo)) continue;
+      const std::array<std::array<double, 2>, 4> mirrors = {{{l, e}, {l, -e}, {-l, -e}, {-l, e}}};
+      for (int q = 0; q < 4; ++q) {
+        const auto [u, v] = mirrors[q];
+        std::int32_t x = 0, y = 0;
+        if (!PixelIndex(cx + u * cosA - v * sinA, frame.width, x) ||
+            !PixelIndex(cy + u * sinA + v * cosA, frame.height, y))
+          continue;
+        const std::uint16_t value = frame.At(x, y);
+        if (value == 0 && options.excludeZeroSamples) continue;
+        quadrants.Add(options, q, value);
+      }
+    }
+  }
+  SelectQuadrantSamples(options, quadrants.lists, quadrants.sums, out);
+}
+
+}  // namespace
+
+void CollectAnnulusPixels(const PixelFrame& frame, std::int32_t cx, std::int32_t cy,
+                          std::int32_t inner, std::int32_t outer, ValueList& out,
+                          const AnnulusOptions& options) {
+  out.clear();
+  Quadrants quadrants;
+  const std::int64_t innerSquared = inner > 0 ? std::int64_t{inner} * inner : 0;
+  const std::int64_t outerSquared = std::int64_t{outer} * outer;
+  for (std::int32_t dx = -outer; !frame.Empty() && dx <= outer; ++dx) {
+    for (std::int32_t dy = -outer; dy <= outer; ++dy) {
+      const std::int32_t x = cx + dx, y = cy + dy;
+      if (!frame.Contains(x, y)) continue;
+      const std::uint16_t value = frame.At(x, y);
+      if (value == 0 && options.excludeZeroSamples) continue;
+      const std::int64_t distanceSquared = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+      if (distanceSquared < innerSquared || distanceSquared > outerSquared) continue;
+      quadrants.Add(options, CircularQuadrant(dx, dy), value);
+    }
+  }
+  SelectQuadrantSamples(options, quadrants.lists, quadrants.sums, out);
+}
+
+void CollectEllipticalAnnulusPixels(const PixelFrame& frame, double cx, double cy, double a,
+                                    double b, double gap, double width, double angle,
+                                    ValueList& out, const AnnulusOptions& options) {
+  CollectShapedAnnulus(frame, cx, cy, a, b, gap, width, angle, out, options, InEllipseRing);
+}
+
+void CollectRectangularAnnulusPixels(const PixelFrame& frame, double cx, double cy, double a,
+                                     double b, double gap, double width, double angle,
+                                     ValueList& out, const AnnulusOptions& options) {
+  CollectShapedAnnulus(frame, cx, cy, a, b, gap, width, angle, out, options, InRectangleRing);
+}
+
+void SelectQuadrantSamples(const AnnulusOptions& options, const std::array<ValueList, 4>& quadrants,
+                           const std::array<double, 4>& sums, ValueList& out) {
+  int chosen = 0;
+  if (options.divideIntoQuadrants) {
+    double lowest = 9.223372036854776e18, second = lowest;
+    int lowestIndex = 0, secondIndex = 0;
+    for (int q = 0; q < 4; ++q) {
+      const std::size_t n = quadrants[q].size();
+      const double average = n == 0 ? 0.0 : sums[q] / static_cast<double>(n);
+      if (average < lowest) {
+        second = lowest, secondIndex = lowestIndex;
+        lowest = average, lowestIndex = q;
+      } else if (average < second) {
+        second = average, secondIndex = q;
+      }
+    }
+    chosen = options.quadrantChoice == 0 ? lowestIndex : secondIndex;
+  }
+  out.insert(out.end(), quadrants[chosen].begin(), quadrants[chosen].end());
+}
