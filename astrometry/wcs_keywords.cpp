@@ -1,6 +1,7 @@
 #include "astrometry/wcs_keywords.h"
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -32,7 +33,7 @@ bool CopyWCSKeywords(FitsFile& destination, const FitsFile& source) {
   for (const std::string_view keyword : kKeywords) {
     if (keyword == kMarker) continue;
     if (const auto value = source.Lookup(keyword))
-      destination.InsertRawCard(keyword, *value, true, -1);
+      destination.InsertRawCard(keyword, std::string(*value), true, -1);
   }
   return true;
 }
