@@ -1,11 +1,11 @@
 #include "imagemodel/fits_pixel_reader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -83,17 +83,6 @@ VARNU_VECTORISE std::uint64_t CopyScaled(const unsigned char* __restrict data,
   return sum;
 }
 
-bool ReadExactly(int fd, off_t offset, unsigned char* out, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t got = ::pread(fd, out + done, count - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 // The value at rank k (0-based) of values, on a copy; 1 and 2 values as the statistics want.
 double RankOf(std::vector<double> values, std::size_t k) {
   if (values.empty()) return 0.0;
@@ -104,6 +93,10 @@ double RankOf(std::vector<double> values, std::size_t k) {
 }
 
 }  // namespace
+
+void FitsSampleUnmap::operator()(const unsigned char* data) const {
+  ::munmap(const_cast<unsigned char*>(data - lead), length);
+}
 
 template <class F>
 auto FitsPixelReader::WithSampleType(F&& f) const {
@@ -166,9 +159,17 @@ bool FitsPixelReader::ReadSamples(std::string_view path) {
   const std::uint64_t fileSize = static_cast<std::uint64_t>(info.st_size);
   if (start > fileSize || count > (fileSize - start) / sampleSize) return false;
   const std::uint64_t bytes = count * sampleSize;
-  data_ = std::make_unique_for_overwrite<unsigned char[]>(bytes);
+  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  const std::uint64_t lead = start % page;
+  // Populated in one call, read in place: no fresh buffer to fault in, no copy of the file.
+  void* mapped = ::mmap(nullptr, lead + bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(),
+                        static_cast<off_t>(start - lead));
+  if (mapped == MAP_FAILED) return false;
+  data_ = std::unique_ptr<const unsigned char[], FitsSampleUnmap>(
+      static_cast<const unsigned char*>(mapped) + lead,
+      FitsSampleUnmap{static_cast<std::size_t>(lead), static_cast<std::size_t>(lead + bytes)});
   sampleCount_ = count;
-  return ReadExactly(fd.get(), static_cast<off_t>(start), data_.get(), bytes);
+  return true;
 }
 
 void FitsPixelReader::ApplyOptions(const FitsScaleOptions& options) {

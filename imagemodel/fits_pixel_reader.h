@@ -22,6 +22,13 @@ struct FitsScaleOptions {
 
 class FitsPixelReader;
 
+// Unmaps a file mapping whose data begin lead bytes into it.
+struct FitsSampleUnmap {
+  std::size_t lead = 0;
+  std::size_t length = 0;
+  void operator()(const unsigned char* data) const;
+};
+
 // Bias and dark frames subtracted while copying; each must have the size of the light.
 struct FitsCalibration {
   const FitsPixelReader* bias = nullptr;
@@ -71,8 +78,8 @@ class FitsPixelReader {
   void TestSaturation();
   double Divisor() const;
 
-  // The samples as stored (big-endian), converted on each access.
-  std::unique_ptr<unsigned char[]> data_;
+  // The samples as stored (big-endian), mapped from the file and converted on each access.
+  std::unique_ptr<const unsigned char[], FitsSampleUnmap> data_;
   std::size_t sampleCount_ = 0;
   FitsFile header_;
   int bitpix_ = 0;
