@@ -1,0 +1,191 @@
+#include "imagemodel/img_frame_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "astrometry/wcs_keywords.h"
+#include "foundation/binary_io.h"
+#include "foundation/paths.h"
+#include "imagemodel/img_frame_time.h"
+
+namespace {
+
+bool IsFitsExtension(std::string extension) {
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".fits" || extension == ".fit" || extension == ".fts";
+}
+
+void SetReal(FitsFile& header, std::string_view keyword, double value) {
+  header.SetCard(FitsValue::Real(value), keyword, {}, true, -1);
+}
+void SetInteger(FitsFile& header, std::string_view keyword, std::int32_t value) {
+  header.SetCard(FitsValue::Integer(value), keyword, {}, true, -1);
+}
+void SetString(FitsFile& header, std::string_view keyword, std::string_view value) {
+  header.SetCard(FitsValue::String(value), keyword, {}, true, -1);
+}
+
+void AddExtraTimes(FitsFile& header, const FitsExtraCards& extras) {
+  if (extras.timePresent) {
+    SetString(header, "DATE-OBS", FormatUtcDateTime(extras.obsTime));
+    SetString(header, "GPS_SUTC", FormatUtcDateTime(extras.obsTime));
+  }
+  if (extras.beginPresent) {
+    SetString(header, "DATE-BEG", FormatUtcDateTime(extras.beginTime));
+    SetString(header, "UT-BEG", FormatUtcTimeOfDay(extras.beginTime));
+  }
+  if (extras.endPresent) {
+    SetString(header, "DATE-END", FormatUtcDateTime(extras.endTime));
+    SetString(header, "UT-END", FormatUtcTimeOfDay(extras.endTime));
+  }
+}
+
+void AddExtras(FitsFile& header, const FitsExtraCards& extras) {
+  if (extras.exposurePresent) {
+    SetReal(header, "EXPTIME", extras.exposure);
+    SetReal(header, "EXPOSURE", extras.exposure);
+  }
+  AddExtraTimes(header, extras);
+  if (extras.filterPresent) SetString(header, extras.filterKeyword, extras.filterValue);
+  if (extras.airmassPresent) SetString(header, "AIRMASS", extras.airmassValue);
+  if (extras.objectPositionPresent) {
+    SetInteger(header, "OBJPOSX", extras.objectX);
+    SetInteger(header, "OBJPOSY", extras.objectY);
+  }
+  if (extras.zeroPointPresent) SetReal(header, "MZERO", extras.zeroPoint);
+  if (extras.stacked) {
+    SetString(header, "STACK", "T");
+    SetInteger(header, "SUBFRMS", extras.subFrameCount);
+  }
+  if (extras.cdelt1Present) SetReal(header, "CDELT1", extras.cdelt1);
+  if (extras.cdelt2Present) SetReal(header, "CDELT2", extras.cdelt2);
+  if (extras.crota1Present) SetReal(header, "CROTA1", extras.crota1);
+  if (extras.crota2Present) SetReal(header, "CROTA2", extras.crota2);
+}
+
+void SetPlanes(FitsFile& header, std::int32_t planes) {
+  SetInteger(header, "NAXIS", 3);
+  int position = 0;
+  const std::vector<FitsCard>& cards = header.cards();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (FitsKeywordMatches(cards[i], PadFitsKeyword("NAXIS2"))) position = int(i) + 1;
+  }
+  header.RemoveCard("NAXIS3");
+  header.InsertCard(FitsValue::Integer(planes), "NAXIS3", {}, position);
+}
+
+}  // namespace
+
+std::string SaveFitsPath(const ImgFrame& frame, std::string_view prefix, bool keepExtension,
+                         std::string_view suffix) {
+  const std::filesystem::path source(frame.path());
+  const std::string extension = source.extension().string();
+  std::string name;
+  if (keepExtension && IsFitsExtension(extension)) {
+    name = source.stem().string() + std::string(suffix) + extension;
+  } else if (keepExtension) {
+    name = source.filename().string() + std::string(suffix) + ".fit";
+  } else {
+    name = source.stem().string() + std::string(suffix) + ".fit";
+  }
+  if (!frame.outputFolder.empty()) return frame.outputFolder + "/" + name;
+  return source.parent_path().string() + "/" + std::string(prefix) + name;
+}
+
+bool SaveFits(ImgFrame& frame, const SaveFitsRequest& request) {
+  if (!frame.savingEnabled && !request.force) return false;
+  if (!frame.outputFolder.empty()) {
+    if (request.clearOutputFolder)
+      DeleteFolderContents(frame.outputFolder, false, request.protectedFolders);
+    std::error_code error;
+    std::filesystem::create_directories(frame.outputFolder, error);
+  }
+  const std::string path =
+      SaveFitsPath(frame, request.prefix, request.keepExtension, request.suffix);
+  const bool own = request.pixels.empty();
+  std::span<const std::uint16_t> pixels = own ? frame.pixels() : request.pixels;
+  const std::int32_t width = own ? frame.width() : request.width;
+  const std::int32_t height = own ? frame.height() : request.height;
+  return WriteFitsFile(frame, path, pixels, width, height, request.stripPlateSolution, nullptr,
+                       request.options);
+}
+
+bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::uint16_t> pixels,
+                   std::int32_t width, std::int32_t height, bool stripPlateSolution,
+                   const FitsExtraCards* extras, const FitsWriteOptions& options) {
+  const std::uint64_t count = static_cast<std::uint64_t>(std::max(width, 0)) *
+                              static_cast<std::uint64_t>(std::max(height, 0));
+  if (!pixels.empty() && pixels.size() < count) return false;
+  const FitsFile header =
+      BuildFitsHeader(frame, 1, width, height, stripPlateSolution, extras, options);
+  std::vector<unsigned char> bytes;
+  header.WriteHeader(bytes);
+  const std::size_t dataStart = bytes.size();
+  if (!pixels.empty()) AppendPixels16(bytes, pixels.first(count), frame.bzero(), frame.bscale());
+  const std::size_t data = bytes.size() - dataStart;
+  bytes.resize(dataStart + (data + kFitsBlockSize - 1) / kFitsBlockSize * kFitsBlockSize, 0);
+  return WriteFileAtomic(path, bytes);
+}
+
+FitsFile BuildFitsHeader(ImgFrame& frame, std::int32_t planes, std::int32_t width,
+                         std::int32_t height, bool stripPlateSolution, const FitsExtraCards* extras,
+                         const FitsWriteOptions& options) {
+  FitsFile header;
+  if (frame.header()) {
+    for (const FitsCard& card : frame.header()->cards()) header.AppendCardCopy(card);
+  }
+  frame.SetScaling(1.0, 32768.0);
+  SetReal(header, "BSCALE", 1.0);
+  SetReal(header, "BZERO", 32768.0);
+  if (options.applyQFactor) SetReal(header, "Q_FACTOR", options.qFactor);
+  if (width != frame.width() || height != frame.height()) {
+    SetInteger(header, "NAXIS1", width);
+    SetInteger(header, "NAXIS2", height);
+  }
+  if (extras) AddExtras(header, *extras);
+  if (frame.debayered) header.RemoveCard("BAYERPAT");
+  if (extras && extras->timePresent) header.RemoveCard("TIME-OBS");
+  if (stripPlateSolution) RemoveWCSKeywords(header);
+  if (planes > 1) SetPlanes(header, planes);
+  SetCalStat(frame, header);
+  return header;
+}
+
+void SetCalStat(ImgFrame& frame, FitsFile& header) {
+  if (!frame.calstatWanted) return;
+  if (const auto value = header.Lookup("CALSTAT")) {
+    for (char c : ParseFitsValue(*value)) {
+      const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      frame.biasApplied |= upper == 'B';
+      frame.darkApplied |= upper == 'D';
+      frame.flatApplied |= upper == 'F';
+    }
+  }
+  std::string letters;
+  if (frame.biasApplied) letters += 'B';
+  if (frame.darkApplied) letters += 'D';
+  if (frame.flatApplied) letters += 'F';
+  SetString(header, "CALSTAT", letters);
+}
+
+void AppendPixels16(std::vector<unsigned char>& out, std::span<const std::uint16_t> pixels,
+                    double bzero, double bscale) {
+  const std::size_t start = out.size();
+  out.resize(start + pixels.size() * 2);
+  unsigned char* to = out.data() + start;
+  const bool standard = bzero == 32768.0 && bscale == 1.0;
+  for (std::uint16_t v : pixels) {
+    std::int32_t stored;
+    if (standard) {
+      stored = static_cast<std::int32_t>(v) - 32768;
+    } else {
+      const double scaled = std::trunc((v - bzero) / (bscale != 0.0 ? bscale : 1.0));
+      stored = static_cast<std::int32_t>(std::clamp(scaled, -32768.0, 32767.0));
+    }
+    const auto word = static_cast<std::uint16_t>(stored);
+    *to++ = static_cast<unsigned char>(word >> 8);
+    *to++ = static_cast<unsigned char>(word & 0xFF);
+  }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A loaded frame written as a 16-bit FITS file (BZERO 32768, BSCALE 1) with its own header
+// brought up to date.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imagemodel/img_frame.h"
+
+// Optional cards a caller adds; a default record adds none.
+struct FitsExtraCards {
+  std::string filterKeyword;
+  std::string filterValue;
+  std::string airmassValue;
+  bool airmassPresent = false;
+  bool filterPresent = false;
+  bool zeroPointPresent = false;
+  double zeroPoint = 0.0;
+  bool exposurePresent = false;
+  double exposure = 0.0;
+  bool timePresent = false;
+  double obsTime = 0.0;
+  bool beginPresent = false;
+  double beginTime = 0.0;
+  bool endPresent = false;
+  double endTime = 0.0;
+  bool objectPositionPresent = false;
+  std::int32_t objectX = 0, objectY = 0;
+  bool stacked = false;
+  std::int32_t subFrameCount = 0;
+  bool cdelt1Present = false;
+  double cdelt1 = 0.0;
+  bool cdelt2Present = false;
+  double cdelt2 = 0.0;
+  bool crota1Present = false;
+  double crota1 = 0.0;
+  bool crota2Present = false;
+  double crota2 = 0.0;
+};
+
+// What the writer reads from the active observatory.
+struct FitsWriteOptions {
+  bool applyQFactor = false;
+  double qFactor = 1.0;
+};
+
+struct SaveFitsRequest {
+  bool clearOutputFolder = false;
+  std::span<const std::uint16_t> pixels;  // empty: the frame's own
+  std::int32_t width = 0, height = 0;
+  std::string prefix = "s_";
+  bool force = false;
+  bool keepExtension = false;
+  bool stripPlateSolution = false;
+  std::string suffix;
+  FitsWriteOptions options;
+  std::vector<std::string> protectedFolders;  // never emptied
+};
+
+// The file a frame is saved to.
+std::string SaveFitsPath(const ImgFrame& frame, std::string_view prefix, bool keepExtension,
+                         std::string_view suffix);
+// Nothing and false unless saving is enabled or forced; false when any write failed.
+bool SaveFits(ImgFrame& frame, const SaveFitsRequest& request);
+// False when the file could not be written whole; the old file then stays as it was.
+bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::uint16_t> pixels,
+                   std::int32_t width, std::int32_t height, bool stripPlateSolution,
+                   const FitsExtraCards* extras, const FitsWriteOptions& options = {});
+// The output header; the frame's BSCALE and BZERO become 1 and 32768.
+FitsFile BuildFitsHeader(ImgFrame& frame, std::int32_t planes, std::int32_t width,
+                         std::int32_t height, bool stripPlateSolution, const FitsExtraCards* extras,
+                         const FitsWriteOptions& options);
+void SetCalStat(ImgFrame& frame, FitsFile& header);
+// Appends (v - bzero) / bscale as big-endian 16-bit values.
+void AppendPixels16(std::vector<unsigned char>& out, std::span<const std::uint16_t> pixels,
+                    double bzero, double bscale);
