@@ -155,6 +155,7 @@ void CSkyloomWnd::OnTimer(int id) {
   } else if (id == kTimerCommandLine) {
     KillTimer(kTimerCommandLine);
     HandleCmdLineModes();
+    startupComplete_ = true;
   }
 }
 

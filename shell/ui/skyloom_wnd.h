@@ -27,6 +27,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSkyloomDlg& Main() { return main_; }
   // Process exit code once the window has closed.
   int ExitCode() const { return exitCode_; }
+  // True once both start-up ticks have run.
+  bool StartupComplete() const { return startupComplete_; }
 
   // MainWindowPort
   platform::WindowHandle Handle() const override { return GetSafeHwnd(); }
@@ -89,6 +91,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
   CSkyloomDlg& main_;
   int exitCode_ = 0;
+  bool startupComplete_ = false;
   std::optional<platform::MessageBoxHandler> interactiveBoxes_;  // replaced in hidden mode
   std::unique_ptr<CSelectWindowDlg> navigationBar_;
   std::unique_ptr<CProgressMainDlg> status_;

@@ -30,7 +30,7 @@ struct Program {
       : main(shell::CommandLine(std::move(args))), window(main) {
     setenv("VARNU_NO_DESKTOP_OPEN", "1", 1);
     EXPECT_TRUE(window.Create(102, nullptr));
-    QTest::qWait(150);  // both start-up ticks
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.StartupComplete(); }, 10000));
   }
   CSkyloomDlg main;
   CSkyloomWnd window;
