@@ -28,41 +28,41 @@ void SetString(FitsFile& header, std::string_view keyword, std::string_view valu
 }
 
 void AddExtraTimes(FitsFile& header, const FitsExtraCards& extras) {
-  if (extras.timePresent) {
-    SetString(header, "DATE-OBS", FormatUtcDateTime(extras.obsTime));
-    SetString(header, "GPS_SUTC", FormatUtcDateTime(extras.obsTime));
+  if (extras.obsTime) {
+    SetString(header, "DATE-OBS", FormatUtcDateTime(*extras.obsTime));
+    SetString(header, "GPS_SUTC", FormatUtcDateTime(*extras.obsTime));
   }
-  if (extras.beginPresent) {
-    SetString(header, "DATE-BEG", FormatUtcDateTime(extras.beginTime));
-    SetString(header, "UT-BEG", FormatUtcTimeOfDay(extras.beginTime));
+  if (extras.beginTime) {
+    SetString(header, "DATE-BEG", FormatUtcDateTime(*extras.beginTime));
+    SetString(header, "UT-BEG", FormatUtcTimeOfDay(*extras.beginTime));
   }
-  if (extras.endPresent) {
-    SetString(header, "DATE-END", FormatUtcDateTime(extras.endTime));
-    SetString(header, "UT-END", FormatUtcTimeOfDay(extras.endTime));
+  if (extras.endTime) {
+    SetString(header, "DATE-END", FormatUtcDateTime(*extras.endTime));
+    SetString(header, "UT-END", FormatUtcTimeOfDay(*extras.endTime));
   }
 }
 
 void AddExtras(FitsFile& header, const FitsExtraCards& extras) {
-  if (extras.exposurePresent) {
-    SetReal(header, "EXPTIME", extras.exposure);
-    SetReal(header, "EXPOSURE", extras.exposure);
+  if (extras.exposure) {
+    SetReal(header, "EXPTIME", *extras.exposure);
+    SetReal(header, "EXPOSURE", *extras.exposure);
   }
   AddExtraTimes(header, extras);
-  if (extras.filterPresent) SetString(header, extras.filterKeyword, extras.filterValue);
-  if (extras.airmassPresent) SetString(header, "AIRMASS", extras.airmassValue);
+  if (extras.filterValue) SetString(header, extras.filterKeyword, *extras.filterValue);
+  if (extras.airmassValue) SetString(header, "AIRMASS", *extras.airmassValue);
   if (extras.objectPositionPresent) {
     SetInteger(header, "OBJPOSX", extras.objectX);
     SetInteger(header, "OBJPOSY", extras.objectY);
   }
-  if (extras.zeroPointPresent) SetReal(header, "MZERO", extras.zeroPoint);
+  if (extras.zeroPoint) SetReal(header, "MZERO", *extras.zeroPoint);
   if (extras.stacked) {
     SetString(header, "STACK", "T");
     SetInteger(header, "SUBFRMS", extras.subFrameCount);
   }
-  if (extras.cdelt1Present) SetReal(header, "CDELT1", extras.cdelt1);
-  if (extras.cdelt2Present) SetReal(header, "CDELT2", extras.cdelt2);
-  if (extras.crota1Present) SetReal(header, "CROTA1", extras.crota1);
-  if (extras.crota2Present) SetReal(header, "CROTA2", extras.crota2);
+  if (extras.cdelt1) SetReal(header, "CDELT1", *extras.cdelt1);
+  if (extras.cdelt2) SetReal(header, "CDELT2", *extras.cdelt2);
+  if (extras.crota1) SetReal(header, "CROTA1", *extras.crota1);
+  if (extras.crota2) SetReal(header, "CROTA2", *extras.crota2);
 }
 
 void SetPlanes(FitsFile& header, std::int32_t planes) {
@@ -146,7 +146,7 @@ FitsFile BuildFitsHeader(ImgFrame& frame, std::int32_t planes, std::int32_t widt
   }
   if (extras) AddExtras(header, *extras);
   if (frame.debayered) header.RemoveCard("BAYERPAT");
-  if (extras && extras->timePresent) header.RemoveCard("TIME-OBS");
+  if (extras && extras->obsTime) header.RemoveCard("TIME-OBS");
   if (stripPlateSolution) RemoveWCSKeywords(header);
   if (planes > 1) SetPlanes(header, planes);
   SetCalStat(frame, header);

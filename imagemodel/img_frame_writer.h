@@ -3,6 +3,7 @@
 // brought up to date.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,33 +13,23 @@
 
 // Optional cards a caller adds; a default record adds none.
 struct FitsExtraCards {
+  // Each card is written when its value is given.
   std::string filterKeyword;
-  std::string filterValue;
-  std::string airmassValue;
-  bool airmassPresent = false;
-  bool filterPresent = false;
-  bool zeroPointPresent = false;
-  double zeroPoint = 0.0;
-  bool exposurePresent = false;
-  double exposure = 0.0;
-  bool timePresent = false;
-  double obsTime = 0.0;
-  bool beginPresent = false;
-  double beginTime = 0.0;
-  bool endPresent = false;
-  double endTime = 0.0;
+  std::optional<std::string> filterValue;
+  std::optional<std::string> airmassValue;
+  std::optional<double> zeroPoint;
+  std::optional<double> exposure;
+  std::optional<double> obsTime;
+  std::optional<double> beginTime;
+  std::optional<double> endTime;
   bool objectPositionPresent = false;
   std::int32_t objectX = 0, objectY = 0;
   bool stacked = false;
   std::int32_t subFrameCount = 0;
-  bool cdelt1Present = false;
-  double cdelt1 = 0.0;
-  bool cdelt2Present = false;
-  double cdelt2 = 0.0;
-  bool crota1Present = false;
-  double crota1 = 0.0;
-  bool crota2Present = false;
-  double crota2 = 0.0;
+  std::optional<double> cdelt1;
+  std::optional<double> cdelt2;
+  std::optional<double> crota1;
+  std::optional<double> crota2;
 };
 
 // What the writer reads from the active observatory.

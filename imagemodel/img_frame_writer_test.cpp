@@ -204,17 +204,12 @@ TEST(ImgFrameWriter, HeaderCardsBroughtUpToDate) {
                     FitsCardText("CRVAL1", "10.0"), FitsCardText("OBJECT", "'M1'")});
   saved.frame.debayered = true;
   FitsExtraCards extras;
-  extras.timePresent = true;
   extras.obsTime = 1673751845.25;
-  extras.beginPresent = true;
   extras.beginTime = 1673751845.25;
-  extras.endPresent = true;
   extras.endTime = 1673751874.9996;
-  extras.exposurePresent = true;
   extras.exposure = 30;
   extras.stacked = true;
   extras.subFrameCount = 12;
-  extras.filterPresent = true;
   extras.filterKeyword = "FILTER";
   extras.filterValue = "R";
   FitsWriteOptions options;
