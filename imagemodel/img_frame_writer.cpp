@@ -1,6 +1,7 @@
 #include "imagemodel/img_frame_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -10,6 +11,13 @@
 #include "imagemodel/img_frame_time.h"
 
 namespace {
+
+// The same file, also when reached through another path, a link or a hard link.
+bool IsSameFile(std::string_view a, std::string_view b) {
+  std::error_code error;
+  return !b.empty() &&
+         std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), error);
+}
 
 bool IsFitsExtension(std::string extension) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -65,15 +73,49 @@ void AddExtras(FitsFile& header, const FitsExtraCards& extras) {
   if (extras.crota2) SetReal(header, "CROTA2", *extras.crota2);
 }
 
-void SetPlanes(FitsFile& header, std::int32_t planes) {
-  SetInteger(header, "NAXIS", 3);
-  int position = 0;
+int CardIndex(const FitsFile& header, std::string_view keyword) {
+  const std::string padded = PadFitsKeyword(keyword);
   const std::vector<FitsCard>& cards = header.cards();
   for (std::size_t i = 0; i < cards.size(); ++i) {
-    if (FitsKeywordMatches(cards[i], PadFitsKeyword("NAXIS2"))) position = int(i) + 1;
+    if (FitsKeywordMatches(cards[i], padded)) return static_cast<int>(i);
   }
-  header.RemoveCard("NAXIS3");
-  header.InsertCard(FitsValue::Integer(planes), "NAXIS3", {}, position);
+  return -1;
+}
+
+// The axis number of an NAXISn keyword; 0 for any other keyword.
+int AxisNumber(std::string_view keyword) {
+  while (!keyword.empty() && keyword.back() == ' ') keyword.remove_suffix(1);
+  if (keyword.size() <= 5 || keyword.size() > 8) return 0;
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (std::toupper(static_cast<unsigned char>(keyword[i])) != "NAXIS"[i]) return 0;
+  }
+  int number = 0;
+  for (char c : keyword.substr(5)) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+// Changed in place, or inserted right after the card named after (at the front without it).
+void SetAxisCard(FitsFile& header, std::string_view keyword, std::int32_t value,
+                 std::string_view after) {
+  if (header.SetCard(FitsValue::Integer(value), keyword, {}, false, -1)) return;
+  header.InsertCard(FitsValue::Integer(value), keyword, {}, CardIndex(header, after) + 1);
+}
+
+// The axes of the data that is written: width, height and, with more than one plane, planes.
+void SetAxes(FitsFile& header, std::int32_t planes, std::int32_t width, std::int32_t height) {
+  const int axes = planes > 1 ? 3 : 2;
+  std::vector<std::string> extra;
+  for (const FitsCard& card : header.cards()) {
+    if (AxisNumber(card.keyword) > axes) extra.push_back(card.keyword);
+  }
+  for (const std::string& keyword : extra) header.RemoveCard(keyword);
+  SetAxisCard(header, "NAXIS", axes, "BITPIX");
+  SetAxisCard(header, "NAXIS1", width, "NAXIS");
+  SetAxisCard(header, "NAXIS2", height, "NAXIS1");
+  if (planes > 1) SetAxisCard(header, "NAXIS3", planes, "NAXIS2");
 }
 
 }  // namespace
@@ -117,13 +159,13 @@ bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::
                    const FitsExtraCards* extras, const FitsWriteOptions& options) {
   const std::uint64_t count = static_cast<std::uint64_t>(std::max(width, 0)) *
                               static_cast<std::uint64_t>(std::max(height, 0));
-  if (!pixels.empty() && pixels.size() < count) return false;
+  if (pixels.size() < count || IsSameFile(path, frame.path())) return false;
   const FitsFile header =
       BuildFitsHeader(frame, 1, width, height, stripPlateSolution, extras, options);
   std::vector<unsigned char> bytes;
   header.WriteHeader(bytes);
   const std::size_t dataStart = bytes.size();
-  if (!pixels.empty()) AppendPixels16(bytes, pixels.first(count), frame.bzero(), frame.bscale());
+  AppendPixels16(bytes, pixels.first(count), frame.bzero(), frame.bscale());
   const std::size_t data = bytes.size() - dataStart;
   bytes.resize(dataStart + (data + kFitsBlockSize - 1) / kFitsBlockSize * kFitsBlockSize, 0);
   return WriteFileAtomic(path, bytes);
@@ -140,15 +182,11 @@ FitsFile BuildFitsHeader(ImgFrame& frame, std::int32_t planes, std::int32_t widt
   SetReal(header, "BSCALE", 1.0);
   SetReal(header, "BZERO", 32768.0);
   if (options.applyQFactor) SetReal(header, "Q_FACTOR", options.qFactor);
-  if (width != frame.width() || height != frame.height()) {
-    SetInteger(header, "NAXIS1", width);
-    SetInteger(header, "NAXIS2", height);
-  }
+  SetAxes(header, planes, width, height);
   if (extras) AddExtras(header, *extras);
   if (frame.debayered) header.RemoveCard("BAYERPAT");
   if (extras && extras->obsTime) header.RemoveCard("TIME-OBS");
   if (stripPlateSolution) RemoveWCSKeywords(header);
-  if (planes > 1) SetPlanes(header, planes);
   SetCalStat(frame, header);
   return header;
 }

@@ -56,11 +56,14 @@ std::string SaveFitsPath(const ImgFrame& frame, std::string_view prefix, bool ke
                          std::string_view suffix);
 // Nothing and false unless saving is enabled or forced; false when any write failed.
 bool SaveFits(ImgFrame& frame, const SaveFitsRequest& request);
-// False when the file could not be written whole; the old file then stays as it was.
+// False when the file could not be written whole, when path names the frame's own source file
+// (by any path or link) or when pixels holds fewer than width x height values; the old file then
+// stays as it was.
 bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::uint16_t> pixels,
                    std::int32_t width, std::int32_t height, bool stripPlateSolution,
                    const FitsExtraCards* extras, const FitsWriteOptions& options = {});
-// The output header; the frame's BSCALE and BZERO become 1 and 32768.
+// The output header: the frame's cards with the axes of the data written (width, height and,
+// above one plane, planes; no other NAXISn); the frame's BSCALE and BZERO become 1 and 32768.
 FitsFile BuildFitsHeader(ImgFrame& frame, std::int32_t planes, std::int32_t width,
                          std::int32_t height, bool stripPlateSolution, const FitsExtraCards* extras,
                          const FitsWriteOptions& options);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,22 @@ std::vector<unsigned char> ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A loaded frame over a one-frame set; pixels 0, 65535, 32768, 1, then 7.
+// The axes of a source file and the size it is loaded at (the file's own when -1).
+struct SourceShape {
+  std::vector<int> axes;
+  int forcedWidth = -1, forcedHeight = -1;
+};
+
+std::vector<std::string> AxisCards(const std::vector<int>& axes) {
+  std::vector<std::string> cards = {FitsCardText("SIMPLE", "T"), FitsCardText("BITPIX", "16"),
+                                    FitsCardText("NAXIS", std::to_string(axes.size()))};
+  for (std::size_t i = 0; i < axes.size(); ++i)
+    cards.push_back(FitsCardText("NAXIS" + std::to_string(i + 1), std::to_string(axes[i])));
+  return cards;
+}
+
+// A loaded frame over a one-frame set; pixels 0, 65535, 32768, 1, then 7 (9 past the first
+// plane).
 struct SavedFrame {
   varnu::test::TempDir dir;
   ComputeDevice device;
@@ -33,17 +50,30 @@ struct SavedFrame {
   std::string source;
 
   SavedFrame(int width, int height, const std::vector<std::string>& more = {},
+             std::string name = "img001.fits")
+      : SavedFrame(SourceShape{{width, height}}, more, std::move(name)) {}
+
+  SavedFrame(const SourceShape& shape, const std::vector<std::string>& more = {},
              std::string name = "img001.fits") {
-    std::vector<std::int16_t> samples(std::size_t(width) * height, 7 - 32768);
+    const std::size_t plane = std::size_t(shape.axes[0]) * shape.axes[1];
+    std::size_t count = 1;
+    for (int axis : shape.axes) count *= std::size_t(axis);
+    std::vector<std::int16_t> samples(count, 9 - 32768);
+    std::fill(samples.begin(), samples.begin() + std::ptrdiff_t(plane), 7 - 32768);
     const std::int16_t head[] = {-32768, 32767, 0, -32767};
     std::copy(head, head + std::min<std::size_t>(4, samples.size()), samples.begin());
-    std::vector<unsigned char> bytes = FitsHeaderBytes(ImageCards(16, width, height, more));
+    std::vector<std::string> cards = AxisCards(shape.axes);
+    cards.insert(cards.end(), more.begin(), more.end());
+    std::vector<unsigned char> bytes = FitsHeaderBytes(cards);
     Append(bytes, FitsDataBytes(samples));
     source = dir.str() + "/" + name;
     std::ofstream(source, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const int width = shape.forcedWidth > 0 ? shape.forcedWidth : shape.axes[0];
+    const int height = shape.forcedHeight > 0 ? shape.forcedHeight : shape.axes[1];
     EXPECT_TRUE(device.Init(std::uint64_t(width) * height * 2, 1, width, height, true));
     frame.AttachDevice(&device);
+    frame.SetForcedSize(shape.forcedWidth, shape.forcedHeight);
     EXPECT_EQ(frame.LoadFits(source, 0), ImgFrame::kLoaded);
   }
 
@@ -52,6 +82,31 @@ struct SavedFrame {
     return SaveFitsPath(frame, request.prefix, request.keepExtension, request.suffix);
   }
 };
+
+// A second, independent reader: astropy runs script on each file in turn and must accept every
+// file as standard. Nothing when astropy is missing.
+std::optional<std::string> AstropyOutput(const std::string& script,
+                                         const std::vector<std::string>& paths) {
+  const std::filesystem::path python = "/usr/bin/python3";
+  const std::string probe[] = {"-c", "import astropy.io.fits"};
+  if (platform::RunProcess(python, probe).exitCode != 0) return std::nullopt;
+  std::vector<std::string> args = {"-c",
+                                   "import sys\n"
+                                   "from astropy.io import fits\n"
+                                   "for path in sys.argv[1:]:\n"
+                                   " with fits.open(path) as f:\n"
+                                   "  f.verify('exception')\n"
+                                   "  h = f[0].header\n"
+                                   "  d = f[0].data\n" +
+                                       script};
+  args.insert(args.end(), paths.begin(), paths.end());
+  platform::ProcessOptions capture;
+  capture.stdoutTarget.kind = platform::OutputKind::kCapture;
+  capture.stderrTarget.kind = platform::OutputKind::kCapture;
+  const platform::ProcessResult result = platform::RunProcess(python, args, capture);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  return result.output;
+}
 
 std::string Value(const FitsFile& header, std::string_view keyword) {
   auto value = header.Lookup(keyword);
@@ -154,9 +209,10 @@ TEST(ImgFrameWriter, SavingNeedsTheFlagOrForceAndReportsFailedWrites) {
                              4, 4, false, nullptr));
   EXPECT_FALSE(WriteFitsFile(saved.frame, saved.dir.str() + "/none/x.fit", saved.frame.pixels(), 4,
                              4, false, nullptr));
-  // Fewer pixels than the size asks for.
+  // Fewer pixels than the size asks for, or none.
   EXPECT_FALSE(WriteFitsFile(saved.frame, saved.dir.str() + "/x.fit", saved.frame.pixels().first(3),
                              4, 4, false, nullptr));
+  EXPECT_FALSE(WriteFitsFile(saved.frame, saved.dir.str() + "/x.fit", {}, 4, 4, false, nullptr));
 }
 
 TEST(ImgFrameWriter, OutputFolderIsEmptiedOnRequestAndCreated) {
@@ -271,13 +327,7 @@ TEST(ImgFrameWriter, PixelConversionTruncatesAndSaturates) {
   }
 }
 
-// A second, independent reader: astropy must accept the file as standard and see our pixels.
 TEST(ImgFrameWriter, AnotherFitsReaderAgreesOnCardsAndPixels) {
-  const std::filesystem::path python = "/usr/bin/python3";
-  const std::string probe[] = {"-c", "import astropy.io.fits"};
-  if (platform::RunProcess(python, probe).exitCode != 0) {
-    GTEST_SKIP() << "python3-astropy is not installed (scripts/setup installs it)";
-  }
   SavedFrame saved(
       5, 3,
       {FitsCardText("DATE-OBS", "'2023-01-15T03:04:05.25'"), FitsCardText("EXPTIME", "30.0")});
@@ -286,26 +336,101 @@ TEST(ImgFrameWriter, AnotherFitsReaderAgreesOnCardsAndPixels) {
   request.keepExtension = true;
   const std::string path = saved.Save(request);
   ASSERT_FALSE(path.empty());
-  const std::string script =
-      "import sys\n"
-      "from astropy.io import fits\n"
-      "with fits.open(sys.argv[1]) as f:\n"
-      "  f.verify('exception')\n"
-      "  h = f[0].header\n"
-      "  d = f[0].data\n"
+  const auto output = AstropyOutput(
       "  print(len(f), h['BITPIX'], h['BZERO'], h['BSCALE'], h['NAXIS1'], h['NAXIS2'])\n"
       "  print(h['DATE-OBS'], h['EXPTIME'])\n"
-      "  print(d.dtype.name, d.shape, ' '.join(str(v) for v in d.ravel()))\n";
-  const std::string args[] = {"-c", script, path};
-  platform::ProcessOptions capture;
-  capture.stdoutTarget.kind = platform::OutputKind::kCapture;
-  capture.stderrTarget.kind = platform::OutputKind::kCapture;
-  const platform::ProcessResult result = platform::RunProcess(python, args, capture);
-  ASSERT_EQ(result.exitCode, 0) << result.errorOutput;
-  EXPECT_EQ(result.output,
+      "  print(d.dtype.name, d.shape, ' '.join(str(v) for v in d.ravel()))\n",
+      {path});
+  if (!output) GTEST_SKIP() << "python3-astropy is not installed (scripts/setup installs it)";
+  EXPECT_EQ(*output,
             "1 16 32768.0 1.0 5 3\n"
             "2023-01-15T03:04:05.25 30.0\n"
             "uint16 (3, 5) 0 65535 32768 1 7 7 7 7 7 7 7 7 7 7 7\n");
+}
+
+// The header describes the one plane of the size that is written, whatever the source held.
+TEST(ImgFrameWriter, CutPaddedAndDeepSourcesAreWrittenWithTheShapeOfTheirPixels) {
+  struct Case {
+    const char* name;
+    SourceShape shape;
+    int width, height;
+  } cases[] = {
+      {"cut", {{6, 5}, 4, 3}, 4, 3},
+      {"padded", {{4, 3}, 6, 5}, 6, 5},
+      {"three axes", {{5, 3, 2}}, 5, 3},
+      {"four axes", {{5, 3, 2, 2}}, 5, 3},
+      {"three axes, cut", {{6, 5, 3}, 4, 3}, 4, 3},
+  };
+  std::vector<std::unique_ptr<SavedFrame>> frames;
+  std::vector<std::string> paths;
+  std::string expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frames.push_back(
+        std::make_unique<SavedFrame>(c.shape, std::vector{FitsCardText("OBJECT", "'M1'")}));
+    SavedFrame& saved = *frames.back();
+    SaveFitsRequest request;
+    request.force = true;
+    request.keepExtension = true;
+    request.suffix = "_c";
+    paths.push_back(saved.Save(request));
+    const std::string& path = paths.back();
+    ASSERT_FALSE(path.empty());
+    const std::size_t data = std::size_t(c.width) * c.height * 2;
+    EXPECT_EQ(ReadAll(path).size(),
+              std::size_t(ReadHeader(path).headerSize()) + (data + 2879) / 2880 * 2880);
+
+    ComputeDevice device;
+    ASSERT_TRUE(device.Init(data, 1, c.width, c.height, true));
+    ImgFrame back;
+    back.AttachDevice(&device);
+    ASSERT_EQ(back.LoadFits(path, 0), ImgFrame::kLoaded);
+    EXPECT_EQ(back.width(), c.width);
+    EXPECT_EQ(back.height(), c.height);
+    EXPECT_EQ(Value(*back.header(), "NAXIS"), "2");
+    EXPECT_EQ(Value(*back.header(), "OBJECT"), "M1");
+    EXPECT_EQ(std::vector<std::uint16_t>(back.pixels().begin(), back.pixels().end()),
+              std::vector<std::uint16_t>(saved.frame.pixels().begin(), saved.frame.pixels().end()));
+    expected += "2 (" + std::to_string(c.height) + ", " + std::to_string(c.width) +
+                ") ['NAXIS', 'NAXIS1', 'NAXIS2'] M1\n";
+  }
+  const auto output = AstropyOutput(
+      "  print(h['NAXIS'], d.shape, [k for k in h if k.startswith('NAXIS')], h['OBJECT'])\n",
+      paths);
+  if (!output) GTEST_SKIP() << "python3-astropy is not installed (scripts/setup installs it)";
+  EXPECT_EQ(*output, expected);
+}
+
+// Whatever path names it, a frame's own file is never the destination of its save.
+TEST(ImgFrameWriter, TheFramesOwnSourceIsNeverWrittenOver) {
+  SavedFrame saved(4, 4);
+  const std::filesystem::path dir = saved.dir.path();
+  std::filesystem::create_directory_symlink(dir, dir / "linked");
+  std::filesystem::create_symlink(saved.source, dir / "alias.fits");
+  std::filesystem::create_hard_link(saved.source, dir / "hard.fits");
+  const std::vector<unsigned char> before = ReadAll(saved.source);
+  const std::string destinations[] = {
+      saved.source,
+      dir.string() + "/./img001.fits",
+      dir.string() + "/linked/img001.fits",
+      dir.string() + "/alias.fits",
+      dir.string() + "/hard.fits",
+  };
+  for (const std::string& destination : destinations) {
+    EXPECT_FALSE(
+        WriteFitsFile(saved.frame, destination, saved.frame.pixels(), 4, 4, false, nullptr))
+        << destination;
+    EXPECT_TRUE(ReadAll(saved.source) == before) << destination;
+  }
+  // A marked frame with no prefix and no output folder would land on its source.
+  saved.frame.savingEnabled = true;
+  SaveFitsRequest request;
+  request.prefix.clear();
+  request.keepExtension = true;
+  EXPECT_FALSE(SaveFits(saved.frame, request));
+  saved.frame.outputFolder = dir.string() + "/linked";
+  EXPECT_FALSE(SaveFits(saved.frame, request));
+  EXPECT_TRUE(ReadAll(saved.source) == before);
 }
 
 }  // namespace
