@@ -24,6 +24,30 @@ void StartStage(CSkyloomDlg& main, StageThread& stage, void (*body)(CSkyloomDlg&
   stage.Start([&main, body] { body(main); });
 }
 
+void PostLogLine(const CSkyloomDlg& main, std::string text, int kind) {
+  platform::PostMessage(main.GetSafeHwnd(),
+                        platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
+}
+
+// Only into the frame's output folder; a failure is logged with the file's name.
+bool SaveRunFrame(const CSkyloomDlg& main, ImgFrame& frame, bool removeWcs) {
+  constexpr int kFailureKind = kLogBitStamp | kLogBitToFront;
+  if (frame.outputFolder.empty()) {
+    PostLogLine(main, "Failed to save '" + frame.path() + "': no output folder", kFailureKind);
+    return false;
+  }
+  SaveFitsRequest request;
+  request.prefix = frame.outputPrefix;
+  request.keepExtension = true;
+  request.stripPlateSolution = removeWcs;
+  request.width = frame.width();
+  request.height = frame.height();
+  if (SaveFits(frame, request)) return true;
+  PostLogLine(main, "Failed to save '" + SaveFitsPath(frame, request.prefix, true, {}) + "'",
+              kFailureKind);
+  return false;
+}
+
 }  // namespace
 
 void StartFinishThread(CSkyloomDlg& main) {
@@ -130,6 +154,7 @@ void CSkyloomDlg::StopRunTimer(bool updateMetadata) {
   if (trackListMetadata) trackListMetadata->runTime = static_cast<std::int32_t>(elapsedMs / 1000);
 }
 
+// False unless every marked frame was written; an abort counts as not written.
 bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
   if (runFrames.empty()) return false;
   if (IsAbortRequested()) {
@@ -137,26 +162,22 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
     return false;
   }
   const int count = static_cast<int>(runFrames.size());
-  bool saved = false;
-  for (int i = 0; i < count && !IsAbortRequested(); ++i) {
+  int saved = 0, failed = 0, i = 0;
+  for (; i < count && !IsAbortRequested(); ++i) {
     ImgFrame& frame = *runFrames[i];
     frame.keepExtension = true;
     if (!frame.savingEnabled) continue;
     SetProgressStatus("Saving image", i, count);
     SetProgressRange(0, count);
     SetProgressPos(i);
-    SaveFitsRequest request;
-    request.prefix = frame.outputPrefix;
-    request.keepExtension = true;
-    request.stripPlateSolution = removeWcs;
-    request.width = frame.width();
-    request.height = frame.height();
-    saved = SaveFits(frame, request) || saved;
+    if (SaveRunFrame(*this, frame, removeWcs))
+      ++saved;
+    else
+      ++failed;
   }
-  if (saved)
-    platform::PostMessage(GetSafeHwnd(),
-                          platform::MakeTextMessage(MSG_PROGRESS_LOG, "Save complete.", 0, 32));
-  return true;
+  const bool complete = failed == 0 && i == count;
+  if (complete && saved > 0) PostLogLine(*this, "Save complete.", kLogBitStamp);
+  return complete;
 }
 
 void CSkyloomDlg::FinishRun() {

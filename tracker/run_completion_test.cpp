@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/detection_merge.h"
+#include "tracker/recording_main_window.h"
+#include "tracker/synthetic_fits_set.h"
 
 namespace {
 
 using varnu::test::MessageBoxRecorder;
+using varnu::test::ReadFileBytes;
 using varnu::test::ScopedDataDir;
+using varnu::test::TempDir;
 
 DetectionRecord At(int x) {
   DetectionRecord d;
@@ -113,6 +121,73 @@ TEST(RunCompletion, AnAbortedAutomaticRunDoesNotExitWithSuccess) {
     main.OnProcessingFinished();  // no frames left
     ASSERT_TRUE(main.exitCode);
     EXPECT_EQ(*main.exitCode, aborted ? 1 : 0);
+  }
+}
+
+// Run frames loaded from files of the test, each marked to be saved into "out".
+struct SavingRun {
+  ScopedDataDir data;
+  TempDir dir;
+  ComputeDevice device;
+  CSkyloomDlg main;
+  RecordingMainWindow window{main};
+  std::vector<std::string> sources;
+
+  explicit SavingRun(int frames) {
+    SyntheticSetSpec spec;
+    spec.frames = frames;
+    spec.size = 16;
+    sources = WriteSyntheticFits(dir.str(), spec, false);
+    EXPECT_TRUE(device.Init(std::uint64_t(frames) * 16 * 16 * 2, frames, 16, 16, true));
+    for (int i = 0; i < frames; ++i) {
+      auto frame = std::make_unique<ImgFrame>();
+      frame->AttachDevice(&device);
+      EXPECT_EQ(frame->LoadFits(sources[i], i), ImgFrame::kLoaded);
+      frame->savingEnabled = true;
+      frame->outputPrefix.clear();
+      frame->outputFolder = dir.str() + "/out";
+      main.runFrames.push_back(std::move(frame));
+    }
+  }
+};
+
+TEST(RunCompletion, SavingReportsEveryFrameNotWrittenAndCompletesOnlyWhenAllWere) {
+  struct Case {
+    const char* name;
+    std::vector<int> blocked;   // output folder is a file
+    std::vector<int> unplaced;  // no output folder
+  } cases[] = {
+      {"all written", {}, {}},
+      {"a file in the way of one folder", {1}, {}},
+      {"one without an output folder", {}, {2}},
+      {"none written", {0, 1, 2}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavingRun run(3);
+    const std::string blocked = run.dir.str() + "/blocked";
+    varnu::test::WriteFileBytes(blocked, {'x'});
+    std::vector<std::vector<unsigned char>> before;
+    for (const std::string& source : run.sources) before.push_back(ReadFileBytes(source));
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) {
+      ImgFrame& frame = *run.main.runFrames[i];
+      const std::string name = std::filesystem::path(run.sources[i]).filename().string();
+      if (std::find(c.blocked.begin(), c.blocked.end(), i) != c.blocked.end()) {
+        frame.outputFolder = blocked;
+        expected.push_back("Failed to save '" + blocked + "/" + name + "'");
+      } else if (std::find(c.unplaced.begin(), c.unplaced.end(), i) != c.unplaced.end()) {
+        frame.outputFolder.clear();
+        expected.push_back("Failed to save '" + run.sources[i] + "': no output folder");
+      }
+    }
+    const bool all = expected.empty();
+    if (all) expected.push_back("Save complete.");
+    EXPECT_EQ(run.main.SaveProcessedImages(false), all);
+    run.window.Flush();
+    EXPECT_EQ(run.window.logLines, expected);
+    for (std::size_t i = 0; i < run.sources.size(); ++i)
+      EXPECT_TRUE(ReadFileBytes(run.sources[i]) == before[i]) << run.sources[i];
   }
 }
 
