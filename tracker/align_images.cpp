@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "foundation/paths.h"
+#include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {
 constexpr int kAlignThreads = 6;
-}
+constexpr std::string_view kAlignOutputSuffix = "_a";
+}  // namespace
 
 bool AlignImages(CSkyloomDlg& main) {
   const int count = static_cast<int>(main.runFrames.size());
@@ -21,6 +26,8 @@ bool AlignImages(CSkyloomDlg& main) {
     return false;
   }
   main.SetProgressStatus("Aligning images", 0, count);
+  const std::string folder =
+      MakeOutputFolderPath(GetDirectoryPart(main.runFrames[0]->path()), kAlignOutputSuffix);
   std::atomic<int> shown{0};
   auto work = [&](int k) {
     for (int i = 1; i < count; ++i) {
@@ -29,6 +36,7 @@ bool AlignImages(CSkyloomDlg& main) {
       ImgFrame& frame = *main.runFrames[i];
       frame.savingEnabled = true;
       frame.outputPrefix.clear();
+      frame.outputFolder = folder;
       int before = shown.load();
       while (i > before && !shown.compare_exchange_weak(before, i)) {
       }

@@ -1,5 +1,6 @@
 #pragma once
-// The frame-marking pass of a run: every frame but the first is marked to be saved.
+// The frame-marking pass of a run: every frame but the first is marked to be saved, under its
+// own file name, into the run's output folder for the suffix "_a".
 
 class CSkyloomDlg;
 

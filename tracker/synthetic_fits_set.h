@@ -21,19 +21,21 @@ inline std::string SyntheticDate(double seconds) {
 }
 
 // One file per frame, "img000.fits" on, in folder; width and height may differ per call.
+// BITPIX -32 stores each value plus a quarter.
 inline std::vector<std::string> WriteSyntheticFits(const std::string& folder,
                                                    const SyntheticSetSpec& spec,
                                                    bool plateSolved = true, int width = 0,
-                                                   int height = 0) {
+                                                   int height = 0, int bitpix = 16) {
   using namespace varnu::test;
   const std::vector<std::uint16_t> pixels = SyntheticPixels(spec);
   if (width == 0) width = spec.size;
   if (height == 0) height = spec.size;
   std::vector<std::string> paths;
   for (int k = 0; k < spec.frames; ++k) {
-    std::vector<std::string> more = {FitsCardText("BZERO", "32768"), FitsCardText("BSCALE", "1"),
-                                     FitsCardText("DATE-OBS", SyntheticDate(spec.interval * k)),
+    std::vector<std::string> more = {FitsCardText("DATE-OBS", SyntheticDate(spec.interval * k)),
                                      FitsCardText("EXPTIME", "60.0")};
+    if (bitpix == 16)
+      more.insert(more.begin(), {FitsCardText("BZERO", "32768"), FitsCardText("BSCALE", "1")});
     if (plateSolved) {
       for (auto [key, value] :
            std::vector<std::pair<const char*, std::string>>{{"CTYPE1", "'RA---TAN'"},
@@ -52,16 +54,18 @@ inline std::vector<std::string> WriteSyntheticFits(const std::string& folder,
         for (const char* term : {"_0_2", "_1_1", "_2_0", "_0_3", "_1_2", "_2_1", "_3_0"})
           more.push_back(FitsCardText(std::string(set) + term, "0.0"));
     }
-    std::vector<unsigned char> bytes = FitsHeaderBytes(ImageCards(16, width, height, more));
+    std::vector<unsigned char> bytes = FitsHeaderBytes(ImageCards(bitpix, width, height, more));
     std::vector<std::int16_t> samples(std::size_t(width) * height);
+    std::vector<float> reals(samples.size());
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const std::uint16_t v = x < spec.size && y < spec.size
                                     ? pixels[(std::size_t(k) * spec.size + y) * spec.size + x]
                                     : 1000;
         samples[std::size_t(y) * width + x] = static_cast<std::int16_t>(v - 32768);
+        reals[std::size_t(y) * width + x] = static_cast<float>(v) + 0.25f;
       }
-    Append(bytes, FitsDataBytes(samples));
+    Append(bytes, bitpix == -32 ? FitsDataBytes(reals) : FitsDataBytes(samples));
     char name[32];
     std::snprintf(name, sizeof name, "img%03d.fits", k);
     paths.push_back(folder + "/" + name);
