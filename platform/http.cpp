@@ -302,14 +302,26 @@ Result Perform(const Request& request, Sink& sink) {
 
 Response Fetch(const Request& request) {
   struct Memory : Sink {
-    std::string body;
-    bool OnData(std::string_view data) override {
-      body.append(data);
-      return true;
+    explicit Memory(std::int64_t cap) : cap(std::max<std::int64_t>(0, cap)) {}
+    bool OnHead(const Head& head) override {
+      tooLarge = head.contentLength > cap;
+      return !tooLarge;
     }
-  } memory;
+    bool OnData(std::string_view data) override {
+      tooLarge = static_cast<std::int64_t>(body.size() + data.size()) > cap;
+      if (!tooLarge) body.append(data);
+      return !tooLarge;
+    }
+    std::int64_t cap;
+    std::string body;
+    bool tooLarge = false;
+  } memory(request.memoryCap);
   Response response;
   response.result = Perform(request, memory);
+  if (memory.tooLarge) {
+    response.result.error = Error::kTooLarge;
+    return response;
+  }
   response.body = std::move(memory.body);
   return response;
 }

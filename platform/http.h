@@ -37,6 +37,9 @@ struct Transfer {
   std::int64_t uploadTotal = -1;
 };
 
+// The most body bytes Fetch keeps in memory unless the request sets its own cap.
+constexpr std::int64_t kDefaultMemoryCap = std::int64_t{4} << 20;
+
 struct Request {
   Method method = Method::kGet;
   std::string url{};
@@ -51,6 +54,7 @@ struct Request {
   const std::atomic<bool>* cancel = nullptr;
   std::function<void(const Transfer&)> progress{};
   std::string caFile{};  // further trusted certificates (a private service, tests)
+  std::int64_t memoryCap = kDefaultMemoryCap;  // Fetch: a longer body stops the transfer
 };
 
 enum class Error {
@@ -69,6 +73,7 @@ enum class Error {
   kStatus,       // FetchToFile: the status was not 200
   kIncomplete,   // FetchToFile: fewer bytes than Content-Length
   kFile,         // FetchToFile: the target could not be written
+  kTooLarge,     // Fetch: the body is longer than the request's memoryCap
 };
 
 struct Head {
@@ -117,6 +122,8 @@ struct Response {
   Result result;
   std::string body;
 };
+// The body in memory, at most request.memoryCap bytes; past it the transfer stops with
+// kTooLarge and an empty body.
 Response Fetch(const Request& request);
 
 // Writes a 200 answer to a temporary file beside target and renames it over target only when

@@ -54,12 +54,23 @@ class HttpTest : public ::testing::Test {
       loop_.Hold();
       res.set_content("late", "text/plain");
     });
+    s.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+        const std::string chunk(64 << 10, 'e');
+        if (sent_ >= kEndlessGuard || !sink.write(chunk.data(), chunk.size())) return false;
+        sent_ += static_cast<std::int64_t>(chunk.size());
+        return true;
+      });
+    });
     s.Get("/moved",
           [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     loop_.Start();
   }
   std::string Url(std::string_view path) const { return loop_.Url(path); }
 
+  // Ends the endless answer should nobody stop reading it.
+  static constexpr std::int64_t kEndlessGuard = std::int64_t{256} << 20;
+  std::atomic<std::int64_t> sent_{0};
   Loopback<> loop_;
 };
 
@@ -131,6 +142,27 @@ TEST_F(HttpTest, ReportsProgressAndStopsOnCancelAndTimeout) {
   std::atomic<bool> cancel{true};
   EXPECT_EQ(Fetch({.url = Url("/hold"), .cancel = &cancel}).result.error, Error::kCancelled);
   EXPECT_EQ(Fetch({.url = Url("/hold"), .timeoutMs = 300}).result.error, Error::kTimeout);
+}
+
+TEST_F(HttpTest, FetchStopsAnAnswerLongerThanItsMemoryCap) {
+  struct Case {
+    std::int64_t cap;
+    Error error;
+    std::string body;
+  } cases[] = {
+      {11, Error::kNone, "hello world"},
+      {10, Error::kTooLarge, ""},  // refused on the announced length
+  };
+  for (const Case& c : cases) {
+    Response r = Fetch({.url = Url("/hello"), .memoryCap = c.cap});
+    EXPECT_EQ(r.result.error, c.error) << c.cap;
+    EXPECT_EQ(r.body, c.body) << c.cap;
+  }
+  Response endless = Fetch({.url = Url("/endless")});
+  EXPECT_EQ(endless.result.error, Error::kTooLarge);
+  EXPECT_TRUE(endless.body.empty());
+  EXPECT_LE(endless.result.received, kDefaultMemoryCap);
+  EXPECT_LT(sent_.load(), kEndlessGuard);  // the transfer stopped, not the server
 }
 
 TEST_F(HttpTest, FetchToFileReplacesTheTargetOnlyWithACompleteAnswer) {

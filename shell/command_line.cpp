@@ -114,6 +114,15 @@ std::optional<ModeInfo> FindModeInfo(int mode) {
   return *it;
 }
 
+std::optional<ModeInfo> CommandLineMode(const CommandLine& cmdLine) {
+  if (cmdLine.argc() <= 1) return std::nullopt;
+  return FindModeInfo(ReadModeNumber(cmdLine));
+}
+
+bool IsUnattendedStart(const CommandLine& cmdLine) {
+  return CommandLineMode(cmdLine) || StartsHidden(cmdLine, {});
+}
+
 std::span<const ModeInfo> AllModes() {
   return kModes;
 }

@@ -66,6 +66,12 @@ std::optional<ModeInfo> FindModeInfo(int mode);
 
 std::span<const ModeInfo> AllModes();
 
+// The processing mode argv[1] names; nullopt for a plain start or a number that names no mode.
+std::optional<ModeInfo> CommandLineMode(const CommandLine& cmdLine);
+
+// True when nobody is at the screen to answer a box: a processing mode or a hidden start.
+bool IsUnattendedStart(const CommandLine& cmdLine);
+
 // The argument-count message when argc does not fit the mode; nullopt when it fits or the
 // mode is unknown.
 std::optional<std::string> CheckArgCount(int mode, int argc);

@@ -101,6 +101,28 @@ TEST(CommandLine, StartsHidden) {
   }
 }
 
+TEST(CommandLine, UnattendedStartsAreModesAndHiddenStarts) {
+  struct Case {
+    std::vector<std::string> args;
+    int mode;  // 0: none
+    bool unattended;
+  };
+  const Case cases[] = {
+      {{}, 0, false},
+      {{"99", "x"}, 0, false},
+      {{"images"}, 0, false},
+      {{"3", "a.fits"}, 3, true},
+      {{"11", "1"}, 11, true},  // a wrong count is still a mode's command line
+      {{"\"2\"", "0", "5000", "0"}, 0, true},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+    auto mode = shell::CommandLineMode(Cmd(c.args));
+    EXPECT_EQ(mode ? mode->mode : 0, c.mode) << shown;
+    EXPECT_EQ(shell::IsUnattendedStart(Cmd(c.args)), c.unattended) << shown;
+  }
+}
+
 TEST(CommandLine, ModeTable) {
   struct Case {
     int mode;

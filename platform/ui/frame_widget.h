@@ -3,6 +3,7 @@
 // turns a widget's input and paint events into the owning CWnd's handlers.
 
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/ui/keyboard.h"
@@ -10,7 +11,6 @@
 namespace platform::ui {
 
 class CWnd;
-class QtMenuBarHost;
 
 class FrameWidget : public QWidget {
  public:
@@ -36,7 +36,7 @@ class FrameWidget : public QWidget {
  private:
   CWnd* owner_;
   QWidget* client_;
-  QWidget* menuBar_ = nullptr;
+  QPointer<QWidget> menuBar_;  // owned by the window's CMenu, which may go first
 };
 
 // Routes one widget's mouse, key, context-menu and (optionally) paint events to its CWnd.

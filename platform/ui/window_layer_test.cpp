@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QTest>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/frame_widget.h"
 #include "platform/ui/menu.h"
 
 namespace {
@@ -87,6 +90,34 @@ TEST(WindowLayerUiTest, MenuItemsByIdEnableCheckAndDeliverCommands) {
   EXPECT_FALSE(menu->CheckMenuItem(555, true));
   file->DeleteMenu(1);
   EXPECT_EQ(file->GetMenuItemID(1), 101);
+}
+
+// The frame outlives its menu bar (a destroyed window's frame is deleted later and may still
+// get a resize from the window system): laid out again, it gives the client the whole height.
+TEST(WindowLayerUiTest, AFrameWhoseMenuBarIsGoneLaysOutWithoutIt) {
+  struct Case {
+    const char* name;
+    void (*dropMenu)(HarnessDlg&);
+  };
+  const Case cases[] = {
+      {"menu removed", [](HarnessDlg& d) { d.SetMenu(nullptr); }},
+      {"window destroyed", [](HarnessDlg& d) { d.DestroyWindow(); }},
+  };
+  for (const Case& c : cases) {
+    HarnessDlg dlg;
+    ASSERT_TRUE(dlg.Create(9000, nullptr));
+    dlg.SetMenu(CMenu::CreateMenuBar({MenuPopup("&File", {MenuItem("One", 100)})}));
+    dlg.ShowWindow(SW_SHOW);
+    QPointer<FrameWidget> frame = dynamic_cast<FrameWidget*>(dlg.GetWidget());
+    ASSERT_TRUE(frame) << c.name;
+    ASSERT_GT(frame->client()->y(), 0) << c.name;
+    c.dropMenu(dlg);
+    ASSERT_TRUE(frame) << c.name;
+    QResizeEvent resize(frame->size() + QSize(10, 10), frame->size());
+    QApplication::sendEvent(frame.data(), &resize);
+    EXPECT_EQ(frame->MenuBarHeight(), 0) << c.name;
+    EXPECT_EQ(frame->client()->y(), 0) << c.name;
+  }
 }
 
 TEST(WindowLayerUiTest, ListRowsStateAndVisibleRange) {

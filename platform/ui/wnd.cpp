@@ -448,10 +448,9 @@ bool CWnd::DestroyWindow() {
 
 void CWnd::SetMenu(std::unique_ptr<CMenu> menu) {
   menu_ = std::move(menu);
-  if (menu_ && frame_) {
-    menu_->SetOwner(this);
-    frame_->SetMenuBar(menu_->GetQtWidget());
-  }
+  if (!frame_) return;
+  if (menu_) menu_->SetOwner(this);
+  frame_->SetMenuBar(menu_ ? menu_->GetQtWidget() : nullptr);
 }
 
 LRESULT CWnd::SendMessage(unsigned id, WPARAM wParam, LPARAM lParam) {

@@ -2,7 +2,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
 
+#include "foundation/paths.h"
 #include "platform/ui/qt_message_box.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
@@ -16,6 +18,10 @@ void SetProgramLocale() {
 int CSkyloomApp::InitInstance(const shell::CommandLine& commandLine) {
   setenv("NVCL_DISABLE_MAX_MEM_ALLOC_SIZE_CHECK", "1", 1);
   SetProgramLocale();
+  // Unattended, a missing data folder ends the start; before the window boxes are installed
+  // its message goes to standard error.
+  std::string dataFolder;
+  if (shell::IsUnattendedStart(commandLine) && !GetDataFolder(dataFolder)) return 1;
   platform::ui::InstallQtMessageBoxes();
   CSkyloomDlg main(commandLine);
   CSkyloomWnd window(main);

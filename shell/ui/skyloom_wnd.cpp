@@ -227,15 +227,13 @@ void CSkyloomWnd::ShowStatusWindow(bool show) {
 
 void CSkyloomWnd::HandleCmdLineModes() {
   const shell::CommandLine& cmd = main_.GetCommandLine();
-  if (cmd.argc() <= 1) return;
-  int mode = shell::ReadModeNumber(cmd);
-  auto info = shell::FindModeInfo(mode);
+  auto info = shell::CommandLineMode(cmd);
   if (!info) return;
-  if (auto mismatch = shell::CheckArgCount(mode, cmd.argc())) {
+  if (auto mismatch = shell::CheckArgCount(info->mode, cmd.argc())) {
     if (info->reportsCountMismatch) CommandLineFailure(info->caption, *mismatch, 1);
     return;
   }
-  CommandLineFailure(info->caption, shell::NotAvailableMessage(mode), 2);
+  CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
 }
 
 void CSkyloomWnd::CommandLineFailure(std::string_view caption, std::string_view text, int code) {

@@ -297,4 +297,28 @@ TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
   }
 }
 
+// Without any data folder an unattended start cannot wait on a box: the message goes to standard
+// error and the program ends at once with a failure code.
+TEST(CommandLineUiTest, UnattendedStartWithoutADataFolderFailsOnStandardError) {
+  const std::vector<std::string> commandLines[] = {
+      {"3", "a.fits", "extra"},     // a processing mode
+      {"2", "0", "5000", "0"},      // a worker node, hidden
+      {"\"2\"", "0", "5000", "0"},  // hidden, though argv[1] names no mode as it stands
+  };
+  for (const auto& args : commandLines) {
+    std::vector<std::string> envArgs = {"-i", "QT_QPA_PLATFORM=offscreen",
+                                        std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu"};
+    envArgs.insert(envArgs.end(), args.begin(), args.end());
+    platform::ProcessOptions options;
+    options.stderrTarget.kind = platform::OutputKind::kCapture;
+    auto r = platform::RunProcess("/usr/bin/env", envArgs, options, 20000);
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_FALSE(r.timedOut) << args[0];
+    EXPECT_EQ(r.exitCode, 1) << args[0];
+    EXPECT_NE(r.errorOutput.find("Error: SHGetFolderPath(...) failed for CSIDL_LOCAL_APPDATA"),
+              std::string::npos)
+        << r.errorOutput;
+  }
+}
+
 }  // namespace
