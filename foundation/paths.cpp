@@ -48,6 +48,21 @@ bool IsSameOrAncestor(const std::string& folder, const std::string& inner) {
          inner[folder.size()] == '/';
 }
 
+// folder without trailing separators and "." components, so that its last component is the
+// folder itself ("a/link/." names the link, not what it points to).
+std::string WithoutTrailingDots(std::string_view folder) {
+  std::string path(folder);
+  for (;;) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.size() > 1 && path.ends_with("/.")) {
+      path.resize(path.size() - 2);
+      if (path.empty()) path = "/";
+    } else {
+      return path;
+    }
+  }
+}
+
 bool IsProtected(const std::string& canonicalFolder, std::span<const std::string> extra) {
   std::vector<std::string> guarded = {"/", platform::HomeFolder()};
   if (auto data = platform::ProgramDataFolder()) guarded.push_back(*data);
@@ -232,7 +247,7 @@ bool MoveFileReplace(std::string_view source, std::string_view target) {
 
 bool DeleteFolderContents(std::string_view folder, bool removeFolders,
                           std::span<const std::string> protectedFolders) {
-  std::string path(folder);
+  const std::string path = WithoutTrailingDots(folder);
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return true;
   if (S_ISLNK(info.st_mode)) return false;

@@ -186,8 +186,14 @@ TEST_F(DeleteFolderContentsTest, RemovesLinksWithoutFollowingThem) {
   EXPECT_TRUE(fs::exists(outside.path() / "precious"));
 
   fs::create_directory_symlink(outside.path(), dir_.path() / "link");
-  EXPECT_FALSE(DeleteFolderContents((dir_.path() / "link").string(), false));
-  EXPECT_TRUE(fs::exists(outside.path() / "precious"));
+  for (const char* spelling : {"link", "link/", "link/.", "link/./", "link//.//"}) {
+    for (bool removeFolders : {false, true}) {
+      const std::string path = (dir_.path() / spelling).string();
+      EXPECT_FALSE(DeleteFolderContents(path, removeFolders)) << spelling << removeFolders;
+      EXPECT_TRUE(fs::exists(outside.path() / "precious")) << spelling << removeFolders;
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "link"));
 }
 
 TEST_F(DeleteFolderContentsTest, RefusesProtectedFoldersAndTheirParents) {
