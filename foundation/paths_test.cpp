@@ -1,6 +1,7 @@
 #include "foundation/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -128,6 +129,22 @@ TEST(FileOperations, CopyHonoursFailIfExists) {
   EXPECT_FALSE(CopyFileNarrow(dir.str() + "/missing", dir.str() + "/c", false));
   EXPECT_FALSE(FileExists(dir.str() + "/c"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST(FileOperations, CopyRewritesATargetInPlace) {
+  TempDir dir;
+  Touch(dir.path() / "a", "new");
+  ::chmod((dir.path() / "a").c_str(), 0604);
+  Touch(dir.path() / "b", "old");
+  ::chmod((dir.path() / "b").c_str(), 0600);
+  fs::create_symlink("b", dir.path() / "link");
+  EXPECT_TRUE(CopyFileNarrow(dir.str() + "/a", dir.str() + "/link", false));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+  EXPECT_EQ(Text(dir.path() / "b"), "new");
+  EXPECT_EQ(fs::status(dir.path() / "b").permissions(), fs::perms(0600));
+  EXPECT_TRUE(CopyFileNarrow(dir.str() + "/a", dir.str() + "/c", false));
+  EXPECT_EQ(fs::status(dir.path() / "c").permissions(), fs::perms(0604));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
 }
 
 TEST(FileOperations, CopyBetweenFolders) {
