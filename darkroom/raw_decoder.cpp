@@ -10,6 +10,7 @@
 #include <string>
 
 #include "darkroom/camera_facts.h"
+#include "darkroom/output_path.h"
 #include "darkroom/raw_fits.h"
 #include "foundation/atomic_file_writer.h"
 
@@ -94,6 +95,10 @@ int RunDarkroom(int argc, char** argv) {
   }
   const char* pathIn = argv[1];
   const char* pathOut = argv[2];
+  if (const auto refusal = OutputPathRefusal(pathIn, pathOut)) {
+    std::fwrite(refusal->data(), 1, refusal->size(), stdout);
+    return kFailure;
+  }
 
   auto processor = std::make_unique<LibRaw>(0);
   if (processor->open_file(pathIn) != LIBRAW_SUCCESS) {
