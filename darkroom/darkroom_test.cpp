@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +169,41 @@ TEST_F(DarkroomTest, OutputThatCannotBeWrittenFailsAndLeavesNoPartialFile) {
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_TRUE(full.output.ends_with("\nFailed to write to output file\n"));
   EXPECT_EQ(Files(), std::vector<std::string>{"shot.dng"});
+}
+
+TEST_F(DarkroomTest, OutputThatIsNoRegularFileOrIsTheInputIsRefused) {
+  const std::string input = WriteDng(MakeDng("SONY", {0, 1, 1, 2}));
+  const std::string dng = ReadFile(input);
+  std::ofstream(PathOf("victim")) << "keep";
+  fs::create_symlink(PathOf("victim"), PathOf("link_to_victim"));
+  fs::create_symlink(input, PathOf("link_to_input"));
+  fs::create_symlink(PathOf("missing"), PathOf("dangling"));
+  fs::create_hard_link(input, PathOf("hard_link"));
+  ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  fs::create_directory(PathOf("folder"));
+  const std::string notRegular = "Error: output file is not a regular file\n";
+  const std::string sameFile = "Error: output file is the input file\n";
+  const struct {
+    std::string output;
+    std::string message;
+  } cases[] = {
+      {PathOf("link_to_victim"), notRegular},   {PathOf("link_to_input"), notRegular},
+      {PathOf("dangling"), notRegular},         {PathOf("fifo"), notRegular},
+      {PathOf("folder"), notRegular},           {input, sameFile},
+      {PathOf("folder/../shot.dng"), sameFile}, {PathOf("hard_link"), sameFile},
+  };
+  const std::vector<std::string> before = Files();
+  for (const auto& c : cases) {
+    const RunResult result = RunProgram({input, c.output});
+    EXPECT_EQ(result.exitCode, 1) << c.output;
+    EXPECT_EQ(result.output, c.message) << c.output;
+  }
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(ReadFile(input), dng);
+  EXPECT_EQ(ReadFile(PathOf("victim")), "keep");
+  EXPECT_TRUE(fs::is_symlink(PathOf("link_to_victim")));
+  EXPECT_TRUE(fs::is_fifo(PathOf("fifo")));
+  EXPECT_TRUE(fs::is_empty(PathOf("folder")));
 }
 
 TEST_F(DarkroomTest, SonyRawIsWrittenAsRggbMosaicWithExactHeader) {

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "darkroom/camera_facts.h"
-#include "darkroom/output_file.h"
+#include "darkroom/output_path.h"
 #include "darkroom/raw_fits.h"
+#include "foundation/atomic_file_writer.h"
 
 namespace darkroom {
 namespace {
@@ -78,11 +79,10 @@ int Fail(LibRaw& processor, const char* message) {
 
 bool WriteFits(const char* path, const RawFitsHeader& header,
                std::span<const std::uint8_t> mosaic) {
-  OutputFile file;
-  if (!file.Open(path)) return false;
-  const std::string headerBytes = RawFitsHeaderBytes(header);
-  return file.Write(headerBytes) && file.Write(mosaic) &&
-         file.WriteZeros(FitsPadding(mosaic.size())) && file.Commit();
+  AtomicFileWriter file;
+  const std::vector<std::uint8_t> padding(FitsPadding(mosaic.size()), 0);
+  return file.Open(path) && file.Write(RawFitsHeaderBytes(header)) && file.Write(mosaic) &&
+         file.Write(padding) && file.Commit();
 }
 
 }  // namespace
@@ -95,6 +95,10 @@ int RunDarkroom(int argc, char** argv) {
   }
   const char* pathIn = argv[1];
   const char* pathOut = argv[2];
+  if (const auto refusal = OutputPathRefusal(pathIn, pathOut)) {
+    std::fwrite(refusal->data(), 1, refusal->size(), stdout);
+    return kFailure;
+  }
 
   auto processor = std::make_unique<LibRaw>(0);
   if (processor->open_file(pathIn) != LIBRAW_SUCCESS) {

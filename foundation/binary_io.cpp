@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
-#include <random>
 #include <string>
 #include <utility>
 
+#include "foundation/atomic_file_writer.h"
 #include "foundation/unique_fd.h"
 
 namespace {
@@ -37,36 +36,6 @@ std::optional<std::vector<unsigned char>> ReadUpTo(int fd, std::size_t count) {
   }
   bytes.resize(done);
   return bytes;
-}
-
-bool WriteAll(int fd, std::span<const unsigned char> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-std::string TemporaryName(const std::string& path) {
-  std::random_device random;
-  std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".tmp%016llx", static_cast<unsigned long long>(tag));
-  return path + suffix;
-}
-
-// Creates a fresh temporary file beside path (permissions as a plain create would give).
-UniqueFd CreateTemporary(const std::string& path, std::string& tempPath) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    tempPath = TemporaryName(path);
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return UniqueFd(fd);
-    if (errno != EEXIST) break;
-  }
-  return UniqueFd(-1);
 }
 
 }  // namespace
@@ -164,14 +133,6 @@ std::optional<std::vector<unsigned char>> ReadFileHead(std::string_view path,
 }
 
 bool WriteFileAtomic(std::string_view path, std::span<const unsigned char> bytes) {
-  std::string target(path);
-  if (target.empty()) return false;
-  std::string tempPath;
-  UniqueFd fd = CreateTemporary(target, tempPath);
-  if (!fd) return false;
-  bool ok = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  if (ok && ::rename(tempPath.c_str(), target.c_str()) == 0) return true;
-  ::unlink(tempPath.c_str());
-  return false;
+  AtomicFileWriter file;
+  return file.Open(path) && file.Write(bytes) && file.Commit();
 }

@@ -57,6 +57,6 @@ std::optional<std::vector<unsigned char>> ReadWholeFile(std::string_view path,
 // read or is not a regular file.
 std::optional<std::vector<unsigned char>> ReadFileHead(std::string_view path, std::size_t maxBytes);
 
-// Writes a temporary file beside path and renames it over path only after every write, the
-// flush to disk and the close succeeded; on failure the old file stays as it was.
+// Replaces the whole file through AtomicFileWriter: on failure the old file stays as it was;
+// a link stays a link and the file keeps its mode.
 bool WriteFileAtomic(std::string_view path, std::span<const unsigned char> bytes);

@@ -1,12 +1,10 @@
 #include "foundation/file_downloader.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "foundation/atomic_file_writer.h"
 #include "platform/http.h"
 #include "platform/message_box.h"
 
@@ -50,18 +48,11 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Gathers the answer into 1 MiB blocks, writes each to the temporary file and reports progress.
 class BlockWriter : public http::Sink {
  public:
   BlockWriter(std::function<void(std::string)> send, std::string url, std::string target)
-      : send_(std::move(send)), url_(std::move(url)), target_(std::move(target)) {
-    temp_ = target_ + ".part" + std::to_string(::getpid());
-  }
-  ~BlockWriter() override { Cleanup(); }
+      : send_(std::move(send)), url_(std::move(url)), target_(std::move(target)) {}
 
   bool OnHead(const http::Head& head) override {
     if (head.status != 200) {
@@ -70,11 +61,11 @@ class BlockWriter : public http::Sink {
       return false;
     }
     length_ = head.contentLength;
-    file_.reset(std::fopen(temp_.c_str(), "wb"));
-    if (!file_) {
+    if (!file_.Open(target_)) {
       failure_ = Format("Could not open '%s' for writing", target_.c_str());
       return false;
     }
+    opened_ = true;
     buffer_.reserve(kBlockSize);
     return true;
   }
@@ -97,35 +88,22 @@ class BlockWriter : public http::Sink {
                         static_cast<long long>(written_), static_cast<long long>(length_));
       return false;
     }
-    if (std::fclose(file_.release()) != 0) {
+    if (!file_.Commit()) {
       failure_ = Format("Error writing downloaded data to '%s'", target_.c_str());
       return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp_, target_, ec);
-    if (ec) {
-      failure_ = Format("Error writing downloaded data to '%s'", target_.c_str());
-      return false;
-    }
-    renamed_ = true;
     return true;
   }
 
   // Closes the file; a file that did not become the target is removed.
-  void Cleanup() {
-    file_.reset();
-    if (!renamed_) {
-      std::error_code ec;
-      std::filesystem::remove(temp_, ec);
-    }
-  }
+  void Cleanup() { file_.Discard(); }
 
-  bool headAccepted() const { return static_cast<bool>(file_) || renamed_; }
+  bool headAccepted() const { return opened_; }
   const std::string& failure() const { return failure_; }
 
  private:
   bool WriteBlock() {
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size()) {
+    if (!file_.Write(buffer_)) {
       failure_ = Format("Error writing downloaded data to '%s'", target_.c_str());
       return false;
     }
@@ -151,15 +129,15 @@ class BlockWriter : public http::Sink {
   }
 
   std::function<void(std::string)> send_;
-  std::string url_, target_, temp_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
-  std::vector<char> buffer_;
+  std::string url_, target_;
+  AtomicFileWriter file_;
+  std::vector<unsigned char> buffer_;
   long long length_ = -1;
   long long written_ = 0;
   long long lastMiB_ = 0;
   double lastPercent_ = 0.0;
   bool firstBlock_ = true;
-  bool renamed_ = false;
+  bool opened_ = false;
   std::string failure_;
 };
 

@@ -161,6 +161,19 @@ TEST_F(FileDownloaderTest, EmptyBodyAndExtraHeaderSucceed) {
   EXPECT_EQ(ReadText(target_), "key=k1");
 }
 
+TEST_F(FileDownloaderTest, ReplacedFileKeepsItsModeAndItsLink) {
+  const fs::path file = dir_.path() / "real.dat";
+  std::ofstream(file) << "old";
+  fs::permissions(file, fs::perms(0600));
+  fs::create_symlink(file, target_);
+  Run(loop_.Url("/key"), "X-Api-Key", "k2");
+  EXPECT_EQ(owner_.final, FileDownloader::kSucceededMessage);
+  EXPECT_TRUE(fs::is_symlink(target_));
+  EXPECT_EQ(ReadText(file), "key=k2");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+}
+
 TEST_F(FileDownloaderTest, UnwritableTargetFails) {
   target_ = dir_.path() / "no_such_folder" / "file.dat";
   Run(loop_.Url("/empty"));

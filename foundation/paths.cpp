@@ -11,9 +11,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <random>
 #include <vector>
 
+#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/unique_fd.h"
 #include "platform/local_folders.h"
@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSeparators = "/\\";
+constexpr std::size_t kCopyBlockBytes = 1 << 20;
 
 // Owns one directory stream.
 struct DirCloser {
@@ -46,6 +47,21 @@ bool IsSameOrAncestor(const std::string& folder, const std::string& inner) {
   if (folder == "/" || folder == inner) return true;
   return inner.size() > folder.size() && inner.compare(0, folder.size(), folder) == 0 &&
          inner[folder.size()] == '/';
+}
+
+// folder without trailing separators and "." components, so that its last component is the
+// folder itself ("a/link/." names the link, not what it points to).
+std::string WithoutTrailingDots(std::string_view folder) {
+  std::string path(folder);
+  for (;;) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.size() > 1 && path.ends_with("/.")) {
+      path.resize(path.size() - 2);
+      if (path.empty()) path = "/";
+    } else {
+      return path;
+    }
+  }
 }
 
 bool IsProtected(const std::string& canonicalFolder, std::span<const std::string> extra) {
@@ -101,28 +117,21 @@ std::optional<std::string> ReadAll(std::string_view path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-bool FlushToDisk(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return false;
-  bool synced = ::fsync(fd.get()) == 0;
-  return fd.Close() && synced;
-}
-
-// Copies into a fresh temporary file beside target, then renames it over target.
+// Copies through AtomicFileWriter; a new target gets the source's permissions.
 bool CopyThroughTemporary(const std::string& source, const std::string& target) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    std::string temp = target + ".tmp" + std::to_string(random()) + std::to_string(random());
-    std::error_code ec;
-    if (!fs::copy_file(source, temp, fs::copy_options::none, ec)) {
-      if (ec == std::errc::file_exists) continue;
-      return false;
-    }
-    if (FlushToDisk(temp) && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+  UniqueFd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (!in || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  AtomicFileWriter out;
+  if (!out.Open(target, info.st_mode & 0777)) return false;
+  std::vector<unsigned char> block(kCopyBlockBytes);
+  for (;;) {
+    const ssize_t got = ::read(in.get(), block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return out.Commit();
+    if (!out.Write(std::span(block.data(), static_cast<std::size_t>(got)))) return false;
   }
-  return false;
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
@@ -232,7 +241,7 @@ bool MoveFileReplace(std::string_view source, std::string_view target) {
 
 bool DeleteFolderContents(std::string_view folder, bool removeFolders,
                           std::span<const std::string> protectedFolders) {
-  std::string path(folder);
+  const std::string path = WithoutTrailingDots(folder);
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return true;
   if (S_ISLNK(info.st_mode)) return false;

@@ -26,8 +26,8 @@ bool IsPlainFileName(std::string_view name);
 
 bool FileExists(std::string_view path);
 
-// Files and folders; each returns whether it succeeded. A replaced target is written through
-// a temporary file and a rename.
+// Files and folders; each returns whether it succeeded. A copy goes through AtomicFileWriter:
+// a replaced file keeps its mode (and a link to it stays), a new one gets the source's.
 bool CopyFileNarrow(std::string_view source, std::string_view target, bool failIfExists);
 bool CopyFileBetweenFolders(std::string_view sourceFolder, std::string_view name,
                             std::string_view targetFolder, bool failIfExists);
@@ -37,8 +37,9 @@ bool MoveFileReplace(std::string_view source, std::string_view target);
 // Deletes everything inside folder (and with removeFolders its sub-folders and the folder
 // itself). Symbolic links inside are removed as links, never followed. Returns true for a
 // folder that cannot be listed. Refuses, deleting nothing and returning false: a folder that
-// is itself a link, and a folder that is or contains the file-system root, the home folder,
-// the data folder or any of protectedFolders (for example the folders of the current images).
+// is itself a link (also written "link/" or "link/."), and a folder that is or contains the
+// file-system root, the home folder, the data folder or any of protectedFolders (for example the
+// folders of the current images).
 bool DeleteFolderContents(std::string_view folder, bool removeFolders,
                           std::span<const std::string> protectedFolders = {});
 

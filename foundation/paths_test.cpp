@@ -1,6 +1,7 @@
 #include "foundation/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -130,6 +131,22 @@ TEST(FileOperations, CopyHonoursFailIfExists) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
+TEST(FileOperations, CopyRewritesATargetInPlace) {
+  TempDir dir;
+  Touch(dir.path() / "a", "new");
+  ::chmod((dir.path() / "a").c_str(), 0604);
+  Touch(dir.path() / "b", "old");
+  ::chmod((dir.path() / "b").c_str(), 0600);
+  fs::create_symlink("b", dir.path() / "link");
+  EXPECT_TRUE(CopyFileNarrow(dir.str() + "/a", dir.str() + "/link", false));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+  EXPECT_EQ(Text(dir.path() / "b"), "new");
+  EXPECT_EQ(fs::status(dir.path() / "b").permissions(), fs::perms(0600));
+  EXPECT_TRUE(CopyFileNarrow(dir.str() + "/a", dir.str() + "/c", false));
+  EXPECT_EQ(fs::status(dir.path() / "c").permissions(), fs::perms(0604));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
+}
+
 TEST(FileOperations, CopyBetweenFolders) {
   TempDir from, to;
   Touch(from.path() / "f.txt", "data");
@@ -186,8 +203,14 @@ TEST_F(DeleteFolderContentsTest, RemovesLinksWithoutFollowingThem) {
   EXPECT_TRUE(fs::exists(outside.path() / "precious"));
 
   fs::create_directory_symlink(outside.path(), dir_.path() / "link");
-  EXPECT_FALSE(DeleteFolderContents((dir_.path() / "link").string(), false));
-  EXPECT_TRUE(fs::exists(outside.path() / "precious"));
+  for (const char* spelling : {"link", "link/", "link/.", "link/./", "link//.//"}) {
+    for (bool removeFolders : {false, true}) {
+      const std::string path = (dir_.path() / spelling).string();
+      EXPECT_FALSE(DeleteFolderContents(path, removeFolders)) << spelling << removeFolders;
+      EXPECT_TRUE(fs::exists(outside.path() / "precious")) << spelling << removeFolders;
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "link"));
 }
 
 TEST_F(DeleteFolderContentsTest, RefusesProtectedFoldersAndTheirParents) {

@@ -7,6 +7,10 @@
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr double kUnixEpochJulianDate = 2440587.5;
+// About 300 million years either side of 1970: every rounding and calendar step below stays
+// inside 64-bit integers and the year inside an int.
+constexpr double kMaxSecondsFrom1970 = 1e16;
 constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -87,10 +91,11 @@ struct RoundedTime {
   std::int64_t units = 0;
 };
 
-RoundedTime RoundToUnits(double seconds, double period, std::int64_t scale) {
+std::optional<RoundedTime> RoundToUnits(double seconds, double period, std::int64_t scale) {
+  if (!IsCalendarTime(seconds)) return std::nullopt;
   std::int64_t total = std::llround(seconds / period * static_cast<double>(scale));
   std::int64_t periods = FloorDiv(total, scale);
-  return {static_cast<std::int64_t>(periods * period), total - periods * scale};
+  return RoundedTime{static_cast<std::int64_t>(periods * period), total - periods * scale};
 }
 
 std::string Printed(const char* format, int year, const std::tm& c, double lastField) {
@@ -102,16 +107,18 @@ std::string Printed(const char* format, int year, const std::tm& c, double lastF
 
 std::optional<std::string> IsoWithFraction(double mid, int digits) {
   const std::int64_t scale = digits == 1 ? 10 : 100;
-  RoundedTime rounded = RoundToUnits(mid, 1.0, scale);
-  const std::tm* c = TimeToCalendarUtc(&rounded.periodStart);
+  const std::optional<RoundedTime> rounded = RoundToUnits(mid, 1.0, scale);
+  if (!rounded) return std::nullopt;
+  const std::tm* c = TimeToCalendarUtc(&rounded->periodStart);
   if (!c) return std::nullopt;
-  double second = c->tm_sec + static_cast<double>(rounded.units) / static_cast<double>(scale);
+  double second = c->tm_sec + static_cast<double>(rounded->units) / static_cast<double>(scale);
   const char* format =
       digits == 1 ? "%i-%02i-%02iT%02i:%02i:%04.1fZ" : "%i-%02i-%02iT%02i:%02i:%05.2fZ";
   return Printed(format, c->tm_year + 1900, *c, second);
 }
 
 std::optional<std::string> IsoWholeSecond(double mid) {
+  if (!IsCalendarTime(mid)) return std::nullopt;
   std::int64_t whole = static_cast<std::int64_t>(std::trunc(mid));
   const std::tm* c = TimeToCalendarUtc(&whole);
   if (!c) return std::nullopt;
@@ -122,6 +129,10 @@ std::optional<std::string> IsoWholeSecond(double mid) {
 }
 
 }  // namespace
+
+bool IsCalendarTime(double seconds) {
+  return std::fabs(seconds) <= kMaxSecondsFrom1970;
+}
 
 const std::tm* TimeToCalendarUtc(const std::int64_t* seconds) {
   if (!seconds) return nullptr;
@@ -181,10 +192,12 @@ std::optional<std::string> FormatMpcObsDate(double t1, double t2, double e1, dou
   if (precision < 0 || precision > 2) return std::nullopt;
   double mid = ComputeObservationMidTime(t1, t2, e1, e2, active, stackedSet, passed);
   const std::int64_t scale = precision == 0 ? 100000 : 1000000;
-  RoundedTime rounded = RoundToUnits(mid, static_cast<double>(kSecondsPerDay), scale);
-  const std::tm* c = TimeToCalendarUtc(&rounded.periodStart);
+  const std::optional<RoundedTime> rounded =
+      RoundToUnits(mid, static_cast<double>(kSecondsPerDay), scale);
+  if (!rounded) return std::nullopt;
+  const std::tm* c = TimeToCalendarUtc(&rounded->periodStart);
   if (!c) return std::nullopt;
-  double day = c->tm_mday + static_cast<double>(rounded.units) / static_cast<double>(scale);
+  double day = c->tm_mday + static_cast<double>(rounded->units) / static_cast<double>(scale);
   char text[96];
   std::snprintf(text, sizeof text, precision == 0 ? "%i %02i %08.5f " : "%i %02i %09.6f",
                 c->tm_year + 1900, c->tm_mon + 1, day);
@@ -200,6 +213,8 @@ double DateToJulianDate(int year, int month, int day, int hour, int minute, doub
 }
 
 double DayFractionToJulianDate(int year, int month, double day) {
+  if (!(std::fabs(day) < std::numeric_limits<int>::max()))
+    return std::numeric_limits<double>::quiet_NaN();
   const int wholeDay = static_cast<int>(day);
   const double hours = (day - wholeDay) * 24;
   const int hour = static_cast<int>(hours);
@@ -208,7 +223,9 @@ double DayFractionToJulianDate(int year, int month, double day) {
   return DateToJulianDate(year, month, wholeDay, hour, minute, (minutes - minute) * 60);
 }
 
-CalendarDateTime JulianDateToDateTime(double jd) {
+std::optional<CalendarDateTime> JulianDateToDateTime(double jd) {
+  if (!IsCalendarTime((jd - kUnixEpochJulianDate) * static_cast<double>(kSecondsPerDay)))
+    return std::nullopt;
   const std::int64_t j = static_cast<std::int64_t>(jd + 0.5);
   const std::int64_t e = 4 * j + ((4 * j + 274277) / 146097 * 3 / 4) * 4 + 5455;
   const std::int64_t g = (e % 1461) / 4;
@@ -225,13 +242,17 @@ CalendarDateTime JulianDateToDateTime(double jd) {
   return out;
 }
 
-CalendarDay JulianDateToCalendar(double jd) {
-  const CalendarDateTime t = JulianDateToDateTime(jd);
-  return {t.year, t.month, t.day + t.hour / 24.0 + t.minute / 1440.0 + t.seconds / 86400.0};
+std::optional<CalendarDay> JulianDateToCalendar(double jd) {
+  const std::optional<CalendarDateTime> t = JulianDateToDateTime(jd);
+  if (!t) return std::nullopt;
+  return CalendarDay{t->year, t->month,
+                     t->day + t->hour / 24.0 + t->minute / 1440.0 + t->seconds / 86400.0};
 }
 
-std::int64_t JulianDateToTime64(double jd, double& secondsWithFraction) {
-  const CalendarDateTime t = JulianDateToDateTime(jd);
+std::optional<std::int64_t> JulianDateToTime64(double jd, double& secondsWithFraction) {
+  const std::optional<CalendarDateTime> parts = JulianDateToDateTime(jd);
+  if (!parts) return std::nullopt;
+  const CalendarDateTime& t = *parts;
   const int wholeSecond = static_cast<int>(t.seconds);
   const std::int64_t whole = MakeTime64Utc(t.year, t.month, t.day, t.hour, t.minute, wholeSecond);
   secondsWithFraction = static_cast<double>(whole) + (t.seconds - wholeSecond);

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+// Whether seconds (since 1970) lie in the range the conversions below can date: finite and
+// within about 300 million years of 1970. Times outside it give no text and no calendar.
+bool IsCalendarTime(double seconds);
+
 // The calendar record of seconds (null for null). The record belongs to the calling thread and
 // is overwritten by its next call; copy what you need at once.
 const std::tm* TimeToCalendarUtc(const std::int64_t* seconds);
@@ -60,12 +64,15 @@ struct CalendarDateTime {
 };
 
 double DateToJulianDate(int year, int month, int day, int hour, int minute, double seconds);
+// NaN for a day that is not a finite number within the range of int.
 double DayFractionToJulianDate(int year, int month, double day);
-CalendarDay JulianDateToCalendar(double jd);
+// The conversions from a Julian Date give nothing for a date outside IsCalendarTime.
+std::optional<CalendarDay> JulianDateToCalendar(double jd);
 // Each part truncates; nothing rounds up into the next part.
-CalendarDateTime JulianDateToDateTime(double jd);
-// The whole seconds; secondsWithFraction also gets the fraction of the second.
-std::int64_t JulianDateToTime64(double jd, double& secondsWithFraction);
+std::optional<CalendarDateTime> JulianDateToDateTime(double jd);
+// The whole seconds; secondsWithFraction also gets the fraction of the second (and is left as
+// it was when there is nothing).
+std::optional<std::int64_t> JulianDateToTime64(double jd, double& secondsWithFraction);
 // Angles in degrees, sunDistance in AU.
 double HeliocentricJulianDate(double jd, double ra, double dec, double sunDistance, double sunRa,
                               double sunDec);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -91,13 +93,14 @@ TEST(JulianDates, FromAndToCalendar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.jd);
     EXPECT_DOUBLE_EQ(DateToJulianDate(c.year, c.month, c.day, c.hour, c.minute, c.seconds), c.jd);
-    CalendarDateTime t = JulianDateToDateTime(c.jd);
-    EXPECT_EQ(t.year, c.year);
-    EXPECT_EQ(t.month, c.month);
-    EXPECT_EQ(t.day, c.day);
-    EXPECT_NEAR(t.hour * 3600 + t.minute * 60 + t.seconds, c.hour * 3600 + c.minute * 60, 1e-3);
+    const std::optional<CalendarDateTime> t = JulianDateToDateTime(c.jd);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->year, c.year);
+    EXPECT_EQ(t->month, c.month);
+    EXPECT_EQ(t->day, c.day);
+    EXPECT_NEAR(t->hour * 3600 + t->minute * 60 + t->seconds, c.hour * 3600 + c.minute * 60, 1e-3);
     const double dayFraction = c.day + (c.hour + c.minute / 60.0) / 24.0;
-    EXPECT_NEAR(JulianDateToCalendar(c.jd).day, dayFraction, 1e-8);
+    EXPECT_NEAR(JulianDateToCalendar(c.jd)->day, dayFraction, 1e-8);
     EXPECT_NEAR(DayFractionToJulianDate(c.year, c.month, dayFraction), c.jd, 1e-8);
   }
 }
@@ -109,6 +112,29 @@ TEST(JulianDates, ToSecondsKeepsTheFraction) {
   EXPECT_EQ(JulianDateToTime64(2440587.5 + 1.25 / 86400, withFraction), 1);
   EXPECT_NEAR(withFraction, 1.25, 1e-4);
   EXPECT_EQ(JulianDateToTime64(2439916.5, withFraction), -57974400);
+}
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// Not numbers, and numbers far outside any calendar (5e16 s is some 1.6e9 years away).
+constexpr double kUndatable[] = {kNan, kInf, -kInf, 1e300, -1e300, 5e16, -5e16};
+
+TEST(JulianDates, UndatableValuesGiveNothing) {
+  for (double seconds : kUndatable) {
+    SCOPED_TRACE(seconds);
+    const double jd = 2440587.5 + seconds / 86400;
+    double withFraction = 7.0;
+    EXPECT_FALSE(JulianDateToDateTime(jd));
+    EXPECT_FALSE(JulianDateToCalendar(jd));
+    EXPECT_FALSE(JulianDateToTime64(jd, withFraction));
+    EXPECT_EQ(withFraction, 7.0);
+    EXPECT_TRUE(std::isnan(DayFractionToJulianDate(2024, 1, seconds)));
+  }
+  // Near the edges of the range dates still convert.
+  double withFraction = 0;
+  EXPECT_TRUE(JulianDateToDateTime(2440587.5 - 9.9e15 / 86400));
+  ASSERT_TRUE(JulianDateToTime64(2440587.5 + 9.9e15 / 86400, withFraction));
+  EXPECT_NEAR(withFraction, 9.9e15, 1e4);
 }
 
 TEST(JulianDates, HeliocentricCorrection) {
@@ -165,6 +191,23 @@ TEST(ObservationTimes, TextsRoundToTheirPrecisionBeforeTheDate) {
   ObservationTiming unknown{1, 0, false, 3};
   EXPECT_FALSE(FormatIsoUtcTime(0, 0, 0, 0, middle, false, unknown));
   EXPECT_FALSE(FormatMpcObsDate(0, 0, 0, 0, middle, false, unknown));
+}
+
+TEST(ObservationTimes, UndatableTimesOrExposuresGiveNoText) {
+  const ObservationTiming begin{0, 0, false, 0};
+  const double t = 1705276000;
+  for (double value : kUndatable) {
+    for (int precision = 0; precision <= 2; ++precision) {
+      SCOPED_TRACE(testing::Message() << value << " precision " << precision);
+      const ObservationTiming passed{0, 0, false, precision};
+      EXPECT_FALSE(FormatIsoUtcTime(value, value, 30, 30, begin, false, passed));
+      EXPECT_FALSE(FormatMpcObsDate(value, value, 30, 30, begin, false, passed));
+      EXPECT_FALSE(FormatIsoUtcTime(t, t, value, value, begin, false, passed));
+      EXPECT_FALSE(FormatMpcObsDate(t, t, value, value, begin, false, passed));
+      const ObservationTiming offset{0, value, true, precision};
+      EXPECT_FALSE(FormatMpcObsDate(t, t, 30, 30, begin, false, offset));
+    }
+  }
 }
 
 }  // namespace

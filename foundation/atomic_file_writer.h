@@ -1,0 +1,38 @@
+#pragma once
+// Whole-file rewrites: the bytes go to a temporary file beside the file, which replaces it
+// only after every write, the flush to disk and the close succeeded. Whatever was not
+// committed is removed; the old file stays as it was.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "foundation/unique_fd.h"
+
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // Starts the temporary file. A symbolic link stays in place: the file it points to is
+  // rewritten. Refuses a path that exists and is not a regular file, and a link to nothing.
+  // Temporary files that killed writers left in the folder are removed first. A file that
+  // does not exist yet gets newFileMode, or the permissions a plain create gives.
+  bool Open(std::string_view path, std::optional<mode_t> newFileMode = std::nullopt);
+  bool Write(std::span<const unsigned char> bytes);
+  bool Write(std::string_view text);
+  // Gives the file its old mode and its place; false, with the temporary removed, on failure.
+  bool Commit();
+  void Discard();
+
+ private:
+  UniqueFd fd_;
+  std::string target_;
+  std::string temporary_;
+  std::optional<mode_t> mode_;
+};
