@@ -117,9 +117,7 @@ ComputeBuffer* ComputeEngine::GetBuffer(std::int32_t id, bool create,
   if (auto found = buffers_.find(id); found != buffers_.end()) return found->second.get();
   if (!create) return nullptr;
   auto buffer = std::make_unique<ComputeBuffer>(device_->Width(), device_->Height(), data);
-  if (device_->HasContext())
-    buffer->SetDeviceCopy(
-        DeviceBuffer(CreateDeviceBuffer(*device_, buffer->ByteSize(), buffer->Data())));
+  if (device_->HasContext()) buffer->EnsureDeviceCopy(*device_);
   return buffers_.emplace(id, std::move(buffer)).first->second.get();
 }
 
@@ -134,9 +132,7 @@ ComputeBuffer* ComputeEngine::SetBuffer(std::int32_t id, std::span<const std::ui
 
 ComputeBuffer* ComputeEngine::BorrowBuffer(std::int32_t id, std::span<std::uint16_t> pixels) {
   auto buffer = std::make_unique<ComputeBuffer>(device_->Width(), device_->Height(), pixels);
-  if (device_->HasContext())
-    buffer->SetDeviceCopy(
-        DeviceBuffer(CreateDeviceBuffer(*device_, buffer->ByteSize(), buffer->Data())));
+  if (device_->HasContext()) buffer->EnsureDeviceCopy(*device_);
   return (buffers_[id] = std::move(buffer)).get();
 }
 
