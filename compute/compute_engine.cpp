@@ -34,7 +34,9 @@ void ComputeEngine::SetFrameMask(std::span<const std::int32_t> flags) {
   if (!flags.empty()) std::copy_n(flags.begin(), std::min(count, flags.size()), frameMask_.begin());
   if (!device_->HasContext() || count == 0) return;
   if (!frameMaskDevice_) frameMaskDevice_ = DeviceBuffer(CreateDeviceBuffer(*device_, count * 4));
-  WriteDeviceBuffer(*device_, frameMaskDevice_.get(), frameMask_.data(), count * 4);
+  // Without a device copy, a launch uploads the mask itself.
+  if (!WriteDeviceBuffer(*device_, frameMaskDevice_.get(), frameMask_.data(), count * 4))
+    frameMaskDevice_ = DeviceBuffer();
 }
 
 MotionArrays& ComputeEngine::CreateMotionArrays() {
@@ -124,7 +126,8 @@ ComputeBuffer* ComputeEngine::GetBuffer(std::int32_t id, bool create,
 ComputeBuffer* ComputeEngine::SetBuffer(std::int32_t id, std::span<const std::uint16_t> data) {
   if (ComputeBuffer* buffer = GetBuffer(id, false)) {
     buffer->Fill(data);
-    WriteDeviceBuffer(*device_, buffer->DeviceCopy(), buffer->Data(), buffer->ByteSize());
+    if (!WriteDeviceBuffer(*device_, buffer->DeviceCopy(), buffer->Data(), buffer->ByteSize()))
+      buffer->SetDeviceCopy({});  // the next launch makes a new one from the host pixels
     return buffer;
   }
   return GetBuffer(id, true, data);
@@ -146,7 +149,8 @@ ComputeBuffer* ComputeEngine::GetClearedBuffer(std::int32_t id) {
 
 void ComputeEngine::ClearBuffer(ComputeBuffer& buffer) {
   buffer.Clear();
-  ClearDeviceBuffer16(*device_, buffer.DeviceCopy(), buffer.ByteSize());
+  if (!ClearDeviceBuffer16(*device_, buffer.DeviceCopy(), buffer.ByteSize()))
+    buffer.SetDeviceCopy({});
 }
 
 ComputeBuffer* ComputeEngine::GetStackOverAllFrames(std::int32_t id, std::int32_t op) {
