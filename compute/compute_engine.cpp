@@ -158,7 +158,7 @@ ComputeBuffer* ComputeEngine::GetStackOverAllFrames(std::int32_t id, std::int32_
   const std::vector<std::int32_t> callerMask = frameMask_;
   SetFrameMask({});
   RunZeroStack(op, id, op == 2);
-  frameMask_ = callerMask;
+  SetFrameMask(callerMask);
   return GetBuffer(id, false);
 }
 

@@ -76,4 +76,20 @@ TEST_F(DeviceMemoryTest, TheDeviceHoldsWhatWasWrittenThoughTheHostChangesItAtOnc
   }
 }
 
+TEST_F(DeviceMemoryTest, TheCallersMaskHoldsOnTheDeviceAfterTheMedianStack) {
+  VARNU_SKIP_WITHOUT_OPENCL(context);
+  TestImageSet cpu = Set(2, nullptr);
+  TestImageSet gpu = Set(1, &context.owner());
+  ASSERT_TRUE(gpu.OnDevice());
+  const std::vector<std::int32_t> mask = {1, 1, 1, 1, 0};  // the brightest frame left out
+  for (TestImageSet* set : {&cpu, &gpu}) {
+    set->engine.SetFrameMask(mask);
+    set->engine.GetMedianBuffer();
+    set->engine.RunStackMaxZero(30);
+  }
+  ASSERT_EQ(gpu.engine.ErrorCode(), 0);
+  EXPECT_EQ(cpu.Out(30, 0, 0), 300);
+  EXPECT_EQ(gpu.Copy(30), cpu.Copy(30));
+}
+
 }  // namespace
