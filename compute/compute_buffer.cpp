@@ -28,3 +28,8 @@ void ComputeBuffer::Fill(std::span<const std::uint16_t> data) {
 void ComputeBuffer::Clear() {
   Fill({});
 }
+
+bool ComputeBuffer::EnsureDeviceCopy(const ComputeDevice& device) {
+  if (!device_) device_ = DeviceBuffer(CreateDeviceBuffer(device, ByteSize(), pixels_));
+  return static_cast<bool>(device_);
+}

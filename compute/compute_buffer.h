@@ -28,6 +28,8 @@ class ComputeBuffer {
   bool Borrowed() const { return owned_ == nullptr; }
   DeviceHandle DeviceCopy() const { return device_.get(); }
   void SetDeviceCopy(DeviceBuffer copy) { device_ = std::move(copy); }
+  // Without a device copy, makes one from the host pixels; false when the device has none.
+  bool EnsureDeviceCopy(const ComputeDevice& device);
 
   void Fill(std::span<const std::uint16_t> data);  // zeros when data is empty
   void Clear();

@@ -34,7 +34,9 @@ void ComputeEngine::SetFrameMask(std::span<const std::int32_t> flags) {
   if (!flags.empty()) std::copy_n(flags.begin(), std::min(count, flags.size()), frameMask_.begin());
   if (!device_->HasContext() || count == 0) return;
   if (!frameMaskDevice_) frameMaskDevice_ = DeviceBuffer(CreateDeviceBuffer(*device_, count * 4));
-  WriteDeviceBuffer(*device_, frameMaskDevice_.get(), frameMask_.data(), count * 4);
+  // Without a device copy, a launch uploads the mask itself.
+  if (!WriteDeviceBuffer(*device_, frameMaskDevice_.get(), frameMask_.data(), count * 4))
+    frameMaskDevice_ = DeviceBuffer();
 }
 
 MotionArrays& ComputeEngine::CreateMotionArrays() {
@@ -117,16 +119,15 @@ ComputeBuffer* ComputeEngine::GetBuffer(std::int32_t id, bool create,
   if (auto found = buffers_.find(id); found != buffers_.end()) return found->second.get();
   if (!create) return nullptr;
   auto buffer = std::make_unique<ComputeBuffer>(device_->Width(), device_->Height(), data);
-  if (device_->HasContext())
-    buffer->SetDeviceCopy(
-        DeviceBuffer(CreateDeviceBuffer(*device_, buffer->ByteSize(), buffer->Data())));
+  if (device_->HasContext()) buffer->EnsureDeviceCopy(*device_);
   return buffers_.emplace(id, std::move(buffer)).first->second.get();
 }
 
 ComputeBuffer* ComputeEngine::SetBuffer(std::int32_t id, std::span<const std::uint16_t> data) {
   if (ComputeBuffer* buffer = GetBuffer(id, false)) {
     buffer->Fill(data);
-    WriteDeviceBuffer(*device_, buffer->DeviceCopy(), buffer->Data(), buffer->ByteSize());
+    if (!WriteDeviceBuffer(*device_, buffer->DeviceCopy(), buffer->Data(), buffer->ByteSize()))
+      buffer->SetDeviceCopy({});  // the next launch makes a new one from the host pixels
     return buffer;
   }
   return GetBuffer(id, true, data);
@@ -134,9 +135,7 @@ ComputeBuffer* ComputeEngine::SetBuffer(std::int32_t id, std::span<const std::ui
 
 ComputeBuffer* ComputeEngine::BorrowBuffer(std::int32_t id, std::span<std::uint16_t> pixels) {
   auto buffer = std::make_unique<ComputeBuffer>(device_->Width(), device_->Height(), pixels);
-  if (device_->HasContext())
-    buffer->SetDeviceCopy(
-        DeviceBuffer(CreateDeviceBuffer(*device_, buffer->ByteSize(), buffer->Data())));
+  if (device_->HasContext()) buffer->EnsureDeviceCopy(*device_);
   return (buffers_[id] = std::move(buffer)).get();
 }
 
@@ -150,7 +149,8 @@ ComputeBuffer* ComputeEngine::GetClearedBuffer(std::int32_t id) {
 
 void ComputeEngine::ClearBuffer(ComputeBuffer& buffer) {
   buffer.Clear();
-  ClearDeviceBuffer16(*device_, buffer.DeviceCopy(), buffer.ByteSize());
+  if (!ClearDeviceBuffer16(*device_, buffer.DeviceCopy(), buffer.ByteSize()))
+    buffer.SetDeviceCopy({});
 }
 
 ComputeBuffer* ComputeEngine::GetStackOverAllFrames(std::int32_t id, std::int32_t op) {
@@ -158,7 +158,7 @@ ComputeBuffer* ComputeEngine::GetStackOverAllFrames(std::int32_t id, std::int32_
   const std::vector<std::int32_t> callerMask = frameMask_;
   SetFrameMask({});
   RunZeroStack(op, id, op == 2);
-  frameMask_ = callerMask;
+  SetFrameMask(callerMask);
   return GetBuffer(id, false);
 }
 

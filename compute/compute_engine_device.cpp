@@ -1,5 +1,6 @@
 // The device path of the engine: kernel from the cache, arguments, launch, read-back.
 
+#include <span>
 #include <vector>
 
 #include "compute/compute_engine.h"
@@ -50,6 +51,60 @@ std::size_t GlobalSize(std::int32_t extent) {
   return static_cast<std::size_t>(extent / 64 + 1) * 64;
 }
 
+// The buffer a memory argument reaches the kernel as: its buffer's device copy (made now when
+// missing), its own handle, or a copy of its host array for this launch. Null for an empty
+// argument, and for one the device could not take.
+DeviceHandle DeviceArg(const ComputeDevice& device, const KernelArg& arg,
+                       std::vector<DeviceBuffer>& uploads) {
+  if (arg.buffer) return arg.buffer->EnsureDeviceCopy(device) ? arg.buffer->DeviceCopy() : nullptr;
+  if (arg.device || !arg.host || arg.bytes == 0) return arg.device;
+  uploads.emplace_back(CreateDeviceBuffer(device, arg.bytes, arg.host));
+  return uploads.back().get();
+}
+
+cl_int SetScalarArg(cl_kernel kernel, cl_uint index, const KernelArg& arg) {
+  switch (arg.kind) {
+    case ArgKind::Short:
+      return clSetKernelArg(kernel, index, 2, &arg.shortValue);
+    case ArgKind::Float:
+      return clSetKernelArg(kernel, index, 4, &arg.floatValue);
+    default:
+      return clSetKernelArg(kernel, index, 4, &arg.intValue);
+  }
+}
+
+// Sets every argument; the device buffer of each memory argument goes to handles. 0, or the
+// launch's error code: 3 for memory the device could not take, 2 for a refused argument.
+std::int32_t SetArgs(const ComputeDevice& device, cl_kernel kernel, std::span<const KernelArg> args,
+                     std::vector<DeviceBuffer>& uploads, std::vector<DeviceHandle>& handles) {
+  handles.assign(args.size(), nullptr);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const auto index = static_cast<cl_uint>(i);
+    cl_int status = CL_SUCCESS;
+    if (args[i].kind == ArgKind::Memory) {
+      handles[i] = DeviceArg(device, args[i], uploads);
+      if (!handles[i] && args[i].host) return 3;
+      cl_mem handle = static_cast<cl_mem>(handles[i]);
+      status = clSetKernelArg(kernel, index, sizeof(cl_mem), &handle);
+    } else {
+      status = SetScalarArg(kernel, index, args[i]);
+    }
+    if (status != CL_SUCCESS) return 2;
+  }
+  return 0;
+}
+
+// Enqueues the range over w x h and waits for the queue; the first failing status.
+cl_int RunRange(const ComputeDevice& device, cl_kernel kernel, std::int32_t w, std::int32_t h) {
+  const std::size_t global[2] = {GlobalSize(w), GlobalSize(h)};
+  const std::size_t local[2] = {static_cast<std::size_t>(device.GetLocalWorkSize()), 1};
+  cl_command_queue queue = static_cast<cl_command_queue>(device.Queue());
+  const cl_int status =
+      clEnqueueNDRangeKernel(queue, kernel, 2, nullptr, global,
+                             device.PrivateMemory() ? nullptr : local, 0, nullptr, nullptr);
+  return status != CL_SUCCESS ? status : clFinish(queue);
+}
+
 }  // namespace
 
 void ComputeEngine::RunOnDevice() {
@@ -72,50 +127,21 @@ bool ComputeEngine::LaunchKernel(std::int32_t kernelId, std::int32_t position, s
   }
   cl_kernel kernel = static_cast<cl_kernel>(entry->kernel);
   std::vector<DeviceBuffer> uploads;  // inputs without a device copy, for this launch only
-  for (std::size_t i = 0; i < args_.size(); ++i) {
-    const KernelArg& arg = args_[i];
-    cl_int status = CL_SUCCESS;
-    switch (arg.kind) {
-      case ArgKind::Memory: {
-        cl_mem handle = static_cast<cl_mem>(arg.device);
-        if (!handle && arg.host && arg.bytes > 0) {
-          uploads.emplace_back(CreateDeviceBuffer(device, arg.bytes, arg.host));
-          handle = static_cast<cl_mem>(uploads.back().get());
-        }
-        status = clSetKernelArg(kernel, static_cast<cl_uint>(i), sizeof(cl_mem), &handle);
-        break;
-      }
-      case ArgKind::Short:
-        status = clSetKernelArg(kernel, static_cast<cl_uint>(i), 2, &arg.shortValue);
-        break;
-      case ArgKind::Float:
-        status = clSetKernelArg(kernel, static_cast<cl_uint>(i), 4, &arg.floatValue);
-        break;
-      case ArgKind::Int:
-        status = clSetKernelArg(kernel, static_cast<cl_uint>(i), 4, &arg.intValue);
-        break;
-    }
-    if (status != CL_SUCCESS) {
-      errorCode_ = 2;
-      return false;
-    }
+  std::vector<DeviceHandle> handles;
+  if (const std::int32_t code = SetArgs(device, kernel, args_, uploads, handles); code != 0) {
+    errorCode_ = code;
+    return false;
   }
-  const std::size_t global[2] = {GlobalSize(w), GlobalSize(h)};
-  const std::size_t local[2] = {static_cast<std::size_t>(device.GetLocalWorkSize()), 1};
-  cl_command_queue queue = static_cast<cl_command_queue>(device.Queue());
-  if (clEnqueueNDRangeKernel(queue, kernel, 2, nullptr, global,
-                             device.PrivateMemory() ? nullptr : local, 0, nullptr,
-                             nullptr) != CL_SUCCESS) {
+  if (RunRange(device, kernel, w, h) != CL_SUCCESS) {
     errorCode_ = 3;
     return false;
   }
-  clFinish(queue);
   if (!readBack_) return true;
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2;
   for (std::int32_t j = 0; j < count; ++j) {
     const std::size_t at = static_cast<std::size_t>(position + j);
     if (at >= args_.size()) break;
-    const cl_int status = ReadDeviceBuffer(device, args_[at].device, args_[at].host, bytes);
+    const cl_int status = ReadDeviceBuffer(device, handles[at], args_[at].host, bytes);
     if (status != CL_SUCCESS) {
       platform::MessageBox({}, ReadStatusName(status), "clEnqueueReadBuffer: Error",
                            platform::MB_OK);

@@ -26,7 +26,7 @@ void ReleaseDeviceBuffer(DeviceHandle buffer) {
 bool WriteDeviceBuffer(const ComputeDevice& device, DeviceHandle buffer, const void* host,
                        std::size_t bytes) {
   if (!buffer || !device.HasQueue()) return false;
-  return clEnqueueWriteBuffer(Queue(device), static_cast<cl_mem>(buffer), CL_FALSE, 0, bytes, host,
+  return clEnqueueWriteBuffer(Queue(device), static_cast<cl_mem>(buffer), CL_TRUE, 0, bytes, host,
                               0, nullptr, nullptr) == CL_SUCCESS;
 }
 

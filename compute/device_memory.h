@@ -1,6 +1,7 @@
 #pragma once
-// OpenCL buffers of a device's context, by handle. Writes and fills are enqueued without
-// waiting; the in-order queue finishes them before the next kernel.
+// OpenCL buffers of a device's context, by handle. A write returns once the device holds the
+// data, so the host may change its memory at once; fills are enqueued (the pattern is copied) and
+// the in-order queue finishes them before the next kernel.
 
 #include <cstddef>
 #include <cstdint>

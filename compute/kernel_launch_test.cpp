@@ -1,11 +1,13 @@
 #include "compute/kernel_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <random>
 #include <vector>
 
 #include "compute/kernel_source.h"
+#include "compute/opencl_api.h"
 #include "compute/opencl_test_support.h"
 #include "compute/test_image_set.h"
 #include "tests/test_support.h"
@@ -102,6 +104,75 @@ TEST_F(KernelLaunchDeviceTest, AKernelThatCannotBeReadFailsAndIsTriedAgain) {
   KernelCache cache;
   EXPECT_EQ(cache.GetKernel(gpu.device, 99), nullptr);
   EXPECT_NE(cache.GetKernel(gpu.device, 108), nullptr);
+}
+
+// Address space for a buffer larger than the device will allocate. Reads see zeros and cost no
+// memory; a write would fault.
+class ReservedPixels {
+ public:
+  explicit ReservedPixels(std::size_t count)
+      : count_(count),
+        data_(mmap(nullptr, count * 2, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1,
+                   0)) {}
+  ~ReservedPixels() {
+    if (data_ != MAP_FAILED) munmap(data_, count_ * 2);
+  }
+  ReservedPixels(const ReservedPixels&) = delete;
+  ReservedPixels& operator=(const ReservedPixels&) = delete;
+  bool ok() const { return data_ != MAP_FAILED; }
+  std::span<u16> pixels() const { return {static_cast<u16*>(data_), count_}; }
+
+ private:
+  std::size_t count_;
+  void* data_;
+};
+
+std::uint64_t MaxAllocation(const ComputeDevice& device) {
+  cl_ulong bytes = 0;
+  clGetDeviceInfo(static_cast<cl_device_id>(device.DeviceId()), CL_DEVICE_MAX_MEM_ALLOC_SIZE,
+                  sizeof bytes, &bytes, nullptr);
+  return bytes;
+}
+
+TEST_F(KernelLaunchDeviceTest, AnArgumentWithoutADeviceCopyEndsTheLaunchWithCode3) {
+  VARNU_SKIP_WITHOUT_OPENCL(context);
+  TestImageSet small(
+      3, 32, 32, [](int k, int x, int) { return u16(x + k); }, 1, &context.owner());
+  ASSERT_TRUE(small.OnDevice());
+  const std::uint64_t limit = MaxAllocation(small.device);
+  ASSERT_GT(limit, 0u);
+  const int w = 65536, h = static_cast<int>(limit / (2 * w) + 1);
+  ReservedPixels huge(std::size_t(w) * h);
+  ASSERT_TRUE(huge.ok());
+
+  // An output borrowed from pixels too many for the device.
+  ComputeDevice big(&context.owner());
+  ASSERT_TRUE(big.Init(32 * 32 * 2, 1, w, h, false));
+  big.UpdateDeviceBuffer();
+  ComputeEngine e;
+  e.SetDevice(&big);
+  e.SetCpuThreadCount(1);
+  EXPECT_EQ(e.BorrowBuffer(30, huge.pixels())->DeviceCopy(), nullptr);
+  e.RunStackAvgZero(30);
+  EXPECT_EQ(e.ErrorCode(), 3);
+  EXPECT_TRUE(e.Args().empty());
+
+  // An input table too large to upload for the launch; the engine stays usable.
+  ComputeEngine& s = small.engine;
+  s.SetOpId(8);
+  s.SetReadBack(true);
+  s.AddFramesArg();
+  s.AddBufferArg(s.GetBuffer(30, true));
+  s.AddArrayArg(huge.pixels().data(), limit + 1);
+  s.AddIntArg(32);
+  s.AddIntArg(32);
+  s.Run();
+  EXPECT_EQ(s.ErrorCode(), 3);
+  EXPECT_EQ(small.Out(30, 5, 0), 0);
+  s.ClearArgs();
+  s.RunStackAvgZero(30);
+  EXPECT_EQ(s.ErrorCode(), 0);
+  EXPECT_EQ(small.Out(30, 5, 0), 6);
 }
 
 }  // namespace

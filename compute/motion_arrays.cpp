@@ -37,6 +37,6 @@ void MotionArrays::Upload(const ComputeDevice& on) {
   const std::array<void*, 8> host = HostArrays();
   for (std::size_t i = 0; i < host.size(); ++i) {
     if (!device[i]) device[i] = DeviceBuffer(CreateDeviceBuffer(on, ArrayBytes()));
-    WriteDeviceBuffer(on, device[i].get(), host[i], ArrayBytes());
+    if (!WriteDeviceBuffer(on, device[i].get(), host[i], ArrayBytes())) device[i] = DeviceBuffer();
   }
 }

@@ -28,6 +28,7 @@ struct MotionArrays {
   // Host pointers and byte sizes in argument order.
   std::array<void*, 8> HostArrays();
   std::size_t ArrayBytes() const { return x0.size() * 4; }
-  // Creates the device copies on first use and enqueues a write of each array.
+  // Creates the device copies on first use and writes each array; a copy that cannot be written
+  // is dropped, and a launch then uploads its array itself.
   void Upload(const ComputeDevice& device);
 };
