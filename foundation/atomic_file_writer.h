@@ -29,6 +29,8 @@ class AtomicFileWriter {
   // Gives the file its old mode and its place; false, with the temporary removed, on failure.
   bool Commit();
   void Discard();
+  // The file being written, for a check of what it holds before Commit.
+  const std::string& temporaryPath() const { return temporary_; }
 
  private:
   UniqueFd fd_;

@@ -1,17 +1,11 @@
 #include "imagemodel/fits_header_rewrite.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
-#include "foundation/unique_fd.h"
+#include "foundation/atomic_file_writer.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_header_edit.h"
 
@@ -59,31 +53,6 @@ bool SameData(const FitsFile& a, const FitsFile& b) {
   return true;
 }
 
-bool WriteAll(int fd, std::span<const unsigned char> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// A new file beside target with the target's permissions, holding bytes; its path or nothing.
-std::optional<std::string> WriteTemporary(const std::string& target, mode_t mode,
-                                          std::span<const unsigned char> bytes) {
-  std::string name = target + ".XXXXXX";
-  UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
-  if (!fd) return std::nullopt;
-  bool ok =
-      ::fchmod(fd.get(), mode & 07777) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  if (ok) return name;
-  ::unlink(name.c_str());
-  return std::nullopt;
-}
-
 std::vector<unsigned char> FileBytes(const FitsFile& headers, const FitsFile& data) {
   std::vector<unsigned char> bytes;
   headers.WriteHeader(bytes);
@@ -115,17 +84,14 @@ FitsRewriteResult RewriteFitsHeaders(std::string_view path, const FitsFile& edit
     if (!LayoutKept(original.extensions()[i], edited.extensions()[i], false))
       return FitsRewriteResult::kLayoutChanged;
 
-  const auto temporary = WriteTemporary(target, info.st_mode, FileBytes(edited, original));
-  if (!temporary) return FitsRewriteResult::kWriteFailed;
-  FitsFile written;
-  if (!written.Read(*temporary, true) || !written.complete() || !SameData(original, written)) {
-    ::unlink(temporary->c_str());
-    return FitsRewriteResult::kLayoutChanged;
-  }
-  if (::rename(temporary->c_str(), target.c_str()) != 0) {
-    ::unlink(temporary->c_str());
+  AtomicFileWriter writer;
+  if (!writer.Open(target) || !writer.Write(FileBytes(edited, original)))
     return FitsRewriteResult::kWriteFailed;
-  }
+  FitsFile written;
+  if (!written.Read(writer.temporaryPath(), true) || !written.complete() ||
+      !SameData(original, written))
+    return FitsRewriteResult::kLayoutChanged;
+  if (!writer.Commit()) return FitsRewriteResult::kWriteFailed;
   return FitsRewriteResult::kSaved;
 }
 

@@ -1,7 +1,10 @@
 #include "imagemodel/fits_header_rewrite.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -163,6 +166,22 @@ TEST_F(FitsHeaderRewriteTest, ThroughALinkTheTargetIsRewrittenWithItsPermissions
   FitsFile after;
   ASSERT_TRUE(after.Read(path, false));
   EXPECT_EQ(ParseFitsValue(*after.Lookup("OBSERVER")), "Ann");
+}
+
+TEST_F(FitsHeaderRewriteTest, ARewriteClearsWhatAKilledRewriteLeftBehind) {
+  const std::string path = Write(ThreeUnitFile());
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string leftover = path + ".tmp." + std::to_string(gone) + ".00000000deadbeef";
+  WriteFileBytes(leftover, Bytes(2880, 0));
+  const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
+  const auto r = EditFitsFileHeaders(path, std::vector{0},
+                                     Edit(Op::kAdd, "OBSERVER", FitsValueKind::kString, "Ann"));
+  ASSERT_EQ(r.result, FitsRewriteResult::kSaved);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_EQ(FilesInDir(), 1u);
 }
 
 TEST_F(FitsHeaderRewriteTest, SelectedCardsAreDeletedOnlyFromTheHeaderThatWasShown) {

@@ -169,7 +169,7 @@ bool CSkyloomDlg::LoadRunFrames() {
   SetStatusText("Loading images...");
   SetProgressRange(0, count);
   SetProgressPos(0);
-  for (const RunImageEntry& e : entries) {
+  for (int i = 0; i < count; ++i) {
     auto frame = std::make_unique<ImgFrame>();
     frame->SetOwner(this);
     frame->engine().SetOwnerWindow(GetSafeHwnd());
