@@ -1,12 +1,12 @@
 #include "platform/http.h"
 
+#include "foundation/atomic_file_writer.h"
+
 #include <curl/curl.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -328,51 +328,32 @@ Response Fetch(const Request& request) {
 
 namespace {
 
-class TempFileSink : public Sink {
+// The answer goes to a temporary file that replaces the target only once it is complete.
+class TargetFileSink : public Sink {
  public:
-  explicit TempFileSink(std::filesystem::path temp) : temp_(std::move(temp)) {}
+  explicit TargetFileSink(std::string target) : target_(std::move(target)) {}
   bool OnHead(const Head& head) override {
     if (head.status != 200) return false;
-    out_.open(temp_, std::ios::binary | std::ios::trunc);
-    opened_ = out_.is_open();
-    return opened_;
+    return file_.Open(target_);
   }
-  bool OnData(std::string_view data) override {
-    out_.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out_);
-  }
-  bool Close() {
-    out_.close();
-    return !out_.fail();
-  }
-  bool opened() const { return opened_; }
+  bool OnData(std::string_view data) override { return file_.Write(data); }
+  bool Commit() { return file_.Commit(); }
 
  private:
-  std::filesystem::path temp_;
-  std::ofstream out_;
-  bool opened_ = false;
+  std::string target_;
+  AtomicFileWriter file_;
 };
 
 }  // namespace
 
 Result FetchToFile(const Request& request, const std::filesystem::path& target) {
-  std::filesystem::path temp = target;
-  static std::atomic<unsigned> serial{0};
-  temp += ".part" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
-  TempFileSink sink(temp);
+  TargetFileSink sink(target.string());
   Result result = Perform(request, sink);
-  const bool closed = sink.Close();
-  std::error_code ec;
   if (result.error == Error::kSinkStopped)
     result.error = result.head.status != 200 ? Error::kStatus : Error::kFile;
-  if (result.ok() && !closed) result.error = Error::kFile;
   if (result.ok() && result.head.contentLength >= 0 && result.received != result.head.contentLength)
     result.error = Error::kIncomplete;
-  if (result.ok()) {
-    std::filesystem::rename(temp, target, ec);
-    if (ec) result.error = Error::kFile;
-  }
-  if (!result.ok()) std::filesystem::remove(temp, ec);
+  if (result.ok() && !sink.Commit()) result.error = Error::kFile;
   return result;
 }
 

@@ -187,6 +187,15 @@ TEST_F(HttpTest, FetchToFileReplacesTheTargetOnlyWithACompleteAnswer) {
   std::ifstream in(target);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "hello world");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  // Through a link the file it names is replaced, with its permissions; the link stays.
+  const auto link = dir.path() / "link.bin";
+  std::filesystem::create_symlink(target, link);
+  std::filesystem::permissions(target, std::filesystem::perms(0640));
+  ASSERT_TRUE(FetchToFile({.url = Url("/hello")}, link).ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 // A self-signed certificate for 127.0.0.1, made by the openssl tool.
