@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/time_conversions.h"
+
 namespace {
 
 constexpr std::int64_t kMillisPerDay = 86400000;
@@ -25,7 +27,7 @@ void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
 
 UtcMillisParts SplitUtcMillis(double seconds) {
   UtcMillisParts parts;
-  if (!std::isfinite(seconds)) return parts;
+  if (!IsCalendarTime(seconds)) return parts;
   const auto millis = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
   std::int64_t days = millis / kMillisPerDay;
   std::int64_t ofDay = millis % kMillisPerDay;

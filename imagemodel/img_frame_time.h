@@ -9,6 +9,7 @@ struct UtcMillisParts {
   int millisOfMinute = 0;  // 0 to 59999
 };
 
+// A time no calendar can date gives the parts of 1970-01-01 00:00.
 UtcMillisParts SplitUtcMillis(double seconds);
 // "2023-01-15T03:04:05.250"
 std::string FormatUtcDateTime(double seconds);
