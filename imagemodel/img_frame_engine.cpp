@@ -155,7 +155,8 @@ ComputeBuffer* ImgFrame::StackOnDevice(std::int32_t kernelId, std::span<const st
     for (std::int32_t y = y0; y <= y1; ++y)
       for (std::int32_t x = x0; x <= x1; ++x)
         counts.Pixels()[static_cast<std::size_t>(y) * w + x] = value;
-    WriteDeviceBuffer(*device_, counts.DeviceCopy(), counts.Data(), counts.ByteSize());
+    // A copy that could not take the marker is dropped; the launch makes it from the host.
+    if (!OnDevice(*device_, counts)) counts.SetDeviceCopy(DeviceBuffer());
   }
   if (kernelId == 104) {
     e.Params().saturationLevel = static_cast<std::uint16_t>(thresholdLevel);
