@@ -1,7 +1,5 @@
 #include "imagemodel/fits_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <limits>
 
 #include "foundation/binary_io.h"
+#include "foundation/regular_file.h"
 #include "foundation/time_conversions.h"
 #include "foundation/unique_fd.h"
 
@@ -19,10 +18,10 @@
 class FitsFile::Source {
  public:
   bool Open(std::string_view path) {
-    fd_ = UniqueFd(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (!fd_ || ::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    size_ = info.st_size;
+    std::optional<RegularFile> file = OpenRegularFile(path);
+    if (!file) return false;
+    fd_ = std::move(file->fd);
+    size_ = static_cast<std::int64_t>(file->size);
     return true;
   }
 

@@ -7,6 +7,7 @@
 
 #include "imagemodel/fits_pixel_reader.h"
 #include "imagemodel/fits_test_files.h"
+#include "tests/scoped_fifo.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -168,6 +169,16 @@ TEST_F(FitsFileTest, BadInputFailsWithoutCrashing) {
   FitsFile file;
   EXPECT_FALSE(file.Read((dir_.path() / "missing.fits").string(), false));
   EXPECT_FALSE(file.Read(dir_.str(), false));
+}
+
+TEST_F(FitsFileTest, FifoIsRefusedWithoutBlocking) {
+  const ScopedFifo fifo(dir_.path() / "fifo.fits");
+  ASSERT_TRUE(fifo.made());
+  const std::string path = fifo.str();
+  EXPECT_EQ(fifo.ReadWithin([&] { return FitsFile().Read(path, false); }), false);
+  EXPECT_EQ(fifo.ReadWithin([&] { return FitsFile().Read(path, true); }), false);
+  EXPECT_EQ(fifo.ReadWithin([&] { return FitsFile().SaveHeaders(path); }), false);
+  EXPECT_EQ(fifo.ReadWithin([&] { return FitsPixelReader().Open(path); }), false);
 }
 
 TEST_F(FitsFileTest, HeaderDates) {

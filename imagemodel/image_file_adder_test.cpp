@@ -14,6 +14,7 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
 #include "platform/process.h"
+#include "tests/scoped_fifo.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,7 @@ using varnu::test::FitsDataBytes;
 using varnu::test::FitsHeaderBytes;
 using varnu::test::ImageCards;
 using varnu::test::ReadFileBytes;
+using varnu::test::ScopedFifo;
 using varnu::test::TempDir;
 using varnu::test::WriteFileBytes;
 
@@ -304,6 +306,16 @@ TEST(ImageFileAdder, FilesThatAreNotColourFitsAreTakenAsTheyAre) {
   for (const char* suffix : {"_r.fit", "_g.fit", "_b.fit"})
     EXPECT_FALSE(fs::exists((dir.path() / "cut").string() + suffix));
   EXPECT_TRUE(fs::exists(cut));
+}
+
+TEST(ImageFileAdder, FifoDoesNotHoldUpTheWorker) {
+  TempDir dir;
+  const ScopedFifo fifo(dir.path() / "fifo.fits");
+  ASSERT_TRUE(fifo.made());
+  FakeSink sink;
+  ImageFileAdder adder(sink, Options(dir.str()));
+  EXPECT_EQ(fifo.ReadWithin([&] { return Add(sink, adder, {fifo.str()}); }),
+            std::vector<std::string>{fifo.str()});
 }
 
 TEST(ImageFileAdder, FitsBesideItsCompressedFileIsQueuedAlone) {
