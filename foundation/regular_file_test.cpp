@@ -29,8 +29,8 @@ TEST(RegularFile, OtherKindsAreRefusedWithoutBlocking) {
   TempDir dir;
   const ScopedFifo fifo(dir.path() / "fifo");
   ASSERT_TRUE(fifo.made());
-  for (const std::string& path : {fifo.str(), dir.str(), std::string("/dev/null"),
-                                  dir.str() + "/missing"}) {
+  for (const std::string& path :
+       {fifo.str(), dir.str(), std::string("/dev/null"), dir.str() + "/missing"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(fifo.ReadWithin([&] { return OpenRegularFile(path).has_value(); }), false);
   }
