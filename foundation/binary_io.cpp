@@ -1,7 +1,5 @@
 #include "foundation/binary_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,17 +9,9 @@
 #include <utility>
 
 #include "foundation/atomic_file_writer.h"
-#include "foundation/unique_fd.h"
+#include "foundation/regular_file.h"
 
 namespace {
-
-UniqueFd OpenRegularForReading(const std::string& path, std::uint64_t& size) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat info {};
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return UniqueFd(-1);
-  size = static_cast<std::uint64_t>(info.st_size);
-  return fd;
-}
 
 // Reads up to count bytes; stops early only at the end of the file.
 std::optional<std::vector<unsigned char>> ReadUpTo(int fd, std::size_t count) {
@@ -112,24 +102,22 @@ bool ByteReader::Skip(std::size_t count) {
 
 std::optional<std::vector<unsigned char>> ReadWholeFile(std::string_view path,
                                                         std::uint64_t maxBytes) {
-  std::uint64_t size = 0;
-  UniqueFd fd = OpenRegularForReading(std::string(path), size);
-  if (!fd || size > maxBytes) return std::nullopt;
-  auto bytes = ReadUpTo(fd.get(), static_cast<std::size_t>(size));
+  const std::optional<RegularFile> file = OpenRegularFile(path);
+  if (!file || file->size > maxBytes) return std::nullopt;
+  auto bytes = ReadUpTo(file->fd.get(), static_cast<std::size_t>(file->size));
   // A file that grew while it was read is refused rather than cut.
-  if (bytes && bytes->size() == size) {
+  if (bytes && bytes->size() == file->size) {
     unsigned char extra = 0;
-    if (::read(fd.get(), &extra, 1) > 0) return std::nullopt;
+    if (::read(file->fd.get(), &extra, 1) > 0) return std::nullopt;
   }
   return bytes;
 }
 
 std::optional<std::vector<unsigned char>> ReadFileHead(std::string_view path,
                                                        std::size_t maxBytes) {
-  std::uint64_t size = 0;
-  UniqueFd fd = OpenRegularForReading(std::string(path), size);
-  if (!fd) return std::nullopt;
-  return ReadUpTo(fd.get(), maxBytes);
+  const std::optional<RegularFile> file = OpenRegularFile(path);
+  if (!file) return std::nullopt;
+  return ReadUpTo(file->fd.get(), maxBytes);
 }
 
 bool WriteFileAtomic(std::string_view path, std::span<const unsigned char> bytes) {

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
+#include "tests/scoped_fifo.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 using varnu::test::ReadFileBytes;
+using varnu::test::ScopedFifo;
 using varnu::test::TempDir;
 using varnu::test::WriteFileBytes;
 
@@ -57,6 +59,14 @@ TEST(FileBytes, ReadWholeFileIsBounded) {
   EXPECT_FALSE(ReadWholeFile(dir.str(), 100));  // a folder
   EXPECT_EQ(ReadFileHead(dir.str() + "/f", 2), (std::vector<unsigned char>{1, 2}));
   EXPECT_EQ(ReadFileHead(dir.str() + "/f", 10), (std::vector<unsigned char>{1, 2, 3, 4}));
+}
+
+TEST(FileBytes, FifoIsRefusedWithoutBlocking) {
+  TempDir dir;
+  const ScopedFifo fifo(dir.path() / "settings.dat");
+  ASSERT_TRUE(fifo.made());
+  EXPECT_EQ(fifo.ReadWithin([&] { return ReadWholeFile(fifo.str(), 100).has_value(); }), false);
+  EXPECT_EQ(fifo.ReadWithin([&] { return ReadFileHead(fifo.str(), 100).has_value(); }), false);
 }
 
 TEST(FileBytes, AtomicWriteReplacesAndLeavesNoTemporary) {

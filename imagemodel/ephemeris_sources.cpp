@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <limits>
+#include <sstream>
 #include <vector>
 
 #include "foundation/binary_io.h"
@@ -171,16 +171,13 @@ void SortEphemerisPointsByTime(EphemerisList& points) {
 
 bool ReadEphemerisFile(std::string_view path, int type, EphemerisList& points,
                        const EphemerisGeometry& geometry) {
-  const std::filesystem::path file{std::string(path)};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  if (type == kEphSourceFindOrbText) {
+  const auto bytes = ReadWholeFile(path, std::numeric_limits<std::uint64_t>::max());
+  if (!bytes) return false;
+  std::istringstream in(std::string(bytes->begin(), bytes->end()));
+  if (type == kEphSourceFindOrbText)
     ReadFindOrbText(in, points, geometry);
-  } else if (type == kEphSourceOnlineResult) {
-    std::error_code ec;
-    const std::uint64_t size = std::filesystem::file_size(file, ec);
-    if (!ec) ReadOnlineResult(in, size, points, geometry);
-  }
+  else if (type == kEphSourceOnlineResult)
+    ReadOnlineResult(in, bytes->size(), points, geometry);
   return true;
 }
 

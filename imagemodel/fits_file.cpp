@@ -1,7 +1,5 @@
 #include "imagemodel/fits_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <limits>
 
 #include "foundation/binary_io.h"
+#include "foundation/regular_file.h"
 #include "foundation/time_conversions.h"
 #include "foundation/unique_fd.h"
 
@@ -19,10 +18,10 @@
 class FitsFile::Source {
  public:
   bool Open(std::string_view path) {
-    fd_ = UniqueFd(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (!fd_ || ::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    size_ = info.st_size;
+    std::optional<RegularFile> file = OpenRegularFile(path);
+    if (!file) return false;
+    fd_ = std::move(file->fd);
+    size_ = static_cast<std::int64_t>(file->size);
     return true;
   }
 
@@ -42,7 +41,7 @@ class FitsFile::Source {
   }
 
   void Skip(std::int64_t count) {
-    position_ = std::min(size_, position_ + count);
+    position_ += std::min(count, remaining());
     ::lseek(fd_.get(), position_, SEEK_SET);
   }
 
@@ -66,6 +65,66 @@ bool StartsExtension(const FitsFile::Block& block) {
   const auto end = std::find(block.begin(), block.end(), '\0');
   const std::string_view text(reinterpret_cast<const char*>(block.data()), end - block.begin());
   return text.find("XTENSION=") != std::string_view::npos;
+}
+
+bool AnyAxisKeyword(std::span<const FitsCard> cards) {
+  return std::any_of(cards.begin(), cards.end(), [](const FitsCard& card) {
+    return FitsKeywordMatches(card, "NAXIS   ") || FitsKeywordMatches(card, "NAXIS1  ") ||
+           FitsKeywordMatches(card, "NAXIS2  ");
+  });
+}
+
+constexpr int kMaxAxes = 999;
+
+// The first card of each keyword the data size depends on, found in one pass over the cards.
+struct SizeCards {
+  std::optional<std::string_view> bitpix, naxis, pcount, gcount;
+  std::vector<std::optional<std::string_view>> axes =
+      std::vector<std::optional<std::string_view>>(kMaxAxes + 1);
+};
+
+// n of a keyword "NAXISn" (1 to 999, no leading zero); 0 for any other keyword.
+int AxisNumber(std::string_view name) {
+  if (!name.starts_with("NAXIS") || name.size() == 5 || name[5] == '0') return 0;
+  int number = 0;
+  for (char c : name.substr(5)) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+SizeCards FindSizeCards(std::span<const FitsCard> cards) {
+  SizeCards found;
+  const auto note = [](std::optional<std::string_view>& slot, const FitsCard& card) {
+    if (!slot) slot = card.value;
+  };
+  for (const FitsCard& card : cards) {
+    if (card.keyword.size() != kFitsKeywordSize) continue;
+    std::string name = card.keyword.substr(0, card.keyword.find_last_not_of(' ') + 1);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "BITPIX")
+      note(found.bitpix, card);
+    else if (name == "NAXIS")
+      note(found.naxis, card);
+    else if (name == "PCOUNT")
+      note(found.pcount, card);
+    else if (name == "GCOUNT")
+      note(found.gcount, card);
+    else if (const int axis = AxisNumber(name); axis > 0)
+      note(found.axes[axis], card);
+  }
+  return found;
+}
+
+std::int32_t IntValue(std::string_view valueColumns) {
+  const long long parsed = std::strtoll(CleanNumericValue(valueColumns).c_str(), nullptr, 10);
+  return static_cast<std::int32_t>(std::clamp<long long>(parsed, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+}
+
+std::int32_t IntOr(const std::optional<std::string_view>& value, std::int32_t fallback) {
+  return value ? IntValue(*value) : fallback;
 }
 
 bool MultiplyChecked(std::int64_t& total, std::int64_t factor) {
@@ -159,23 +218,20 @@ bool FitsFile::ParseHeaderBlock(std::span<const unsigned char, kFitsBlockSize> b
 }
 
 bool FitsFile::HasAxisKeyword() const {
-  return Lookup("NAXIS") || Lookup("NAXIS1") || Lookup("NAXIS2");
+  return AnyAxisKeyword(cards_);
 }
 
 std::optional<std::int64_t> FitsFile::UnpaddedDataSize() const {
-  std::int32_t naxis = 0, bitpix = 0, pcount = 0, gcount = 1;
-  GetInt("NAXIS", naxis);
+  const SizeCards found = FindSizeCards(cards_);
+  const std::int32_t naxis = IntOr(found.naxis, 0);
   if (naxis < 1) return 0;
-  if (naxis > 999) return std::nullopt;
-  GetInt("BITPIX", bitpix);
-  GetInt("PCOUNT", pcount);
-  GetInt("GCOUNT", gcount);
+  if (naxis > kMaxAxes) return std::nullopt;
+  const std::int32_t bitpix = IntOr(found.bitpix, 0);
+  const std::int32_t pcount = IntOr(found.pcount, 0);
+  const std::int32_t gcount = IntOr(found.gcount, 1);
   std::int64_t samples = 1;
-  for (int axis = 1; axis <= naxis; ++axis) {
-    std::int32_t length = 0;
-    GetInt("NAXIS" + std::to_string(axis), length);
-    if (!MultiplyChecked(samples, length)) return std::nullopt;
-  }
+  for (int axis = 1; axis <= naxis; ++axis)
+    if (!MultiplyChecked(samples, IntOr(found.axes[axis], 0))) return std::nullopt;
   if (pcount < 0) return std::nullopt;
   std::int64_t bytes = samples + pcount;
   if (!MultiplyChecked(bytes, gcount) || !MultiplyChecked(bytes, std::abs(bitpix / 8)))
@@ -240,8 +296,13 @@ bool FitsFile::ReadExtension(Source& source, Block& block, bool& another, bool r
   headerSize_ = kBlock;
   bool more = ParseHeaderBlock(block);
   if (!FirstKeywordIs(*this, "XTENSION")) return false;
+  // Only the cards of each new block are looked at, so long headers read in linear time.
+  bool axisSeen = false;
+  std::size_t checked = 0;
   while (more) {
-    if (!HasAxisKeyword() || source.Read(block) != kFitsBlockSize) return false;
+    axisSeen = axisSeen || AnyAxisKeyword(std::span(cards_).subspan(checked));
+    checked = cards_.size();
+    if (!axisSeen || source.Read(block) != kFitsBlockSize) return false;
     headerBlocks_.push_back(block);
     headerSize_ += kBlock;
     more = ParseHeaderBlock(block);
@@ -261,9 +322,7 @@ std::optional<std::string_view> FitsFile::Lookup(std::string_view keyword) const
 bool FitsFile::GetInt(std::string_view keyword, std::int32_t& out) const {
   const auto value = Lookup(keyword);
   if (!value) return false;
-  const long long parsed = std::strtoll(CleanNumericValue(*value).c_str(), nullptr, 10);
-  out = static_cast<std::int32_t>(std::clamp<long long>(parsed, std::numeric_limits<int>::min(),
-                                                        std::numeric_limits<int>::max()));
+  out = IntValue(*value);
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "imagemodel/fits_pixel_reader.h"
 #include "imagemodel/fits_test_files.h"
+#include "tests/scoped_fifo.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,11 @@ TEST_F(FitsFileTest, DataSizeCountsEveryAxisAndGroups) {
       {{FitsCardText("BITPIX", "8"), FitsCardText("NAXIS", "1"), FitsCardText("NAXIS1", "10"),
         FitsCardText("PCOUNT", "6"), FitsCardText("GCOUNT", "3")},
        48},
+      // Case-insensitive, the first card of a keyword wins, NAXIS01 is not NAXIS1.
+      {{FitsCardText("bitpix", "16"), FitsCardText("Naxis", "2"), FitsCardText("NAXIS01", "9"),
+        FitsCardText("naxis2", "5"), FitsCardText("NAXIS1", "3"), FitsCardText("NAXIS2", "9"),
+        FitsCardText("BITPIX", "8"), FitsCardText("NAXIS", "3")},
+       2 * 3 * 5},
   };
   for (const Case& c : cases) {
     FitsFile file;
@@ -168,6 +174,47 @@ TEST_F(FitsFileTest, BadInputFailsWithoutCrashing) {
   FitsFile file;
   EXPECT_FALSE(file.Read((dir_.path() / "missing.fits").string(), false));
   EXPECT_FALSE(file.Read(dir_.str(), false));
+}
+
+TEST_F(FitsFileTest, FifoIsRefusedWithoutBlocking) {
+  const ScopedFifo fifo(dir_.path() / "fifo.fits");
+  ASSERT_TRUE(fifo.made());
+  const std::string path = fifo.str();
+  EXPECT_EQ(fifo.ReadWithin([&] { return FitsFile().Read(path, false); }), false);
+  EXPECT_EQ(fifo.ReadWithin([&] { return FitsFile().Read(path, true); }), false);
+  EXPECT_EQ(fifo.ReadWithin([&] { return FitsFile().SaveHeaders(path); }), false);
+  EXPECT_EQ(fifo.ReadWithin([&] { return FitsPixelReader().Open(path); }), false);
+}
+
+// Thousands of blocks in an extension header whose only axis keyword of the first block is its
+// last card; repeated keywords further down do not count.
+TEST_F(FitsFileTest, LongExtensionHeaderKeepsFirstKeywordsAndDataSize) {
+  constexpr int kBlocks = 1000;
+  std::vector<std::string> cards = {FitsCardText("XTENSION", "'IMAGE   '"),
+                                    FitsCardText("BITPIX", "16")};
+  while (cards.size() < 35) cards.push_back(FitsCardText("K" + std::to_string(cards.size()), "1"));
+  cards.push_back(FitsCardText("naxis2", "3"));
+  while (cards.size() < 36 * kBlocks - 8) cards.push_back(FitsCardText("HISTORY", ""));
+  cards.push_back(FitsCardText("NAXIS", "2"));
+  cards.push_back(FitsCardText("NAXIS1", "5"));
+  for (const char* keyword : {"NAXIS1", "NAXIS2", "BITPIX", "NAXIS"})
+    cards.push_back(FitsCardText(keyword, "1000"));
+  std::vector<unsigned char> bytes = FitsHeaderBytes(
+      {FitsCardText("SIMPLE", "T"), FitsCardText("NAXIS", "0"), FitsCardText("EXTEND", "T")});
+  Append(bytes, FitsHeaderBytes(cards));
+  Append(bytes, FitsDataBytes(std::vector<std::int16_t>(15, 4)));
+  FitsFile file;
+  ASSERT_TRUE(file.Read(Write("long.fits", bytes), true));
+  EXPECT_TRUE(file.complete());
+  ASSERT_EQ(file.extensions().size(), 1u);
+  const FitsFile& extension = file.extensions()[0];
+  EXPECT_EQ(extension.headerSize(), 2880 * kBlocks);
+  EXPECT_EQ(extension.UnpaddedDataSize(), 2 * 5 * 3);
+  EXPECT_EQ(extension.dataSize(), 2880);
+  EXPECT_EQ(extension.data()[29], 4);
+  std::int32_t height = 0;
+  EXPECT_TRUE(extension.GetInt("NAXIS2", height));
+  EXPECT_EQ(height, 3);
 }
 
 TEST_F(FitsFileTest, HeaderDates) {

@@ -1,11 +1,6 @@
 #include "imagemodel/fits_pixel_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -14,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/unique_fd.h"
+#include "foundation/regular_file.h"
 
 namespace {
 
@@ -147,28 +142,19 @@ bool FitsPixelReader::Open(std::string_view path, const FitsScaleOptions& option
 }
 
 bool FitsPixelReader::ReadSamples(std::string_view path, FitsSampleBuffer* shared) {
-  UniqueFd fd(::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat info {};
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const std::optional<RegularFile> file = OpenRegularFile(path);
+  if (!file) return false;
   const std::uint64_t count =
       static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
   const std::uint64_t sampleSize = static_cast<std::uint64_t>(std::abs(bitpix_) / 8);
   const std::uint64_t start = static_cast<std::uint64_t>(header_.headerSize());
-  const std::uint64_t fileSize = static_cast<std::uint64_t>(info.st_size);
-  if (start > fileSize || count > (fileSize - start) / sampleSize) return false;
+  if (start > file->size || count > (file->size - start) / sampleSize) return false;
   const std::uint64_t bytes = count * sampleSize;
   // Read, not mapped: a file cut short by someone else while we read gives a short read and an
   // error instead of a fault on a page past its end.
   FitsSampleBuffer& buffer = shared ? *shared : own_;
   unsigned char* out = buffer.Reserve(bytes);
-  if (!out) return false;
-  for (std::uint64_t done = 0; done < bytes;) {
-    const ssize_t got =
-        ::pread(fd.get(), out + done, bytes - done, static_cast<off_t>(start + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::uint64_t>(got);
-  }
+  if (!out || !ReadFullyAt(file->fd.get(), start, std::span(out, bytes))) return false;
   data_ = out;
   sampleCount_ = count;
   return true;

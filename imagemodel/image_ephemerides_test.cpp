@@ -8,6 +8,7 @@
 #include "foundation/binary_io.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
+#include "tests/scoped_fifo.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -299,6 +300,11 @@ TEST(OnlineOrbitResult, ChecksEveryCountAgainstTheFile) {
   EXPECT_EQ(points[0].values[5], 5.0);
   EXPECT_EQ(points[0].values[18], 18.0);
   EXPECT_FALSE(ReadEphemerisFile((dir.path() / "none").string(), 2, points, {}));
+  const varnu::test::ScopedFifo fifo(dir.path() / "fifo.dat");
+  ASSERT_TRUE(fifo.made());
+  for (int type : {kEphSourceFindOrbText, kEphSourceOnlineResult})
+    EXPECT_EQ(fifo.ReadWithin([&] { return ReadEphemerisFile(fifo.str(), type, points, {}); }),
+              false);
 }
 
 TEST(EphemerisFrames, PositionsGoToFramesAndSlotsOfEntriesWithPoints) {

@@ -189,6 +189,18 @@ bool ImageFileAdder::TakeName(std::string& name) {
 }
 
 void ImageFileAdder::RunWorker(int index) {
+  // Nothing may leave a worker thread: a throw there would end the program.
+  try {
+    ConvertQueuedNames();
+  } catch (...) {
+  }
+  try {
+    FinishWorker(index);
+  } catch (...) {
+  }
+}
+
+void ImageFileAdder::ConvertQueuedNames() {
   ImgDirSettings settings;
   if (options_.imgDirSettings)
     settings = *options_.imgDirSettings;
@@ -205,12 +217,21 @@ void ImageFileAdder::RunWorker(int index) {
   std::vector<std::string> results;
   std::string name;
   while (TakeName(name)) {
-    std::vector<std::string> converted = ConvertAddedFile(setup, name);
+    std::vector<std::string> converted = Convert(setup, name);
     results.insert(results.end(), std::make_move_iterator(converted.begin()),
                    std::make_move_iterator(converted.end()));
   }
   AppendResults(results);
-  FinishWorker(index);
+}
+
+std::vector<std::string> ImageFileAdder::Convert(const AddWorkerSetup& setup,
+                                                 const std::string& name) {
+  try {
+    return ConvertAddedFile(setup, name);
+  } catch (...) {
+  }
+  sink_.LogLine("Error: Unable to convert [" + name + "]");
+  return {};
 }
 
 void ImageFileAdder::AppendResults(const std::vector<std::string>& results) {

@@ -17,6 +17,8 @@
 
 #include "imagemodel/img_dir_settings.h"
 
+struct AddWorkerSetup;
+
 // The help-folder programs, without an extension.
 inline constexpr std::string_view kFitsExtractorName = "varnu_fitsextractor";
 inline constexpr std::string_view kRawDecoderName = "darkroom";
@@ -123,6 +125,9 @@ class ImageFileAdder {
   };
 
   void RunWorker(int index);
+  void ConvertQueuedNames();
+  // A conversion that throws is logged as failed and gives nothing.
+  std::vector<std::string> Convert(const AddWorkerSetup& setup, const std::string& name);
   bool TakeName(std::string& name);
   void AppendResults(const std::vector<std::string>& results);
   void FinishWorker(int index);

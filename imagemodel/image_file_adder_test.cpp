@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "darkroom/test_dng.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
 #include "platform/process.h"
+#include "tests/scoped_fifo.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +26,7 @@ using varnu::test::FitsDataBytes;
 using varnu::test::FitsHeaderBytes;
 using varnu::test::ImageCards;
 using varnu::test::ReadFileBytes;
+using varnu::test::ScopedFifo;
 using varnu::test::TempDir;
 using varnu::test::WriteFileBytes;
 
@@ -290,20 +294,85 @@ TEST(ImageFileAdder, FilesThatAreNotColourFitsAreTakenAsTheyAre) {
   WriteFits(single, {1, 2, 3, 4}, 1);
   const fs::path text = dir.path() / "notes.fits";
   std::ofstream(text) << "not a FITS file";
-  // Three planes declared, one and a half present.
-  const fs::path cut = dir.path() / "cut.fits";
-  WriteFits(cut, {1, 2, 3, 4, 5, 6}, 3);
-  std::vector<unsigned char> bytes = ReadFileBytes(cut);
-  bytes.resize(2880 + 12);
-  WriteFileBytes(cut, bytes);
   FakeSink sink;
   ImageFileAdder adder(sink, Options(dir.str()));
   const std::vector<std::string> expected = {text.string(), single.string()};
-  EXPECT_EQ(Add(sink, adder, {single.string(), text.string(), cut.string()}), expected);
-  EXPECT_TRUE(sink.Logged("Error: Unable to split [" + cut.string() + "]"));
-  for (const char* suffix : {"_r.fit", "_g.fit", "_b.fit"})
-    EXPECT_FALSE(fs::exists((dir.path() / "cut").string() + suffix));
-  EXPECT_TRUE(fs::exists(cut));
+  EXPECT_EQ(Add(sink, adder, {single.string(), text.string()}), expected);
+}
+
+// Three planes declared that the file cannot hold: refused before anything is allocated.
+TEST(ImageFileAdder, ColourFitsWithoutItsPlanesFailsAndLeavesNothing) {
+  TempDir dir;
+  const auto header = [](int bitpix, const std::string& side, const std::string& naxis) {
+    std::vector<std::string> cards = {
+        FitsCardText("SIMPLE", "T"),  FitsCardText("BITPIX", std::to_string(bitpix)),
+        FitsCardText("NAXIS", naxis), FitsCardText("NAXIS1", side),
+        FitsCardText("NAXIS2", side), FitsCardText("NAXIS3", "3")};
+    return FitsHeaderBytes(cards);
+  };
+  WriteFits(dir.path() / "cut.fits", {1, 2, 3, 4, 5, 6}, 3);
+  std::vector<unsigned char> cut = ReadFileBytes(dir.path() / "cut.fits");
+  cut.resize(2880 + 12);  // one and a half planes
+  const std::pair<const char*, std::vector<unsigned char>> cases[] = {
+      {"cut", cut},
+      {"huge", header(-64, "100000", "3")},
+      // Readable as a header (two axes), but its planes overflow 64 bits.
+      {"overflowing", header(8, "2147483647", "2")},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path file = dir.path() / (std::string(name) + ".fits");
+    WriteFileBytes(file, bytes);
+    FakeSink sink;
+    ImageFileAdder adder(sink, Options(dir.str()));
+    EXPECT_TRUE(Add(sink, adder, {file.string()}).empty());
+    EXPECT_TRUE(sink.Logged("Error: Unable to split [" + file.string() + "]"));
+    for (const char* suffix : {"_r.fit", "_g.fit", "_b.fit"})
+      EXPECT_FALSE(fs::exists((dir.path() / name).string() + suffix));
+    EXPECT_EQ(ReadFileBytes(file), bytes);
+  }
+}
+
+TEST(ImageFileAdder, FifoDoesNotHoldUpTheWorker) {
+  TempDir dir;
+  const ScopedFifo fifo(dir.path() / "fifo.fits");
+  ASSERT_TRUE(fifo.made());
+  FakeSink sink;
+  ImageFileAdder adder(sink, Options(dir.str()));
+  EXPECT_EQ(fifo.ReadWithin([&] { return Add(sink, adder, {fifo.str()}); }),
+            std::vector<std::string>{fifo.str()});
+}
+
+// A sink that throws from a worker thread; the add goes on and completes.
+class ThrowingSink : public FakeSink {
+ public:
+  void LogLine(std::string_view text) override {
+    if (text.starts_with("Extracting [")) throw std::bad_alloc();
+    FakeSink::LogLine(text);
+  }
+  void AppendEntry(int row, const std::string& path) override {
+    if (throwOnAppend) throw std::runtime_error("append");
+    FakeSink::AppendEntry(row, path);
+  }
+  bool throwOnAppend = false;
+};
+
+TEST(ImageFileAdder, ThrowsOnAWorkerAreFailedConversions) {
+  TempDir dir, helpers;
+  const fs::path fz = dir.path() / "a.fits.fz";
+  WriteFileBytes(fz, {1});
+  const fs::path fits = dir.path() / "b.fits";
+  WriteFits(fits, {1, 2, 3, 4});
+  for (bool throwOnAppend : {false, true}) {
+    SCOPED_TRACE(throwOnAppend);
+    ThrowingSink sink;
+    sink.throwOnAppend = throwOnAppend;
+    ImageFileAdder adder(sink, Options(helpers.str()));
+    const auto paths = Add(sink, adder, {fz.string(), fits.string()});
+    EXPECT_TRUE(sink.Logged("Error: Unable to convert [" + fz.string() + "]"));
+    EXPECT_EQ(paths,
+              throwOnAppend ? std::vector<std::string>{} : std::vector<std::string>{fits.string()});
+  }
 }
 
 TEST(ImageFileAdder, FitsBesideItsCompressedFileIsQueuedAlone) {

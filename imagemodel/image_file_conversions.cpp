@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <new>
+#include <span>
 #include <thread>
 
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "foundation/regular_file.h"
 #include "imagemodel/fits_file.h"
 #include "platform/process.h"
 
@@ -149,22 +151,38 @@ namespace {
 constexpr std::array<std::string_view, 3> kPlaneSuffixes = {"_r.fit", "_g.fit", "_b.fit"};
 constexpr std::array<std::string_view, 3> kPlaneFilters = {"R", "G", "B"};
 
-bool WritePlane(FitsFile header, std::string_view filter, std::ifstream& source,
-                std::int64_t offset, std::int64_t planeBytes, const std::string& path) {
+// Bytes of one plane when all three stand in the file after the header; nothing otherwise.
+std::optional<std::uint64_t> PlaneBytes(const FitsFile& fits, std::uint64_t fileSize) {
+  std::int32_t bitpix = 0, width = 0, height = 0;
+  fits.GetInt("BITPIX", bitpix);
+  fits.GetInt("NAXIS1", width);
+  fits.GetInt("NAXIS2", height);
+  const auto sample = static_cast<std::uint64_t>(std::abs(bitpix / 8));
+  const auto header = static_cast<std::uint64_t>(fits.headerSize());
+  if (width <= 0 || height <= 0 || sample == 0 || header > fileSize) return std::nullopt;
+  const std::uint64_t samples =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  if (samples > (fileSize - header) / 3 / sample) return std::nullopt;
+  return samples * sample;
+}
+
+// One plane at a time: the output's memory is one plane and its header.
+bool WritePlane(FitsFile header, std::string_view filter, const RegularFile& source,
+                std::uint64_t offset, std::uint64_t planeBytes, const std::string& path) {
   header.RemoveCard("NAXIS3");
   header.SetCard(FitsValue::Integer(2), "NAXIS", "", true, -1);
   header.SetCard(FitsValue::String(filter), "FILTER", "", true, -1);
   std::vector<unsigned char> bytes;
   header.WriteHeader(bytes);
   const std::size_t dataStart = bytes.size();
-  constexpr std::int64_t kBlock = kFitsBlockSize;
-  const std::int64_t padded = (planeBytes + kBlock - 1) / kBlock * kBlock;
-  bytes.resize(dataStart + static_cast<std::size_t>(padded), 0);
-  source.clear();
-  source.seekg(offset);
-  source.read(reinterpret_cast<char*>(bytes.data() + dataStart), planeBytes);
-  if (!source || source.gcount() != planeBytes) return false;
-  return WriteFileAtomic(path, bytes);
+  const std::uint64_t padded = (planeBytes + kFitsBlockSize - 1) / kFitsBlockSize * kFitsBlockSize;
+  try {
+    bytes.resize(dataStart + static_cast<std::size_t>(padded), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const std::span plane(bytes.data() + dataStart, static_cast<std::size_t>(planeBytes));
+  return ReadFullyAt(source.fd.get(), offset, plane) && WriteFileAtomic(path, bytes);
 }
 
 }  // namespace
@@ -188,16 +206,13 @@ ColourSplit SplitColourFits(const std::string& file, std::vector<std::string>& r
     return ColourSplit::kSplit;
   }
 
-  std::int32_t bitpix = 0, width = 0, height = 0;
-  fits.GetInt("BITPIX", bitpix);
-  fits.GetInt("NAXIS1", width);
-  fits.GetInt("NAXIS2", height);
-  const std::int64_t planeBytes = std::int64_t{height} * width * (std::abs(bitpix) / 8);
-  std::ifstream source(fs::path(file), std::ios::binary);
-  bool ok = planeBytes > 0 && source.is_open();
+  const std::optional<RegularFile> source = OpenRegularFile(file);
+  const std::optional<std::uint64_t> planeBytes =
+      source ? PlaneBytes(fits, source->size) : std::nullopt;
+  bool ok = planeBytes.has_value();
   for (std::size_t i = 0; ok && i < names.size(); ++i)
-    ok = WritePlane(fits, kPlaneFilters[i], source,
-                    fits.headerSize() + static_cast<std::int64_t>(i) * planeBytes, planeBytes,
+    ok = WritePlane(fits, kPlaneFilters[i], *source,
+                    static_cast<std::uint64_t>(fits.headerSize()) + i * *planeBytes, *planeBytes,
                     names[i]);
   if (!ok) {
     for (const std::string& name : names) RemoveQuietly(name);
