@@ -1,5 +1,6 @@
 #include "compute/compute_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -11,14 +12,10 @@
 namespace {
 
 bool ReadOver(const char* name, void* out, size_t size) {
-  std::string path = DataFolder() + name;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char buf[4] = {};
-  size_t got = std::fread(buf, 1, size, f);
-  std::fclose(f);
+  const auto bytes = ReadFileHead(DataFolder() + name, size);
+  if (!bytes) return false;
   // A short file leaves the default in place for the bytes it lacks.
-  for (size_t i = 0; i < got; ++i) static_cast<unsigned char*>(out)[i] = buf[i];
+  std::copy(bytes->begin(), bytes->end(), static_cast<unsigned char*>(out));
   return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
+#include "foundation/regular_file.h"
 #include "foundation/unique_fd.h"
 #include "platform/local_folders.h"
 #include "platform/message_box.h"
@@ -119,14 +120,13 @@ std::optional<std::string> ReadAll(std::string_view path) {
 
 // Copies through AtomicFileWriter; a new target gets the source's permissions.
 bool CopyThroughTemporary(const std::string& source, const std::string& target) {
-  UniqueFd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat info {};
-  if (!in || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const std::optional<RegularFile> in = OpenRegularFile(source);
+  if (!in) return false;
   AtomicFileWriter out;
-  if (!out.Open(target, info.st_mode & 0777)) return false;
+  if (!out.Open(target, in->permissions & 0777)) return false;
   std::vector<unsigned char> block(kCopyBlockBytes);
   for (;;) {
-    const ssize_t got = ::read(in.get(), block.data(), block.size());
+    const ssize_t got = ::read(in->fd.get(), block.data(), block.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) return out.Commit();

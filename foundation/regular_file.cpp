@@ -15,7 +15,8 @@ std::optional<RegularFile> OpenRegularFile(std::string_view path) {
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
-  return RegularFile{std::move(fd), static_cast<std::uint64_t>(info.st_size)};
+  return RegularFile{std::move(fd), static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::uint32_t>(info.st_mode & 07777)};
 }
 
 bool ReadFullyAt(int fd, std::uint64_t offset, std::span<unsigned char> out) {

@@ -12,6 +12,7 @@
 struct RegularFile {
   UniqueFd fd;
   std::uint64_t size = 0;
+  std::uint32_t permissions = 0;  // the mode's permission bits
 };
 
 // Open for reading; nothing when the path cannot be opened or is not a regular file.
