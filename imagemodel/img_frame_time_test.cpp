@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(ImgFrameTime, HeaderTimesRoundToTheMillisecondAndRefuseWhatNoCalendarDates) {
+TEST(HeaderTimeText, HeaderTimesRoundToTheMillisecondAndRefuseWhatNoCalendarDates) {
   struct Case {
     double seconds;
     const char* text;
