@@ -281,5 +281,42 @@ TEST_F(DarkroomTest, MosaicFollowsTheSensorPattern) {
   }
 }
 
+// Processed mosaics are RGGB whatever the sensor: a grey scene gives equal greens, and a scene
+// lit only on the red filters keeps red on the red sites and blue on the blue ones.
+TEST_F(DarkroomTest, ProcessedMosaicTakesBothGreensFromTheConvertedChannel) {
+  const std::array<std::uint8_t, 4> cfas[] = {
+      {0, 1, 1, 2}, {2, 1, 1, 0}, {1, 0, 2, 1}, {1, 2, 0, 1}};
+  for (const auto& cfa : cfas) {
+    SCOPED_TRACE(testing::PrintToString(cfa));
+    for (const bool redScene : {false, true}) {
+      TestDng dng = MakeDng("Acme", cfa);
+      dng.colorMatrix = {0.7, -0.2, -0.05, -0.4, 1.2, 0.2, -0.08, 0.15, 0.6};
+      for (int row = 0; row < dng.height; ++row) {
+        for (int col = 0; col < dng.width; ++col) {
+          const bool redSite = cfa[(row % 2) * 2 + col % 2] == 0;
+          dng.pixels[row * dng.width + col] = redScene && !redSite ? 2000 : 20000;
+        }
+      }
+      const RunResult result = RunProgram({WriteDng(dng), PathOf("out.fit")});
+      ASSERT_EQ(result.exitCode, 0) << result.output;
+      const std::string fits = ReadFile(PathOf("out.fit"));
+      ASSERT_EQ(fits.size(), 2u * 2880);
+      for (int row = 2; row < 22; row += 2) {
+        for (int col = 2; col < 30; col += 2) {
+          const auto red = StoredValue(fits, 32, row, col);
+          const auto green1 = StoredValue(fits, 32, row, col + 1);
+          const auto green2 = StoredValue(fits, 32, row + 1, col);
+          const auto blue = StoredValue(fits, 32, row + 1, col + 1);
+          ASSERT_EQ(green1, green2) << row << "," << col;
+          if (redScene) {
+            ASSERT_GT(red, 4 * green1) << row << "," << col;
+            ASSERT_GT(red, 4 * blue) << row << "," << col;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace darkroom

@@ -56,17 +56,17 @@ struct MosaicLayout {
 };
 
 // Raw values fill only the channel of each pixel's own filter, so they are written as the
-// sensor's mosaic under its own pattern; processed values fill every colour and are sampled
-// as RGGB, the second green from whichever green channel LibRaw filled there.
+// sensor's mosaic under its own pattern. Processing converts channels 0 to 2 only and leaves
+// channel 3 with unconverted values, so processed values are sampled as RGGB with both greens
+// from channel 1.
 MosaicLayout ChooseLayout(bool haveCell, const CellChannels& cell, bool rawValues,
                           const char* colourNames) {
   MosaicLayout layout;
-  if (!haveCell) return layout;
-  if (rawValues) {
+  if (!rawValues) {
+    layout.channels = {0, 1, 1, 2};
+  } else if (haveCell) {
     layout.channels = cell;
     for (int i = 0; i < 4; ++i) layout.pattern[i] = colourNames[cell[i]];
-  } else if (cell[2] != 3) {
-    layout.channels[2] = 1;
   }
   return layout;
 }

@@ -6,7 +6,14 @@
 namespace darkroom {
 namespace {
 
-enum Type : std::uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5 };
+enum Type : std::uint16_t {
+  kByte = 1,
+  kAscii = 2,
+  kShort = 3,
+  kLong = 4,
+  kRational = 5,
+  kSignedRational = 10
+};
 
 struct Entry {
   std::uint16_t tag;
@@ -52,6 +59,15 @@ Entry Rational(std::uint16_t tag, const std::array<std::uint32_t, 2>& value) {
   Entry e{tag, kRational, 1, {}};
   Put32(e.data, value[0]);
   Put32(e.data, value[1]);
+  return e;
+}
+
+Entry SignedRationals(std::uint16_t tag, const std::vector<double>& values) {
+  Entry e{tag, kSignedRational, static_cast<std::uint32_t>(values.size()), {}};
+  for (double v : values) {
+    Put32(e.data, static_cast<std::uint32_t>(static_cast<std::int32_t>(v * 10000)));
+    Put32(e.data, 10000);
+  }
   return e;
 }
 
@@ -124,6 +140,7 @@ std::vector<std::uint8_t> TestDngBytes(const TestDng& dng) {
       Bytes(50706, {1, 4, 0, 0}),
       Ascii(50708, dng.make + " " + dng.model),
   };
+  if (!dng.colorMatrix.empty()) main.push_back(SignedRationals(50721, dng.colorMatrix));
   const std::vector<Entry> exif{
       Rational(33434, dng.exposure), Rational(33437, dng.fNumber),     Shorts(34855, {dng.iso}),
       Ascii(36867, dng.dateTime),    Rational(37386, dng.focalLength),

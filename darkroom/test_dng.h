@@ -20,6 +20,7 @@ struct TestDng {
   std::array<std::uint32_t, 2> fNumber{4, 1};
   std::array<std::uint32_t, 2> focalLength{50, 1};
   std::uint16_t iso = 800;
+  std::vector<double> colorMatrix;  // ColorMatrix1, nine values; none when empty
 };
 
 std::vector<std::uint8_t> TestDngBytes(const TestDng& dng);
