@@ -180,7 +180,7 @@ class CSkyloomDlg {
   std::int64_t trackingStartMicros = 0;
   StageThread mergeStage, trackStage, nodeResultStage, catalogThread, finishThread;
   StageThread runThread;
-  bool loadedWithTrackFile = false;
+  bool loadedWithTrackFile = false;  // cleared by the start of any run but mode 10
   bool crossMatchedList = false;
   std::string currentTrackListPath;
   ScriptRunParams scriptRunParams;

@@ -48,6 +48,8 @@ int CSkyloomDlg::GetMinImageCount() const {
 
 std::string CSkyloomDlg::StartProcessing(bool wait) {
   const std::size_t count = imageSet ? imageSet->RunEntries().size() : 0;
+  // Only the track file's own load run goes with fewer images.
+  if (runMode != 10) loadedWithTrackFile = false;
   const int minimum = GetMinImageCount();
   if (IsTrackingMode() && static_cast<int>(count) < minimum) {
     ErrorBox(*this, AtLeastText(minimum));
@@ -121,6 +123,8 @@ void CSkyloomDlg::RunProcessing() {
 }
 
 bool CSkyloomDlg::CheckRunPreconditions(int count) {
+  // Only the track file's own load run goes with fewer images.
+  if (runMode != 10) loadedWithTrackFile = false;
   const int minimum = GetMinImageCount();
   if (IsTrackingMode() && count < minimum) {
     ErrorBox(*this, AtLeastText(minimum));

@@ -78,6 +78,20 @@ TEST(ProcessingRun, MinimumImageCountFollowsTheRunKind) {
   EXPECT_EQ(f.main.GetMinImageCount(), 1);
 }
 
+TEST(ProcessingRun, ATrackFileLoadLowersTheMinimumForItsOwnRunOnly) {
+  RunFixture f;
+  SyntheticSetSpec spec;
+  spec.frames = 1;
+  spec.size = 32;
+  f.set.SetFiles(WriteSyntheticFits(f.dir.str(), spec), 32, 32);
+  f.main.OnLoadTracksWithImages();  // no track file is picked
+  f.main.trackFileChecksum = 0x12345678;
+  EXPECT_EQ(f.Run(10).at(0).rfind("Image checksum mismatch\r\n", 0), 0u);
+  EXPECT_EQ(f.Run(3).at(1), "Please provide at least 11 images");
+  EXPECT_EQ(f.result, "Insufficient images.");
+  EXPECT_EQ(f.Run(10).at(2), "Please provide at least 11 images");
+}
+
 TEST(ProcessingRun, ABusyMergeStageRefusesANewStart) {
   RunFixture f;
   std::atomic<bool> release{false};
