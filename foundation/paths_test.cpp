@@ -13,26 +13,11 @@
 namespace fs = std::filesystem;
 using varnu::test::ReadFileBytes;
 using varnu::test::ScopedDataDir;
+using varnu::test::ScopedEnv;
 using varnu::test::TempDir;
 using varnu::test::WriteFileBytes;
 
 namespace {
-
-// Sets or clears one environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { previous_ ? setenv(name_, previous_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 void Touch(const fs::path& path, std::string_view text = "x") {
   WriteFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));

@@ -5,22 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+
+#include "foundation/paths.h"
 
 namespace review {
 namespace {
 
 constexpr const char* kLogName = "log_varnu.txt";
-
-// Same rule as the data folder of foundation; replace by GetDataFolder once it exists.
-std::filesystem::path DataFolder() {
-  if (const char* dir = std::getenv("VARNU_DATA_DIR"); dir && *dir) return dir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::filesystem::path(xdg) / "Varnu";
-  }
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home ? home : "") / ".local" / "share" / "Varnu";
-}
 
 bool AppendLine(const std::filesystem::path& file, std::string_view line) {
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -34,6 +25,19 @@ bool AppendLine(const std::filesystem::path& file, std::string_view line) {
     done += static_cast<size_t>(n);
   }
   return ::close(fd) == 0 && done == line.size();
+}
+
+// The data-folder log, deleted first once it has grown past the limit.
+bool AppendToDataFolderLog(std::string_view line) {
+  const std::string data = DataFolder();
+  if (data.empty()) return false;
+  const std::filesystem::path folder = std::filesystem::path(data) / "auto_run";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path log = folder / kLogName;
+  const auto size = std::filesystem::file_size(log, ec);
+  if (!ec && size > kAutoRunLogMaxBytes) std::filesystem::remove(log, ec);
+  return AppendLine(log, line);
 }
 
 }  // namespace
@@ -53,13 +57,7 @@ std::string FormatAutoRunLogLine(std::string_view text, std::time_t now) {
 bool WriteAutoRunLog(std::string_view text, const std::filesystem::path& outputFolder,
                      std::time_t now) {
   const std::string line = FormatAutoRunLogLine(text, now);
-  const std::filesystem::path folder = DataFolder() / "auto_run";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path log = folder / kLogName;
-  auto size = std::filesystem::file_size(log, ec);
-  if (!ec && size > kAutoRunLogMaxBytes) std::filesystem::remove(log, ec);
-  bool ok = AppendLine(log, line);
+  bool ok = AppendToDataFolderLog(line);
   if (!outputFolder.empty()) ok = AppendLine(outputFolder / kLogName, line) && ok;
   return ok;
 }

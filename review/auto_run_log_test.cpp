@@ -41,6 +41,28 @@ TEST(AutoRunLog, AppendsToDataFolderAndOutputFolder) {
   EXPECT_EQ(ReadAll(output.path() / "log_varnu.txt"), "[2024/03/05 07:08:10]: second\r\n");
 }
 
+// The log goes to the program's one data folder; a relative XDG_DATA_HOME is ignored.
+TEST(AutoRunLog, FollowsTheProgramsDataFolder) {
+  const char* relative = "varnu_relative_xdg_of_auto_run_log_test";
+  varnu::test::TempDir home;
+  struct Case {
+    std::string xdg;
+    std::filesystem::path log;
+  } cases[] = {
+      {home.str() + "/xdg", home.path() / "xdg/Varnu/auto_run/log_varnu.txt"},
+      {relative, home.path() / ".local/share/Varnu/auto_run/log_varnu.txt"},
+  };
+  varnu::test::ScopedEnv noOwn("VARNU_DATA_DIR", nullptr);
+  varnu::test::ScopedEnv homeEnv("HOME", home.str().c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg);
+    varnu::test::ScopedEnv xdg("XDG_DATA_HOME", c.xdg.c_str());
+    ASSERT_TRUE(review::WriteAutoRunLog("line", {}, kStamp));
+    EXPECT_EQ(ReadAll(c.log), review::FormatAutoRunLogLine("line", kStamp));
+  }
+  EXPECT_FALSE(std::filesystem::exists(relative));
+}
+
 TEST(AutoRunLog, DeletesTheLogOnlyPastTheLimit) {
   struct Case {
     std::uintmax_t size;

@@ -21,6 +21,15 @@ std::filesystem::path MakeUniqueDir(const char* prefix) {
 
 }  // namespace
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) previous_ = old;
+  value ? setenv(name, value, 1) : unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+  previous_ ? setenv(name_, previous_->c_str(), 1) : unsetenv(name_);
+}
+
 ScopedDataDir::ScopedDataDir() : path_(MakeUniqueDir("varnu_data_")) {
   if (const char* old = std::getenv("VARNU_DATA_DIR")) {
     previous_ = old;

@@ -2,12 +2,26 @@
 // Shared fixtures: a private data folder per test, and a recorder of message boxes.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/message_box.h"
 
 namespace varnu::test {
+
+// Sets (or, with a null value, clears) one environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
 
 // Points VARNU_DATA_DIR at a fresh empty folder for the life of the object.
 class ScopedDataDir {
