@@ -141,16 +141,29 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
+// Where a move to target lands: target itself, or the regular file its symbolic link names, so
+// that the link stays; nothing for a link to nothing or to something else.
+std::optional<std::string> MoveDestination(const std::string& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+  std::error_code ec;
+  std::string named = fs::canonical(target, ec).string();
+  if (ec || ::stat(named.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return named;
+}
+
 bool MoveFile(std::string_view source, std::string_view target, bool replace) {
-  std::string from(source), to(target);
+  const std::string from(source);
   struct stat info {};
   struct stat existing {};
   if (::lstat(from.c_str(), &info) != 0) return false;
-  if (!replace && ::lstat(to.c_str(), &existing) == 0) return false;
-  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (!replace && ::lstat(std::string(target).c_str(), &existing) == 0) return false;
+  const std::optional<std::string> to = MoveDestination(std::string(target));
+  if (!to) return false;
+  if (::rename(from.c_str(), to->c_str()) == 0) return true;
   // Another file system: a plain file is copied, then its source removed.
   if (errno != EXDEV || !S_ISREG(info.st_mode)) return false;
-  return CopyThroughTemporary(from, to) && ::unlink(from.c_str()) == 0;
+  return CopyThroughTemporary(from, *to) && ::unlink(from.c_str()) == 0;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ bool FileExists(std::string_view path);
 bool CopyFileNarrow(std::string_view source, std::string_view target, bool failIfExists);
 bool CopyFileBetweenFolders(std::string_view sourceFolder, std::string_view name,
                             std::string_view targetFolder, bool failIfExists);
+// A move onto a symbolic link replaces the file the link names; the link stays.
 bool MoveFileNarrow(std::string_view source, std::string_view target);
 bool MoveFileReplace(std::string_view source, std::string_view target);
 

@@ -132,6 +132,33 @@ TEST(FileOperations, CopyRewritesATargetInPlace) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
 }
 
+// Copies and replacing moves onto a link write the file it names and keep the link.
+TEST(FileOperations, CopyAndMoveOntoALinkKeepTheLink) {
+  struct Case {
+    const char* name;
+    bool (*transfer)(const std::string& from, const std::string& to);
+  } cases[] = {
+      {"copy", [](const std::string& from,
+                  const std::string& to) { return CopyFileNarrow(from, to, false); }},
+      {"move",
+       [](const std::string& from, const std::string& to) { return MoveFileReplace(from, to); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Touch(dir.path() / "a", "new");
+    Touch(dir.path() / "b", "old");
+    fs::create_symlink("b", dir.path() / "link");
+    fs::create_symlink("missing", dir.path() / "dangling");
+    EXPECT_FALSE(c.transfer(dir.str() + "/a", dir.str() + "/dangling"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling"));
+    EXPECT_TRUE(c.transfer(dir.str() + "/a", dir.str() + "/link"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+    EXPECT_EQ(fs::read_symlink(dir.path() / "link"), "b");
+    EXPECT_EQ(Text(dir.path() / "b"), "new");
+  }
+}
+
 TEST(FileOperations, CopyBetweenFolders) {
   TempDir from, to;
   Touch(from.path() / "f.txt", "data");
