@@ -32,7 +32,9 @@ struct KeyValue {
   std::string value;
 };
 
+// A line that begins with a blank has an empty key.
 KeyValue SplitLine(std::string_view line) {
+  if (!line.empty() && kBlanks.find(line.front()) != std::string_view::npos) return {};
   line = line.substr(0, line.find_first_of(std::string_view("#\r\n\0", 4)));
   const size_t firstEquals = line.find('=');
   const std::string_view key = Trim(line.substr(0, firstEquals));

@@ -33,8 +33,9 @@ class CConfig {
   // True when every line was accepted and every required parameter was given. Lines applied
   // before a refused line stay applied.
   bool LoadConfig(std::string_view path);
-  // Applies one line; false only for an unknown key. Blanks around key and value are trimmed,
-  // the value is the text after the last '=' up to a blank, and '#' starts a comment.
+  // Applies one line; false only for an unknown key. A line that begins with a blank is
+  // skipped; otherwise blanks around key and value are trimmed, the value is the text after
+  // the last '=' up to a blank, and '#' starts a comment.
   bool ProcessKeyVal(std::string_view line);
   // The file's value, else the default; none (with a warning) for a key never registered.
   std::optional<std::string> GetValue(std::string_view key) const;

@@ -46,7 +46,7 @@ class OverrideFileTest : public ::testing::Test {
   CConfig config_;
 };
 
-TEST_F(OverrideFileTest, LinesSplitIntoTrimmedKeyAndValue) {
+TEST_F(OverrideFileTest, LinesSplitIntoTrimmedKeyAndValueUnlessTheyBeginWithABlank) {
   struct Case {
     const char* line;
     const char* key;
@@ -56,7 +56,7 @@ TEST_F(OverrideFileTest, LinesSplitIntoTrimmedKeyAndValue) {
       {"SPEED_START=2.5 # fast movers", "SPEED_START", "2.5"},
       {"NUM_THREADS=4=8", "NUM_THREADS", "8"},
       {"SPEED_START = 2.5", "SPEED_START", "2.5"},
-      {"\t SPEED_STOP\t=\t7.5 \r\n", "SPEED_STOP", "7.5"},
+      {"SPEED_STOP\t=\t7.5 \r\n", "SPEED_STOP", "7.5"},
       {"PA_START=10 20", "PA_START", "10"},
       {"PA_STOP=", "PA_STOP", ""},
   };
@@ -69,10 +69,12 @@ TEST_F(OverrideFileTest, LinesSplitIntoTrimmedKeyAndValue) {
   EXPECT_EQ(OverrideInt(Value("NUM_THREADS")), 8);
 
   log_.clear();
-  for (const char* skipped : {"", "   ", "# SPEED_START=9", "=5", "\r\n"}) {
+  for (const char* skipped : {"", "   ", "# SPEED_START=9", "=5", "\r\n", " SPEED_START=9",
+                              "\tSPEED_START=9", "\t SPEED_STOP\t=\t9 \r\n", " NO_SUCH_KEY=1"}) {
     EXPECT_TRUE(config_.ProcessKeyVal(skipped)) << skipped;
   }
   EXPECT_EQ(Value("SPEED_START"), "2.5");
+  EXPECT_EQ(Value("SPEED_STOP"), "7.5");
   EXPECT_TRUE(log_.empty());
 }
 
