@@ -68,7 +68,7 @@ EntryRefreshResult RefreshEntryList(EntryList& entries, const ObservationTiming&
     ReadEntryHeader(*entry, stacked);
     result.anyStacked = result.anyStacked || stacked;
     WCSSolution solution;
-    entry->plateSolved = LoadWCSFromFITS(solution, entry->path, WcsLoadFlags{});
+    entry->plateSolved = LoadWCSFromFITS(solution, entry->path);
     entry->exposure = 0.0;
     if (!frame.ReadExposure(entry->path, entry->exposure)) entry->exposure = 0.0;
   }
