@@ -87,7 +87,9 @@ TEST(ImageManagerEntryTest, BitDepthsStackedCardFilterAndUnreadableFiles) {
   EntryList entries =
       EntriesFor({WriteImage(dir, "s.fits", "2024-01-14T04:00:00", 10, 16,
                              {FitsCardText("STACK", "T"), FitsCardText("FILTER", "'Rc      '")}),
-                  (dir.path() / "missing.fits").string()});
+                  (dir.path() / "missing.fits").string(),
+                  WriteImage(dir, "fs.fits", "2024-01-14T04:01:00", 10, 16,
+                             {FitsCardText("FILTERS", "'Ic'")})});
   entries[1]->obsTime = 5.0;
   EntryRefreshResult result = RefreshEntryList(entries, ObservationTiming{});
   EXPECT_TRUE(result.anyStacked);
@@ -96,6 +98,7 @@ TEST(ImageManagerEntryTest, BitDepthsStackedCardFilterAndUnreadableFiles) {
   EXPECT_DOUBLE_EQ(entries[0]->exposure, 0.0);
   EXPECT_EQ(entries[0]->filter, "---");
   EXPECT_EQ(entries[1]->filter, "Rc");
+  EXPECT_EQ(EntryColumnTexts(*entries[2], 2)[10], "Ic");  // FILTERS when there is no FILTER
 }
 
 TEST(ImageManagerEntryTest, PurgeKeepsTheOrderOfTheRest) {
