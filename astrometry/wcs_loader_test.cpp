@@ -3,22 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "imagemodel/fits_test_files.h"
+#include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
 using namespace varnu::test;
 
 namespace {
 
-std::vector<std::string> LinearCards() {
+std::vector<std::string> ReferenceCards() {
   return {FitsCardText("CTYPE1", "'RA---TAN-SIP'"), FitsCardText("CRPIX1", "512.5"),
-          FitsCardText("CRPIX2", "384.25"),         FitsCardText("CRVAL1", "150.125"),
-          FitsCardText("CRVAL2", "-2.5 / deg"),     FitsCardText("CD1_1", "-2.0E-04"),
-          FitsCardText("CD1_2", "1.0E-05"),         FitsCardText("CD2_1", "-1.0E-05"),
-          FitsCardText("CD2_2", "-2.0E-04")};
+          FitsCardText("CRPIX2", "384.25"), FitsCardText("CRVAL1", "150.125"),
+          FitsCardText("CRVAL2", "-2.5 / deg")};
+}
+
+std::vector<std::string> LinearCards() {
+  auto cards = ReferenceCards();
+  for (const char* card :
+       {"CD1_1   = -2.0E-04", "CD1_2   = 1.0E-05", "CD2_1   = -1.0E-05", "CD2_2   = -2.0E-04"})
+    cards.push_back(card);
+  return cards;
 }
 
 std::string Scientific(double value) {
@@ -46,6 +54,12 @@ std::vector<std::string> Order3Cards() {
   return cards;
 }
 
+std::vector<std::string> With(std::vector<std::string> cards,
+                              const std::vector<std::string>& more) {
+  cards.insert(cards.end(), more.begin(), more.end());
+  return cards;
+}
+
 class WcsLoaderTest : public ::testing::Test {
  protected:
   std::string Write(const std::vector<std::string>& more) {
@@ -59,30 +73,29 @@ class WcsLoaderTest : public ::testing::Test {
   int count_ = 0;
 };
 
-TEST_F(WcsLoaderTest, KindFollowsTermsAndFlags) {
-  const std::string linear = Write(LinearCards());
-  const std::string order2 = Write(Order2Cards());
-  const std::string order3 = Write(Order3Cards());
+// Any complete linear part is a solution; the kind is the highest order of the terms present.
+TEST_F(WcsLoaderTest, KindFollowsTheHighestOrderPresent) {
   struct Case {
-    const std::string& path;
-    WcsLoadFlags flags;
+    const char* name;
+    std::vector<std::string> cards;
     int kind;  // 0: refused
   };
   const Case cases[] = {
-      {linear, {}, 0},
-      {linear, {true, false, false}, 1},
-      {linear, {false, true, false}, 0},  // a linear solution needs allowOrder2
-      {linear, {false, false, true}, 1},
-      {order2, {}, 0},
-      {order2, {true, false, false}, 2},
-      {order2, {false, true, false}, 2},
-      {order2, {false, false, true}, 2},
-      {order3, {}, 3},
+      {"linear", LinearCards(), 1},
+      {"second order", Order2Cards(), 2},
+      {"third order", Order3Cards(), 3},
+      {"second order, zero terms left out", With(LinearCards(), {"A_2_0   = 1E-6"}), 2},
+      {"third order, zero terms left out", With(Order2Cards(), {"BP_0_3  = 1E-9"}), 3},
+      {"first-order terms only", With(LinearCards(), {"A_1_0   = 1E-3"}), 1},
+      {"fourth-order terms ignored", With(LinearCards(), {"A_4_0   = 1E-12"}), 1},
+      {"PC and CDELT", With(ReferenceCards(), {"CDELT1  = 2E-4", "CDELT2  = 2E-4"}), 1},
+      {"no linear matrix", ReferenceCards(), 0},
+      {"CDELT1 alone", With(ReferenceCards(), {"CDELT1  = 2E-4", "PC1_1   = 1.0"}), 0},
   };
   for (const Case& c : cases) {
     WCSSolution s;
-    EXPECT_EQ(LoadWCSFromFITS(s, c.path, c.flags), c.kind != 0) << c.path;
-    EXPECT_EQ(s.kind, c.kind) << c.path;
+    EXPECT_EQ(LoadWCSFromFITS(s, Write(c.cards)), c.kind != 0) << c.name;
+    EXPECT_EQ(s.kind, c.kind) << c.name;
   }
 }
 
@@ -92,7 +105,7 @@ TEST_F(WcsLoaderTest, ValuesLandInTheirFieldsAndTheCdInverse) {
   cards.push_back(FitsCardText("BP_1_0", "0.125"));
   cards.push_back(FitsCardText("A_4_0", "7.0"));
   WCSSolution s;
-  ASSERT_TRUE(LoadWCSFromFITS(s, Write(cards), {}));
+  ASSERT_TRUE(LoadWCSFromFITS(s, Write(cards)));
   EXPECT_EQ(s.CRPIX1, 512.5);
   EXPECT_EQ(s.CRPIX2, 384.25);
   EXPECT_EQ(s.CRVAL1, 150.125);
@@ -113,28 +126,98 @@ TEST_F(WcsLoaderTest, ValuesLandInTheirFieldsAndTheCdInverse) {
   EXPECT_NEAR(p.y, s.CRPIX2, 1e-9);
 }
 
+TEST_F(WcsLoaderTest, PcTermsAreScaledByCdeltAndDefaultToTheIdentity) {
+  WCSSolution s;
+  ASSERT_TRUE(LoadWCSFromFITS(
+      s, Write(With(ReferenceCards(), {"CDELT1  = -2E-4", "CDELT2  = 3E-4", "PC1_2   = 0.5"}))));
+  EXPECT_DOUBLE_EQ(s.CD1_1, -2e-4);
+  EXPECT_DOUBLE_EQ(s.CD1_2, -1e-4);
+  EXPECT_EQ(s.CD2_1, 0);
+  EXPECT_DOUBLE_EQ(s.CD2_2, 3e-4);
+  // Given CD terms take precedence over the PC form.
+  ASSERT_TRUE(LoadWCSFromFITS(s, Write(With(LinearCards(), {"CDELT1  = 1.0", "CDELT2  = 1.0"}))));
+  EXPECT_EQ(s.CD1_1, -2e-4);
+}
+
 TEST_F(WcsLoaderTest, FailuresAndWhatTheyLeave) {
   WCSSolution s;
   s.kind = 3;
   s.CRVAL1 = 77;
   WriteFileBytes(dir_.path() / "text.fits", {'n', 'o', 't'});
-  EXPECT_FALSE(LoadWCSFromFITS(s, (dir_.path() / "text.fits").string(), {true, true, true}));
-  EXPECT_FALSE(LoadWCSFromFITS(s, (dir_.path() / "missing.fits").string(), {true, true, true}));
+  EXPECT_FALSE(LoadWCSFromFITS(s, (dir_.path() / "text.fits").string()));
+  EXPECT_FALSE(LoadWCSFromFITS(s, (dir_.path() / "missing.fits").string()));
   EXPECT_EQ(s.kind, 3);
   EXPECT_EQ(s.CRVAL1, 77);
 
   auto cards = Order3Cards();
   cards.erase(cards.begin() + 7);  // CD2_1
-  EXPECT_FALSE(LoadWCSFromFITS(s, Write(cards), {true, true, true}));
+  EXPECT_FALSE(LoadWCSFromFITS(s, Write(cards)));
   EXPECT_EQ(s.kind, 0);
   EXPECT_EQ(s.CD1_2, 1e-5);
   EXPECT_EQ(s.CD2_1, 0);
 
   // A third-order record loses its higher terms when a second-order header replaces it.
-  ASSERT_TRUE(LoadWCSFromFITS(s, Write(Order3Cards()), {}));
-  ASSERT_TRUE(LoadWCSFromFITS(s, Write(Order2Cards()), {true, false, false}));
+  ASSERT_TRUE(LoadWCSFromFITS(s, Write(Order3Cards())));
+  ASSERT_TRUE(LoadWCSFromFITS(s, Write(Order2Cards())));
   EXPECT_EQ(s.kind, 2);
   EXPECT_EQ(s.A[kSip30], 0);
+}
+
+// astropy writes a pure tangent-plane header, and SIP of orders 2 and 3 (zero terms left out),
+// the way a plate solver hands them over; the loaded solution places each pixel where astropy
+// does.
+TEST_F(WcsLoaderTest, HeadersWrittenByAstropyConvertAsAstropyDoes) {
+  const std::vector<std::string> pixels = {"1,1", "1024,1", "1,768", "1024,768", "300.5,600.25"};
+  std::vector<std::string> args = {dir_.str()};
+  args.insert(args.end(), pixels.begin(), pixels.end());
+  const auto output = PythonOutput(
+      "import sys\nimport numpy as np\nfrom astropy.io import fits\n"
+      "from astropy.wcs import WCS, Sip",
+      "crpix = [512.5, 384.25]\n"
+      "pixels = [[float(v) for v in p.split(',')] for p in sys.argv[2:]]\n"
+      "def terms(order, sign):\n"
+      "  m = np.zeros((order + 1, order + 1))\n"
+      "  m[2, 0], m[0, 2] = 2e-6 * sign, -1e-6  # m[1, 1] stays 0 and is not written\n"
+      "  if order == 3: m[3, 0], m[1, 2], m[0, 3], m[2, 1] = 3e-10, -2e-10, 1e-10 * sign, 4e-10\n"
+      "  return m\n"
+      "for name, order in (('tan', 1), ('sip2', 2), ('sip3', 3)):\n"
+      "  w = WCS(naxis=2)\n"
+      "  w.wcs.ctype = ['RA---TAN', 'DEC--TAN'] if order == 1 else ['RA---TAN-SIP', "
+      "'DEC--TAN-SIP']\n"
+      "  w.wcs.crpix = crpix\n"
+      "  w.wcs.crval = [150.125, -2.5]\n"
+      "  w.wcs.cd = [[-2e-4, 1e-5], [-1e-5, -2e-4]]\n"
+      "  if order > 1:\n"
+      "    a, b = terms(order, 1), terms(order, -1)\n"
+      "    w.sip = Sip(a, b, -a, -b, crpix)\n"
+      "  path = sys.argv[1] + '/' + name + '.fits'\n"
+      "  header = w.to_header(relax=True)\n"
+      "  fits.PrimaryHDU(np.zeros((4, 4), np.int16), header).writeto(path)\n"
+      "  print(path, order)\n"
+      "  for ra, dec in w.all_pix2world(pixels, 1):\n"
+      "    print(repr(float(ra)), repr(float(dec)))\n",
+      args);
+  if (!output) GTEST_SKIP() << "python3-astropy is not installed (scripts/setup installs it)";
+  constexpr double kToleranceDeg = 1e-9;  // 3.6 microarcseconds
+  std::istringstream lines(*output);
+  int files = 0;
+  for (std::string path; lines >> path;) {
+    int kind = 0;
+    lines >> kind;
+    WCSSolution s;
+    ASSERT_TRUE(LoadWCSFromFITS(s, path)) << path;
+    EXPECT_EQ(s.kind, kind) << path;
+    for (const std::string& pixel : pixels) {
+      double x = 0, y = 0, ra = 0, dec = 0;
+      ASSERT_EQ(std::sscanf(pixel.c_str(), "%lf,%lf", &x, &y), 2);
+      ASSERT_TRUE(lines >> ra >> dec);
+      const SkyPosition sky = s.PixelToSky(x, y);
+      EXPECT_NEAR(sky.ra, ra, kToleranceDeg) << path << " at " << pixel;
+      EXPECT_NEAR(sky.dec, dec, kToleranceDeg) << path << " at " << pixel;
+    }
+    ++files;
+  }
+  EXPECT_EQ(files, 3);
 }
 
 }  // namespace

@@ -182,8 +182,8 @@ void ComputeEngine::Run() {
 }
 
 void ComputeEngine::RunOnCpu() {
-  const std::int32_t count = cpuThreadCount_;
-  if (count <= 0) return;
+  // Without a count the op still runs, on one worker.
+  const std::int32_t count = std::max(cpuThreadCount_, 1);
   auto work = [this, count](int index) { KernelWorker{this, count, index}.Run(); };
   if (CpuThreadPool* pool = device_->Workers()) {
     pool->Run(count, work);

@@ -147,10 +147,14 @@ TEST(ComputeEngineTest, SetUpsAppendArgumentsAndClearThemAfterTheRun) {
   EXPECT_EQ(set.Out(41, 0, 5), 0);  // not an inner position
 }
 
-TEST(ComputeEngineTest, NoWorkerRunsWithAThreadCountOfZero) {
-  TestImageSet set = FrameValueSet();
-  set.engine.SetCpuThreadCount(0);
-  set.engine.GetBuffer(1, true)->Pixels()[0] = 3;
-  set.engine.RunStackMaxZero(1);
-  EXPECT_EQ(set.Out(1, 0, 0), 3);
+// A count below one is no reason to skip the op and report success.
+TEST(ComputeEngineTest, AThreadCountBelowOneRunsOneWorker) {
+  for (const std::int32_t count : {0, -3}) {
+    TestImageSet set = FrameValueSet();
+    set.engine.SetCpuThreadCount(count);
+    set.engine.GetBuffer(1, true)->Pixels()[0] = 3;
+    set.engine.RunStackMaxZero(1);
+    EXPECT_EQ(set.Out(1, 0, 0), 30) << count;
+    EXPECT_EQ(set.Out(1, 23, 23), 30) << count;
+  }
 }

@@ -32,11 +32,10 @@ bool ReadCpuOnlySetting(std::uint8_t& out) {
 }
 
 bool ReadCpuThreadCountSetting(std::int32_t& out) {
-  out = 1;
   unsigned char b[4] = {1, 0, 0, 0};
-  bool ok = ReadOver("/cpu_only_num_threads.conf", b, 4);
-  out = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
-                                  (static_cast<unsigned>(b[3]) << 24));
+  const bool ok = ReadOver("/cpu_only_num_threads.conf", b, 4);
+  const std::int32_t count = ByteReader(b).Int32().value_or(1);
+  out = count >= 1 && count <= kMaxCpuThreadCount ? count : 1;
   return ok;
 }
 
@@ -56,11 +55,9 @@ bool WriteCpuOnlySetting(std::uint8_t value) {
 }
 
 bool WriteCpuThreadCountSetting(std::int32_t value) {
-  const auto u = static_cast<std::uint32_t>(value);
-  const unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                              static_cast<unsigned char>(u >> 16),
-                              static_cast<unsigned char>(u >> 24)};
-  return WriteOption("/cpu_only_num_threads.conf", b);
+  ByteWriter writer;
+  writer.Int32(value);
+  return WriteOption("/cpu_only_num_threads.conf", writer.bytes());
 }
 
 bool WriteGpuPrivateMemorySetting(std::uint8_t value) {

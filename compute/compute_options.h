@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// A thread count outside 1 to kMaxCpuThreadCount reads as the default.
+inline constexpr std::int32_t kMaxCpuThreadCount = 1024;
+
 bool ReadCpuOnlySetting(std::uint8_t& out);           // "/cpu_only.conf", default 1
 bool ReadCpuThreadCountSetting(std::int32_t& out);    // "/cpu_only_num_threads.conf", default 1
 bool ReadGpuPrivateMemorySetting(std::uint8_t& out);  // "/gpu_use_private_memory.conf", default 1

@@ -114,7 +114,7 @@ FirstImageGeometry ReadFirstImageGeometry(std::string_view path) {
     header.GetInt("NAXIS1", g.width);
     header.GetInt("NAXIS2", g.height);
   }
-  g.solved = LoadWCSFromFITS(g.solution, path, WcsLoadFlags{});
+  g.solved = LoadWCSFromFITS(g.solution, path);
   return g;
 }
 

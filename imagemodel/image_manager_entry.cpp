@@ -65,10 +65,12 @@ EntryRefreshResult RefreshEntryList(EntryList& entries, const ObservationTiming&
   ImgFrame frame;
   for (auto& entry : entries) {
     bool stacked = false;
-    ReadEntryHeader(*entry, stacked);
+    const bool wasUnreadable = entry->unreadable;
+    entry->unreadable = !ReadEntryHeader(*entry, stacked);
+    if (entry->unreadable && !wasUnreadable) result.newlyUnreadable.push_back(entry->path);
     result.anyStacked = result.anyStacked || stacked;
     WCSSolution solution;
-    entry->plateSolved = LoadWCSFromFITS(solution, entry->path, WcsLoadFlags{});
+    entry->plateSolved = LoadWCSFromFITS(solution, entry->path);
     entry->exposure = 0.0;
     if (!frame.ReadExposure(entry->path, entry->exposure)) entry->exposure = 0.0;
   }

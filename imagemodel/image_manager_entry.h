@@ -27,6 +27,7 @@ struct ImgMgrEntry {
   double totalElapsed = 0.0;
   bool removed = false;
   bool plateSolved = false;
+  bool unreadable = false;  // the last refresh could not read the header
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t bitpix = 0;
@@ -39,11 +40,15 @@ using EntryList = std::vector<std::unique_ptr<ImgMgrEntry>>;
 struct EntryRefreshResult {
   bool sameBitpix = true;
   bool anyStacked = false;
+  // Files whose header could not be read by this refresh and could by the one before (or that
+  // are new), in vector order before the sort.
+  std::vector<std::string> newlyUnreadable;
 };
 
 // Rewrites every entry but its path, flags and ephemeris point from its file's header, orders
 // the entries by time and fills position, delta time and total elapsed. A file whose header
-// cannot be read keeps its time; its other values read as blank or zero.
+// cannot be read keeps its time and is marked unreadable; its other values read as blank or
+// zero.
 EntryRefreshResult RefreshEntryList(EntryList& entries, const ObservationTiming& timing);
 
 bool CompareEntriesByTime(const ImgMgrEntry& a, const ImgMgrEntry& b);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/image_manager_footer.h"
 #include "tests/test_support.h"
@@ -87,7 +89,9 @@ TEST(ImageManagerEntryTest, BitDepthsStackedCardFilterAndUnreadableFiles) {
   EntryList entries =
       EntriesFor({WriteImage(dir, "s.fits", "2024-01-14T04:00:00", 10, 16,
                              {FitsCardText("STACK", "T"), FitsCardText("FILTER", "'Rc      '")}),
-                  (dir.path() / "missing.fits").string()});
+                  (dir.path() / "missing.fits").string(),
+                  WriteImage(dir, "fs.fits", "2024-01-14T04:01:00", 10, 16,
+                             {FitsCardText("FILTERS", "'Ic'")})});
   entries[1]->obsTime = 5.0;
   EntryRefreshResult result = RefreshEntryList(entries, ObservationTiming{});
   EXPECT_TRUE(result.anyStacked);
@@ -96,6 +100,41 @@ TEST(ImageManagerEntryTest, BitDepthsStackedCardFilterAndUnreadableFiles) {
   EXPECT_DOUBLE_EQ(entries[0]->exposure, 0.0);
   EXPECT_EQ(entries[0]->filter, "---");
   EXPECT_EQ(entries[1]->filter, "Rc");
+  EXPECT_EQ(EntryColumnTexts(*entries[2], 2)[10], "Ic");  // FILTERS when there is no FILTER
+}
+
+// Unreadable files stay rows, are reported once, and count in neither the size nor the time.
+TEST(ImageManagerEntryTest, UnreadableFilesAreReportedOnceAndLeftOutOfTheFooterFigures) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "empty.fits", {});
+  WriteFileBytes(dir.path() / "notes.fits", {'n', 'o', 't', 'e', 's', '\n'});
+  const std::string empty = (dir.path() / "empty.fits").string();
+  const std::string notes = (dir.path() / "notes.fits").string();
+  EntryList entries = EntriesFor({WriteImage(dir, "a.fits", "2024-01-14T03:00:00", 30), empty,
+                                  WriteImage(dir, "b.fits", "2024-01-14T03:02:00", 30), notes});
+  EntryRefreshResult result = RefreshEntryList(entries, ObservationTiming{});
+  EXPECT_EQ(result.newlyUnreadable, (std::vector<std::string>{empty, notes}));
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_TRUE(entries[0]->unreadable);  // time 0 sorts them first
+  EXPECT_TRUE(entries[1]->unreadable);
+  EXPECT_FALSE(entries[2]->unreadable);
+  const ImageSetFooter footer = ComputeImageSetFooter(entries);
+  EXPECT_EQ(footer.totalTime, "Total Time: 2.500 min");
+  EXPECT_EQ(footer.totalSize, "Total Size: 31.25 KB");  // two frames of 100 x 80 x 2 bytes
+  EXPECT_EQ(footer.imageCount, "Image Count: 4");
+  EXPECT_EQ(footer.totalExposure, "Total Exp: 1.000 min");
+
+  EXPECT_TRUE(RefreshEntryList(entries, ObservationTiming{}).newlyUnreadable.empty());
+  WriteFileBytes(dir.path() / "notes.fits", FitsHeaderBytes(ImageCards(16, 100, 80, {})));
+  RefreshEntryList(entries, ObservationTiming{});
+  std::filesystem::remove(dir.path() / "notes.fits");
+  EXPECT_EQ(RefreshEntryList(entries, ObservationTiming{}).newlyUnreadable,
+            std::vector<std::string>{notes});
+
+  EntryList none = EntriesFor({empty});
+  RefreshEntryList(none, ObservationTiming{});
+  EXPECT_EQ(ComputeImageSetFooter(none).totalTime, "Total Time: 0.000 sec");
+  EXPECT_EQ(ComputeImageSetFooter(none).totalSize, "Total Size: 0 bytes");
 }
 
 TEST(ImageManagerEntryTest, PurgeKeepsTheOrderOfTheRest) {

@@ -1,7 +1,9 @@
 #include "imagemodel/image_manager_footer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ranges>
 
 namespace {
 
@@ -33,16 +35,19 @@ std::string FormatSeconds(double seconds) {
 
 ImageSetFooter ComputeImageSetFooter(std::span<const std::unique_ptr<ImgMgrEntry>> entries) {
   double size = 0.0, totalTime = 0.0, totalExposure = 0.0;
-  bool solved = false;
-  if (!entries.empty()) {
-    const ImgMgrEntry& first = *entries.front();
+  const bool solved = !entries.empty() && entries.front()->plateSolved;
+  for (const auto& e : entries) totalExposure += e->exposure;
+  // Rows whose file could not be read have no size and no time of their own.
+  const auto readable = [](const auto& e) { return !e->unreadable; };
+  const auto first = std::ranges::find_if(entries, readable);
+  if (first != entries.end()) {
+    const ImgMgrEntry& last = **std::ranges::find_if(entries | std::views::reverse, readable);
+    const std::int64_t count = std::ranges::count_if(entries, readable);
     // 64-bit sizes: a large set of large frames overflows 32 bits.
-    size = static_cast<double>(std::abs(static_cast<std::int64_t>(first.bitpix)) / 8 *
-                               static_cast<std::int64_t>(first.width) * first.height *
-                               static_cast<std::int64_t>(entries.size()));
-    totalTime = entries.back()->obsTime - first.obsTime + first.exposure;
-    for (const auto& e : entries) totalExposure += e->exposure;
-    solved = first.plateSolved;
+    size =
+        static_cast<double>(std::abs(static_cast<std::int64_t>((*first)->bitpix)) / 8 *
+                            static_cast<std::int64_t>((*first)->width) * (*first)->height * count);
+    totalTime = last.obsTime - (*first)->obsTime + (*first)->exposure;
   }
   ImageSetFooter footer;
   footer.plateSolved = Labelled("Plate Solved: ", solved ? "Yes" : "No");

@@ -205,7 +205,7 @@ void ImgFrame::UpdatePlateGeometry() {
 }
 
 bool ImgFrame::LoadPlateSolution() {
-  plateSolutionValid_ = LoadWCSFromFITS(plateSolution_, path_, WcsLoadFlags{});
+  plateSolutionValid_ = LoadWCSFromFITS(plateSolution_, path_);
   if (!plateSolutionValid_) plateSolution_.Clear();
   UpdatePlateGeometry();
   return plateSolutionValid_;

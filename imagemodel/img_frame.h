@@ -32,7 +32,7 @@ struct FilterBandRow {
 // What loading reads from the active observatory and the filter translator.
 struct ImgFrameLoadOptions {
   FitsScaleOptions scale;
-  std::vector<std::string> filterKeywords = {"FILTER"};
+  std::vector<std::string> filterKeywords = {"FILTER", "FILTERS"};
   std::vector<FilterBandRow> filterRows;
 };
 

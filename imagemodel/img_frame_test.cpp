@@ -29,7 +29,8 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 // A 16-bit image whose stored value at (x, y) is x + 100 y - 32768 (mapped: x + 100 y),
 // except the last pixel, stored 32767.
 std::string WritePositionImage(const std::string& dir, int width, int height,
-                               const std::vector<std::string>& more = {}) {
+                               const std::vector<std::string>& more = {},
+                               const std::string& name = "img001.fits") {
   std::vector<std::int16_t> samples;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
@@ -37,7 +38,7 @@ std::string WritePositionImage(const std::string& dir, int width, int height,
   samples.back() = 32767;
   std::vector<unsigned char> bytes = FitsHeaderBytes(ImageCards(16, width, height, more));
   Append(bytes, FitsDataBytes(samples));
-  const std::string path = dir + "/img001.fits";
+  const std::string path = dir + "/" + name;
   WriteBytes(path, bytes);
   return path;
 }
@@ -185,24 +186,33 @@ TEST(ImgFrameLoad, ExposureTemperatureAndScalingFallBack) {
   }
 }
 
+// With the default keywords, FILTER and then FILTERS name the filter.
 TEST(ImgFrameLoad, FilterBandsFromTheFirstExactlyMatchingRow) {
   varnu::test::TempDir dir;
-  const std::string path = WritePositionImage(dir.str(), 8, 4, {FitsCardText("FILTER", "'R'")});
+  const std::string filter = WritePositionImage(dir.str(), 8, 4, {FitsCardText("FILTER", "'R'")});
+  const std::string filters =
+      WritePositionImage(dir.str(), 8, 4, {FitsCardText("FILTERS", "'R'")}, "filters.fits");
+  const std::string both = WritePositionImage(
+      dir.str(), 8, 4, {FitsCardText("FILTERS", "'V'"), FitsCardText("FILTER", "'R'")},
+      "both.fits");
   struct Case {
+    const std::string& path;
     std::vector<FilterBandRow> rows;
     int band1, band2;
   } cases[] = {
-      {{{"V", 1, 2}, {"R", 3, 4}, {"R", 5, 6}}, 3, 4},
-      {{{"r", 3, 4}}, -1, -1},
-      {{}, -1, -1},
+      {filter, {{"V", 1, 2}, {"R", 3, 4}, {"R", 5, 6}}, 3, 4},
+      {filter, {{"r", 3, 4}}, -1, -1},
+      {filter, {}, -1, -1},
+      {filters, {{"V", 1, 2}, {"R", 3, 4}}, 3, 4},
+      {both, {{"V", 1, 2}, {"R", 3, 4}}, 3, 4},
   };
   for (const Case& c : cases) {
     LoadedSet set(8, 4);
     ImgFrameLoadOptions options;
     options.filterRows = c.rows;
-    ASSERT_EQ(set.frame.LoadFits(path, 0, options), ImgFrame::kLoaded);
-    EXPECT_EQ(set.frame.band1(), c.band1);
-    EXPECT_EQ(set.frame.band2(), c.band2);
+    ASSERT_EQ(set.frame.LoadFits(c.path, 0, options), ImgFrame::kLoaded);
+    EXPECT_EQ(set.frame.band1(), c.band1) << c.path;
+    EXPECT_EQ(set.frame.band2(), c.band2) << c.path;
   }
 }
 

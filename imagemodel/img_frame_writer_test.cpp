@@ -11,7 +11,7 @@
 
 #include "compute/compute_device.h"
 #include "imagemodel/fits_test_files.h"
-#include "platform/process.h"
+#include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -87,25 +87,14 @@ struct SavedFrame {
 // file as standard. Nothing when astropy is missing.
 std::optional<std::string> AstropyOutput(const std::string& script,
                                          const std::vector<std::string>& paths) {
-  const std::filesystem::path python = "/usr/bin/python3";
-  const std::string probe[] = {"-c", "import astropy.io.fits"};
-  if (platform::RunProcess(python, probe).exitCode != 0) return std::nullopt;
-  std::vector<std::string> args = {"-c",
-                                   "import sys\n"
-                                   "from astropy.io import fits\n"
+  return varnu::test::PythonOutput("import sys\nfrom astropy.io import fits",
                                    "for path in sys.argv[1:]:\n"
                                    " with fits.open(path) as f:\n"
                                    "  f.verify('exception')\n"
                                    "  h = f[0].header\n"
                                    "  d = f[0].data\n" +
-                                       script};
-  args.insert(args.end(), paths.begin(), paths.end());
-  platform::ProcessOptions capture;
-  capture.stdoutTarget.kind = platform::OutputKind::kCapture;
-  capture.stderrTarget.kind = platform::OutputKind::kCapture;
-  const platform::ProcessResult result = platform::RunProcess(python, args, capture);
-  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
-  return result.output;
+                                       script,
+                                   paths);
 }
 
 std::string Value(const FitsFile& header, std::string_view keyword) {

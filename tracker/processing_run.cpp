@@ -132,7 +132,7 @@ bool CSkyloomDlg::CheckRunPreconditions(int count) {
   }
   if (!NeedsPlateSolution(*this)) return true;
   WCSSolution scratch;
-  if (!LoadWCSFromFITS(scratch, imageSet->RunEntries().front().path, WcsLoadFlags{})) {
+  if (!LoadWCSFromFITS(scratch, imageSet->RunEntries().front().path)) {
     ErrorBox(*this,
              "First image lacks world coordinate system (WCS) information\r\nPlease plate solve "
              "the first image (Action -> Plate Solve)\r\nSee user guide for more details");

@@ -41,6 +41,24 @@ TEST(TrackCountSettingsTest, FileLayoutAndVersionRule) {
   EXPECT_FALSE(LoadTrackerSettings1(maxTracks));
 }
 
+// A limit of 0 or less would drop every track of a run without a word.
+TEST(TrackCountSettingsTest, LimitsOutOfRangeReadAsTheDefault) {
+  ScopedDataDir data;
+  const struct {
+    std::int32_t stored, read;
+  } cases[] = {{0, kDefaultMaxTracks},
+               {-5, kDefaultMaxTracks},
+               {kMaxTrackLimit + 1, kDefaultMaxTracks},
+               {1, 1},
+               {kMaxTrackLimit, kMaxTrackLimit}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SaveTrackerSettings1(c.stored));
+    std::int32_t maxTracks = 7;
+    EXPECT_TRUE(LoadTrackerSettings1(maxTracks));
+    EXPECT_EQ(maxTracks, c.read) << c.stored;
+  }
+}
+
 TEST(SvmSettingsTest, FileLayoutRoundTripAndLongPaths) {
   ScopedDataDir data;
   SvmSettings s;

@@ -26,7 +26,7 @@ bool LoadTrackerSettings1(std::int32_t& maxTracks) {
   if (!bytes) return false;
   const std::optional<std::int32_t> read = DecodeTrackCountFile(*bytes);
   if (!read) return false;
-  maxTracks = *read;
+  maxTracks = *read >= 1 && *read <= kMaxTrackLimit ? *read : kDefaultMaxTracks;
   return true;
 }
 

@@ -291,6 +291,8 @@ void CImageManagerDlg::RefreshEntries() {
   if (main_) main_->stackedSet = result.anyStacked;
   UpdateFooter(true);
   lock.unlock();
+  for (const std::string& path : result.newlyUnreadable)
+    LogLine("Error: Unable to read [" + path + "]");
   UpdateMenus();
 }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/menu.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
+#include "tracker/recording_main_window.h"
 
 namespace {
 
@@ -336,6 +338,32 @@ TEST_F(ImageManagerUiTest, AddImagesRunsThePipelineAndTellsTheRequester) {
   EXPECT_EQ(requester.steps, std::vector<int>{7});
   // The completion refreshed the whole set: the new file joins the old ones in time order.
   EXPECT_EQ(Names(), (std::vector<std::string>{"w.fits", "y.fits", "z.fits", "x.fits"}));
+}
+
+// An empty file and a text file stay rows; the log names them and the footer leaves them out.
+TEST_F(ImageManagerUiTest, UnreadableFilesOfAnAddAreLoggedAndLeftOutOfTheFooterFigures) {
+  RecordingMainWindow log(main_);
+  const std::string empty = (files_.path() / "empty.fits").string();
+  const std::string notes = (files_.path() / "notes.fits").string();
+  WriteFileBytes(empty, {});
+  WriteFileBytes(notes, {'n', 'o', 't', 'e', 's'});
+  Requester requester;
+  ASSERT_TRUE(dlg_->AddFiles(requester.handle, 1,
+                             {empty, Image("a.fits", kBase), notes, Image("b.fits", kBase + 60)},
+                             false));
+  ASSERT_TRUE(WaitFor([&] { return !requester.steps.empty(); }));
+  EXPECT_EQ(List().GetItemCount(), 4);
+  EXPECT_EQ(Cell(0, 7), "0");
+  EXPECT_EQ(dlg_->GetDlgItemText(1623), "Image Count: 4");
+  EXPECT_EQ(dlg_->GetDlgItemText(1622), "Total Time: 1.500 min");
+  EXPECT_EQ(dlg_->GetDlgItemText(1519), "Total Size: 31.25 KB");
+  const auto logged = [&](const std::string& path) {
+    return std::ranges::count(log.logLines, "Error: Unable to read [" + path + "]");
+  };
+  EXPECT_EQ(logged(empty), 1);
+  EXPECT_EQ(logged(notes), 1);
+  dlg_->RefreshEntries();  // already named: not again
+  EXPECT_EQ(logged(empty), 1);
 }
 
 TEST_F(ImageManagerUiTest, CancelledAddTellsNoOneAndClearsTheAbort) {

@@ -450,7 +450,7 @@ void CSkyloomWnd::OnEvaluateThresholds() {
     if (!imageManager_->entries().empty()) first = imageManager_->entries().front()->path;
   }
   WCSSolution solution;
-  if (!LoadWCSFromFITS(solution, first, WcsLoadFlags{})) {
+  if (!LoadWCSFromFITS(solution, first)) {
     error(
         "First image lacks world coordinate system (WCS) information\r\nPlease plate solve "
         "the first image (Action -> Plate Solve)\r\nSee user guide for more details");
