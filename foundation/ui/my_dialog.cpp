@@ -246,6 +246,8 @@ void CMyDialog::OnActivate(int state, CWnd*, bool) {
     list.push_back(this);
   for (CMyDialog* w : list) w->current_ = false;
   current_ = true;
+  // Some window systems add the title bar only once the window is up and active.
+  if (state != WA_INACTIVE && IsInteractive()) AvoidNavigationBar(nullptr);
   if (MainWindowPort* port = main->GetWindow()) port->RelayoutNavigationBar();
 }
 
