@@ -7,7 +7,6 @@
 #include "foundation/ui/my_list_ctrl.h"
 #include "foundation/ui/my_rich_edit_ctrl.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/qt_color.h"
 
 using platform::ui::CharFormat;
 using platform::ui::CWnd;
@@ -77,10 +76,7 @@ void Appearance::ApplyToList(CWnd* list, const AppearanceSettings& settings) {
 void Appearance::ApplyToEdit(CWnd* edit) const {
   QWidget* widget = edit ? edit->GetWidget() : nullptr;
   if (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QPlainTextEdit*>(widget)) return;
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Text, platform::ui::ToQColor(EditTextColor()));
-  palette.setColor(QPalette::Base, platform::ui::ToQColor(brush_));
-  widget->setPalette(palette);
+  edit->SetColors(EditTextColor(), brush_);
   edit->Invalidate(true);
 }
 

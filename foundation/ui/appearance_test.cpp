@@ -139,6 +139,23 @@ TEST_F(AppearanceUiTest, EditsTakeTheSchemeColours) {
   EXPECT_EQ(FromQColor(p.color(QPalette::Base)), 0xFF00FFu);
 }
 
+TEST_F(AppearanceUiTest, DisabledEditsLookDisabledInEveryScheme) {
+  CWnd* edit = dlg.GetDlgItem(106);
+  for (int scheme = 0; scheme <= 4; ++scheme) {
+    settings.colorScheme = scheme;
+    Appearance appearance(settings);
+    appearance.ApplyToEdit(edit);
+    QPalette p = edit->GetWidget()->palette();
+    EXPECT_EQ(FromQColor(p.color(QPalette::Active, QPalette::Base)), appearance.EditBkColor());
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::Base),
+              p.color(QPalette::Active, QPalette::Base))
+        << scheme;
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::Text),
+              p.color(QPalette::Active, QPalette::Text))
+        << scheme;
+  }
+}
+
 TEST(AppearanceTest, SchemeChangeRethemesSavesThenUpdatesTheMenu) {
   varnu::test::ScopedDataDir data;
   AppearanceSettings settings;

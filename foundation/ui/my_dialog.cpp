@@ -18,6 +18,8 @@ namespace {
 constexpr int kMainDialogTemplate = 102;
 constexpr int kImageViewerTemplate = 156;
 constexpr int kAutoRunTemplate = 331;
+constexpr int kImageManagerTemplate = 386;
+constexpr int kStatusTemplate = 390;
 constexpr int kHiddenPosition = -32000;
 
 // Function-key commands and the main-window command each stands for.
@@ -159,28 +161,38 @@ bool CMyDialog::LoadWindowPlacement(WindowPlacement& out) const {
   return true;
 }
 
+// Positions given to SetWindowPos are those of the window rectangle; the title bar and border
+// lie outside it. Both the overlap and the new top count the whole frame.
 void CMyDialog::AvoidNavigationBar(WindowPos* proposed) {
   CSelectWindowDlg* bar = NavigationBar();
   if (!bar || bar == this || !GetParentWindow() || !bar->IsWindow()) return;
   if (!bar->IsMeasured()) bar->MeasureHeight();
+  const Rect w = GetWindowRect();
+  const Rect f = GetFrameRect();
   Rect r = proposed ? Rect{proposed->x, proposed->y, proposed->x + proposed->cx,
                            proposed->y + proposed->cy}
-                    : GetWindowRect();
-  Rect b = bar->GetWindowRect();
-  if (Overlaps(r, b)) PlaceBelowNavigationBar(proposed);
+                    : w;
+  r = Rect{r.left - (w.left - f.left), r.top - (w.top - f.top), r.right + (f.right - w.right),
+           r.bottom + (f.bottom - w.bottom)};
+  if (Overlaps(r, bar->GetFrameRect())) PlaceBelowNavigationBar(proposed);
 }
 
 void CMyDialog::PlaceBelowNavigationBar(WindowPos* proposed) {
   CSelectWindowDlg* bar = NavigationBar();
   if (!bar || bar == this || !bar->IsWindow()) return;
   if (!bar->IsMeasured()) bar->MeasureHeight();
-  int top = bar->GetWindowRect().top + bar->MeasuredHeight();
+  const Rect w = GetWindowRect();
+  int top = bar->GetFrameRect().top + bar->MeasuredHeight() + (w.top - GetFrameRect().top);
   if (proposed) {
     proposed->y = top;
     return;
   }
-  Rect r = GetWindowRect();
-  SetWindowPos(ZOrder::Top, r.left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(ZOrder::Top, w.left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CMyDialog::OnShowWindow() {
+  // Framed only now, a window placed below the bar may reach into it with its title bar.
+  if (!Closing() && created_ && IsInteractive()) AvoidNavigationBar(nullptr);
 }
 
 bool CMyDialog::OnInitDialog() {
@@ -192,14 +204,14 @@ bool CMyDialog::OnInitDialog() {
 bool CMyDialog::PreTranslateMessage(platform::Message& m) {
   if (m.id != WM_KEYDOWN || IsControlKeyDown() || IsAltKeyDown()) return false;
   const auto* table = resources::FindAcceleratorTable(707);
-  if (!table) return false;
+  if (!table) return CDialog::PreTranslateMessage(m);
   for (const auto& a : *table) {
     if (a.virtualKey == static_cast<int>(m.wParam)) {
       SendCommand(a.command);
       return true;
     }
   }
-  return false;
+  return CDialog::PreTranslateMessage(m);
 }
 
 void CMyDialog::OnWindowPosChanging(WindowPos& pos) {
@@ -234,12 +246,28 @@ void CMyDialog::OnActivate(int state, CWnd*, bool) {
     list.push_back(this);
   for (CMyDialog* w : list) w->current_ = false;
   current_ = true;
+  // Some window systems add the title bar only once the window is up and active.
+  if (state != WA_INACTIVE && IsInteractive()) AvoidNavigationBar(nullptr);
   if (MainWindowPort* port = main->GetWindow()) port->RelayoutNavigationBar();
 }
 
 void CMyDialog::OnDestroy() {
   // The placement is taken while the window still exists; the destructor finds it saved.
-  if (created_) SaveWindowPlacement();
+  if (!created_) return;
+  SaveWindowPlacement();
+  CSkyloomDlg* main = GetMainDialog();
+  if (!main) return;
+  main->OpenDialogList.remove(this);
+  if (MainWindowPort* port = main->GetWindow(); port && !Closing()) port->RelayoutNavigationBar();
+}
+
+void CMyDialog::EndModeless() {
+  const int id = GetTemplateId();
+  if (!created_ || id == kImageManagerTemplate || id == kStatusTemplate) {
+    CDialog::EndModeless();
+    return;
+  }
+  DestroyWindow();
 }
 
 bool CMyDialog::OnHelp() {

@@ -37,8 +37,12 @@ class CMyDialog : public platform::ui::CDialog {
   void OnWindowPosChanged(const platform::ui::WindowPos& pos) override;
   void OnSize(int type, int cx, int cy) override;
   void OnActivate(int state, platform::ui::CWnd* other, bool minimized) override;
+  void OnShowWindow() override;
   void OnDestroy() override;
   bool OnHelp() override;
+  // A modeless window ended by OK, Cancel or its close box is destroyed, except the windows the
+  // main dialog keeps for the whole run, which are hidden.
+  void EndModeless() override;
 
   void SetInstanceName(std::string name) { instanceName_ = std::move(name); }
   const std::string& GetInstanceName() const { return instanceName_; }

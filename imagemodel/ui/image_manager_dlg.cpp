@@ -384,8 +384,13 @@ void CImageManagerDlg::ResetAllFlags() {
   for (auto& e : entries_) e->flags = 0;
 }
 
+bool CImageManagerDlg::RefusedWhileBusy() const {
+  // A run holds the set from its start; the busy test says why in its own box.
+  return main_ && !IsAdding() && main_->IsBusy();
+}
+
 void CImageManagerDlg::OnClearList() {
-  if (!SetChangeAllowed()) return;
+  if (!SetChangeAllowed() || RefusedWhileBusy()) return;
   list_.DeleteAllItems();
   {
     std::lock_guard lock(mutex_);
@@ -538,6 +543,7 @@ void CImageManagerDlg::OnAddImages() {
     platform::MessageBox(GetSafeHwnd(), kActiveSessionAddText, "Error", platform::MB_OK);
     return;
   }
+  if (RefusedWhileBusy()) return;
   AddImagesDialog();
 }
 

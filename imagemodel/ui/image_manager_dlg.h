@@ -157,6 +157,7 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   std::vector<int> SelectedRows() const;
   void RemoveMarkedRows();
   bool SetChangeAllowed() const;
+  bool RefusedWhileBusy() const;
   void ApplyFooter(const struct ImageSetFooter& footer);
 
   CSkyloomDlg* main_;

@@ -1,10 +1,15 @@
 #include "platform/ui/dialog.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 #include <cstdlib>
 
 #include "platform/ui/frame_widget.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
 #include "resources/resource_tables.h"
 
@@ -39,7 +44,11 @@ bool CDialog::BuildWindow(int templateId, CWnd* parent, bool modal) {
   }
   frame->resize(t->width, t->height + frame->MenuBarHeight());
   frame->LayoutChildren();
-  for (const ControlTemplate& c : t->controls) AdoptChild(CreateControl(c, this));
+  defaultButtonId_ = IDOK;
+  for (const ControlTemplate& c : t->controls) {
+    if (c.kind == ControlKind::DefaultButton) defaultButtonId_ = c.id;
+    AdoptChild(CreateControl(c, this));
+  }
   return true;
 }
 
@@ -52,15 +61,24 @@ bool CDialog::Create(int templateId, CWnd* parent) {
   return IsWindow();
 }
 
-int CDialog::DoModal() {
-  if (!BuildWindow(templateId_, parentWindow_, true)) return -1;
+bool CDialog::StartModal(int& result) {
+  result = -1;
+  if (!BuildWindow(templateId_, parentWindow_, true)) return false;
   OnInitDialog();
   UpdateSizeLimits();
-  if (!IsWindow()) return modalResult_;
+  result = modalResult_;
+  if (!IsWindow()) return false;
+  modalResult_ = IDCANCEL;
+  // A window its initialisation showed keeps its state (a minimised start stays minimised).
+  if (!IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
+  return true;
+}
+
+int CDialog::DoModal() {
+  int early = 0;
+  if (!StartModal(early)) return early;
   QEventLoop loop;
   modalLoop_ = &loop;
-  modalResult_ = IDCANCEL;
-  ShowWindow(SW_SHOW);
   int result = loop.exec();
   modalLoop_ = nullptr;
   DestroyWindow();
@@ -72,8 +90,12 @@ void CDialog::EndDialog(int result) {
   if (modalLoop_) {
     modalLoop_->exit(result);
   } else {
-    ShowWindow(SW_HIDE);
+    EndModeless();
   }
+}
+
+void CDialog::EndModeless() {
+  ShowWindow(SW_HIDE);
 }
 
 bool CDialog::OnInitDialog() {
@@ -104,6 +126,31 @@ bool CDialog::OnCommand(int id, int code) {
 
 void CDialog::OnClose() {
   SendCommand(IDCANCEL);
+}
+
+bool CDialog::PreTranslateMessage(platform::Message& m) {
+  if (m.id != WM_KEYDOWN || IsControlKeyDown() || IsAltKeyDown()) return false;
+  if (m.wParam == VK_ESCAPE) {
+    SendCommand(IDCANCEL);
+    return true;
+  }
+  if (m.wParam != VK_RETURN) return false;
+  QWidget* focus = QApplication::focusWidget();
+  CWnd* focused = CWnd::FromWidget(focus);
+  if (qobject_cast<QPushButton*>(focus) && focused && focused->GetParent() == this) {
+    SendCommand(focused->GetDlgCtrlID());
+    return true;
+  }
+  // A multi-line editor keeps Enter for its new lines.
+  if (auto* text = qobject_cast<QPlainTextEdit*>(focus); text && !text->isReadOnly()) return false;
+  if (auto* text = qobject_cast<QTextEdit*>(focus);
+      text && !text->isReadOnly() && text->property("varnu_multiline").toBool()) {
+    return false;
+  }
+  CWnd* button = GetDlgItem(defaultButtonId_);
+  if (button && !button->IsWindowEnabled()) return true;
+  SendCommand(defaultButtonId_);
+  return true;
 }
 
 void CDialog::SetDlgItemText(int id, std::string_view text) {

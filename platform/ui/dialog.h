@@ -20,6 +20,9 @@ class CDialog : public CWnd {
 
   virtual bool Create(int templateId, CWnd* parent);
   virtual int DoModal();
+  // Builds, initialises and shows the window as DoModal does, without running its loop. False
+  // when no window is left to run; result then holds what DoModal returns.
+  bool StartModal(int& result);
   void EndDialog(int result);
   bool IsModal() const { return modalLoop_ != nullptr; }
   int GetTemplateId() const { return templateId_; }
@@ -30,9 +33,14 @@ class CDialog : public CWnd {
   virtual void DoDataExchange() {}
   virtual void OnOK();
   virtual void OnCancel();
+  // What EndDialog does to a modeless window: hides it.
+  virtual void EndModeless();
 
   bool OnCommand(int id, int code) override;
   void OnClose() override;
+  // Enter clicks the focused push button or the default button (IDOK without one); Escape is
+  // IDCANCEL.
+  bool PreTranslateMessage(platform::Message& message) override;
 
   void SetDlgItemText(int id, std::string_view text);
   std::string GetDlgItemText(int id) const;
@@ -57,6 +65,7 @@ class CDialog : public CWnd {
   CWnd* parentWindow_;
   QEventLoop* modalLoop_ = nullptr;
   int modalResult_ = 0;
+  int defaultButtonId_ = IDOK;
 };
 
 }  // namespace platform::ui

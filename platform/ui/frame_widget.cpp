@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 #include "platform/ui/wnd.h"
 
@@ -78,8 +79,9 @@ void FrameWidget::moveEvent(QMoveEvent* event) {
   WindowPos pos{g.x(), g.y(), g.width(), g.height(), 0};
   owner_->OnWindowPosChanging(pos);
   if (pos.x != g.x() || pos.y != g.y()) {
+    // move() places the frame, whose corner lies outside the window rectangle.
     layerMove = true;
-    move(pos.x, pos.y);
+    move(pos.x + (x() - g.x()), pos.y + (y() - g.y()));
     layerMove = false;
   }
   owner_->OnWindowPosChanged(pos);
@@ -88,6 +90,11 @@ void FrameWidget::moveEvent(QMoveEvent* event) {
 void FrameWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (owner_) owner_->OnClose();
+}
+
+void FrameWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (owner_ && !event->spontaneous()) owner_->OnShowWindow();
 }
 
 void FrameWidget::changeEvent(QEvent* event) {

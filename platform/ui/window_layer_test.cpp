@@ -24,6 +24,11 @@ class HarnessDlg : public CDialog {
   }
   ~HarnessDlg() override { DestroyWindow(); }
   void OnTimer(int id) override { timerIds.push_back(id); }
+  bool OnCommand(int id, int code) override {
+    if (code == 0) commands.push_back(id);
+    return CDialog::OnCommand(id, code);
+  }
+  std::vector<int> commands;  // clicks and menu commands
   int presses = 0;
   std::string lastText;
   std::vector<int> timerIds;
@@ -44,6 +49,39 @@ TEST(WindowLayerUiTest, ControlsByIdTextsChecksAndCommands) {
   dlg.SendCommand(12);
   EXPECT_EQ(dlg.presses, 2);
   EXPECT_FALSE(dlg.SendCommand(999));  // unknown ids are ignored
+}
+
+// Enter answers with the push button that has the focus, else with the default button (no
+// command while that is disabled); Escape cancels, which hides a modeless window.
+TEST(WindowLayerUiTest, EnterAndEscapeAnswerAsInAnyDialog) {
+  struct Case {
+    const char* name;
+    int focusId;
+    Qt::Key key;
+    bool defaultDisabled;
+    std::vector<int> commands;
+    bool visibleAfter;
+  };
+  const Case cases[] = {
+      {"Enter in an edit box", 11, Qt::Key_Return, false, {21}, true},
+      {"keypad Enter in an edit box", 11, Qt::Key_Enter, false, {21}, true},
+      {"Enter on a push button", 12, Qt::Key_Return, false, {12}, true},
+      {"Enter while the default button is disabled", 11, Qt::Key_Return, true, {}, true},
+      {"Enter in a multi-line editor", 20, Qt::Key_Return, false, {}, true},
+      {"Escape", 11, Qt::Key_Escape, false, {IDCANCEL}, false},
+  };
+  for (const Case& c : cases) {
+    HarnessDlg dlg;
+    ASSERT_TRUE(dlg.Create(9000, nullptr));
+    dlg.ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetWidget())) << c.name;
+    dlg.GetDlgItem(21)->EnableWindow(!c.defaultDisabled);
+    QWidget* focus = dlg.GetDlgItem(c.focusId)->GetWidget();
+    focus->setFocus();
+    QTest::keyClick(focus, c.key);
+    EXPECT_EQ(dlg.commands, c.commands) << c.name;
+    EXPECT_EQ(dlg.IsWindowVisible(), c.visibleAfter) << c.name;
+  }
 }
 
 TEST(WindowLayerUiTest, MessagesPostedFromAWorkerReachTheHandler) {

@@ -115,8 +115,20 @@ void CWnd::AttachFrame(FrameWidget* frame, QWidget* client, CWnd* parent) {
 }
 
 void CWnd::DetachWidget() {
+  // The widget may outlive this window (a frame is deleted later): its events stop here.
+  if (QWidget* w = GetWidget()) {
+    w->setProperty(kOwnerProperty, QVariant());
+    for (QObject* child : w->children()) {
+      if (auto* bridge = dynamic_cast<EventBridge*>(child)) bridge->Disown();
+    }
+  }
   if (handle_) UnregisterTarget(handle_);
   handle_ = WindowHandle{};
+  // A timer may be firing right now (a window ended from its own timer): let them go later.
+  for (auto& t : timers_) {
+    t.second->stop();
+    t.second.release()->deleteLater();
+  }
   timers_.clear();
   if (widgetAlive_) *widgetAlive_ = false;
   widget_ = nullptr;
@@ -284,6 +296,13 @@ Rect CWnd::GetWindowRect() const {
   return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+Rect CWnd::GetFrameRect() const {
+  QWidget* w = GetWidget();
+  if (!w || !frame_) return GetWindowRect();
+  QRect g = w->frameGeometry();
+  return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
 Rect CWnd::GetClientRect() const {
   QWidget* c = GetClientWidget();
   if (!c) return {};
@@ -379,8 +398,16 @@ void CWnd::SetColors(COLORREF text, COLORREF background) {
   QWidget* w = GetWidget();
   if (!w) return;
   QPalette p = w->palette();
-  p.setColor(QPalette::Text, ToQColor(text));
-  p.setColor(QPalette::Base, ToQColor(background));
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Text, ToQColor(text));
+    p.setColor(group, QPalette::Base, ToQColor(background));
+  }
+  // Disabled, a control looks disabled whatever the scheme: grey text on the window colour.
+  const QPalette standard = QApplication::palette();
+  p.setColor(QPalette::Disabled, QPalette::Text,
+             standard.color(QPalette::Disabled, QPalette::Text));
+  p.setColor(QPalette::Disabled, QPalette::Base,
+             standard.color(QPalette::Disabled, QPalette::Window));
   w->setPalette(p);
   w->update();
 }
@@ -423,9 +450,6 @@ bool CWnd::DestroyWindow() {
   for (auto& t : timers_) t.second->stop();
   w->setProperty(kOwnerProperty, QVariant());
   if (client_) client_->setProperty(kOwnerProperty, QVariant());
-  for (QObject* child : w->children()) {
-    if (auto* bridge = dynamic_cast<EventBridge*>(child)) bridge->Disown();
-  }
   if (client_) {
     for (QObject* child : client_->children()) {
       if (auto* bridge = dynamic_cast<EventBridge*>(child)) bridge->Disown();
@@ -439,9 +463,9 @@ bool CWnd::DestroyWindow() {
     frame->hide();
     frame->deleteLater();
   }
+  for (CWnd* c : childOrder_) c->DetachWidget();
   childrenById_.clear();
   childOrder_.clear();
-  for (auto& c : ownedChildren_) c->DetachWidget();
   ownedChildren_.clear();
   return true;
 }
@@ -537,6 +561,7 @@ void CWnd::OnWindowPosChanged(const WindowPos&) {}
 void CWnd::OnGetMinMaxInfo(MinMaxInfo&) {}
 void CWnd::OnActivate(int, CWnd*, bool) {}
 void CWnd::OnTimer(int) {}
+void CWnd::OnShowWindow() {}
 void CWnd::OnClose() {
   DestroyWindow();
 }

@@ -55,6 +55,9 @@ class CWnd : public MessageTarget {
 
   // Screen coordinates for top-level windows, parent client coordinates for controls.
   Rect GetWindowRect() const;
+  // A top-level window's outer rectangle, title bar and border included, in screen coordinates;
+  // the window rectangle for controls and for windows the window system has not framed yet.
+  Rect GetFrameRect() const;
   Rect GetClientRect() const;
   Point ClientToScreen(Point p) const;
   bool SetWindowPos(ZOrder z, int x, int y, int cx, int cy, unsigned flags);
@@ -99,6 +102,8 @@ class CWnd : public MessageTarget {
   virtual void OnGetMinMaxInfo(MinMaxInfo& info);
   virtual void OnActivate(int state, CWnd* other, bool minimized);
   virtual void OnTimer(int id);
+  // A top-level window was shown; the window system has framed it by now.
+  virtual void OnShowWindow();
   virtual void OnClose();
   virtual void OnDestroy();
   virtual bool OnHelp();

@@ -24,6 +24,7 @@ const DialogTemplate& TestHarness() {
           {ControlKind::Progress, 18, "", At(10, 220, 300, 16)},
           {ControlKind::Slider, 19, "", At(10, 240, 300, 24)},
           {ControlKind::RichEdit, 20, "", At(320, 40, 70, 200), CS_MULTILINE},
+          {ControlKind::DefaultButton, 21, "Go", At(230, 268, 80, 26)},
       },
   };
   return t;

@@ -56,6 +56,47 @@ TEST(MainMenuCommandsUiTest, ImageManagerOpensAtStartUp) {
   EXPECT_TRUE(p.window.GetMenu()->IsMenuItemEnabled(33853));
 }
 
+// From the start of a run the set is the run's: Add Images, F2 and Clear List are refused with
+// the busy box. Once the run has loaded it (active session) adding has its own box and the
+// commands that change the set are greyed.
+TEST(MainMenuCommandsUiTest, TheImageSetIsLockedWhileARunHoldsIt) {
+  struct Case {
+    const char* name;
+    bool running;
+    bool session;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"run started", true, false, "Image processing already in progress; please wait"},
+      {"active session", false, true, "Cannot add files to an active session."},
+  };
+  for (const Case& c : cases) {
+    ScopedDataDir data;
+    Program p;
+    TempDir dir;
+    AddImages(p, WriteImages(dir, 3));
+    CImageManagerDlg* manager = p.window.ImageManager();
+    int asked = 0;
+    manager->seams().chooseImageFiles = [&](CImageManagerDlg&) {
+      ++asked;
+      return std::vector<std::string>{};
+    };
+    p.main.runActive = c.running;
+    manager->SetSessionActive(c.session);
+    MessageBoxRecorder boxes;
+    manager->SendCommand(32962);                               // Add Images
+    QTest::keyClick(manager->list().GetWidget(), Qt::Key_F2);  // F2
+    EXPECT_EQ(asked, 0) << c.name;
+    ASSERT_EQ(boxes.boxes().size(), 2u) << c.name;
+    for (const auto& box : boxes.boxes())
+      EXPECT_EQ(box.text.substr(0, c.text.size()), c.text) << c.name;
+    if (c.running) manager->SendCommand(32963);  // Clear List
+    EXPECT_EQ(manager->GetMenu()->IsMenuItemEnabled(32963), !c.session) << c.name;
+    EXPECT_EQ(manager->list().GetItemCount(), 3) << c.name;
+    p.main.runActive = false;
+  }
+}
+
 TEST(MainMenuCommandsUiTest, EvaluateThresholdsChecksTheImageCount) {
   struct Case {
     int images;

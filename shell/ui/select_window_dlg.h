@@ -80,6 +80,8 @@ class CSelectWindowDlg : public CMyDialog {
   void ReleasePaintBuffer();
 
   void OnMouseMove(unsigned flags, platform::ui::Point p) override;
+  // Only the Appearance menu closes the bar; Escape on it does nothing.
+  void OnCancel() override {}
   void OnLButtonDown(unsigned flags, platform::ui::Point p) override;
   void OnLButtonDblClk(unsigned flags, platform::ui::Point p) override;
   bool OnPaint(QPainter& painter) override;

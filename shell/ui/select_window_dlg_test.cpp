@@ -234,7 +234,7 @@ TEST_F(NavigationBarUiTest, TitlesWiderThanTheMainWindowWrapAndTouchingWindowsMo
   alpha.SetWindowPos(ZOrder::Keep, r.left, bar_top + 1, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
   bar.OnLButtonDown(0, Centre(bar.Buttons()[0]));
-  EXPECT_EQ(alpha.GetWindowRect().top, bar_top + 2 * row);
+  EXPECT_EQ(alpha.GetFrameRect().top, bar_top + 2 * row);  // the title bar below it too
   EXPECT_EQ(alpha.GetWindowRect().left, r.left);
 }
 
@@ -342,7 +342,7 @@ TEST_F(NavigationBarUiTest, DoubleClickMovesTheWindowToTheClientCornerBelowTheBa
     Rect after = tool.GetWindowRect();
     EXPECT_EQ(after.Width(), before.Width());
     if (m.interactive) {
-      EXPECT_EQ((Point{after.left, after.top}), (Point{0, bar_rect.bottom}));
+      EXPECT_EQ((Point{after.left, tool.GetFrameRect().top}), (Point{0, bar_rect.bottom}));
     } else {
       EXPECT_EQ(after.left, -32000);
       EXPECT_LT(after.top, -30000);

@@ -321,8 +321,12 @@ void CSkyloomWnd::CloseProgressLog() {
   progressLog_.reset();
 }
 
+bool CSkyloomWnd::HasProgressLog() const {
+  return progressLog_ && progressLog_->IsWindow();
+}
+
 void CSkyloomWnd::ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) {
-  if (!progressLog_) {
+  if (!HasProgressLog()) {
     progressLog_ = std::make_unique<CProgressDlg>(this);
     progressLog_->ShowWindow(SW_SHOW);
   }
@@ -379,7 +383,7 @@ void CSkyloomWnd::OnProgressWindow(int sub, platform::LPARAM value, const std::s
 void CSkyloomWnd::OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam,
                                    const std::string* text) {
   if (wParam == 0 && lParam != 0) {
-    if (!vizier_) {
+    if (!vizier_ || !vizier_->IsWindow()) {
       vizier_ = std::make_unique<CProgressVizierDlg>(this);
       vizier_->Create();
     }

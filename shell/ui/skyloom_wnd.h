@@ -41,7 +41,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
   // MainWindowPort
   platform::WindowHandle Handle() const override { return GetSafeHwnd(); }
-  bool HasProgressLog() const override { return progressLog_ != nullptr; }
+  bool HasProgressLog() const override;
   void CloseProgressLog() override;
   void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) override;
   void BringProgressLogToFront() override;

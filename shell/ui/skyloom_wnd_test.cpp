@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "platform/ui/menu.h"
 #include "shell/ui/test_program.h"
+#include "shell/ui/user_guide.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -202,7 +203,8 @@ TEST(MainWindowUiTest, FunctionKeysOfAnyWindowReachTheMainWindow) {
   setenv("VARNU_NO_DESKTOP_OPEN", "1", 1);
   CSkyloomDlg main(shell::CommandLine({"varnu"}));
   RecordingWnd window(main);
-  ASSERT_TRUE(window.Create(102, nullptr));
+  int early = 0;
+  ASSERT_TRUE(window.StartModal(early));
   ToolDlg tool(&window);
   ASSERT_TRUE(tool.Create());
   tool.ShowWindow(SW_SHOW);
@@ -220,7 +222,9 @@ TEST(MainWindowUiTest, FunctionKeysOfAnyWindowReachTheMainWindow) {
   EXPECT_TRUE(window.IsWindowVisible());
 }
 
-TEST(MainWindowUiTest, AToolWindowWithoutPlacementOpensBelowTheNavigationBar) {
+// The whole frame, title bar included, stays below the bar: the image manager as the start
+// placed it, and a tool window opened without a placement file.
+TEST(MainWindowUiTest, ToolWindowsOpenWithTheirFramesBelowTheNavigationBar) {
   ScopedDataDir data;
   Program p;
   CSelectWindowDlg* bar = p.window.NavigationBar();
@@ -228,11 +232,135 @@ TEST(MainWindowUiTest, AToolWindowWithoutPlacementOpensBelowTheNavigationBar) {
   ToolDlg tool(&p.window);
   ASSERT_TRUE(tool.Create());
   tool.ShowWindow(SW_SHOW);
-  EXPECT_EQ(tool.GetWindowRect().top, bar->GetWindowRect().top + bar->MeasuredHeight());
+  const int below = bar->GetFrameRect().top + bar->MeasuredHeight();
+  for (CMyDialog* w : std::vector<CMyDialog*>{p.window.ImageManager(), &tool}) {
+    ASSERT_TRUE(w->IsWindowVisible()) << w->GetWindowText();
+    EXPECT_LT(w->GetFrameRect().top, w->GetWindowRect().top) << "framed";
+    EXPECT_EQ(w->GetFrameRect().top, below) << w->GetWindowText();
+  }
   // Moved onto the bar, it is put back right below it.
   tool.MoveWindow(100, bar->GetWindowRect().top + 2, 400, 300);
-  EXPECT_EQ(tool.GetWindowRect().top, bar->GetWindowRect().top + bar->MeasuredHeight());
+  EXPECT_EQ(tool.GetFrameRect().top, below);
   EXPECT_EQ(tool.GetWindowRect().left, 100);
+}
+
+std::vector<std::pair<int, std::string>> WindowMenuItems(CSkyloomWnd& window) {
+  CMenu* menu = window.GetMenu()->GetSubMenu(9);
+  window.OnInitMenuPopup(menu, 9);
+  std::vector<std::pair<int, std::string>> items;
+  for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+    if (menu->GetMenuItemID(i) > 7500)
+      items.push_back({menu->GetMenuItemID(i), menu->GetMenuString(i)});
+  }
+  return items;
+}
+
+std::vector<std::string> NavigationBarTitles(CSkyloomWnd& window) {
+  std::vector<std::string> titles;
+  window.NavigationBar()->Relayout();
+  for (const WindowListEntry& e : window.NavigationBar()->WindowList()) titles.push_back(e.title);
+  return titles;
+}
+
+// Sorted by title byte by byte and numbered from 7501; the main window is never listed, and
+// choosing an entry moves that window to the main window's client corner.
+TEST(MainWindowUiTest, WindowMenuNumbersToolWindowsByTitle) {
+  ScopedDataDir data;
+  Program p;
+  ToolDlg alpha(&p.window), beta(&p.window);
+  for (auto [tool, title] : {std::pair{&alpha, "alpha"}, std::pair{&beta, "Beta"}}) {
+    ASSERT_TRUE(tool->Create());
+    tool->SetWindowText(title);
+    tool->ShowWindow(SW_SHOW);
+  }
+  const std::string manager = p.window.ImageManager()->GetWindowText();
+  const std::string status = p.window.StatusWindow()->GetWindowText();
+  const std::vector<std::pair<int, std::string>> expected = {
+      {7501, "Beta"}, {7502, manager}, {7503, status}, {7504, "alpha"}};
+  EXPECT_EQ(WindowMenuItems(p.window), expected);
+  const std::vector<std::string> bar = NavigationBarTitles(p.window);
+  EXPECT_EQ(std::count(bar.begin(), bar.end(), p.window.GetWindowText()), 0);
+  EXPECT_EQ(bar.size(), 4u);
+  p.window.SendCommand(33526);  // no bar to keep the window below
+  p.window.SendCommand(7504);
+  const Point origin = p.window.ClientToScreen(Point{0, 0});
+  EXPECT_EQ(alpha.GetWindowRect().left, origin.x);
+  EXPECT_EQ(alpha.GetWindowRect().top, origin.y);
+}
+
+TEST(MainWindowUiTest, ResetWindowPositionsCascadeStartsAgainAfterTwentyWindows) {
+  ScopedDataDir data;
+  Program p;
+  p.window.SendCommand(33526);  // no navigation bar to keep windows below
+  std::vector<std::unique_ptr<ToolDlg>> tools;
+  for (int i = 0; i < 23; ++i) {
+    tools.push_back(std::make_unique<ToolDlg>(&p.window));
+    ASSERT_TRUE(tools.back()->Create());
+    char title[8];
+    std::snprintf(title, sizeof title, "w%02d", i);
+    tools.back()->SetWindowText(title);
+  }
+  p.window.SendCommand(7500);
+  const int nc = p.window.GetWindowRect().Height() - p.window.GetClientRect().Height();
+  for (int k : {0, 1, 19, 20, 21, 22}) {
+    EXPECT_EQ(tools[k]->GetWindowRect().left, 15 * (k % 20)) << k;
+    EXPECT_EQ(tools[k]->GetWindowRect().top, nc + 25 * (k % 20)) << k;
+    EXPECT_TRUE(tools[k]->IsWindowVisible()) << k;
+  }
+}
+
+// A tool window ended by its user is destroyed and leaves the lists; the image manager, which
+// the main window keeps for the whole run, is only hidden, and a reset shows it again.
+TEST(MainWindowUiTest, ClosedToolWindowsLeaveTheWindowLists) {
+  struct Case {
+    const char* name;
+    void (*close)(CMyDialog&);
+  };
+  const Case cases[] = {
+      {"close box", [](CMyDialog& w) { w.GetWidget()->close(); }},
+      {"Escape",
+       [](CMyDialog& w) { QTest::keyClick(w.GetDlgItem(11)->GetWidget(), Qt::Key_Escape); }},
+      {"Cancel", [](CMyDialog& w) { w.SendCommand(IDCANCEL); }},
+  };
+  for (const Case& c : cases) {
+    ScopedDataDir data;
+    Program p;
+    ToolDlg tool(&p.window);
+    ASSERT_TRUE(tool.Create());
+    tool.SetWindowText("tool");
+    tool.ShowWindow(SW_SHOW);
+    c.close(tool);
+    EXPECT_FALSE(tool.IsWindow()) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "window_pos" / "wnd_09000.dat")) << c.name;
+    const std::vector<std::string> bar = NavigationBarTitles(p.window);
+    EXPECT_EQ(std::count(bar.begin(), bar.end(), "tool"), 0) << c.name;
+    for (const auto& item : WindowMenuItems(p.window)) EXPECT_NE(item.second, "tool") << c.name;
+  }
+  ScopedDataDir data;
+  Program p;
+  CImageManagerDlg* manager = p.window.ImageManager();
+  manager->GetWidget()->close();
+  EXPECT_TRUE(manager->IsWindow());
+  EXPECT_FALSE(manager->IsWindowVisible());
+  p.window.SendCommand(7500);
+  EXPECT_TRUE(manager->IsWindowVisible());
+}
+
+TEST(MainWindowUiTest, UserGuideWithoutItsFileSaysWhereItWasLookedFor) {
+  ScopedDataDir data;
+  Program p;
+  ASSERT_FALSE(std::filesystem::exists(UserGuidePath()));
+  ToolDlg tool(&p.window);
+  ASSERT_TRUE(tool.Create());
+  tool.ShowWindow(SW_SHOW);
+  varnu::test::MessageBoxRecorder boxes;
+  p.window.SendCommand(32921);                                    // Help > User Guide
+  QTest::keyClick(tool.GetDlgItem(11)->GetWidget(), Qt::Key_F1);  // F1 in any window
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  for (const auto& box : boxes.boxes()) {
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_NE(box.text.find(UserGuidePath()), std::string::npos) << box.text;
+  }
 }
 
 TEST(MainWindowUiTest, UnknownMessagesAreIgnored) {

@@ -14,7 +14,8 @@ struct Program {
   explicit Program(std::vector<std::string> args = {"varnu"})
       : main(shell::CommandLine(std::move(args))), window(main) {
     setenv("VARNU_NO_DESKTOP_OPEN", "1", 1);
-    EXPECT_TRUE(window.Create(102, nullptr));
+    int early = 0;
+    EXPECT_TRUE(window.StartModal(early));
     EXPECT_TRUE(QTest::qWaitFor([this] { return window.StartupComplete(); }, 10000));
   }
   CSkyloomDlg main;

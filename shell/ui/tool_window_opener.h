@@ -19,10 +19,9 @@ template <class Window, class Build>
 Window* OpenToolWindow(std::unique_ptr<Window>& slot, ToolWindowKind kind, Build build,
                        bool open = true) {
   const bool single = kind == ToolWindowKind::kSingle || kind == ToolWindowKind::kSingleRaised;
-  if (!single) {
-    slot.reset();
-    if (!open) return nullptr;
-  }
+  // A window its user closed is gone; the object left in the slot is built again.
+  if (!single || (slot && !slot->IsWindow())) slot.reset();
+  if (!single && !open) return nullptr;
   if (!slot) {
     slot = build();
     slot->Create();
