@@ -112,6 +112,9 @@ class CSkyloomDlg {
   std::string StartProcessing(bool wait = false);
   bool IsBusy();
   bool IsAbortRequested() const;
+  // Cancel or Abort of a progress window: the run stops at its next test, and the loaded set
+  // may be reset from the image manager.
+  void RequestAbortFromWindow();
   void ResetProcessing();
   int GetMinImageCount() const;
   void GetDatasetTiming(double& medianExposure, double& medianInterval);
