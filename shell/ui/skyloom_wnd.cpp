@@ -293,7 +293,7 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
       OpenLogWindow(text);
       return 0;
     case 32791:
-      return 0;  // tracking progress: no run exists yet
+      return main_.GetTrackingProgress();
     case 32793:
       return main_.OnProgressLogLine(text ? *text : std::string(), static_cast<int>(m.lParam));
     case 32795:

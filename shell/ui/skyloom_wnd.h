@@ -119,6 +119,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void CommandLineFailure(std::string_view caption, std::string_view text, int exitCode);
   // The run's messages (skyloom_wnd_run.cpp); false for any other message.
   bool OnRunMessage(platform::Message& message);
+  void OnViewTracks();
+  bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
   void InstallRunPorts();
   void RemoveRunPorts();
