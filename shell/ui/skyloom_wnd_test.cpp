@@ -20,6 +20,7 @@
 #include "platform/ui/menu.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
 
 namespace {
 
@@ -287,6 +288,34 @@ TEST(MainWindowUiTest, RunModeMessagesStartTheirRunUnlessBusy) {
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "Image processing already in progress; please wait");
   p.main.runActive = false;
+}
+
+TEST(MainWindowUiTest, ImagePreviewModeAddsItsFileAndViewsIt) {
+  ScopedDataDir data;
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  SyntheticSetSpec spec;
+  spec.frames = 1;
+  spec.size = 32;
+  const std::string path = WriteSyntheticFits(dir.str(), spec).front();
+  Program p({"varnu", "3", "\"" + path + "\""});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.main.runMode == 1; }, 10000));
+  p.main.JoinRunThreads();
+  CImageManagerDlg* manager = p.window.ImageManager();
+  ASSERT_EQ(manager->entries().size(), 1u);
+  EXPECT_EQ(manager->entries()[0]->path, path);
+  ASSERT_NE(p.main.FirstFrame(), nullptr);  // loaded for viewing
+  EXPECT_EQ(p.main.FirstFrame()->path(), path);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(p.window.IsWindow());
+
+  // A second preview while files are still being added is refused.
+  ASSERT_TRUE(manager->AddFiles({}, 1, {path}, false));
+  p.window.HandleCmdLineModes();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Adding files...please wait");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 10000));
 }
 
 TEST(MainWindowUiTest, AWorkerNodeCommandLineStartsHiddenWithTheStatusWindowUnshown) {
