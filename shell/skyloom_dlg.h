@@ -123,6 +123,9 @@ class CSkyloomDlg {
   void CloseRunWindows();
   bool IsTrackingMode() const;
   ImgFrame* FirstFrame() const { return runFrames.empty() ? nullptr : runFrames.front().get(); }
+  // Exchanges the pixels (the first frame's size) of frame index and the first frame, each
+  // keeping its own buffer; nothing for an index outside the run's frames.
+  void SwapImageWithFirst(int index);
 
   // Status window model; the window mirrors it.
   void SetStatusText(std::string_view text) const;
@@ -183,6 +186,7 @@ class CSkyloomDlg {
   std::int64_t trackingStartMicros = 0;
   StageThread mergeStage, trackStage, nodeResultStage, catalogThread, finishThread;
   StageThread runThread;
+  StageThread evalThresholdsThread;  // one step of the threshold evaluation
   bool loadedWithTrackFile = false;
   bool crossMatchedList = false;
   std::string currentTrackListPath;
