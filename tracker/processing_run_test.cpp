@@ -94,11 +94,12 @@ TEST(ProcessingRun, ABusyStageThreadRefusesANewStart) {
       while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     f.main.runMode = 1;
-    EXPECT_EQ(f.main.StartProcessing(), "Processing already in progress.");
-    ASSERT_EQ(f.boxes.boxes().size(), 1u);
-    EXPECT_EQ(f.boxes.boxes()[0].text, c.box);
+    const std::string result = f.main.StartProcessing();
     release = true;
     f.main.JoinRunThreads();
+    EXPECT_EQ(result, "Processing already in progress.");
+    ASSERT_EQ(f.boxes.boxes().size(), 1u);
+    EXPECT_EQ(f.boxes.boxes()[0].text, c.box);
   }
 }
 
