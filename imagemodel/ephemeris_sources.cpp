@@ -1,7 +1,5 @@
 #include "imagemodel/ephemeris_sources.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -9,7 +7,7 @@
 #include <vector>
 
 #include "foundation/binary_io.h"
-#include "foundation/paths.h"
+#include "foundation/ops_path.h"
 #include "foundation/time_conversions.h"
 
 namespace {
@@ -182,5 +180,5 @@ bool ReadEphemerisFile(std::string_view path, int type, EphemerisList& points,
 }
 
 std::string OnlineOrbitResultPath() {
-  return DataFolderFile("/ops/f" + std::to_string(getpid()) + "/online_findorb_result.dat");
+  return GetOpsPath("online_findorb_result.dat");
 }

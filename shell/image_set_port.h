@@ -24,7 +24,7 @@ class ImageSetPort {
   virtual bool IsAdding() const = 0;
   virtual bool HasNewFiles() const = 0;
   virtual void SetSessionActive(bool active) = 0;
-  // Clears the pending add and stops the add timer.
+  // Clears the pending add and stops the list's animation.
   virtual void ClearPendingAdd() = 0;
   virtual void ClearList() = 0;
   // The named files of folder are added; the add's completion sends step to the main window.

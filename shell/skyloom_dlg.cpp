@@ -1,10 +1,13 @@
 #include "shell/skyloom_dlg.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "compute/compute_device.h"
 #include "compute/compute_options.h"
+#include "foundation/ops_path.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
@@ -37,8 +40,19 @@ CSkyloomDlg::~CSkyloomDlg() {
   abortRequested = true;
   JoinRunThreads();
   FreeRunFrames();
+  if (const std::string ops = OpsFolder(); !ops.empty()) DeleteFolderContents(ops, true);
   // Tests build several main dialogs one after another; never leave the pointer dangling.
   if (g_mainDialog == this) g_mainDialog = nullptr;
+}
+
+void CSkyloomDlg::SwapImageWithFirst(int index) {
+  if (index < 0 || index >= static_cast<int>(runFrames.size())) return;
+  const ImgFrame& first = *runFrames.front();
+  const std::span<std::uint16_t> a = first.pixels(), b = runFrames[index]->pixels();
+  const std::size_t area = static_cast<std::size_t>(std::max(0, first.width())) *
+                           static_cast<std::size_t>(std::max(0, first.height()));
+  const std::size_t count = std::min({area, a.size(), b.size()});
+  std::swap_ranges(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin());
 }
 
 platform::WindowHandle CSkyloomDlg::GetSafeHwnd() const {

@@ -112,6 +112,9 @@ class CSkyloomDlg {
   std::string StartProcessing(bool wait = false);
   bool IsBusy();
   bool IsAbortRequested() const;
+  // Cancel or Abort of a progress window: the run stops at its next test, and the loaded set
+  // may be reset from the image manager.
+  void RequestAbortFromWindow();
   void ResetProcessing();
   int GetMinImageCount() const;
   void GetDatasetTiming(double& medianExposure, double& medianInterval);
@@ -120,6 +123,9 @@ class CSkyloomDlg {
   void CloseRunWindows();
   bool IsTrackingMode() const;
   ImgFrame* FirstFrame() const { return runFrames.empty() ? nullptr : runFrames.front().get(); }
+  // Exchanges the pixels (the first frame's size) of frame index and the first frame, each
+  // keeping its own buffer; nothing for an index outside the run's frames.
+  void SwapImageWithFirst(int index);
 
   // Status window model; the window mirrors it.
   void SetStatusText(std::string_view text) const;
@@ -180,6 +186,7 @@ class CSkyloomDlg {
   std::int64_t trackingStartMicros = 0;
   StageThread mergeStage, trackStage, nodeResultStage, catalogThread, finishThread;
   StageThread runThread;
+  StageThread evalThresholdsThread;  // one step of the threshold evaluation
   bool loadedWithTrackFile = false;  // cleared by the start of any run but mode 10
   bool crossMatchedList = false;
   std::string currentTrackListPath;

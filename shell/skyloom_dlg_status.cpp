@@ -68,6 +68,11 @@ bool CSkyloomDlg::IsAbortRequested() const {
   return false;  // the express-mode window's stop flag joins here once that window exists
 }
 
+void CSkyloomDlg::RequestAbortFromWindow() {
+  abortRequested = true;
+  if (imageSet) imageSet->SetSessionActive(true);
+}
+
 int CSkyloomDlg::GetTrackingProgress() const {
   RunProgress p = GetRunProgress();
   if (p.status.find("Tracking...") == std::string::npos || p.high <= 0) return 0;

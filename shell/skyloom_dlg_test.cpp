@@ -1,11 +1,15 @@
 #include "shell/skyloom_dlg.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/ops_path.h"
+#include "imagemodel/img_frame.h"
 #include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
 
 namespace {
 
@@ -135,6 +139,57 @@ TEST(MainDialog, StartupReadsSettingsFilesAndKeepsDefaultsForForeignOnes) {
   EXPECT_EQ(bytes[0], 0x01);
   EXPECT_EQ(bytes[2], 0x02);
   EXPECT_EQ(bytes[4], 0x00);
+}
+
+TEST(MainDialog, SwapImageWithFirstExchangesThePixelsOfTwoLoadedFrames) {
+  ScopedDataDir data;
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  FakeImageSet set;
+  SyntheticSetSpec spec;
+  spec.frames = 3;
+  spec.size = 16;
+  set.SetFiles(WriteSyntheticFits(dir.str(), spec), spec.size, spec.size);
+  CSkyloomDlg main;
+  main.imageSet = &set;
+  main.mainSettings.skipImageAlignment = true;
+  main.runMode = -1;  // loads the frames and stops
+  ASSERT_EQ(main.StartProcessing(true), "");
+  ASSERT_EQ(main.runFrames.size(), 3u);
+  auto pixels = [&](int i) {
+    const auto p = main.runFrames[static_cast<std::size_t>(i)]->pixels();
+    return std::vector<std::uint16_t>(p.begin(), p.end());
+  };
+  const std::vector<std::uint16_t> before[] = {pixels(0), pixels(1), pixels(2)};
+  ASSERT_NE(before[0], before[2]);
+  const std::uint16_t* buffer = main.runFrames[2]->pixels().data();
+
+  main.SwapImageWithFirst(2);
+  EXPECT_EQ(pixels(0), before[2]);
+  EXPECT_EQ(pixels(1), before[1]);
+  EXPECT_EQ(pixels(2), before[0]);
+  EXPECT_EQ(main.runFrames[2]->pixels().data(), buffer);
+  for (int outside : {-1, 3}) main.SwapImageWithFirst(outside);
+  EXPECT_EQ(pixels(0), before[2]);
+  EXPECT_EQ(pixels(2), before[0]);
+  EXPECT_TRUE(boxes.boxes().empty());
+  main.imageSet = nullptr;
+}
+
+TEST(MainDialog, ClosingRemovesThisProcesssWorkFolderOnly) {
+  ScopedDataDir data;
+  const std::filesystem::path own = data.path() / "ops" / ("f" + std::to_string(::getpid()));
+  const std::filesystem::path other = data.path() / "ops" / "f1";
+  std::filesystem::create_directories(own / "job");
+  std::filesystem::create_directories(other);
+  varnu::test::WriteFileBytes(own / "job" / "a.dat", {1});
+  varnu::test::WriteFileBytes(other / "b.dat", {2});
+  {
+    CSkyloomDlg main;
+    EXPECT_EQ(GetOpsPath("a.dat"), (own / "a.dat").string());
+  }
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(other / "b.dat"));
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ bool CSkyloomDlg::IsBusy() {
     text = "Image processing already in progress; please wait";
   else if (catalogThread.Busy())
     text = "Photometry calibration in progress; please wait";
+  else if (evalThresholdsThread.Busy())
+    text = "[EvalThresholds] thread in progress; please wait";
   if (!text) return false;
   ErrorBox(*this, text);
   return true;
@@ -318,6 +320,7 @@ void CSkyloomDlg::JoinRunThreads() {
   runThread.Join();
   catalogThread.Join();
   finishThread.Join();
+  evalThresholdsThread.Join();
 }
 
 void CSkyloomDlg::FreeRunFrames() {

@@ -92,18 +92,29 @@ TEST(ProcessingRun, ATrackFileLoadLowersTheMinimumForItsOwnRunOnly) {
   EXPECT_EQ(f.Run(10).at(2), "Please provide at least 11 images");
 }
 
-TEST(ProcessingRun, ABusyMergeStageRefusesANewStart) {
-  RunFixture f;
-  std::atomic<bool> release{false};
-  f.main.mergeStage.Start([&] {
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
-  f.main.runMode = 1;
-  EXPECT_EQ(f.main.StartProcessing(), "Processing already in progress.");
-  ASSERT_EQ(f.boxes.boxes().size(), 1u);
-  EXPECT_EQ(f.boxes.boxes()[0].text, "Merging of detections in progress; please wait");
-  release = true;
-  f.main.mergeStage.Join();
+TEST(ProcessingRun, ABusyStageThreadRefusesANewStart) {
+  const struct {
+    StageThread CSkyloomDlg::*stage;
+    const char* box;
+  } cases[] = {
+      {&CSkyloomDlg::mergeStage, "Merging of detections in progress; please wait"},
+      {&CSkyloomDlg::evalThresholdsThread, "[EvalThresholds] thread in progress; please wait"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    RunFixture f;
+    std::atomic<bool> release{false};
+    (f.main.*c.stage).Start([&] {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    f.main.runMode = 1;
+    const std::string result = f.main.StartProcessing();
+    release = true;
+    f.main.JoinRunThreads();
+    EXPECT_EQ(result, "Processing already in progress.");
+    ASSERT_EQ(f.boxes.boxes().size(), 1u);
+    EXPECT_EQ(f.boxes.boxes()[0].text, c.box);
+  }
 }
 
 TEST(ProcessingRun, AFrameThatFailsToLoadIsReportedOnceAndTheSetIsReset) {

@@ -52,6 +52,6 @@ void CProgressEvalThresholdsDlg::OnAbort() {
   if (!abortRun_) return;
   cancelled_ = true;
   abortRun_();
-  if (CSkyloomDlg* main = GetMainDialog()) main->abortRequested = true;
+  if (CSkyloomDlg* main = GetMainDialog()) main->RequestAbortFromWindow();
   SetDlgItemText(kText, "Aborting...");
 }

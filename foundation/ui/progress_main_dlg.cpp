@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <ctime>
-#include <optional>
 #include <string>
 
 #include "compute/compute_options.h"
+#include "compute/opencl_devices.h"
 #include "platform/messages.h"
 #include "shell/skyloom_dlg.h"
 
@@ -22,11 +22,6 @@ constexpr int kObservatoryText = 1567;
 constexpr int kPauseButton = 1345;
 constexpr int kCancelButton = 1041;
 constexpr int kHiddenPosition = -32000;
-
-// The device name will come from GetOpenCLDeviceInfo once the device list exists.
-std::optional<std::string> ComputeDeviceName(int) {
-  return std::nullopt;
-}
 
 int SelectedDeviceIndex(const CSkyloomDlg* main) {
   if (!main) return -1;
@@ -105,11 +100,11 @@ void CProgressMainDlg::ShowActiveObservatory() {
 void CProgressMainDlg::ShowComputeDevice() {
   std::uint8_t cpuOnly = 1;
   ReadCpuOnlySetting(cpuOnly);
-  int index = SelectedDeviceIndex(GetMainDialog());
-  std::optional<std::string> name;
-  if (!cpuOnly && index >= 0) name = ComputeDeviceName(index);
-  deviceShown_ = name.has_value();
-  SetDlgItemText(kDeviceText, "[" + name.value_or("none") + "]");
+  const int index = SelectedDeviceIndex(GetMainDialog());
+  deviceShown_ = !cpuOnly && index >= 0;
+  OpenCLDeviceInfo info;
+  if (deviceShown_) GetOpenCLDeviceInfo(index, info);
+  SetDlgItemText(kDeviceText, deviceShown_ ? "[" + info.name + "]" : "[none]");
 }
 
 void CProgressMainDlg::OnPause() {
@@ -137,5 +132,5 @@ void CProgressMainDlg::EndPause() {
 }
 
 void CProgressMainDlg::OnCancelButton() {
-  if (CSkyloomDlg* main = GetMainDialog()) main->abortRequested = true;
+  if (CSkyloomDlg* main = GetMainDialog()) main->RequestAbortFromWindow();
 }

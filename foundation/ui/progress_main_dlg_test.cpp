@@ -6,6 +6,10 @@
 #include <atomic>
 #include <thread>
 
+#include "compute/compute_options.h"
+#include "compute/opencl_test_support.h"
+#include "imagemodel/ui/image_manager_dlg.h"
+#include "imagemodel/ui/image_manager_run_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 
@@ -37,6 +41,29 @@ TEST(ProgressMainUiTest, OpensIdleWithoutDeviceOrObservatory) {
   EXPECT_EQ(dlg.GetDlgItemText(1567), "[none]");
 }
 
+TEST(ProgressMainUiTest, TheGpuLineNamesTheChosenDeviceUnlessTheProcessorIsUsed) {
+  DeviceTestContext ctx;
+  VARNU_SKIP_WITHOUT_OPENCL(ctx);
+  OpenCLDeviceInfo first;
+  ASSERT_TRUE(GetOpenCLDeviceInfo(0, first));
+  ASSERT_FALSE(first.name.empty());
+  const struct {
+    std::uint8_t cpuOnly;
+    int index;
+    std::string text;
+  } cases[] = {{0, 0, "[" + first.name + "]"}, {1, 0, "[none]"}, {0, -1, "[none]"}};
+  CProgressMainDlg dlg(nullptr);
+  ASSERT_TRUE(dlg.Create());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(WriteCpuOnlySetting(c.cpuOnly));
+    ctx.owner().mainSettings.openClDeviceIndex = c.index;
+    dlg.ShowComputeDevice();
+    EXPECT_EQ(dlg.GetDlgItemText(1685), c.text);
+    EXPECT_EQ(dlg.IsDeviceShown(), c.text != "[none]");
+  }
+}
+
 TEST(ProgressMainUiTest, ARunShowsItsStepsAndEndsReady) {
   ScopedDataDir data;
   CProgressMainDlg dlg(nullptr);
@@ -64,9 +91,13 @@ TEST(ProgressMainUiTest, ARunShowsItsStepsAndEndsReady) {
   ExpectIdle(dlg);
 }
 
-TEST(ProgressMainUiTest, PauseAndResumeAddThePausedTime) {
+TEST(ProgressMainUiTest, PauseAndResumeAddThePausedTimeAndCancelFreesTheSetForAReset) {
   ScopedDataDir data;
   CSkyloomDlg main;
+  CImageManagerDlg manager(&main, nullptr);
+  ASSERT_TRUE(manager.Create());
+  ImageManagerRunPort port(manager);
+  main.imageSet = &port;
   CProgressMainDlg dlg(nullptr);
   ASSERT_TRUE(dlg.Create());
   dlg.SendCommand(1345);
@@ -85,6 +116,7 @@ TEST(ProgressMainUiTest, PauseAndResumeAddThePausedTime) {
   EXPECT_FALSE(main.abortRequested);
   dlg.SendCommand(1041);
   EXPECT_TRUE(main.abortRequested);
+  EXPECT_TRUE(manager.IsSessionActive());
 }
 
 TEST(ProgressMainUiTest, ARunEndingWhilePausedLeavesTheNextOneUnpaused) {

@@ -13,6 +13,8 @@
 #include "foundation/ui/progress_residuals_dlg.h"
 #include "foundation/ui/progress_vizier_dlg.h"
 #include "foundation/ui/status_download_obs_dlg.h"
+#include "imagemodel/ui/image_manager_dlg.h"
+#include "imagemodel/ui/image_manager_run_port.h"
 #include "platform/ui/win_types.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
@@ -134,6 +136,10 @@ TEST(ProgressWindowsUiTest, CancelButtonsOnlySetFlags) {
 TEST(ProgressWindowsUiTest, ThresholdAbortStopsTheRunAndFreezesTheText) {
   ScopedDataDir data;
   CSkyloomDlg main;
+  CImageManagerDlg manager(&main, nullptr);
+  ASSERT_TRUE(manager.Create());
+  ImageManagerRunPort port(manager);
+  main.imageSet = &port;
   CProgressEvalThresholdsDlg noRun(nullptr, {});
   ASSERT_TRUE(noRun.Create());
   noRun.SendCommand(1396);
@@ -150,6 +156,7 @@ TEST(ProgressWindowsUiTest, ThresholdAbortStopsTheRunAndFreezesTheText) {
   EXPECT_TRUE(dlg.IsCancelled());
   EXPECT_TRUE(runAborted);
   EXPECT_TRUE(main.abortRequested);
+  EXPECT_TRUE(manager.IsSessionActive());
   EXPECT_EQ(dlg.GetDlgItemText(1011), "Aborting...");
   dlg.ShowStep(4, 8);
   EXPECT_EQ(dlg.GetDlgItemText(1011), "Aborting...");

@@ -186,12 +186,7 @@ void CImageManagerDlg::AddCommands() {
     RunExcludeDialog();
     UpdateMenus();
   });
-  AddCommandHandler(kCmdReset, [this] {
-    if (seams_.resetProcessing)
-      seams_.resetProcessing();
-    else
-      SetSessionActive(false);
-  });
+  AddCommandHandler(kCmdReset, [this] { OnReset(); });
   AddCommandHandler(kCmdResetAndClear, [this] { OnResetAndClear(); });
   for (const PartCommand& p : kPartCommands)
     AddCommandHandler(p.id, [this, p] { SelectPart(p.k, p.m); });
@@ -204,11 +199,7 @@ void CImageManagerDlg::AddCommands() {
                     [this] { ToggleSetting(&ImageManagerSettings::rememberColumnWidths); });
   AddCommandHandler(kCmdFollowObject,
                     [this] { ToggleSetting(&ImageManagerSettings::followObjectOnSelection); });
-  AddCommandHandler(kCmdAnimateNone, [this] {
-    animating_ = false;
-    animationPosition_ = 0;
-    KillTimer(kTimerAnimate);
-  });
+  AddCommandHandler(kCmdAnimateNone, [this] { StopAnimation(); });
   for (const AnimateCommand& a : kAnimateCommands)
     AddCommandHandler(a.id, [this, a] { StartAnimation(a.period); });
   // Ephemerides are attached by a later part of the program.
@@ -401,12 +392,18 @@ void CImageManagerDlg::OnClearList() {
   UpdateMenus();
 }
 
+bool CImageManagerDlg::OnReset() {
+  if (main_) {
+    // The run's threads may still hold the frames after a cancel.
+    if (main_->IsBusy()) return false;
+    main_->ResetProcessing();
+  }
+  SetSessionActive(false);
+  return true;
+}
+
 void CImageManagerDlg::OnResetAndClear() {
-  if (seams_.resetProcessing)
-    seams_.resetProcessing();
-  else
-    SetSessionActive(false);
-  OnClearList();
+  if (OnReset()) OnClearList();
 }
 
 void CImageManagerDlg::KeepEveryNth(int n) {
@@ -568,8 +565,11 @@ void CImageManagerDlg::LogLine(std::string_view text) {
     platform::PostMessage(main_->GetSafeHwnd(), std::move(line));
 }
 
-void CImageManagerDlg::ShowProgress(int, int) {
-  // The status window is not reachable from the main dialog yet.
+void CImageManagerDlg::ShowProgress(int processed, int total) {
+  if (!main_) return;
+  main_->SetProgressStatus(kAddingFilesStatus, processed, total);
+  // The add's start, on the caller's thread: its Cancel stops the workers.
+  if (processed == 0 && OnMainThread()) main_->EnableRunButtons(true, false);
 }
 
 bool CImageManagerDlg::IsAbortRequested() {
@@ -587,6 +587,7 @@ void CImageManagerDlg::OnFilesAdded(const AddCompletion& completion) {
   RefreshEntries();
   if (adder_) adder_->FinishAdd();
   UpdateMenus();
+  if (main_) main_->ResetStatus();
   if (main_ && main_->abortRequested) {
     main_->abortRequested = false;
     main_->pauseRequested = false;

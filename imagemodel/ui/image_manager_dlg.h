@@ -46,8 +46,6 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   struct Seams {
     std::function<std::optional<ExcludeChoice>(CImageManagerDlg&)> runExcludeDialog;
     std::function<std::vector<std::string>(CImageManagerDlg&)> chooseImageFiles;
-    // The main dialog's reset of the run; without one the session just ends.
-    std::function<void()> resetProcessing;
     std::function<int()> loadedFrameCount;
     // The viewer's display of the selected positions.
     std::function<void(std::span<const int>)> showSelection;
@@ -73,6 +71,8 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   void OnRemoveUnselected();
   void RemoveFlagged();
   void OnClearList();
+  // Reset: the main dialog's run is reset, which ends the session; refused while it is busy.
+  bool OnReset();
   void OnResetAndClear();
   void KeepEveryNth(int n);
   void ExcludeByInterval(double seconds);
@@ -98,6 +98,7 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   void OnSelectionChanged();
   void ShowSelection(int firstSelectedPlusOne);
   void AnimateStep();
+  void StopAnimation();
   bool Animating() const { return animating_; }
   int AnimationPosition() const { return animationPosition_; }
 

@@ -136,6 +136,12 @@ void CImageManagerDlg::StartAnimation(int period) {
   SetTimer(kTimerAnimate, period);
 }
 
+void CImageManagerDlg::StopAnimation() {
+  animating_ = false;
+  animationPosition_ = 0;
+  KillTimer(kTimerAnimate);
+}
+
 void CImageManagerDlg::AnimateStep() {
   stepping_ = true;
   DeselectAll();

@@ -11,6 +11,8 @@
 
 #include "foundation/ui/my_list_ctrl.h"
 #include "imagemodel/fits_test_files.h"
+#include "imagemodel/img_frame.h"
+#include "imagemodel/ui/image_manager_run_port.h"
 #include "platform/ui/menu.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
@@ -49,6 +51,22 @@ class Requester : public platform::MessageTarget {
   }
   platform::WindowHandle handle;
   std::vector<int> steps;
+};
+
+// The main dialog's window as far as the status of an add goes.
+struct StatusWindow : MainWindowPort {
+  platform::WindowHandle Handle() const override { return {}; }
+  bool HasProgressLog() const override { return false; }
+  void CloseProgressLog() override {}
+  void ShowProgressLogLine(std::string_view, bool, bool) override {}
+  void BringProgressLogToFront() override {}
+  void RelayoutNavigationBar() override {}
+  void ShowActiveObservatory() override {}
+  void EnableRunButtons(bool abort, bool pause) override {
+    cancelEnabled = abort;
+    pauseEnabled = pause;
+  }
+  bool cancelEnabled = false, pauseEnabled = false;
 };
 
 bool WaitFor(const std::function<bool()>& done) {
@@ -364,6 +382,51 @@ TEST_F(ImageManagerUiTest, UnreadableFilesOfAnAddAreLoggedAndLeftOutOfTheFooterF
   EXPECT_EQ(logged(notes), 1);
   dlg_->RefreshEntries();  // already named: not again
   EXPECT_EQ(logged(empty), 1);
+}
+
+TEST_F(ImageManagerUiTest, AnAddShowsItsProgressWithCancelAndEndsReady) {
+  StatusWindow window;
+  main_.SetWindow(&window);
+  Requester requester;
+  ASSERT_TRUE(dlg_->AddFiles(requester.handle, 7, {Image("a.fits", kBase)}, true));
+  EXPECT_EQ(main_.GetRunProgress().status, "Adding files... (1/1)");
+  EXPECT_TRUE(window.cancelEnabled);
+  EXPECT_FALSE(window.pauseEnabled);
+  ASSERT_TRUE(WaitFor([&] { return !requester.steps.empty(); }));
+  EXPECT_EQ(main_.GetRunProgress().status, "Ready");
+  main_.SetWindow(nullptr);
+}
+
+TEST_F(ImageManagerUiTest, ResetCommandsFreeTheRunUnlessItIsBusy) {
+  ImageManagerRunPort port(*dlg_);
+  main_.imageSet = &port;
+  LoadSet({0, 10});
+  const struct {
+    int command;
+    int rowsLeft;
+  } cases[] = {{32965, 2}, {33454, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    main_.runFrames.push_back(std::make_unique<ImgFrame>());
+    dlg_->SetSessionActive(true);
+    dlg_->SendCommand(33423);  // animate
+    main_.runActive = true;
+    dlg_->SendCommand(c.command);
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(boxes_.boxes()[0].text, "Image processing already in progress; please wait");
+    EXPECT_EQ(main_.runFrames.size(), 1u);
+    EXPECT_TRUE(dlg_->IsSessionActive());
+    boxes_.clear();
+
+    main_.runActive = false;
+    dlg_->SendCommand(c.command);
+    EXPECT_TRUE(boxes_.boxes().empty());
+    EXPECT_TRUE(main_.runFrames.empty());
+    EXPECT_FALSE(dlg_->IsSessionActive());
+    EXPECT_FALSE(dlg_->Animating());
+    EXPECT_EQ(List().GetItemCount(), c.rowsLeft);
+  }
+  main_.imageSet = nullptr;
 }
 
 TEST_F(ImageManagerUiTest, CancelledAddTellsNoOneAndClearsTheAbort) {

@@ -28,7 +28,7 @@ void ImageManagerRunPort::SetSessionActive(bool active) {
 }
 
 void ImageManagerRunPort::ClearPendingAdd() {
-  platform::RunOnMainThread([&] { manager_.KillTimer(CImageManagerDlg::kTimerAnimate); });
+  platform::RunOnMainThread([&] { manager_.StopAnimation(); });
 }
 
 void ImageManagerRunPort::ClearList() {

@@ -48,6 +48,8 @@ constexpr int kTimerStage1 = 33;
 constexpr int kTimerCommandLine = 29;
 constexpr COLORREF kBackground = 0x000080;
 constexpr int kHidden = -32000;
+constexpr int kModeImagePreview = 3;
+constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
 const std::set<int>& BuiltCommands() {
@@ -233,7 +235,18 @@ void CSkyloomWnd::HandleCmdLineModes() {
     if (info->reportsCountMismatch) CommandLineFailure(info->caption, *mismatch, 1);
     return;
   }
+  if (info->mode == kModeImagePreview) {
+    HandleCmdLineImgPreview();
+    return;
+  }
   CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
+}
+
+void CSkyloomWnd::HandleCmdLineImgPreview() {
+  std::string file;
+  if (!shell::GetCmdLineArg(main_.GetCommandLine(), 2, file)) return;
+  if (!imageManager_ || !imageManager_->AddFiles(GetSafeHwnd(), kStepViewImages, {file}, false))
+    platform::MessageBox(GetSafeHwnd(), kAddingPleaseWaitText, "Error", platform::MB_OK);
 }
 
 void CSkyloomWnd::CommandLineFailure(std::string_view caption, std::string_view text, int code) {
@@ -293,7 +306,7 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
       OpenLogWindow(text);
       return 0;
     case 32791:
-      return 0;  // tracking progress: no run exists yet
+      return main_.GetTrackingProgress();
     case 32793:
       return main_.OnProgressLogLine(text ? *text : std::string(), static_cast<int>(m.lParam));
     case 32795:

@@ -64,6 +64,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ApplyStartupShowState();
   void StartupStage1();
   void HandleCmdLineModes();
+  // Mode 3: the file of argv[2] is added and viewed once added.
+  void HandleCmdLineImgPreview();
   void ShowNavigationBar(bool show);
   // Built once; shown at the bottom-right corner (saved placement first), or hidden.
   void ShowStatusWindow(bool show);
@@ -119,6 +121,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void CommandLineFailure(std::string_view caption, std::string_view text, int exitCode);
   // The run's messages (skyloom_wnd_run.cpp); false for any other message.
   bool OnRunMessage(platform::Message& message);
+  void OnViewTracks();
+  bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
   void InstallRunPorts();
   void RemoveRunPorts();

@@ -15,6 +15,14 @@ namespace {
 // Outside the program's message range: the status window reads the run's model again.
 constexpr unsigned kMsgRefreshStatus = platform::WM_APP + 0x3F00;
 constexpr int kStatusText = 1011;
+
+// Messages that start a run mode unless the program is busy.
+struct RunModeMessage {
+  unsigned id;
+  int runMode;
+};
+constexpr RunModeMessage kRunModeMessages[] = {{32852, 17}, {32855, 13}, {32856, 14}, {32859, 21}};
+
 }  // namespace
 
 void CSkyloomWnd::RegisterRunCommands() {
@@ -56,7 +64,7 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       EndRunJob();
       return true;
     case MSG_VIEW_TRACKS:
-      main_.ShowTrackResults();
+      OnViewTracks();
       EndRunJob();
       return true;
     case MSG_RESET_RUN:
@@ -66,8 +74,37 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       main_.RunStep(static_cast<int>(m.wParam));
       return true;
     default:
-      return false;
+      return StartRunModeMessage(m.id);
   }
+}
+
+void CSkyloomWnd::OnViewTracks() {
+  switch (main_.runMode) {
+    case 3:
+    case 5:
+    case 6:
+    case 10:
+    case 15:
+      main_.ShowTrackResults();
+      return;
+    case 22:
+      return;  // the fast tracker's results window joins here
+    default:
+      platform::MessageBox(GetSafeHwnd(), "MSG_VIEW_TRACKS message (701)", "Varnu",
+                           platform::MB_OK);
+  }
+}
+
+bool CSkyloomWnd::StartRunModeMessage(unsigned id) {
+  for (const RunModeMessage& r : kRunModeMessages) {
+    if (r.id != id) continue;
+    if (!main_.IsBusy()) {
+      main_.runMode = r.runMode;
+      main_.StartProcessing();
+    }
+    return true;
+  }
+  return false;
 }
 
 void CSkyloomWnd::EndRunJob() {

@@ -21,6 +21,7 @@
 #include "shell/ui/test_program.h"
 #include "shell/ui/user_guide.h"
 #include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
 
 namespace {
 
@@ -366,9 +367,83 @@ TEST(MainWindowUiTest, UserGuideWithoutItsFileSaysWhereItWasLookedFor) {
 TEST(MainWindowUiTest, UnknownMessagesAreIgnored) {
   ScopedDataDir data;
   Program p;
-  for (unsigned id : {32770u, 32799u, 32861u, 40000u})
+  for (unsigned id : {32781u, 32799u, 32861u, 40000u})
     EXPECT_EQ(p.window.SendMessage(platform::MakeMessage(id, 1, 2)), 0) << id;
   EXPECT_TRUE(p.window.IsWindow());
+}
+
+TEST(MainWindowUiTest, TrackMessagesFollowTheRunMode) {
+  ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  p.main.SetStatusText("Tracking...");
+  p.main.SetProgressRange(0, 200);
+  p.main.SetProgressPos(50);
+  EXPECT_EQ(p.window.SendMessage(platform::MakeMessage(32791)), 25);
+
+  const struct {
+    int runMode;
+    const char* box;
+  } cases[] = {{3, "No tracks identified"},
+               {10, "No tracks identified"},
+               {4, "MSG_VIEW_TRACKS message (701)"},
+               {0, "MSG_VIEW_TRACKS message (701)"}};
+  for (const auto& c : cases) {
+    boxes.clear();
+    p.main.runMode = c.runMode;
+    p.window.SendMessage(platform::MakeMessage(MSG_VIEW_TRACKS));
+    ASSERT_EQ(boxes.boxes().size(), 1u) << c.runMode;
+    EXPECT_EQ(boxes.boxes()[0].text, c.box) << c.runMode;
+  }
+}
+
+TEST(MainWindowUiTest, RunModeMessagesStartTheirRunUnlessBusy) {
+  ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  const std::pair<unsigned, int> messages[] = {{32852, 17}, {32855, 13}, {32856, 14}, {32859, 21}};
+  for (auto [id, mode] : messages) {
+    p.main.runMode = 0;
+    p.window.SendMessage(platform::MakeMessage(id));
+    EXPECT_EQ(p.main.runMode, mode) << id;
+    p.main.JoinRunThreads();
+  }
+  EXPECT_TRUE(boxes.boxes().empty());
+  p.main.runMode = 0;
+  p.main.runActive = true;
+  p.window.SendMessage(platform::MakeMessage(32852));
+  EXPECT_EQ(p.main.runMode, 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Image processing already in progress; please wait");
+  p.main.runActive = false;
+}
+
+TEST(MainWindowUiTest, ImagePreviewModeAddsItsFileAndViewsIt) {
+  ScopedDataDir data;
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  SyntheticSetSpec spec;
+  spec.frames = 1;
+  spec.size = 32;
+  const std::string path = WriteSyntheticFits(dir.str(), spec).front();
+  Program p({"varnu", "3", "\"" + path + "\""});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.main.runMode == 1; }, 10000));
+  p.main.JoinRunThreads();
+  CImageManagerDlg* manager = p.window.ImageManager();
+  ASSERT_EQ(manager->entries().size(), 1u);
+  EXPECT_EQ(manager->entries()[0]->path, path);
+  ASSERT_NE(p.main.FirstFrame(), nullptr);  // loaded for viewing
+  EXPECT_EQ(p.main.FirstFrame()->path(), path);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(p.window.IsWindow());
+
+  // A second preview while files are still being added is refused.
+  ASSERT_TRUE(manager->AddFiles({}, 1, {path}, false));
+  p.window.HandleCmdLineModes();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Adding files...please wait");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 10000));
 }
 
 TEST(MainWindowUiTest, AWorkerNodeCommandLineStartsHiddenWithTheStatusWindowUnshown) {
