@@ -5,33 +5,8 @@
 
 namespace {
 
-struct AxisShift {
-  std::int32_t lower = 0, upper = 1;
-  float lowerWeight = 1.0f, upperWeight = 0.0f;
-};
-
 constexpr double kLargestOffset = 1.0e8;
-
-// Columns (or rows) around offset g, weighted by the fraction of |g| so that the weights always
-// agree with the integer offsets. Offsets beyond any image are held in the integer range.
-AxisShift SplitOffset(double g) {
-  if (!(std::fabs(g) <= kLargestOffset)) g = std::isnan(g) ? 0.0 : std::copysign(kLargestOffset, g);
-  const double whole = std::trunc(g);
-  const auto fraction = static_cast<float>(std::fabs(g - whole));
-  AxisShift s;
-  if (g >= 0.0) {
-    s.lower = static_cast<std::int32_t>(whole);
-    s.upper = s.lower + 1;
-    s.upperWeight = fraction;
-    s.lowerWeight = 1.0f - fraction;
-  } else {
-    s.upper = static_cast<std::int32_t>(whole);
-    s.lower = s.upper - 1;
-    s.lowerWeight = fraction;
-    s.upperWeight = 1.0f - fraction;
-  }
-  return s;
-}
+constexpr double kWholePixelTolerance = 1.0e-6;
 
 double MidExposure(const FrameSlot& slot) {
   return slot.obsTime + slot.exposure / 2.0;
@@ -52,6 +27,27 @@ double ReferenceTime(std::int32_t mode, double first, double last) {
 }
 
 }  // namespace
+
+AxisShift SplitShift(double g) {
+  if (!(std::fabs(g) <= kLargestOffset)) g = std::isnan(g) ? 0.0 : std::copysign(kLargestOffset, g);
+  const double nearest = std::round(g);
+  if (std::fabs(g - nearest) <= kWholePixelTolerance) g = nearest;
+  const double lower = std::floor(g);
+  const auto fraction = static_cast<float>(g - lower);
+  const auto whole = static_cast<std::int32_t>(lower);
+  return {whole, whole + 1, 1.0f - fraction, fraction};
+}
+
+void StoreShift(MotionArrays& arrays, std::int32_t k, const AxisShift& x, const AxisShift& y) {
+  arrays.x0[k] = x.lower;
+  arrays.x1[k] = x.upper;
+  arrays.wx0[k] = x.lowerWeight;
+  arrays.wx1[k] = x.upperWeight;
+  arrays.y0[k] = y.lower;
+  arrays.y1[k] = y.upper;
+  arrays.wy0[k] = y.lowerWeight;
+  arrays.wy1[k] = y.upperWeight;
+}
 
 bool ShiftFrames::Enabled(std::int32_t k) const {
   if (mask.empty()) return true;
@@ -101,16 +97,7 @@ double ComputeStackShifts(const std::array<double, 4>& rates, MotionArrays& arra
     const double rx = rates[0] + dt * xChange;
     const double ry = rates[1] + dt * yChange;
     const bool moving = rx != 0.0 && ry != 0.0;
-    const AxisShift sx = SplitOffset(moving ? dt / rx : 0.0);
-    const AxisShift sy = SplitOffset(moving ? dt / ry : 0.0);
-    arrays.x0[k] = sx.lower;
-    arrays.x1[k] = sx.upper;
-    arrays.wx0[k] = sx.lowerWeight;
-    arrays.wx1[k] = sx.upperWeight;
-    arrays.y0[k] = sy.lower;
-    arrays.y1[k] = sy.upper;
-    arrays.wy0[k] = sy.lowerWeight;
-    arrays.wy1[k] = sy.upperWeight;
+    StoreShift(arrays, k, SplitShift(moving ? dt / rx : 0.0), SplitShift(moving ? dt / ry : 0.0));
   }
   return SetTravel(arrays, first, last);
 }

@@ -27,6 +27,17 @@ double ComputeStackShifts(const std::array<double, 4>& rates, MotionArrays& arra
                           std::span<const std::int32_t> frameMask, std::int32_t referenceTimeMode,
                           std::span<const FrameSlot> slots, std::int32_t frameCount);
 
+// The columns (or rows) that sample a frame at offset g: lower = floor(g) and lower + 1, the
+// upper weighted by the fraction. An offset within 1e-6 px of a whole pixel is that pixel,
+// sampled whole from the lower offset; offsets beyond any image are held in the integer range.
+struct AxisShift {
+  std::int32_t lower = 0, upper = 1;
+  float lowerWeight = 1.0f, upperWeight = 0.0f;
+};
+AxisShift SplitShift(double g);
+// Frame k's element of the eight arrays.
+void StoreShift(MotionArrays& arrays, std::int32_t k, const AxisShift& x, const AxisShift& y);
+
 // The frames a shift computation covers, after every array element was excluded: count frames
 // present in the arrays, the slots and frameCount; the first and last the mask enables (-1
 // when none).

@@ -58,12 +58,12 @@ TEST(ComputeStackShiftsTest, OffsetsFollowTheMotionFromTheReferenceTime) {
     double travel;
   };
   const double no = NAN;
-  // The travel is measured between lower offsets, which sit one below an exact negative offset.
+  // The travel is measured between lower offsets: a whole negative offset is its own lower one.
   const std::vector<Case> cases = {
-      {"first", 0, {}, {0, 1, 2, 3, 4}, 5.0},
-      {"mean", 1, {}, {-2, -1, 0, 1, 2}, std::sqrt(34.0)},
-      {"last", 2, {}, {-4, -3, -2, -1, 0}, std::sqrt(29.0)},
-      {"other mode counts from 0 s", 9, {}, {0, 1, 2, 3, 4}, 5.0},
+      {"first", 0, {}, {0, 1, 2, 3, 4}, std::sqrt(20.0)},
+      {"mean", 1, {}, {-2, -1, 0, 1, 2}, std::sqrt(20.0)},
+      {"last", 2, {}, {-4, -3, -2, -1, 0}, std::sqrt(20.0)},
+      {"other mode counts from 0 s", 9, {}, {0, 1, 2, 3, 4}, std::sqrt(20.0)},
       {"mean of used", 1, {0, 1, 1, 0, 1}, {no, -1.5, -0.5, no, 1.5}, std::sqrt(10.0)},
       {"first used", 0, {0, 1, 1, 0, 1}, {no, 0, 1, no, 3}, std::sqrt(13.0)},
       {"every frame", 3, {0, 1, 1, 0, 1}, {-2.5, -1.5, -0.5, 0.5, 1.5}, std::sqrt(10.0)},
@@ -94,10 +94,43 @@ TEST(ComputeStackShiftsTest, NegativeHalfOffsetsSampleTheTwoNeighbouringRows) {
   // Frame 3 sits half a pixel up: rows -1 and 0, half each; frame 4 exactly one row up.
   EXPECT_EQ(m.y0[3], -1);
   EXPECT_FLOAT_EQ(m.wy0[3], 0.5f);
-  EXPECT_EQ(m.y0[4], -2);
-  EXPECT_FLOAT_EQ(m.wy0[4], 0.0f);
-  EXPECT_EQ(m.y1[4], -1);
-  EXPECT_FLOAT_EQ(m.wy1[4], 1.0f);
+  EXPECT_EQ(m.y0[4], -1);
+  EXPECT_FLOAT_EQ(m.wy0[4], 1.0f);
+  EXPECT_EQ(m.y1[4], 0);
+  EXPECT_FLOAT_EQ(m.wy1[4], 0.0f);
+}
+
+// A frame is sampled whole from its lower offset when the shift is within 1e-6 px of a whole
+// pixel, on either side of it: no motion (1e9 s per pixel) samples every frame at 0.
+TEST(ComputeStackShiftsTest, ShiftsWithinAMillionthOfAPixelAreWhole) {
+  struct Case {
+    const char* name;
+    double rate;                    // x, seconds per pixel; frames 600 s either side of the middle
+    std::int32_t first, last;       // lower offsets of the first and last frame
+    float firstWeight, lastWeight;  // their lower weights
+  };
+  const Case cases[] = {
+      {"no motion", 1e9, 0, 0, 1.0f, 1.0f},
+      {"no motion backwards", -1e9, 0, 0, 1.0f, 1.0f},
+      {"just under five pixels", 600.0 / (5.0 - 4e-7), -5, 5, 1.0f, 1.0f},
+      {"just over five pixels", 600.0 / (5.0 + 4e-7), -5, 5, 1.0f, 1.0f},
+      {"ten millionths off", 600.0 / 1e-5, -1, 0, 1e-5f, 1.0f - 1e-5f},
+  };
+  const std::vector<FrameSlot> slots = Slots(11, 120.0, 60.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MotionArrays m(11);
+    ComputeStackShifts({c.rate, 1e9, c.rate, 1e9}, m, {}, kReferenceMean, slots, 11);
+    EXPECT_EQ(m.x0[0], c.first);
+    EXPECT_EQ(m.x0[10], c.last);
+    EXPECT_NEAR(m.wx0[0], c.firstWeight, 1e-6);
+    EXPECT_NEAR(m.wx0[10], c.lastWeight, 1e-6);
+    for (int k = 0; k < 11; ++k) {
+      ExpectConsistent(m, k);
+      EXPECT_EQ(m.y0[k], 0) << k;
+      EXPECT_EQ(m.wy0[k], 1.0f) << k;
+    }
+  }
 }
 
 // Mid-exposure times, and rates that change linearly from the first to the last start time.
@@ -153,5 +186,5 @@ TEST(ComputeStackShiftsTest, OffsetsBeyondAnyImageStayInTheIntegerRange) {
   MotionArrays m(2);
   ComputeStackShifts({1e-9, -1e-9, 1e-9, -1e-9}, m, {}, kReferenceFirst, Slots(2, 1000.0), 2);
   EXPECT_EQ(m.x0[1], 100000000);
-  EXPECT_EQ(m.y1[1], -100000000);
+  EXPECT_EQ(m.y0[1], -100000000);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -98,6 +99,41 @@ std::vector<FrameSlot> Slots() {
     slots[k].exposure = 60.0;
   }
   return slots;
+}
+
+// One motion, whichever sign its no-motion axis carries, samples each frame where the source
+// is: whole shifts along the motion, none across it.
+TEST(DetectionSpreadTest, OneMotionGivesOneSpread) {
+  struct Case {
+    const char* name;
+    std::array<double, 2> rates, twin;  // seconds per pixel, x then y
+    int stepX, stepY;                   // the source's pixels per frame
+  };
+  const Case cases[] = {
+      {"along x", {120.0, 1e9}, {120.0, -1e9}, 1, 0},
+      {"up in y", {1e9, -120.0}, {-1e9, -120.0}, 0, -1},
+      {"diagonal", {-120.0, 120.0}, {-120.0, 120.0}, -1, 1},
+  };
+  std::vector<FrameSlot> slots(11);  // mid-exposures 30 .. 1230, the middle one at 630
+  for (int k = 0; k < 11; ++k) {
+    slots[k].obsTime = 120.0 * k;
+    slots[k].exposure = 60.0;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandSet set(11, 32, 10);
+    for (int k = 0; k < 11; ++k)
+      set.pixels[(std::size_t(k) * 32 + 16 + c.stepY * (k - 5)) * 32 + 16 + c.stepX * (k - 5)] =
+          u16(1000 + k);
+    SpreadScratch scratch;
+    for (const std::array<double, 2>& r : {c.rates, c.twin}) {
+      ComputeStackShifts({r[0], r[1], r[0], r[1]}, set.shifts, {}, kReferenceMean, slots, 11);
+      // Samples 0, 10, .. 100: ranks 3..7 around 50.
+      EXPECT_NEAR(ComputeDetectionSpread(set.Scan(), set.shifts, 16, 16, scratch),
+                  std::sqrt(1000.0), 1e-9)
+          << r[0] << " " << r[1];
+    }
+  }
 }
 
 TEST(DetectionSpreadTest, OffsetsToTheFirstFrameRoundHalfAwayFromZero) {

@@ -28,9 +28,10 @@ TEST(StackShiftsFromPositionsTest, OffsetsAndWeightsFollowTheObject) {
   EXPECT_EQ(m.x0, (std::vector<std::int32_t>{0, 2, -1, 5}));
   EXPECT_EQ(m.x1, (std::vector<std::int32_t>{1, 3, 0, 6}));
   EXPECT_EQ(m.wx1, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.0f}));
-  EXPECT_EQ(m.y0, (std::vector<std::int32_t>{0, -2, 2, 0}));
-  EXPECT_EQ(m.y1, (std::vector<std::int32_t>{1, -1, 3, 1}));
-  EXPECT_EQ(m.wy0, (std::vector<float>{1.0f, 0.0f, 0.25f, 1.0f}));
+  // A whole pixel up is sampled whole from that row.
+  EXPECT_EQ(m.y0, (std::vector<std::int32_t>{0, -1, 2, 0}));
+  EXPECT_EQ(m.y1, (std::vector<std::int32_t>{1, 0, 3, 1}));
+  EXPECT_EQ(m.wy0, (std::vector<float>{1.0f, 1.0f, 0.25f, 1.0f}));
   EXPECT_DOUBLE_EQ(travel, 5.0);
   EXPECT_DOUBLE_EQ(m.length, 5.0);
 }

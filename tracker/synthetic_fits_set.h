@@ -20,16 +20,22 @@ inline std::string SyntheticDate(double seconds) {
   return text;
 }
 
-// One file per frame, "img000.fits" on, in folder; width and height may differ per call.
-// BITPIX -32 stores each value plus a quarter.
-inline std::vector<std::string> WriteSyntheticFits(const std::string& folder,
-                                                   const SyntheticSetSpec& spec,
-                                                   bool plateSolved = true, int width = 0,
-                                                   int height = 0, int bitpix = 16) {
+// The frames of square planes of side size (frame after frame), how often they were taken,
+// and the files' width and height (0: size; pixels beyond the planes are 1000).
+struct FitsFramesLayout {
+  int frames = 0, size = 0;
+  double interval = 120.0;
+  int width = 0, height = 0;
+};
+
+// One file per frame, "img000.fits" on, in folder. BITPIX -32 stores each value plus a quarter.
+inline std::vector<std::string> WriteFitsFrames(const std::string& folder,
+                                                const std::vector<std::uint16_t>& pixels,
+                                                const FitsFramesLayout& spec,
+                                                bool plateSolved = true, int bitpix = 16) {
   using namespace varnu::test;
-  const std::vector<std::uint16_t> pixels = SyntheticPixels(spec);
-  if (width == 0) width = spec.size;
-  if (height == 0) height = spec.size;
+  const int width = spec.width == 0 ? spec.size : spec.width;
+  const int height = spec.height == 0 ? spec.size : spec.height;
   std::vector<std::string> paths;
   for (int k = 0; k < spec.frames; ++k) {
     std::vector<std::string> more = {FitsCardText("DATE-OBS", SyntheticDate(spec.interval * k)),
@@ -72,6 +78,16 @@ inline std::vector<std::string> WriteSyntheticFits(const std::string& folder,
     WriteFileBytes(paths.back(), bytes);
   }
   return paths;
+}
+
+// The synthetic set of spec written by WriteFitsFrames; width and height may differ per call.
+inline std::vector<std::string> WriteSyntheticFits(const std::string& folder,
+                                                   const SyntheticSetSpec& spec,
+                                                   bool plateSolved = true, int width = 0,
+                                                   int height = 0, int bitpix = 16) {
+  return WriteFitsFrames(folder, SyntheticPixels(spec),
+                         {spec.frames, spec.size, spec.interval, width, height}, plateSolved,
+                         bitpix);
 }
 
 class FakeImageSet : public ImageSetPort {

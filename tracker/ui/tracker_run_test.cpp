@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
@@ -15,6 +19,7 @@
 #include "tests/test_support.h"
 #include "tracker/adaptive_tracker_config.h"
 #include "tracker/motion_steps.h"
+#include "tracker/sky_scene_test_set.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/config_tracker_adaptive_dlg.h"
 #include "tracker/ui/min_threshold_dlg.h"
@@ -25,40 +30,25 @@ using varnu::test::MessageBoxRecorder;
 using varnu::test::ScopedDataDir;
 using varnu::test::TempDir;
 
-// About SNR 15 in one frame: flux 15 x noise x sqrt(4 pi sigma^2), spread over 2 pi sigma^2.
-constexpr double kSourcePeak = 70.0;
-constexpr double kSourceX = 100.0, kSourceY = 128.0;
-
-SyntheticSetSpec SceneSpec(double peak) {
-  SyntheticSetSpec spec;
-  spec.frames = 11;
-  spec.size = 256;
-  spec.sourcePeak = peak;
-  spec.sourceX = kSourceX;
-  spec.sourceY = kSourceY;
-  return spec;
-}
-
 struct TrackerRun {
   ScopedDataDir data;
   TempDir dir;
   MessageBoxRecorder boxes;
   Program program;
 
-  // The set goes in through the image manager; the run is a hidden one, so the stored
-  // choices stand for the run's windows. The stored search is limited to the source's speed.
-  void Run(double peak) {
+  // The files go in through the image manager; the run is a hidden one, so the stored choices
+  // stand for the run's windows: the default search with speeds limited to min..max "/min.
+  void Run(const std::vector<std::string>& files, double speedMin, double speedMax) {
     AdaptiveTrackerSettings search;
     search.LimitSpeed = 1;
-    search.SpeedMin = 0.4;  // arcsec per minute; the source moves 0.5
-    search.SpeedMax = 0.6;
+    search.SpeedMin = speedMin;
+    search.SpeedMax = speedMax;
     ASSERT_TRUE(SaveAdaptiveTrackerConfig(search));
-    std::vector<std::string> files = WriteSyntheticFits(dir.str(), SceneSpec(peak));
     CImageManagerDlg* manager = program.window.ImageManager();
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, files, true));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == 11 && !manager->IsAdding(); }, 20000));
+        [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 20000));
     CSkyloomDlg& main = program.main;
     main.interactive = false;
     program.window.SendCommand(32784);
@@ -75,37 +65,92 @@ struct TrackerRun {
   const TrackList& Tracks() { return program.main.FirstFrame()->tracks; }
 };
 
-TEST(TrackerRunUiTest, ThePlateSolvedSetRevealsTheMovingSource) {
+// A main-belt field at 1"/px: 0.5 and 0.9 "/min are 1 and 1.8 px per 2-minute frame. Each
+// source crosses the middle of its own quarter of the search box at mid-run.
+SkyScene MainBeltField(bool withSources) {
+  SkyScene scene;
+  scene.drawSources = withSources;
+  const double diagonal = std::numbers::sqrt2 / 2.0;
+  const auto through = [](double midX, double midY, double dx, double dy, double snr) {
+    return MovingSource{midX - 5.0 * dx, midY - 5.0 * dy, dx, dy, snr};
+  };
+  scene.sources = {through(45, 45, 1.0, 0.0, 8.0), through(83, 45, 0.0, -1.8, 5.0),
+                   through(83, 83, -1.8 * diagonal, 1.8 * diagonal, 8.0),
+                   through(45, 83, diagonal, -diagonal, 5.0)};
+  return scene;
+}
+
+// What a user would search such a field for.
+constexpr double kMainBeltSlowest = 0.3, kMainBeltFastest = 1.2;  // arcsec per minute
+
+std::vector<std::string> WriteScene(const std::string& folder, const SkyScene& scene) {
+  return WriteFitsFrames(folder, SkyScenePixels(scene), {scene.frames, scene.size, scene.interval});
+}
+
+// Signed travel over the run along one axis of each motion step, no motion as 0, ascending.
+std::vector<double> AxisTravels(std::span<const MotionStep> steps, double span) {
+  std::vector<double> travels;
+  for (const MotionStep& s : steps) {
+    const double u = s.rate >= kNoMotionThreshold ? 0.0 : span / s.rate;
+    travels.push_back(u);
+    if (u != 0.0) travels.push_back(-u);
+  }
+  std::sort(travels.begin(), travels.end());
+  return travels;
+}
+
+std::ptrdiff_t NearestStep(std::span<const double> travels, double travel) {
+  const auto nearest = std::min_element(travels.begin(), travels.end(), [&](double a, double b) {
+    return std::fabs(a - travel) < std::fabs(b - travel);
+  });
+  return nearest - travels.begin();
+}
+
+// A source's best track is the neighbouring motion whose trimmed spread happens to be least,
+// not always the one with the highest peak: its rate may lie two motion steps from the
+// source's, and its first-frame position carries that error back from mid-run, where the
+// search stacks. Positions are compared there.
+constexpr std::ptrdiff_t kStepsOff = 2;
+
+TEST(TrackerRunUiTest, AMainBeltSearchFindsEachSourceAtItsPositionAndRate) {
+  const SkyScene scene = MainBeltField(true);
   TrackerRun run;
-  run.Run(kSourcePeak);
-  ASSERT_FALSE(run.Tracks().empty());
-  const TrackRecord& best = run.Tracks().front();
-  EXPECT_NEAR(best.X, kSourceX, 3.0);
-  EXPECT_NEAR(best.Y, kSourceY, 3.0);
-  EXPECT_DOUBLE_EQ(best.Quality, best.Peak / std::sqrt(best.Spread));
-  const double span = 1200.0;  // first to last frame start
-  EXPECT_LE(std::fabs(best.RateY) >= 999999999.0 ? 0.0 : std::fabs(span / best.RateY), 1.0);
-  // Within one motion step of 120 s per pixel.
+  run.Run(WriteScene(run.dir.str(), scene), kMainBeltSlowest, kMainBeltFastest);
+  for (const auto& b : run.boxes.boxes()) ADD_FAILURE() << "box: " << b.text;
   const ImgFrame& first = *run.program.main.FirstFrame();
   const TrackerParams& p = run.program.main.trackerParams;
-  const auto steps = BuildMotionSteps(first, p.Granularity, p.RateStart, p.Step);
-  std::size_t near = 0;
-  for (std::size_t i = 0; i < steps.size(); ++i)
-    if (std::fabs(steps[i].rate - 120.0) < std::fabs(steps[near].rate - 120.0)) near = i;
-  const double lo = steps[std::min(near + 1, steps.size() - 2)].rate;
-  const double hi = steps[near > 0 ? near - 1 : 0].rate;
-  EXPECT_GE(best.RateX, std::min(lo, hi));
-  EXPECT_LE(best.RateX, std::max(lo, hi));
+  const double span = scene.interval * (scene.frames - 1);
+  const std::vector<double> travels =
+      AxisTravels(BuildMotionSteps(first, p.Granularity, p.RateStart, p.Step), span);
+  const auto travel = [&](double rate) {
+    return std::fabs(rate) >= kNoMotionThreshold ? 0.0 : span / rate;
+  };
+  const auto stepsOff = [&](double rate, double sourceTravel) {
+    return std::abs(NearestStep(travels, travel(rate)) - NearestStep(travels, sourceTravel));
+  };
+  double weakest = INFINITY;
+  for (const MovingSource& s : scene.sources) {
+    SCOPED_TRACE(testing::Message() << "source from " << s.x << ", " << s.y);
+    const double travelX = s.dx * (scene.frames - 1), travelY = s.dy * (scene.frames - 1);
+    const auto found = std::find_if(run.Tracks().begin(), run.Tracks().end(), [&](auto& t) {
+      return std::hypot(t.X + travel(t.RateX) / 2 - (s.x + travelX / 2),
+                        t.Y + travel(t.RateY) / 2 - (s.y + travelY / 2)) <= 2.0;
+    });
+    ASSERT_NE(found, run.Tracks().end());
+    EXPECT_LE(stepsOff(found->RateX, travelX), kStepsOff) << found->RateX;
+    EXPECT_LE(stepsOff(found->RateY, travelY), kStepsOff) << found->RateY;
+    EXPECT_DOUBLE_EQ(found->Quality, found->Peak / std::sqrt(found->Spread));
+    weakest = std::min(weakest, found->Quality);
+  }
   ASSERT_TRUE(run.program.main.trackListMetadata);
-  EXPECT_EQ(run.program.main.trackListMetadata->numImages, 11);
+  EXPECT_EQ(run.program.main.trackListMetadata->numImages, scene.frames);
   EXPECT_EQ(run.program.main.trackListMetadata->numTracks,
             static_cast<std::int32_t>(run.Tracks().size()));
-  for (const auto& b : run.boxes.boxes()) ADD_FAILURE() << "box: " << b.text;
 
   TrackerRun empty;
-  empty.Run(0.0);
-  const double emptyBest = empty.Tracks().empty() ? 0.0 : empty.Tracks().front().Quality;
-  EXPECT_LT(emptyBest, best.Quality);
+  empty.Run(WriteScene(empty.dir.str(), MainBeltField(false)), kMainBeltSlowest, kMainBeltFastest);
+  for (const TrackRecord& t : empty.Tracks())
+    EXPECT_LT(t.Quality, weakest) << t.X << ", " << t.Y << " rates " << t.RateX << ", " << t.RateY;
 }
 
 // The run's windows come up modally from the run thread; Cancel in either ends the run with
@@ -114,7 +159,7 @@ TEST(TrackerRunUiTest, CancellingARunWindowKeepsTheFramesLoaded) {
   for (bool atConfiguration : {false, true}) {
     SCOPED_TRACE(atConfiguration);
     TrackerRun run;
-    SyntheticSetSpec spec = SceneSpec(0.0);
+    SyntheticSetSpec spec;
     spec.size = 64;
     CImageManagerDlg* manager = run.program.window.ImageManager();
     ASSERT_TRUE(manager->AddFiles(run.program.window.GetSafeHwnd(), 0,
