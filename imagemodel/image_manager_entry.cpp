@@ -90,16 +90,23 @@ EntryRefreshResult RefreshEntryList(EntryList& entries, const ObservationTiming&
 bool ComputeDerivedColumns(EntryList& entries) {
   bool same = true;
   if (entries.empty()) return same;
-  const double t0 = entries.front()->obsTime;
-  const double e0 = entries.front()->exposure;
+  // Rows whose header could not be read have no time: they neither start nor step the times.
+  const auto first =
+      std::find_if(entries.begin(), entries.end(), [](const auto& e) { return !e->unreadable; });
+  const double t0 = first == entries.end() ? 0.0 : (*first)->obsTime;
+  const double e0 = first == entries.end() ? 0.0 : (*first)->exposure;
   double prev = t0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     ImgMgrEntry& e = *entries[i];
     e.position = static_cast<std::int32_t>(i);
+    if (i > 0 && e.bitpix != entries[i - 1]->bitpix) same = false;
+    if (e.unreadable) {
+      e.deltaTime = e.totalElapsed = 0.0;
+      continue;
+    }
     e.deltaTime = (e.obsTime - prev) / 60.0;
     e.totalElapsed = (e.obsTime - t0 + e0) / 60.0;
     prev = e.obsTime;
-    if (i > 0 && e.bitpix != entries[i - 1]->bitpix) same = false;
   }
   return same;
 }

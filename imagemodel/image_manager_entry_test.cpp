@@ -118,6 +118,12 @@ TEST(ImageManagerEntryTest, UnreadableFilesAreReportedOnceAndLeftOutOfTheFooterF
   EXPECT_TRUE(entries[0]->unreadable);  // time 0 sorts them first
   EXPECT_TRUE(entries[1]->unreadable);
   EXPECT_FALSE(entries[2]->unreadable);
+  // The readable rows' times count from the first readable row.
+  for (int i : {0, 1}) EXPECT_EQ(entries[i]->deltaTime, 0.0) << i;
+  EXPECT_DOUBLE_EQ(entries[2]->deltaTime, 0.0);
+  EXPECT_DOUBLE_EQ(entries[2]->totalElapsed, 0.5);
+  EXPECT_DOUBLE_EQ(entries[3]->deltaTime, 2.0);
+  EXPECT_DOUBLE_EQ(entries[3]->totalElapsed, 2.5);
   const ImageSetFooter footer = ComputeImageSetFooter(entries);
   EXPECT_EQ(footer.totalTime, "Total Time: 2.500 min");
   EXPECT_EQ(footer.totalSize, "Total Size: 31.25 KB");  // two frames of 100 x 80 x 2 bytes
