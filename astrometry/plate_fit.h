@@ -62,7 +62,8 @@ struct StandardPoint {
   std::int16_t magnitude = 0;
 };
 
-// fitStars are refined against; the first matchCount of them are matched. model.order is read.
+// Every star takes part in the refinement, the first matchCount in the pair matching; the
+// requested order is read from model.
 PlateFitResult FitPlateSolution(std::span<const PlateFitStar> stars, std::int32_t matchCount,
                                 PlateModel& model, const PlateFitParams& params,
                                 std::span<const PlateFitReference> references);
