@@ -166,6 +166,21 @@ TEST(PeakCandidatesTest, FullResolutionFrameGivesTheCentroidInWorkingPixels) {
   }
 }
 
+TEST(PeakCandidatesTest, StarFlatOnlyAtFullResolutionIsCentroidedOnTheWorkingImage) {
+  const TestFrame working = StarField(50, 40, {{20.0, 15.0, 3000}}, 6);
+  TestFrame full = StarField(100, 80, {}, 7);
+  for (int y = 31; y <= 37; ++y)
+    for (int x = 41; x <= 47; ++x) full.at(x, y) = 65535;
+  MapCells map{50, 40};
+  map.at(20, 15) = 500;
+  const auto kept = SelectPeakCandidates(working.view(), map.view(),
+                                         FullResolution{full.view(), 2.0}, kBackground, 0);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].centroided, 1.0);
+  EXPECT_NEAR(kept[0].x, 20.5, 0.05);
+  EXPECT_NEAR(kept[0].y, 15.5, 0.05);
+}
+
 TEST(PeakCandidatesTest, MapCellsDecideWhichCandidatesStay) {
   // Image: one saturated flat-topped disc and three ordinary stars; the map is set by hand.
   const TestFrame base =
