@@ -1,7 +1,7 @@
 #pragma once
 // For the run tests: the main dialog's window as far as a run needs it. Stage messages go back
 // to the main dialog as the real window would send them, progress-log texts are kept, and the
-// end of the finish thread is noted.
+// end of the finish thread and the state of the run buttons are noted.
 
 #include <string>
 #include <vector>
@@ -30,6 +30,10 @@ class RecordingMainWindow : public MainWindowPort, public platform::MessageTarge
   void BringProgressLogToFront() override {}
   void RelayoutNavigationBar() override {}
   void ShowActiveObservatory() override {}
+  void EnableRunButtons(bool abort, bool pause) override {
+    cancelEnabled = abort;
+    pauseEnabled = pause;
+  }
 
   platform::LRESULT HandleMessage(platform::Message& m) override {
     if (m.id == MSG_STACKING_COMPLETE) main_.OnStackingComplete(m.wParam != 0, int(m.lParam));
@@ -56,6 +60,7 @@ class RecordingMainWindow : public MainWindowPort, public platform::MessageTarge
 
   std::vector<std::string> logLines;
   bool runFinished = false;
+  bool cancelEnabled = false, pauseEnabled = false;
 
  private:
   bool Idle() const {

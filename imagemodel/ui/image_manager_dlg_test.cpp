@@ -53,22 +53,6 @@ class Requester : public platform::MessageTarget {
   std::vector<int> steps;
 };
 
-// The main dialog's window as far as the status of an add goes.
-struct StatusWindow : MainWindowPort {
-  platform::WindowHandle Handle() const override { return {}; }
-  bool HasProgressLog() const override { return false; }
-  void CloseProgressLog() override {}
-  void ShowProgressLogLine(std::string_view, bool, bool) override {}
-  void BringProgressLogToFront() override {}
-  void RelayoutNavigationBar() override {}
-  void ShowActiveObservatory() override {}
-  void EnableRunButtons(bool abort, bool pause) override {
-    cancelEnabled = abort;
-    pauseEnabled = pause;
-  }
-  bool cancelEnabled = false, pauseEnabled = false;
-};
-
 bool WaitFor(const std::function<bool()>& done) {
   for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
   return done();
@@ -385,8 +369,7 @@ TEST_F(ImageManagerUiTest, UnreadableFilesOfAnAddAreLoggedAndLeftOutOfTheFooterF
 }
 
 TEST_F(ImageManagerUiTest, AnAddShowsItsProgressWithCancelAndEndsReady) {
-  StatusWindow window;
-  main_.SetWindow(&window);
+  RecordingMainWindow window(main_);
   Requester requester;
   ASSERT_TRUE(dlg_->AddFiles(requester.handle, 7, {Image("a.fits", kBase)}, true));
   EXPECT_EQ(main_.GetRunProgress().status, "Adding files... (1/1)");
@@ -394,7 +377,6 @@ TEST_F(ImageManagerUiTest, AnAddShowsItsProgressWithCancelAndEndsReady) {
   EXPECT_FALSE(window.pauseEnabled);
   ASSERT_TRUE(WaitFor([&] { return !requester.steps.empty(); }));
   EXPECT_EQ(main_.GetRunProgress().status, "Ready");
-  main_.SetWindow(nullptr);
 }
 
 TEST_F(ImageManagerUiTest, ResetCommandsFreeTheRunUnlessItIsBusy) {
