@@ -9,10 +9,12 @@
 namespace http = platform::http;
 
 bool FetchVersionFile(std::string_view serviceUrl, std::string_view path,
-                      const std::string& versionFile, const UpdateLog& log) {
+                      const std::string& versionFile, const UpdateLog& log,
+                      const std::atomic<bool>* cancel) {
   log("Connecting to server...");
   http::Request request{.method = http::Method::kPost,
-                        .url = std::string(serviceUrl) + std::string(path)};
+                        .url = std::string(serviceUrl) + std::string(path),
+                        .cancel = cancel};
   const http::Response response = http::Fetch(request);
   if (response.result.error == http::Error::kConnect) {
     log("Unable to establish a connection");

@@ -2,6 +2,7 @@
 // The update check: fetches the two-line version file from the update service into the data
 // folder, and compares its build number with this program's.
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@ using UpdateLog = std::function<void(std::string line)>;
 
 // POSTs an empty body to serviceUrl + path and writes a 200 answer to versionFile (through a
 // temporary file, so a failed check leaves the older file). Logs every step; true on success.
+// A set cancel flag ends the transfer.
 bool FetchVersionFile(std::string_view serviceUrl, std::string_view path,
-                      const std::string& versionFile, const UpdateLog& log);
+                      const std::string& versionFile, const UpdateLog& log,
+                      const std::atomic<bool>* cancel = nullptr);
 
 // False when the file cannot be opened.
 bool ReadVersionFile(const std::string& versionFile, VersionInfo& out);

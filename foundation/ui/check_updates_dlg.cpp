@@ -21,9 +21,10 @@ std::string VersionFilePath() {
 
 }  // namespace
 
-// Shared with the worker, which may outlive the window: it only posts to the window's handle.
+// Shared with the worker, which only posts to the window's handle.
 struct CCheckUpdatesDlg::Job {
   std::atomic<bool> busy{false};
+  std::atomic<bool> cancel{false};
 };
 
 CCheckUpdatesDlg::CCheckUpdatesDlg(platform::ui::CWnd* parent, std::string serviceUrl,
@@ -34,7 +35,12 @@ CCheckUpdatesDlg::CCheckUpdatesDlg(platform::ui::CWnd* parent, std::string servi
       webSite_(std::move(webSite)),
       job_(std::make_shared<Job>()) {}
 
-CCheckUpdatesDlg::~CCheckUpdatesDlg() = default;
+// The worker posts without waiting, so joining it cannot deadlock; the cancel flag ends a
+// transfer in progress. A worker left running could outlast the process's own teardown.
+CCheckUpdatesDlg::~CCheckUpdatesDlg() {
+  job_->cancel = true;
+  if (worker_.joinable()) worker_.join();
+}
 
 bool CCheckUpdatesDlg::IsBusy() const {
   return job_->busy;
@@ -59,15 +65,16 @@ bool CCheckUpdatesDlg::OnInitDialog() {
 
 void CCheckUpdatesDlg::StartFetch() {
   job_->busy = true;
-  std::thread([job = job_, self = GetSafeHwnd(), url = serviceUrl_, path = path_,
-               file = VersionFilePath()] {
+  if (worker_.joinable()) worker_.join();
+  worker_ = std::thread([job = job_, self = GetSafeHwnd(), url = serviceUrl_, path = path_,
+                         file = VersionFilePath()] {
     const UpdateLog log = [self](std::string line) {
       platform::PostMessage(self, platform::MakeTextMessage(kLogLine, std::move(line), 0, 0));
     };
-    const bool fetched = !file.empty() && FetchVersionFile(url, path, file, log);
+    const bool fetched = !file.empty() && FetchVersionFile(url, path, file, log, &job->cancel);
     if (fetched) platform::PostMessage(self, platform::MakeMessage(kVersionFileArrived));
     job->busy = false;
-  }).detach();
+  });
 }
 
 void CCheckUpdatesDlg::EvaluateVersionFile() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "foundation/ui/my_rich_edit_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
@@ -32,6 +33,7 @@ class CCheckUpdatesDlg : public CResizingDialog {
   CMyRichEditCtrl log_;
   std::string serviceUrl_, path_, webSite_;
   std::shared_ptr<Job> job_;
+  std::thread worker_;
 };
 
 // The main menu's "Check for Updates...": replaces any open instance, with the hosts from the

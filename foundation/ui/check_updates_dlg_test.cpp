@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "foundation/update_check.h"
 #include "tests/loopback_server.h"
@@ -26,6 +27,7 @@ class CheckUpdatesUiTest : public ::testing::Test {
   void SetUp() override {
     loop_.server().Post(std::string(kUpdatePath),
                         [this](const httplib::Request&, httplib::Response& res) {
+                          if (hold_) loop_.Hold();
                           res.status = status_;
                           res.set_content(reply_, "text/plain");
                         });
@@ -48,6 +50,7 @@ class CheckUpdatesUiTest : public ::testing::Test {
   std::unique_ptr<CCheckUpdatesDlg> slot_;
   int status_ = 200;
   std::string reply_;
+  bool hold_ = false;
 };
 
 TEST_F(CheckUpdatesUiTest, ComparesTheLatestBuildWithTheInstalledOne) {
@@ -92,6 +95,18 @@ TEST_F(CheckUpdatesUiTest, EveryLineIsStampedAndAFailedCheckKeepsTheOlderFile) {
     ++count;
   }
   EXPECT_EQ(count, 2);  // connecting, then the status
+}
+
+TEST_F(CheckUpdatesUiTest, ClosingTheWindowEndsTheCheckItStarted) {
+  hold_ = true;
+  reply_ = "9.9.9\n99999\n";
+  OpenCheckUpdates(slot_, nullptr);
+  ASSERT_TRUE(slot_->IsBusy());
+  slot_.reset();
+  loop_.Release();
+  // A check that outlived its window would still write the answer it was waiting for.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(data_.path() / kVersionFileName));
 }
 
 TEST(CheckUpdatesTemplateUiTest, ControlsFitTheWindow) {
