@@ -34,6 +34,7 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
   navigationBarSettings = LoadNavigationBarSettings();
   appearanceSettings = LoadAppearanceSettings();
   LoadTrackerSettings2(trackerSettings2);
+  LoadSkyBackgroundSettings(skyBackgroundSettings);
 }
 
 CSkyloomDlg::~CSkyloomDlg() {

@@ -18,6 +18,9 @@
 #include "foundation/cluster_options.h"
 #include "foundation/main_settings.h"
 #include "foundation/navigation_bar_settings.h"
+#include "improc/calibrate_request.h"
+#include "improc/image_subset_processor.h"
+#include "improc/sky_background_settings.h"
 #include "shell/command_line.h"
 #include "shell/image_set_port.h"
 #include "shell/main_window_port.h"
@@ -151,6 +154,13 @@ class CSkyloomDlg {
   void BuildTrackListMetadata();
   void PostToWindow(unsigned id, platform::WPARAM wParam, platform::LPARAM lParam) const;
 
+  // Calibration and resize (run mode 11): stores the processing flags (1 or 2), closes the two
+  // windows and starts the run.
+  void StartCalibration(int processingFlags);
+  CalibrateRequest calibrateRequest;
+  SubsetProcessor subsetProcessor;
+  SkyBackgroundSettings skyBackgroundSettings;  // read once at construction
+
   // Run commands.
   void OnSyntheticTracker();
   void OnConventionalTracker();
@@ -171,7 +181,7 @@ class CSkyloomDlg {
   std::atomic<bool> runActive{false};
   // An abort ended the last run; its job must not report success.
   std::atomic<bool> runAborted{false};
-  int calibrationMode = 0;
+  int calibrationMode = 0;  // the processing flags: 1 calibration, 2 the subset processor
   int stackReferenceTime = 1;
   bool removeWcsOnSave = false;
   std::string loadError;
