@@ -20,6 +20,8 @@ void ReplaceHotPixels(std::span<std::uint16_t> image, int width, int height,
 
 // The reference level of sampled backgrounds: element count / 2 of the sorted list.
 double NormalisationReference(std::vector<double> backgrounds);
+// reference / background, or 1 for a background of 0 or less.
+double NormalisationFactor(double reference, double background);
 // Every pixel times factor, clamped to 0..65535 and truncated.
 void ScalePixels(std::span<std::uint16_t> image, double factor);
 void InvertPixelValues(std::span<std::uint16_t> image);
