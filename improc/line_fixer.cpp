@@ -63,7 +63,7 @@ int WorkerCount() {
   return std::clamp(processors - 1, 1, kMaxWorkers);
 }
 
-// One scan along a line of length positions; at(i) is the image index of step i.
+// One scan along a line of length positions; at(i) gives the (x, y) of position i.
 template <class IndexAt>
 void ScanLine(const Pass& pass, bool forward, int length, bool acrossVertical, IndexAt at) {
   const std::span<const std::uint16_t> image(pass.image);
@@ -100,18 +100,29 @@ void ClearBrightAreas(const Pass& pass, int worker) {
         pass.marks[IndexOf(pass.width, x, y)] = 0;
 }
 
-std::uint16_t DrawNoise(const Noise& noise, std::normal_distribution<double>& normal,
-                        std::mt19937& random) {
-  const double value = noise.deviation > 0.0 ? normal(random) : noise.mean;
-  return static_cast<std::uint16_t>(std::clamp(static_cast<long long>(value), 0LL, 65535LL));
-}
+// Normal values around the sky median, truncated and clamped to 16 bits; a sky without spread
+// gives its median.
+class SkyNoise {
+ public:
+  explicit SkyNoise(const Noise& noise)
+      : noise_(noise), normal_(noise.mean, noise.deviation > 0.0 ? noise.deviation : 1.0) {}
+
+  std::uint16_t Draw(std::mt19937& random) {
+    const double value = noise_.deviation > 0.0 ? normal_(random) : noise_.mean;
+    return static_cast<std::uint16_t>(std::clamp(static_cast<long long>(value), 0LL, 65535LL));
+  }
+
+ private:
+  Noise noise_;
+  std::normal_distribution<double> normal_;
+};
 
 void ReplaceMarked(const Pass& pass, int worker, std::mt19937& random) {
-  std::normal_distribution<double> normal(pass.noise.mean, std::max(pass.noise.deviation, 1e-9));
+  SkyNoise noise(pass.noise);
   for (int x = worker; x < pass.width; x += pass.workers)
     for (int y = 0; y < pass.height; ++y) {
       const std::size_t i = IndexOf(pass.width, x, y);
-      if (pass.marks[i] != 0) pass.image[i] = DrawNoise(pass.noise, normal, random);
+      if (pass.marks[i] != 0) pass.image[i] = noise.Draw(random);
     }
 }
 
@@ -125,6 +136,7 @@ void RunPass(Pass& pass, std::mt19937& random) {
   std::vector<std::jthread> threads;
   threads.reserve(static_cast<std::size_t>(pass.workers));
   for (int worker = 0; worker < pass.workers; ++worker)
+    // Each worker draws from a generator of its own, seeded from the pass's.
     threads.emplace_back([&pass, &phaseDone, worker, own = std::mt19937(random())]() mutable {
       MarkLines(pass, worker);
       phaseDone.arrive_and_wait();
