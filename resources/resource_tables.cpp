@@ -43,6 +43,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SelectByFilter(),
              &dialogs::CheckUpdates(),
              &dialogs::SaveFitsOptionsDialog(),
+             &dialogs::ResizeImages(),
          }) {
       m[t->id] = t;
     }
