@@ -86,10 +86,11 @@ bool WriteSubsetTile(SubsetRun& run, int index, ImgFrame& frame, const std::stri
   const SubsetGeometry& g = run.geometry;
   BinSubsetTile(frame.pixels(), frame.width(), frame.height(), g, AtLeastOne(run.record.bin), j, i,
                 run.tile);
-  const std::string folder = PrepareTileFolder(run, index, j, i);
-  const std::string path = folder + "/" + GetFileNamePart(sourcePath);
-  if (folder.empty() ||
-      !WriteFitsFile(frame, path, run.tile, g.tileWidth, g.tileHeight, true, nullptr)) {
+  // Without an output folder nothing is emptied or written: a bare "0x0" is relative.
+  const bool placed = !run.record.outputFolder.empty();
+  const std::string name = GetFileNamePart(sourcePath);
+  const std::string path = placed ? PrepareTileFolder(run, index, j, i) + "/" + name : name;
+  if (!placed || !WriteFitsFile(frame, path, run.tile, g.tileWidth, g.tileHeight, true, nullptr)) {
     LogCannotWrite(run.main, path);
     return false;
   }

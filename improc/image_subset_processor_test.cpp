@@ -314,6 +314,16 @@ TEST(ImageSubsetProcessor, TileThatCannotBeWrittenStopsTheRun) {
   EXPECT_FALSE(fs::exists(f.Out() + "0x0/img001.fits"));
 }
 
+TEST(ImageSubsetProcessor, ImageWithoutAFolderGetsNoOutputFolder) {
+  SubsetFixture f(1, 16, 16);
+  f.set.entries[0].path = "img000.fits";
+  SubsetProcessor record = Record(1, 2, 1);
+  RunImageSubsets(f.main, record, nullptr, false);
+  f.window.Flush();
+  EXPECT_EQ(f.window.logLines[1], "Unable to open 'img000.fits' for writing");
+  EXPECT_FALSE(fs::exists("0x0"));
+}
+
 TEST(ImageSubsetProcessor, AutomaticRunWithOneTileLeavesTheRunToIt) {
   SubsetFixture f(1, 16, 16);
   f.main.autoRunActive = true;
