@@ -1,7 +1,233 @@
 #include "improc/image_subset_processor.h"
 
-SubsetGeometry ComputeSubsetGeometry(const SubsetProcessor&, int, int) {
-  return {};
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+#include "astrometry/wcs_keywords.h"
+#include "foundation/paths.h"
+#include "imagemodel/img_dir_settings.h"
+#include "imagemodel/img_frame.h"
+#include "imagemodel/img_frame_writer.h"
+#include "platform/messages.h"
+#include "platform/process.h"
+#include "shell/command_line.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+constexpr int kLogKindPlain = 0;
+constexpr int kLogKindProgress = 32;
+constexpr unsigned kMsgRefreshImageManager = 32857;
+constexpr int kAutoRunFolderMode = 1;
+
+void LogLine(const CSkyloomDlg& main, std::string text, int kind) {
+  platform::SendMessage(main.GetSafeHwnd(),
+                        platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
 }
 
-void RunImageSubsets(CSkyloomDlg&, SubsetProcessor&, std::set<std::string>*, bool) {}
+void LogCannotWrite(const CSkyloomDlg& main, const std::string& path) {
+  LogLine(main, "Unable to open '" + path + "' for writing", kLogKindPlain);
+}
+
+int AtLeastOne(std::int32_t value) {
+  return std::max<std::int32_t>(1, value);
+}
+
+int Percent(std::int32_t value, int size) {
+  return static_cast<int>(value / 100.0 * size);
+}
+
+// What the loop over the images shares.
+struct SubsetRun {
+  CSkyloomDlg& main;
+  const SubsetProcessor& record;
+  SubsetGeometry geometry;
+  std::vector<std::uint16_t> tile;
+  std::set<std::string>* folders = nullptr;
+  std::vector<std::string> imageFolders;  // never emptied
+};
+
+void ScaleCard(FitsFile& header, std::string_view keyword, int bin) {
+  double value = 0.0;
+  if (!header.GetDouble(keyword, value)) return;
+  const double scaled = bin * value;
+  const bool whole = scaled == std::trunc(scaled) && std::abs(scaled) < 2e9;
+  header.SetCard(
+      whole ? FitsValue::Integer(static_cast<std::int32_t>(scaled)) : FitsValue::Real(scaled),
+      keyword, {}, false, -1);
+}
+
+void PrepareSubsetHeader(FitsFile& header, const SubsetRun& run) {
+  header.SetCard(FitsValue::Real(1.0), "BSCALE", {}, true, -1);
+  header.SetCard(FitsValue::Real(32768.0), "BZERO", {}, true, -1);
+  header.SetCard(FitsValue::Integer(16), "BITPIX", {}, true, -1);
+  header.SetCard(FitsValue::Integer(run.geometry.tileWidth), "NAXIS1", {}, true, -1);
+  header.SetCard(FitsValue::Integer(run.geometry.tileHeight), "NAXIS2", {}, true, -1);
+  for (const char* keyword : {"XPIXSZ", "YPIXSZ", "XBINNING", "YBINNING"})
+    ScaleCard(header, keyword, AtLeastOne(run.record.bin));
+  header.RemoveCard("BAYERPAT");
+  RemoveWCSKeywords(header);
+}
+
+std::string PrepareTileFolder(SubsetRun& run, int index, int j, int i) {
+  const std::string folder = SubsetTileFolder(run.record, j, i);
+  if (index == 0) DeleteFolderContents(folder, false, run.imageFolders);
+  if (run.folders) run.folders->insert(folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return folder;
+}
+
+bool WriteSubsetTile(SubsetRun& run, int index, ImgFrame& frame, const std::string& sourcePath,
+                     int j, int i) {
+  const SubsetGeometry& g = run.geometry;
+  BinSubsetTile(frame.pixels(), frame.width(), frame.height(), g, AtLeastOne(run.record.bin), j, i,
+                run.tile);
+  // Without an output folder nothing is emptied or written: a bare "0x0" is relative.
+  const bool placed = !run.record.outputFolder.empty();
+  const std::string name = GetFileNamePart(sourcePath);
+  const std::string path = placed ? PrepareTileFolder(run, index, j, i) + "/" + name : name;
+  if (!placed || !WriteFitsFile(frame, path, run.tile, g.tileWidth, g.tileHeight, true, nullptr)) {
+    LogCannotWrite(run.main, path);
+    return false;
+  }
+  return true;
+}
+
+bool ProcessSubsetImage(SubsetRun& run, int index, ImgFrame& frame, const std::string& sourcePath) {
+  if (FitsFile* header = frame.header()) PrepareSubsetHeader(*header, run);
+  for (int i = 0; i < AtLeastOne(run.record.verticalDivisions); ++i)
+    for (int j = 0; j < AtLeastOne(run.record.horizontalDivisions); ++j)
+      if (!WriteSubsetTile(run, index, frame, sourcePath, j, i)) return false;
+  return true;
+}
+
+std::vector<std::string> ImageFolders(const std::vector<RunImageEntry>& entries) {
+  std::set<std::string> folders;
+  for (const RunImageEntry& e : entries) folders.insert(GetDirectoryPart(e.path));
+  return {folders.begin(), folders.end()};
+}
+
+std::filesystem::path ThisProgram() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error);
+}
+
+// After the instances ran or while the automatic run goes on.
+void FinishSubsets(CSkyloomDlg& main, const SubsetProcessor& record, bool finish) {
+  if (!main.autoRunActive) {
+    if (finish) main.FinishRun();
+    return;
+  }
+  // The automatic run's own window is not built: what it would be told is left out.
+  if (record.horizontalDivisions <= 1 && record.verticalDivisions <= 1) return;
+  LogLine(main, "Creating separate instances to operate on divided image subsets...",
+          kLogKindProgress);
+  StartSubsetInstances(main, record, ThisProgram());
+  platform::PostMessage(main.GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN, 1));
+}
+
+}  // namespace
+
+SubsetGeometry ComputeSubsetGeometry(const SubsetProcessor& record, int width, int height) {
+  int desiredWidth = record.width, desiredHeight = record.height;
+  int top = record.cropTop, right = record.cropRight, bottom = record.cropBottom,
+      left = record.cropLeft;
+  if (record.percent) {
+    desiredWidth = Percent(desiredWidth, width);
+    left = Percent(left, width);
+    right = Percent(right, width);
+    desiredHeight = Percent(desiredHeight, height);
+    top = Percent(top, height);
+    bottom = Percent(bottom, height);
+  }
+  const int usableWidth = desiredWidth != 0 ? desiredWidth : width - left - right;
+  const int usableHeight = desiredHeight != 0 ? desiredHeight : height - top - bottom;
+  const int bin = AtLeastOne(record.bin);
+  SubsetGeometry g;
+  g.tileWidth = std::max(4, usableWidth / bin / AtLeastOne(record.horizontalDivisions));
+  g.tileHeight = std::max(4, usableHeight / bin / AtLeastOne(record.verticalDivisions));
+  g.x0 = desiredWidth != 0 ? (width - desiredWidth) / 2 : left;
+  g.y0 = desiredHeight != 0 ? (height - desiredHeight) / 2 : top;
+  return g;
+}
+
+void BinSubsetTile(std::span<const std::uint16_t> source, int width, int height,
+                   const SubsetGeometry& g, int bin, int j, int i, std::span<std::uint16_t> tile) {
+  const std::int64_t area = static_cast<std::int64_t>(bin) * bin;
+  for (int y = 0; y < g.tileHeight; ++y) {
+    const std::int64_t row0 = static_cast<std::int64_t>(bin) * (i * g.tileHeight + y) + g.y0;
+    for (int x = 0; x < g.tileWidth; ++x) {
+      const std::int64_t column0 = static_cast<std::int64_t>(bin) * (j * g.tileWidth + x) + g.x0;
+      std::int64_t sum = 0;
+      for (std::int64_t row = row0; row < row0 + bin; ++row) {
+        if (row < 0 || row >= height) continue;
+        for (std::int64_t column = column0; column < column0 + bin; ++column)
+          if (column >= 0 && column < width)
+            sum += source[static_cast<std::size_t>(row * width + column)];
+      }
+      tile[static_cast<std::size_t>(y) * g.tileWidth + x] =
+          static_cast<std::uint16_t>(std::min<std::int64_t>(65535, sum / area));
+    }
+  }
+}
+
+std::string SubsetTileFolder(const SubsetProcessor& record, int j, int i) {
+  if (record.horizontalDivisions <= 1 && record.verticalDivisions <= 1) return record.outputFolder;
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, "%ix%i", j, i);
+  return record.outputFolder + suffix;
+}
+
+void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::string>* folders,
+                     bool finish) {
+  const std::vector<RunImageEntry> entries =
+      main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
+  const int count = static_cast<int>(std::min(entries.size(), main.runFrames.size()));
+  if (count > 0) {
+    if (record.outputFolder.empty())
+      record.outputFolder = MakeOutputFolderPath(GetDirectoryPart(entries[0].path), "_c");
+    const ImgFrame& first = *main.runFrames[0];
+    const SubsetGeometry g = ComputeSubsetGeometry(record, first.width(), first.height());
+    SubsetRun run{
+        main,    record,
+        g,       std::vector<std::uint16_t>(static_cast<std::size_t>(g.tileWidth) * g.tileHeight),
+        folders, ImageFolders(entries)};
+    for (int k = 0; k < count; ++k) {
+      char line[64];
+      std::snprintf(line, sizeof line, "Processing image %i/%i", k + 1, count);
+      LogLine(main, line, kLogKindProgress);
+      main.SetProgressStatus("Processing Images...", k, count);
+      if (!ProcessSubsetImage(run, k, *main.runFrames[k], entries[k].path)) break;
+    }
+  }
+  LogLine(main, "Finished resizing.", kLogKindProgress);
+  FinishSubsets(main, record, finish);
+}
+
+void StartSubsetInstances(CSkyloomDlg& main, const SubsetProcessor& record,
+                          const std::filesystem::path& program) {
+  platform::SendMessage(main.GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));
+  platform::SendMessage(main.GetSafeHwnd(), platform::MakeMessage(kMsgRefreshImageManager));
+  for (int i = 0; i < AtLeastOne(record.verticalDivisions); ++i) {
+    for (int j = 0; j < AtLeastOne(record.horizontalDivisions); ++j) {
+      const std::string args[] = {std::to_string(kAutoRunFolderMode),
+                                  SubsetTileFolder(record, j, i)};
+      const platform::ProcessResult result = platform::RunProcess(program, args);
+      if (!result.started) {
+        LogLine(main, "Unable to start '" + program.string() + "': " + result.error, kLogKindPlain);
+        return;
+      }
+    }
+  }
+  if (shell::ReadModeNumber(main.GetCommandLine()) == kAutoRunFolderMode) {
+    // The window ends the program when the run finishes.
+    main.exitCode = 0;
+    main.FinishRun();
+    return;
+  }
+  LogLine(main, "Separate instances have started; this instance is now finished.", kLogKindPlain);
+}

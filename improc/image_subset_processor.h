@@ -3,7 +3,9 @@
 // position; inside an automatic run it can start one further instance per tile folder.
 
 #include <cstdint>
+#include <filesystem>
 #include <set>
+#include <span>
 #include <string>
 
 class CSkyloomDlg;
@@ -26,7 +28,23 @@ struct SubsetGeometry {
 };
 SubsetGeometry ComputeSubsetGeometry(const SubsetProcessor& record, int width, int height);
 
+// Tile (j, i) of a width x height image binned by bin: each output pixel is the truncated mean
+// of its bin x bin source block, positions outside the image counting 0. tile holds
+// tileWidth x tileHeight values.
+void BinSubsetTile(std::span<const std::uint16_t> source, int width, int height,
+                   const SubsetGeometry& geometry, int bin, int j, int i,
+                   std::span<std::uint16_t> tile);
+
+// The folder of tile (j, i): the output folder itself for a single tile, else the output folder
+// followed by "<j>x<i>".
+std::string SubsetTileFolder(const SubsetProcessor& record, int j, int i);
+
 // The run over the main dialog's frames; folders (when given) receives every tile folder. With
 // finish set (the run thread) it ends the run itself.
 void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::string>* folders,
                      bool finish);
+
+// Runs program once per tile folder, one after another, hidden, each with the automatic-run
+// mode and its folder, and waits for each.
+void StartSubsetInstances(CSkyloomDlg& main, const SubsetProcessor& record,
+                          const std::filesystem::path& program);

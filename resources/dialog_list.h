@@ -34,5 +34,6 @@ const platform::ui::DialogTemplate& SelectByFilter();             // 720
 const platform::ui::DialogTemplate& CheckUpdates();              // 735
 const platform::ui::DialogTemplate& SaveFitsOptionsDialog();      // 744
 const platform::ui::DialogTemplate& LineFixer();                  // 772
+const platform::ui::DialogTemplate& ResizeImages();               // 545
 
 }  // namespace resources::dialogs

@@ -44,6 +44,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CheckUpdates(),
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),
+             &dialogs::ResizeImages(),
          }) {
       m[t->id] = t;
     }

@@ -11,6 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/ui/progress_main_dlg.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 
@@ -38,11 +39,6 @@ constexpr int kOkButton = 1002;
 // Private to this window: a self-test line (text) and the end of the test (wParam passed).
 constexpr unsigned kMsgSelfTestLine = platform::WM_APP + 200;
 constexpr unsigned kMsgSelfTestDone = platform::WM_APP + 201;
-
-CWnd* MainWindowOf(CSkyloomDlg* main) {
-  MainWindowPort* port = main ? main->GetWindow() : nullptr;
-  return port ? CWnd::FromHandle(port->Handle()) : nullptr;
-}
 
 std::string MainSettingsPath(const CSkyloomDlg* main) {
   if (main && !main->mainSettingsPath.empty()) return main->mainSettingsPath;

@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/main_window_of.h"
 
 using namespace platform::ui;
 
@@ -19,11 +20,6 @@ constexpr int kCustomFolderEdit = 1136;
 constexpr int kBrowseButton = 1133;
 constexpr int kOkButton = 1002;
 constexpr int kCancelButton = 1041;
-
-CWnd* MainWindowOf(CSkyloomDlg* main) {
-  MainWindowPort* port = main ? main->GetWindow() : nullptr;
-  return port ? CWnd::FromHandle(port->Handle()) : nullptr;
-}
 
 }  // namespace
 

@@ -1,0 +1,376 @@
+#include "improc/image_subset_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "compute/compute_device.h"
+#include "imagemodel/fits_test_files.h"
+#include "imagemodel/img_dir_settings.h"
+#include "imagemodel/img_frame.h"
+#include "shell/skyloom_dlg.h"
+#include "tests/python_oracle.h"
+#include "tests/test_support.h"
+#include "tracker/recording_main_window.h"
+#include "tracker/synthetic_fits_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace varnu::test;
+
+std::uint16_t SourcePixel(int k, int x, int y) {
+  return static_cast<std::uint16_t>((x * 37 + y * 101 + k * 7919) % 65536);
+}
+
+// Lights written by the test and loaded as the main dialog's run frames.
+struct SubsetFixture {
+  ScopedDataDir data;
+  TempDir dir;
+  ComputeDevice device;
+  FakeImageSet set;
+  CSkyloomDlg main;
+  RecordingMainWindow window{main};
+  std::vector<std::string> sources;
+  int width, height;
+
+  SubsetFixture(int frames, int w, int h) : width(w), height(h) {
+    main.imageSet = &set;
+    fs::create_directories(dir.path() / "lights");
+    const std::vector<std::string> more = {
+        FitsCardText("BZERO", "32768"),         FitsCardText("BSCALE", "1"),
+        FitsCardText("XBINNING", "1"),          FitsCardText("XPIXSZ", "3.8 / microns"),
+        FitsCardText("BAYERPAT", "'RGGB    '"), FitsCardText("CTYPE1", "'RA---TAN'"),
+        FitsCardText("CRPIX1", "200.0"),        FitsCardText("CRVAL1", "150.0")};
+    EXPECT_TRUE(device.Init(std::uint64_t(frames) * w * h * 2, frames, w, h, true));
+    for (int k = 0; k < frames; ++k) {
+      std::vector<std::int16_t> samples(std::size_t(w) * h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          samples[std::size_t(y) * w + x] = static_cast<std::int16_t>(SourcePixel(k, x, y) - 32768);
+      std::vector<unsigned char> bytes = FitsHeaderBytes(ImageCards(16, w, h, more));
+      Append(bytes, FitsDataBytes(samples));
+      sources.push_back((dir.path() / "lights" / ("img00" + std::to_string(k) + ".fits")).string());
+      WriteFileBytes(sources.back(), bytes);
+      auto frame = std::make_unique<ImgFrame>();
+      frame->AttachDevice(&device);
+      EXPECT_EQ(frame->LoadFits(sources[k], k), ImgFrame::kLoaded);
+      main.runFrames.push_back(std::move(frame));
+    }
+    set.SetFiles(sources, w, h);
+  }
+  std::string Out() const { return (dir.path() / "out").string(); }
+};
+
+SubsetProcessor Record(int bin, int horizontal, int vertical, std::string folder = {}) {
+  SubsetProcessor r;
+  r.bin = bin;
+  r.horizontalDivisions = horizontal;
+  r.verticalDivisions = vertical;
+  r.outputFolder = std::move(folder);
+  return r;
+}
+
+// The 16-bit samples of a file written by the processor, read back from its bytes.
+std::vector<std::uint16_t> StoredPixels(const std::string& path, const FitsFile& header) {
+  const std::vector<unsigned char> bytes = ReadFileBytes(path);
+  std::int32_t w = 0, h = 0;
+  header.GetInt("NAXIS1", w);
+  header.GetInt("NAXIS2", h);
+  std::vector<std::uint16_t> pixels;
+  for (std::size_t n = 0; n < std::size_t(w) * h; ++n) {
+    const std::size_t at = std::size_t(header.headerSize()) + 2 * n;
+    const auto stored = static_cast<std::int16_t>(bytes[at] << 8 | bytes[at + 1]);
+    pixels.push_back(static_cast<std::uint16_t>(stored + 32768));
+  }
+  return pixels;
+}
+
+// astropy's reading of each file: BITPIX, XBINNING, data shape, whether CRPIX1 and BAYERPAT are
+// there, and the sum of the pixel values; nothing when astropy is missing.
+std::optional<std::string> AstropyOutputOf(const std::vector<std::string>& paths) {
+  return PythonOutput("import sys\nfrom astropy.io import fits",
+                      "for path in sys.argv[1:]:\n"
+                      " with fits.open(path) as f:\n"
+                      "  f.verify('exception')\n"
+                      "  h = f[0].header\n"
+                      "  d = f[0].data\n"
+                      "  print(h['BITPIX'], h['XBINNING'], d.shape, 'CRPIX1' in h,\n"
+                      "        'BAYERPAT' in h, int(d.astype('int64').sum()))\n",
+                      paths);
+}
+
+TEST(ImageSubsetProcessor, BinsAndTilesEveryLightIntoFoldersPerTile) {
+  SubsetFixture f(2, 400, 300);
+  SubsetProcessor record = Record(2, 2, 2, f.Out());
+  std::set<std::string> folders;
+  RunImageSubsets(f.main, record, &folders, true);
+  f.window.Flush();
+
+  const std::set<std::string> expectedFolders = {f.Out() + "0x0", f.Out() + "1x0", f.Out() + "0x1",
+                                                 f.Out() + "1x1"};
+  EXPECT_EQ(folders, expectedFolders);
+  EXPECT_EQ(f.window.logLines,
+            (std::vector<std::string>{"Processing image 1/2", "Processing image 2/2",
+                                      "Finished resizing."}));
+  EXPECT_TRUE(f.window.runFinished);
+
+  std::vector<std::string> outputs;
+  std::ostringstream expectedOracle;
+  for (int k = 0; k < 2; ++k) {
+    for (int i = 0; i < 2; ++i) {
+      for (int j = 0; j < 2; ++j) {
+        const std::string path =
+            SubsetTileFolder(record, j, i) + "/img00" + std::to_string(k) + ".fits";
+        SCOPED_TRACE(path);
+        outputs.push_back(path);
+        FitsFile header;
+        ASSERT_TRUE(header.Read(path, false));
+        EXPECT_EQ(fs::file_size(path) % 2880, 0u);
+        std::int32_t value = 0;
+        double real = 0.0;
+        EXPECT_TRUE(header.GetInt("BITPIX", value) && value == 16);
+        EXPECT_TRUE(header.GetInt("NAXIS1", value) && value == 100);
+        EXPECT_TRUE(header.GetInt("NAXIS2", value) && value == 75);
+        EXPECT_TRUE(header.GetDouble("BZERO", real) && real == 32768.0);
+        EXPECT_TRUE(header.GetInt("XBINNING", value) && value == 2);
+        EXPECT_TRUE(header.GetDouble("XPIXSZ", real) && std::abs(real - 7.6) < 1e-9);
+        for (const char* gone : {"CRPIX1", "CTYPE1", "CRVAL1", "BAYERPAT"})
+          EXPECT_FALSE(header.Lookup(gone)) << gone;
+        const std::vector<std::uint16_t> pixels = StoredPixels(path, header);
+        std::int64_t sum = 0;
+        for (int y = 0; y < 75; ++y) {
+          for (int x = 0; x < 100; ++x) {
+            const int sx = 2 * (j * 100 + x), sy = 2 * (i * 75 + y);
+            const int block = SourcePixel(k, sx, sy) + SourcePixel(k, sx + 1, sy) +
+                              SourcePixel(k, sx, sy + 1) + SourcePixel(k, sx + 1, sy + 1);
+            ASSERT_EQ(pixels[std::size_t(y) * 100 + x], block / 4) << x << "," << y;
+            sum += block / 4;
+          }
+        }
+        expectedOracle << "16 2 (75, 100) False False " << sum << "\n";
+      }
+    }
+  }
+  // The source header is changed in place; the sources themselves stay as they were.
+  std::int32_t binning = 0;
+  EXPECT_TRUE(f.main.runFrames[0]->header()->GetInt("XBINNING", binning) && binning == 2);
+  FitsFile source;
+  ASSERT_TRUE(source.Read(f.sources[0], false));
+  EXPECT_TRUE(source.Lookup("CRPIX1"));
+
+  const auto oracle = AstropyOutputOf(outputs);
+  if (oracle) {
+    EXPECT_EQ(*oracle, expectedOracle.str());
+  }
+}
+
+TEST(ImageSubsetProcessor, GeometryFollowsSizeCropsBinAndDivisions) {
+  struct Case {
+    const char* name;
+    int width, height;
+    SubsetProcessor record;
+    SubsetGeometry expected;
+  };
+  auto with = [](SubsetProcessor r, auto edit) {
+    edit(r);
+    return r;
+  };
+  const Case cases[] = {
+      {"4096 square, bin 2, 2 x 2", 4096, 4096, Record(2, 2, 2), {1024, 1024, 0, 0}},
+      {"desired width 1000 of 1200",
+       1200,
+       800,
+       with(Record(1, 1, 1), [](SubsetProcessor& r) { r.width = 1000; }),
+       {1000, 800, 100, 0}},
+      {"desired height 100 of 300, bin 2",
+       400,
+       300,
+       with(Record(2, 1, 1), [](SubsetProcessor& r) { r.height = 100; }),
+       {200, 50, 0, 100}},
+      {"bin 3 of 100", 100, 100, Record(3, 1, 1), {33, 33, 0, 0}},
+      {"tiny raised to 4", 8, 8, Record(4, 1, 1), {4, 4, 0, 0}},
+      {"margins",
+       100,
+       100,
+       with(Record(1, 1, 1),
+            [](SubsetProcessor& r) {
+              r.cropTop = 10, r.cropRight = 7, r.cropBottom = 20, r.cropLeft = 5;
+            }),
+       {88, 70, 5, 10}},
+      {"percent crop left 10 of 2000",
+       2000,
+       1000,
+       with(Record(1, 1, 1),
+            [](SubsetProcessor& r) {
+              r.percent = true;
+              r.cropLeft = 10;
+              r.cropTop = 5;
+            }),
+       {1800, 950, 200, 50}},
+      {"percent width 50 of 2000",
+       2000,
+       1000,
+       with(Record(1, 2, 1),
+            [](SubsetProcessor& r) {
+              r.percent = true;
+              r.width = 50;
+            }),
+       {500, 1000, 500, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SubsetGeometry g = ComputeSubsetGeometry(c.record, c.width, c.height);
+    EXPECT_EQ(g.tileWidth, c.expected.tileWidth);
+    EXPECT_EQ(g.tileHeight, c.expected.tileHeight);
+    EXPECT_EQ(g.x0, c.expected.x0);
+    EXPECT_EQ(g.y0, c.expected.y0);
+  }
+}
+
+TEST(ImageSubsetProcessor, TilesCoverTheirBlockAndPositionsOutsideAddNothing) {
+  struct Case {
+    const char* name;
+    int size, bin, divisions;
+    int j, i;
+    // Source value at (x, y), and the expected tile value at (x, y).
+    std::uint16_t (*source)(int, int);
+    int (*expected)(int, int);
+  };
+  const Case cases[] = {
+      // Tile (1, 0) of 2 x 2 at bin 2 takes columns 8 to 15 and rows 0 to 7.
+      {"tile (1, 0)", 16, 2, 2, 1, 0,
+       [](int x, int y) -> std::uint16_t { return x >= 8 && y < 8 ? 1000 : 0; },
+       [](int, int) { return 1000; }},
+      {"tile (0, 1)", 16, 2, 2, 0, 1,
+       [](int x, int y) -> std::uint16_t { return x >= 8 && y < 8 ? 1000 : 0; },
+       [](int, int) { return 0; }},
+      {"bin 3 leaves the last row and column", 100, 3, 1, 0, 0,
+       [](int x, int y) -> std::uint16_t { return x == 99 || y == 99 ? 65535 : 300; },
+       [](int, int) { return 300; }},
+      {"bin 4 of 6 reaches outside", 6, 4, 1, 0, 0, [](int, int) -> std::uint16_t { return 400; },
+       [](int x, int y) {
+         return (x == 0 ? 4 : x == 1 ? 2 : 0) * (y == 0 ? 4 : y == 1 ? 2 : 0) * 25;
+       }},
+      {"truncated mean", 8, 2, 1, 0, 0,
+       [](int x, int y) -> std::uint16_t { return static_cast<std::uint16_t>(65500 + x + 2 * y); },
+       // Block sums 4 x 65500 + 2 (4x + 1) + 4 (4y + 1): each mean ends in .5.
+       [](int x, int y) { return 65500 + 2 * x + 4 * y + 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint16_t> source(std::size_t(c.size) * c.size);
+    for (int y = 0; y < c.size; ++y)
+      for (int x = 0; x < c.size; ++x) source[std::size_t(y) * c.size + x] = c.source(x, y);
+    const SubsetGeometry g =
+        ComputeSubsetGeometry(Record(c.bin, c.divisions, c.divisions), c.size, c.size);
+    std::vector<std::uint16_t> tile(std::size_t(g.tileWidth) * g.tileHeight, 1);
+    BinSubsetTile(source, c.size, c.size, g, c.bin, c.j, c.i, tile);
+    for (int y = 0; y < g.tileHeight; ++y)
+      for (int x = 0; x < g.tileWidth; ++x)
+        ASSERT_EQ(tile[std::size_t(y) * g.tileWidth + x], c.expected(x, y)) << x << "," << y;
+  }
+}
+
+TEST(ImageSubsetProcessor, DerivedFolderIsKeptAndEmptiedWhenTheFirstImageIsWritten) {
+  SubsetFixture f(1, 16, 16);
+  SubsetProcessor record = Record(1, 2, 1);
+  RunImageSubsets(f.main, record, nullptr, false);
+  const std::string derived = MakeOutputFolderPath((f.dir.path() / "lights").string(), "_c");
+  ASSERT_EQ(record.outputFolder, derived);
+  for (const char* tile : {"0x0", "1x0"}) {
+    SCOPED_TRACE(tile);
+    const fs::path folder = derived + tile;
+    EXPECT_TRUE(fs::exists(folder / "img000.fits"));
+    WriteFileBytes(folder / "earlier.fits", {1, 2, 3});
+    fs::create_directories(folder / "kept");
+  }
+  RunImageSubsets(f.main, record, nullptr, false);
+  EXPECT_EQ(record.outputFolder, derived);
+  for (const char* tile : {"0x0", "1x0"}) {
+    SCOPED_TRACE(tile);
+    const fs::path folder = derived + tile;
+    EXPECT_FALSE(fs::exists(folder / "earlier.fits"));
+    EXPECT_TRUE(fs::is_directory(folder / "kept"));
+    EXPECT_TRUE(fs::exists(folder / "img000.fits"));
+  }
+  EXPECT_FALSE(f.window.runFinished);
+}
+
+TEST(ImageSubsetProcessor, TileThatCannotBeWrittenStopsTheRun) {
+  SubsetFixture f(2, 16, 16);
+  SubsetProcessor record = Record(1, 2, 1, f.Out());
+  WriteFileBytes(f.Out() + "1x0", {0});  // a file where the folder would go
+  RunImageSubsets(f.main, record, nullptr, true);
+  f.window.Flush();
+  EXPECT_EQ(f.window.logLines,
+            (std::vector<std::string>{"Processing image 1/2",
+                                      "Unable to open '" + f.Out() + "1x0/img000.fits' for writing",
+                                      "Finished resizing."}));
+  EXPECT_TRUE(fs::exists(f.Out() + "0x0/img000.fits"));
+  EXPECT_FALSE(fs::exists(f.Out() + "0x0/img001.fits"));
+}
+
+TEST(ImageSubsetProcessor, ImageWithoutAFolderGetsNoOutputFolder) {
+  SubsetFixture f(1, 16, 16);
+  f.set.entries[0].path = "img000.fits";
+  SubsetProcessor record = Record(1, 2, 1);
+  RunImageSubsets(f.main, record, nullptr, false);
+  f.window.Flush();
+  EXPECT_EQ(f.window.logLines[1], "Unable to open 'img000.fits' for writing");
+  EXPECT_FALSE(fs::exists("0x0"));
+}
+
+TEST(ImageSubsetProcessor, AutomaticRunWithOneTileLeavesTheRunToIt) {
+  SubsetFixture f(1, 16, 16);
+  f.main.autoRunActive = true;
+  SubsetProcessor record = Record(2, 1, 1, f.Out());
+  RunImageSubsets(f.main, record, nullptr, true);
+  f.window.Flush();
+  EXPECT_TRUE(fs::exists(f.Out() + "/img000.fits"));
+  EXPECT_EQ(f.window.logLines.back(), "Finished resizing.");
+  EXPECT_FALSE(f.window.runFinished);
+}
+
+TEST(ImageSubsetProcessor, InstancesRunOneAfterAnotherOnEveryTileFolder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> commandLine;
+    bool ends;  // started by an automatic run from the command line
+  };
+  const Case cases[] = {
+      {"from the window", {}, false},
+      {"from the command line", {"varnu", "1", "/data/lights"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedDataDir data;
+    TempDir dir;
+    CSkyloomDlg main{shell::CommandLine(c.commandLine)};
+    RecordingMainWindow window{main};
+    const fs::path program = dir.path() / "instance";
+    const fs::path calls = dir.path() / "calls.txt";
+    std::ofstream(program) << "#!/bin/sh\necho \"$# $1 $2\" >> '" << calls.string() << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const SubsetProcessor record = Record(1, 2, 2, dir.str() + "/out");
+    StartSubsetInstances(main, record, program);
+    window.Flush();
+    std::ifstream in(calls);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string out = dir.str() + "/out";
+    EXPECT_EQ(lines, (std::vector<std::string>{"2 1 " + out + "0x0", "2 1 " + out + "1x0",
+                                               "2 1 " + out + "0x1", "2 1 " + out + "1x1"}));
+    EXPECT_EQ(main.exitCode, c.ends ? std::optional<int>(0) : std::nullopt);
+    EXPECT_EQ(window.runFinished, c.ends);
+    const bool told = std::find(window.logLines.begin(), window.logLines.end(),
+                                "Separate instances have started; this instance is now "
+                                "finished.") != window.logLines.end();
+    EXPECT_EQ(told, !c.ends);
+  }
+}
+
+}  // namespace
