@@ -43,6 +43,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SelectByFilter(),
              &dialogs::CheckUpdates(),
              &dialogs::SaveFitsOptionsDialog(),
+             &dialogs::CalibrateImages(),
+             &dialogs::PseudoFlatSettings(),
+             &dialogs::SkyBackground(),
          }) {
       m[t->id] = t;
     }
