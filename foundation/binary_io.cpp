@@ -124,3 +124,18 @@ bool WriteFileAtomic(std::string_view path, std::span<const unsigned char> bytes
   AtomicFileWriter file;
   return file.Open(path) && file.Write(bytes) && file.Commit();
 }
+
+void WriteTextField(ByteWriter& w, std::string_view text, std::size_t fieldBytes) {
+  if (fieldBytes == 0) return;
+  const std::size_t length = std::min(text.size(), fieldBytes - 1);
+  w.Bytes(std::span(reinterpret_cast<const unsigned char*>(text.data()), length));
+  w.Zeros(fieldBytes - length);
+}
+
+bool ReadTextField(ByteReader& r, std::size_t fieldBytes, std::string& out) {
+  std::vector<unsigned char> field(fieldBytes);
+  if (fieldBytes == 0 || !r.Bytes(field)) return false;
+  const auto end = std::find(field.begin(), field.end() - 1, 0);
+  out.assign(field.begin(), end);
+  return true;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,11 @@ class ByteReader {
   std::span<const unsigned char> bytes_;
   std::size_t position_ = 0;
 };
+
+// A NUL-terminated text in a field of fieldBytes: written cut to fieldBytes - 1 characters and
+// zero-padded; read up to its first NUL (a field without one is cut at its last byte).
+void WriteTextField(ByteWriter& w, std::string_view text, std::size_t fieldBytes);
+bool ReadTextField(ByteReader& r, std::size_t fieldBytes, std::string& out);
 
 // The whole file; nothing when it cannot be read, is not a regular file or holds more than
 // maxBytes.

@@ -303,3 +303,10 @@ bool ReadUtf8TextFile(std::string_view path, std::string& out) {
   out = std::move(result);
   return true;
 }
+
+std::string ResolveObsDataPath(std::string_view name) {
+  const bool perObservatory = ReadObsFlag(name) != 0;
+  std::string path = GetObsDataPath(name, perObservatory);
+  if (perObservatory && !FileExists(path)) path = GetObsDataPath(name, false);
+  return path;
+}

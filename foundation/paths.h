@@ -52,6 +52,9 @@ int ReadObsFlag(std::string_view name);
 void WriteObsFlag(std::string_view name, int value);
 // "<data>/<name>" or, per observatory, "<data>/obs<id>_<name>"; empty without a data folder.
 std::string GetObsDataPath(std::string_view name, bool perObservatory);
+// The file a reader takes: the observatory's copy when the name's flag is set and that copy
+// exists, else the common file.
+std::string ResolveObsDataPath(std::string_view name);
 
 // Reads a whole UTF-8 text file into out, CR LF pairs as LF and without a leading byte-order
 // mark; false (out unchanged) when it cannot be read.

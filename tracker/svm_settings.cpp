@@ -1,7 +1,6 @@
 #include "tracker/svm_settings.h"
 
 #include <algorithm>
-#include <array>
 
 #include "foundation/binary_io.h"
 #include "foundation/override_file.h"
@@ -13,29 +12,15 @@ constexpr const char* kFileName = "/settings_tracker3_conf.dat";
 constexpr std::size_t kReservedBytes = 8228;
 constexpr std::size_t kTailBytes = 16;
 
-bool ReadPath(ByteReader& r, std::string& out) {
-  std::array<unsigned char, kSvmPathFieldBytes> field{};
-  if (!r.Bytes(field)) return false;
-  // A field without a terminator is cut at its last byte.
-  const auto end = std::find(field.begin(), field.end() - 1, 0);
-  out.assign(field.begin(), end);
-  return true;
-}
-
-void WritePath(ByteWriter& w, const std::string& path) {
-  const std::size_t length = std::min(path.size(), kSvmPathMaxChars);
-  w.Bytes(std::span(reinterpret_cast<const unsigned char*>(path.data()), length));
-  w.Zeros(kSvmPathFieldBytes - length);
-}
-
 }  // namespace
 
 std::optional<SvmSettings> DecodeSvmSettingsFile(std::span<const unsigned char> bytes) {
   ByteReader r(bytes);
   if (r.Int32() != kSvmSettingsVersion) return std::nullopt;
   SvmSettings s;
-  if (!ReadPath(r, s.svmPredictPath) || !ReadPath(r, s.primaryModelPath) ||
-      !ReadPath(r, s.secondaryModelPath) || !r.Skip(kReservedBytes))
+  if (!ReadTextField(r, kSvmPathFieldBytes, s.svmPredictPath) ||
+      !ReadTextField(r, kSvmPathFieldBytes, s.primaryModelPath) ||
+      !ReadTextField(r, kSvmPathFieldBytes, s.secondaryModelPath) || !r.Skip(kReservedBytes))
     return std::nullopt;
   const std::optional<std::int32_t> choice = r.Int32();
   if (!choice || !r.Skip(kTailBytes)) return std::nullopt;
@@ -46,9 +31,9 @@ std::optional<SvmSettings> DecodeSvmSettingsFile(std::span<const unsigned char> 
 std::vector<unsigned char> EncodeSvmSettingsFile(const SvmSettings& s) {
   ByteWriter w;
   w.Int32(kSvmSettingsVersion);
-  WritePath(w, s.svmPredictPath);
-  WritePath(w, s.primaryModelPath);
-  WritePath(w, s.secondaryModelPath);
+  WriteTextField(w, s.svmPredictPath, kSvmPathFieldBytes);
+  WriteTextField(w, s.primaryModelPath, kSvmPathFieldBytes);
+  WriteTextField(w, s.secondaryModelPath, kSvmPathFieldBytes);
   w.Zeros(kReservedBytes);
   w.Int32(s.modelFileChoice);
   w.Zeros(kTailBytes);
