@@ -167,6 +167,8 @@ TEST(CalibrateUiTest, SaveSettingsWritesBothFilesAndTheNextWindowShowsThem) {
             ReadFileBytes(GetObsDataPath(kCalibrationSettingsFile, true)));
   CalibrationSettings stored;
   ASSERT_TRUE(LoadCalibrationSettings(stored));
+  EXPECT_EQ(stored.pedestal, 12.0);
+  EXPECT_EQ(stored.scalingFactor, 0.85);
   CalibrationSettings expected;
   expected.biasMode = 1;
   expected.biasPath = "/masters/bias.fit";
