@@ -31,9 +31,12 @@ const platform::ui::DialogTemplate& ProgressEvalThresholds();     // 560
 const platform::ui::DialogTemplate& SelectWindow();               // 580
 const platform::ui::DialogTemplate& SettingsImgDir();             // 622
 const platform::ui::DialogTemplate& SelectByFilter();             // 720
-const platform::ui::DialogTemplate& CheckUpdates();              // 735
+const platform::ui::DialogTemplate& CheckUpdates();               // 735
 const platform::ui::DialogTemplate& SaveFitsOptionsDialog();      // 744
 const platform::ui::DialogTemplate& LineFixer();                  // 772
 const platform::ui::DialogTemplate& ResizeImages();               // 545
+const platform::ui::DialogTemplate& CalibrateImages();            // 329
+const platform::ui::DialogTemplate& PseudoFlatSettings();         // 543
+const platform::ui::DialogTemplate& SkyBackground();              // 678
 
 }  // namespace resources::dialogs

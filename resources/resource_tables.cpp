@@ -45,6 +45,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),
              &dialogs::ResizeImages(),
+             &dialogs::CalibrateImages(),
+             &dialogs::PseudoFlatSettings(),
+             &dialogs::SkyBackground(),
          }) {
       m[t->id] = t;
     }

@@ -15,10 +15,10 @@ int BrowseForFileIntoEdit(platform::ui::CWnd* edit, std::string_view filter) {
   return 1;
 }
 
-bool BrowseForFolder(platform::ui::CWnd* edit, std::string* out) {
+bool BrowseForFolder(platform::ui::CWnd* edit, std::string* out, std::string_view title) {
   ChooserRequest request;
   request.kind = ChooserRequest::Kind::Folder;
-  request.title = "Select Folder";
+  request.title = std::string(title);
   auto chosen = platform::ui::Choose(request);
   if (!chosen) return false;
   if (edit) edit->SetWindowText(*chosen);

@@ -11,9 +11,10 @@
 // The filter reads "Text files (*.txt)|*.txt|All Files (*.*)|*.*||".
 int BrowseForFileIntoEdit(platform::ui::CWnd* edit, std::string_view filter);
 
-// The folder chooser "Select Folder"; on OK the folder goes into the edit control and into out
-// where each is given. False on Cancel, with nothing changed.
-bool BrowseForFolder(platform::ui::CWnd* edit, std::string* out);
+// The folder chooser "Select Folder" (or title); on OK the folder goes into the edit control and
+// into out where each is given. False on Cancel, with nothing changed.
+bool BrowseForFolder(platform::ui::CWnd* edit, std::string* out,
+                     std::string_view title = "Select Folder");
 
 int ShowMessageBoxNarrow(platform::WindowHandle owner, std::string_view text,
                          std::string_view caption, unsigned type);

@@ -25,6 +25,9 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "imagemodel/ui/settings_img_dir_dlg.h"
+#include "improc/ui/calibrate_dlg.h"
+#include "improc/ui/line_fixer_dlg.h"
+#include "improc/ui/resize_images_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_color.h"
@@ -66,6 +69,8 @@ const std::set<int>& BuiltCommands() {
       33853,                                     // Evaluate Thresholds (its checks)
       33844,                                     // GPU Acceleration
       33778,                                     // Check for Updates
+      33711,                                     // Calibrate Images
+      33226,                                     // Resize Images
       32928,                                     // Tracker settings
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
@@ -104,6 +109,9 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 
 CSkyloomWnd::~CSkyloomWnd() {
   RemoveRunPorts();
+  lineFixer_.reset();
+  resizeImages_.reset();
+  calibrate_.reset();
   checkUpdates_.reset();
   openClChooser_.reset();
   imageManager_.reset();
@@ -148,6 +156,8 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33853, [this] { OnEvaluateThresholds(); });
   AddCommandHandler(33844, [this] { OpenOpenCLChooser(openClChooser_, &main_); });
   AddCommandHandler(33778, [this] { OpenCheckUpdates(checkUpdates_, this); });
+  AddCommandHandler(33711, [this] { OpenCalibrate(); });
+  AddCommandHandler(33226, [this] { OpenResizeImages(true); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
@@ -436,6 +446,23 @@ void CSkyloomWnd::OpenResidualsProgress(bool open) {
 void CSkyloomWnd::OpenImageDirectories() {
   OpenToolWindow(imageDirectories_, ToolWindowKind::kReplace,
                  [this] { return std::make_unique<CSettingsImgDirDlg>(&main_); });
+}
+
+void CSkyloomWnd::OpenCalibrate() {
+  OpenToolWindow(calibrate_, ToolWindowKind::kReplace,
+                 [this] { return std::make_unique<CCalibrateDlg>(&main_, this); });
+}
+
+void CSkyloomWnd::OpenLineFixer() {
+  OpenToolWindow(lineFixer_, ToolWindowKind::kReplace,
+                 [this] { return std::make_unique<CLineFixerDlg>(&main_); });
+}
+
+void CSkyloomWnd::OpenResizeImages(bool show, bool settingsOnly) {
+  OpenToolWindow(
+      resizeImages_, ToolWindowKind::kReplaceOrClose,
+      [this, settingsOnly] { return std::make_unique<CResizeImagesDlg>(&main_, settingsOnly); },
+      show);
 }
 
 void CSkyloomWnd::CreateImageManager() {

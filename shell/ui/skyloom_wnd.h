@@ -25,6 +25,9 @@ class CSettingsImgDirDlg;
 class CImageManagerDlg;
 class COpenCLChooserDlg;
 class CCheckUpdatesDlg;
+class CCalibrateDlg;
+class CLineFixerDlg;
+class CResizeImagesDlg;
 class ImageManagerRunPort;
 class RunDialogs;
 
@@ -85,6 +88,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenResidualsProgress(bool open);
   void OpenImageDirectories();
   void CreateImageManager();
+  // "Calibrate Images": a new Image Calibration window in place of an open one.
+  void OpenCalibrate();
+  void OpenLineFixer();
+  // Destroys an open instance; a new one only with show.
+  void OpenResizeImages(bool show, bool settingsOnly = false);
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -106,6 +114,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CImageManagerDlg* ImageManager() const { return imageManager_.get(); }
   COpenCLChooserDlg* OpenCLChooser() const { return openClChooser_.get(); }
   CCheckUpdatesDlg* CheckUpdates() const { return checkUpdates_.get(); }
+  CCalibrateDlg* Calibrate() const { return calibrate_.get(); }
+  CLineFixerDlg* LineFixer() const { return lineFixer_.get(); }
+  CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
 
  private:
   void RegisterCommands();
@@ -155,4 +166,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CImageManagerDlg> imageManager_;
   std::unique_ptr<COpenCLChooserDlg> openClChooser_;  // its destructor waits for a self-test
   std::unique_ptr<CCheckUpdatesDlg> checkUpdates_;
+  std::unique_ptr<CCalibrateDlg> calibrate_;
+  std::unique_ptr<CLineFixerDlg> lineFixer_;
+  std::unique_ptr<CResizeImagesDlg> resizeImages_;
 };
