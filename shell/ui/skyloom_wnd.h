@@ -118,6 +118,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void SetNavigationBarVisible(bool visible);
   void OnDynamicMenuCommand(int id);
   void PlaceToolWindowAt(CMyDialog* window, int x, int y);
+  // Boxes go to standard error and the automatic-run log instead of waiting for a click.
+  void InstallUnattendedBoxes();
   void CommandLineFailure(std::string_view caption, std::string_view text, int exitCode);
   // The run's messages (skyloom_wnd_run.cpp); false for any other message.
   bool OnRunMessage(platform::Message& message);
