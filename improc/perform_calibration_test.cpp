@@ -257,23 +257,33 @@ TEST(PerformCalibration, FailuresReportTheirReasonAndWriteNothing) {
   }
 }
 
-TEST(PerformCalibration, AnOutputFolderHoldingTheMastersIsRefused) {
-  CalibrationRun run;
-  run.AddLight("a.fit", Light(1000));
-  run.Master("a.fit", Master(100, 60));  // a master named like the light
-  const auto master = ReadFileBytes(run.masters + "/a.fit");
-  CalibrationSettings s;
-  s.darkMode = 2;
-  s.darkPath = run.masters;
-  run.main.calibrateRequest.calibrate = true;
-  run.main.calibrateRequest.firstMasterKind = 2;
-  run.main.calibrateRequest.firstMasterPath = run.masters;
-  run.main.calibrateRequest.outputFolder = run.masters;
-  run.Run(s);
-  EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{"Output folder holds calibration frames; "
-                                                     "please choose another output folder"});
-  EXPECT_EQ(ReadFileBytes(run.masters + "/a.fit"), master);
-  EXPECT_TRUE(run.main.runAborted);
+// A light named like a master: neither the masters' folder nor the lights' own folder may take
+// the results.
+TEST(PerformCalibration, NoOutputFolderMayReplaceALightOrAMaster) {
+  for (bool intoMasters : {true, false}) {
+    SCOPED_TRACE(intoMasters ? "masters" : "lights");
+    CalibrationRun run;
+    run.AddLight("a.fit", Light(1000));
+    run.Master("a.fit", Master(100, 60));
+    const auto inputs = {ReadFileBytes(run.masters + "/a.fit"),
+                         ReadFileBytes(run.lights + "/a.fit")};
+    CalibrationSettings s;
+    s.darkMode = 2;
+    s.darkPath = run.masters;
+    CalibrateRequest& r = run.main.calibrateRequest;
+    r.calibrate = true;
+    r.firstMasterKind = 2;
+    r.firstMasterPath = run.masters;
+    r.outputFolder = intoMasters ? run.masters : run.lights;
+    run.Run(s);
+    if (intoMasters)
+      EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{"Output folder holds calibration frames; "
+                                                         "please choose another output folder"});
+    EXPECT_EQ(std::vector(inputs), (std::vector{ReadFileBytes(run.masters + "/a.fit"),
+                                                ReadFileBytes(run.lights + "/a.fit")}));
+    EXPECT_FALSE(run.Logged("Save complete."));
+    EXPECT_TRUE(run.main.runAborted);
+  }
 }
 
 TEST(PerformCalibration, AnAbortWhileApplyingLeavesTheRestUncalibratedAndSavesNothing) {
@@ -321,17 +331,47 @@ TEST(PerformCalibration, PseudoFlatTrimsHalfTheWindowAndTurnsNormalisationOff) {
   EXPECT_EQ(run.main.runFrames[1]->cachedBackground, 0.0);
 }
 
+// A dark-subtracted gradient divided by its own smoothed background comes out level, near the
+// median of the frames before calibration.
+TEST(PerformCalibration, PseudoFlatLevelsAGradientAtTheSetsMedian) {
+  CalibrationRun run;
+  FitsSpec light = Light(0);
+  light.width = 100;
+  light.height = 80;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 100; ++x) light.pixels.push_back(1000 + 10 * x);
+  run.AddLight("a.fit", light);
+  CalibrationSettings s;
+  s.pseudoFlat = true;
+  s.darkMode = 1;
+  FitsSpec dark = Master(200, 60);
+  dark.width = 100;
+  dark.height = 80;
+  s.darkPath = run.Master("dark.fit", dark);
+  run.Run(s);
+  const std::vector<std::uint16_t> out = run.Output("a.fit");
+  ASSERT_EQ(out.size(), 60u * 40u);
+  const auto [low, high] = std::minmax_element(out.begin(), out.end());
+  // The light spans 800 to 1790 after the dark; the order statistic sits a little below it.
+  EXPECT_GE(*low, 1470);
+  EXPECT_LE(*high, 1650);
+  EXPECT_LE(*high - *low, 60);
+}
+
 TEST(PerformCalibration, TheRequestsProcessorFlagForcesTheCpu) {
   for (bool cpuOnly : {false, true}) {
     CalibrationRun run;
     ASSERT_TRUE(WriteCpuOnlySetting(0));
     run.AddLight("a.fit", Light(1000));
-    run.main.calibrateRequest.calibrate = true;
-    run.main.calibrateRequest.cpuOnly = cpuOnly;
+    CalibrateRequest& r = run.main.calibrateRequest;
+    r.calibrate = true;
+    r.cpuOnly = cpuOnly;
+    r.firstMasterKind = 1;
+    r.firstMasterPath = run.Master("dark.fit", Master(200, 60));
     run.Run(CalibrationSettings{});
     ASSERT_TRUE(run.main.runDevice);
-    if (cpuOnly) EXPECT_TRUE(run.main.runDevice->CpuMode());
-    EXPECT_TRUE(AllEqual(run.Output("a.fit"), 1000));
+    EXPECT_EQ(run.main.runDevice->CpuMode(), cpuOnly);  // else the OpenCL device (PoCL)
+    EXPECT_TRUE(AllEqual(run.Output("a.fit"), 800));
   }
 }
 
