@@ -48,7 +48,9 @@ TEST(CalibrateCommandLine, MastersAndFlagsAreReadWithoutQuotes) {
     EXPECT_TRUE(r->calibrate);
     EXPECT_EQ(folder, "in");
     EXPECT_EQ(r->outputFolder, "out");
-    if (c.firstKind == 2) EXPECT_EQ(r->firstMasterPath, darks.str());
+    if (c.firstKind == 2) {
+      EXPECT_EQ(r->firstMasterPath, darks.str());
+    }
   }
   std::string folder, error;
   EXPECT_FALSE(

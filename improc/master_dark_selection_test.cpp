@@ -53,7 +53,9 @@ TEST(SelectMasterDark, NearestExposureThenNearestTemperature) {
     std::string chosen;
     const bool found = SelectMasterDark(dir.str(), chosen, 60.0, -10.0, 20, 15);
     EXPECT_EQ(found, c.expected != nullptr);
-    if (c.expected) EXPECT_EQ(chosen, dir.str() + "/" + c.expected);
+    if (c.expected) {
+      EXPECT_EQ(chosen, dir.str() + "/" + c.expected);
+    }
   }
 }
 

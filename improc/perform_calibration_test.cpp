@@ -245,7 +245,9 @@ TEST(PerformCalibration, FailuresReportTheirReasonAndWriteNothing) {
     CalibrationSettings s;
     c.set(run, s);
     run.Run(s);
-    if (!c.log.empty()) EXPECT_TRUE(run.Logged(c.log));
+    if (!c.log.empty()) {
+      EXPECT_TRUE(run.Logged(c.log));
+    }
     std::vector<std::string> boxes = {"Error returned from PerformCalibration(...)"};
     if (!c.box.empty()) boxes.insert(boxes.begin(), c.box);
     EXPECT_EQ(run.BoxTexts(), boxes);
@@ -276,9 +278,10 @@ TEST(PerformCalibration, NoOutputFolderMayReplaceALightOrAMaster) {
     r.firstMasterPath = run.masters;
     r.outputFolder = intoMasters ? run.masters : run.lights;
     run.Run(s);
-    if (intoMasters)
+    if (intoMasters) {
       EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{"Output folder holds calibration frames; "
                                                          "please choose another output folder"});
+    }
     EXPECT_EQ(std::vector(inputs), (std::vector{ReadFileBytes(run.masters + "/a.fit"),
                                                 ReadFileBytes(run.lights + "/a.fit")}));
     EXPECT_FALSE(run.Logged("Save complete."));
