@@ -26,6 +26,11 @@ class ComputeDevice {
             std::int32_t height, bool forceCpu);
   bool InitCommandQueue();
   void UpdateDeviceBuffer();
+  // A smaller frame size over the same host buffer (frames re-laid out by the caller).
+  void SetFrameSize(std::int32_t width, std::int32_t height) {
+    width_ = width;
+    height_ = height;
+  }
   void Release();
   int GetLocalWorkSize() const { return LocalWorkSize(frameCount_); }
   // Reads, prepares and builds one kernel source for this device's context.

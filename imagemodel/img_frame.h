@@ -14,6 +14,7 @@
 #include "compute/compute_engine.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_pixel_reader.h"
+#include "imagemodel/frame_calibration.h"
 #include "imagemodel/frame_slot.h"
 #include "imagemodel/img_frame_engine_args.h"
 #include "tracker/detection_record.h"
@@ -145,6 +146,11 @@ class ImgFrame {
   bool AlignRegOnDevice(const RegistrationRequest& request);
   bool AlignWcsOnDevice(const WcsResampleRequest& request);
   bool DrizzleOnDevice(const DrizzleRequest& request);
+  // On the first frame, for frame request.frameIndex (img_frame_calibration.cpp): the result
+  // buffer, null without a device or for an index outside the set.
+  ComputeBuffer* CalibrateFrame(const FrameCalibration& request);
+  // The frame's pixels after its set was re-laid out (a trim): its slice and its size.
+  void SetPixelSlice(std::span<std::uint16_t> pixels, std::int32_t width, std::int32_t height);
 
   // Sampling grids take one sample every gridStep / gridScale pixels.
   std::int32_t gridScale = 1;

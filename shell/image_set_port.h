@@ -30,6 +30,9 @@ class ImageSetPort {
   // The named files of folder are added; the add's completion sends step to the main window.
   virtual bool AddFilesFromFolder(std::string_view folder, const std::vector<std::string>& names,
                                   int step) = 0;
+  // Every image of folder is added; the add's completion sends step to the main window. False
+  // when the folder cannot be listed or an add is running.
+  virtual bool AddFolder(std::string_view /*folder*/, int /*step*/) { return false; }
   // The followed object's positions of the entries go to the frames, in list order.
   virtual void PushObjectPositions(std::span<ImgFrame* const> frames) = 0;
 };

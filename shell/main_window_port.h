@@ -22,4 +22,6 @@ class MainWindowPort {
   // Abort and Pause of the status window (any thread).
   virtual void EnableRunButtons(bool /*abort*/, bool /*pause*/) {}
   virtual void ResetStatusWindow() {}
+  // The Image Calibration and Resize Images windows close when a calibration run starts.
+  virtual void CloseCalibrationWindows() {}
 };

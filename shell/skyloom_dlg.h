@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "foundation/navigation_bar_settings.h"
 #include "improc/calibrate_request.h"
 #include "improc/image_subset_processor.h"
+#include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
 #include "shell/command_line.h"
 #include "shell/image_set_port.h"
@@ -157,6 +159,20 @@ class CSkyloomDlg {
   // Calibration and resize (run mode 11): stores the processing flags (1 or 2), closes the two
   // windows and starts the run.
   void StartCalibration(int processingFlags);
+  // The run of mode 11 and of the scripts' calls over the loaded frames: false when it was
+  // aborted before it began or the calibration failed. subsetStarted tells whether the subset
+  // processor took over (it then fills outputFolders and, with finish, ends the run).
+  bool ProcessImages(bool& subsetStarted,
+                     const std::optional<ScriptCalibrationRequest>& calibration = std::nullopt,
+                     const std::optional<ScriptResizeRequest>& resize = std::nullopt,
+                     std::set<std::string>* outputFolders = nullptr, bool finish = false);
+  // The steps after the calibration, each in place over every frame.
+  void NormalizeImages();
+  void FixHotPixels();
+  void FixRowsColumns();
+  void InvertPixels();
+  // A calibration run that ends without saving: the job reports failure.
+  void EndFailedCalibration();
   CalibrateRequest calibrateRequest;
   SubsetProcessor subsetProcessor;
   SkyBackgroundSettings skyBackgroundSettings;  // read once at construction
@@ -228,7 +244,8 @@ class CSkyloomDlg {
  private:
   shell::CommandLine commandLine_;
   MainWindowPort* window_ = nullptr;
-  void RunProcessing();
+  // False when the run ended before its mode was dispatched.
+  bool RunProcessing();
   bool CheckRunPreconditions(int count);
   bool CreateRunDevice(int width, int height);
   bool LoadRunFrames();

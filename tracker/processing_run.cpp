@@ -10,6 +10,7 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
+#include "improc/calibration_run_end.h"
 #include "platform/message_box.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
@@ -64,7 +65,7 @@ std::string CSkyloomDlg::StartProcessing(bool wait) {
   EnableRunButtons(true, runMode == 3);
   runActive = true;
   runThread.Start([this] {
-    RunProcessing();
+    if (!RunProcessing() && runMode == 11) EndFailedCalibration();
     runActive = false;
   });
   if (wait) runThread.Join();
@@ -92,18 +93,18 @@ bool CSkyloomDlg::IsBusy() {
   return true;
 }
 
-void CSkyloomDlg::RunProcessing() {
+bool CSkyloomDlg::RunProcessing() {
   SetProgressPos(0);
   FreeRunFrames();
   const std::vector<RunImageEntry> entries =
       imageSet ? imageSet->RunEntries() : std::vector<RunImageEntry>{};
-  if (entries.empty()) return;
+  if (entries.empty()) return false;
   int width = 0, height = 0;
   for (const RunImageEntry& e : entries) {
     if (e.width < kMinDimension || e.width > kMaxDimension || e.height < kMinDimension ||
         e.height > kMaxDimension) {
       ErrorBox(*this, "One or more images have invalid dimensions.");
-      return;
+      return false;
     }
     width = std::max(width, e.width);
     height = std::max(height, e.height);
@@ -112,16 +113,17 @@ void CSkyloomDlg::RunProcessing() {
   for (const RunImageEntry& e : entries) {
     if (!mixedSizesAllowed && (e.width != entries[0].width || e.height != entries[0].height)) {
       ErrorBox(*this, "Images must all have the same dimensions");
-      return;
+      return false;
     }
   }
-  if (!CheckRunPreconditions(static_cast<int>(entries.size()))) return;
-  if (!CreateRunDevice(width, height)) return;
+  if (!CheckRunPreconditions(static_cast<int>(entries.size()))) return false;
+  if (!CreateRunDevice(width, height)) return false;
   if (!LoadRunFrames() || !CheckLoadedSet()) {
     FailRun();
-    return;
+    return false;
   }
   DispatchRunMode();
+  return true;
 }
 
 bool CSkyloomDlg::CheckRunPreconditions(int count) {
@@ -161,7 +163,10 @@ bool CSkyloomDlg::CreateRunDevice(int width, int height) {
   const auto frames = static_cast<std::uint64_t>(entries.size());
   const std::uint64_t bytes =
       frames * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 2;
-  if (!runDevice->Init(bytes, static_cast<std::int32_t>(frames), width, height, false)) {
+  // A command-line calibration or resize may ask for the processor.
+  const bool forceCpu =
+      (calibrateRequest.calibrate || calibrateRequest.resize) && calibrateRequest.cpuOnly;
+  if (!runDevice->Init(bytes, static_cast<std::int32_t>(frames), width, height, forceCpu)) {
     ErrorBox(*this, "Unable to allocate memory for global image array");
     runDevice.reset();
     return false;
@@ -280,6 +285,16 @@ void CSkyloomDlg::DispatchRunMode() {
       SetStatusText("Starting alignment...");
       AlignImages(*this);
       return finish(true);
+    case 11: {
+      bool subsetStarted = false;
+      if (!ProcessImages(subsetStarted, std::nullopt, std::nullopt, nullptr, true)) {
+        FailRun();
+        return EndFailedCalibration();
+      }
+      if (subsetStarted) return;
+      runActive = false;
+      return StartCalibrationSave(*this);
+    }
     case 19:
       if (FirstFrame()->plateSolutionValid()) {
         SetStatusText("Evaluating images...");

@@ -188,6 +188,10 @@ void CSkyloomDlg::RunStep(int step) {
     case 6:
     case 21:
       return OnViewImages();
+    case 8:
+      return StartCalibration(1);
+    case 9:
+      return StartCalibration(2);
     default:
       // Steps of the runs whose engines are not part of this program yet do nothing.
       return;

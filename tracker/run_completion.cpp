@@ -201,12 +201,19 @@ void CSkyloomDlg::SetProcessingComplete(bool reenable) {
 void CSkyloomDlg::OnProcessingFinished() {
   if (imageSet) imageSet->SetSessionActive(true);
   ResetStatus();
+  const int m = runMode;
+  // A command-line calibration or resize ends the program with the run.
+  if (m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize))
+    exitCode = runAborted ? 1 : 0;
+  if (m == 11 && runAborted) {
+    platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));
+    return;
+  }
   if (runFrames.empty()) {
     OnProgressLogLine("All images were excluded from further processing.", 32);
     if (autoRunActive) exitCode = runAborted ? 1 : 0;
     return;
   }
-  const int m = runMode;
   if (m == 11 || m == 12 || m == 13 || m == 14 || m == 16 || m == 17 || m == 19 || m == 21) {
     HandOffProcessedFolder(m != 19);
   } else if (m == 1) {

@@ -1,5 +1,6 @@
 #include "imagemodel/ui/image_manager_run_port.h"
 
+#include <filesystem>
 #include <mutex>
 
 #include "imagemodel/image_ephemerides.h"
@@ -42,6 +43,20 @@ bool ImageManagerRunPort::AddFilesFromFolder(std::string_view folder,
     platform::WindowHandle main =
         manager_.GetParent() ? manager_.GetParent()->GetSafeHwnd() : platform::WindowHandle{};
     started = manager_.AddFilesFromFolder(main, folder, names);
+  });
+  return started;
+}
+
+bool ImageManagerRunPort::AddFolder(std::string_view folder, int step) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::string(folder), error)) return false;
+  bool started = false;
+  platform::RunOnMainThread([&] {
+    if (manager_.IsAdding()) return;
+    platform::WindowHandle main =
+        manager_.GetParent() ? manager_.GetParent()->GetSafeHwnd() : platform::WindowHandle{};
+    manager_.AddFolder(main, step, folder);
+    started = true;
   });
   return started;
 }

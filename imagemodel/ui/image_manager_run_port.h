@@ -18,6 +18,7 @@ class ImageManagerRunPort : public ImageSetPort {
   void ClearList() override;
   bool AddFilesFromFolder(std::string_view folder, const std::vector<std::string>& names,
                           int step) override;
+  bool AddFolder(std::string_view folder, int step) override;
   void PushObjectPositions(std::span<ImgFrame* const> frames) override;
 
  private:

@@ -55,3 +55,25 @@ TEST(OpenCalibrateUiTest, ResizeImagesOpensOneWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenCalibrateUiTest, StartingACalibrationRunClosesBothWindows) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  p.window.SendCommand(33711);
+  p.window.SendCommand(33226);
+  ASSERT_TRUE(p.window.Calibrate()->IsWindow());
+  ASSERT_TRUE(p.window.ResizeImages()->IsWindow());
+  p.main.StartCalibration(2);
+  p.main.JoinRunThreads();
+  EXPECT_EQ(p.main.runMode, 11);
+  EXPECT_EQ(p.main.calibrationMode, 2);
+  EXPECT_FALSE(p.window.Calibrate()->IsWindow());
+  EXPECT_FALSE(p.window.ResizeImages()->IsWindow());
+  p.window.SendCommand(33711);  // opens again after the run
+  EXPECT_TRUE(p.window.Calibrate()->IsWindowVisible());
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "imagemodel/ui/settings_img_dir_dlg.h"
+#include "improc/calibrate_command_line.h"
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
@@ -52,6 +53,8 @@ constexpr int kTimerCommandLine = 29;
 constexpr COLORREF kBackground = 0x000080;
 constexpr int kHidden = -32000;
 constexpr int kModeImagePreview = 3;
+constexpr int kModeCalibrate = 7;
+constexpr int kModeResize = 8;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -189,18 +192,21 @@ void CSkyloomWnd::ApplyStartupShowState() {
   // starts interactive, as with unreadable settings.
   main_.interactive =
       !shell::StartsHidden(main_.GetCommandLine(), [] { return std::optional<int>(); });
-  if (!main_.interactive) {
-    CSkyloomDlg* main = &main_;
-    interactiveBoxes_ =
-        platform::SetMessageBoxHandler([main](const platform::MessageBoxRequest& r) {
-          std::fprintf(stderr, "%s: %s\n", r.caption.c_str(), r.text.c_str());
-          main->WriteAutoRunLog(r.caption + ": " + r.text);
-          return platform::DefaultButton(r.flags);
-        });
-  }
+  if (!main_.interactive) InstallUnattendedBoxes();
   unshownClient_ = GetClientRect();
   ShowWindow(main_.interactive ? SW_SHOWMAXIMIZED : SW_SHOWMINIMIZED);
   shownSizePending_ = main_.interactive && GetWindowRect() != GetMonitorWorkArea();
+}
+
+void CSkyloomWnd::InstallUnattendedBoxes() {
+  if (interactiveBoxes_) return;
+  CSkyloomDlg* main = &main_;
+  interactiveBoxes_ = platform::SetMessageBoxHandler([main](const platform::MessageBoxRequest& r) {
+    std::fprintf(stderr, "%s: %s\n", r.caption.c_str(), r.text.c_str());
+    std::fflush(stderr);
+    main->WriteAutoRunLog(r.caption + ": " + r.text);
+    return platform::DefaultButton(r.flags);
+  });
 }
 
 void CSkyloomWnd::OnTimer(int id) {
@@ -247,6 +253,14 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeImagePreview) {
     HandleCmdLineImgPreview();
+    return;
+  }
+  if (info->mode == kModeCalibrate || info->mode == kModeResize) {
+    // Nobody waits at the screen: boxes of the run go to standard error and the log.
+    InstallUnattendedBoxes();
+    const auto error =
+        info->mode == kModeCalibrate ? HandleCmdLine_Calibrate(main_) : HandleCmdLine_Resize(main_);
+    if (error) CommandLineFailure(info->caption, *error, 1);
     return;
   }
   CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
@@ -456,6 +470,13 @@ void CSkyloomWnd::OpenCalibrate() {
 void CSkyloomWnd::OpenLineFixer() {
   OpenToolWindow(lineFixer_, ToolWindowKind::kReplace,
                  [this] { return std::make_unique<CLineFixerDlg>(&main_); });
+}
+
+void CSkyloomWnd::CloseCalibrationWindows() {
+  // Only their windows: a window that starts the run is still in its own handler.
+  for (CMyDialog* w :
+       {static_cast<CMyDialog*>(calibrate_.get()), static_cast<CMyDialog*>(resizeImages_.get())})
+    if (w && w->IsWindow()) w->DestroyWindow();
 }
 
 void CSkyloomWnd::OpenResizeImages(bool show, bool settingsOnly) {

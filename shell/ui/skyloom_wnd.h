@@ -93,6 +93,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenLineFixer();
   // Destroys an open instance; a new one only with show.
   void OpenResizeImages(bool show, bool settingsOnly = false);
+  void CloseCalibrationWindows() override;
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -129,6 +130,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void SetNavigationBarVisible(bool visible);
   void OnDynamicMenuCommand(int id);
   void PlaceToolWindowAt(CMyDialog* window, int x, int y);
+  // Boxes go to standard error and the automatic-run log instead of waiting for a click.
+  void InstallUnattendedBoxes();
   void CommandLineFailure(std::string_view caption, std::string_view text, int exitCode);
   // The run's messages (skyloom_wnd_run.cpp); false for any other message.
   bool OnRunMessage(platform::Message& message);

@@ -482,7 +482,12 @@ TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
        1,
        "HandleCmdLine_Crossmatch: Error: Expected [5] arguments; [4] were supplied."},
       {{"2", "0", "5000", "0"}, 2, "not available in this build"},
-      {{"7", "1", "a", "b", "0", "0", "in", "out"}, 2, "not available in this build"},
+      {{"7", "1", "a", "b", "0", "0", "in"},
+       1,
+       "HandleCmdLine_Calibrate: Error: Expected [9] arguments; [8] were supplied."},
+      {{"7", "1", "a", "b", "0", "0", "missing-folder", "out"},
+       1,
+       "HandleCmdLine_Calibrate: Unable to add the images of folder 'missing-folder'"},
   };
   std::string exe = std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu";
   for (const Case& c : cases) {

@@ -1,0 +1,18 @@
+#include "improc/calibration_run_end.h"
+
+#include "shell/skyloom_dlg.h"
+
+void StartCalibrationSave(CSkyloomDlg& main) {
+  main.finishThread.Start([&main] {
+    if (main.SaveProcessedImages(false))
+      main.FinishRun();
+    else
+      main.EndFailedCalibration();
+  });
+}
+
+void CSkyloomDlg::EndFailedCalibration() {
+  runAborted = true;
+  ResetStatus();
+  PostToWindow(MSG_RUN_FINISHED, 0, 0);
+}

@@ -1,0 +1,275 @@
+#include "improc/perform_calibration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "compute/compute_device.h"
+#include "imagemodel/img_frame.h"
+#include "improc/background_samplers.h"
+#include "improc/flat_table.h"
+#include "improc/master_dark_selection.h"
+#include "improc/progress_log.h"
+#include "improc/pseudo_flat_settings.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+constexpr std::int32_t kOffsetBufferId = 15;
+constexpr float kDefaultPedestal = 100.0f;
+
+std::string Printed(const char* format, double value) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+struct CalibrationRun {
+  CalibrationRun(CSkyloomDlg& m, const CalibrationSettings& s, ImgFrame& f)
+      : main(m), settings(s), first(f) {}
+  CSkyloomDlg& main;
+  const CalibrationSettings& settings;
+  ImgFrame& first;
+  int width = 0, height = 0;
+  float scale = 1.0f, pedestal = 0.0f;
+  std::unique_ptr<FitsPixelReader> bias, dark;
+  double darkScale = 1.0;
+  FlatTable flats;
+
+  void Log(std::string text) const { SendProgressLog(main, std::move(text)); }
+  FlatPreparation Preparation() const {
+    return {first.engine(),         bias.get(),         dark.get(), settings.subtractBiasFromDark,
+            settings.calibrateFlat, settings.scaleDark, width,      height};
+  }
+};
+
+bool NothingToDo(const CalibrationSettings& s) {
+  return s.biasMode == 0 && s.darkMode == 0 && s.flatMode == 0 && !s.pseudoFlat &&
+         !s.applyScaling && !s.addPedestal;
+}
+
+std::unique_ptr<FitsPixelReader> OpenMaster(std::string_view path) {
+  auto reader = std::make_unique<FitsPixelReader>();
+  if (!reader->Open(path)) return nullptr;
+  return reader;
+}
+
+bool LoadBias(CalibrationRun& run) {
+  if (run.settings.biasMode != 1) return true;
+  run.bias = OpenMaster(run.settings.biasPath);
+  if (!run.bias || run.bias->width() != run.width || run.bias->height() != run.height) {
+    run.bias.reset();
+    run.main.ShowInfo("Unable to load bias frame; please verify calibration settings");
+    return false;
+  }
+  run.Log("Bias=[" + run.settings.biasPath + "]");
+  return true;
+}
+
+bool LoadDark(CalibrationRun& run) {
+  const CalibrationSettings& s = run.settings;
+  std::string path;
+  if (s.darkMode == 1) {
+    path = s.darkPath;
+  } else if (s.darkMode == 2) {
+    if (!SelectMasterDark(s.darkPath, path, run.first.exposure(), run.first.temperature(),
+                          run.width, run.height)) {
+      run.Log(
+          "Unable to find suitable dark frame in specified directory; please verify "
+          "calibration settings");
+      return false;
+    }
+  } else {
+    return true;
+  }
+  run.Log("Dark=[" + path + "]");
+  run.dark = OpenMaster(path);
+  if (!run.dark) {
+    run.Log("Unable to load dark frame; please verify calibration settings");
+    return false;
+  }
+  if (run.dark->width() != run.width || run.dark->height() != run.height) {
+    run.dark.reset();
+    run.Log("Error: Dark frame does not match light frame dimensions");
+    return false;
+  }
+  const double exposure = run.dark->exposure();
+  run.darkScale = s.scaleDark && exposure > 0.0 ? run.first.exposure() / exposure : 1.0;
+  return true;
+}
+
+// Bias plus scaled dark, rounded; returns its sampled background.
+double BuildOffsetImage(CalibrationRun& run) {
+  const std::size_t w = static_cast<std::size_t>(run.width);
+  std::vector<std::uint16_t> offset(w * static_cast<std::size_t>(run.height));
+  std::vector<double> bias(w, 0.0), dark(w, 0.0);
+  const bool minusBias = run.settings.subtractBiasFromDark;
+  for (int y = 0; y < run.height; ++y) {
+    if (run.bias) run.bias->MapRow(y, bias);
+    if (run.dark) run.dark->MapRow(y, dark);
+    for (std::size_t x = 0; x < w; ++x) {
+      double v = bias[x];
+      if (run.dark) v = (minusBias ? dark[x] - bias[x] : dark[x]) * run.darkScale + bias[x];
+      offset[y * w + x] = static_cast<std::uint16_t>(std::clamp(v + 0.5, 0.0, 65535.0));
+    }
+  }
+  run.first.engine().SetBuffer(kOffsetBufferId, offset);
+  return EstimateBackgroundMedian(PixelFrame{offset, run.width, run.height});
+}
+
+void ChoosePedestal(CalibrationRun& run, double reference, double subtracted) {
+  if (subtracted + 100.0 > reference && run.pedestal < 1.0f) {
+    run.pedestal = kDefaultPedestal;
+    run.Log(Printed("Pedestal not defined; setting pedestal=[%.0f] ADU", run.pedestal));
+  } else {
+    run.Log(Printed("Pedestal (offset)=[%.0f] ADU", run.pedestal));
+  }
+}
+
+std::string FilterOf(const ImgFrame& frame) {
+  std::string keyword, value = "---";
+  if (frame.header())
+    frame.header()->GetFilterName(ImgFrameLoadOptions{}.filterKeywords, keyword, value);
+  return value;
+}
+
+bool LoadFlats(CalibrationRun& run) {
+  const CalibrationSettings& s = run.settings;
+  if (s.flatMode == 1) {
+    bool sizeDiffers = false;
+    if (!LoadSingleFlat(s.flatPath, run.flats, run.Preparation(), sizeDiffers)) {
+      if (sizeDiffers) run.Log("Error: Flat frame does not match light frame dimensions");
+      run.main.ShowInfo("Unable to load flat frame; please verify calibration settings");
+      return false;
+    }
+  } else if (s.flatMode == 2) {
+    for (const auto& frame : run.main.runFrames) {
+      const std::string filter = FilterOf(*frame);
+      if (FindPreparedFlat(run.flats, filter)) continue;
+      if (!LoadFlatForFilter(s.flatPath, run.flats, filter, run.Preparation())) {
+        run.Log("Error: Unable to find a flat frame having filter=[" + filter + "]");
+        run.main.ShowInfo(
+            "Unable to find matching flat frames in specified directory; please verify "
+            "calibration settings");
+        return false;
+      }
+    }
+  }
+  for (const auto& [filter, flat] : run.flats)
+    run.Log(s.flatMode == 2 ? "Flat=[" + filter + "]->[" + flat.path + "]"
+                            : "Flat=[" + flat.path + "]");
+  return true;
+}
+
+// Window, passes, order statistic and target level; no passes without the pseudo flat.
+FrameCalibration PseudoFlatParameters(CalibrationRun& run) {
+  PseudoFlatSettings p;
+  LoadPseudoFlatSettings(p);
+  FrameCalibration c;
+  c.window = p.windowWidth;
+  c.percent = p.orderStatistic;
+  c.passes = run.settings.pseudoFlat ? p.passes : 0;
+  if (c.passes <= 0) return c;
+  const PixelFrame stack{run.first.GetMedianStack(), run.width, run.height};
+  const double median = SampleBackgroundQuantiles(stack, 0.5).atFraction;
+  c.targetLevel =
+      p.keepBackgroundLevel ? static_cast<int>(run.scale * median + 0.5) : p.newBackgroundLevel;
+  return c;
+}
+
+void CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
+  CSkyloomDlg& main = run.main;
+  run.Log("Calibrating images...");
+  const int count = static_cast<int>(main.runFrames.size());
+  main.SetProgressRange(0, count);
+  c.scale = run.scale;
+  c.pedestal = run.pedestal;
+  for (int i = 0; i < count && !main.IsAbortRequested(); ++i) {
+    ImgFrame& frame = *main.runFrames[i];
+    c.frameIndex = i;
+    c.flatBufferId = kNoFlatBuffer;
+    c.flatLevel = 1.0;
+    const PreparedFlat* flat = nullptr;
+    if (run.settings.flatMode == 1 && !run.flats.empty()) flat = &run.flats.begin()->second;
+    if (run.settings.flatMode == 2) flat = FindPreparedFlat(run.flats, FilterOf(frame));
+    if (flat) {
+      c.flatBufferId = flat->bufferId;
+      c.flatLevel = flat->meanLevel;
+    }
+    run.first.CalibrateFrame(c);
+    frame.calstatWanted = true;
+    frame.biasApplied = run.bias != nullptr;
+    frame.darkApplied = run.dark != nullptr;
+    frame.flatApplied = c.flatBufferId != kNoFlatBuffer;
+    main.SetProgressStatus("Applying Image Calibration", i, count);
+    main.SetProgressPos(i);
+  }
+}
+
+// Cuts trim pixels off every edge; frame k moves to slice k of the smaller size.
+void TrimEdges(CalibrationRun& run, int trim) {
+  CSkyloomDlg& main = run.main;
+  ComputeDevice& device = *run.first.device();
+  const int w = run.width - 2 * trim, h = run.height - 2 * trim;
+  if (trim <= 0 || w <= 0 || h <= 0) return;
+  std::span<std::uint16_t> all = device.Frames();
+  const std::uint64_t oldPlane = static_cast<std::uint64_t>(run.width) * run.height;
+  const std::uint64_t newPlane = static_cast<std::uint64_t>(w) * h;
+  const int count = static_cast<int>(main.runFrames.size());
+  for (int k = 0; k < count && !main.IsAbortRequested(); ++k) {
+    for (int y = 0; y < h; ++y) {
+      const std::uint16_t* from =
+          all.data() + k * oldPlane + static_cast<std::uint64_t>(y + trim) * run.width + trim;
+      std::uint16_t* to = all.data() + k * newPlane + static_cast<std::uint64_t>(y) * w;
+      std::copy(from, from + w, to);
+    }
+    ImgFrame& frame = *main.runFrames[k];
+    if (FitsFile* header = frame.header()) {
+      header->SetCard(FitsValue::Integer(w), "NAXIS1", {}, false, -1);
+      header->SetCard(FitsValue::Integer(h), "NAXIS2", {}, false, -1);
+    }
+    frame.SetPixelSlice(all.subspan(k * newPlane, newPlane), w, h);
+    main.SetProgressStatus("Trimming edges (pseudo flat)", k, count);
+  }
+  device.SetFrameSize(w, h);
+}
+
+bool PrepareMasters(CalibrationRun& run) {
+  ImgFrame& first = run.first;
+  if (first.cachedBackground <= 0.0)
+    first.cachedBackground =
+        EstimateBackgroundMedian(PixelFrame{first.pixels(), run.width, run.height});
+  const double reference = first.cachedBackground;
+  if (!LoadBias(run) || !LoadDark(run)) return false;
+  const double subtracted = BuildOffsetImage(run);
+  run.Log(Printed("Bkgnd_Reference=[%.0f]", reference));
+  run.Log(Printed(" Bkgnd_Subtract=[%.0f]", subtracted));
+  ChoosePedestal(run, reference, subtracted);
+  return LoadFlats(run);
+}
+
+}  // namespace
+
+bool PerformCalibration(CSkyloomDlg& main, const CalibrationSettings& settings) {
+  if (main.IsAbortRequested()) return true;
+  SendProgressLog(main, "Begin calibration...");
+  ImgFrame* first = main.FirstFrame();
+  if (!first || !first->device()) return false;
+  CalibrationRun run(main, settings, *first);
+  run.scale = settings.applyScaling ? static_cast<float>(settings.scalingFactor) : 1.0f;
+  run.pedestal = settings.addPedestal ? static_cast<float>(settings.pedestal) : 0.0f;
+  if (NothingToDo(settings)) {
+    main.SetStatusText("Calibration: skipping dark and flat frames");
+    return true;
+  }
+  run.width = first->width();
+  run.height = first->height();
+  if (!PrepareMasters(run)) return false;
+  const FrameCalibration parameters = PseudoFlatParameters(run);
+  CalibrateFrames(run, parameters);
+  if (parameters.passes > 0) TrimEdges(run, parameters.window / 2);
+  run.Log("Saving result...");
+  return true;
+}

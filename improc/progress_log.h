@@ -1,0 +1,10 @@
+#pragma once
+// A line of an engine for the main dialog's progress log, sent and waited for.
+
+#include <string>
+
+class CSkyloomDlg;
+
+constexpr int kEngineLogKind = 32;
+
+void SendProgressLog(const CSkyloomDlg& main, std::string text, int kind = kEngineLogKind);
