@@ -1,4 +1,4 @@
-// Command-line mode 7 run as a user would: the program itself on folders of FITS files.
+// Command-line modes 7 and 8 run as a user would: the program itself on folders of FITS files.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "improc/calibration_test_files.h"
 #include "platform/process.h"
+#include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -46,8 +47,8 @@ struct ProgramRun {
   void Run(std::vector<std::string> args) {
     platform::ProcessOptions options;
     options.stderrTarget.kind = platform::OutputKind::kCapture;
-    result = platform::RunProcess(std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu", args, options,
-                                  60000);
+    result =
+        platform::RunProcess(std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu", args, options, 60000);
     ASSERT_TRUE(result.started) << result.error;
     ASSERT_FALSE(result.timedOut);
   }
@@ -110,6 +111,76 @@ TEST(CalibrateModeUiTest, LightsWithoutAFlatOfTheirFilterFailAndLeaveNothing) {
   EXPECT_EQ(p.result.errorOutput.find("complete"), std::string::npos);
   EXPECT_TRUE(!fs::exists(p.out) || fs::is_empty(p.out));
   EXPECT_EQ(p.Inputs(), inputs);
+}
+
+TEST(ResizeModeUiTest, BinnedTilesGoToOneFolderPerTilePosition) {
+  ProgramRun p;
+  FitsSpec light = Light(0);
+  light.width = 400;
+  light.height = 300;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) light.pixels.push_back(1000 + (x * 7 + y * 13) % 501);
+  light.cards.push_back("XBINNING=1");
+  light.cards.push_back("BAYERPAT='RGGB'");
+  light.cards.push_back("CRPIX1=200.0");
+  for (const char* name : {"a.fit", "b.fits"}) WriteFits(p.lights + "/" + name, light);
+  const auto inputs = p.Inputs();
+  p.Run({"8", "0", "0", "0", "0", "0", "0", "0", "2", "2", "2", p.lights, p.out});
+  EXPECT_EQ(p.result.exitCode, 0) << p.result.errorOutput;
+  EXPECT_EQ(p.Inputs(), inputs);
+  std::vector<std::string> args = {p.lights + "/a.fit", p.out};
+  // astropy's reading of every tile against the truncated 2x2 means of the source.
+  const auto oracle = varnu::test::PythonOutput(
+      "import sys\nimport numpy as np\nfrom astropy.io import fits",
+      "src = fits.getdata(sys.argv[1]).astype(np.int64)\n"
+      "means = (src[0::2, 0::2] + src[1::2, 0::2] + src[0::2, 1::2] + src[1::2, 1::2]) // 4\n"
+      "for i in range(2):\n"
+      " for j in range(2):\n"
+      "  for name in ('a.fit', 'b.fits'):\n"
+      "   with fits.open('%s%dx%d/%s' % (sys.argv[2], j, i, name)) as f:\n"
+      "    f.verify('exception')\n"
+      "    h, d = f[0].header, f[0].data.astype(np.int64)\n"
+      "    want = means[i * 75:(i + 1) * 75, j * 100:(j + 1) * 100]\n"
+      "    print(j, i, name, h['BITPIX'], int(h['BZERO']), h['XBINNING'], d.shape,\n"
+      "          'CRPIX1' in h, 'BAYERPAT' in h, bool((d == want).all()))\n",
+      args);
+  ASSERT_TRUE(oracle) << "astropy is missing";
+  std::string expected;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      for (const char* name : {"a.fit", "b.fits"})
+        expected += std::to_string(j) + " " + std::to_string(i) + " " + name +
+                    " 16 32768 2 (75, 100) False False True\n";
+  EXPECT_EQ(*oracle, expected);
+}
+
+TEST(CalibrateModeUiTest, HotPixelsAreRepairedInEveryFrameWhileAStarStays) {
+  ProgramRun p;
+  FitsSpec light = Light(0);
+  light.width = 200;
+  light.height = 150;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) light.pixels.push_back(995 + (x * 3 + y * 7) % 11);
+  const auto at = [](int x, int y) { return static_cast<std::size_t>(y) * 200 + x; };
+  light.pixels[at(50, 40)] = 5000;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) light.pixels[at(120 + dx, 90 + dy)] = 4000;
+  p.Lights(light);
+  p.Run({"7", "1", "0", "0", "0", "1", p.lights, p.out});
+  EXPECT_EQ(p.result.exitCode, 0) << p.result.errorOutput;
+  for (const char* name : {"l1.fit", "l2.fit", "l3.fit"}) {
+    const std::vector<std::uint16_t> pixels = ReadPixels(p.out + "/" + name);
+    ASSERT_EQ(pixels.size(), 200u * 150u) << name;
+    std::vector<std::uint16_t> around;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dx || dy)
+          around.push_back(static_cast<std::uint16_t>(light.pixels[at(50 + dx, 40 + dy)]));
+    std::sort(around.begin(), around.end());
+    EXPECT_EQ(pixels[at(50, 40)], around[4]) << name;
+    EXPECT_EQ(pixels[at(120, 90)], 4000) << name;
+    EXPECT_EQ(pixels[at(10, 10)], light.pixels[at(10, 10)]) << name;
+  }
 }
 
 }  // namespace
