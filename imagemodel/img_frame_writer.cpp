@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "astrometry/wcs_keywords.h"
+#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame_time.h"
@@ -164,11 +165,21 @@ bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::
       BuildFitsHeader(frame, 1, width, height, stripPlateSolution, extras, options);
   std::vector<unsigned char> bytes;
   header.WriteHeader(bytes);
-  const std::size_t dataStart = bytes.size();
-  AppendPixels16(bytes, pixels.first(count), frame.bzero(), frame.bscale());
-  const std::size_t data = bytes.size() - dataStart;
-  bytes.resize(dataStart + (data + kFitsBlockSize - 1) / kFitsBlockSize * kFitsBlockSize, 0);
-  return WriteFileAtomic(path, bytes);
+  AtomicFileWriter file;
+  if (!file.Open(path) || !file.Write(bytes)) return false;
+  // The data go out in pieces, so a frame never needs a second copy of itself in memory.
+  constexpr std::size_t kPiecePixels = std::size_t{1} << 19;
+  for (std::uint64_t done = 0; done < count; done += kPiecePixels) {
+    bytes.clear();
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kPiecePixels, count - done));
+    AppendPixels16(bytes, pixels.subspan(done, n), frame.bzero(), frame.bscale());
+    if (!file.Write(bytes)) return false;
+  }
+  const std::uint64_t data = count * 2;
+  bytes.assign(static_cast<std::size_t>((kFitsBlockSize - data % kFitsBlockSize) % kFitsBlockSize),
+               0);
+  return file.Write(bytes) && file.Commit();
 }
 
 FitsFile BuildFitsHeader(ImgFrame& frame, std::int32_t planes, std::int32_t width,

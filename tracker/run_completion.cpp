@@ -2,9 +2,14 @@
 
 #include "tracker/run_completion.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "imagemodel/img_frame.h"
+#include "imagemodel/img_frame_set_loader.h"
 #include "imagemodel/img_frame_writer.h"
 #include "imagemodel/start_express_on_new_folder.h"
 #include "platform/message_box.h"
@@ -29,23 +34,31 @@ void PostLogLine(const CSkyloomDlg& main, std::string text, int kind) {
                         platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
 }
 
-// Only into the frame's output folder; a failure is logged with the file's name.
-bool SaveRunFrame(const CSkyloomDlg& main, ImgFrame& frame, bool removeWcs) {
-  constexpr int kFailureKind = kLogBitStamp | kLogBitToFront;
-  if (frame.outputFolder.empty()) {
-    PostLogLine(main, "Failed to save '" + frame.path() + "': no output folder", kFailureKind);
-    return false;
-  }
+// Only into the frame's output folder.
+SaveFitsRequest SaveRequestFor(const ImgFrame& frame, bool removeWcs) {
   SaveFitsRequest request;
   request.prefix = frame.outputPrefix;
   request.keepExtension = true;
   request.stripPlateSolution = removeWcs;
   request.width = frame.width();
   request.height = frame.height();
-  if (SaveFits(frame, request)) return true;
-  PostLogLine(main, "Failed to save '" + SaveFitsPath(frame, request.prefix, true, {}) + "'",
+  return request;
+}
+
+bool SaveRunFrame(const CSkyloomDlg&, ImgFrame& frame, bool removeWcs) {
+  return !frame.outputFolder.empty() && SaveFits(frame, SaveRequestFor(frame, removeWcs));
+}
+
+void LogSaveFailure(const CSkyloomDlg& main, const ImgFrame& frame, bool removeWcs) {
+  constexpr int kFailureKind = kLogBitStamp | kLogBitToFront;
+  if (frame.outputFolder.empty()) {
+    PostLogLine(main, "Failed to save '" + frame.path() + "': no output folder", kFailureKind);
+    return;
+  }
+  PostLogLine(main,
+              "Failed to save '" +
+                  SaveFitsPath(frame, SaveRequestFor(frame, removeWcs).prefix, true, {}) + "'",
               kFailureKind);
-  return false;
 }
 
 }  // namespace
@@ -154,7 +167,8 @@ void CSkyloomDlg::StopRunTimer(bool updateMetadata) {
   if (trackListMetadata) trackListMetadata->runTime = static_cast<std::int32_t>(elapsedMs / 1000);
 }
 
-// False unless every marked frame was written; an abort counts as not written.
+// False unless every marked frame was written; an abort counts as not written. Frames are
+// written on up to kMaxFrameLoadThreads threads; failures are logged in frame order.
 bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
   if (runFrames.empty()) return false;
   if (IsAbortRequested()) {
@@ -162,20 +176,43 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
     return false;
   }
   const int count = static_cast<int>(runFrames.size());
-  int saved = 0, failed = 0, i = 0;
-  for (; i < count && !IsAbortRequested(); ++i) {
-    ImgFrame& frame = *runFrames[i];
-    frame.keepExtension = true;
-    if (!frame.savingEnabled) continue;
-    SetProgressStatus("Saving image", i, count);
-    SetProgressRange(0, count);
-    SetProgressPos(i);
-    if (SaveRunFrame(*this, frame, removeWcs))
-      ++saved;
-    else
-      ++failed;
+  std::vector<char> attempted(runFrames.size(), 0), written(runFrames.size(), 0);
+  std::atomic<int> next{0}, done{0};
+  SetProgressRange(0, count);
+  auto worker = [&] {
+    for (int i = next++; i < count && !IsAbortRequested(); i = next++) {
+      ImgFrame& frame = *runFrames[i];
+      frame.keepExtension = true;
+      if (!frame.savingEnabled) continue;
+      attempted[i] = 1;
+      written[i] = SaveRunFrame(*this, frame, removeWcs);
+      const int finished = ++done;
+      SetProgressStatus("Saving image", finished - 1, count);
+      SetProgressPos(finished);
+    }
+  };
+  {
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                   std::min(kMaxFrameLoadThreads, count));
+    std::vector<std::jthread> savers;
+    for (int t = 1; t < threads; ++t) savers.emplace_back(worker);
+    worker();
   }
-  const bool complete = failed == 0 && i == count;
+  int saved = 0, failed = 0;
+  bool complete = true;
+  for (int i = 0; i < count; ++i) {
+    ImgFrame& frame = *runFrames[i];
+    if (!frame.savingEnabled) continue;
+    if (!attempted[i]) {
+      complete = false;  // left by an abort
+    } else if (written[i]) {
+      ++saved;
+    } else {
+      ++failed;
+      LogSaveFailure(*this, frame, removeWcs);
+    }
+  }
+  complete = complete && failed == 0 && !IsAbortRequested();
   if (complete && saved > 0) PostLogLine(*this, "Save complete.", kLogBitStamp);
   return complete;
 }
