@@ -20,6 +20,8 @@
 
 #include "compute/compute_device.h"
 #include "compute/compute_engine.h"
+#include "compute/compute_options.h"
+#include "imagemodel/img_frame.h"
 #include "improc/calibration_settings.h"
 
 extern char** environ;
@@ -52,33 +54,33 @@ void BM_CalibrateFrames(benchmark::State& state) {
     state.SkipWithError("no host buffer");
     return;
   }
+  device.SetCpuThreadCount(static_cast<int>(state.range(0)));
   Fill(device.Frames(), 1000, 200, 7);
-  ComputeEngine engine;
-  engine.SetDevice(&device);
-  engine.SetCpuThreadCount(static_cast<int>(state.range(0)));
-  engine.SetRunMode(RunMode::Cpu);
+  ImgFrame first;
+  first.AttachDevice(&device);
   std::vector<std::uint16_t> offset(kFramePixels), flat(kFramePixels);
   Fill(offset, 300, 20, 11);
   Fill(flat, 20000, 500, 13);
-  engine.SetBuffer(15, offset);
-  engine.SetBuffer(1000, flat);
-  ComputeParams& p = engine.Params();
-  p.useDark = p.useFlat = 1;
-  p.darkScale = 1.0f, p.flatScale = 20250.0f, p.gain = 1.0f, p.offset = 0.0f;
+  first.engine().SetBuffer(15, offset);
+  first.engine().SetBuffer(1000, flat);
+  FrameCalibration c;
+  c.flatBufferId = 1000;
+  c.flatLevel = 20250.0;
   auto calibrateAll = [&] {
     for (int i = 0; i < kFrames; ++i) {
-      p.frameIndex = static_cast<std::uint16_t>(i);
-      engine.RunCalPreSmooth(1000);
-      const std::span<std::uint16_t> out = engine.GetBuffer(17, false)->Pixels();
-      std::copy(out.begin(), out.end(), device.Frames().begin() + i * kFramePixels);
+      c.frameIndex = i;
+      if (!first.CalibrateFrame(c)) return false;
     }
+    return true;
   };
   calibrateAll();  // warm-up: buffers allocated
   for (auto _ : state) {
-    calibrateAll();
+    if (!calibrateAll()) {
+      state.SkipWithError("calibration failed");
+      return;
+    }
     benchmark::ClobberMemory();
   }
-  if (engine.ErrorCode() != 0) state.SkipWithError("calibration failed");
   state.counters["pixel_frames/s"] = benchmark::Counter(
       kPixelFrames, benchmark::Counter::kIsIterationInvariantRate, benchmark::Counter::kIs1000);
 }
@@ -182,6 +184,10 @@ void BM_VarnuCommandLineCalibration(benchmark::State& state) {
   const RunFiles& f = Files();
   const fs::path data = f.root / "data", out = f.root / "varnu_out";
   fs::create_directories(data);
+  // The run's processor threads are a setting of the data folder.
+  ::setenv("VARNU_DATA_DIR", data.c_str(), 1);
+  WriteCpuThreadCountSetting(static_cast<std::int32_t>(std::thread::hardware_concurrency()));
+  ::unsetenv("VARNU_DATA_DIR");
   CalibrationSettings settings;
   settings.biasMode = 1;
   settings.biasPath = f.bias.string();

@@ -47,6 +47,7 @@ class ComputeDevice {
   bool CpuMode() const { return cpuMode_ != 0; }
   bool PrivateMemory() const { return privateMemory_ != 0; }
   std::int32_t CpuThreadCount() const { return cpuThreadCount_; }
+  void SetCpuThreadCount(std::int32_t threads) { cpuThreadCount_ = threads; }
   bool HasContext() const { return context_ != nullptr; }
   bool HasQueue() const { return queue_ != nullptr; }
   DeviceHandle DeviceFrames() const { return deviceFrames_; }

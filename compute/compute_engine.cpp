@@ -139,6 +139,10 @@ ComputeBuffer* ComputeEngine::BorrowBuffer(std::int32_t id, std::span<std::uint1
   return (buffers_[id] = std::move(buffer)).get();
 }
 
+void ComputeEngine::ReleaseBuffer(std::int32_t id) {
+  buffers_.erase(id);
+}
+
 ComputeBuffer* ComputeEngine::GetClearedBuffer(std::int32_t id) {
   if (ComputeBuffer* buffer = GetBuffer(id, false)) {
     ClearBuffer(*buffer);

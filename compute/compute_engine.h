@@ -89,6 +89,7 @@ class ComputeEngine {
   ComputeBuffer* GetBuffer(std::int32_t id, bool create, std::span<const std::uint16_t> data = {});
   ComputeBuffer* SetBuffer(std::int32_t id, std::span<const std::uint16_t> data);
   ComputeBuffer* BorrowBuffer(std::int32_t id, std::span<std::uint16_t> pixels);
+  void ReleaseBuffer(std::int32_t id);
   ComputeBuffer* GetClearedBuffer(std::int32_t id);
   void ClearBuffer(ComputeBuffer& buffer);
   ComputeBuffer* GetMedianBuffer();

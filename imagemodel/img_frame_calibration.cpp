@@ -49,8 +49,15 @@ ComputeBuffer* ImgFrame::CalibrateFrame(const FrameCalibration& r) {
   p.gain = r.scale;
   p.offset = r.pedestal;
   p.frameIndex = static_cast<std::uint16_t>(r.frameIndex);
+  // On the processor a result that only goes into the frame is written there directly; a
+  // later call that keeps its result gets a buffer of its own, never a frame's pixels.
+  const bool inPlace = r.passes <= 0 && !r.keepInEngine && !device_->HasContext();
+  if (ComputeBuffer* last = e.GetBuffer(kCalibratedId, false); last && last->Borrowed())
+    e.ReleaseBuffer(kCalibratedId);
+  if (inPlace) e.BorrowBuffer(kCalibratedId, device_->Frame(r.frameIndex));
   e.RunCalPreSmooth(r.flatBufferId);
   ComputeBuffer* result = e.GetBuffer(kCalibratedId, false);
+  if (inPlace) return result;
   if (result && r.passes > 0) result = RunPseudoFlatPasses(e, r, *result);
   if (!result) return nullptr;
   if (!r.keepInEngine) {

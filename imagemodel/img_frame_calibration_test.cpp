@@ -44,6 +44,22 @@ TEST(ImgFrameCalibration, OffsetFlatScaleAndPedestalOnTheChosenFrame) {
   }
 }
 
+TEST(ImgFrameCalibration, AResultKeptAfterOneCopiedLeavesEveryFrameAlone) {
+  CalibrationSet s;
+  FrameCalibration r;
+  r.frameIndex = 1;
+  r.flatBufferId = kNoFlatBuffer;
+  ASSERT_NE(s.frame.CalibrateFrame(r), nullptr);
+  EXPECT_EQ(s.set.device.Frame(1)[0], 900);
+  r.keepInEngine = true;
+  r.frameIndex = 2;
+  ComputeBuffer* kept = s.frame.CalibrateFrame(r);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(s.Out(kept, 0, 0), 1000);
+  EXPECT_EQ(s.set.device.Frame(1)[0], 900);
+  EXPECT_EQ(s.set.device.Frame(2)[0], 1200);
+}
+
 TEST(ImgFrameCalibration, PassesDivideByTheSmoothedBackgroundAndIndexesAreChecked) {
   CalibrationSet s;
   FrameCalibration r;
