@@ -67,6 +67,11 @@ bool IsImageFileName(std::string_view path) {
          kFolderExtensions.end();
 }
 
+bool IsFitsFileName(std::string_view path) {
+  const std::string extension = ToLower(GetExtension(path));
+  return extension == "fit" || extension == "fits" || extension == "fts";
+}
+
 bool IsRawExtension(std::string_view extension) {
   static const std::unordered_set<std::string_view> table(kRawExtensions.begin(),
                                                           kRawExtensions.end());

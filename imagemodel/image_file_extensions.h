@@ -12,6 +12,8 @@ std::span<const std::string_view> RawExtensions();
 
 // path's extension (the text after its last '.') is one of ImageFolderExtensions.
 bool IsImageFileName(std::string_view path);
+// path's extension is fit, fits or fts (any case).
+bool IsFitsFileName(std::string_view path);
 // extension (without the dot) is one of RawExtensions.
 bool IsRawExtension(std::string_view extension);
 

@@ -37,7 +37,7 @@ void CSkyloomDlg::NormalizeImages() {
   if (!sampled) return;
   const double reference = NormalisationReference(levels);
   ForEachFrame(*this, "Normalizing image", [&](ImgFrame& f, int i) {
-    ScalePixels(f.pixels(), levels[i] > 0.0 ? reference / levels[i] : 1.0);
+    ScalePixels(f.pixels(), NormalisationFactor(reference, levels[i]));
   });
 }
 
@@ -60,14 +60,10 @@ void CSkyloomDlg::FixRowsColumns() {
   LoadLineFixerSettings(settings);
   ImgFrame& first = *FirstFrame();
   const int w = first.width(), h = first.height();
-  std::vector<std::uint16_t> work(static_cast<std::size_t>(w) * h), result(work.size());
+  std::vector<std::uint16_t> scratch(static_cast<std::size_t>(w) * h);
   ResetDetectionThresholds(*this);
   ForEachFrame(*this, "Fixing rows/columns...", [&](ImgFrame& f, int) {
-    std::span<std::uint16_t> pixels = f.pixels().first(work.size());
-    std::copy(pixels.begin(), pixels.end(), work.begin());
-    if (settings.fixHorizontal) FixLines(settings, work, result, w, h, kLineFixHorizontal);
-    if (settings.fixVertical) FixLines(settings, work, result, w, h, kLineFixVertical);
-    std::copy(work.begin(), work.end(), pixels.begin());
+    FixRowsThenColumns(settings, f.pixels().first(scratch.size()), scratch, w, h);
   });
 }
 

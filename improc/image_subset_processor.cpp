@@ -201,7 +201,10 @@ void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::s
       std::snprintf(line, sizeof line, "Processing image %i/%i", k + 1, count);
       LogLine(main, line, kLogKindProgress);
       main.SetProgressStatus("Processing Images...", k, count);
-      if (!ProcessSubsetImage(run, k, *main.runFrames[k], entries[k].path)) break;
+      if (!ProcessSubsetImage(run, k, *main.runFrames[k], entries[k].path)) {
+        main.runAborted = true;  // the run's end must not report success
+        break;
+      }
     }
   }
   LogLine(main, "Finished resizing.", kLogKindProgress);

@@ -312,6 +312,7 @@ TEST(ImageSubsetProcessor, TileThatCannotBeWrittenStopsTheRun) {
                                       "Finished resizing."}));
   EXPECT_TRUE(fs::exists(f.Out() + "0x0/img000.fits"));
   EXPECT_FALSE(fs::exists(f.Out() + "0x0/img001.fits"));
+  EXPECT_TRUE(f.main.runAborted);  // a command-line resize then ends with a failure code
 }
 
 TEST(ImageSubsetProcessor, ImageWithoutAFolderGetsNoOutputFolder) {

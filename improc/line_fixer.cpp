@@ -95,9 +95,11 @@ void MarkLines(const Pass& pass, int worker) {
 void ClearBrightAreas(const Pass& pass, int worker) {
   const PixelFrame frame{pass.image, pass.width, pass.height};
   for (int x = worker; x < pass.width; x += pass.workers)
-    for (int y = 0; y < pass.height; ++y)
-      if (CountPixelsAbove3x3(frame, x, y, pass.brightThreshold) >= kBrightBlockCount)
-        pass.marks[IndexOf(pass.width, x, y)] = 0;
+    for (int y = 0; y < pass.height; ++y) {
+      std::uint16_t& mark = pass.marks[IndexOf(pass.width, x, y)];
+      if (mark != 0 && CountPixelsAbove3x3(frame, x, y, pass.brightThreshold) >= kBrightBlockCount)
+        mark = 0;
+    }
 }
 
 // Normal values around the sky median, truncated and clamped to 16 bits; a sky without spread

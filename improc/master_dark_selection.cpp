@@ -6,16 +6,11 @@
 #include <filesystem>
 
 #include "foundation/paths.h"
+#include "imagemodel/image_file_extensions.h"
 
 namespace {
 
 constexpr double kUnknownTemperatureKey = 999.0;
-
-bool IsFitsName(std::string_view path) {
-  std::string extension = GetExtension(path);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == "fit" || extension == "fits" || extension == "fts";
-}
 
 double TemperatureKey(const FitsFile& header, double temperature) {
   double value = 0.0;
@@ -30,7 +25,7 @@ std::vector<MasterCandidate> ListMasterCandidates(std::string_view folder, int w
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(folder), error)) {
-    if (entry.is_regular_file(error) && IsFitsName(entry.path().string()))
+    if (entry.is_regular_file(error) && IsFitsFileName(entry.path().string()))
       names.push_back(entry.path().string());
   }
   std::sort(names.begin(), names.end());

@@ -179,7 +179,7 @@ FrameCalibration PseudoFlatParameters(CalibrationRun& run) {
   return c;
 }
 
-void CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
+bool CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
   CSkyloomDlg& main = run.main;
   run.Log("Calibrating images...");
   const int count = static_cast<int>(main.runFrames.size());
@@ -198,7 +198,10 @@ void CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
       c.flatBufferId = flat->bufferId;
       c.flatLevel = flat->meanLevel;
     }
-    run.first.CalibrateFrame(c);
+    if (!run.first.CalibrateFrame(c)) {
+      run.Log("Error: Unable to calibrate frame " + std::to_string(i + 1));
+      return false;
+    }
     frame.calstatWanted = true;
     frame.biasApplied = run.bias != nullptr;
     frame.darkApplied = run.dark != nullptr;
@@ -206,6 +209,7 @@ void CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
     main.SetProgressStatus("Applying Image Calibration", i, count);
     main.SetProgressPos(i);
   }
+  return true;
 }
 
 // Cuts trim pixels off every edge; frame k moves to slice k of the smaller size.
@@ -233,7 +237,8 @@ void TrimEdges(CalibrationRun& run, int trim) {
     frame.SetPixelSlice(all.subspan(k * newPlane, newPlane), w, h);
     main.SetProgressStatus("Trimming edges (pseudo flat)", k, count);
   }
-  device.SetFrameSize(w, h);
+  // After an abort the frames left keep their size; nothing is saved then.
+  if (!main.IsAbortRequested()) device.SetFrameSize(w, h);
 }
 
 bool PrepareMasters(CalibrationRun& run) {
@@ -268,7 +273,7 @@ bool PerformCalibration(CSkyloomDlg& main, const CalibrationSettings& settings) 
   run.height = first->height();
   if (!PrepareMasters(run)) return false;
   const FrameCalibration parameters = PseudoFlatParameters(run);
-  CalibrateFrames(run, parameters);
+  if (!CalibrateFrames(run, parameters)) return false;
   if (parameters.passes > 0) TrimEdges(run, parameters.window / 2);
   run.Log("Saving result...");
   return true;

@@ -262,8 +262,12 @@ TEST(PerformCalibration, FailuresReportTheirReasonAndWriteNothing) {
 // A light named like a master: neither the masters' folder nor the lights' own folder may take
 // the results.
 TEST(PerformCalibration, NoOutputFolderMayReplaceALightOrAMaster) {
-  for (bool intoMasters : {true, false}) {
-    SCOPED_TRACE(intoMasters ? "masters" : "lights");
+  struct Case {
+    bool intoMasters;
+    int flags;
+  } cases[] = {{true, 1}, {false, 1}, {true, 2}};
+  for (auto [intoMasters, flags] : cases) {
+    SCOPED_TRACE((intoMasters ? "masters, flags " : "lights, flags ") + std::to_string(flags));
     CalibrationRun run;
     run.AddLight("a.fit", Light(1000));
     run.Master("a.fit", Master(100, 60));
@@ -277,7 +281,7 @@ TEST(PerformCalibration, NoOutputFolderMayReplaceALightOrAMaster) {
     r.firstMasterKind = 2;
     r.firstMasterPath = run.masters;
     r.outputFolder = intoMasters ? run.masters : run.lights;
-    run.Run(s);
+    run.Run(s, flags);
     if (intoMasters) {
       EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{"Output folder holds calibration frames; "
                                                          "please choose another output folder"});

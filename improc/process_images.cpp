@@ -104,12 +104,12 @@ bool CSkyloomDlg::ProcessImages(bool& subsetStarted,
   const ProcessingRunSettings run = LoadRunSettings(*this, calibration, resize);
   const std::string folder = OutputFolder(*this, run);
   PrepareFrames(*this, folder);
+  // Results never go where they could replace a master (a resize empties its folders).
+  if (FolderHoldsMasters(run.calibration, folder)) {
+    ShowInfo("Output folder holds calibration frames; please choose another output folder");
+    return false;
+  }
   if (calibrationMode & 1) {
-    // Results never go where they could replace a master.
-    if (FolderHoldsMasters(run.calibration, folder)) {
-      ShowInfo("Output folder holds calibration frames; please choose another output folder");
-      return false;
-    }
     if (!PerformCalibration(*this, run.calibration)) {
       ShowInfo("Error returned from PerformCalibration(...)");
       return false;

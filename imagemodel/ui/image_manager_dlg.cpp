@@ -512,11 +512,13 @@ bool CImageManagerDlg::AddFiles(platform::WindowHandle requester, int stepCode,
   return true;
 }
 
-void CImageManagerDlg::AddFolder(platform::WindowHandle requester, int stepCode,
+bool CImageManagerDlg::AddFolder(platform::WindowHandle requester, int stepCode,
                                  std::string_view folder) {
-  if (adder_ &&
-      adder_->AddFolder(folder, AddRequest{requester.value, stepCode}) == AddFolderResult::kStarted)
-    UpdateMenus();
+  if (!adder_ ||
+      adder_->AddFolder(folder, AddRequest{requester.value, stepCode}) != AddFolderResult::kStarted)
+    return false;
+  UpdateMenus();
+  return true;
 }
 
 bool CImageManagerDlg::AddFilesFromFolder(platform::WindowHandle requester, std::string_view folder,

@@ -105,7 +105,8 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   // Adding files.
   bool AddFiles(platform::WindowHandle requester, int stepCode, std::vector<std::string> files,
                 bool wait);
-  void AddFolder(platform::WindowHandle requester, int stepCode, std::string_view folder);
+  // True when the add started.
+  bool AddFolder(platform::WindowHandle requester, int stepCode, std::string_view folder);
   bool AddFilesFromFolder(platform::WindowHandle requester, std::string_view folder,
                           const std::vector<std::string>& names);
   void AddImagesDialog();

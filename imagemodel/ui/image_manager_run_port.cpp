@@ -55,8 +55,7 @@ bool ImageManagerRunPort::AddFolder(std::string_view folder, int step) {
     if (manager_.IsAdding()) return;
     platform::WindowHandle main =
         manager_.GetParent() ? manager_.GetParent()->GetSafeHwnd() : platform::WindowHandle{};
-    manager_.AddFolder(main, step, folder);
-    started = true;
+    started = manager_.AddFolder(main, step, folder);
   });
   return started;
 }
