@@ -1,5 +1,7 @@
 #include "compute/compute_device.h"
 
+#include <cstring>
+
 #include <new>
 
 #include "compute/compute_options.h"
@@ -34,6 +36,16 @@ bool ComputeDevice::Init(std::uint64_t byteSize, std::int32_t frameCount, std::i
   const std::uint64_t count = byteSize / sizeof(std::uint16_t);
   try {
     hostFrames_ = std::make_unique_for_overwrite<std::uint16_t[]>(count);
+    {
+      // The pages are touched here on every pool thread rather than one by one by the loaders.
+      std::uint16_t* base = hostFrames_.get();
+      const std::uint64_t chunks = (count + (1u << 20) - 1) >> 20;
+      workers_->Run(static_cast<int>(chunks), [&](int c) {
+        const std::uint64_t from = std::uint64_t(c) << 20;
+        const std::uint64_t n = std::min<std::uint64_t>(1u << 20, count - from);
+        std::memset(base + from, 0, n * 2);
+      });
+    }
   } catch (const std::bad_alloc&) {
     byteSize_ = 0;
     return false;
