@@ -44,6 +44,7 @@ constexpr unsigned MSG_VIEW_TRACKS = 32770;
 constexpr unsigned MSG_RUN_FINISHED = 32771;
 constexpr unsigned MSG_STACKING_COMPLETE = 32772;
 constexpr unsigned MSG_PROGRESS_LOG = 32793;
+constexpr unsigned MSG_PLATE_SOLVE_LOG = 32811;
 constexpr unsigned MSG_RESET_RUN = 32827;
 
 // The status window's text and bar as the run last set them; any thread.

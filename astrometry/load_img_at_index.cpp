@@ -1,0 +1,58 @@
+#include "astrometry/load_img_at_index.h"
+
+#include <string>
+
+#include "imagemodel/fits_file.h"
+#include "platform/messages.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+void Log(const CSkyloomDlg& main, std::string text) {
+  platform::SendMessage(main.GetSafeHwnd(),
+                        platform::MakeTextMessage(MSG_PLATE_SOLVE_LOG, std::move(text), 0, 0));
+}
+
+std::optional<LoadedImage> Fail(const CSkyloomDlg& main, const char* text) {
+  Log(main, text);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LoadedImage> LoadImgAtIndex(CSkyloomDlg& main, int index, int& count, bool verbose) {
+  const std::vector<RunImageEntry> entries =
+      main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
+  count = static_cast<int>(entries.size());
+  if (count <= 0) return Fail(main, "LoadImgAtIndex: No images in set.");
+  if (index < 0 || index >= count) return Fail(main, "LoadImgAtIndex: Invalid image index");
+  const std::string& path = entries[static_cast<std::size_t>(index)].path;
+  std::int32_t width = 0, height = 0;
+  {
+    FitsFile header;
+    if (!header.Read(path, false) || !header.GetInt("NAXIS1", width) ||
+        !header.GetInt("NAXIS2", height) || width <= 0 || height <= 0)
+      return Fail(main, "LoadImgAtIndex: Unable to get dimensions from file");
+  }
+  LoadedImage image;
+  image.device = std::make_unique<ComputeDevice>(&main);
+  const std::uint64_t bytes = static_cast<std::uint64_t>(width) * height * 2;
+  if (!image.device->Init(bytes, 1, width, height, true))
+    return Fail(main, "LoadImgAtIndex: Unable to create image from specified file");
+  image.frame = std::make_unique<ImgFrame>();
+  ImgFrame& frame = *image.frame;
+  frame.SetOwner(&main);
+  frame.AttachDevice(image.device.get());
+  const std::int32_t code = frame.LoadFits(path, 0);
+  frame.LoadPlateSolution();
+  if (code == ImgFrame::kBadBitpix)
+    return Fail(main, "LoadImgAtIndex: Unsupported bit per pixel (must be 16, 32, or 64 bit)");
+  if (code != ImgFrame::kLoaded)
+    return Fail(main, "LoadImgAtIndex: Unable to create image from specified file");
+  if (verbose) Log(main, "LoadImgAtIndex: Updating device buffer...");
+  frame.AllocFrameSlots(1);
+  frame.frameSlots()[0] = {frame.pixels().data(), frame.obsTime(), frame.exposure(),
+                           frame.followX(), frame.followY()};
+  if (verbose) Log(main, "LoadImgAtIndex: Image loaded OK");
+  return image;
+}
