@@ -10,8 +10,6 @@
 
 inline constexpr double kMinLongestSide = 25.0;
 inline constexpr double kMaxLongestSide = 2000.0;
-inline constexpr double kRetryMaxLongestSide = 6000.0;
-inline constexpr std::int32_t kPolygonHashBuckets = 15000000;
 
 // Vertices form a ring in array order: vertex 0 carries the longest side and side i is vertex
 // i's nextDistance.
@@ -42,7 +40,7 @@ void AddTrianglePolygon(std::span<StarMeasurement> stars, std::int32_t a, std::i
 // Every triangle i < j < k in lexicographic order.
 std::vector<StarPolygon> BuildTrianglePolygons(std::span<StarMeasurement> stars,
                                                LongestSideLimits limits);
-// 0..kPolygonHashBuckets - 1, or -1 for a shape outside the key's range.
+// 0..14999999, or -1 for a shape outside the key's range.
 std::int32_t PolygonHashKey(const StarPolygon& polygon);
 
 // Recomputes the ring distances, perimeter and centroid from the vertex positions.

@@ -160,6 +160,10 @@ TEST(SimilarityTransform, VerifiedPairMapsTargetOntoReference) {
       const FramePoint p = ApplyTransform(*transform, centre, q.x, q.y);
       EXPECT_NEAR(p.x, refPolygons[0].vertices[i].x, 1e-9);
       EXPECT_NEAR(p.y, refPolygons[0].vertices[i].y, 1e-9);
+      StarMeasurement star = q;
+      TransformStarPosition(star, *transform, centre);
+      EXPECT_EQ(star.x, p.x);
+      EXPECT_EQ(star.seedY, static_cast<std::int32_t>(p.y));
     }
   }
 }

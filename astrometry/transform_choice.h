@@ -18,7 +18,7 @@ inline constexpr std::int32_t kMaxScoredTransforms = 21;
 inline constexpr std::int32_t kMapSearchRadius = 7;
 
 // Reference star positions refined on the reference pixels, at most once per 8-pixel cell;
-// shared by threads.
+// shared by threads. The pixels must outlive the cache.
 class StarPositionCache {
  public:
   explicit StarPositionCache(const PixelFrame& referencePixels);
