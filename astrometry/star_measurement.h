@@ -1,6 +1,7 @@
 #pragma once
 // One star from the extractors to their users; a new record is all zeros.
 
+#include <array>
 #include <cstdint>
 
 struct StarMeasurement {
@@ -16,6 +17,16 @@ struct StarMeasurement {
   std::int32_t seedY = 0;
   std::int32_t peakX = 0;  // in an extractor's output: 1 when flat-topped
   std::int32_t peakY = 0;
+
+  // Filled by the star match alignment.
+  std::array<std::int16_t, 24> descriptor{};  // 12 x then 12 y neighbour offsets, 1/30 px
+  double transformedX = 0.0;                  // reference stars: their own position
+  double transformedY = 0.0;
+  double correctedX = 0.0;  // after the local correction
+  double correctedY = 0.0;
+  double prevDistance = 0.0;  // to the neighbouring vertices of a polygon ring
+  double nextDistance = 0.0;
+  double angle = 0.0;  // about the polygon centroid: radians, in angle copies degrees [0, 360)
 };
 
 // Sort order: sum descending.
