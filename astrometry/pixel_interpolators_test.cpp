@@ -42,6 +42,12 @@ TEST(PixelInterpolatorsTest, BilinearWeightsAndEdges) {
     EXPECT_NEAR(SampleBilinearUShort(p, kW, kH, c.x, c.y), c.expected, 1e-9) << c.x << ", " << c.y;
   const std::vector<float> grid = {0.0f, 10.0f, 20.0f, 30.0f};
   EXPECT_DOUBLE_EQ(SampleBilinearFloat(grid, 2, 2, 0.5, 0.5), 15.0);
+  // Sky grid values near the top of the unsigned range keep their integer precision.
+  const std::vector<std::uint32_t> sky = {3'599'999'999u, 3'599'999'989u, 100'000'000u,
+                                          100'000'010u};
+  EXPECT_DOUBLE_EQ(SampleBilinearUInt(sky, 2, 2, 0.5, 0.0), 3'599'999'994.0);
+  EXPECT_DOUBLE_EQ(SampleBilinearUInt(sky, 2, 2, 0.5, 1.0), 100'000'005.0);
+  EXPECT_DOUBLE_EQ(SampleBilinearUInt(sky, 2, 2, 1.5, 1.0), 0.5 * 100'000'010.0);
 }
 
 TEST(PixelInterpolatorsTest, BicubicIsExactOnPixelsAndZeroNearEdges) {
