@@ -105,3 +105,24 @@ TEST(PixelInterpolatorsTest, LanczosNormalisesAndStaysInRange) {
       SampleLanczosUShort(std::vector<std::uint16_t>(kW * kH, 0), kW, kH, 5.5, 5.5, table, 3, 0.3f),
       0.0);
 }
+
+// Order 1 with a four-entry table: the taps at distances -1, 0 and 1 read entries 1, 2 and 3, so
+// on a one-row image at x = 1 the weights are -0.2, 1 and -0.2.
+TEST(PixelInterpolatorsTest, LanczosDampsNegativeLobesPastTheRingingShare) {
+  const std::vector<float> table = {0.0f, -0.2f, 1.0f, -0.2f};
+  struct Case {
+    std::uint16_t side;  // both neighbours of a centre of 1000
+    double expected;
+  };
+  const Case cases[] = {
+      {500, (1000.0 - 200.0) / (1.0 - 0.4)},                 // 20 %: no damping
+      {1625, (1000.0 - 0.75 * 650.0) / (1.0 - 0.75 * 0.4)},  // 65 %: factor 1 - 0.5^2
+      {2500, 1000.0},                                        // 100 %: positive lobe only
+      {4000, 1000.0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint16_t> row = {c.side, 1000, c.side};
+    EXPECT_NEAR(SampleLanczosUShort(row, 3, 1, 1.0, 0.0, table, 1, 0.3f), c.expected, 0.05)
+        << c.side;
+  }
+}
