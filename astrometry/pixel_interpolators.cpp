@@ -39,6 +39,11 @@ double SampleBilinearFloat(std::span<const float> values, std::int32_t width, st
   return Bilinear(values, width, height, x, y);
 }
 
+double SampleBilinearUInt(std::span<const std::uint32_t> values, std::int32_t width,
+                          std::int32_t height, double x, double y) {
+  return Bilinear(values, width, height, x, y);
+}
+
 float CatmullRom(float p0, float p1, float p2, float p3, float t) {
   return p1 + t * (p2 - p0) * 0.5f + t * t * (p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3) +
          t * t * t * (1.5f * p1 - 0.5f * p0 - 1.5f * p2 + 0.5f * p3);

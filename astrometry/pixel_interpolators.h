@@ -13,6 +13,8 @@ double SampleBilinearUShort(std::span<const std::uint16_t> pixels, std::int32_t 
                             std::int32_t height, double x, double y);
 double SampleBilinearFloat(std::span<const float> values, std::int32_t width, std::int32_t height,
                            double x, double y);
+double SampleBilinearUInt(std::span<const std::uint32_t> values, std::int32_t width,
+                          std::int32_t height, double x, double y);
 
 float CatmullRom(float p0, float p1, float p2, float p3, float t);
 

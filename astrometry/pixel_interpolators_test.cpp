@@ -42,6 +42,12 @@ TEST(PixelInterpolatorsTest, BilinearWeightsAndEdges) {
     EXPECT_NEAR(SampleBilinearUShort(p, kW, kH, c.x, c.y), c.expected, 1e-9) << c.x << ", " << c.y;
   const std::vector<float> grid = {0.0f, 10.0f, 20.0f, 30.0f};
   EXPECT_DOUBLE_EQ(SampleBilinearFloat(grid, 2, 2, 0.5, 0.5), 15.0);
+  // Sky grid values near the top of the unsigned range keep their integer precision.
+  const std::vector<std::uint32_t> sky = {3'599'999'999u, 3'599'999'989u, 100'000'000u,
+                                          100'000'010u};
+  EXPECT_DOUBLE_EQ(SampleBilinearUInt(sky, 2, 2, 0.5, 0.0), 3'599'999'994.0);
+  EXPECT_DOUBLE_EQ(SampleBilinearUInt(sky, 2, 2, 0.5, 1.0), 100'000'005.0);
+  EXPECT_DOUBLE_EQ(SampleBilinearUInt(sky, 2, 2, 1.5, 1.0), 0.5 * 100'000'010.0);
 }
 
 TEST(PixelInterpolatorsTest, BicubicIsExactOnPixelsAndZeroNearEdges) {
@@ -98,4 +104,25 @@ TEST(PixelInterpolatorsTest, LanczosNormalisesAndStaysInRange) {
   EXPECT_EQ(
       SampleLanczosUShort(std::vector<std::uint16_t>(kW * kH, 0), kW, kH, 5.5, 5.5, table, 3, 0.3f),
       0.0);
+}
+
+// Order 1 with a four-entry table: the taps at distances -1, 0 and 1 read entries 1, 2 and 3, so
+// on a one-row image at x = 1 the weights are -0.2, 1 and -0.2.
+TEST(PixelInterpolatorsTest, LanczosDampsNegativeLobesPastTheRingingShare) {
+  const std::vector<float> table = {0.0f, -0.2f, 1.0f, -0.2f};
+  struct Case {
+    std::uint16_t side;  // both neighbours of a centre of 1000
+    double expected;
+  };
+  const Case cases[] = {
+      {500, (1000.0 - 200.0) / (1.0 - 0.4)},                 // 20 %: no damping
+      {1625, (1000.0 - 0.75 * 650.0) / (1.0 - 0.75 * 0.4)},  // 65 %: factor 1 - 0.5^2
+      {2500, 1000.0},                                        // 100 %: positive lobe only
+      {4000, 1000.0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint16_t> row = {c.side, 1000, c.side};
+    EXPECT_NEAR(SampleLanczosUShort(row, 3, 1, 1.0, 0.0, table, 1, 0.3f), c.expected, 0.05)
+        << c.side;
+  }
 }

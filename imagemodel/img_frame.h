@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "astrometry/coordinate_grids.h"
 #include "astrometry/wcs_solution.h"
 #include "compute/compute_engine.h"
 #include "imagemodel/fits_file.h"
@@ -22,6 +24,7 @@
 
 class ComputeDevice;
 class CSkyloomDlg;
+struct DrizzleGridTask;
 
 // One row of the filter translator.
 struct FilterBandRow {
@@ -155,6 +158,13 @@ class ImgFrame {
   // Sampling grids take one sample every gridStep / gridScale pixels.
   std::int32_t gridScale = 1;
   std::int32_t gridStep = 5;
+  // The coordinate grids (img_frame_grids.cpp); each false leaves no grid.
+  GridSize coordinateGridSize() const;
+  bool BuildSkyCoordinateGrid();
+  std::optional<SkyPosition> SampleSkyCoordinateGrid(std::int32_t x, std::int32_t y) const;
+  bool BuildWcsMappingGrid(const ImgFrame& reference);
+  void FillDrizzleGrids(const DrizzleGridTask& task);
+  CoordinateGrids grids;
 
   // The tracking driver on this slice's frame (tracker/track_slice.cpp): vector k of every row
   // goes to slice k mod sliceCount; slice -1 takes every vector.
