@@ -86,12 +86,13 @@ bool RecentroidDetection(const PixelFrame& image, StarMeasurement& candidate, do
 
 std::vector<StarMeasurement> SelectPeakCandidates(const PixelFrame& working, const PeakMap& map,
                                                   const std::optional<FullResolution>& full,
-                                                  double background, double threshold) {
+                                                  double background, double threshold,
+                                                  const CandidateRules& rules) {
   std::vector<StarMeasurement> candidates = LocalMaxima(map);
   std::stable_sort(candidates.begin(), candidates.end(), CompareMeasurementSumDesc);
   std::vector<StarMeasurement> kept;
   for (StarMeasurement m : candidates) {
-    if (kept.size() >= kMaxPeakCandidates) break;
+    if (kept.size() >= rules.maxCandidates) break;
     m.peakX = m.seedX;
     m.peakY = m.seedY;
     m.centroided = 0.0;
@@ -111,7 +112,20 @@ std::vector<StarMeasurement> SelectPeakCandidates(const PixelFrame& working, con
       m.y = c5.y;
     }
     if (!PassesThreshold(working, full, m, threshold)) continue;
+    if (rules.markFlatTopped) m.peakX = onWorking || onReference ? 1 : 0;
     kept.push_back(m);
   }
   return kept;
+}
+
+std::vector<StarMeasurement> SelectPeakCandidates16(const PixelFrame& working,
+                                                    std::span<const std::uint16_t> map,
+                                                    const std::optional<FullResolution>& full,
+                                                    double background, double threshold) {
+  const std::size_t n =
+      static_cast<std::size_t>(working.width) * static_cast<std::size_t>(working.height);
+  if (working.Empty() || map.size() < n) return {};
+  const std::vector<std::int32_t> cells(map.begin(), map.begin() + static_cast<std::ptrdiff_t>(n));
+  return SelectPeakCandidates(working, PeakMap{cells, working.width, working.height}, full,
+                              background, threshold, {kMaxPeakCandidates16, true});
 }

@@ -11,6 +11,7 @@
 #include "improc/pixel_frame.h"
 
 inline constexpr std::size_t kMaxPeakCandidates = 10000;
+inline constexpr std::size_t kMaxPeakCandidates16 = 50000;
 
 // A detection map the size of the working image, row by row.
 struct PeakMap {
@@ -36,7 +37,19 @@ bool IsFlatTopped(const PixelFrame& image, std::int32_t seedX, std::int32_t seed
                   double background);
 // Starts x, y at (peakX, peakY); on success they become the box centroid divided by scale.
 bool RecentroidDetection(const PixelFrame& image, StarMeasurement& candidate, double scale);
+struct CandidateRules {
+  std::size_t maxCandidates = kMaxPeakCandidates;
+  bool markFlatTopped = false;  // peakX of a kept candidate: 1 when flat on either image, else 0
+};
+
 // Kept candidates, brightest map value first, positions in working-image pixels.
 std::vector<StarMeasurement> SelectPeakCandidates(const PixelFrame& working, const PeakMap& map,
                                                   const std::optional<FullResolution>& full,
-                                                  double background, double threshold);
+                                                  double background, double threshold,
+                                                  const CandidateRules& rules = {});
+// The same on the compute engine's 16-bit detection map (the working image's size), with up to
+// kMaxPeakCandidates16 candidates marked for flat tops.
+std::vector<StarMeasurement> SelectPeakCandidates16(const PixelFrame& working,
+                                                    std::span<const std::uint16_t> map,
+                                                    const std::optional<FullResolution>& full,
+                                                    double background, double threshold);

@@ -7,31 +7,18 @@
 #include <random>
 #include <vector>
 
+#include "astrometry/test_star_field.h"
 #include "improc/test_frames.h"
 
 namespace {
 
 using varnu::test::TestFrame;
 
-struct Star {
-  double x, y, amplitude;
-};
+using Star = varnu::test::TestStar;
 
 constexpr double kBackground = 1000.0;
 
-// Seeded Gaussian stars of sigma 1.5 (pixel-index centres) on a noisy flat background.
-TestFrame StarField(int width, int height, const std::vector<Star>& stars, unsigned seed,
-                    double sigma = 1.5) {
-  std::mt19937 random(seed);
-  std::normal_distribution<double> noise(0.0, 10.0);
-  return TestFrame(width, height, [&](int x, int y) {
-    double v = kBackground + noise(random);
-    for (const Star& s : stars)
-      v += s.amplitude *
-           std::exp(-((x - s.x) * (x - s.x) + (y - s.y) * (y - s.y)) / (2 * sigma * sigma));
-    return std::clamp(std::lround(v), 0L, 65535L);
-  });
-}
+using varnu::test::StarField;
 
 // A map owning its cells, zero unless set.
 struct MapCells {
@@ -242,3 +229,27 @@ TEST(PeakCandidatesTest, OnlyTheFirstCandidateFallsBackWhenRecentroidingFails) {
 }
 
 }  // namespace
+
+TEST(PeakCandidatesTest, SixteenBitMapMarksStarsFlatOnEitherImage) {
+  // Star A is flat at full resolution only, star B on neither image, star C on both.
+  TestFrame working = StarField(80, 40, {{20.0, 15.0, 3000}, {50.0, 20.0, 3000}}, 6);
+  TestFrame full = StarField(160, 80, {{100.0, 40.0, 6000}}, 7);
+  for (int y = 27; y <= 33; ++y)
+    for (int x = 37; x <= 43; ++x) full.at(x, y) = 65535;
+  for (int y = 27; y <= 33; ++y)
+    for (int x = 137; x <= 143; ++x) full.at(x, y) = 65535;
+  for (int y = 12; y <= 18; ++y)
+    for (int x = 67; x <= 73; ++x) working.at(x, y) = 65535;
+  std::vector<std::uint16_t> map(80 * 40);
+  map[15 * 80 + 20] = 900;
+  map[20 * 80 + 50] = 800;
+  map[15 * 80 + 70] = 1000;
+  const auto kept =
+      SelectPeakCandidates16(working.view(), map, FullResolution{full.view(), 2.0}, kBackground, 0);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].seedX, 20);
+  EXPECT_EQ(kept[0].peakX, 1);
+  EXPECT_EQ(kept[0].sum, 900);
+  EXPECT_EQ(kept[1].seedX, 50);
+  EXPECT_EQ(kept[1].peakX, 0);
+}

@@ -1,0 +1,78 @@
+#include "photometry/aperture_measurement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "astrometry/test_star_field.h"
+
+namespace {
+
+using varnu::test::StarField;
+using varnu::test::TestFrame;
+
+ApertureSettings Circle(double radius) {
+  ApertureShape shape;
+  shape.semiAxisA = shape.semiAxisB = radius;
+  ApertureSettings settings;
+  settings.members = {shape, shape};
+  return settings;
+}
+
+}  // namespace
+
+TEST(ApertureMeasurementTest, StarFluxSkyAndSignificance) {
+  // Sigma 1.5, amplitude 2000: total light 2000 x 2 pi 1.5^2.
+  const double total = 2000.0 * 2.0 * std::numbers::pi * 1.5 * 1.5;
+  const TestFrame frame = StarField(80, 80, {{40.0, 40.0, 2000}}, 31);
+  const ApertureResult r = MeasureApertureCircular(frame.view(), Circle(8.0), {}, 40.5, 40.5, 0);
+  EXPECT_NEAR(r.flux, total, 0.03 * total);
+  EXPECT_NEAR(r.skyMedian, 1000.0, 3.0);
+  EXPECT_NEAR(r.skyMean, 1000.0, 3.0);
+  EXPECT_NEAR(r.skyDeviation, 10.0, 2.0);
+  EXPECT_NEAR(r.skyUpper - r.skyLower, 4.0 * r.skyDeviation, 1e-9);
+  EXPECT_EQ(r.peakX, 40);
+  EXPECT_EQ(r.peakY, 40);
+  EXPECT_NEAR(r.peakSignificance, (3000.0 - r.skyLower) / (r.skyUpper - r.skyLower), 1.0);
+  EXPECT_GT(r.secondSignificance, 0.7 * r.peakSignificance);
+  EXPECT_GT(r.snr, 50.0);
+  EXPECT_GT(r.snrWithoutPeak, 0.8 * r.snr);
+}
+
+TEST(ApertureMeasurementTest, HotPixelLosesItsSignalWithoutThePeak) {
+  TestFrame frame = StarField(60, 60, {}, 32);
+  frame.at(30, 30) = 9000;
+  const ApertureResult r = MeasureApertureCircular(frame.view(), Circle(3.0), {}, 30.5, 30.5, 0);
+  EXPECT_GT(r.snr, 20.0);
+  EXPECT_LT(std::abs(r.snrWithoutPeak), 0.1 * r.snr);
+  EXPECT_LT(r.secondSignificance, 2.0);
+}
+
+TEST(ApertureMeasurementTest, MemberAndSkyStatisticChoices) {
+  TestFrame frame = StarField(60, 60, {}, 33, 1.5, 1000.0, 0.0);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (std::hypot(x - 30, y - 30) > 8.0) frame.at(x, y) = 1100;  // outside the first ring
+  ApertureSettings settings = Circle(3.0);
+  settings.members[0].annulusOuter = 2.0;  // ring 5 .. 7
+  settings.members[1].semiAxisA = 8.0;
+  settings.members[1].annulusOuter = 2.0;  // ring 10 .. 12
+  struct Case {
+    const char* name;
+    bool comparisonUsesTarget;
+    std::int32_t member;
+    double sky;
+  };
+  const Case cases[] = {
+      {"target", false, 0, 1000.0},
+      {"comparison with its own aperture", false, 1, 1100.0},
+      {"comparison taking the target's", true, 1, 1000.0},
+  };
+  for (const Case& c : cases) {
+    settings.comparisonUsesTarget = c.comparisonUsesTarget;
+    const ApertureResult r =
+        MeasureApertureCircular(frame.view(), settings, {}, 30.5, 30.5, c.member);
+    EXPECT_EQ(r.skyMedian, c.sky) << c.name;
+  }
+}
