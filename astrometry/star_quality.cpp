@@ -1,6 +1,8 @@
 #include "astrometry/star_quality.h"
 
+#include <Eigen/Eigenvalues>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -69,4 +71,28 @@ double ComputeCovariance(std::span<const double> xs, std::span<const double> ys)
   double sum = 0.0;
   for (std::size_t i = 0; i < n; ++i) sum += (xs[i] - mx) * (ys[i] - my);
   return sum / static_cast<double>(xs.size());
+}
+
+double MeasureStarEccentricity(std::span<const std::uint16_t> pixels, int width, int height, int x,
+                               int y, int threshold) {
+  constexpr int kHalfBox = 9;
+  constexpr std::size_t kTooLarge = 288;
+  std::vector<double> columns, rows;
+  for (int r = std::max(0, y - kHalfBox); r <= std::min(height - 1, y + kHalfBox); ++r)
+    for (int c = std::max(0, x - kHalfBox); c <= std::min(width - 1, x + kHalfBox); ++c) {
+      const std::size_t i = static_cast<std::size_t>(r) * width + c;
+      if (i < pixels.size() && pixels[i] >= threshold) {
+        columns.push_back(c);
+        rows.push_back(r);
+      }
+    }
+  if (columns.size() >= kTooLarge) return -1.0;
+  if (columns.size() < 2) return std::numeric_limits<double>::quiet_NaN();
+  const double c = ComputeCovariance(columns, rows);
+  Eigen::Matrix2d m;
+  m << ComputeVariance(columns), c, c, ComputeVariance(rows);
+  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix2d> solver(m);
+  const double l1 = solver.eigenvalues()(0), l2 = solver.eigenvalues()(1);
+  const double ratio = std::sqrt(std::max(l1, 0.0)) / std::sqrt(l2);
+  return std::sqrt(1.0 - ratio * ratio);
 }

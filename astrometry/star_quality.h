@@ -30,6 +30,12 @@ bool CompareMedianFwhm(const StarQualitySample& a, const StarQualitySample& b);
 // count; nothing when no sample is left.
 std::optional<std::int32_t> ChooseReferenceSample(std::vector<StarQualitySample> samples);
 
+// The elongation (0 round, towards 1 a streak) of the pixels at least threshold in the 19 x 19
+// box around (x, y); -1 when 288 or more qualify (too large for a star); not a number with fewer
+// than two.
+double MeasureStarEccentricity(std::span<const std::uint16_t> pixels, int width, int height, int x,
+                               int y, int threshold);
+
 // Population variance and covariance (divided by the number of xs).
 double ComputeVariance(std::span<const double> values);
 double ComputeCovariance(std::span<const double> xs, std::span<const double> ys);

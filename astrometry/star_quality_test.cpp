@@ -58,6 +58,32 @@ TEST(StarQuality, EveryImageIsJudgedOnAsManyStarsAsTheFewest) {
             1);
 }
 
+TEST(StarQuality, EccentricityOfDiscsLinesAndLargeBlobs) {
+  const int w = 40, h = 40;
+  auto image = [&](auto inside) {
+    std::vector<std::uint16_t> p(w * h, 100);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (inside(x - 20, y - 20)) p[y * w + x] = 5000;
+    return p;
+  };
+  const auto disc = image([](int dx, int dy) { return dx * dx + dy * dy <= 9; });
+  EXPECT_NEAR(MeasureStarEccentricity(disc, w, h, 20, 20, 1000), 0.0, 1e-9);
+  const auto line = image([](int dx, int dy) { return dy == 0 && dx >= -5 && dx < 5; });
+  EXPECT_NEAR(MeasureStarEccentricity(line, w, h, 20, 20, 1000), 1.0, 1e-9);
+  const auto ellipse = image([](int dx, int dy) { return dx * dx + 4 * dy * dy <= 36; });
+  const double e = MeasureStarEccentricity(ellipse, w, h, 20, 20, 1000);
+  EXPECT_GT(e, 0.7);
+  EXPECT_LT(e, 0.95);
+  // 16 x 18 = 288 qualifying pixels: too large for a star; one fewer is measured.
+  auto blob = image([](int dx, int dy) { return dx >= -8 && dx < 8 && dy >= -9 && dy < 9; });
+  EXPECT_EQ(MeasureStarEccentricity(blob, w, h, 20, 20, 1000), -1.0);
+  blob[11 * w + 12] = 100;
+  EXPECT_GE(MeasureStarEccentricity(blob, w, h, 20, 20, 1000), 0.0);
+  EXPECT_TRUE(std::isnan(
+      MeasureStarEccentricity(std::vector<std::uint16_t>(w * h, 100), w, h, 20, 20, 1000)));
+}
+
 TEST(StarQuality, PopulationVarianceAndCovariance) {
   const std::vector<double> xs = {1, 2, 3, 4}, ys = {2, 4, 6, 8};
   EXPECT_DOUBLE_EQ(ComputeVariance(xs), 1.25);
