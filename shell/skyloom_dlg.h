@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "astrometry/source_extract_request.h"
 #include "foundation/appearance_settings.h"
 #include "foundation/cluster_options.h"
 #include "foundation/main_settings.h"
@@ -175,6 +176,7 @@ class CSkyloomDlg {
   // A calibration run that ends without saving: the job reports failure.
   void EndFailedCalibration();
   CalibrateRequest calibrateRequest;
+  SourceExtractRequest sourceExtractRequest;
   SubsetProcessor subsetProcessor;
   SkyBackgroundSettings skyBackgroundSettings;  // read once at construction
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "astrometry/source_extraction_run.h"
 #include "astrometry/wcs_loader.h"
 #include "compute/compute_device.h"
 #include "imagemodel/fits_file.h"
@@ -65,7 +66,7 @@ std::string CSkyloomDlg::StartProcessing(bool wait) {
   EnableRunButtons(true, runMode == 3);
   runActive = true;
   runThread.Start([this] {
-    if (!RunProcessing() && runMode == 11) EndFailedCalibration();
+    if (!RunProcessing() && (runMode == 11 || runMode == 20)) EndFailedCalibration();
     runActive = false;
   });
   if (wait) runThread.Join();
@@ -295,6 +296,11 @@ void CSkyloomDlg::DispatchRunMode() {
       runActive = false;
       return StartCalibrationSave(*this);
     }
+    case 20:
+      SetStatusText("Extracting sources...");
+      if (!RunSourceExtraction(*this)) runAborted = true;
+      runActive = false;
+      return FinishRun();
     case 19:
       if (FirstFrame()->plateSolutionValid()) {
         SetStatusText("Evaluating images...");

@@ -192,6 +192,8 @@ void CSkyloomDlg::RunStep(int step) {
       return StartCalibration(1);
     case 9:
       return StartCalibration(2);
+    case 12:
+      return start(20);
     default:
       // Steps of the runs whose engines are not part of this program yet do nothing.
       return;

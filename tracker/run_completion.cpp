@@ -240,7 +240,8 @@ void CSkyloomDlg::OnProcessingFinished() {
   ResetStatus();
   const int m = runMode;
   // A command-line calibration or resize ends the program with the run.
-  if (m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize))
+  if ((m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize)) ||
+      (m == 20 && sourceExtractRequest.commandLine))
     exitCode = runAborted ? 1 : 0;
   if (m == 11 && runAborted) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));

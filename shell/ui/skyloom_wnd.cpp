@@ -8,6 +8,7 @@
 #include <ctime>
 #include <set>
 
+#include "astrometry/source_extraction_run.h"
 #include "astrometry/wcs_loader.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
@@ -55,6 +56,7 @@ constexpr int kHidden = -32000;
 constexpr int kModeImagePreview = 3;
 constexpr int kModeCalibrate = 7;
 constexpr int kModeResize = 8;
+constexpr int kModeSourceExtract = 15;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -255,11 +257,13 @@ void CSkyloomWnd::HandleCmdLineModes() {
     HandleCmdLineImgPreview();
     return;
   }
-  if (info->mode == kModeCalibrate || info->mode == kModeResize) {
+  if (info->mode == kModeCalibrate || info->mode == kModeResize ||
+      info->mode == kModeSourceExtract) {
     // Nobody waits at the screen: boxes of the run go to standard error and the log.
     InstallUnattendedBoxes();
-    const auto error =
-        info->mode == kModeCalibrate ? HandleCmdLine_Calibrate(main_) : HandleCmdLine_Resize(main_);
+    const auto error = info->mode == kModeCalibrate ? HandleCmdLine_Calibrate(main_)
+                       : info->mode == kModeResize  ? HandleCmdLine_Resize(main_)
+                                                    : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
     return;
   }
