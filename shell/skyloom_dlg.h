@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "astrometry/align_request.h"
 #include "astrometry/source_extract_request.h"
 #include "foundation/appearance_settings.h"
 #include "foundation/cluster_options.h"
@@ -35,6 +36,7 @@
 #include "tracker/tracker_params.h"
 #include "tracker/tracker_settings.h"
 
+struct AlignSettings;
 class CMyDialog;
 class CSelectWindowDlg;
 class ComputeDevice;
@@ -177,6 +179,11 @@ class CSkyloomDlg {
   void EndFailedCalibration();
   CalibrateRequest calibrateRequest;
   SourceExtractRequest sourceExtractRequest;
+  AlignRequest alignRequest;  // command-line mode 9; stays active once given
+  // Alignment (run mode 12 and a script's align call).
+  void StartAlignment();
+  void ApplyAlignOverrides(AlignSettings& settings) const;
+  bool RunAlign2(bool finish, const ScriptAlignRequest* script = nullptr);
   SubsetProcessor subsetProcessor;
   SkyBackgroundSettings skyBackgroundSettings;  // read once at construction
 

@@ -1,0 +1,48 @@
+#pragma once
+// "Star match" alignment: every frame of the run registered to frame 0 by the pattern of its
+// stars (triangles filed by shape), optionally corrected for local distortion, and resampled in
+// place in the set's buffer.
+
+#include <cstdint>
+#include <vector>
+
+#include "astrometry/align_settings.h"
+#include "astrometry/star_polygon.h"
+
+class CSkyloomDlg;
+
+inline constexpr std::int32_t kAlign2MaxThreads = 4;
+inline constexpr std::int32_t kAlign2PolygonStars = 105;
+inline constexpr std::size_t kAlign2MaxPolygons = 75000;
+
+struct Align2Engine {
+  explicit Align2Engine(CSkyloomDlg& owner);
+
+  AlignSettings settings;
+  std::int32_t downsample = 1;
+  std::int32_t progressMax = 0;
+  std::int32_t failedCount = 0;
+  std::int32_t alignedCount = 0;
+  double maxVertexResidual = 2.0;
+  double sideRatioTolerance = 0.5;
+  double perimeterTolerance = 10.0;
+  std::int32_t maxLongestSide = 2000;
+  std::int32_t minLongestSide = 25;
+  std::int32_t polygonVertices = 3;
+  std::int32_t polygonStarLimit = kAlign2PolygonStars;
+  std::int32_t minStars = 3;
+  std::int32_t minPolygons = 3;
+  std::size_t maxPolygons = kAlign2MaxPolygons;
+  CSkyloomDlg& owner;
+};
+
+// Aligns frames 1..n-1 of the owner's run frames to frame 0. False only when the preparation
+// fails (fewer than two frames, no usable reference stars or polygons).
+bool Align2(Align2Engine& engine);
+
+// The downsample factors tried for the reference stars, in order.
+std::vector<std::int32_t> Align2DownsampleOrder(std::int32_t setting, std::int32_t width,
+                                                std::int32_t height);
+
+// Removes polygons in passes until at most about maxPolygons remain.
+void ThinPolygons(std::vector<StarPolygon>& polygons, std::size_t maxPolygons);
