@@ -3,18 +3,13 @@
 #include <string>
 
 #include "imagemodel/fits_file.h"
-#include "platform/messages.h"
+#include "improc/progress_log.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {
 
-void Log(const CSkyloomDlg& main, std::string text) {
-  platform::SendMessage(main.GetSafeHwnd(),
-                        platform::MakeTextMessage(MSG_PLATE_SOLVE_LOG, std::move(text), 0, 0));
-}
-
 std::optional<LoadedImage> Fail(const CSkyloomDlg& main, const char* text) {
-  Log(main, text);
+  SendPlateSolveLog(main, text);
   return std::nullopt;
 }
 
@@ -49,10 +44,10 @@ std::optional<LoadedImage> LoadImgAtIndex(CSkyloomDlg& main, int index, int& cou
     return Fail(main, "LoadImgAtIndex: Unsupported bit per pixel (must be 16, 32, or 64 bit)");
   if (code != ImgFrame::kLoaded)
     return Fail(main, "LoadImgAtIndex: Unable to create image from specified file");
-  if (verbose) Log(main, "LoadImgAtIndex: Updating device buffer...");
+  if (verbose) SendPlateSolveLog(main, "LoadImgAtIndex: Updating device buffer...");
   frame.AllocFrameSlots(1);
   frame.frameSlots()[0] = {frame.pixels().data(), frame.obsTime(), frame.exposure(),
                            frame.followX(), frame.followY()};
-  if (verbose) Log(main, "LoadImgAtIndex: Image loaded OK");
+  if (verbose) SendPlateSolveLog(main, "LoadImgAtIndex: Image loaded OK");
   return image;
 }

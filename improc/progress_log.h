@@ -8,3 +8,6 @@ class CSkyloomDlg;
 constexpr int kEngineLogKind = 32;
 
 void SendProgressLog(const CSkyloomDlg& main, std::string text, int kind = kEngineLogKind);
+
+// A line for the plate-solve progress window, sent and waited for.
+void SendPlateSolveLog(const CSkyloomDlg& main, std::string text);

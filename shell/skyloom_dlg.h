@@ -184,6 +184,12 @@ class CSkyloomDlg {
   void StartAlignment();
   void ApplyAlignOverrides(AlignSettings& settings) const;
   bool RunAlign2(bool finish, const ScriptAlignRequest* script = nullptr);
+  // A failed alignment run: a waiting job ends with failure, else the status is reset.
+  void EndFailedAlignment();
+  // Run mode 8 runs in passes; each finished run advances the count.
+  void AdvanceAlignmentPass();
+  int alignmentPass = 0;
+  int alignmentPassCount = 1;
   SubsetProcessor subsetProcessor;
   SkyBackgroundSettings skyBackgroundSettings;  // read once at construction
 

@@ -166,7 +166,8 @@ bool CSkyloomDlg::CreateRunDevice(int width, int height) {
       frames * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 2;
   // A command-line calibration or resize may ask for the processor.
   const bool forceCpu =
-      (calibrateRequest.calibrate || calibrateRequest.resize) && calibrateRequest.cpuOnly;
+      ((calibrateRequest.calibrate || calibrateRequest.resize) && calibrateRequest.cpuOnly) ||
+      (alignRequest.requestActive && alignRequest.cpuOnly);
   if (!runDevice->Init(bytes, static_cast<std::int32_t>(frames), width, height, forceCpu)) {
     ErrorBox(*this, "Unable to allocate memory for global image array");
     runDevice.reset();
@@ -296,6 +297,10 @@ void CSkyloomDlg::DispatchRunMode() {
       runActive = false;
       return StartCalibrationSave(*this);
     }
+    case 12:
+      SetStatusText("Starting alignment...");
+      if (!RunAlign2(true)) EndFailedAlignment();
+      return;
     case 20:
       SetStatusText("Extracting sources...");
       if (!RunSourceExtraction(*this)) runAborted = true;

@@ -185,6 +185,9 @@ void CSkyloomDlg::RunStep(int step) {
       return start(10);
     case 3:
       return start(3);
+    case 4:
+      if (!IsBusy()) start(12);
+      return;
     case 6:
     case 21:
       return OnViewImages();

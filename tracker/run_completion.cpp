@@ -106,7 +106,8 @@ void NodeResultThreadProc(CSkyloomDlg& main) {
 void FinishRunThreadProc(CSkyloomDlg& main) {
   // The star-catalog setting "Remove plate solution when modifying image" joins here once the
   // catalog settings exist.
-  main.SaveProcessedImages(main.removeWcsOnSave);
+  // A job whose frames were not all written must not report success.
+  if (!main.SaveProcessedImages(main.removeWcsOnSave)) main.runAborted = true;
   main.FinishRun();
   main.removeWcsOnSave = false;
 }
@@ -241,7 +242,7 @@ void CSkyloomDlg::OnProcessingFinished() {
   const int m = runMode;
   // A command-line calibration or resize ends the program with the run.
   if ((m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize)) ||
-      (m == 20 && sourceExtractRequest.commandLine))
+      (m == 20 && sourceExtractRequest.commandLine) || (m == 12 && alignRequest.requestActive))
     exitCode = runAborted ? 1 : 0;
   if (m == 11 && runAborted) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));
@@ -252,6 +253,7 @@ void CSkyloomDlg::OnProcessingFinished() {
     if (autoRunActive) exitCode = runAborted ? 1 : 0;
     return;
   }
+  if (m == 8) AdvanceAlignmentPass();
   if (m == 11 || m == 12 || m == 13 || m == 14 || m == 16 || m == 17 || m == 19 || m == 21) {
     HandOffProcessedFolder(m != 19);
   } else if (m == 1) {

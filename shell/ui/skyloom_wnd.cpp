@@ -8,6 +8,7 @@
 #include <ctime>
 #include <set>
 
+#include "astrometry/align_command_line.h"
 #include "astrometry/source_extraction_run.h"
 #include "astrometry/wcs_loader.h"
 #include "compute/ui/opencl_chooser_dlg.h"
@@ -57,6 +58,7 @@ constexpr int kModeImagePreview = 3;
 constexpr int kModeCalibrate = 7;
 constexpr int kModeResize = 8;
 constexpr int kModeSourceExtract = 15;
+constexpr int kModeAlign = 9;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -258,11 +260,12 @@ void CSkyloomWnd::HandleCmdLineModes() {
     return;
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
-      info->mode == kModeSourceExtract) {
+      info->mode == kModeSourceExtract || info->mode == kModeAlign) {
     // Nobody waits at the screen: boxes of the run go to standard error and the log.
     InstallUnattendedBoxes();
     const auto error = info->mode == kModeCalibrate ? HandleCmdLine_Calibrate(main_)
                        : info->mode == kModeResize  ? HandleCmdLine_Resize(main_)
+                       : info->mode == kModeAlign   ? HandleCmdLine_Align(main_)
                                                     : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
     return;
