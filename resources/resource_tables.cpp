@@ -48,6 +48,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CalibrateImages(),
              &dialogs::PseudoFlatSettings(),
              &dialogs::SkyBackground(),
+             &dialogs::AlignImages(),
          }) {
       m[t->id] = t;
     }
