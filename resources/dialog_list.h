@@ -39,5 +39,6 @@ const platform::ui::DialogTemplate& CalibrateImages();            // 329
 const platform::ui::DialogTemplate& PseudoFlatSettings();         // 543
 const platform::ui::DialogTemplate& SkyBackground();              // 678
 const platform::ui::DialogTemplate& AlignImages();                // 242
+const platform::ui::DialogTemplate& StarExtraction();             // 429
 
 }  // namespace resources::dialogs

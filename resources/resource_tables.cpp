@@ -49,6 +49,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::PseudoFlatSettings(),
              &dialogs::SkyBackground(),
              &dialogs::AlignImages(),
+             &dialogs::StarExtraction(),
          }) {
       m[t->id] = t;
     }
