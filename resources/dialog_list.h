@@ -38,5 +38,7 @@ const platform::ui::DialogTemplate& ResizeImages();               // 545
 const platform::ui::DialogTemplate& CalibrateImages();            // 329
 const platform::ui::DialogTemplate& PseudoFlatSettings();         // 543
 const platform::ui::DialogTemplate& SkyBackground();              // 678
+const platform::ui::DialogTemplate& AlignImages();                // 242
+const platform::ui::DialogTemplate& StarExtraction();             // 429
 
 }  // namespace resources::dialogs

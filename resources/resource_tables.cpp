@@ -48,6 +48,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CalibrateImages(),
              &dialogs::PseudoFlatSettings(),
              &dialogs::SkyBackground(),
+             &dialogs::AlignImages(),
+             &dialogs::StarExtraction(),
          }) {
       m[t->id] = t;
     }

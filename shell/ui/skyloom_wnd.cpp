@@ -10,6 +10,7 @@
 
 #include "astrometry/align_command_line.h"
 #include "astrometry/source_extraction_run.h"
+#include "astrometry/ui/align_images_dlg.h"
 #include "astrometry/wcs_loader.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
@@ -78,6 +79,7 @@ const std::set<int>& BuiltCommands() {
       33778,                                     // Check for Updates
       33711,                                     // Calibrate Images
       33226,                                     // Resize Images
+      32804,                                     // Align Images
       32928,                                     // Tracker settings
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
@@ -117,6 +119,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 CSkyloomWnd::~CSkyloomWnd() {
   RemoveRunPorts();
   lineFixer_.reset();
+  alignImages_.reset();
   resizeImages_.reset();
   calibrate_.reset();
   checkUpdates_.reset();
@@ -165,6 +168,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33778, [this] { OpenCheckUpdates(checkUpdates_, this); });
   AddCommandHandler(33711, [this] { OpenCalibrate(); });
   AddCommandHandler(33226, [this] { OpenResizeImages(true); });
+  AddCommandHandler(32804, [this] { OpenAlignImages(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
@@ -491,6 +495,12 @@ void CSkyloomWnd::OpenResizeImages(bool show, bool settingsOnly) {
       resizeImages_, ToolWindowKind::kReplaceOrClose,
       [this, settingsOnly] { return std::make_unique<CResizeImagesDlg>(&main_, settingsOnly); },
       show);
+}
+
+void CSkyloomWnd::OpenAlignImages(bool settingsOnly) {
+  OpenToolWindow(alignImages_, ToolWindowKind::kReplace, [this, settingsOnly] {
+    return std::make_unique<CAlignImagesDlg>(&main_, settingsOnly);
+  });
 }
 
 void CSkyloomWnd::CreateImageManager() {

@@ -28,6 +28,7 @@ class CCheckUpdatesDlg;
 class CCalibrateDlg;
 class CLineFixerDlg;
 class CResizeImagesDlg;
+class CAlignImagesDlg;
 class ImageManagerRunPort;
 class RunDialogs;
 
@@ -94,6 +95,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Destroys an open instance; a new one only with show.
   void OpenResizeImages(bool show, bool settingsOnly = false);
   void CloseCalibrationWindows() override;
+  // "Align Images": a new window in place of an open one.
+  void OpenAlignImages(bool settingsOnly = false);
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -118,6 +121,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CCalibrateDlg* Calibrate() const { return calibrate_.get(); }
   CLineFixerDlg* LineFixer() const { return lineFixer_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
+  CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
 
  private:
   void RegisterCommands();
@@ -172,4 +176,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CCalibrateDlg> calibrate_;
   std::unique_ptr<CLineFixerDlg> lineFixer_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
+  std::unique_ptr<CAlignImagesDlg> alignImages_;
 };

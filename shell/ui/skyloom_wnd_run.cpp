@@ -15,6 +15,7 @@ namespace {
 // Outside the program's message range: the status window reads the run's model again.
 constexpr unsigned kMsgRefreshStatus = platform::WM_APP + 0x3F00;
 constexpr int kStatusText = 1011;
+constexpr unsigned kMsgStartAlignment = 32854;
 
 // Messages that start a run mode unless the program is busy.
 struct RunModeMessage {
@@ -72,6 +73,9 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       return true;
     case MSG_FILES_ADDED:
       main_.RunStep(static_cast<int>(m.wParam));
+      return true;
+    case kMsgStartAlignment:
+      main_.StartAlignment();
       return true;
     default:
       return StartRunModeMessage(m.id);
