@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "astrometry/align_settings.h"
 #include "astrometry/solved_frames_test_set.h"
 
 namespace {
@@ -207,6 +208,32 @@ TEST(AlignWcs, AnAbortStopsTheLoopAndIsReported) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "AlignWCS: Processing aborted.");
   EXPECT_EQ(run.Pixels(1), before);
+}
+
+// An interpolation code without a kernel, from the settings file or from the command line,
+// makes every target fail.
+TEST(AlignWcs, TheStoredSettingsAndTheCommandLineChooseTheInterpolation) {
+  for (bool commandLine : {false, true}) {
+    SCOPED_TRACE(commandLine ? "command line" : "settings file");
+    SolvedFramesRun run(kSize, kSize, false);
+    for (int k = 0; k < 3; ++k) run.Add(Field({k, 0}, false, 1.5, k), Tan({k, 0}, false, k == 0));
+    ASSERT_TRUE(run.LoadRunFrames());
+    AlignSettings settings;
+    settings.interpolation = commandLine ? kAlignLanczos3 : 110;
+    ASSERT_TRUE(SaveAlignSettings(false, settings));
+    AlignRequest& request = run.main.alignRequest;
+    request.requestActive = commandLine;
+    request.interpolationOverride = 9;
+    request.methodOverride = 1;
+    request.threadsOverride = 1;
+    request.distortionOverride = 0;
+    std::int32_t reference = -1;
+    EXPECT_TRUE(RunAlign(run, reference));
+    const std::vector<std::string> lines = LogWithoutTiming(run);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "AlignWCS: 2 image(s) failed to align");
+    EXPECT_FALSE(run.main.runFrames[1]->savingEnabled);
+  }
 }
 
 TEST(AlignWcs, InterpolationCodesChooseTheKernelAndTheLanczosOrder) {
