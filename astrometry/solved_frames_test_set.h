@@ -1,0 +1,124 @@
+#pragma once
+// For the reference-choice and alignment tests: star fields written as 16-bit FITS files, with
+// or without a TAN plate solution at 1 arcsec per pixel, listed by a stand-in image set and
+// loaded as the main dialog's run frames on the CPU or on the OpenCL device.
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "astrometry/test_star_field.h"
+#include "compute/compute_device.h"
+#include "compute/opencl_devices.h"
+#include "imagemodel/fits_test_files.h"
+#include "imagemodel/img_frame.h"
+#include "shell/skyloom_dlg.h"
+#include "tests/test_support.h"
+#include "tracker/recording_main_window.h"
+#include "tracker/synthetic_fits_set.h"
+
+namespace varnu::test {
+
+inline constexpr double kDegreesPerPixel = 1.0 / 3600.0;
+
+struct TanHeader {
+  double crpix1 = 0.0, crpix2 = 0.0;
+  double cd11 = -kDegreesPerPixel, cd22 = kDegreesPerPixel;  // negated both: turned by 180
+  bool markedReference = false;                              // T_IS_REF = 'T'
+};
+
+inline void WriteStarFits(const std::string& path, const TestFrame& image, int width, int height,
+                          const std::optional<TanHeader>& tan) {
+  std::vector<std::string> more = {FitsCardText("BZERO", "32768"), FitsCardText("BSCALE", "1"),
+                                   FitsCardText("DATE-OBS", "'2024-03-01T20:00:00.000'"),
+                                   FitsCardText("EXPTIME", "60.0")};
+  if (tan) {
+    for (auto [key, value] :
+         std::vector<std::pair<const char*, std::string>>{{"CTYPE1", "'RA---TAN'"},
+                                                          {"CTYPE2", "'DEC--TAN'"},
+                                                          {"CRVAL1", "150.0"},
+                                                          {"CRVAL2", "20.0"},
+                                                          {"CRPIX1", std::to_string(tan->crpix1)},
+                                                          {"CRPIX2", std::to_string(tan->crpix2)},
+                                                          {"CD1_1", std::to_string(tan->cd11)},
+                                                          {"CD1_2", "0.0"},
+                                                          {"CD2_1", "0.0"},
+                                                          {"CD2_2", std::to_string(tan->cd22)}})
+      more.push_back(FitsCardText(key, value));
+    if (tan->markedReference) more.push_back(FitsCardText("T_IS_REF", "'T'"));
+  }
+  std::vector<unsigned char> bytes = FitsHeaderBytes(ImageCards(16, width, height, more));
+  std::vector<std::int16_t> samples;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      samples.push_back(static_cast<std::int16_t>(image.view().At(x, y) - 32768));
+  Append(bytes, FitsDataBytes(samples));
+  WriteFileBytes(path, bytes);
+}
+
+struct SolvedFramesRun {
+  SolvedFramesRun(int width, int height, bool openCl) : width(width), height(height) {
+    if (openCl) WriteFileBytes(data.path() / "cpu_only.conf", {0});
+    int count = 0;
+    openClAvailable = CountOpenCLGpuDevices(count) && count > 0;
+    main.imageSet = &set;
+  }
+
+  void Add(const TestFrame& image, const std::optional<TanHeader>& tan) {
+    const std::string path = dir.str() + "/img" + std::to_string(paths.size()) + ".fits";
+    WriteStarFits(path, image, width, height, tan);
+    paths.push_back(path);
+    set.SetFiles(paths, width, height);
+  }
+
+  // The listed files as the run's frames, each to be saved.
+  bool LoadRunFrames() {
+    const auto frames = static_cast<int>(paths.size());
+    main.runDevice = std::make_unique<ComputeDevice>(&main);
+    if (!main.runDevice->Init(std::uint64_t(frames) * width * height * 2, frames, width, height,
+                              false))
+      return false;
+    for (int k = 0; k < frames; ++k) {
+      auto frame = std::make_unique<ImgFrame>();
+      frame->SetOwner(&main);
+      frame->AttachDevice(main.runDevice.get());
+      if (frame->LoadFits(paths[std::size_t(k)], k) != ImgFrame::kLoaded) return false;
+      frame->LoadPlateSolution();
+      frame->savingEnabled = true;
+      main.runFrames.push_back(std::move(frame));
+    }
+    return true;
+  }
+
+  std::vector<std::uint16_t> Pixels(int k) const {
+    const auto p = main.runFrames[std::size_t(k)]->pixels();
+    return {p.begin(), p.end()};
+  }
+
+  // work on a thread of its own, as on the run thread, while this thread delivers its messages.
+  template <class Work>
+  void OnRunThread(Work work) {
+    std::atomic<bool> done{false};
+    std::jthread thread([&] {
+      work();
+      done = true;
+    });
+    platform::WaitUntil([&] { return done.load(); });
+    window.Flush();
+  }
+
+  const int width, height;
+  bool openClAvailable = false;
+  ScopedDataDir data;
+  TempDir dir;
+  CSkyloomDlg main;
+  RecordingMainWindow window{main};
+  FakeImageSet set;
+  std::vector<std::string> paths;
+};
+
+}  // namespace varnu::test
