@@ -130,13 +130,13 @@ AlignSettings Settings(std::int32_t interpolation, std::int32_t threads = 1,
 }
 
 // Background-subtracted centroid in a Gaussian window, recentred until it settles.
-FramePoint WindowedCentroid(std::span<const std::uint16_t> p, double x, double y) {
+FramePoint WindowedCentroid(std::span<const std::uint16_t> p, int width, double x, double y) {
   for (int pass = 0; pass < 10; ++pass) {
     double sx = 0.0, sy = 0.0, sw = 0.0;
     for (int j = int(y) - 6; j <= int(y) + 6; ++j)
       for (int i = int(x) - 6; i <= int(x) + 6; ++i) {
         const double r2 = (i - x) * (i - x) + (j - y) * (j - y);
-        const double w = std::exp(-r2 / (2 * 1.5 * 1.5)) * (p[j * kSize + i] - 1000.0);
+        const double w = std::exp(-r2 / (2 * 1.5 * 1.5)) * (p[j * width + i] - 1000.0);
         sx += w * (i - x), sy += w * (j - y), sw += w;
       }
     x += sx / sw, y += sy / sw;
@@ -153,11 +153,12 @@ std::vector<TestStar> Brightest(std::vector<TestStar> stars, std::size_t count) 
 
 // The largest distance of the stars between the reference and the aligned target.
 double LargestOffset(std::span<const std::uint16_t> reference,
-                     std::span<const std::uint16_t> aligned, const std::vector<TestStar>& stars) {
+                     std::span<const std::uint16_t> aligned, const std::vector<TestStar>& stars,
+                     int width = kSize) {
   double largest = 0.0;
   for (const TestStar& s : stars) {
-    const FramePoint r = WindowedCentroid(reference, s.x, s.y);
-    const FramePoint a = WindowedCentroid(aligned, s.x, s.y);
+    const FramePoint r = WindowedCentroid(reference, width, s.x, s.y);
+    const FramePoint a = WindowedCentroid(aligned, width, s.x, s.y);
     largest = std::max(largest, std::hypot(r.x - a.x, r.y - a.y));
   }
   return largest;
@@ -318,6 +319,51 @@ TEST(Align2Engine, NeedsTwoFrames) {
   EXPECT_FALSE(run.Run());
   EXPECT_EQ(run.window.logLines,
             (std::vector<std::string>{"Align2: At least two images are required."}));
+}
+
+TEST(Align2Engine, AReferenceWithoutEnoughStarsOrTrianglesStopsBeforeTheLoop) {
+  const std::vector<TestStar> far = {{100, 100, 8000}, {2300, 150, 7000}, {1200, 2300, 6000}};
+  const struct {
+    const char* name;
+    TestFrame reference;
+    std::vector<std::string> lastLines;
+  } cases[] = {
+      {"no stars",
+       StarField(800, 800, {}, 1, 1.5, 1000.0, 0.0),
+       {"Starting with downsample=[4]...", "Trying downsample=[1]...",
+        "Align2: [0] stars returned, [3] required.  Star extraction failed."}},
+      {"one triangle, too large",
+       StarField(2400, 2400, far, 1),
+       {"Align2: [0] polygons returned; trying again with larger max poly side length...",
+        "Align2: [1] polygons returned; [3] are required"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<TestFrame> frames = {c.reference, c.reference};
+    AlignRun run(frames, Settings(kInterpolationBilinear));
+    EXPECT_FALSE(run.Run());
+    const std::vector<std::string>& log = run.window.logLines;
+    ASSERT_GE(log.size(), c.lastLines.size());
+    EXPECT_EQ(std::vector<std::string>(log.end() - c.lastLines.size(), log.end()), c.lastLines);
+    EXPECT_EQ(run.Pixels(1), PixelsOf(c.reference));
+    EXPECT_TRUE(run.main().runFrames[1]->savingEnabled);
+  }
+}
+
+TEST(Align2Engine, TrianglesLongerThanTheUsualLimitAlignTargetsAfterTheRetry) {
+  const std::vector<TestStar> corners = {
+      {150, 120, 9000}, {2250, 140, 8000}, {2260, 2270, 7000}, {130, 2240, 6000}};
+  std::vector<TestStar> moved;
+  for (const TestStar& s : corners) moved.push_back({s.x + 6.0, s.y - 4.0, s.amplitude});
+  const std::vector<TestFrame> frames = {StarField(2400, 2400, corners, 1),
+                                         StarField(2400, 2400, moved, 2)};
+  AlignRun run(frames, Settings(kInterpolationBilinear));
+  EXPECT_TRUE(run.Run());
+  EXPECT_TRUE(run.Logged(
+      "Align2: [0] polygons returned; trying again with larger max poly side length..."));
+  EXPECT_TRUE(run.Logged("Align2: [4] polygons returned [OK]"));
+  EXPECT_TRUE(run.Logged("Align2: All images aligned OK"));
+  EXPECT_LT(LargestOffset(run.Pixels(0), run.Pixels(1), corners, 2400), 0.15);
 }
 
 TEST(Align2Engine, ATargetWithoutStarsFailsAndIsLeftOutOfSaving) {
