@@ -271,18 +271,23 @@ TEST(Align2Engine, FourThreadsGiveThePixelsOfOne) {
   const std::vector<TestFrame> frames = {Observed(field, {}, 1),
                                          Observed(field, kRotatedAndShifted, 2),
                                          Observed(field, {-0.7, -5.2, 9.9}, 3)};
-  std::vector<std::vector<std::uint16_t>> results;
-  for (const std::int32_t threads : {1, 4}) {
-    AlignRun run(frames, Settings(kInterpolationLanczos3, threads));
-    EXPECT_TRUE(run.Run());
-    EXPECT_TRUE(run.Logged("Align2: [ OK ] Aligned image 3/3"));
-    EXPECT_TRUE(run.Logged("Align2: All images aligned OK"));
-    results.push_back(run.Pixels(1));
-    results.push_back(run.Pixels(2));
+  DeviceTestContext probe;
+  for (const bool openCl : {false, true}) {
+    if (openCl && !probe.available()) continue;
+    SCOPED_TRACE(openCl);
+    std::vector<std::vector<std::uint16_t>> results;
+    for (const std::int32_t threads : {1, 4}) {
+      AlignRun run(frames, Settings(kInterpolationLanczos3, threads), openCl);
+      EXPECT_TRUE(run.Run());
+      EXPECT_TRUE(run.Logged("Align2: [ OK ] Aligned image 3/3"));
+      EXPECT_TRUE(run.Logged("Align2: All images aligned OK"));
+      results.push_back(run.Pixels(1));
+      results.push_back(run.Pixels(2));
+    }
+    EXPECT_NE(results[0], PixelsOf(frames[1]));
+    EXPECT_EQ(results[0], results[2]);
+    EXPECT_EQ(results[1], results[3]);
   }
-  EXPECT_NE(results[0], PixelsOf(frames[1]));
-  EXPECT_EQ(results[0], results[2]);
-  EXPECT_EQ(results[1], results[3]);
 }
 
 TEST(Align2Engine, AlignsAFieldTurnedHalfWayRound) {
