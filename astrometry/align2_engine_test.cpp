@@ -430,3 +430,18 @@ TEST(Align2Engine, ThinningRemovesEveryStepthPolygonPerPass) {
   ThinPolygons(few, kAlign2MaxPolygons);
   EXPECT_EQ(few.size(), 76000u);
 }
+
+TEST(Align2Engine, TheStopwatchStartsOnItsFirstReadingAndLogsOnlyWhenEnabled) {
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  RecordingMainWindow window{main};
+  Align2Engine engine(main);
+  engine.LogStopwatch("off", false, true);
+  engine.LogStopwatch("first", true, true);
+  engine.LogStopwatch("second", true, false);
+  window.Flush();
+  ASSERT_EQ(window.logLines.size(), 2u);
+  EXPECT_EQ(window.logLines[0], "Align2: [first] Delta=[   0.000] Elapsed=[   0.000] ms");
+  EXPECT_EQ(window.logLines[1].rfind("Align2: [second] Elapsed=[", 0), 0u);
+  EXPECT_TRUE(engine.stopwatchRunning);
+}
