@@ -3,26 +3,54 @@
 // stars (triangles filed by shape), optionally corrected for local distortion, and resampled in
 // place in the set's buffer.
 
+#include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "astrometry/align_settings.h"
 #include "astrometry/star_polygon.h"
 
 class CSkyloomDlg;
+class ComputeBuffer;
+class ImgFrame;
+struct Align2Run;
 
 inline constexpr std::int32_t kAlign2MaxThreads = 4;
 inline constexpr std::int32_t kAlign2PolygonStars = 105;
 inline constexpr std::size_t kAlign2MaxPolygons = 75000;
+inline constexpr std::int32_t kAlign2FullStarLimit = 50000;
+inline constexpr float kAlign2Ringing = 0.3f;
+
+// What one image of the loop works in: the frame that supplies size, device and compute engine,
+// the extractor's downsample room and the resampling's output.
+struct Align2Carrier {
+  ImgFrame& frame;
+  std::span<std::uint16_t> downsampled;
+  ComputeBuffer& output;
+};
 
 struct Align2Engine {
   explicit Align2Engine(CSkyloomDlg& owner);
+
+  // 0 aligned (target overwritten with the aligned image), 1 failed (target untouched).
+  std::int32_t AlignImage(const Align2Carrier& carrier, Align2Run& run,
+                          std::span<std::uint16_t> target);
+  // The first call starts the stopwatch; later ones log the time since then.
+  void LogStopwatch(std::string_view label, bool enabled, bool withDelta);
+  void StartStopwatch();
 
   AlignSettings settings;
   std::int32_t downsample = 1;
   std::int32_t progressMax = 0;
   std::int32_t failedCount = 0;
   std::int32_t alignedCount = 0;
+  std::mutex progressLock;  // counters, progressMax and the progress window while workers run
+  double elapsedMs = 0.0;
+  std::chrono::steady_clock::time_point stopwatchStart;
+  bool stopwatchRunning = false;
   double maxVertexResidual = 2.0;
   double sideRatioTolerance = 0.5;
   double perimeterTolerance = 10.0;
