@@ -154,6 +154,7 @@ void Measure(benchmark::State& state, Extract extract) {
     found = extract();
     benchmark::DoNotOptimize(found.data());
   }
+  if (state.error_occurred()) return;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(state.iterations());
