@@ -4,20 +4,15 @@
 // device row's rate over the CPU row's.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <span>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "astrometry/pixel_interpolators.h"
+#include "bench/opencl_data_folder.h"
 #include "compute/compute_device.h"
 #include "compute/compute_engine.h"
 #include "shell/skyloom_dlg.h"
@@ -29,22 +24,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 1024;
 constexpr double kPixelFrames = static_cast<double>(kFrames) * kWidth * kHeight;
 constexpr double kImagePixels = static_cast<double>(kWidth) * kHeight;
-
-// A data folder whose options send sets to the OpenCL device.
-class DeviceOptions {
- public:
-  DeviceOptions() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("varnu_device_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    std::ofstream(folder_ / "cpu_only.conf", std::ios::binary).put(0);
-    setenv("VARNU_DATA_DIR", folder_.c_str(), 1);
-  }
-  ~DeviceOptions() { std::filesystem::remove_all(folder_); }
-
- private:
-  std::filesystem::path folder_;
-};
 
 void FillFrames(std::span<std::uint16_t> frames) {
   std::uint32_t state = 2463534242u;
