@@ -24,6 +24,9 @@ std::optional<std::string> HandleCmdLine_Align(CSkyloomDlg& main) {
   request.cpuOnly = shell::ReadArgNumber(cmd.arg(2)) != 0;
   request.threadsOverride = shell::ReadArgNumber(cmd.arg(3));
   request.interpolationOverride = shell::ReadArgNumber(cmd.arg(4));
+  // Outside the five kernels every frame would fail while the job reported success.
+  if (request.interpolationOverride < 0 || request.interpolationOverride > 4)
+    return "Interpolation must be between 0 and 4, inclusive.";
   request.methodOverride = shell::ReadArgNumber(cmd.arg(5));
   request.distortionOverride = shell::ReadArgNumber(cmd.arg(6)) != 0 ? 1 : 0;
   request.refIndexOverride = longForm ? shell::ReadArgNumber(cmd.arg(7)) : 0;

@@ -52,12 +52,18 @@ bool RunStarMatch(CSkyloomDlg& main, std::int32_t reference) {
   char line[96];
   std::snprintf(line, sizeof line, "Align2: Index of reference image=[%i]", reference);
   SendProgressLog(main, line);
-  const bool swap = reference != 0;
+  const bool swap = reference > 0 && reference < static_cast<std::int32_t>(main.runFrames.size());
+  // The engine marks failures on the slots it aligned; the marks go back with the pixels.
+  const auto swapBack = [&] {
+    if (!swap) return;
+    main.SwapImageWithFirst(reference);
+    std::swap(main.runFrames[0]->savingEnabled, main.runFrames[reference]->savingEnabled);
+  };
   if (swap) main.SwapImageWithFirst(reference);
   Align2Engine engine(main);
-  if (!Align2(engine)) return false;
-  if (swap) main.SwapImageWithFirst(reference);
-  return true;
+  const bool aligned = Align2(engine);
+  swapBack();
+  return aligned;
 }
 
 }  // namespace

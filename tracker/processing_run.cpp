@@ -66,7 +66,10 @@ std::string CSkyloomDlg::StartProcessing(bool wait) {
   EnableRunButtons(true, runMode == 3);
   runActive = true;
   runThread.Start([this] {
-    if (!RunProcessing() && (runMode == 11 || runMode == 20)) EndFailedCalibration();
+    if (!RunProcessing()) {
+      if (runMode == 11 || runMode == 20) EndFailedCalibration();
+      if (runMode == 12) EndFailedAlignment();
+    }
     runActive = false;
   });
   if (wait) runThread.Join();

@@ -56,7 +56,8 @@ bool CStarExtractionDlg::OnInitDialog() {
 
 void CStarExtractionDlg::OnUpdate() {
   CSkyloomDlg* main = main_ ? main_ : GetMainDialog();
-  if (!viewer_ || !main || main->runFrames.empty()) return;
+  // A run owns the frames and their engines until it ends.
+  if (!viewer_ || !main || main->runActive || main->runFrames.empty()) return;
   const int index = viewer_->CurrentImageIndex();
   // An index that names no loaded frame leaves the list as it is.
   if (index < 0 || index >= static_cast<int>(main->runFrames.size())) return;

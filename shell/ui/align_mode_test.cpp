@@ -249,3 +249,32 @@ TEST(AlignModeUiTest, MarkedReferenceWinsAndLendsItsPlateSolution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlignModeUiTest, InterpolationOutsideTheKernelsIsRefused) {
+  for (const char* value : {"5", "-1"}) {
+    AlignRun r;
+    WriteFrame(r.images + "/f1.fits", ReferenceStars(), 1);
+    WriteFrame(r.images + "/f2.fits", ReferenceStars(), 2);
+    r.Run({"9", "1", "1", value, "0", "0", r.images, r.out});
+    EXPECT_EQ(r.result.exitCode, 1) << value;
+    EXPECT_NE(r.result.errorOutput.find("Interpolation must be between 0 and 4, inclusive."),
+              std::string::npos)
+        << r.result.errorOutput;
+    EXPECT_FALSE(fs::exists(r.out)) << value;
+  }
+}
+
+TEST(AlignModeUiTest, ASetThatCannotBeLoadedEndsTheJob) {
+  AlignRun r;
+  WriteFrame(r.images + "/f1.fits", ReferenceStars(), 1);
+  std::vector<unsigned char> bytes =
+      FitsHeaderBytes(ImageCards(16, 64, 64, {FitsCardText("BZERO", "32768")}));
+  Append(bytes, FitsDataBytes(std::vector<std::int16_t>(64 * 64)));
+  WriteFileBytes(r.images + "/f2.fits", bytes);
+  r.Run({"9", "1", "1", "2", "0", "0", r.images, r.out});
+  EXPECT_EQ(r.result.exitCode, 1) << r.Log();
+}
+
+}  // namespace
