@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "astrometry/align_request.h"
+#include "astrometry/plate_solve_state.h"
 #include "astrometry/source_extract_request.h"
 #include "foundation/appearance_settings.h"
 #include "foundation/cluster_options.h"
@@ -219,6 +220,9 @@ class CSkyloomDlg {
   std::string loadError;
   std::vector<std::unique_ptr<ImgFrame>> runFrames;
   std::unique_ptr<ComputeDevice> runDevice;
+  // The one plate-solve run; none until EnsurePlateSolveState, then kept for the program's life.
+  std::unique_ptr<PlateSolveState> plateSolveState;
+  PlateSolveState& EnsurePlateSolveState();
   std::string trackFilePath;
   std::uint32_t trackFileChecksum = 0;
   TrackerParams trackerParams;

@@ -39,6 +39,7 @@ class RecordingMainWindow : public MainWindowPort, public platform::MessageTarge
     if (m.id == MSG_STACKING_COMPLETE) main_.OnStackingComplete(m.wParam != 0, int(m.lParam));
     if (m.id == MSG_PROGRESS_LOG && m.text) logLines.push_back(*m.text);
     if (m.id == MSG_PLATE_SOLVE_LOG && m.text) plateSolveLines.push_back(*m.text);
+    if (m.id == MSG_PLATE_SOLVE_LOG) plateSolveKinds.push_back(static_cast<int>(m.wParam));
     if (m.id == MSG_RUN_FINISHED) runFinished = true;
     if (m.id == kFlush) flushed = true;
     return 0;
@@ -61,6 +62,7 @@ class RecordingMainWindow : public MainWindowPort, public platform::MessageTarge
 
   std::vector<std::string> logLines;
   std::vector<std::string> plateSolveLines;
+  std::vector<int> plateSolveKinds;  // wParam of every plate-solve message
   bool runFinished = false;
   bool cancelEnabled = false, pauseEnabled = false;
 

@@ -1,0 +1,63 @@
+#pragma once
+// The one plate-solve run of the main dialog: its record, the per-run overrides of the stored
+// settings, the abort test and the messages of the plate-solve log.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+class CSkyloomDlg;
+
+// What a caller (the script interface) may change for one run; the meanings are those of the
+// PlateSolveState fields of the same names.
+struct PlateSolveOptions {
+  double scaleLower = 0.0;
+  double scaleUpper = 0.0;
+  std::int32_t extractMode = 0;
+  std::int32_t downsample = 0;
+  std::int32_t refImageChoice = 0;
+  bool onlyReference = false;  // the inverse of solveAll
+  bool narrowSearch = false;   // useExpected
+  double searchRadius = 0.0;
+};
+
+struct PlateSolveState {
+  explicit PlateSolveState(CSkyloomDlg* owner) : owner(owner) {}
+  PlateSolveState(const PlateSolveState&) = delete;
+  PlateSolveState& operator=(const PlateSolveState&) = delete;
+  ~PlateSolveState();
+
+  // True when express mode's abort flag or abortRequested is set.
+  bool IsAbortRequested() const;
+
+  bool solveAll = false;
+  std::atomic<bool> abortRequested{false};  // the only field the main thread writes mid-run
+  bool solved = false;
+  bool busy = false;
+  std::uint32_t runThreadId = 0;
+  std::thread runThread;
+  std::int32_t downsample = -1;   // 1 to 10, 0 automatic
+  std::int32_t extractMode = -1;  // 0 automatic, 1 Standard, 2 Extended
+  double expectedRA = 0.0;        // degrees
+  double expectedDec = 0.0;
+  double searchRadius = 0.0;  // degrees
+  bool hasExpected = false;
+  bool useExpected = true;
+  double scaleLower = -1.0;  // arcseconds per pixel
+  double scaleUpper = -1.0;
+  std::int32_t refImageChoice = 0;  // 0 automatic, 1 first, 2 middle, 3 last
+  CSkyloomDlg* owner = nullptr;
+  // Set by express mode while it runs: true when its abort flag is set.
+  std::function<bool()> expressModeAborted;
+};
+
+// wParam of MSG_PLATE_SOLVE_LOG besides the log lines (0).
+constexpr int kPlateSolveRunFinished = 5;
+constexpr int kPlateSolveCloseProgress = 7;
+
+// The end of a run to the main dialog, sent and waited for.
+void SendPlateSolveRunFinished(const CSkyloomDlg& main);
+// Asks the main dialog to close the plate-solve progress window.
+void SendClosePlateSolveProgress(const CSkyloomDlg& main);
