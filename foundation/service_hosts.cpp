@@ -33,6 +33,8 @@ ServiceHosts LoadServiceHosts() {
     if (value.empty()) continue;
     if (key == "update_service") hosts.updateService = value;
     if (key == "web_site") hosts.webSite = value;
+    if (key == "plate_solve_service") hosts.plateSolveService = value;
+    if (key == "plate_solve_user") hosts.plateSolveUser = value;
   }
   return hosts;
 }

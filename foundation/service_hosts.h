@@ -7,6 +7,8 @@
 struct ServiceHosts {
   std::string updateService = "https://updates.varnu.org";  // scheme and host, no path
   std::string webSite = "https://www.varnu.org";
+  std::string plateSolveService = "https://platesolve.varnu.org";  // scheme, host and port
+  std::string plateSolveUser = "+no-user+";
 };
 
 ServiceHosts LoadServiceHosts();

@@ -1,0 +1,31 @@
+#pragma once
+// Where the plate-solve client finds its service, and the account it uses there. The address
+// and the user name are settings (service_hosts.txt); the password is never read from or
+// written to a file: it is the placeholder until the user gives one for the session.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kPlaceholderPlateSolvePassword = "+void-pw+";
+
+struct PlateSolveService {
+  std::string scheme = "https";
+  std::string host;
+  int port = 443;
+  std::string userName;
+  std::string password = std::string(kPlaceholderPlateSolvePassword);
+
+  // scheme://host:port, with brackets around an IPv6 host.
+  std::string BaseUrl() const;
+};
+
+// 127.0.0.0/8, ::1 and localhost.
+bool IsLoopbackHost(std::string_view host);
+
+// The service at address (scheme, host and optional port; no path). None for another scheme,
+// and for plain http to a host that is not a loopback address.
+std::optional<PlateSolveService> PlateSolveServiceAt(std::string_view address,
+                                                     std::string_view userName);
+// The service of the settings.
+std::optional<PlateSolveService> LoadPlateSolveService();

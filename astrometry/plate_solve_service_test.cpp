@@ -1,0 +1,72 @@
+#include "astrometry/plate_solve_service.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using varnu::test::ScopedDataDir;
+
+TEST(PlateSolveService, SchemeHostAndPortFromTheAddress) {
+  const struct {
+    const char* address;
+    bool usable;
+    const char* scheme;
+    const char* host;
+    int port;
+    const char* base;
+  } cases[] = {
+      {"https://solve.example.org", true, "https", "solve.example.org", 443,
+       "https://solve.example.org:443"},
+      {"https://solve.example.org:8443/", true, "https", "solve.example.org", 8443,
+       "https://solve.example.org:8443"},
+      {"http://127.0.0.1:8080", true, "http", "127.0.0.1", 8080, "http://127.0.0.1:8080"},
+      {"http://127.5.6.7", true, "http", "127.5.6.7", 80, "http://127.5.6.7:80"},
+      {"http://localhost:9000", true, "http", "localhost", 9000, "http://localhost:9000"},
+      {"http://[::1]:9000", true, "http", "::1", 9000, "http://[::1]:9000"},
+      {"http://solve.example.org", false},  // plain http only on this machine
+      {"http://127.example.org", false},
+      {"http://10.0.0.1:8080", false},
+      {"ftp://127.0.0.1", false},
+      {"https://solve.example.org/upload", false},  // an address has no path
+      {"solve.example.org", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    const auto service = PlateSolveServiceAt(c.address, "observer");
+    ASSERT_EQ(service.has_value(), c.usable);
+    if (!service) continue;
+    EXPECT_EQ(service->scheme, c.scheme);
+    EXPECT_EQ(service->host, c.host);
+    EXPECT_EQ(service->port, c.port);
+    EXPECT_EQ(service->BaseUrl(), c.base);
+    EXPECT_EQ(service->userName, "observer");
+  }
+}
+
+TEST(PlateSolveService, SettingsGiveAddressAndUserButNeverThePassword) {
+  ScopedDataDir data;
+  auto service = LoadPlateSolveService();
+  ASSERT_TRUE(service);
+  EXPECT_EQ(service->scheme, "https");
+  EXPECT_EQ(service->port, 443);
+  EXPECT_EQ(service->userName, "+no-user+");
+  EXPECT_EQ(service->password, kPlaceholderPlateSolvePassword);
+
+  std::ofstream(data.path() / "service_hosts.txt")
+      << "plate_solve_service=http://127.0.0.1:18080\nplate_solve_user=observer\n"
+         "plate_solve_password=in-the-clear\n";
+  service = LoadPlateSolveService();
+  ASSERT_TRUE(service);
+  EXPECT_EQ(service->BaseUrl(), "http://127.0.0.1:18080");
+  EXPECT_EQ(service->userName, "observer");
+  EXPECT_EQ(service->password, kPlaceholderPlateSolvePassword);
+
+  std::ofstream(data.path() / "service_hosts.txt") << "plate_solve_service=http://example.org\n";
+  EXPECT_FALSE(LoadPlateSolveService());
+}
+
+}  // namespace
