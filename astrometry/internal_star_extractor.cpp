@@ -48,17 +48,6 @@ void RunDetection(ComputeEngine& engine, const PixelFrame& working, const Levels
   engine.ClearArgs();
 }
 
-ApertureSettings ExtractorAperture(bool fullResolutionOptions) {
-  ApertureShape shape;
-  shape.semiAxisA = shape.semiAxisB = fullResolutionOptions ? 3.0 : 10.0;
-  shape.annulusGap = 2.0;
-  shape.annulusOuter = 9.0;
-  ApertureSettings settings;
-  settings.members = {shape, shape};
-  settings.comparisonUsesTarget = true;
-  return settings;
-}
-
 // Measures the candidate in place; false rejects it.
 bool MeasureCandidate(const PixelFrame& image, double scale, const ApertureSettings& aperture,
                       const InternalExtractorOptions& options, StarMeasurement& m) {
@@ -85,6 +74,17 @@ void BindEngine(ComputeEngine& engine, std::int32_t threads) {
 }
 
 }  // namespace
+
+ApertureSettings StarExtractorAperture(bool small) {
+  ApertureShape shape;
+  shape.semiAxisA = shape.semiAxisB = small ? 3.0 : 10.0;
+  shape.annulusGap = 2.0;
+  shape.annulusOuter = 9.0;
+  ApertureSettings settings;
+  settings.members = {shape, shape};
+  settings.comparisonUsesTarget = true;
+  return settings;
+}
 
 std::vector<StarMeasurement> RemoveDuplicateStars(std::vector<StarMeasurement> stars) {
   std::stable_sort(stars.begin(), stars.end(), CompareMeasurementSumDesc);
@@ -128,7 +128,7 @@ std::vector<StarMeasurement> ExtractStarsInternal(ComputeEngine& engine,
 
   const PixelFrame& measured = full ? frame : working;
   const double scale = full ? full->factor : 1.0;
-  const ApertureSettings aperture = ExtractorAperture(options.fullResolutionOptions);
+  const ApertureSettings aperture = StarExtractorAperture(options.fullResolutionOptions);
   std::vector<StarMeasurement> accepted;
   for (StarMeasurement& m : candidates)
     if (MeasureCandidate(measured, scale, aperture, options, m)) accepted.push_back(m);

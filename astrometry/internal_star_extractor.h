@@ -11,6 +11,7 @@
 #include "astrometry/star_measurement.h"
 #include "compute/compute_engine.h"
 #include "improc/sky_background_settings.h"
+#include "photometry/aperture_measurement.h"
 
 inline constexpr std::int32_t kInternalExtractorLimit = 50000;
 
@@ -24,6 +25,8 @@ struct InternalExtractorOptions {
   SkyBackgroundSettings sky;
 };
 
+// The extractors' circular aperture: radius 3 (small) or 10, sky annulus gap 2 and width 9.
+ApertureSettings StarExtractorAperture(bool small);
 // Sorted by sum, largest first; a star within 2 pixels in both axes of the last one kept is
 // dropped.
 std::vector<StarMeasurement> RemoveDuplicateStars(std::vector<StarMeasurement> stars);
