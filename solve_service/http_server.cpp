@@ -246,57 +246,49 @@ void HttpServer::ReapFinished(bool all) {
   }
 }
 
-void HttpServer::Serve(UniqueFd socket) {
-  Channel channel(socket.get(), wakeRead_.get(),
-                  Clock::now() + std::chrono::milliseconds(limits_.requestTimeoutMs));
+namespace {
+
+// The request read from the channel, or the status that refuses it; 0 when the connection
+// ended or timed out first.
+int ReadRequest(Channel& channel, const HttpLimits& limits, HttpRequest& request) {
   std::string data;
   std::size_t headEnd;
   while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
-    if (data.size() >= limits_.maxHeaderBytes) {
-      channel.WriteAll(FormatResponse(Plain(431)));
-      return;
-    }
-    if (!channel.ReadSome(data, limits_.maxHeaderBytes - data.size())) return;
+    if (data.size() >= limits.maxHeaderBytes) return 431;
+    if (!channel.ReadSome(data, limits.maxHeaderBytes - data.size())) return 0;
   }
-  HttpRequest request;
-  if (!ParseHead(std::string_view(data).substr(0, headEnd), request)) {
-    channel.WriteAll(FormatResponse(Plain(400)));
-    return;
-  }
-  if (!request.Header("Transfer-Encoding").empty()) {
-    channel.WriteAll(FormatResponse(Plain(501)));
-    return;
-  }
-  std::size_t bodyLength = 0;
-  if (const std::string_view lengthText = request.Header("Content-Length"); !lengthText.empty()) {
-    const auto length = ParseLength(lengthText);
-    if (!length) {
-      channel.WriteAll(FormatResponse(Plain(400)));
-      return;
-    }
-    bodyLength = *length;
-  } else if (request.method == "POST") {
-    channel.WriteAll(FormatResponse(Plain(411)));
-    return;
-  }
-  if (bodyLength > limits_.maxBodyBytes) {
-    channel.WriteAll(FormatResponse(Plain(413)));
-    return;
-  }
+  if (!ParseHead(std::string_view(data).substr(0, headEnd), request)) return 400;
+  if (!request.Header("Transfer-Encoding").empty()) return 501;
+  const std::string_view lengthText = request.Header("Content-Length");
+  if (lengthText.empty() && request.method == "POST") return 411;
+  const auto length = lengthText.empty() ? std::optional<std::size_t>(0) : ParseLength(lengthText);
+  if (!length) return 400;
+  if (*length > limits.maxBodyBytes) return 413;
   request.body = data.substr(headEnd + 4);
-  if (request.body.size() > bodyLength) {
-    channel.WriteAll(FormatResponse(Plain(400)));
-    return;
-  }
-  if (request.body.size() < bodyLength && EqualsNoCase(request.Header("Expect"), "100-continue") &&
+  if (request.body.size() > *length) return 400;
+  if (request.body.size() < *length && EqualsNoCase(request.Header("Expect"), "100-continue") &&
       !channel.WriteAll("HTTP/1.1 100 Continue\r\n\r\n")) {
-    return;
+    return 0;
   }
-  request.body.reserve(bodyLength);
-  while (request.body.size() < bodyLength) {
-    if (!channel.ReadSome(request.body, bodyLength - request.body.size())) return;
+  request.body.reserve(*length);
+  while (request.body.size() < *length) {
+    if (!channel.ReadSome(request.body, *length - request.body.size())) return 0;
   }
-  channel.WriteAll(FormatResponse(handler_(request)));
+  return 200;
+}
+
+}  // namespace
+
+void HttpServer::Serve(UniqueFd socket) {
+  Channel channel(socket.get(), wakeRead_.get(),
+                  Clock::now() + std::chrono::milliseconds(limits_.requestTimeoutMs));
+  HttpRequest request;
+  const int status = ReadRequest(channel, limits_, request);
+  if (status == 200) {
+    channel.WriteAll(FormatResponse(handler_(request)));
+  } else if (status != 0) {
+    channel.WriteAll(FormatResponse(Plain(status)));
+  }
 }
 
 }  // namespace solve_service

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxBatchInflatedBytes = 128 * 1024 * 1024;
+constexpr std::size_t kMaxBatchInflatedBytes = 64 * 1024 * 1024;
 constexpr std::uint64_t kMaxResultBytes = 256 * 1024 * 1024;
 constexpr std::int32_t kBatchRecordEnd = 0x20013;
 constexpr std::string_view kNotValid = "Not a valid request";
@@ -258,9 +258,9 @@ std::string SolveService::Admit(std::shared_ptr<Request> request, std::string_vi
     queue_.push_back(request);
     wake_.notify_one();
   }
-  Log(id +
-      (request->batch ? ": batch of " + std::to_string(request->upload->images.size())
-                      : std::string(": xy list")) +
+  const std::size_t images = request->batch ? request->upload->images.size() : 1;
+  if (request->refusal != 0) request->upload.reset();
+  Log(id + (request->batch ? ": batch of " + std::to_string(images) : std::string(": xy list")) +
       (request->refusal == 0 ? " queued" : " refused by the rate limits"));
   return id;
 }
@@ -319,6 +319,7 @@ void SolveService::SolverLoop() {
     std::lock_guard lock(mutex_);
     --busy_;
     request->state = State::kDone;
+    request->upload.reset();
   }
 }
 
@@ -342,27 +343,33 @@ void SolveService::SolveOne(Request& request) {
   Publish(request, "done.txt", request.solved ? "solved\n" : "NoSolution\n");
 }
 
-void SolveService::SolveBatch(Request& request) {
+// Image k of a batch, with the reference's centre and scale as hints.
+SolveJob SolveService::BatchImageJob(const Request& request, int k) const {
   const BatchReference& reference = request.upload->reference;
-  const auto& images = request.upload->images;
-  const int total = static_cast<int>(images.size());
-  const double fieldDegrees =
-      std::hypot(reference.width, reference.height) * reference.pixelScale / 3600.0;
+  const XyList& list = request.upload->images[static_cast<std::size_t>(k)].list;
+  SolveJob job;
+  job.folder = request.folder / ImageFolderName(k);
+  job.xyList = job.folder / "xy.fits";
+  job.imageWidth = list.imageWidth;
+  job.imageHeight = list.imageHeight;
+  if (reference.pixelScale > 0) {
+    const double fieldDegrees =
+        std::hypot(reference.width, reference.height) * reference.pixelScale / 3600.0;
+    job.sky = SkyHint{reference.centreRa, reference.centreDec, std::max(1.0, fieldDegrees)};
+    job.scale = ScaleHint{reference.pixelScale * 0.9, reference.pixelScale * 1.1};
+  }
+  return job;
+}
+
+// Each image's status record goes out after its solve; the combined solution (count, largest
+// size, then index, size and header of each solved image) before the last record.
+void SolveService::SolveBatch(Request& request) {
+  const int total = static_cast<int>(request.upload->images.size());
   ByteWriter solutions;
   int solved = 0;
   std::size_t maxSize = 0;
   for (int k = 0; k < total && !stop_; ++k) {
-    const std::string name = ImageFolderName(k);
-    SolveJob job;
-    job.folder = request.folder / name;
-    job.xyList = request.folder / name / "xy.fits";
-    job.imageWidth = images[k].list.imageWidth;
-    job.imageHeight = images[k].list.imageHeight;
-    if (reference.pixelScale > 0) {
-      job.sky = SkyHint{reference.centreRa, reference.centreDec, std::max(1.0, fieldDegrees)};
-      job.scale = ScaleHint{reference.pixelScale * 0.9, reference.pixelScale * 1.1};
-    }
-    const SolveOutcome outcome = RunSolveField(settings_.solver, job, stop_);
+    const SolveOutcome outcome = RunSolveField(settings_.solver, BatchImageJob(request, k), stop_);
     if (stop_) return;
     if (outcome.solved) {
       ++solved;
@@ -371,15 +378,14 @@ void SolveService::SolveBatch(Request& request) {
       solutions.Bytes(Bytes(outcome.wcsHeader));
       maxSize = std::max(maxSize, outcome.wcsHeader.size());
     }
+    if (k + 1 == total && solved > 0) {
+      ByteWriter combined;
+      combined.Int32(solved);
+      combined.Int32(static_cast<std::int32_t>(maxSize));
+      combined.Bytes(solutions.bytes());
+      Publish(request, "combined_solutions.gz", Bytes(GzipCompress(combined.bytes())));
+    }
     if (k + 1 == total) {
-      if (solved > 0) {
-        ByteWriter combined;
-        combined.Int32(solved);
-        combined.Int32(static_cast<std::int32_t>(maxSize));
-        combined.Bytes(solutions.bytes());
-        const auto packed = GzipCompress(combined.bytes());
-        Publish(request, "combined_solutions.gz", Bytes(packed));
-      }
       Publish(request, "done_combined_solution.txt", solved > 0 ? "solved\n" : "NoSolution\n");
     }
     ByteWriter record;

@@ -74,6 +74,7 @@ class SolveService {
   void SolverLoop();
   void SolveOne(Request& request);
   void SolveBatch(Request& request);
+  SolveJob BatchImageJob(const Request& request, int k) const;
   bool Publish(const Request& request, std::string_view name, std::string_view bytes);
   void Log(const std::string& text);
 
