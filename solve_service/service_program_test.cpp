@@ -107,13 +107,12 @@ TEST(ServiceOptionsTest, ParsesAndRefusesCommandLines) {
 class ServiceProgramTest : public ::testing::Test {
  protected:
   platform::Process Start(const std::string& passwordFile) {
-    const std::vector<std::string> args = {"--user",          "observer",
-                                           "--password-file", passwordFile,
-                                           "--port",          "0",
-                                           "--port-file",     (dir_.path() / "port").string(),
-                                           "--data",          (dir_.path() / "data").string(),
-                                           "--solve-field",   SOLVE_FIELD_STANDIN};
+    const std::vector<std::string> args = {
+        "--user", "observer", "--password-file", passwordFile,
+        "--port", "0",        "--port-file",     (dir_.path() / "port").string(),
+        "--data", "data",     "--solve-field",   SOLVE_FIELD_STANDIN};
     platform::ProcessOptions options;
+    options.workingFolder = dir_.path();  // the data folder is relative to it
     options.stderrTarget = {platform::OutputKind::kFile, dir_.path() / "log"};
     return platform::Process::Start(SOLVE_SERVICE_PROGRAM, args, options);
   }

@@ -116,9 +116,10 @@ bool MakePrivateFolder(const fs::path& folder) {
 
 }  // namespace
 
+// Absolute, since solve-field runs inside the request's folder.
 SolveService::SolveService(ServiceSettings settings)
     : settings_(std::move(settings)),
-      requestsFolder_(settings_.dataFolder / "requests"),
+      requestsFolder_(std::filesystem::absolute(settings_.dataFolder) / "requests"),
       server_([this](const HttpRequest& request) { return Handle(request); },
               HttpLimits{.maxBodyBytes = kMaxBatchUploadBytes + 64 * 1024}),
       limiter_(settings_.limits) {}
@@ -128,7 +129,7 @@ SolveService::~SolveService() {
 }
 
 std::string SolveService::Start(std::string_view address, int port) {
-  if (!MakePrivateFolder(settings_.dataFolder) || !MakePrivateFolder(requestsFolder_)) {
+  if (!MakePrivateFolder(requestsFolder_.parent_path()) || !MakePrivateFolder(requestsFolder_)) {
     return "cannot create the data folder " + settings_.dataFolder.string();
   }
   for (int i = 0; i < std::max(1, settings_.solvers); ++i) {
@@ -326,9 +327,13 @@ void SolveService::SolverLoop() {
 void SolveService::SolveOne(Request& request) {
   SolveJob job = request.job;
   job.folder = request.folder / "solve";
+  const auto started = std::chrono::steady_clock::now();
   const SolveOutcome outcome = RunSolveField(settings_.solver, job, stop_);
   if (stop_) return;
-  Log(request.id + ": " + (outcome.solved ? "solved" : outcome.note));
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, " (%.2f s)", took.count());
+  Log(request.id + ": " + (outcome.solved ? "solved" : outcome.note) + seconds);
   bool published = true;
   if (outcome.solved) {
     const auto marker = ReadWholeFile((job.folder / "my3.solved").string(), kFitsBlockSize);
