@@ -1,0 +1,146 @@
+#include "solve_service/solve_field_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string_view>
+
+#include "foundation/binary_io.h"
+#include "imagemodel/fits_card.h"
+#include "platform/process.h"
+
+namespace solve_service {
+namespace {
+
+constexpr const char* kBase = "my3";
+constexpr std::uint64_t kMaxWcsBytes = 64 * kFitsBlockSize;
+constexpr std::uint64_t kMaxLogBytes = 4 * 1024 * 1024;
+constexpr int kWaitStepMs = 200;
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.8g", value);
+  return text;
+}
+
+std::string ReadText(const std::filesystem::path& path, std::uint64_t maxBytes) {
+  const auto bytes = ReadWholeFile(path.string(), maxBytes);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// The index file named in solve-field's "solved with index <name>" line.
+std::string SolvedIndexName(std::string_view log) {
+  constexpr std::string_view kMarker = "solved with index ";
+  const std::size_t at = log.find(kMarker);
+  if (at == std::string_view::npos) return {};
+  std::string_view name = log.substr(at + kMarker.size());
+  name = name.substr(0, name.find_first_of(" \t\r\n"));
+  if (name.ends_with(".fits.")) name.remove_suffix(1);
+  return std::string(name);
+}
+
+}  // namespace
+
+std::vector<std::string> SolveFieldArguments(const SolverSettings& settings, const SolveJob& job) {
+  std::vector<std::string> args = {"--overwrite",
+                                   "--no-plots",
+                                   "--dir",
+                                   job.folder.string(),
+                                   "--out",
+                                   kBase,
+                                   "--temp-dir",
+                                   job.folder.string(),
+                                   "--width",
+                                   std::to_string(job.imageWidth),
+                                   "--height",
+                                   std::to_string(job.imageHeight),
+                                   "--x-column",
+                                   "X",
+                                   "--y-column",
+                                   "Y",
+                                   "--sort-column",
+                                   "FLUX",
+                                   "--new-fits",
+                                   "none",
+                                   "--corr",
+                                   "none",
+                                   "--rdls",
+                                   "none",
+                                   "--match",
+                                   "none",
+                                   "--index-xyls",
+                                   "none",
+                                   "--crpix-center",
+                                   "--cpulimit",
+                                   std::to_string(settings.timeLimitSeconds)};
+  if (job.sky) {
+    args.insert(args.end(), {"--ra", Number(job.sky->ra), "--dec", Number(job.sky->dec), "--radius",
+                             Number(job.sky->radius)});
+  }
+  if (job.scale) {
+    args.insert(args.end(), {"--scale-units", "arcsecperpix", "--scale-low", Number(job.scale->low),
+                             "--scale-high", Number(job.scale->high)});
+  }
+  args.push_back(job.xyList.string());
+  return args;
+}
+
+bool IsPlateSolutionHeader(std::string_view header) {
+  if (header.empty() || header.size() % kFitsBlockSize != 0) return false;
+  bool hasEnd = false;
+  int linear = 0;
+  bool tan = false;
+  for (std::size_t at = 0; at + kFitsCardSize <= header.size() && !hasEnd; at += kFitsCardSize) {
+    const std::string_view card = header.substr(at, kFitsCardSize);
+    const std::string_view keyword = TrimBlanks(card.substr(0, kFitsKeywordSize));
+    hasEnd = keyword == "END";
+    if (keyword == "CTYPE1")
+      tan = ParseFitsValue(card.substr(kFitsKeywordSize)).starts_with("RA---TAN");
+    for (const char* wanted : {"CRVAL1", "CRVAL2", "CRPIX1", "CRPIX2", "CD1_1", "CD2_2"}) {
+      if (keyword == wanted) ++linear;
+    }
+  }
+  return hasEnd && tan && linear == 6;
+}
+
+SolveOutcome RunSolveField(const SolverSettings& settings, const SolveJob& job,
+                           const std::atomic<bool>& stop) {
+  SolveOutcome outcome;
+  std::error_code ec;
+  std::filesystem::create_directories(job.folder, ec);
+  const std::filesystem::path log = job.folder / "solve-field.log";
+  platform::ProcessOptions options;
+  options.workingFolder = job.folder;
+  options.stdoutTarget = {platform::OutputKind::kFile, log};
+  options.stderrTarget.kind = platform::OutputKind::kToStdout;
+  const auto args = SolveFieldArguments(settings, job);
+  platform::Process run = platform::Process::Start(settings.program, args, options);
+  if (!run.started()) {
+    outcome.note = "solve-field did not start: " + run.error();
+    return outcome;
+  }
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeLimitSeconds);
+  while (!run.Wait(kWaitStepMs)) {
+    if (stop || std::chrono::steady_clock::now() > deadline) {
+      run.Kill();
+      run.Wait();
+      outcome.note = stop ? "stopped" : "time limit reached";
+      return outcome;
+    }
+  }
+  const std::filesystem::path solvedMarker = job.folder / (std::string(kBase) + ".solved");
+  outcome.wcsHeader = ReadText(job.folder / (std::string(kBase) + ".wcs"), kMaxWcsBytes);
+  if (!std::filesystem::exists(solvedMarker, ec)) {
+    outcome.note = "no solution (exit code " + std::to_string(run.exitCode()) + ")";
+    return outcome;
+  }
+  if (!IsPlateSolutionHeader(outcome.wcsHeader)) {
+    outcome.note = "the solution header is not a plate solution";
+    return outcome;
+  }
+  outcome.solved = true;
+  outcome.indexName = SolvedIndexName(ReadText(log, kMaxLogBytes));
+  return outcome;
+}
+
+}  // namespace solve_service
