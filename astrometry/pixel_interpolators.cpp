@@ -109,6 +109,10 @@ double SampleLanczosUShort(std::span<const std::uint16_t> pixels, std::int32_t w
       }
     }
   }
+  return LanczosFromSums(sp, wp, sn, wn, ringing);
+}
+
+double LanczosFromSums(double sp, double wp, double sn, double wn, float ringing) {
   if (sp == 0.0) return 0.0;
   const double q = sn / sp;
   double result;

@@ -30,3 +30,7 @@ void BuildLanczosTable(std::span<float> table, std::int32_t a);
 double SampleLanczosUShort(std::span<const std::uint16_t> pixels, std::int32_t width,
                            std::int32_t height, double x, double y, std::span<const float> table,
                            std::int32_t a, float ringing);
+
+// The result of SampleLanczosUShort from its sums of the positive and the negative terms
+// (values and weights, the negative ones as magnitudes).
+double LanczosFromSums(double sp, double wp, double sn, double wn, float ringing);

@@ -49,6 +49,7 @@ class ComputeEngine {
   ComputeDevice* Device() const { return device_; }
   void SetRunMode(RunMode mode) { runMode_ = mode; }
   void SetCpuThreadCount(std::int32_t count) { cpuThreadCount_ = count; }
+  std::int32_t CpuThreadCount() const { return cpuThreadCount_; }
   void SetOpId(std::int32_t op) { opId_ = op; }
   std::int32_t OpId() const { return opId_; }
   void SetReadBack(bool readBack) { readBack_ = readBack ? 1 : 0; }

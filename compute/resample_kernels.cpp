@@ -21,38 +21,92 @@ struct Image {
   i32 w, h;
 };
 
-// The sampler of one variant; the Lanczos ones read their table and threshold.
-struct Sampler {
-  Interp kind;
+struct Lanczos {
   std::span<const float> table;
   float ringing = 0.0f;
-
-  double operator()(const Image& in, double x, double y) const {
-    switch (kind) {
-      case Interp::Bilinear:
-        return SampleBilinearUShort(in.pixels, in.w, in.h, x, y);
-      case Interp::Bicubic:
-        return SampleBicubicUShort(in.pixels, in.w, in.h, x, y);
-      case Interp::Lanczos3:
-        return SampleLanczosUShort(in.pixels, in.w, in.h, x, y, table, 3, ringing);
-      case Interp::Lanczos4:
-        return SampleLanczosUShort(in.pixels, in.w, in.h, x, y, table, 4, ringing);
-      case Interp::Lanczos5:
-        return SampleLanczosUShort(in.pixels, in.w, in.h, x, y, table, 5, ringing);
-    }
-    return 0.0;
-  }
-  bool Lanczos() const { return kind != Interp::Bilinear && kind != Interp::Bicubic; }
 };
 
-Sampler MakeSampler(const KernelJob& job, Interp kind, int tableArg, int lengthArg,
-                    int ringingArg) {
-  Sampler s{kind, {}, 0.0f};
-  if (s.Lanczos()) {
-    s.table = {job.Mem<const float>(tableArg), static_cast<std::size_t>(job.Int(lengthArg))};
-    s.ringing = job.Float(ringingArg);
+// The Lanczos window of order A along one axis at position p: its first pixel and the weights of
+// window positions first..last, those inside the image, without the zero weights at either end
+// (with a finite table they add nothing to the sums).
+template <i32 A>
+struct LanczosAxis {
+  static constexpr i32 kTaps = 2 * A + 1;
+  i32 origin, first, last;
+  double weight[kTaps];
+
+  LanczosAxis(double p, i32 size, std::span<const float> table) {
+    const auto n = static_cast<i32>(table.size());
+    origin = static_cast<i32>(p) - A;
+    first = std::max(0, -origin);
+    last = std::min(kTaps - 1, size - 1 - origin);
+    for (i32 k = first; k <= last; ++k) {
+      const double u = (p - (origin + k) + A + 1.0) / (2.0 * A + 2.0) * n;
+      weight[k] = table[!(u > 0.0) ? 0 : u >= n - 1 ? n - 1 : static_cast<i32>(u)];
+    }
+    while (first <= last && weight[first] == 0.0) ++first;
+    while (last >= first && weight[last] == 0.0) --last;
   }
-  return s;
+};
+
+// SampleLanczosUShort with the table lookups made once per axis rather than once per tap; the
+// sums take the same terms in the same order, so the result is the same to the bit.
+template <i32 A>
+double SampleLanczos(const Image& in, double x, double y, const Lanczos& l) {
+  if (!(std::fabs(x) < 1e9 && std::fabs(y) < 1e9)) return 0.0;
+  const LanczosAxis<A> columns(x, in.w, l.table), rows(y, in.h, l.table);
+  const u16* pixels = in.pixels.data();
+  double sp = 0.0, wp = 0.0, sn = 0.0, wn = 0.0;
+  for (i32 r = rows.first; r <= rows.last; ++r) {
+    const std::int64_t at = std::int64_t{rows.origin + r} * in.w + columns.origin;
+    for (i32 c = columns.first; c <= columns.last; ++c) {
+      const double wgt = rows.weight[r] * columns.weight[c];
+      const double v = pixels[at + c] * wgt;
+      const bool negative = v < 0.0;
+      sp += negative ? 0.0 : v;
+      wp += negative ? 0.0 : wgt;
+      sn += negative ? -v : 0.0;
+      wn += negative ? -wgt : 0.0;
+    }
+  }
+  return LanczosFromSums(sp, wp, sn, wn, l.ringing);
+}
+
+bool Finite(std::span<const float> values) {
+  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+// Calls run with the variant's sampler, a callable (image, x, y) -> value.
+template <class Run>
+void WithSampler(const KernelJob& job, Interp kind, int tableArg, int lengthArg, int ringingArg,
+                 Run run) {
+  switch (kind) {
+    case Interp::Bilinear:
+      return run([](const Image& in, double x, double y) {
+        return SampleBilinearUShort(in.pixels, in.w, in.h, x, y);
+      });
+    case Interp::Bicubic:
+      return run([](const Image& in, double x, double y) {
+        return SampleBicubicUShort(in.pixels, in.w, in.h, x, y);
+      });
+    default:
+      break;
+  }
+  const i32 a = kind == Interp::Lanczos3 ? 3 : kind == Interp::Lanczos4 ? 4 : 5;
+  const Lanczos l{{job.Mem<const float>(tableArg), static_cast<std::size_t>(job.Int(lengthArg))},
+                  job.Float(ringingArg)};
+  // With a value that is not finite a zero weight can count, which only the plain sampler keeps.
+  if (l.table.empty() || !Finite(l.table)) {
+    return run([&l, a](const Image& in, double x, double y) {
+      return SampleLanczosUShort(in.pixels, in.w, in.h, x, y, l.table, a, l.ringing);
+    });
+  }
+  const auto lanczos = [&l, &run]<i32 A>() {
+    run([&l](const Image& in, double x, double y) { return SampleLanczos<A>(in, x, y, l); });
+  };
+  if (a == 3) return lanczos.template operator()<3>();
+  if (a == 4) return lanczos.template operator()<4>();
+  lanczos.template operator()<5>();
 }
 
 // Truncated and saturated; NaN gives 0.
@@ -109,27 +163,34 @@ void Registration(const KernelJob& job, Interp kind, const Correction* grid, int
   const i32 cx = job.Int(first + 2), cy = job.Int(first + 3);
   const float shiftX = job.Float(first + 4), shiftY = job.Float(first + 5);
   const float cosine = job.Float(first + 6), sine = job.Float(first + 7);
-  const Sampler sample = MakeSampler(job, kind, first + 8, first + 9, first + 10);
   const auto plane = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   const Image in{{job.Mem<const u16>(0), plane}, w, h};
   u16* out = job.Mem<u16>(1);
   const auto fcx = static_cast<float>(cx), fcy = static_cast<float>(cy);
-  ForOwnRows(job, h, [&](i32 y) {
-    const auto dy = static_cast<float>(cy - y);
-    for (i32 x = 0; x < w; ++x) {
-      const auto dx = static_cast<float>(x - cx);
-      float sx = ((dx * cosine - dy * sine) + fcx) + shiftX;
-      float sy = (fcy - (dx * sine + dy * cosine)) + shiftY;
+  std::vector<i32> nodeColumns;
+  if (grid)
+    for (i32 x = 0; x < w; ++x) nodeColumns.push_back(NearestNode(x, grid->step, grid->columns));
+  WithSampler(job, kind, first + 8, first + 9, first + 10, [&](const auto& sample) {
+    ForOwnRows(job, h, [&](i32 y) {
+      const auto dy = static_cast<float>(cy - y);
+      const float *offsetX = nullptr, *offsetY = nullptr;
       if (grid) {
-        const i32 i = NearestNode(y, grid->step, grid->rows);
-        const i32 j = NearestNode(x, grid->step, grid->columns);
-        sx = sx + grid->gx[i * grid->columns + j];
-        sy = sy + grid->gy[i * grid->columns + j];
+        const i32 node = NearestNode(y, grid->step, grid->rows) * grid->columns;
+        offsetX = grid->gx + node, offsetY = grid->gy + node;
       }
-      const auto v = static_cast<float>(sample(in, sx, sy));
-      out[static_cast<std::size_t>(y) * w + x] =
-          kind == Interp::Bicubic ? StoreBicubic(v) : Store(v);
-    }
+      u16* row = out + static_cast<std::size_t>(y) * w;
+      for (i32 x = 0; x < w; ++x) {
+        const auto dx = static_cast<float>(x - cx);
+        float sx = ((dx * cosine - dy * sine) + fcx) + shiftX;
+        float sy = (fcy - (dx * sine + dy * cosine)) + shiftY;
+        if (grid) {
+          sx = sx + offsetX[nodeColumns[x]];
+          sy = sy + offsetY[nodeColumns[x]];
+        }
+        const auto v = static_cast<float>(sample(in, sx, sy));
+        row[x] = kind == Interp::Bicubic ? StoreBicubic(v) : Store(v);
+      }
+    });
   });
 }
 
@@ -148,25 +209,27 @@ void Wcs(const KernelJob& job, Interp kind) {
   const i32 columns = job.Int(6), rows = job.Int(7), step = job.Int(8);
   const bool shifted = job.Int(9) != 0;
   const i32 w = job.Int(11), h = job.Int(12);
-  const Sampler sample = MakeSampler(job, kind, 2, 5, 10);
   const auto plane = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   const Image in{{job.Mem<const u16>(0), plane}, w, h};
   u16* out = job.Mem<u16>(1);
   const auto nodes = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
   const std::span<const float> gridX(job.Mem<const float>(3), nodes);
   const std::span<const float> gridY(job.Mem<const float>(4), nodes);
-  ForOwnRows(job, h, [&](i32 y) {
-    const double gy = static_cast<double>(y) / step;
-    for (i32 x = 0; x < w; ++x) {
-      const double gx = static_cast<double>(x) / step;
-      auto sx = static_cast<float>(SampleGrid(gridX, columns, rows, gx, gy));
-      auto sy = static_cast<float>(SampleGrid(gridY, columns, rows, gx, gy));
-      if (shifted) {
-        sx = sx - 1.0f;
-        sy = sy - 1.0f;
+  WithSampler(job, kind, 2, 5, 10, [&](const auto& sample) {
+    ForOwnRows(job, h, [&](i32 y) {
+      const double gy = static_cast<double>(y) / step;
+      u16* row = out + static_cast<std::size_t>(y) * w;
+      for (i32 x = 0; x < w; ++x) {
+        const double gx = static_cast<double>(x) / step;
+        auto sx = static_cast<float>(SampleGrid(gridX, columns, rows, gx, gy));
+        auto sy = static_cast<float>(SampleGrid(gridY, columns, rows, gx, gy));
+        if (shifted) {
+          sx = sx - 1.0f;
+          sy = sy - 1.0f;
+        }
+        row[x] = Store(static_cast<float>(sample(in, sx, sy)));
       }
-      out[static_cast<std::size_t>(y) * w + x] = Store(static_cast<float>(sample(in, sx, sy)));
-    }
+    });
   });
 }
 

@@ -245,3 +245,87 @@ TEST(ResampleKernelsTest, DrizzleFlipScaleAndDropFactor) {
   const auto dropped = plain.Run(c);
   EXPECT_EQ(dropped[3 * 10 + 4], ramp(0, 5, 4) / 4);
 }
+
+// Every third position lies on a multiple of the step of the Lanczos-4 table, every third on
+// one of the Lanczos-5 table, where a tap's table index is a whole number and any difference in
+// how it is computed shows.
+float OnTableSteps(int n, float p) {
+  if (n % 3 == 0) return p;
+  const int a = n % 3 == 1 ? 4 : 5;
+  return std::round(p * kLanczosTableSize / (2 * a + 2)) * (2 * a + 2) /
+         static_cast<float>(kLanczosTableSize);
+}
+
+// Grids with a node on every pixel hand each output pixel its own input position, which the op
+// must sample exactly as the plain interpolators do: positions on and off the image, near and
+// across its edges, far away and not a number; pixels with zeros (a zero under a negative
+// weight) and saturated patches; Lanczos tables of the standard and of another length, a table
+// with zeros inside and one with a value that is not finite.
+TEST(ResampleKernelsTest, GridPositionsSampleAsThePlainInterpolators) {
+  constexpr int w = 29, h = 23;
+  std::mt19937 random(7);
+  std::vector<u16> image(w * h);
+  for (auto& v : image) {
+    const auto r = random() % 100;
+    v = r < 15 ? 0 : r < 25 ? 65535 : static_cast<u16>(random() % 65536);
+  }
+  const auto pixel = [&](int, int x, int y) { return image[y * w + x]; };
+  std::uniform_real_distribution<float> across(-9.0f, w + 9.0f), down(-9.0f, h + 9.0f);
+  const std::vector<std::pair<float, float>> picked = {
+      {0.0f, 0.0f},        {-0.5f, 3.0f},  {-1e-7f, -0.999f},    {w - 1.0f, h - 1.0f},
+      {w - 0.001f, 4.25f}, {-3.0f, -2.5f}, {w + 3.5f, h + 2.0f}, {5e8f, 3.0f},
+      {4.0f, -5e8f},       {1e9f, 1.0f},   {-2e9f, 2.0f},        {3.0f, 3e38f},
+      {12.5f, 11.5f},      {8.5f, -2.5f},  {-2.75f, h - 0.25f},  {w / 2.0f, -0.0f}};
+  // Node (x, y) of a grid with step 1 is the position of output pixel (x, y).
+  ResampleCase c = Op(27, w, h);
+  c.IdentityGrids(1, 1, 0.0f);
+  std::vector<float> xs, ys;
+  for (int n = 0; n < w * h; ++n) {
+    const bool chosen = n < static_cast<int>(picked.size());
+    xs.push_back(chosen ? picked[n].first : OnTableSteps(n, across(random)));
+    ys.push_back(chosen ? picked[n].second : OnTableSteps(n / 2, down(random)));
+    const int node = n / w * c.gridColumns + n % w;
+    c.gridX[node] = xs.back(), c.gridY[node] = ys.back();
+  }
+  struct Table {
+    const char* name;
+    int length;
+    bool zeros, infinite;
+  };
+  const Table tables[] = {{"standard", kLanczosTableSize, false, false},
+                          {"1000 entries", 1000, false, false},
+                          {"zeros inside", kLanczosTableSize, true, false},
+                          {"not finite", kLanczosTableSize, false, true}};
+  const auto clamp = [](double v) -> u16 {
+    const auto f = static_cast<float>(v);
+    return f >= 65535.0f ? 65535 : f > 0.0f ? static_cast<u16>(f) : 0;
+  };
+  Fixture f(w, h, pixel);
+  for (int op = 27; op <= 31; ++op) {
+    const int variant = ResampleCase::Variant(op), a = variant + 1;
+    for (const Table& t : tables) {
+      if (variant < 2 && &t != tables) continue;
+      c.op = op;
+      c.table.assign(variant < 2 ? 0 : t.length, 0.0f);
+      if (variant >= 2) BuildLanczosTable(c.table, a);
+      if (t.zeros)
+        for (std::size_t m = 0; m < c.table.size(); m += 37) c.table[m] = 0.0f;
+      if (t.infinite)  // at distance -1.5, which (8.5, -2.5) reads beside a zero weight
+        c.table[static_cast<std::size_t>((a - 0.5) / (2 * a + 2) * t.length)] = -INFINITY;
+      for (float ringing : {0.0f, 0.3f, 1.0f}) {
+        c.ringing = ringing;
+        const auto out = f.Run(c);
+        for (int n = 0; n < w * h; ++n) {
+          const double x = xs[n], y = ys[n];
+          const double v = variant == 0 ? SampleBilinearUShort(image, w, h, x, y)
+                           : variant == 1
+                               ? SampleBicubicUShort(image, w, h, x, y)
+                               : SampleLanczosUShort(image, w, h, x, y, c.table, a, ringing);
+          ASSERT_EQ(out[n], clamp(v)) << "op " << op << ", " << t.name << ", ringing " << ringing
+                                      << " at " << x << ", " << y;
+        }
+        if (variant < 2) break;
+      }
+    }
+  }
+}

@@ -231,7 +231,7 @@ bool ImgFrame::AlignRegOnDevice(const RegistrationRequest& r) {
     cx = r.width / 2;
     cy = r.height / 2;
   }
-  AttachEngine({}, 1);
+  AttachEngine({}, r.threads >= 1 ? r.threads : device_->CpuThreadCount());
   ComputeEngine& e = *engine_;
   if (!OnDevice(*device_, *r.input) || !OnDevice(*device_, *r.output)) return false;
   e.SetReadBack(true);

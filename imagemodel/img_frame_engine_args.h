@@ -40,6 +40,7 @@ struct RegistrationRequest {
   std::span<const float> lanczosTable;
   float ringing = 0.0f;
   std::int32_t centreX = kImageCentre, centreY = kImageCentre;
+  std::int32_t threads = 0;  // below 1: the device's count
 };
 
 // Resampling through the coordinate grids of two plate solutions (ops 27 to 31).

@@ -221,6 +221,41 @@ TEST(ImgFrameEngineTest, RegistrationAppendsTheTableArguments) {
   }
 }
 
+// The registration splits its rows over the request's threads (the device's count without one);
+// every count gives the same pixels.
+TEST(ImgFrameEngineTest, RegistrationRunsOnTheRequestedThreadsWithTheSamePixels) {
+  const int w = 67, h = 53;
+  FrameOnTestSet s(1, w, h, [](int, int, int) -> u16 { return 0; });
+  s.set.device.SetCpuThreadCount(3);
+  ComputeBuffer in(w, h, RandomPixels(std::size_t(w) * h, 12));
+  const std::vector<float> gridX = RandomFloats(80, 13, 1.5f), gridY = RandomFloats(80, 14, 1.5f);
+  for (bool grids : {false, true}) {
+    for (std::int32_t code = kAlignBilinear; code <= kAlignLanczos5; ++code) {
+      SCOPED_TRACE(testing::Message() << "code " << code << " grids " << grids);
+      ResampleCase c;
+      c.op = 17 + code - kAlignBilinear;
+      c.PrepareTable();
+      RegistrationRequest r;
+      r.interpolation = code;
+      r.input = &in, r.width = w, r.height = h;
+      r.shiftX = -2.6, r.shiftY = 1.9, r.angle = -0.21;
+      if (grids) r.gridX = gridX, r.gridY = gridY, r.gridWidth = 10, r.gridHeight = 8;
+      r.gridStep = 7;
+      r.lanczosTable = c.table;
+      r.ringing = 0.3f;
+      std::vector<u16> single;
+      for (std::int32_t threads : {1, 8, 0}) {
+        ComputeBuffer out(w, h, std::span<const u16>());
+        r.output = &out, r.threads = threads;
+        ASSERT_TRUE(s.frame.AlignRegOnDevice(r));
+        EXPECT_EQ(s.frame.engine().CpuThreadCount(), threads == 0 ? 3 : threads);
+        if (threads == 1) single = Copy(out);
+        EXPECT_EQ(Copy(out), single) << threads << " threads";
+      }
+    }
+  }
+}
+
 TEST(ImgFrameEngineTest, RegistrationRotatesAboutTheImageCentreByDefault) {
   const int w = 1001, h = 801;
   FrameOnTestSet s(1, w, h, [](int, int, int) -> u16 { return 0; });
