@@ -27,12 +27,20 @@ void ForOwnCentres(const KernelJob& job, i32 w, i32 h, Candidate candidate) {
   }
 }
 
+// No pixel of the 3 x 3 block around the centre above it.
+bool TopsNeighbours(const Image& a, i32 x, i32 y, i32 v) {
+  for (i32 dy = -1; dy <= 1; ++dy)
+    for (i32 dx = -1; dx <= 1; ++dx)
+      if (a(x + dx, y + dy) > v) return false;
+  return true;
+}
+
 // Centre at least t and no value of rows y - 9 .. y + 7 above it; cm is the column maximum.
-// Every detector also needs the centre to top its 11 x 11 block, so a brighter pixel beside it
-// ends the test early.
+// Every detector also needs the centre to top its 11 x 11 block, so a brighter neighbour ends
+// the test early.
 bool PassesColumn(const Image& a, i32 x, i32 y, i32 t, i32& cm) {
   const i32 v = a(x, y);
-  if (v < t || a(x - 1, y) > v || a(x + 1, y) > v) return false;
+  if (v < t || !TopsNeighbours(a, x, y, v)) return false;
   cm = t;
   for (i32 dy = -9; dy <= 7; ++dy) cm = std::max(cm, a(x, y + dy));
   return cm <= v;
