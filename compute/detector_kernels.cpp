@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -17,30 +18,40 @@ struct Image {
   i32 operator()(i32 x, i32 y) const { return pixels[static_cast<std::int64_t>(y) * w + x]; }
 };
 
-// Scan index r (r mod N = worker index) handles the centres of row r - 8, away from the edges.
-template <class Candidate>
-void ForOwnCentres(const KernelJob& job, i32 w, i32 h, Candidate candidate) {
-  for (i32 r = job.threadIndex; r < h; r += job.threadCount) {
-    const i32 y = r - 8;
-    if (y < kEdge || y > h - 1 - kEdge) continue;
-    for (i32 x = kEdge; x <= w - 1 - kEdge; ++x) candidate(x, y);
+// Marks the centres of row y that are at least t and top their 3 x 3 block, as every detector
+// needs; false when the row has none that can be.
+bool MarkRowPeaks(const Image& a, i32 y, i32 t, std::vector<std::uint8_t>& marks) {
+  if (t > 65535) return false;
+  const auto least = static_cast<u16>(std::max(t, 0));
+  const u16* up = a.pixels + static_cast<std::int64_t>(y - 1) * a.w;
+  const u16* mid = up + a.w;
+  const u16* down = mid + a.w;
+  for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x) {
+    const u16 v = mid[x];
+    marks[x] = (v >= least) & (mid[x - 1] <= v) & (mid[x + 1] <= v) & (up[x - 1] <= v) &
+               (up[x] <= v) & (up[x + 1] <= v) & (down[x - 1] <= v) & (down[x] <= v) &
+               (down[x + 1] <= v);
   }
-}
-
-// No pixel of the 3 x 3 block around the centre above it.
-bool TopsNeighbours(const Image& a, i32 x, i32 y, i32 v) {
-  for (i32 dy = -1; dy <= 1; ++dy)
-    for (i32 dx = -1; dx <= 1; ++dx)
-      if (a(x + dx, y + dy) > v) return false;
   return true;
 }
 
+// Scan index r (r mod N = worker index) handles the centres of row r - 8, away from the edges,
+// that are at least t and top their 3 x 3 block.
+template <class Candidate>
+void ForOwnCentres(const KernelJob& job, const Image& a, i32 h, i32 t, Candidate candidate) {
+  std::vector<std::uint8_t> marks(static_cast<std::size_t>(std::max(a.w, 0)));
+  for (i32 r = job.threadIndex; r < h; r += job.threadCount) {
+    const i32 y = r - 8;
+    if (y < kEdge || y > h - 1 - kEdge || !MarkRowPeaks(a, y, t, marks)) continue;
+    for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x)
+      if (marks[x]) candidate(x, y);
+  }
+}
+
 // Centre at least t and no value of rows y - 9 .. y + 7 above it; cm is the column maximum.
-// Every detector also needs the centre to top its 11 x 11 block, so a brighter neighbour ends
-// the test early.
 bool PassesColumn(const Image& a, i32 x, i32 y, i32 t, i32& cm) {
   const i32 v = a(x, y);
-  if (v < t || !TopsNeighbours(a, x, y, v)) return false;
+  if (v < t) return false;
   cm = t;
   for (i32 dy = -9; dy <= 7; ++dy) cm = std::max(cm, a(x, y + dy));
   return cm <= v;
@@ -107,7 +118,7 @@ void StarBody(const KernelJob& job, std::uint16_t mode) {
   u16* out = job.Mem<u16>(1);
   const float background = job.Float(2);
   const i32 t = Threshold(background);
-  ForOwnCentres(job, w, h, [&](i32 x, i32 y) {
+  ForOwnCentres(job, a, h, t, [&](i32 x, i32 y) {
     i32 cm = 0;
     if (!PassesColumn(a, x, y, t, cm)) return;
     if (mode != 1 && !PassesSlopes(a, x, y)) return;
@@ -141,7 +152,7 @@ void DetectorAbv(const KernelJob& job) {
   u16* out = job.Mem<u16>(2);
   const i32 t = job.Short(5);
   const i32 minimumCount = job.frames / 2;
-  ForOwnCentres(job, w, h, [&](i32 x, i32 y) {
+  ForOwnCentres(job, a, h, t, [&](i32 x, i32 y) {
     i32 cm = 0;
     if (!PassesColumn(a, x, y, t, cm)) return;
     if (counts(x, y) < minimumCount) return;
@@ -167,7 +178,7 @@ void DetectorSaturated(const KernelJob& job) {
   const Image a{job.Mem<const u16>(0), w};
   u16* out = job.Mem<u16>(1);
   const i32 g = job.Int(5);
-  ForOwnCentres(job, w, h, [&](i32 x, i32 y) {
+  ForOwnCentres(job, a, h, g, [&](i32 x, i32 y) {
     i32 cm = 0;
     if (!PassesColumn(a, x, y, g, cm)) return;
     // The column maximum equals the centre here, so the plateau holds the values at least cm.
