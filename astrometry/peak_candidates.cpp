@@ -1,6 +1,7 @@
 #include "astrometry/peak_candidates.h"
 
 #include <algorithm>
+#include <array>
 
 #include "astrometry/star_centroids.h"
 
@@ -19,36 +20,75 @@ constexpr std::int32_t kStripeRows = 64;
 constexpr std::size_t kCandidateBlock = 2048;
 constexpr std::size_t kCandidateChunk = 64;
 
-// No cell of the 25 x 25 box centred on (x, y) holds more than s.
-template <class T>
-bool TopOfNeighbourhood(std::span<const T> cells, std::int32_t width, std::int32_t height,
-                        std::int32_t x, std::int32_t y, T s) {
-  const std::int32_t left = std::max(x - kNeighbourhoodHalf, 0);
-  const std::int32_t right = std::min(x + kNeighbourhoodHalf, width - 1);
-  for (std::int32_t r = std::max(y - kNeighbourhoodHalf, 0);
-       r <= std::min(y + kNeighbourhoodHalf, height - 1); ++r) {
-    const T* row = cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
-    T top = s;
-    for (std::int32_t c = left; c <= right; ++c) top = std::max(top, row[c]);
-    if (top > s) return false;
-  }
-  return true;
+// A map cell of at least 1; the others never count as maxima nor hide one.
+struct LitCell {
+  std::int32_t x = 0;
+  std::int32_t value = 0;
+};
+
+// The lit cells of every row, left to right; rows point into stripes.
+struct LitRows {
+  LitRows() = default;
+  LitRows(const LitRows&) = delete;
+  LitRows(LitRows&&) = default;
+
+  std::vector<std::vector<LitCell>> stripes;
+  std::vector<std::span<const LitCell>> rows;
+};
+
+std::int32_t StripeCount(std::int32_t height) {
+  return std::max((height + kStripeRows - 1) / kStripeRows, 0);
 }
 
 template <class T>
-void MaximaOfRows(std::span<const T> cells, std::int32_t width, std::int32_t height,
-                  std::int32_t firstRow, std::int32_t endRow, std::vector<StarMeasurement>& found) {
-  for (std::int32_t r = firstRow; r < endRow; ++r) {
-    const T* row = cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
-    for (std::int32_t c = 0; c < width; ++c) {
-      const T s = row[c];
-      if (s < 1 || !TopOfNeighbourhood(cells, width, height, c, r, s)) continue;
-      StarMeasurement m;
-      m.sum = s;
-      m.seedX = c;
-      m.seedY = r;
-      found.push_back(m);
+LitRows FindLitCells(std::span<const T> cells, std::int32_t width, std::int32_t height,
+                     const CpuChunks& workers) {
+  LitRows lit;
+  lit.stripes.resize(static_cast<std::size_t>(StripeCount(height)));
+  std::vector<std::size_t> counts(static_cast<std::size_t>(std::max(height, 0)));
+  RunChunks(workers, StripeCount(height), [&](std::int32_t k) {
+    std::vector<LitCell>& stripe = lit.stripes[static_cast<std::size_t>(k)];
+    for (std::int32_t r = k * kStripeRows; r < std::min((k + 1) * kStripeRows, height); ++r) {
+      const T* row = cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
+      const std::size_t before = stripe.size();
+      for (std::int32_t c = 0; c < width; ++c)
+        if (row[c] >= 1) stripe.push_back({c, static_cast<std::int32_t>(row[c])});
+      counts[static_cast<std::size_t>(r)] = stripe.size() - before;
     }
+  });
+  std::size_t start = 0;
+  for (std::int32_t r = 0; r < height; ++r) {
+    if (r % kStripeRows == 0) start = 0;
+    const std::size_t n = counts[static_cast<std::size_t>(r)];
+    lit.rows.emplace_back(lit.stripes[static_cast<std::size_t>(r / kStripeRows)].data() + start, n);
+    start += n;
+  }
+  return lit;
+}
+
+// The lit cells of row y that no lit cell of their 25 x 25 box exceeds. Cells come left to
+// right, so each neighbouring row is read from where the previous cell's box began.
+void MaximaOfRow(const LitRows& lit, std::int32_t y, std::vector<StarMeasurement>& found) {
+  const auto height = static_cast<std::int32_t>(lit.rows.size());
+  const std::int32_t first = std::max(y - kNeighbourhoodHalf, 0);
+  const std::int32_t last = std::min(y + kNeighbourhoodHalf, height - 1);
+  std::array<std::size_t, 2 * kNeighbourhoodHalf + 1> from{};
+  for (const LitCell& cell : lit.rows[static_cast<std::size_t>(y)]) {
+    bool top = true;
+    for (std::int32_t r = first; r <= last; ++r) {
+      const std::span<const LitCell> row = lit.rows[static_cast<std::size_t>(r)];
+      std::size_t& k = from[static_cast<std::size_t>(r - first)];
+      while (k < row.size() && row[k].x < cell.x - kNeighbourhoodHalf) ++k;
+      for (std::size_t i = k; top && i < row.size() && row[i].x <= cell.x + kNeighbourhoodHalf; ++i)
+        top = row[i].value <= cell.value;
+      if (!top) break;
+    }
+    if (!top) continue;
+    StarMeasurement m;
+    m.sum = cell.value;
+    m.seedX = cell.x;
+    m.seedY = y;
+    found.push_back(m);
   }
 }
 
@@ -56,11 +96,11 @@ void MaximaOfRows(std::span<const T> cells, std::int32_t width, std::int32_t hei
 template <class T>
 std::vector<StarMeasurement> LocalMaxima(std::span<const T> cells, std::int32_t width,
                                          std::int32_t height, const CpuChunks& workers) {
-  const std::int32_t stripes = (height + kStripeRows - 1) / kStripeRows;
-  std::vector<std::vector<StarMeasurement>> found(static_cast<std::size_t>(std::max(stripes, 0)));
-  RunChunks(workers, stripes, [&](std::int32_t k) {
-    MaximaOfRows(cells, width, height, k * kStripeRows, std::min((k + 1) * kStripeRows, height),
-                 found[static_cast<std::size_t>(k)]);
+  const LitRows lit = FindLitCells(cells, width, height, workers);
+  std::vector<std::vector<StarMeasurement>> found(lit.stripes.size());
+  RunChunks(workers, StripeCount(height), [&](std::int32_t k) {
+    for (std::int32_t r = k * kStripeRows; r < std::min((k + 1) * kStripeRows, height); ++r)
+      MaximaOfRow(lit, r, found[static_cast<std::size_t>(k)]);
   });
   std::vector<StarMeasurement> all;
   for (const std::vector<StarMeasurement>& stripe : found)
