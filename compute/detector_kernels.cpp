@@ -53,8 +53,12 @@ bool PassesColumn(const Image& a, i32 x, i32 y, i32 t, i32& cm) {
   const i32 v = a(x, y);
   if (v < t) return false;
   cm = t;
-  for (i32 dy = -9; dy <= 7; ++dy) cm = std::max(cm, a(x, y + dy));
-  return cm <= v;
+  for (i32 dy = -9; dy <= 7; ++dy) {
+    const i32 u = a(x, y + dy);
+    if (u > v) return false;
+    cm = std::max(cm, u);
+  }
+  return true;
 }
 
 bool PassesSlopes(const Image& a, i32 x, i32 y) {
@@ -67,10 +71,13 @@ bool PassesSlopes(const Image& a, i32 x, i32 y) {
 
 bool PassesBlock(const Image& a, i32 x, i32 y, i32 cm) {
   const i32 v = a(x, y);
-  i32 mb = cm;
-  for (i32 dy = -5; dy <= 5; ++dy)
+  if (cm > v) return false;
+  for (i32 dy = -5; dy <= 5; ++dy) {
+    i32 mb = cm;
     for (i32 dx = -5; dx <= 5; ++dx) mb = std::max(mb, a(x + dx, y + dy));
-  return mb <= v;
+    if (mb > v) return false;
+  }
+  return true;
 }
 
 // At least 2 of the nine values above E / 2, 4 above 3E / 8 and 7 above E / 6.
