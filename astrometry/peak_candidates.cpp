@@ -17,7 +17,7 @@ std::int32_t Scaled(std::int32_t v, double factor) {
 }
 
 constexpr std::int32_t kStripeRows = 64;
-constexpr std::size_t kCandidateBlock = 2048;
+constexpr std::size_t kMinCandidateBlock = 2048;
 constexpr std::size_t kCandidateChunk = 64;
 
 // A map cell of at least 1; the others never count as maxima nor hide one.
@@ -186,7 +186,8 @@ void KeepPrepared(const PixelFrame& working, const std::optional<FullResolution>
   kept.push_back(m);
 }
 
-// Brightest first; blocks of candidates are prepared on the workers and kept in order.
+// Brightest first. Blocks of candidates are prepared on the workers and kept in order; a block
+// is as long as the candidates still to be kept, which the serial order would test anyway.
 std::vector<StarMeasurement> KeepCandidates(const PixelFrame& working,
                                             std::vector<StarMeasurement> candidates,
                                             const std::optional<FullResolution>& full,
@@ -195,9 +196,10 @@ std::vector<StarMeasurement> KeepCandidates(const PixelFrame& working,
   std::stable_sort(candidates.begin(), candidates.end(), CompareMeasurementSumDesc);
   std::vector<StarMeasurement> kept;
   const std::span<const StarMeasurement> all = candidates;
-  for (std::size_t first = 0; first < all.size() && kept.size() < rules.maxCandidates;
-       first += kCandidateBlock) {
-    const auto block = all.subspan(first, std::min(kCandidateBlock, all.size() - first));
+  for (std::size_t first = 0; first < all.size() && kept.size() < rules.maxCandidates;) {
+    const std::size_t wanted = std::max(rules.maxCandidates - kept.size(), kMinCandidateBlock);
+    const auto block = all.subspan(first, std::min(wanted, all.size() - first));
+    first += block.size();
     for (const PreparedCandidate& p :
          PrepareBlock(working, full, background, block, rules.workers)) {
       if (kept.size() >= rules.maxCandidates) break;

@@ -238,6 +238,31 @@ TEST(PeakCandidatesTest, AMaximumHidesCellsTwelveCellsAwayAcrossStripes) {
   }
 }
 
+TEST(PeakCandidatesTest, NoMoreThanTheLimitIsKeptAndDroppedOnesDoNotCount) {
+  // Five stars 30 apart, map values falling left to right; the second is a saturated disc.
+  std::vector<Star> stars;
+  for (int i = 0; i < 5; ++i) stars.push_back({20.0 + 30 * i, 30.0, 3000});
+  TestFrame frame = StarField(160, 60, stars, 12);
+  for (int y = 27; y <= 33; ++y)
+    for (int x = 47; x <= 53; ++x) frame.at(x, y) = 65535;
+  MapCells map{160, 60};
+  for (int i = 0; i < 5; ++i) map.at(20 + 30 * i, 30) = 900 - 100 * i;
+  CpuThreadPool pool(3);
+  for (const CpuChunks workers : {CpuChunks{}, CpuChunks{&pool, 4}})
+    for (const auto& [limit, expected] : {std::pair{std::size_t{3}, std::vector<int>{20, 80, 110}},
+                                          {1, {20}},
+                                          {9, {20, 80, 110, 140}}}) {
+      CandidateRules rules;
+      rules.maxCandidates = limit;
+      rules.workers = workers;
+      std::vector<int> seeds;
+      for (const StarMeasurement& m :
+           SelectPeakCandidates(frame.view(), map.view(), std::nullopt, kBackground, 0, rules))
+        seeds.push_back(m.seedX);
+      EXPECT_EQ(seeds, expected) << limit << ", threads " << workers.threads;
+    }
+}
+
 TEST(PeakCandidatesTest, OnlyTheFirstCandidateFallsBackWhenRecentroidingFails) {
   // Dark corners make the box centroid fail; the first candidate there falls back to 5x5, which
   // finds no light and keeps the brightest pixel, the first of the 3x3 window.
