@@ -27,7 +27,12 @@ Levels LevelsOf(const PixelFrame& frame) {
 
 void RunDetection(ComputeEngine& engine, const PixelFrame& working, const Levels& levels,
                   bool peakDetector) {
-  engine.ReleaseBuffer(kWorkingBuffer);
+  // Kept for the next frame unless it borrows pixels from elsewhere or has another size.
+  const ComputeDevice& device = *engine.Device();
+  if (const ComputeBuffer* held = engine.GetBuffer(kWorkingBuffer, false);
+      held &&
+      (held->Borrowed() || held->Width() != device.Width() || held->Height() != device.Height()))
+    engine.ReleaseBuffer(kWorkingBuffer);
   ComputeBuffer* image = engine.SetBuffer(kWorkingBuffer, working.pixels);
   ComputeBuffer* map = peakDetector ? engine.GetBuffer(kDetectionBuffer, true)
                                     : engine.GetClearedBuffer(kDetectionBuffer);
@@ -67,10 +72,34 @@ bool MeasureCandidate(const PixelFrame& image, double scale, const ApertureSetti
   return true;
 }
 
-void BindEngine(ComputeEngine& engine, std::int32_t threads) {
+constexpr std::size_t kMeasureChunk = 32;
+
+// The candidates that pass, in their order.
+std::vector<StarMeasurement> MeasureCandidates(const PixelFrame& image, double scale,
+                                               const ApertureSettings& aperture,
+                                               const InternalExtractorOptions& options,
+                                               std::vector<StarMeasurement> candidates,
+                                               const CpuChunks& workers) {
+  std::vector<std::uint8_t> passed(candidates.size());
+  const auto chunks =
+      static_cast<std::int32_t>((candidates.size() + kMeasureChunk - 1) / kMeasureChunk);
+  RunChunks(workers, chunks, [&](std::int32_t k) {
+    const std::size_t first = static_cast<std::size_t>(k) * kMeasureChunk;
+    for (std::size_t i = first; i < std::min(first + kMeasureChunk, candidates.size()); ++i)
+      passed[i] = MeasureCandidate(image, scale, aperture, options, candidates[i]) ? 1 : 0;
+  });
+  std::vector<StarMeasurement> accepted;
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (passed[i]) accepted.push_back(candidates[i]);
+  return accepted;
+}
+
+CpuChunks BindEngine(ComputeEngine& engine, std::int32_t threads) {
+  const std::int32_t count = threads >= 1 ? threads : engine.Device()->CpuThreadCount();
   engine.SetFrameMask({});
   engine.SetRunMode(RunMode::Automatic);
-  engine.SetCpuThreadCount(threads >= 1 ? threads : engine.Device()->CpuThreadCount());
+  engine.SetCpuThreadCount(count);
+  return {engine.Device()->Workers(), count};
 }
 
 }  // namespace
@@ -107,7 +136,7 @@ std::vector<StarMeasurement> ExtractStarsInternal(ComputeEngine& engine,
                                                   const InternalExtractorOptions& options) {
   const PixelFrame frame{pixels, width, height};
   if (!engine.Device() || frame.Empty()) return {};
-  BindEngine(engine, options.threads);
+  const CpuChunks workers = BindEngine(engine, options.threads);
 
   PixelFrame working = frame;
   std::optional<FullResolution> full;
@@ -123,15 +152,14 @@ std::vector<StarMeasurement> ExtractStarsInternal(ComputeEngine& engine,
 
   RunDetection(engine, working, onWorking, options.peakDetector);
   const ComputeBuffer* map = engine.GetBuffer(kDetectionBuffer, false);
-  std::vector<StarMeasurement> candidates =
-      SelectPeakCandidates16(working, map->Pixels(), full, onFull.background, onFull.threshold);
+  std::vector<StarMeasurement> candidates = SelectPeakCandidates16(
+      working, map->Pixels(), full, onFull.background, onFull.threshold, workers);
 
   const PixelFrame& measured = full ? frame : working;
   const double scale = full ? full->factor : 1.0;
   const ApertureSettings aperture = StarExtractorAperture(options.fullResolutionOptions);
-  std::vector<StarMeasurement> accepted;
-  for (StarMeasurement& m : candidates)
-    if (MeasureCandidate(measured, scale, aperture, options, m)) accepted.push_back(m);
+  std::vector<StarMeasurement> accepted =
+      MeasureCandidates(measured, scale, aperture, options, std::move(candidates), workers);
 
   std::vector<StarMeasurement> out;
   for (StarMeasurement s : RemoveDuplicateStars(std::move(accepted))) {

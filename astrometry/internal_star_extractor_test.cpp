@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "astrometry/test_star_field.h"
 #include "compute/opencl_test_support.h"
 #include "compute/test_image_set.h"
+#include "improc/thread_random.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
@@ -167,6 +170,42 @@ TEST(InternalStarExtractorTest, DeviceAndCpuFindTheSameStars) {
       EXPECT_EQ(onDevice[i].sum, onCpu[i].sum) << c.name << " " << i;
     }
   }
+}
+
+TEST(InternalStarExtractorTest, OneThreadAndEightGiveTheSameStarsInTheSameOrder) {
+  // One 40 x 40 tile of a star and its noise repeated: every star measures the same, so only the
+  // order of the work decides the order of the output.
+  const TestFrame tile = StarField(40, 40, {{20.3, 19.8, 3000}}, 28);
+  const TestFrame frame(640, 480, [&tile](int x, int y) { return tile.view().At(x % 40, y % 40); });
+  const auto fields = [](const std::vector<StarMeasurement>& stars) {
+    std::vector<std::tuple<double, double, int, int, int, int, double, double, double, float>> f;
+    for (const StarMeasurement& s : stars)
+      f.emplace_back(s.x, s.y, s.sum, s.seedX, s.seedY, s.peakX, s.sky, s.snr, s.peakSignificance,
+                     s.skyLimit);
+    return f;
+  };
+  for (const int factor : {1, 2}) {
+    ExtractorSet set(frame, 640, 480);
+    InternalExtractorOptions options = FullResolutionPeaks();
+    options.factor = factor;
+    options.threads = 1;
+    ThreadRandom::Seed(1);
+    const auto serial = set.Extract(options);
+    options.threads = 8;
+    ThreadRandom::Seed(1);
+    const auto parallel = set.Extract(options);
+    EXPECT_GT(serial.size(), 100u) << factor;
+    EXPECT_EQ(fields(parallel), fields(serial)) << factor;
+  }
+}
+
+TEST(InternalStarExtractorTest, BorrowedWorkingPixelsAreLeftAlone) {
+  const TestFrame frame = StarField(200, 160, {{60.2, 50.7, 3000}}, 29);
+  ExtractorSet set(frame, 200, 160);
+  std::vector<std::uint16_t> mine(200 * 160, 7);
+  set.set.engine.BorrowBuffer(24, mine);
+  EXPECT_EQ(set.Extract(FullResolutionPeaks()).size(), 1u);
+  EXPECT_EQ(std::count(mine.begin(), mine.end(), 7), 200 * 160);
 }
 
 TEST(InternalStarExtractorTest, DuplicatesWithinTwoPixelsInBothAxesGo) {

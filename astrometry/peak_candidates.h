@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astrometry/star_measurement.h"
+#include "compute/cpu_chunks.h"
 #include "improc/pixel_frame.h"
 
 inline constexpr std::size_t kMaxPeakCandidates = 10000;
@@ -40,6 +41,7 @@ bool RecentroidDetection(const PixelFrame& image, StarMeasurement& candidate, do
 struct CandidateRules {
   std::size_t maxCandidates = kMaxPeakCandidates;
   bool markFlatTopped = false;  // peakX of a kept candidate: 1 when flat on either image, else 0
+  CpuChunks workers;            // the same candidates on any number of threads
 };
 
 // Kept candidates, brightest map value first, positions in working-image pixels.
@@ -52,4 +54,5 @@ std::vector<StarMeasurement> SelectPeakCandidates(const PixelFrame& working, con
 std::vector<StarMeasurement> SelectPeakCandidates16(const PixelFrame& working,
                                                     std::span<const std::uint16_t> map,
                                                     const std::optional<FullResolution>& full,
-                                                    double background, double threshold);
+                                                    double background, double threshold,
+                                                    const CpuChunks& workers = {});

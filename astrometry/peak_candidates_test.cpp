@@ -199,6 +199,70 @@ TEST(PeakCandidatesTest, MapCellsDecideWhichCandidatesStay) {
   }
 }
 
+TEST(PeakCandidatesTest, AMaximumHidesCellsTwelveCellsAwayAcrossStripes) {
+  // Cell A (40, 60) holds 9, one other cell B is set, each over a star; rows 64 on are another
+  // stripe.
+  struct Case {
+    const char* name;
+    std::array<int, 3> other;              // x, y, value
+    std::vector<std::array<int, 2>> kept;  // seeds, brightest first
+  };
+  const Case cases[] = {
+      {"12 right", {52, 60, 10}, {{52, 60}}},
+      {"13 right", {53, 60, 10}, {{53, 60}, {40, 60}}},
+      {"12 below, next stripe", {40, 72, 10}, {{40, 72}}},
+      {"13 below, next stripe", {40, 73, 10}, {{40, 73}, {40, 60}}},
+      {"12 up and left", {28, 48, 10}, {{28, 48}}},
+      {"equal values both stay, in row order", {45, 65, 9}, {{40, 60}, {45, 65}}},
+      {"a smaller one is hidden", {41, 61, 8}, {{40, 60}}},
+      {"a negative cell is never a maximum", {41, 61, -5}, {{40, 60}}},
+      {"at the map's edge", {79, 149, 10}, {{79, 149}, {40, 60}}},
+  };
+  CpuThreadPool pool(3);
+  for (const CpuChunks workers : {CpuChunks{}, CpuChunks{&pool, 4}}) {
+    for (const Case& c : cases) {
+      const TestFrame frame =
+          StarField(80, 150, {{40.0, 60.0, 3000}, {c.other[0] + 0.0, c.other[1] + 0.0, 3000}}, 10);
+      MapCells map{80, 150};
+      map.at(40, 60) = 9;
+      map.at(c.other[0], c.other[1]) = c.other[2];
+      SCOPED_TRACE(testing::Message() << c.name << ", threads " << workers.threads);
+      CandidateRules rules;
+      rules.workers = workers;
+      std::vector<std::array<int, 2>> seeds;
+      for (const StarMeasurement& m :
+           SelectPeakCandidates(frame.view(), map.view(), std::nullopt, kBackground, 0, rules))
+        seeds.push_back({m.seedX, m.seedY});
+      EXPECT_EQ(seeds, c.kept);
+    }
+  }
+}
+
+TEST(PeakCandidatesTest, NoMoreThanTheLimitIsKeptAndDroppedOnesDoNotCount) {
+  // Five stars 30 apart, map values falling left to right; the second is a saturated disc.
+  std::vector<Star> stars;
+  for (int i = 0; i < 5; ++i) stars.push_back({20.0 + 30 * i, 30.0, 3000});
+  TestFrame frame = StarField(160, 60, stars, 12);
+  for (int y = 27; y <= 33; ++y)
+    for (int x = 47; x <= 53; ++x) frame.at(x, y) = 65535;
+  MapCells map{160, 60};
+  for (int i = 0; i < 5; ++i) map.at(20 + 30 * i, 30) = 900 - 100 * i;
+  CpuThreadPool pool(3);
+  for (const CpuChunks workers : {CpuChunks{}, CpuChunks{&pool, 4}})
+    for (const auto& [limit, expected] : {std::pair{std::size_t{3}, std::vector<int>{20, 80, 110}},
+                                          {1, {20}},
+                                          {9, {20, 80, 110, 140}}}) {
+      CandidateRules rules;
+      rules.maxCandidates = limit;
+      rules.workers = workers;
+      std::vector<int> seeds;
+      for (const StarMeasurement& m :
+           SelectPeakCandidates(frame.view(), map.view(), std::nullopt, kBackground, 0, rules))
+        seeds.push_back(m.seedX);
+      EXPECT_EQ(seeds, expected) << limit << ", threads " << workers.threads;
+    }
+}
+
 TEST(PeakCandidatesTest, OnlyTheFirstCandidateFallsBackWhenRecentroidingFails) {
   // Dark corners make the box centroid fail; the first candidate there falls back to 5x5, which
   // finds no light and keeps the brightest pixel, the first of the 3x3 window.

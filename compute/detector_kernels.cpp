@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -17,13 +18,33 @@ struct Image {
   i32 operator()(i32 x, i32 y) const { return pixels[static_cast<std::int64_t>(y) * w + x]; }
 };
 
-// Scan index r (r mod N = worker index) handles the centres of row r - 8, away from the edges.
+// Marks the centres of row y that are at least t and top their 3 x 3 block, as every detector
+// needs; false when the row has none that can be.
+bool MarkRowPeaks(const Image& a, i32 y, i32 t, std::vector<std::uint8_t>& marks) {
+  if (t > 65535) return false;
+  const auto least = static_cast<u16>(std::max(t, 0));
+  const u16* up = a.pixels + static_cast<std::int64_t>(y - 1) * a.w;
+  const u16* mid = up + a.w;
+  const u16* down = mid + a.w;
+  for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x) {
+    const u16 v = mid[x];
+    marks[x] = (v >= least) & (mid[x - 1] <= v) & (mid[x + 1] <= v) & (up[x - 1] <= v) &
+               (up[x] <= v) & (up[x + 1] <= v) & (down[x - 1] <= v) & (down[x] <= v) &
+               (down[x + 1] <= v);
+  }
+  return true;
+}
+
+// Scan index r (r mod N = worker index) handles the centres of row r - 8, away from the edges,
+// that are at least t and top their 3 x 3 block.
 template <class Candidate>
-void ForOwnCentres(const KernelJob& job, i32 w, i32 h, Candidate candidate) {
+void ForOwnCentres(const KernelJob& job, const Image& a, i32 h, i32 t, Candidate candidate) {
+  std::vector<std::uint8_t> marks(static_cast<std::size_t>(std::max(a.w, 0)));
   for (i32 r = job.threadIndex; r < h; r += job.threadCount) {
     const i32 y = r - 8;
-    if (y < kEdge || y > h - 1 - kEdge) continue;
-    for (i32 x = kEdge; x <= w - 1 - kEdge; ++x) candidate(x, y);
+    if (y < kEdge || y > h - 1 - kEdge || !MarkRowPeaks(a, y, t, marks)) continue;
+    for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x)
+      if (marks[x]) candidate(x, y);
   }
 }
 
@@ -32,8 +53,12 @@ bool PassesColumn(const Image& a, i32 x, i32 y, i32 t, i32& cm) {
   const i32 v = a(x, y);
   if (v < t) return false;
   cm = t;
-  for (i32 dy = -9; dy <= 7; ++dy) cm = std::max(cm, a(x, y + dy));
-  return cm <= v;
+  for (i32 dy = -9; dy <= 7; ++dy) {
+    const i32 u = a(x, y + dy);
+    if (u > v) return false;
+    cm = std::max(cm, u);
+  }
+  return true;
 }
 
 bool PassesSlopes(const Image& a, i32 x, i32 y) {
@@ -46,10 +71,13 @@ bool PassesSlopes(const Image& a, i32 x, i32 y) {
 
 bool PassesBlock(const Image& a, i32 x, i32 y, i32 cm) {
   const i32 v = a(x, y);
-  i32 mb = cm;
-  for (i32 dy = -5; dy <= 5; ++dy)
+  if (cm > v) return false;
+  for (i32 dy = -5; dy <= 5; ++dy) {
+    i32 mb = cm;
     for (i32 dx = -5; dx <= 5; ++dx) mb = std::max(mb, a(x + dx, y + dy));
-  return mb <= v;
+    if (mb > v) return false;
+  }
+  return true;
 }
 
 // At least 2 of the nine values above E / 2, 4 above 3E / 8 and 7 above E / 6.
@@ -97,7 +125,7 @@ void StarBody(const KernelJob& job, std::uint16_t mode) {
   u16* out = job.Mem<u16>(1);
   const float background = job.Float(2);
   const i32 t = Threshold(background);
-  ForOwnCentres(job, w, h, [&](i32 x, i32 y) {
+  ForOwnCentres(job, a, h, t, [&](i32 x, i32 y) {
     i32 cm = 0;
     if (!PassesColumn(a, x, y, t, cm)) return;
     if (mode != 1 && !PassesSlopes(a, x, y)) return;
@@ -131,7 +159,7 @@ void DetectorAbv(const KernelJob& job) {
   u16* out = job.Mem<u16>(2);
   const i32 t = job.Short(5);
   const i32 minimumCount = job.frames / 2;
-  ForOwnCentres(job, w, h, [&](i32 x, i32 y) {
+  ForOwnCentres(job, a, h, t, [&](i32 x, i32 y) {
     i32 cm = 0;
     if (!PassesColumn(a, x, y, t, cm)) return;
     if (counts(x, y) < minimumCount) return;
@@ -157,7 +185,7 @@ void DetectorSaturated(const KernelJob& job) {
   const Image a{job.Mem<const u16>(0), w};
   u16* out = job.Mem<u16>(1);
   const i32 g = job.Int(5);
-  ForOwnCentres(job, w, h, [&](i32 x, i32 y) {
+  ForOwnCentres(job, a, h, g, [&](i32 x, i32 y) {
     i32 cm = 0;
     if (!PassesColumn(a, x, y, g, cm)) return;
     // The column maximum equals the centre here, so the plateau holds the values at least cm.
