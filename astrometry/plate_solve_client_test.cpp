@@ -68,6 +68,7 @@ class ScriptedService {
               uploadParts.push_back(part.name + "|" + part.filename + "|" + part.content_type +
                                     "|" + part.content);
             uploadType = request.get_header_value("Content-Type");
+            uploadLength = request.get_header_value("Content-Length");
           }
           answer(request, response);
         });
@@ -85,7 +86,7 @@ class ScriptedService {
 
   std::vector<std::string> requests;
   std::vector<std::string> uploadParts;
-  std::string uploadType;
+  std::string uploadType, uploadLength;
 
  private:
   Loopback<> server_;
@@ -458,6 +459,14 @@ TEST_F(PlateSolveClientTest, UploadBodyIsTheMultipartFormByteForByte) {
                 "svr_info|" + octet + "2x1x187.500000x-0.500000x1.500000x0.500000x3.250000",
                 "want_batch|" + octet + "1x0x0x0x0", "submit|||Upload Image"}));
   EXPECT_EQ(service.uploadType, "multipart/form-data; boundary=" + b);
+  UploadFields sent = machine;
+  sent.userName = "observer";
+  sent.passwordDigest = "5CA2E8E5";
+  sent.image = sample.image;
+  sent.search = sample.search;
+  sent.wantBatch = true;
+  EXPECT_EQ(service.uploadLength,
+            std::to_string(FormatUploadBody(xy, kPlateSolveBoundary, sent).size()));
   EXPECT_EQ(ReadBytes(PlateSolveWorkPath(kUploadResponseFile)), "OK [1-2]\n");
   EXPECT_EQ(t.TakeLines(), (std::vector<std::string>{"Beginning upload...", "Upload complete"}));
 }
