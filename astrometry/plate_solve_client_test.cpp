@@ -237,6 +237,38 @@ TEST_F(PlateSolveClientTest, SolvedReferenceImageGainsTheSolutionAndKeepsItsData
     EXPECT_TRUE(Logged(lines, text)) << text;
 }
 
+TEST_F(PlateSolveClientTest, SubmitReportsWhereItStopped) {
+  t.List({StarField(300, 200, StarGrid(4, 3, 40, 60, 4000), 2, 1.5, 1000.0, 0.0)}, 300, 200);
+  service.Script("/upload.php", {{503, "busy"}});
+  const struct {
+    int index, mode;
+    std::vector<std::string> present, absent;
+  } cases[] = {
+      {3,
+       1,
+       {"Loading image for source extraction...", "Could not load image."},
+       {"Generating XY list..."}},
+      {0,
+       2,
+       {"Using extended star extraction.", "XY list generated OK",
+        "HTTP response '503' returned for '127.0.0.1' (response should be 200)", "Upload failed."},
+       {"Upload complete", "Using default star extraction."}},
+  };
+  PlateSolveClient client = Client();
+  PlateSolveSearch search;
+  search.useExpected = true;
+  search.expectedRA = 187.5;
+  for (const auto& c : cases) {
+    PlateSolveImageInfo info{1, 2, 3, 4, 5};
+    EXPECT_FALSE(client.PlateSolve_SubmitImage(search, c.mode, c.index, false, info));
+    EXPECT_EQ(info.imageCount, 1);
+    const std::vector<std::string> lines = t.TakeLines();
+    EXPECT_TRUE(Logged(lines, " Expected RA=[187.50000] deg"));
+    for (const std::string& text : c.present) EXPECT_TRUE(Logged(lines, text)) << text;
+    for (const std::string& text : c.absent) EXPECT_FALSE(Logged(lines, text)) << text;
+  }
+}
+
 TEST_F(PlateSolveClientTest, PollsActOnEachAnswerOfTheService) {
   enum Poll { kQueue, kSolve, kVerify };
   const std::string queue = "/plate_solve_queue/1234-abcd";
