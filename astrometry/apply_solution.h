@@ -1,0 +1,17 @@
+#pragma once
+// Writes a downloaded plate solution into an image file: its plate-solution cards replace the
+// image's own, T_IS_REF marks the reference of a run ('T') or a batch image ('F'). The file is
+// rewritten through a temporary file; everything after the primary header stays byte for byte.
+
+#include <span>
+#include <string_view>
+
+class CSkyloomDlg;
+
+// The solution header in the file at sourcePath.
+bool ApplySolution(const CSkyloomDlg& main, std::string_view imagePath, std::string_view sourcePath,
+                   bool isReference);
+// The solution header in a block of bytes (2880-byte blocks; a short last block is read as if
+// filled with blanks, and nothing after the block with END is read).
+bool ApplySolution(const CSkyloomDlg& main, std::string_view imagePath,
+                   std::span<const unsigned char> source, bool isReference);

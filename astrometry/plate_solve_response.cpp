@@ -1,0 +1,91 @@
+#include "astrometry/plate_solve_response.h"
+
+#include <cstdlib>
+
+#include "foundation/binary_io.h"
+#include "improc/progress_log.h"
+
+namespace {
+
+// The first line with its line end, as fgets reads it into a buffer of maxChars + 1 bytes;
+// an empty text when the file holds no line, nothing when it cannot be read.
+std::optional<std::string> ReadFirstLine(std::string_view path, std::size_t maxChars) {
+  const auto head = ReadFileHead(path, maxChars);
+  if (!head) return std::nullopt;
+  std::string line(head->begin(), head->end());
+  if (const auto end = line.find('\n'); end != std::string::npos) line.resize(end + 1);
+  return line;
+}
+
+bool IsEmptyLine(std::string_view line) {
+  return line.find_first_not_of("\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+ParsedRequestId ParseRequestIdLine(std::string_view line) {
+  const auto unrecognized = [](int code) {
+    return ParsedRequestId{
+        std::nullopt, "LoadResponseFile: Unrecognized response (" + std::to_string(code) + ")."};
+  };
+  if (line.find("Not a valid request") != std::string_view::npos)
+    return {std::nullopt, "LoadResponseFile: Not a valid request."};
+  const std::size_t open = line.find('[');
+  if (open == std::string_view::npos) return unrecognized(101);
+  const std::size_t dash = line.find('-', open + 1);
+  if (dash == std::string_view::npos) return unrecognized(102);
+  const std::size_t first = dash - open - 1;
+  if (first < 1 || first > kMaxRequestIdLength) return unrecognized(103);
+  const std::size_t close = line.find(']', dash + 1);
+  if (close == std::string_view::npos) return unrecognized(104);
+  const std::size_t second = close - dash - 1;
+  if (second < 1 || second > kMaxRequestIdLength) return unrecognized(105);
+  return {RequestId{std::string(line.substr(open + 1, first)),
+                    std::string(line.substr(dash + 1, second))},
+          {}};
+}
+
+void SendPlateSolveClientLog(const CSkyloomDlg& main, std::string text, bool toProgressLog) {
+  if (toProgressLog)
+    SendProgressLog(main, std::move(text));
+  else
+    SendPlateSolveLog(main, std::move(text));
+}
+
+std::optional<RequestId> LoadResponseFile(const CSkyloomDlg& main, std::string_view path,
+                                          bool toProgressLog) {
+  const auto line = ReadFirstLine(path, 4094);
+  if (!line || line->empty()) {
+    SendPlateSolveClientLog(main,
+                            line ? "LoadResponseFile: Unable to read response file"
+                                 : "LoadResponseFile: Unable to open response file",
+                            toProgressLog);
+    return std::nullopt;
+  }
+  ParsedRequestId parsed = ParseRequestIdLine(*line);
+  if (!parsed.id) SendPlateSolveClientLog(main, std::move(parsed.error), toProgressLog);
+  return parsed.id;
+}
+
+int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog) {
+  const auto line = ReadFirstLine(path, 4094);
+  const char* failure = !line           ? "CheckQueueFile: Could not open received response file."
+                        : line->empty() ? "CheckQueueFile: Invalid response file received (1)"
+                        : IsEmptyLine(*line) ? "CheckQueueFile: Invalid response file received (2)"
+                                             : nullptr;
+  if (failure) {
+    SendPlateSolveClientLog(main, failure, toProgressLog);
+    return -1;
+  }
+  return std::atoi(line->c_str());
+}
+
+int CheckDoneFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog) {
+  const auto line = ReadFirstLine(path, 1022);
+  if (!line) {
+    SendPlateSolveClientLog(main, "CheckDoneFile: Could not open received response file.",
+                            toProgressLog);
+    return -1;
+  }
+  return line->find("NoSolution") != std::string::npos ? 0 : 1;
+}

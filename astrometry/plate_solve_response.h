@@ -1,0 +1,35 @@
+#pragma once
+// The plate-solve service's answer files: the request identifier of an upload, the queue value
+// and the done file. Each reads only the first line of its file. The texts go to the plate-solve
+// log, or to the progress log when toProgressLog is set.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CSkyloomDlg;
+
+inline constexpr std::size_t kMaxRequestIdLength = 100;
+
+// The two tokens that name a request at the service.
+struct RequestId {
+  std::string id1;
+  std::string id2;
+  std::string Text() const { return id1 + "-" + id2; }  // as the service paths hold it
+};
+
+// A request identifier, or the text that says why the line holds none.
+struct ParsedRequestId {
+  std::optional<RequestId> id;
+  std::string error;
+};
+ParsedRequestId ParseRequestIdLine(std::string_view line);
+
+void SendPlateSolveClientLog(const CSkyloomDlg& main, std::string text, bool toProgressLog);
+
+std::optional<RequestId> LoadResponseFile(const CSkyloomDlg& main, std::string_view path,
+                                          bool toProgressLog);
+// The integer at the start of the first line; -1 after a message.
+int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog);
+// 1 solved, 0 "NoSolution", -1 the file cannot be opened.
+int CheckDoneFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog);
