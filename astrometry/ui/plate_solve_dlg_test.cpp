@@ -274,6 +274,10 @@ TEST(PlateSolveUiTest, RemoveWcsStripsEveryImageOnItsThread) {
   Window w(nullptr, 2);
   w.dlg->SendCommand(1496);
   EXPECT_FALSE(w.Enabled(1496));
+  // The removal's first log line waits for this thread, so it is still running here.
+  w.dlg->SendCommand(1496);
+  EXPECT_EQ(w.BoxTexts(),
+            std::vector<std::string>{"Error: WCS removal already in progress -- please wait"});
   platform::WaitUntil([&] { return !w.dlg->RemovingWcs() && w.refreshed == 1; });
   EXPECT_TRUE(w.Enabled(1496));
   const auto& lines = w.mainWindow.plateSolveLines;
