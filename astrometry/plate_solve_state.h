@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "astrometry/plate_solve_pass.h"
+
 class CSkyloomDlg;
 
 // What a caller (the script interface) may change for one run; the meanings are those of the
@@ -31,6 +33,18 @@ struct PlateSolveState {
 
   // True when express mode's abort flag or abortRequested is set.
   bool IsAbortRequested() const;
+
+  // Prepares a run from the stored settings (options override them); false after the box
+  // that says why not. Starts no thread.
+  bool Start(const PlateSolveOptions* options);
+  // The run thread's body; pass is the solving pass.
+  bool Run();
+  bool Run(const PlateSolvePass& pass);
+  // The end of a run on the main thread; refreshWindows updates the image list and the
+  // Plate Solve window.
+  void OnRunFinished(const std::function<void()>& refreshWindows = {});
+  // The expected position from the first image's header.
+  void ReadExpectedFromHeader();
 
   bool solveAll = false;
   std::atomic<bool> abortRequested{false};  // the only field the main thread writes mid-run

@@ -50,6 +50,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SkyBackground(),
              &dialogs::AlignImages(),
              &dialogs::StarExtraction(),
+             &dialogs::PlateSolve(),
+             &dialogs::PlateSolveProgress(),
          }) {
       m[t->id] = t;
     }

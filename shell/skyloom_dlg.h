@@ -223,6 +223,8 @@ class CSkyloomDlg {
   // The one plate-solve run; none until EnsurePlateSolveState, then kept for the program's life.
   std::unique_ptr<PlateSolveState> plateSolveState;
   PlateSolveState& EnsurePlateSolveState();
+  // Removes the plate-solution cards from every image file of the list; false at the first failure.
+  bool StripWCSFromImageFiles();
   std::string trackFilePath;
   std::uint32_t trackFileChecksum = 0;
   TrackerParams trackerParams;

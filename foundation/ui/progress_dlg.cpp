@@ -13,6 +13,9 @@ CProgressDlg::CProgressDlg(platform::ui::CWnd* parent)
   Create();
 }
 
+CProgressDlg::CProgressDlg(platform::ui::CWnd* parent, int placementVersion, int templateId)
+    : CBaseDialog(placementVersion, templateId, parent) {}
+
 void CProgressDlg::DoDataExchange() {
   BindControl(kLog, log_);
 }

@@ -16,6 +16,10 @@ class CProgressDlg : public CBaseDialog {
   bool OnInitDialog() override;
   void DoDataExchange() override;
 
+ protected:
+  // Another log window on a template of the same layout; the caller creates it.
+  CProgressDlg(platform::ui::CWnd* parent, int placementVersion, int templateId);
+
  private:
   CMyRichEditCtrl log_;
 };

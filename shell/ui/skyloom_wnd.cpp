@@ -11,6 +11,8 @@
 #include "astrometry/align_command_line.h"
 #include "astrometry/source_extraction_run.h"
 #include "astrometry/ui/align_images_dlg.h"
+#include "astrometry/ui/plate_solve_dlg.h"
+#include "astrometry/ui/plate_solve_progress_dlg.h"
 #include "astrometry/wcs_loader.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
@@ -80,6 +82,7 @@ const std::set<int>& BuiltCommands() {
       33711,                                     // Calibrate Images
       33226,                                     // Resize Images
       32804,                                     // Align Images
+      32812,                                     // Plate Solve Images
       32928,                                     // Tracker settings
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
@@ -169,6 +172,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33711, [this] { OpenCalibrate(); });
   AddCommandHandler(33226, [this] { OpenResizeImages(true); });
   AddCommandHandler(32804, [this] { OpenAlignImages(); });
+  AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
@@ -359,6 +363,9 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
       return 0;
     case 32851:
       main_.OnObservatoryChanged();
+      return 0;
+    case MSG_PLATE_SOLVE_LOG:
+      OnPlateSolveLog(m);
       return 0;
     default:
       return CBaseDialog::WindowProc(m);

@@ -29,6 +29,8 @@ class CCalibrateDlg;
 class CLineFixerDlg;
 class CResizeImagesDlg;
 class CAlignImagesDlg;
+class CPlateSolveDlg;
+class CPlateSolveProgressDlg;
 class ImageManagerRunPort;
 class RunDialogs;
 
@@ -97,6 +99,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void CloseCalibrationWindows() override;
   // "Align Images": a new window in place of an open one.
   void OpenAlignImages(bool settingsOnly = false);
+  // "Plate Solve Images": a new window in place of an open one.
+  void OpenPlateSolve();
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -122,6 +126,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLineFixerDlg* LineFixer() const { return lineFixer_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
   CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
+  CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
+  CPlateSolveProgressDlg* PlateSolveProgress() const { return plateSolveProgress_.get(); }
 
  private:
   void RegisterCommands();
@@ -139,6 +145,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void CommandLineFailure(std::string_view caption, std::string_view text, int exitCode);
   // The run's messages (skyloom_wnd_run.cpp); false for any other message.
   bool OnRunMessage(platform::Message& message);
+  // The plate-solve log and the end of a plate-solve run (skyloom_wnd_plate_solve.cpp).
+  void OnPlateSolveLog(platform::Message& message);
   void OnViewTracks();
   bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
@@ -177,4 +185,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLineFixerDlg> lineFixer_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
   std::unique_ptr<CAlignImagesDlg> alignImages_;
+  std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
+  std::unique_ptr<CPlateSolveDlg> plateSolve_;
 };

@@ -1,0 +1,291 @@
+#include "astrometry/plate_solve_run.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "astrometry/optimal_solve_config.h"
+#include "astrometry/plate_solve_settings.h"
+#include "astrometry/plate_solve_state.h"
+#include "astrometry/star_quality_sampling.h"
+#include "astrometry/wcs_keywords.h"
+#include "foundation/atomic_file_writer.h"
+#include "foundation/binary_io.h"
+#include "foundation/sexagesimal_text.h"
+#include "imagemodel/fits_file.h"
+#include "improc/progress_log.h"
+#include "platform/message_box.h"
+#include "shell/image_set_port.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+constexpr std::size_t kMaxNumberChars = 255;
+
+struct HeaderNumber {
+  double value = 0.0;
+  bool negative = false;
+};
+
+std::vector<HeaderNumber> HeaderNumbers(std::string_view text) {
+  std::vector<HeaderNumber> numbers;
+  std::string current;
+  auto close = [&] {
+    if (!current.empty())
+      numbers.push_back({std::strtod(current.c_str(), nullptr), current.front() == '-'});
+    current.clear();
+  };
+  bool quoteSeen = false;
+  for (char c : text) {
+    if (c == '\n' || c == '\r' || c == '/') break;
+    if (c == '\'') {
+      if (quoteSeen) break;
+      quoteSeen = true;
+      continue;
+    }
+    const bool numeric =
+        (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
+    if (!numeric)
+      close();
+    else if (current.size() < kMaxNumberChars)
+      current += c;
+  }
+  close();
+  return numbers;
+}
+
+std::vector<RunImageEntry> ImageList(const CSkyloomDlg* main) {
+  if (!main || !main->imageSet) return {};
+  return main->imageSet->RunEntries();
+}
+
+void Log(const CSkyloomDlg* main, std::string text) {
+  if (main) SendPlateSolveLog(*main, std::move(text));
+}
+
+void ErrorBox(const CSkyloomDlg* main, std::string_view text) {
+  platform::MessageBox(main ? main->GetSafeHwnd() : platform::WindowHandle{}, text, "Error",
+                       platform::MB_OK);
+}
+
+std::string Formatted(const char* format, double a, double b = 0.0) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  return buffer;
+}
+
+}  // namespace
+
+bool ParseHeaderAngle(double& out, std::string_view text, bool isRA) {
+  const std::vector<HeaderNumber> n = HeaderNumbers(text);
+  if (n.size() == 1) {
+    out = n[0].value;
+    return true;
+  }
+  if (n.size() != 3) return false;
+  const double a = std::trunc(n[0].value);
+  const double m = std::trunc(n[1].value);
+  const double s = n[2].value;
+  if (isRA) {
+    const double t = a >= 0 ? a + m / 60.0 + s / 3600.0 : a - m / 60.0 - s / 3600.0;
+    out = std::fmod(t / 24.0 * 360.0 + 720.0, 360.0);
+    return true;
+  }
+  const double d = std::fabs(a) + m / 60.0 + s / 3600.0;
+  out = (a < 0 || n[0].negative) ? -d : d;
+  return true;
+}
+
+bool ReferenceIndexForChoice(std::int32_t choice, std::int32_t count, std::int32_t& index) {
+  switch (choice) {
+    case 1:
+      index = 0;
+      return true;
+    case 2:
+      index = count / 2;
+      return true;
+    case 3:
+      index = count - 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SettleDownsampleAndMode(std::int32_t& downsample, std::int32_t& mode,
+                             std::int32_t proposedDownsample, std::int32_t proposedMode) {
+  if (downsample == 0 && mode == 0) {
+    downsample = proposedDownsample;
+    mode = proposedMode;
+  } else if (downsample == 0) {
+    downsample = mode == kStandardMode ? 4 : 2;
+  } else if (mode == 0) {
+    mode = downsample == proposedDownsample ? proposedMode : kExtendedMode;
+  }
+}
+
+bool PlateSolveState::Start(const PlateSolveOptions* options) {
+  if (busy) {
+    ErrorBox(owner, "Plate solving in progress; please wait");
+    return false;
+  }
+  PlateSolveSettings settings;
+  LoadPlateSolveSettings(settings, owner && owner->autoRunActive, nullptr);
+  if (options) {
+    settings.scaleLower = options->scaleLower;
+    settings.scaleUpper = options->scaleUpper;
+    settings.extractMode = options->extractMode;
+    settings.downsample = options->downsample;
+    settings.refImageChoice = options->refImageChoice;
+    settings.narrowSearch = options->narrowSearch;
+    settings.searchRadius = options->searchRadius;
+    settings.solveAll = !options->onlyReference;
+  }
+  if (ImageList(owner).empty()) {
+    ErrorBox(owner, "File list is empty -- cannot proceed");
+    return false;
+  }
+  downsample = settings.downsample;
+  extractMode = settings.extractMode;
+  refImageChoice = settings.refImageChoice;
+  scaleLower = settings.scaleLower;
+  scaleUpper = settings.scaleUpper;
+  useExpected = settings.narrowSearch;
+  expectedRA = expectedDec = 0.0;
+  hasExpected = false;
+  if (useExpected) {
+    searchRadius = settings.searchRadius;
+    if (settings.expectedSource == 0) {
+      ReadExpectedFromHeader();
+    } else if (settings.expectedSource == 1) {
+      const std::optional<RaDec> position = ParseCoordinatePair(settings.expectedText);
+      if (position) {
+        expectedRA = position->ra;
+        expectedDec = position->dec;
+      }
+      hasExpected = position.has_value();
+    }
+  }
+  solveAll = settings.solveAll;
+  return true;
+}
+
+void PlateSolveState::ReadExpectedFromHeader() {
+  const std::vector<RunImageEntry> entries = ImageList(owner);
+  if (entries.empty()) return;
+  FitsFile header;
+  hasExpected = false;
+  if (header.Read(entries.front().path, false)) {
+    static constexpr std::string_view kPairs[][2] = {
+        {"OBJCTRA", "OBJCTDEC"}, {"OBJRA", "OBJDEC"}, {"RA", "DEC"}};
+    for (const auto& pair : kPairs) {
+      const auto ra = header.Lookup(pair[0]);
+      const auto dec = header.Lookup(pair[1]);
+      if (!ra || !dec) continue;
+      if (ParseHeaderAngle(expectedRA, *ra, true) && ParseHeaderAngle(expectedDec, *dec, false)) {
+        hasExpected = true;
+        break;
+      }
+    }
+  }
+  if (expectedRA == 0.0 && expectedDec == 0.0) hasExpected = false;
+}
+
+bool PlateSolveState::Run() {
+  return Run(PlateSolve_RetrieveSolution);
+}
+
+bool PlateSolveState::Run(const PlateSolvePass& pass) {
+  abortRequested = false;
+  Log(owner, "Identifying reference image...");
+  const auto count = static_cast<std::int32_t>(ImageList(owner).size());
+  std::int32_t reference = 0;
+  if (!ReferenceIndexForChoice(refImageChoice, count, reference) && owner)
+    SampleStarQuality(*owner, reference, false);
+  Log(owner, "Index of reference image=[" + std::to_string(reference) + "]");
+
+  std::int32_t proposedDownsample = 4, proposedMode = kStandardMode;
+  if (owner) DetermineOptimal(*owner, reference, proposedDownsample, proposedMode);
+  SettleDownsampleAndMode(downsample, extractMode, proposedDownsample, proposedMode);
+
+  bool retry = false;
+  double plateScale = 0.0;
+  pass(*this, reference, retry, plateScale);
+  if (retry) {
+    const bool wasStandard = extractMode == kStandardMode;
+    extractMode = wasStandard ? kExtendedMode : kStandardMode;
+    downsample = wasStandard ? 2 : 4;
+    Log(owner, "Retrying with mode=[" + std::to_string(extractMode) + "] downsample=[" +
+                   std::to_string(downsample) + "]");
+    plateScale = 0.0;
+    pass(*this, reference, retry, plateScale);
+  }
+  if (solved && plateScale > 0.01) Log(owner, Formatted("Found plate scale=[%.2f]", plateScale));
+  if (owner) SendPlateSolveRunFinished(*owner);
+  return solved;
+}
+
+void PlateSolveState::OnRunFinished(const std::function<void()>& refreshWindows) {
+  Log(owner, solved ? "Plate solving finished OK." : "Plate solving failed.");
+  if (refreshWindows) refreshWindows();
+  busy = false;
+}
+
+int PlateSolveThreadProc(PlateSolveState& state) {
+  state.Run();
+  return 0;
+}
+
+void StartPlateSolveThread(PlateSolveState& state) {
+  if (state.runThread.joinable()) state.runThread.join();
+  state.busy = true;
+  state.runThread = std::thread([&state] { PlateSolveThreadProc(state); });
+  state.runThreadId =
+      static_cast<std::uint32_t>(std::hash<std::thread::id>{}(state.runThread.get_id()));
+}
+
+bool StripWCSFromImageFile(const CSkyloomDlg& main, std::string_view path) {
+  FitsFile header;
+  if (!header.Read(path, false)) {
+    SendPlateSolveLog(main, "Unable to read FITS header");
+    return false;
+  }
+  const auto bytes = ReadWholeFile(path, std::numeric_limits<std::uint64_t>::max());
+  if (!bytes || static_cast<std::int64_t>(bytes->size()) < header.headerSize()) {
+    SendPlateSolveLog(main, "Unable to read image data");
+    return false;
+  }
+  RemoveWCSKeywords(header);
+  std::vector<unsigned char> out;
+  header.WriteHeader(out);
+  out.insert(out.end(), bytes->begin() + header.headerSize(), bytes->end());
+  AtomicFileWriter writer;
+  const std::string target(path);
+  if (::access(target.c_str(), W_OK) != 0 || !writer.Open(path) || !writer.Write(out) ||
+      !writer.Commit()) {
+    SendPlateSolveLog(main, "Unable to open file for writing");
+    return false;
+  }
+  return true;
+}
+
+bool CSkyloomDlg::StripWCSFromImageFiles() {
+  const std::vector<RunImageEntry> entries = ImageList(this);
+  const auto n = static_cast<int>(entries.size());
+  for (int i = 0; i < n; ++i) {
+    if (entries[i].path.empty()) {
+      platform::MessageBox(GetSafeHwnd(), "GetImageFilename(...) failed", "Info", platform::MB_OK);
+      return false;
+    }
+    SendPlateSolveLog(
+        *this, "[" + std::to_string(i + 1) + "/" + std::to_string(n) + "] " + entries[i].path);
+    if (!StripWCSFromImageFile(*this, entries[i].path)) return false;
+  }
+  return true;
+}
