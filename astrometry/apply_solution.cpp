@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "astrometry/wcs_keywords.h"
+#include "astrometry/wcs_loader.h"
 #include "foundation/binary_io.h"
 #include "imagemodel/fits_file.h"
 #include "improc/progress_log.h"
@@ -25,6 +26,12 @@ FitsFile ParseHeaderBytes(std::span<const unsigned char> bytes) {
 
 bool Apply(const CSkyloomDlg& main, std::string_view imagePath, const FitsFile& source,
            bool isReference) {
+  // A header without a plate solution would strip the image's own and pass for success.
+  WCSSolution solution;
+  if (!LoadWCSFromHeader(solution, source)) {
+    SendPlateSolveLog(main, "ApplySolution: Source FITS header holds no plate solution");
+    return false;
+  }
   FitsFile destination;
   if (!destination.Read(imagePath, false)) {
     SendPlateSolveLog(main, "ApplySolution: Unable to read destination FITS header");

@@ -619,7 +619,7 @@ TEST_F(PlateSolveClientTest, ApplySolutionReplacesTheCardsAndKeepsEveryByteAfter
   WriteBytes(solutionPath, solution);
   // The same header as a block without its padding and without END.
   const std::size_t endAt = solution.find("END     ");
-  const std::string block = solution.substr(0, endAt - 80 * 3);
+  const std::string block = solution.substr(0, endAt);
   ASSERT_NE(block.size() % kFitsBlockSize, 0u);
 
   const std::vector<std::string> kept = {"SIMPLE", "BITPIX", "NAXIS", "NAXIS1",
@@ -636,7 +636,7 @@ TEST_F(PlateSolveClientTest, ApplySolutionReplacesTheCardsAndKeepsEveryByteAfter
       {true,
        false,
        {"CTYPE1", "CTYPE2", "EQUINOX", "CRPIX1", "CRPIX2", "CRVAL1", "CRVAL2", "CD1_1", "CD1_2",
-        "T_IS_REF"}},
+        "CD2_1", "CD2_2", "T_IS_REF"}},
   };
   for (const auto& c : cases) {
     WriteBytes(image, original);
@@ -653,15 +653,18 @@ TEST_F(PlateSolveClientTest, ApplySolutionReplacesTheCardsAndKeepsEveryByteAfter
               original.substr(kFitsBlockSize));
   }
 
-  // A source that is no FITS header leaves the image as it was.
+  // A source that is no FITS header, or a header without a full solution, leaves the image as
+  // it was.
   WriteBytes(solutionPath, "no header");
   WriteBytes(image, original);
   EXPECT_FALSE(ApplySolution(t.main, image, solutionPath, true));
   EXPECT_FALSE(ApplySolution(t.main, image + ".absent", Bytes(solution), true));
+  EXPECT_FALSE(ApplySolution(t.main, image, Bytes(solution.substr(0, endAt - 80 * 3)), true));
   EXPECT_EQ(ReadBytes(image), original);
-  EXPECT_EQ(t.TakeLines(),
-            (std::vector<std::string>{"ApplySolution: Unable to read source FITS header",
-                                      "ApplySolution: Unable to read destination FITS header"}));
+  EXPECT_EQ(t.TakeLines(), (std::vector<std::string>{
+                               "ApplySolution: Unable to read source FITS header",
+                               "ApplySolution: Unable to read destination FITS header",
+                               "ApplySolution: Source FITS header holds no plate solution"}));
 }
 
 // Our own service program with the stand-in solver, walked from upload to solution.

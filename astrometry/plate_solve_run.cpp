@@ -245,7 +245,11 @@ int PlateSolveThreadProc(PlateSolveState& state) {
 void StartPlateSolveThread(PlateSolveState& state) {
   if (state.runThread.joinable()) state.runThread.join();
   state.busy = true;
-  state.runThread = std::thread([&state] { PlateSolveThreadProc(state); });
+  state.threadRunning = true;
+  state.runThread = std::thread([&state] {
+    PlateSolveThreadProc(state);
+    state.threadRunning = false;
+  });
   state.runThreadId =
       static_cast<std::uint32_t>(std::hash<std::thread::id>{}(state.runThread.get_id()));
 }

@@ -7,6 +7,12 @@ PlateSolveState::~PlateSolveState() {
   if (runThread.joinable()) runThread.join();
 }
 
+void PlateSolveState::StopRun() {
+  abortRequested = true;
+  platform::WaitUntil([this] { return !threadRunning.load(); });
+  if (runThread.joinable()) runThread.join();
+}
+
 bool PlateSolveState::IsAbortRequested() const {
   return (expressModeAborted && expressModeAborted()) || abortRequested.load();
 }

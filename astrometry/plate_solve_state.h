@@ -52,6 +52,10 @@ struct PlateSolveState {
   bool busy = false;
   std::uint32_t runThreadId = 0;
   std::thread runThread;
+  std::atomic<bool> threadRunning{false};
+  // Asks a running run to stop and waits for its thread while serving the main thread's
+  // messages (the run sends its lines and its end there).
+  void StopRun();
   std::int32_t downsample = -1;   // 1 to 10, 0 automatic
   std::int32_t extractMode = -1;  // 0 automatic, 1 Standard, 2 Extended
   double expectedRA = 0.0;        // degrees

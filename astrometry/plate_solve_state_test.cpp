@@ -79,4 +79,21 @@ TEST(PlateSolveState, DestroyingTheRecordWaitsForItsRunThread) {
   EXPECT_TRUE(ran);
 }
 
+// The run sends its lines to the main thread; stopping it from there must keep serving them.
+TEST(PlateSolveState, StoppingARunThatSendsLinesEndsIt) {
+  CSkyloomDlg main;
+  RecordingMainWindow window(main);
+  PlateSolveState& state = main.EnsurePlateSolveState();
+  state.threadRunning = true;
+  state.runThread = std::thread([&] {
+    while (!state.abortRequested) SendPlateSolveLog(main, "Waiting for the queue...");
+    SendPlateSolveLog(main, "Aborted");
+    state.threadRunning = false;
+  });
+  platform::WaitUntil([&] { return !window.plateSolveLines.empty(); });
+  state.StopRun();
+  EXPECT_FALSE(state.runThread.joinable());
+  EXPECT_EQ(window.plateSolveLines.back(), "Aborted");
+}
+
 }  // namespace

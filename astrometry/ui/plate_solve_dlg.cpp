@@ -232,6 +232,8 @@ void CPlateSolveDlg::OnStartAbort() {
     state.abortRequested = true;
     return;
   }
+  // Both rewrite the image files: one would undo the other's change.
+  if (removingWcs_) return;
   if (!ValidateAndSave()) return;
   if (!HasImages()) {
     Log("No images loaded");

@@ -278,6 +278,10 @@ TEST(PlateSolveUiTest, RemoveWcsStripsEveryImageOnItsThread) {
   w.dlg->SendCommand(1496);
   EXPECT_EQ(w.BoxTexts(),
             std::vector<std::string>{"Error: WCS removal already in progress -- please wait"});
+  // Nor does a run start while the files are being rewritten.
+  w.dlg->SendCommand(1002);
+  EXPECT_FALSE(w.main.EnsurePlateSolveState().busy);
+  EXPECT_EQ(w.Text(1002), "Start");
   platform::WaitUntil([&] { return !w.dlg->RemovingWcs() && w.refreshed == 1; });
   EXPECT_TRUE(w.Enabled(1496));
   const auto& lines = w.mainWindow.plateSolveLines;

@@ -1,6 +1,7 @@
 // The main window's part of a processing run: its commands, the completion messages of the
 // run's threads and the status window that mirrors the run's model.
 
+#include "astrometry/ui/plate_solve_dlg.h"
 #include "compute/compute_device.h"
 #include "foundation/ui/progress_main_dlg.h"
 #include "imagemodel/img_frame.h"
@@ -44,6 +45,8 @@ void CSkyloomWnd::InstallRunPorts() {
 void CSkyloomWnd::RemoveRunPorts() {
   // The run's threads use the windows through the ports: stop and join them first.
   main_.abortRequested = true;
+  if (main_.plateSolveState) main_.plateSolveState->StopRun();
+  plateSolve_.reset();  // waits for its removal of plate solutions
   main_.JoinRunThreads();
   main_.FreeRunFrames();
   main_.imageSet = nullptr;
