@@ -51,8 +51,11 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
   const std::string queue = "/plate_solve_queue/1234-abcd";
   const std::string done = "/plate_solve_results/1234-abcd/done.txt";
   const std::string wcs = "/plate_solve_results/1234-abcd/my3.wcs";
+  // What happens at the service meanwhile.
+  enum Meanwhile { kNothing, kResponseFileSpoilt, kAbortWhileSolving };
   const struct {
     const char* name;
+    Meanwhile meanwhile;
     int images;
     bool solveAll;
     Answer queue, done, wcs;
@@ -61,6 +64,7 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
     std::vector<std::string> present, absent;
   } cases[] = {
       {"solved",
+       kNothing,
        1,
        false,
        {200, "0\n"},
@@ -72,6 +76,7 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
         "Found plate scale=[1.08]", "Plate solving finished OK."},
        {"Plate solving failed."}},
       {"the set stops after its reference image",
+       kNothing,
        2,
        true,
        {200, "0\n"},
@@ -82,6 +87,7 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
        {"Solution file downloaded OK", "Plate solving finished OK."},
        {"Uploading XY lists..."}},
       {"no solution",
+       kNothing,
        1,
        false,
        {200, "0\n"},
@@ -93,6 +99,7 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
         "Plate solving failed."},
        {"Downloading solution file...", "Plate solving finished OK."}},
       {"blacklisted",
+       kNothing,
        1,
        false,
        {200, "-3\n"},
@@ -103,6 +110,7 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
        {"CheckQueueStatus: Blacklisted.", "Plate solving failed."},
        {"Retrying with mode=[2] downsample=[2]", "CheckSolveStatus: Checking solve status..."}},
       {"solution missing",
+       kNothing,
        1,
        false,
        {200, "0\n"},
@@ -113,6 +121,29 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
        {"Downloading solution file...", "RetrieveSolution: Unable to download solution file",
         "Plate solving failed."},
        {"Solution file downloaded OK", "Retrying with mode=[2] downsample=[2]"}},
+      {"response file spoilt",
+       kResponseFileSpoilt,
+       1,
+       false,
+       {200, "0\n"},
+       {200, "solved\n"},
+       {200, TanHeader()},
+       false,
+       1,
+       {"Verification OK", "RetrieveSolution: Unable to read response file",
+        "Plate solving failed."},
+       {"Downloading solution file...", "Retrying with mode=[2] downsample=[2]"}},
+      {"aborted while solving",
+       kAbortWhileSolving,
+       1,
+       false,
+       {200, "0\n"},
+       {200, "NoSolution\n"},
+       {200, TanHeader()},
+       false,
+       1,
+       {"CheckSolveStatus: No solution found", "Plate solving failed."},
+       {"Retrying with mode=[2] downsample=[2]"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,6 +155,12 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
     service.Script(done, {c.done});
     service.Script("/plate_solve_results/1234-abcd/my3.solved", {{200, ""}});
     service.Script(wcs, {c.wcs});
+    if (c.meanwhile == kResponseFileSpoilt)
+      service.OnRequest("/plate_solve_results/1234-abcd/my3.solved", [] {
+        WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "no request\n");
+      });
+    if (c.meanwhile == kAbortWhileSolving)
+      service.OnRequest(done, [&run] { run.state.abortRequested = true; });
 
     const std::vector<std::string> lines =
         run.Run(PlateSolvePassAt(service.Service(), clock.Polling()));

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -40,6 +41,8 @@ class ScriptedService {
     const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex_);
       requests.push_back(request.method + " " + request.path);
+      if (const auto action = actions_.find(request.path); action != actions_.end())
+        action->second();
       std::deque<Answer>& script = scripts_[request.path];
       const Answer next = script.empty() ? Answer{} : script.front();
       if (script.size() > 1) script.pop_front();
@@ -75,6 +78,11 @@ class ScriptedService {
         });
     server_.Start();
   }
+  // action runs on the server's thread before each answer for path.
+  void OnRequest(const std::string& path, std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    actions_[path] = std::move(action);
+  }
   void Script(const std::string& path, std::vector<Answer> answers) {
     std::lock_guard lock(mutex_);
     scripts_[path] = std::deque<Answer>(answers.begin(), answers.end());
@@ -93,6 +101,7 @@ class ScriptedService {
   Loopback<> server_;
   std::mutex mutex_;
   std::map<std::string, std::deque<Answer>> scripts_;
+  std::map<std::string, std::function<void()>> actions_;
 };
 
 // Sleeps that only advance a clock, so a poll's two minutes pass at once.
