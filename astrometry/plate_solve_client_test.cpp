@@ -1,154 +1,19 @@
 #include "astrometry/plate_solve_client.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <deque>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <mutex>
 
 #include "astrometry/apply_solution.h"
 #include "astrometry/plate_solve_state.h"
+#include "astrometry/plate_solve_test_service.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/solve_input_test_frames.h"
-#include "imagemodel/fits_test_files.h"
-#include "platform/process.h"
-#include "tests/loopback_server.h"
 #include "tests/python_oracle.h"
 
 namespace {
 
 using namespace varnu::test;
 namespace fs = std::filesystem;
-
-struct Answer {
-  int status = 404;
-  std::string body{};
-};
-
-// The service as the client sees it: each path answers from its script in turn, the last
-// answer repeating; unknown paths answer 404. Every request is recorded.
-class ScriptedService {
- public:
-  ScriptedService() {
-    const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
-      std::lock_guard lock(mutex_);
-      requests.push_back(request.method + " " + request.path);
-      std::deque<Answer>& script = scripts_[request.path];
-      const Answer next = script.empty() ? Answer{} : script.front();
-      if (script.size() > 1) script.pop_front();
-      response.status = next.status;
-      response.set_content(next.body, "text/plain");
-    };
-    server_.server().Get(".*", answer);
-    // The upload as the server's own multipart parser reads it: each part's name, file name,
-    // type and content, in order.
-    server_.server().Post(
-        ".*", [this, answer](const httplib::Request& request, httplib::Response& response,
-                             const httplib::ContentReader& reader) {
-          std::vector<httplib::MultipartFormData> parts;
-          reader(
-              [&](const httplib::MultipartFormData& part) {
-                parts.push_back(part);
-                return true;
-              },
-              [&](const char* data, std::size_t length) {
-                parts.back().content.append(data, length);
-                return true;
-              });
-          {
-            std::lock_guard lock(mutex_);
-            uploadParts.clear();
-            for (const auto& part : parts)
-              uploadParts.push_back(part.name + "|" + part.filename + "|" + part.content_type +
-                                    "|" + part.content);
-            uploadType = request.get_header_value("Content-Type");
-            uploadLength = request.get_header_value("Content-Length");
-          }
-          answer(request, response);
-        });
-    server_.Start();
-  }
-  void Script(const std::string& path, std::vector<Answer> answers) {
-    std::lock_guard lock(mutex_);
-    scripts_[path] = std::deque<Answer>(answers.begin(), answers.end());
-  }
-  PlateSolveService Service() const {
-    PlateSolveService service = *PlateSolveServiceAt(server_.Url(""), "observer");
-    service.password = "secret";
-    return service;
-  }
-
-  std::vector<std::string> requests;
-  std::vector<std::string> uploadParts;
-  std::string uploadType, uploadLength;
-
- private:
-  Loopback<> server_;
-  std::mutex mutex_;
-  std::map<std::string, std::deque<Answer>> scripts_;
-};
-
-// Sleeps that only advance a clock, so a poll's two minutes pass at once.
-struct FakeClock {
-  std::int64_t milliseconds = 0;
-  std::vector<int> sleeps;
-  PlateSolvePolling Polling() {
-    return {3000, 6000, 120,
-            [this](int ms) {
-              sleeps.push_back(ms);
-              milliseconds += ms;
-            },
-            [this] { return milliseconds / 1000; }};
-  }
-};
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::span<const unsigned char> Bytes(std::string_view text) {
-  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
-std::string Text(const std::vector<unsigned char>& bytes) {
-  return {bytes.begin(), bytes.end()};
-}
-
-std::string TanHeader() {
-  return Text(FitsHeaderBytes(
-      {FitsCardText("SIMPLE", "T"), FitsCardText("BITPIX", "8"), FitsCardText("NAXIS", "0"),
-       FitsCardText("WCSAXES", "2"), FitsCardText("CTYPE1", "'RA---TAN'"),
-       FitsCardText("CTYPE2", "'DEC--TAN'"), FitsCardText("EQUINOX", "2000.0"),
-       FitsCardText("CRVAL1", "187.5 / RA of reference point"), FitsCardText("CRVAL2", "-0.5"),
-       FitsCardText("CRPIX1", "150.5"), FitsCardText("CRPIX2", "100.5"),
-       FitsCardText("CD1_1", "-0.0003"), FitsCardText("CD1_2", "0"), FitsCardText("CD2_1", "0"),
-       FitsCardText("CD2_2", "0.0003"), FitsCardText("IMAGEW", "300")}));
-}
-
-// The keyword of every card of the primary header of path, in order.
-std::vector<std::string> HeaderKeywords(const std::string& path) {
-  FitsFile header;
-  EXPECT_TRUE(header.Read(path, false));
-  std::vector<std::string> names;
-  for (const FitsCard& card : header.cards())
-    names.push_back(card.keyword.substr(0, card.keyword.find_last_not_of(' ') + 1));
-  return names;
-}
-
-bool Logged(const std::vector<std::string>& lines, std::string_view text) {
-  return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
 
 class PlateSolveClientTest : public ::testing::Test {
  protected:
@@ -669,38 +534,13 @@ TEST_F(PlateSolveClientTest, ApplySolutionReplacesTheCardsAndKeepsEveryByteAfter
 
 // Our own service program with the stand-in solver, walked from upload to solution.
 TEST_F(PlateSolveClientTest, RealServiceSolvesTheUploadedImage) {
-  const fs::path program = fs::path(VARNU_TEST_BIN_DIR) / "bin/varnu_solve_service";
-  const fs::path solver = fs::path(VARNU_TEST_BIN_DIR) / "bin/solve_field_standin";
-  if (!fs::exists(program) || !fs::exists(solver))
+  if (!RealSolveService::Built())
     GTEST_SKIP() << "the service program and its stand-in solver are not built";
-  const fs::path folder = t.dir.path() / "service";
-  fs::create_directories(folder);
-  const std::string passwordFile = (folder / "pw").string();
-  WriteBytes(passwordFile, "secret\n");
-  ::chmod(passwordFile.c_str(), 0600);
-  platform::ProcessOptions options;
-  options.workingFolder = folder;
-  options.stderrTarget = {platform::OutputKind::kFile, folder / "log"};
-  platform::Process running = platform::Process::Start(
-      program,
-      std::vector<std::string>{"--user", "observer", "--password-file", passwordFile, "--port", "0",
-                               "--port-file", (folder / "port").string(), "--data", "data",
-                               "--solve-field", solver.string()},
-      options);
-  // The port file appears once the service listens.
-  while (!fs::exists(folder / "port") && !running.Wait(10)) {
-  }
-  const int port = std::atoi(ReadBytes((folder / "port").string()).c_str());
-  ASSERT_GT(port, 0) << ReadBytes((folder / "log").string());
+  RealSolveService real(t.dir.path() / "service");
+  ASSERT_GT(real.port(), 0) << real.Log();
 
   t.List({StarField(300, 200, StarGrid(4, 3, 40, 60, 4000), 1, 1.5, 1000.0, 0.0)}, 300, 200);
-  PlateSolveService serviceAddress =
-      *PlateSolveServiceAt("http://127.0.0.1:" + std::to_string(port), "observer");
-  serviceAddress.password = "secret";
-  PlateSolvePolling quick;
-  quick.firstSleepMs = 20;
-  quick.laterSleepMs = 50;
-  PlateSolveClient client(t.main, serviceAddress, quick);
+  PlateSolveClient client(t.main, real.Service(), RealSolveService::QuickPolling());
   PlateSolveImageInfo info;
   ASSERT_TRUE(SolveFirstImage(client, info));
   ASSERT_TRUE(client.DownloadSolvedFilename());
@@ -709,8 +549,7 @@ TEST_F(PlateSolveClientTest, RealServiceSolvesTheUploadedImage) {
   EXPECT_EQ(ParseFitsValue(*header.Lookup("CTYPE1")), "RA---TAN");
   EXPECT_EQ(ParseFitsValue(*header.Lookup("T_IS_REF")), "T");
   EXPECT_NE(ReadBytes(PlateSolveWorkPath(kSolvedIndexFile)).find("index"), std::string::npos);
-  ::kill(running.pid(), SIGTERM);
-  EXPECT_TRUE(running.Wait(60000));
+  EXPECT_TRUE(real.Stop());
 }
 
 }  // namespace

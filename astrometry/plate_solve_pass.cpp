@@ -1,11 +1,108 @@
 #include "astrometry/plate_solve_pass.h"
 
-#include "astrometry/plate_solve_state.h"
+#include <optional>
+#include <string>
 
-bool PlateSolve_RetrieveSolution(PlateSolveState& state, std::int32_t /*referenceIndex*/,
-                                 bool& retry, double& /*plateScale*/) {
-  // The online client fills this in; until then no image is solved.
+#include "astrometry/plate_solve_client.h"
+#include "astrometry/plate_solve_state.h"
+#include "astrometry/plate_solve_work_folder.h"
+#include "improc/progress_log.h"
+#include "shell/image_set_port.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+std::size_t ImageCount(const CSkyloomDlg& main) {
+  return main.imageSet ? main.imageSet->RunEntries().size() : 0;
+}
+
+PlateSolveSearch SearchOf(const PlateSolveState& state) {
+  PlateSolveSearch search;
+  search.downsample = state.downsample;
+  search.useExpected = state.hasExpected && state.useExpected;
+  search.expectedRA = state.expectedRA;
+  search.expectedDec = state.expectedDec;
+  search.searchRadius = state.searchRadius;
+  search.scaleLower = state.scaleLower;
+  search.scaleUpper = state.scaleUpper;
+  return search;
+}
+
+// The single request for the reference image, from the upload to its solution in the file.
+bool SolveReferenceImage(PlateSolveClient& client, PlateSolveState& state,
+                         std::int32_t referenceIndex, bool& retry, double& plateScale,
+                         PlateSolveImageInfo& image) {
+  const CSkyloomDlg& main = *state.owner;
+  if (!client.PlateSolve_SubmitImage(SearchOf(state), state.extractMode, referenceIndex,
+                                     state.solveAll, image) ||
+      !client.PlateSolve_CheckQueueStatus(false))
+    return false;
+  if (!client.PlateSolve_CheckSolveStatus() || !client.PlateSolve_CheckVerification()) {
+    retry = !state.IsAbortRequested();
+    return false;
+  }
+  const std::optional<RequestId> id =
+      LoadResponseFile(main, PlateSolveWorkPath(kUploadResponseFile), false);
+  if (!id) {
+    SendPlateSolveLog(main, "RetrieveSolution: Unable to read response file");
+    return false;
+  }
+  SendPlateSolveLog(main, "Downloading solution file...");
+  if (!client.PlateSolve_DownloadSolution(*id)) {
+    SendPlateSolveLog(main, "RetrieveSolution: Unable to download solution file");
+    return false;
+  }
+  SendPlateSolveLog(main, "Solution file downloaded OK");
+  SendPlateSolveLog(main, "Applying solution...");
+  return client.PlateSolve_ApplyDownloadedSolution(referenceIndex, &plateScale);
+}
+
+// The pass through a client of service; none when the settings give no usable address.
+bool PassThrough(PlateSolveState& state, const std::optional<PlateSolveService>& service,
+                 const PlateSolvePolling& polling, std::int32_t referenceIndex, bool& retry,
+                 double& plateScale) {
   retry = false;
   state.solved = false;
+  if (!state.owner || !service) return false;
+  PlateSolveClient client(*state.owner, *service, polling);
+  return RetrieveSolutionThrough(client, state, referenceIndex, retry, plateScale);
+}
+
+}  // namespace
+
+bool PlateSolve_RetrieveSolution(PlateSolveState& state, std::int32_t referenceIndex, bool& retry,
+                                 double& plateScale) {
+  const std::optional<PlateSolveService> service = LoadPlateSolveService();
+  if (!service && state.owner)
+    SendPlateSolveLog(*state.owner, "RetrieveSolution: No usable plate-solve service address");
+  return PassThrough(state, service, {}, referenceIndex, retry, plateScale);
+}
+
+bool RetrieveSolutionThrough(PlateSolveClient& client, PlateSolveState& state,
+                             std::int32_t referenceIndex, bool& retry, double& plateScale) {
+  retry = false;
+  state.solved = false;
+  if (!state.owner) return false;
+  const std::size_t count = ImageCount(*state.owner);
+  if (!CreateOpsFolder()) return false;
+  PlateSolveImageInfo image;
+  if (!SolveReferenceImage(client, state, referenceIndex, retry, plateScale, image)) return false;
+  state.solved = true;
+  if (state.solveAll && count > 1)
+    SolveRemainingImages(client, state, referenceIndex, image, retry);
+  return state.solved;
+}
+
+PlateSolvePass PlateSolvePassAt(const PlateSolveService& service,
+                                const PlateSolvePolling& polling) {
+  return [service, polling](PlateSolveState& state, std::int32_t referenceIndex, bool& retry,
+                            double& plateScale) {
+    return PassThrough(state, service, polling, referenceIndex, retry, plateScale);
+  };
+}
+
+bool SolveRemainingImages(PlateSolveClient& /*client*/, PlateSolveState& /*state*/,
+                          std::int32_t /*referenceIndex*/, const PlateSolveImageInfo& /*image*/,
+                          bool& /*retry*/) {
   return false;
 }

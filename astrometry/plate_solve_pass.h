@@ -6,11 +6,26 @@
 #include <functional>
 
 struct PlateSolveState;
-
-// Sets state.solved. retry: the pass asks the run for one more pass with the other extraction
-// mode. plateScale: the reference image's scale in arcseconds per pixel, when it was solved.
-bool PlateSolve_RetrieveSolution(PlateSolveState& state, std::int32_t referenceIndex, bool& retry,
-                                 double& plateScale);
+struct PlateSolveService;
+struct PlateSolvePolling;
+struct PlateSolveImageInfo;
+class PlateSolveClient;
 
 using PlateSolvePass = std::function<bool(PlateSolveState& state, std::int32_t referenceIndex,
                                           bool& retry, double& plateScale)>;
+
+// Sets state.solved. retry: the pass asks the run for one more pass with the other extraction
+// mode. plateScale: the reference image's scale in arcseconds per pixel, when it was solved.
+// Uses the service of the settings.
+bool PlateSolve_RetrieveSolution(PlateSolveState& state, std::int32_t referenceIndex, bool& retry,
+                                 double& plateScale);
+bool RetrieveSolutionThrough(PlateSolveClient& client, PlateSolveState& state,
+                             std::int32_t referenceIndex, bool& retry, double& plateScale);
+// The pass against the given service, polling as given.
+PlateSolvePass PlateSolvePassAt(const PlateSolveService& service, const PlateSolvePolling& polling);
+
+// The rest of the set after the reference image, as one batch; image is what the reference
+// image's upload said. Not sent yet: false, and the other images are left as they were.
+bool SolveRemainingImages(PlateSolveClient& client, PlateSolveState& state,
+                          std::int32_t referenceIndex, const PlateSolveImageInfo& image,
+                          bool& retry);

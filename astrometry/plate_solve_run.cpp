@@ -13,6 +13,7 @@
 #include "astrometry/optimal_solve_config.h"
 #include "astrometry/plate_solve_settings.h"
 #include "astrometry/plate_solve_state.h"
+#include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/star_quality_sampling.h"
 #include "astrometry/wcs_keywords.h"
 #include "foundation/atomic_file_writer.h"
@@ -217,6 +218,7 @@ bool PlateSolveState::Run(const PlateSolvePass& pass) {
   bool retry = false;
   double plateScale = 0.0;
   pass(*this, reference, retry, plateScale);
+  DeleteOpsFolder();
   if (retry) {
     const bool wasStandard = extractMode == kStandardMode;
     extractMode = wasStandard ? kExtendedMode : kStandardMode;
@@ -225,6 +227,7 @@ bool PlateSolveState::Run(const PlateSolvePass& pass) {
                    std::to_string(downsample) + "]");
     plateScale = 0.0;
     pass(*this, reference, retry, plateScale);
+    DeleteOpsFolder();
   }
   if (solved && plateScale > 0.01) Log(owner, Formatted("Found plate scale=[%.2f]", plateScale));
   if (owner) SendPlateSolveRunFinished(*owner);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
 #include "shell/skyloom_dlg.h"
+#include "tests/loopback_server.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 #include "tracker/recording_main_window.h"
@@ -89,7 +91,18 @@ struct Fixture {
   FakeImageSet set;
   PlateSolveState& state = main.EnsurePlateSolveState();
 
-  Fixture() { main.imageSet = &set; }
+  // The default pass finds the service on a loopback port where nothing listens.
+  Fixture() {
+    main.imageSet = &set;
+    int closedPort = 0;
+    {
+      Loopback<> gone;
+      gone.Start();
+      closedPort = gone.port();
+    }
+    std::ofstream(data.path() / "service_hosts.txt")
+        << "plate_solve_service=http://127.0.0.1:" << closedPort << "\n";
+  }
   // Real frames of an empty sky, the header cards added to each.
   void WriteImages(int count, const std::vector<std::string>& cards = {}) {
     set.entries.clear();
@@ -285,16 +298,21 @@ TEST(PlateSolveRun, RunLogsTheReferenceTheRetryAndTheEnd) {
   }
 }
 
-TEST(PlateSolveRun, TheUnbuiltPassSolvesNothingAndAsksNoRetry) {
+TEST(PlateSolveRun, TheDefaultPassNeedsAUsableServiceAddress) {
   Fixture f;
   f.WriteImages(1);
+  std::ofstream(f.data.path() / "service_hosts.txt") << "plate_solve_service=http://example.org\n";
   f.state.refImageChoice = 1;
   f.state.downsample = 2;
   f.state.extractMode = 2;
   f.state.solved = true;
   EXPECT_FALSE(f.state.Run());
   EXPECT_FALSE(f.state.solved);
-  for (const std::string& l : f.window.plateSolveLines) EXPECT_FALSE(l.starts_with("Retrying"));
+  const auto& lines = f.window.plateSolveLines;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "RetrieveSolution: No usable plate-solve service address"),
+            1);
+  for (const std::string& l : lines) EXPECT_FALSE(l.starts_with("Retrying"));
 }
 
 TEST(PlateSolveRun, RunThreadEndsThroughTheMainDialog) {
