@@ -8,12 +8,6 @@ constexpr int kModeAlign = 9;
 constexpr int kStepAlign = 4;
 constexpr int kLongForm = 10;
 
-std::string Arg(const shell::CommandLine& cmd, int index) {
-  std::string text;
-  shell::GetCmdLineArg(cmd, index, text);
-  return text;
-}
-
 }  // namespace
 
 std::optional<std::string> HandleCmdLine_Align(CSkyloomDlg& main) {
@@ -30,8 +24,8 @@ std::optional<std::string> HandleCmdLine_Align(CSkyloomDlg& main) {
   request.methodOverride = shell::ReadArgNumber(cmd.arg(5));
   request.distortionOverride = shell::ReadArgNumber(cmd.arg(6)) != 0 ? 1 : 0;
   request.refIndexOverride = longForm ? shell::ReadArgNumber(cmd.arg(7)) : 0;
-  const std::string images = Arg(cmd, longForm ? 8 : 7);
-  request.outputFolder = Arg(cmd, longForm ? 9 : 8);
+  const std::string images = shell::CmdLineArgText(cmd, longForm ? 8 : 7);
+  request.outputFolder = shell::CmdLineArgText(cmd, longForm ? 9 : 8);
   request.requestActive = true;
   main.alignRequest = request;
   if (!main.imageSet || !main.imageSet->AddFolder(images, kStepAlign))

@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kStepSourceExtraction = 12;
 
-std::string Arg(const shell::CommandLine& cmd, int index) {
-  std::string text;
-  shell::GetCmdLineArg(cmd, index, text);
-  return text;
-}
-
 }  // namespace
 
 std::string FormatSourcesFile(std::span<const StarMeasurement> stars) {
@@ -69,8 +63,8 @@ std::optional<std::string> HandleCmdLine_SourceExtract(CSkyloomDlg& main) {
     return "Downsample must be between 1 and 10, inclusive.";
   request.mode = shell::ReadArgNumber(cmd.arg(3));
   if (request.mode != 1 && request.mode != 2) return "Extraction mode must be either 1 or 2";
-  request.imageFolder = Arg(cmd, 4);
-  request.outputFolder = Arg(cmd, 5);
+  request.imageFolder = shell::CmdLineArgText(cmd, 4);
+  request.outputFolder = shell::CmdLineArgText(cmd, 5);
   request.commandLine = true;
   main.sourceExtractRequest = request;
   if (!main.imageSet || !main.imageSet->AddFolder(request.imageFolder, kStepSourceExtraction))

@@ -9,12 +9,6 @@ namespace {
 constexpr int kStepCalibrate = 8;
 constexpr int kStepResize = 9;
 
-std::string Arg(const shell::CommandLine& cmd, int index) {
-  std::string text;
-  shell::GetCmdLineArg(cmd, index, text);
-  return text;
-}
-
 // "0..." none; otherwise the path, a folder when one exists there, else a file.
 void ReadMaster(const std::string& text, std::string& path, std::int32_t& kind) {
   if (text.empty() || text[0] == '0') return;
@@ -47,16 +41,16 @@ std::optional<CalibrateRequest> ParseCalibrateCommandLine(const shell::CommandLi
   if (!CountFits(cmd, 7, error)) return std::nullopt;
   CalibrateRequest r;
   r.cpuOnly = shell::ReadArgNumber(cmd.arg(2)) != 0;
-  ReadMaster(Arg(cmd, 3), r.firstMasterPath, r.firstMasterKind);
-  const std::string second = Arg(cmd, 4);
+  ReadMaster(shell::CmdLineArgText(cmd, 3), r.firstMasterPath, r.firstMasterKind);
+  const std::string second = shell::CmdLineArgText(cmd, 4);
   if (!second.empty() && second[0] == '1')
     r.pseudoFlat = true;
   else
     ReadMaster(second, r.secondMasterPath, r.secondMasterKind);
-  r.normalise = !Arg(cmd, 5).starts_with('0');
-  r.fixHotPixels = !Arg(cmd, 6).starts_with('0');
-  folder = Arg(cmd, 7);
-  r.outputFolder = Arg(cmd, 8);
+  r.normalise = !shell::CmdLineArgText(cmd, 5).starts_with('0');
+  r.fixHotPixels = !shell::CmdLineArgText(cmd, 6).starts_with('0');
+  folder = shell::CmdLineArgText(cmd, 7);
+  r.outputFolder = shell::CmdLineArgText(cmd, 8);
   r.calibrate = true;
   return r;
 }
@@ -78,8 +72,8 @@ std::optional<CalibrateRequest> ParseResizeCommandLine(const shell::CommandLine&
   int index = 3;
   for (std::int32_t* n : numbers) *n = shell::ReadArgNumber(cmd.arg(index++));
   r.cropPercent = false;
-  folder = Arg(cmd, 12);
-  r.outputFolder = Arg(cmd, 13);
+  folder = shell::CmdLineArgText(cmd, 12);
+  r.outputFolder = shell::CmdLineArgText(cmd, 13);
   r.resize = true;
   return r;
 }

@@ -93,6 +93,12 @@ bool GetCmdLineArg(const CommandLine& cmdLine, int index, std::string& out) {
   return true;
 }
 
+std::string CmdLineArgText(const CommandLine& cmdLine, int index) {
+  std::string text;
+  GetCmdLineArg(cmdLine, index, text);
+  return text;
+}
+
 bool StartsHidden(const CommandLine& cmdLine, const AutoRunOptionsLoader& loadAutoRunOptions) {
   const int argc = cmdLine.argc();
   if (argc == 5) {

@@ -42,6 +42,8 @@ int ReadModeNumber(const CommandLine& cmdLine);
 // argv[index] without double-quote characters. False, out untouched, when the argument is
 // empty or missing. There is no length limit.
 bool GetCmdLineArg(const CommandLine& cmdLine, int index, std::string& out);
+// argv[index] without double-quote characters; empty when missing.
+std::string CmdLineArgText(const CommandLine& cmdLine, int index);
 
 // Reads the automatic-run settings' option flags; nullopt when they cannot be read.
 using AutoRunOptionsLoader = std::function<std::optional<int>()>;

@@ -12,7 +12,7 @@
 #include "astrometry/test_star_field.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
-#include "platform/process.h"
+#include "shell/ui/program_process.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
@@ -88,18 +88,8 @@ struct AlignRun {
   platform::ProcessResult result;
 
   AlignRun() { fs::create_directories(images); }
-  void Run(std::vector<std::string> args) {
-    platform::ProcessOptions options;
-    options.stderrTarget.kind = platform::OutputKind::kCapture;
-    result =
-        platform::RunProcess(std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu", args, options, 120000);
-    ASSERT_TRUE(result.started) << result.error;
-    ASSERT_FALSE(result.timedOut);
-  }
-  std::string Log() const {
-    const auto bytes = ReadFileBytes(data.path() / "auto_run" / "log_varnu.txt");
-    return {bytes.begin(), bytes.end()};
-  }
+  void Run(const std::vector<std::string>& args) { result = RunVarnu(args, 120000); }
+  std::string Log() const { return AutoRunLogText(data.path()); }
   bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
 };
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "improc/calibration_test_files.h"
-#include "platform/process.h"
+#include "shell/ui/program_process.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
@@ -44,18 +44,8 @@ struct ProgramRun {
     s.cards = std::move(cards);
     WriteFits(masters + "/" + name, s);
   }
-  void Run(std::vector<std::string> args) {
-    platform::ProcessOptions options;
-    options.stderrTarget.kind = platform::OutputKind::kCapture;
-    result =
-        platform::RunProcess(std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu", args, options, 60000);
-    ASSERT_TRUE(result.started) << result.error;
-    ASSERT_FALSE(result.timedOut);
-  }
-  std::string Log() const {
-    const auto bytes = ReadFileBytes(data.path() / "auto_run" / "log_varnu.txt");
-    return {bytes.begin(), bytes.end()};
-  }
+  void Run(const std::vector<std::string>& args) { result = RunVarnu(args); }
+  std::string Log() const { return AutoRunLogText(data.path()); }
   std::vector<std::vector<unsigned char>> Inputs() const {
     std::vector<std::vector<unsigned char>> all;
     for (const std::string& folder : {lights, masters})

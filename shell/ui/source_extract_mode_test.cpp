@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "astrometry/test_star_field.h"
-#include "platform/process.h"
+#include "shell/ui/program_process.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -38,14 +38,7 @@ struct SourceRun {
     }
     WriteFitsFrames(images, pixels, {3, kSide}, false);
   }
-  void Run(std::vector<std::string> args) {
-    platform::ProcessOptions options;
-    options.stderrTarget.kind = platform::OutputKind::kCapture;
-    result =
-        platform::RunProcess(std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu", args, options, 60000);
-    ASSERT_TRUE(result.started) << result.error;
-    ASSERT_FALSE(result.timedOut);
-  }
+  void Run(const std::vector<std::string>& args) { result = RunVarnu(args); }
   std::vector<std::string> Lines(int image) const {
     char name[32];
     std::snprintf(name, sizeof name, "/sources_img%04i.txt", image);

@@ -1,0 +1,28 @@
+#pragma once
+// For the command-line tests: the program itself run as a user would, with its standard error
+// captured, and the automatic-run log it wrote into the data folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "tests/test_support.h"
+
+inline platform::ProcessResult RunVarnu(const std::vector<std::string>& args,
+                                        int timeoutMs = 60000) {
+  platform::ProcessOptions options;
+  options.stderrTarget.kind = platform::OutputKind::kCapture;
+  platform::ProcessResult result = platform::RunProcess(
+      std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu", args, options, timeoutMs);
+  EXPECT_TRUE(result.started) << result.error;
+  EXPECT_FALSE(result.timedOut);
+  return result;
+}
+
+inline std::string AutoRunLogText(const std::filesystem::path& dataFolder) {
+  const auto bytes = varnu::test::ReadFileBytes(dataFolder / "auto_run" / "log_varnu.txt");
+  return {bytes.begin(), bytes.end()};
+}
