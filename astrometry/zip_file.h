@@ -15,6 +15,7 @@ struct ZipHelpers {
   int timeoutMs = 60000;  // a helper running longer is killed
 };
 
-// Runs the helper on inputPath, writing outputPath; false after a text to log.
+// Runs the helper on inputPath, writing outputPath; false after a text to log. A helper that
+// cannot be started or outlives timeoutMs, or is ended by a signal, fails.
 bool ZipFile(std::string_view inputPath, std::string_view outputPath, bool compress,
              const ZipLog& log, const ZipHelpers& helpers = {});
