@@ -1,15 +1,14 @@
 #include "astrometry/align2_engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "astrometry/align2_run.h"
 #include "astrometry/pixel_interpolators.h"
 #include "compute/compute_buffer.h"
 #include "imagemodel/img_frame.h"
 #include "platform/messages.h"
+#include "platform/worker_shares.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {
@@ -159,18 +158,8 @@ void AlignShare(Align2Engine& e, Align2Run& run, std::int32_t t, std::int32_t th
   }
 }
 
-// The caller keeps handling the main thread's work while the workers log.
 void AlignOnWorkers(Align2Engine& e, Align2Run& run, std::int32_t threads) {
-  std::atomic<std::int32_t> running{threads};
-  std::vector<std::thread> workers;
-  for (std::int32_t t = 0; t < threads; ++t) {
-    workers.emplace_back([&, t] {
-      AlignShare(e, run, t, threads);
-      --running;
-    });
-  }
-  platform::WaitUntil([&] { return running.load() == 0; });
-  for (std::thread& worker : workers) worker.join();
+  platform::RunWorkerShares(threads, [&](int t) { AlignShare(e, run, t, threads); });
 }
 
 void LogSummary(const Align2Engine& e, std::int32_t targets) {

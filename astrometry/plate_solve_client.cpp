@@ -152,19 +152,26 @@ bool PlateSolveClient::PlateSolve_SubmitImage(const PlateSolveSearch& search,
   return true;
 }
 
+UploadFields PlateSolveClient::AccountFields() const {
+  UploadFields fields = MachineUploadFields();
+  fields.userName = service_.userName;
+  fields.passwordDigest = PasswordDigest(service_.password);
+  return fields;
+}
+
 bool PlateSolveClient::PlateSolve_UploadXYList(std::string_view servicePath,
                                                std::string_view xyFile, std::string_view obsCode,
                                                const PlateSolveImageInfo& image,
                                                const PlateSolveSearch& search, bool wantBatch) {
-  UploadFields fields = MachineUploadFields();
-  fields.userName = service_.userName;
-  fields.passwordDigest = PasswordDigest(service_.password);
+  UploadFields fields = AccountFields();
   fields.obsCode = std::string(obsCode);
   fields.image = image;
   fields.search = search;
   fields.wantBatch = wantBatch;
-  std::optional<std::string> body =
-      FormatContentFromFile(main_, xyFile, kPlateSolveBoundary, fields);
+  return PostUpload(servicePath, FormatContentFromFile(main_, xyFile, kPlateSolveBoundary, fields));
+}
+
+bool PlateSolveClient::PostUpload(std::string_view servicePath, std::optional<std::string> body) {
   if (!body) {
     Log("Unable to generate request");
     return false;

@@ -14,6 +14,7 @@
 #include "astrometry/plate_solve_response.h"
 #include "astrometry/plate_solve_service.h"
 #include "astrometry/plate_solve_upload.h"
+#include "astrometry/zip_file.h"
 #include "platform/http.h"
 
 class CSkyloomDlg;
@@ -67,7 +68,16 @@ class PlateSolveClient {
   // plateScale (arcseconds per pixel, 0 when the written solution cannot be read) when given.
   bool PlateSolve_ApplyDownloadedSolution(std::int32_t imageIndex, double* plateScale);
 
+  // The batch of the rest of the set: the upload of the compressed concatenated file, its
+  // numbered status records (solved and total from the last one) and the combined solution.
+  bool PlateSolve_UploadBatch(std::string_view servicePath, std::string_view file,
+                              const PlateSolveImageInfo& image);
+  bool CheckSolveStatusBatch(std::int32_t& solved, std::int32_t& total);
+  bool RetrieveCombinedSolution();
+
   const PlateSolveService& service() const { return service_; }
+  const ZipHelpers& zipHelpers() const { return zipHelpers_; }
+  void SetZipHelpers(ZipHelpers helpers) { zipHelpers_ = std::move(helpers); }
 
  private:
   enum class PollStep { kDone, kFailed, kWait };
@@ -75,6 +85,9 @@ class PlateSolveClient {
     std::string_view checking, abort, expiry;
   };
   bool Poll(const PollTexts& texts, const std::function<PollStep(const RequestId&)>& step);
+  // The upload's transport and texts; the answer goes to the upload response file.
+  bool PostUpload(std::string_view servicePath, std::optional<std::string> body);
+  UploadFields AccountFields() const;
   void Log(std::string text, bool toProgressLog = false) const;
   void Sleep(int milliseconds) const;
   std::int64_t NowSeconds() const;
@@ -82,4 +95,5 @@ class PlateSolveClient {
   CSkyloomDlg& main_;
   PlateSolveService service_;
   PlateSolvePolling polling_;
+  ZipHelpers zipHelpers_;
 };

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "astrometry/batch_xy_files.h"
+#include "astrometry/combined_solution.h"
 #include "astrometry/plate_solve_client.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
@@ -59,12 +61,13 @@ bool SolveReferenceImage(PlateSolveClient& client, PlateSolveState& state,
 
 // The pass through a client of service; none when the settings give no usable address.
 bool PassThrough(PlateSolveState& state, const std::optional<PlateSolveService>& service,
-                 const PlateSolvePolling& polling, std::int32_t referenceIndex, bool& retry,
-                 double& plateScale) {
+                 const PlateSolvePolling& polling, const ZipHelpers& zipHelpers,
+                 std::int32_t referenceIndex, bool& retry, double& plateScale) {
   retry = false;
   state.solved = false;
   if (!state.owner || !service) return false;
   PlateSolveClient client(*state.owner, *service, polling);
+  client.SetZipHelpers(zipHelpers);
   return RetrieveSolutionThrough(client, state, referenceIndex, retry, plateScale);
 }
 
@@ -75,7 +78,7 @@ bool PlateSolve_RetrieveSolution(PlateSolveState& state, std::int32_t referenceI
   const std::optional<PlateSolveService> service = LoadPlateSolveService();
   if (!service && state.owner)
     SendPlateSolveLog(*state.owner, "RetrieveSolution: No usable plate-solve service address");
-  return PassThrough(state, service, {}, referenceIndex, retry, plateScale);
+  return PassThrough(state, service, {}, {}, referenceIndex, retry, plateScale);
 }
 
 bool RetrieveSolutionThrough(PlateSolveClient& client, PlateSolveState& state,
@@ -89,20 +92,43 @@ bool RetrieveSolutionThrough(PlateSolveClient& client, PlateSolveState& state,
   if (!SolveReferenceImage(client, state, referenceIndex, retry, plateScale, image)) return false;
   state.solved = true;
   if (state.solveAll && count > 1)
-    SolveRemainingImages(client, state, referenceIndex, image, retry);
+    state.solved = SolveRemainingImages(client, state, referenceIndex, image, retry);
   return state.solved;
 }
 
-PlateSolvePass PlateSolvePassAt(const PlateSolveService& service,
-                                const PlateSolvePolling& polling) {
-  return [service, polling](PlateSolveState& state, std::int32_t referenceIndex, bool& retry,
-                            double& plateScale) {
-    return PassThrough(state, service, polling, referenceIndex, retry, plateScale);
+PlateSolvePass PlateSolvePassAt(const PlateSolveService& service, const PlateSolvePolling& polling,
+                                const ZipHelpers& zipHelpers) {
+  return [service, polling, zipHelpers](PlateSolveState& state, std::int32_t referenceIndex,
+                                        bool& retry, double& plateScale) {
+    return PassThrough(state, service, polling, zipHelpers, referenceIndex, retry, plateScale);
   };
 }
 
-bool SolveRemainingImages(PlateSolveClient& /*client*/, PlateSolveState& /*state*/,
-                          std::int32_t /*referenceIndex*/, const PlateSolveImageInfo& /*image*/,
-                          bool& /*retry*/) {
-  return false;
+bool SolveRemainingImages(PlateSolveClient& client, PlateSolveState& state,
+                          std::int32_t referenceIndex, const PlateSolveImageInfo& image,
+                          bool& retry) {
+  CSkyloomDlg& main = *state.owner;
+  const std::optional<RequestId> reference =
+      LoadResponseFile(main, PlateSolveWorkPath(kUploadResponseFile), false);
+  if (!reference || !client.DownloadSolvedFilename()) return false;
+  std::int32_t made = 0;
+  if (!CreateRemainingXYFiles(main, state.downsample, state.extractMode, made)) return false;
+  if (made < 1) return true;
+  if (!ZipRemainingXYFiles(main, reference->id2, referenceIndex, client.zipHelpers())) return false;
+  SendPlateSolveLog(main, "Uploading XY lists...");
+  if (!client.PlateSolve_UploadBatch("/upload_batch_solve.php",
+                                     PlateSolveWorkPath(kConcatCompressedFile), image)) {
+    SendPlateSolveLog(main, "Upload failed.");
+    return false;
+  }
+  std::int32_t solved = 0, total = 0;
+  if (!client.PlateSolve_CheckQueueStatus(true) || !client.CheckSolveStatusBatch(solved, total))
+    return false;
+  if (total > 5 && solved < total / 2) {
+    SendPlateSolveLog(main, "Note: Fewer than half of the images could be solved.");
+    retry = !state.IsAbortRequested();
+  }
+  return client.RetrieveCombinedSolution() &&
+         PlateSolve_UnzipCombinedSolution(main, client.zipHelpers()) &&
+         ApplyCombinedSolution(main, referenceIndex);
 }

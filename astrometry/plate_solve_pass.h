@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "astrometry/zip_file.h"
+
 struct PlateSolveState;
 struct PlateSolveService;
 struct PlateSolvePolling;
@@ -21,11 +23,12 @@ bool PlateSolve_RetrieveSolution(PlateSolveState& state, std::int32_t referenceI
                                  double& plateScale);
 bool RetrieveSolutionThrough(PlateSolveClient& client, PlateSolveState& state,
                              std::int32_t referenceIndex, bool& retry, double& plateScale);
-// The pass against the given service, polling as given.
-PlateSolvePass PlateSolvePassAt(const PlateSolveService& service, const PlateSolvePolling& polling);
+// The pass against the given service, polling as given, compressing through the given helpers.
+PlateSolvePass PlateSolvePassAt(const PlateSolveService& service, const PlateSolvePolling& polling,
+                                const ZipHelpers& zipHelpers = {});
 
 // The rest of the set after the reference image, as one batch; image is what the reference
-// image's upload said. Not sent yet: false, and the other images are left as they were.
+// image's upload said. On a failure the solutions written so far stay.
 bool SolveRemainingImages(PlateSolveClient& client, PlateSolveState& state,
                           std::int32_t referenceIndex, const PlateSolveImageInfo& image,
                           bool& retry);

@@ -34,6 +34,24 @@ std::int32_t VersionNumber() {
   return major * 1000 + minor * 100 + patch;
 }
 
+std::string FilePart(std::string_view boundary, std::string_view bytes) {
+  return "--" + std::string(boundary) +
+         "\r\nContent-Disposition: form-data; name=\"fileToUpload\"; "
+         "filename=\"varnu-file.fits\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
+         std::string(bytes) + "\r\n";
+}
+
+std::string SubmitAndClose(std::string_view boundary) {
+  const std::string b(boundary);
+  return "--" + b + "\r\nContent-Disposition: form-data; name=\"submit\"\r\n\r\nUpload Image\r\n" +
+         "--" + b + "--\r\n";
+}
+
+std::string ImageInfo(const PlateSolveImageInfo& image) {
+  return PrintfText("%fx%fx%ix%ix%i", image.obsTime, image.exposure, image.imageCount, image.width,
+                    image.height);
+}
+
 }  // namespace
 
 std::string PasswordDigest(std::string_view password) {
@@ -59,10 +77,7 @@ std::string FormatUploadBody(std::string_view xyList, std::string_view boundary,
   const PlateSolveImageInfo& image = fields.image;
   const PlateSolveSearch& search = fields.search;
   const std::vector<std::string> parts = {
-      "--" + b +
-          "\r\nContent-Disposition: form-data; name=\"fileToUpload\"; "
-          "filename=\"varnu-file.fits\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
-          std::string(xyList) + "\r\n",
+      FilePart(b, xyList),
       OctetPart(b, "username", fields.userName),
       OctetPart(b, "password", fields.passwordDigest),
       OctetPart(b, "os_info", fields.osInfo),
@@ -72,17 +87,14 @@ std::string FormatUploadBody(std::string_view xyList, std::string_view boundary,
       OctetPart(b, "path_app_data", fields.dataFolder),
       OctetPart(b, "varnu_version", PrintfText("%i", fields.version)),
       OctetPart(b, "obs_code", fields.obsCode),
-      OctetPart(b, "img_info",
-                PrintfText("%fx%fx%ix%ix%i", image.obsTime, image.exposure, image.imageCount,
-                           image.width, image.height)),
+      OctetPart(b, "img_info", ImageInfo(image)),
       OctetPart(b, "svr_info",
                 PrintfText("%ix%ix%fx%fx%fx%fx%f", search.downsample, search.useExpected ? 1 : 0,
                            search.expectedRA, search.expectedDec, search.searchRadius,
                            search.scaleLower, search.scaleUpper)),
       OctetPart(b, "want_batch",
                 PrintfText("%ix%ix%ix%ix%i", fields.wantBatch ? 1 : 0, 0, 0, 0, 0)),
-      "--" + b + "\r\nContent-Disposition: form-data; name=\"submit\"\r\n\r\nUpload Image\r\n",
-      "--" + b + "--\r\n"};
+      SubmitAndClose(b)};
   std::size_t length = 0;
   for (const std::string& part : parts) length += part.size();
   std::string body;
@@ -91,24 +103,56 @@ std::string FormatUploadBody(std::string_view xyList, std::string_view boundary,
   return body;
 }
 
-std::optional<std::string> FormatContentFromFile(const CSkyloomDlg& main, std::string_view xyFile,
-                                                 std::string_view boundary,
-                                                 const UploadFields& fields) {
-  const auto file = OpenRegularFile(xyFile);
-  const char* failure = !file                                ? "Could not open file for reading"
-                        : file->size == 0                    ? "File is empty"
-                        : file->size > kMaxXYListUploadBytes ? "File size exceeds limit"
-                                                             : nullptr;
+namespace {
+
+// The file's bytes; none after "<function>: <why>" in the plate-solve log.
+std::optional<std::vector<unsigned char>> ReadUploadFile(const CSkyloomDlg& main,
+                                                         std::string_view file, std::uint64_t limit,
+                                                         std::string_view function) {
+  const auto opened = OpenRegularFile(file);
+  const char* failure = !opened                ? "Could not open file for reading"
+                        : opened->size == 0    ? "File is empty"
+                        : opened->size > limit ? "File size exceeds limit"
+                                               : nullptr;
   std::optional<std::vector<unsigned char>> bytes;
   if (!failure) {
-    bytes = ReadWholeFile(xyFile, kMaxXYListUploadBytes);
+    bytes = ReadWholeFile(file, limit);
     if (!bytes) failure = "Could not open file for reading";
   }
   if (failure) {
-    SendPlateSolveLog(main, std::string("FormatContentFromFile: ") + failure);
+    SendPlateSolveLog(main, std::string(function) + ": " + failure);
     return std::nullopt;
   }
-  return FormatUploadBody(
-      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), boundary,
-      fields);
+  return bytes;
+}
+
+std::string_view AsText(const std::vector<unsigned char>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+std::string FormatBatchUploadBody(std::string_view concatFile, std::string_view boundary,
+                                  const UploadFields& fields) {
+  return FilePart(boundary, concatFile) + OctetPart(boundary, "username", fields.userName) +
+         OctetPart(boundary, "password", fields.passwordDigest) +
+         OctetPart(boundary, "img_info", ImageInfo(fields.image)) + SubmitAndClose(boundary);
+}
+
+std::optional<std::string> FormatContentFromFile(const CSkyloomDlg& main, std::string_view xyFile,
+                                                 std::string_view boundary,
+                                                 const UploadFields& fields) {
+  const auto bytes = ReadUploadFile(main, xyFile, kMaxXYListUploadBytes, "FormatContentFromFile");
+  if (!bytes) return std::nullopt;
+  return FormatUploadBody(AsText(*bytes), boundary, fields);
+}
+
+std::optional<std::string> FormatContentFromConcatFile(const CSkyloomDlg& main,
+                                                       std::string_view file,
+                                                       std::string_view boundary,
+                                                       const UploadFields& fields) {
+  const auto bytes =
+      ReadUploadFile(main, file, kMaxBatchUploadBytes, "FormatContentFromConcatFile");
+  if (!bytes) return std::nullopt;
+  return FormatBatchUploadBody(AsText(*bytes), boundary, fields);
 }

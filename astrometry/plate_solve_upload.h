@@ -12,6 +12,7 @@ class CSkyloomDlg;
 inline constexpr std::string_view kPlateSolveBoundary =
     "---------------------------5162762053845219211291399795";
 inline constexpr std::uint64_t kMaxXYListUploadBytes = 2097152;
+inline constexpr std::uint64_t kMaxBatchUploadBytes = 8388608;
 
 // The search hints of one request.
 struct PlateSolveSearch {
@@ -60,3 +61,11 @@ std::string FormatUploadBody(std::string_view xyList, std::string_view boundary,
 std::optional<std::string> FormatContentFromFile(const CSkyloomDlg& main, std::string_view xyFile,
                                                  std::string_view boundary,
                                                  const UploadFields& fields);
+
+// The body of a batch upload: the compressed concatenated file, the account and img_info.
+std::string FormatBatchUploadBody(std::string_view concatFile, std::string_view boundary,
+                                  const UploadFields& fields);
+std::optional<std::string> FormatContentFromConcatFile(const CSkyloomDlg& main,
+                                                       std::string_view file,
+                                                       std::string_view boundary,
+                                                       const UploadFields& fields);

@@ -12,6 +12,9 @@ inline constexpr std::string_view kDoneFile = "response_plate_solve_done.txt";
 inline constexpr std::string_view kVerificationFile = "response_plate_solve_verify_solution.txt";
 inline constexpr std::string_view kSolutionFile = "response_plate_solve_solution.wcs";
 inline constexpr std::string_view kSolvedIndexFile = "response_solved_index_filename.txt";
+inline constexpr std::string_view kCombinedSolutionArchive =
+    "response_plate_solve_combined_solution.gz";
+inline constexpr std::string_view kCombinedSolutionFile = "response_plate_solve_combined_solution";
 
 // Empty when the data folder is unknown.
 std::string PlateSolveWorkFolder();

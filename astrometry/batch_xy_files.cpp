@@ -1,0 +1,236 @@
+#include "astrometry/batch_xy_files.h"
+
+#include <atomic>
+#include <fstream>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "astrometry/frame_geometry.h"
+#include "astrometry/load_img_at_index.h"
+#include "astrometry/plate_solve_response.h"
+#include "astrometry/plate_solve_state.h"
+#include "astrometry/plate_solve_work_folder.h"
+#include "astrometry/xy_list.h"
+#include "foundation/binary_io.h"
+#include "foundation/printf_text.h"
+#include "foundation/regular_file.h"
+#include "improc/progress_log.h"
+#include "platform/worker_shares.h"
+#include "shell/image_set_port.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+constexpr std::size_t kIndexNameChars = 1022;
+
+std::int32_t ImageCount(const CSkyloomDlg& main) {
+  return main.imageSet ? static_cast<std::int32_t>(main.imageSet->RunEntries().size()) : 0;
+}
+
+// Thread t's share of the images: each loaded on its own device and written as an xy list.
+void ExtractShare(CSkyloomDlg& main, std::int32_t n, std::int32_t extractMode,
+                  std::int32_t downsample, int threads, int t, std::atomic<int>& failures) {
+  const PlateSolveState& state = main.EnsurePlateSolveState();
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (state.IsAbortRequested()) return;
+    if (i % threads != t) continue;
+    int count = 0;
+    std::optional<LoadedImage> image = LoadImgAtIndex(main, i, count, false);
+    std::uint32_t found = 0;
+    bool written = false;
+    if (!image) {
+      SendPlateSolveLog(main, "CreateXYFileForImage: Unable to load image data.");
+    } else {
+      const std::string path = BatchXYFilePath(i);
+      written = extractMode == 1 ? GenerateXYList(main, *image->frame, path, downsample, false,
+                                                  found, kBatchXYRows)
+                                 : GenerateXYListExtended(main, *image->frame, path, downsample,
+                                                          false, found, kBatchXYRows);
+    }
+    image.reset();
+    if (written) {
+      SendPlateSolveLog(main, PrintfText("Image [%3i/%3i]: %i sources extracted", i + 1, n,
+                                         static_cast<int>(found)));
+    } else {
+      ++failures;
+      SendPlateSolveLog(
+          main,
+          PrintfText("ProcessMultiExtract: Unable to create XY file for image number [%i]", i + 1));
+    }
+  }
+}
+
+void AppendText(ByteWriter& w, std::string_view text) {
+  w.Int32(static_cast<std::int32_t>(text.size()));
+  w.Bytes({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+}
+
+// The first line of the file as a 1023-byte line buffer reads it.
+std::optional<std::string> FirstLineOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string line;
+  char c = 0;
+  while (line.size() < kIndexNameChars && in.get(c)) {
+    line.push_back(c);
+    if (c == '\n') break;
+  }
+  return line;
+}
+
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+  const std::optional<RegularFile> file = OpenRegularFile(path);
+  if (!file) return std::nullopt;
+  return file->size;
+}
+
+// The header part of the concatenated file, up to and with the xy sizes.
+std::optional<std::vector<unsigned char>> ConcatHeader(CSkyloomDlg& main,
+                                                       std::string_view requestText,
+                                                       std::int32_t referenceIndex) {
+  const PlateSolveState& state = main.EnsurePlateSolveState();
+  const std::int32_t n = ImageCount(main);
+  const std::optional<RequestId> id =
+      LoadResponseFile(main, PlateSolveWorkPath(kUploadResponseFile), false);
+  if (!id) return std::nullopt;
+  const std::optional<std::string> indexName = FirstLineOf(PlateSolveWorkPath(kSolvedIndexFile));
+  if (!indexName) {
+    SendPlateSolveLog(main, "WriteConcatHeader: Unable to load solved index filename.");
+    return std::nullopt;
+  }
+  int count = 0;
+  const std::optional<LoadedImage> reference = LoadImgAtIndex(main, referenceIndex, count, false);
+  if (!reference) return std::nullopt;
+  const ImgFrame& frame = *reference->frame;
+  const SkyPosition centre = GetImageCenterRADec(frame).value_or(SkyPosition{});
+  ByteWriter w;
+  w.Int32(kConcatVersion);
+  AppendText(w, id->id1);
+  AppendText(w, id->id2);
+  w.Int32(3);
+  w.Int32(state.downsample);
+  w.Double(centre.ra);
+  w.Double(centre.dec);
+  w.Double(GetPixelScale(frame).value_or(0.0));
+  w.Double(1.0);
+  w.Int32(frame.width());
+  w.Int32(frame.height());
+  AppendText(w, *indexName);
+  AppendText(w, requestText);
+  w.Int32(n);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::optional<std::uint64_t> size = FileSize(BatchXYFilePath(i));
+    if (!size) return std::nullopt;
+    w.Int32(static_cast<std::int32_t>(*size));
+  }
+  return w.Take();
+}
+
+// Appends every image's xy list whole; false after its text.
+bool AppendXYFiles(const CSkyloomDlg& main, std::ofstream& out, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::string path = BatchXYFilePath(i);
+    const std::optional<std::uint64_t> size = FileSize(path);
+    if (size && *size > kMaxBatchXYFileBytes)
+      SendPlateSolveLog(main, "AddXYFileToConcatFile: XY file exceeds 1MB.");
+    const auto bytes = size && *size <= kMaxBatchXYFileBytes
+                           ? ReadWholeFile(path, kMaxBatchXYFileBytes)
+                           : std::nullopt;
+    if (!bytes) return false;
+    out.write(reinterpret_cast<const char*>(bytes->data()),
+              static_cast<std::streamsize>(bytes->size()));
+    if (!out) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string BatchXYFilePath(std::int32_t imageIndex) {
+  return PlateSolveWorkPath(PrintfText("xy_list_img%04i", imageIndex + 1));
+}
+
+int ExtractionThreadCount(unsigned processors) {
+  if (processors == 2) return 1;
+  if (processors >= 3 && processors <= 10) return static_cast<int>(processors) - 2;
+  return 8;
+}
+
+int ApplicationThreadCount(unsigned processors) {
+  if (processors == 2) return 1;
+  if (processors >= 3 && processors <= 8) return static_cast<int>(processors) - 2;
+  return 6;
+}
+
+unsigned LogicalProcessorCount() {
+  return std::thread::hardware_concurrency();
+}
+
+bool CreateRemainingXYFiles(CSkyloomDlg& main, std::int32_t downsample, std::int32_t extractMode,
+                            std::int32_t& imageCount, unsigned processors) {
+  const PlateSolveState& state = main.EnsurePlateSolveState();
+  const std::int32_t n = ImageCount(main);
+  if (n > kMaxBatchImages) {
+    SendPlateSolveLog(main, "Error: More than 1000 images in set; please use a smaller set size.");
+    return false;
+  }
+  imageCount = n;
+  if (n < 1) {
+    SendPlateSolveLog(main, "No remaining images in set.");
+    return true;
+  }
+  SendPlateSolveLog(main, "Generating XY files for remaining images...");
+  const int threads = ExtractionThreadCount(processors);
+  std::atomic<int> failures{0};
+  platform::RunWorkerShares(threads, [&](int t) {
+    ExtractShare(main, n, extractMode, downsample, threads, t, failures);
+  });
+  if (state.IsAbortRequested()) {
+    SendPlateSolveLog(main, "CreateRemainingXYFiles: Received abort request.");
+    return false;
+  }
+  if (failures > 0) {
+    SendPlateSolveLog(main,
+                      PrintfText("Failed to extract sources from [%i] images", failures.load()));
+    return false;
+  }
+  return true;
+}
+
+bool ZipRemainingXYFiles(CSkyloomDlg& main, std::string_view requestText,
+                         std::int32_t referenceIndex, const ZipHelpers& helpers) {
+  const std::string concatPath = PlateSolveWorkPath(kConcatFile);
+  std::ofstream out(concatPath, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to create concatenation file.");
+    return false;
+  }
+  const std::optional<std::vector<unsigned char>> header =
+      ConcatHeader(main, requestText, referenceIndex);
+  if (header)
+    out.write(reinterpret_cast<const char*>(header->data()),
+              static_cast<std::streamsize>(header->size()));
+  if (!header || !out) {
+    SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to write header to concatentation file.");
+    return false;
+  }
+  if (!AppendXYFiles(main, out, ImageCount(main))) {
+    SendPlateSolveLog(main,
+                      "ZipRemainingXYFiles: Unable to write XY files to concatentation file.");
+    return false;
+  }
+  out.close();
+  if (!out || !PlateSolve_ZipConcatFile(main, concatPath, helpers)) {
+    SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to zip concatentation file.");
+    return false;
+  }
+  return true;
+}
+
+bool PlateSolve_ZipConcatFile(const CSkyloomDlg& main, const std::string& concatPath,
+                              const ZipHelpers& helpers) {
+  return ZipFile(
+      concatPath, PlateSolveWorkPath(kConcatCompressedFile), true,
+      [&main](std::string text) { SendPlateSolveLog(main, std::move(text)); }, helpers);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The combined solution of a batch request: one solution header per solved image of the set,
+// written into the images' files (the reference image already holds its own).
+
+#include <cstdint>
+
+#include "astrometry/zip_file.h"
+
+class CSkyloomDlg;
+
+inline constexpr std::int32_t kMaxCombinedSolutions = 99999;
+inline constexpr std::int32_t kMaxCombinedSolutionBytes = 26214400;
+
+// The downloaded archive into the combined solution file.
+bool PlateSolve_UnzipCombinedSolution(const CSkyloomDlg& main, const ZipHelpers& helpers = {});
+// Writes every image's solution; false only when the file is not a combined solution.
+bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex);
+bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex, unsigned processors);
