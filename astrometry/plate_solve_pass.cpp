@@ -75,7 +75,7 @@ bool PassThrough(PlateSolveState& state, const std::optional<PlateSolveService>&
 
 bool PlateSolve_RetrieveSolution(PlateSolveState& state, std::int32_t referenceIndex, bool& retry,
                                  double& plateScale) {
-  const std::optional<PlateSolveService> service = LoadPlateSolveService();
+  const std::optional<PlateSolveService> service = LoadPlateSolveService(state.servicePassword);
   if (!service && state.owner)
     SendPlateSolveLog(*state.owner, "RetrieveSolution: No usable plate-solve service address");
   return PassThrough(state, service, {}, {}, referenceIndex, retry, plateScale);

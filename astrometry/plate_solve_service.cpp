@@ -40,7 +40,14 @@ std::optional<PlateSolveService> PlateSolveServiceAt(std::string_view address,
   return service;
 }
 
-std::optional<PlateSolveService> LoadPlateSolveService() {
+std::optional<PlateSolveService> LoadPlateSolveService(
+    const std::optional<SessionPassword>& session) {
   const ServiceHosts hosts = LoadServiceHosts();
-  return PlateSolveServiceAt(hosts.plateSolveService, hosts.plateSolveUser);
+  std::optional<PlateSolveService> service =
+      PlateSolveServiceAt(hosts.plateSolveService, hosts.plateSolveUser);
+  if (service && session && session->userName == service->userName) {
+    service->password = session->password;
+    service->passwordGiven = true;
+  }
+  return service;
 }

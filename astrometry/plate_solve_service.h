@@ -8,6 +8,13 @@
 #include <string_view>
 
 inline constexpr std::string_view kPlaceholderPlateSolvePassword = "+void-pw+";
+inline constexpr std::string_view kPlaceholderPlateSolveUser = "+no-user+";
+
+// The password the user gave for one account, kept in memory for the session only.
+struct SessionPassword {
+  std::string userName;
+  std::string password;
+};
 
 struct PlateSolveService {
   std::string scheme = "https";
@@ -15,6 +22,10 @@ struct PlateSolveService {
   int port = 443;
   std::string userName;
   std::string password = std::string(kPlaceholderPlateSolvePassword);
+  bool passwordGiven = false;  // password is the one the user gave for userName
+
+  // A named account whose password nobody gave yet.
+  bool NeedsPassword() const { return userName != kPlaceholderPlateSolveUser && !passwordGiven; }
 
   // scheme://host:port, with brackets around an IPv6 host.
   std::string BaseUrl() const;
@@ -27,5 +38,6 @@ bool IsLoopbackHost(std::string_view host);
 // and for plain http to a host that is not a loopback address.
 std::optional<PlateSolveService> PlateSolveServiceAt(std::string_view address,
                                                      std::string_view userName);
-// The service of the settings.
-std::optional<PlateSolveService> LoadPlateSolveService();
+// The service of the settings, with the session's password when it was given for its user.
+std::optional<PlateSolveService> LoadPlateSolveService(
+    const std::optional<SessionPassword>& session = std::nullopt);

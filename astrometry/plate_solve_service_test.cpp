@@ -69,4 +69,28 @@ TEST(PlateSolveService, SettingsGiveAddressAndUserButNeverThePassword) {
   EXPECT_FALSE(LoadPlateSolveService());
 }
 
+TEST(PlateSolveService, SessionPasswordServesOnlyTheUserItWasGivenFor) {
+  ScopedDataDir data;
+  const SessionPassword given{"observer", "typed"};
+  const struct {
+    const char* user;
+    std::optional<SessionPassword> session;
+    std::string_view password;
+    bool needsPassword;
+  } cases[] = {
+      {"observer", std::nullopt, kPlaceholderPlateSolvePassword, true},
+      {"observer", given, "typed", false},
+      {"second", given, kPlaceholderPlateSolvePassword, true},
+      {"+no-user+", std::nullopt, kPlaceholderPlateSolvePassword, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    std::ofstream(data.path() / "service_hosts.txt") << "plate_solve_user=" << c.user << "\n";
+    const auto service = LoadPlateSolveService(c.session);
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->password, c.password);
+    EXPECT_EQ(service->NeedsPassword(), c.needsPassword);
+  }
+}
+
 }  // namespace

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "astrometry/plate_solve_pass.h"
+#include "astrometry/plate_solve_service.h"
 
 class CSkyloomDlg;
 
@@ -69,6 +71,8 @@ struct PlateSolveState {
   CSkyloomDlg* owner = nullptr;
   // Set by express mode while it runs: true when its abort flag is set.
   std::function<bool()> expressModeAborted;
+  // The service password the user gave in this session; set only while no run is busy.
+  std::optional<SessionPassword> servicePassword;
 };
 
 // wParam of MSG_PLATE_SOLVE_LOG besides the log lines (0).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "astrometry/plate_solve_run.h"
+#include "astrometry/plate_solve_service.h"
 #include "astrometry/plate_solve_state.h"
 #include "foundation/paths.h"
 #include "improc/progress_log.h"
@@ -239,10 +240,24 @@ void CPlateSolveDlg::OnStartAbort() {
     Log("No images loaded");
     return;
   }
-  if (!state.Start(nullptr)) return;
+  // Asked first: a run could start elsewhere while the question is open.
+  if (!EnsureServicePassword(state) || !state.Start(nullptr)) return;
   SetDlgItemText(kStartButton, "Abort");
   EnableAll(false);
   StartPlateSolveThread(state);
+}
+
+// False when the user cancelled the question for the password the run needs. Unattended runs
+// are never asked: they send the placeholder unless the session holds the password.
+bool CPlateSolveDlg::EnsureServicePassword(PlateSolveState& state) {
+  if (!main_->interactive || main_->autoRunActive) return true;
+  const std::optional<PlateSolveService> service = LoadPlateSolveService(state.servicePassword);
+  if (!service || !service->NeedsPassword()) return true;
+  std::optional<std::string> typed =
+      askPassword_ ? askPassword_(this, service->userName) : std::nullopt;
+  if (!typed) return false;
+  state.servicePassword = SessionPassword{service->userName, std::move(*typed)};
+  return true;
 }
 
 void CPlateSolveDlg::OnRunFinished() {

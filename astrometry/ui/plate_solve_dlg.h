@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "astrometry/plate_solve_settings.h"
+#include "astrometry/ui/plate_solve_password_prompt.h"
 #include "foundation/ui/my_dialog.h"
 
 class CSkyloomDlg;
+struct PlateSolveState;
 
 // What the window reaches of the main window's other windows.
 struct PlateSolveWindowLinks {
@@ -30,6 +32,8 @@ class CPlateSolveDlg : public CMyDialog {
   bool RemovingWcs() const { return removingWcs_; }
 
   bool WriteSettingsFile(bool perObservatory);
+  // Replaces the question for the service password.
+  void SetPasswordPrompt(PlateSolvePasswordPrompt prompt) { askPassword_ = std::move(prompt); }
   // The end of a run: Start again and the controls enabled.
   void OnRunFinished();
 
@@ -45,6 +49,7 @@ class CPlateSolveDlg : public CMyDialog {
   void OnDefaults();
   void OnUniqueToObservatory();
   void OnStartAbort();
+  bool EnsureServicePassword(PlateSolveState& state);
   void OnRemoveWcs();
   void OnRemovalDone();
   void ToggleFlag(bool& flag);
@@ -54,6 +59,7 @@ class CPlateSolveDlg : public CMyDialog {
   CSkyloomDlg* main_;
   PlateSolveWindowLinks links_;
   PlateSolveSettings settings_;
+  PlateSolvePasswordPrompt askPassword_ = AskPlateSolvePassword;
   bool perObservatory_ = false;
   std::atomic<bool> removingWcs_{false};
   std::thread removalThread_;
