@@ -423,7 +423,8 @@ TEST(PlateSolveBatch, PassSolvesTheWholeSetThroughTheScriptedService) {
   EXPECT_EQ(parts[0].substr(0, 50), "fileToUpload|varnu-file.fits|application/octet-str");
   EXPECT_EQ(parts[1], "username||application/octet-stream|observer");
   EXPECT_EQ(parts[2], "password||application/octet-stream|" + PasswordDigest("secret"));
-  EXPECT_EQ(parts[3].substr(0, 36), "img_info||application/octet-stream|");
+  EXPECT_EQ(parts[3].substr(0, 35), "img_info||application/octet-stream|");
+  EXPECT_TRUE(parts[3].ends_with(".000000x3x300x200")) << parts[3];
   EXPECT_EQ(parts[4], "submit|||Upload Image");
   const std::string archive = set.t.dir.str() + "/uploaded.gz";
   WriteBytes(archive, parts[0].substr(parts[0].find("octet-stream|") + 13));
