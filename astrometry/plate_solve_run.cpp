@@ -199,7 +199,7 @@ void PlateSolveState::ReadExpectedFromHeader() {
 }
 
 bool PlateSolveState::Run() {
-  return Run(PlateSolve_RetrieveSolution);
+  return pass ? Run(pass) : Run(PlateSolve_RetrieveSolution);
 }
 
 bool PlateSolveState::Run(const PlateSolvePass& pass) {

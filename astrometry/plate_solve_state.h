@@ -39,7 +39,7 @@ struct PlateSolveState {
   // Prepares a run from the stored settings (options override them); false after the box
   // that says why not. Starts no thread.
   bool Start(const PlateSolveOptions* options);
-  // The run thread's body; pass is the solving pass.
+  // The run thread's body with the pass below; pass is the solving pass.
   bool Run();
   bool Run(const PlateSolvePass& pass);
   // The end of a run on the main thread; refreshWindows updates the image list and the
@@ -69,6 +69,8 @@ struct PlateSolveState {
   double scaleUpper = -1.0;
   std::int32_t refImageChoice = 0;  // 0 automatic, 1 first, 2 middle, 3 last
   CSkyloomDlg* owner = nullptr;
+  // The solving pass of Run(); empty: the service of the settings.
+  PlateSolvePass pass;
   // Set by express mode while it runs: true when its abort flag is set.
   std::function<bool()> expressModeAborted;
   // The service password the user gave in this session; set only while no run is busy.

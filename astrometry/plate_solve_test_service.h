@@ -160,8 +160,8 @@ inline bool Logged(const std::vector<std::string>& lines, std::string_view text)
   return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 
-// varnu_solve_service with the stand-in solver, listening on a free loopback port for the life
-// of the object; its files go to folder.
+// varnu_solve_service with the stand-in solver (or solver), listening on a free loopback port for
+// the life of the object; its files go to folder.
 class RealSolveService {
  public:
   static std::filesystem::path Program() {
@@ -181,7 +181,9 @@ class RealSolveService {
     return quick;
   }
 
-  explicit RealSolveService(const std::filesystem::path& folder) : folder_(folder) {
+  explicit RealSolveService(const std::filesystem::path& folder,
+                            const std::filesystem::path& solver = Solver())
+      : folder_(folder) {
     std::filesystem::create_directories(folder);
     const std::string passwordFile = (folder / "pw").string();
     WriteBytes(passwordFile, "secret\n");
@@ -193,7 +195,7 @@ class RealSolveService {
         Program(),
         std::vector<std::string>{"--user", "observer", "--password-file", passwordFile, "--port",
                                  "0", "--port-file", (folder / "port").string(), "--data", "data",
-                                 "--solve-field", Solver().string()},
+                                 "--solve-field", solver.string()},
         options);
     // The port file appears once the service listens.
     while (running_.started() && !std::filesystem::exists(folder / "port") && !running_.Wait(10)) {

@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <map>
-#include <numbers>
 
 #include "foundation/binary_io.h"
 #include "imagemodel/fits_card.h"
@@ -16,114 +14,45 @@
 #include "solve_service/solve_service.h"
 #include "tests/solve_service_client.h"
 #include "tests/test_support.h"
+#include "tests/tycho2_field_frames.h"
 
 namespace solve_service {
 namespace {
 
-constexpr const char* kIndexFile = "/usr/share/astrometry/index-tycho2-10.littleendian.fits";
-constexpr double kDegree = std::numbers::pi / 180;
+using varnu::test::Sky;
+
+constexpr double kDegree = varnu::test::kRadiansPerDegree;
 constexpr int kSide = 1024;
 constexpr double kScale = 10.0;  // arcseconds per pixel
 
-struct Sky {
-  double ra;  // radians
-  double dec;
-};
-
-using Cards = std::map<std::string, std::string, std::less<>>;
-
-// The star table of an index file: unit vectors stored as u32 between the tree's bounds.
-std::vector<Sky> IndexStars(const std::vector<unsigned char>& file) {
-  std::vector<double> range;
-  std::vector<Sky> stars;
-  for (std::size_t at = 0; at < file.size();) {
-    Cards cards;
-    for (bool end = false; !end && at + kFitsBlockSize <= file.size(); at += kFitsBlockSize) {
-      for (std::size_t c = 0; c < kFitsBlockSize && !end; c += kFitsCardSize) {
-        const std::string_view card(reinterpret_cast<const char*>(&file[at + c]), kFitsCardSize);
-        end = card.starts_with("END ");
-        if (card.substr(8, 1) == "=") {
-          cards.emplace(TrimBlanks(card.substr(0, 8)), ParseFitsValue(card.substr(8)));
-        }
-      }
-    }
-    const std::size_t size =
-        cards["NAXIS"] == "2" ? std::stoul(cards["NAXIS1"]) * std::stoul(cards["NAXIS2"]) : 0;
-    ByteReader data(
-        std::span<const unsigned char>(file).subspan(at, std::min(size, file.size() - at)));
-    if (cards["TTYPE1"] == "kdtree_range_stars") {
-      while (const auto value = data.Double()) range.push_back(*value);
-    } else if (cards["TTYPE1"] == "kdtree_data_stars" && range.size() == 7) {
-      for (std::size_t i = 0; i < size / 12; ++i) {
-        double xyz[3];
-        for (int k = 0; k < 3; ++k) {
-          xyz[k] = range[k] + static_cast<std::uint32_t>(*data.Int32()) / range[6];
-        }
-        stars.push_back({std::atan2(xyz[1], xyz[0]), std::asin(std::clamp(xyz[2], -1.0, 1.0))});
-      }
-    }
-    at += (size + kFitsBlockSize - 1) / kFitsBlockSize * kFitsBlockSize;
-  }
-  return stars;
-}
-
-// Stars of a kSide x kSide frame centred on centre, up rotated by rotation (radians) east of
-// north, in the gnomonic projection; the frame's centre is pixel (kSide + 1) / 2.
+// The camera's stars as an xy list, brightest first in the table's order.
 std::vector<XyStar> Frame(const std::vector<Sky>& stars, Sky centre, double rotation) {
   std::vector<XyStar> frame;
-  const double pixel = kScale / 3600 * kDegree;
-  for (const Sky& s : stars) {
-    const double cosC = std::sin(centre.dec) * std::sin(s.dec) +
-                        std::cos(centre.dec) * std::cos(s.dec) * std::cos(s.ra - centre.ra);
-    if (cosC < std::cos(3 * kDegree)) continue;
-    const double xi = std::cos(s.dec) * std::sin(s.ra - centre.ra) / cosC;
-    const double eta = (std::cos(centre.dec) * std::sin(s.dec) -
-                        std::sin(centre.dec) * std::cos(s.dec) * std::cos(s.ra - centre.ra)) /
-                       cosC;
-    const double u = (xi * std::cos(rotation) - eta * std::sin(rotation)) / pixel;
-    const double v = (xi * std::sin(rotation) + eta * std::cos(rotation)) / pixel;
-    const float x = static_cast<float>((kSide + 1) / 2.0 - u);
-    const float y = static_cast<float>((kSide + 1) / 2.0 + v);
-    if (x > 1 && x < kSide && y > 1 && y < kSide) {
-      frame.push_back({x, y, 5000.0f - static_cast<float>(frame.size()), 100.0f});
-    }
+  for (const auto& p : varnu::test::FieldStars(stars, {centre, rotation, kScale, kSide})) {
+    frame.push_back({static_cast<float>(p.x), static_cast<float>(p.y),
+                     5000.0f - static_cast<float>(frame.size()), 100.0f});
   }
   return frame;
-}
-
-double HeaderValue(std::string_view header, std::string_view keyword) {
-  for (std::size_t at = 0; at + kFitsCardSize <= header.size(); at += kFitsCardSize) {
-    const std::string_view card = header.substr(at, kFitsCardSize);
-    if (TrimBlanks(card.substr(0, 8)) == keyword) {
-      return std::stod(CleanNumericValue(card.substr(8)));
-    }
-  }
-  return NAN;
 }
 
 // The solution's centre matches within 2 arcseconds and its rotation within 0.05 degrees.
 void ExpectSolution(std::string_view header, Sky centre, double rotation) {
   ASSERT_TRUE(IsPlateSolutionHeader(header));
-  EXPECT_DOUBLE_EQ(HeaderValue(header, "CRPIX1"), (kSide + 1) / 2.0);
-  const double ra = HeaderValue(header, "CRVAL1") * kDegree;
-  const double dec = HeaderValue(header, "CRVAL2") * kDegree;
-  const double separation =
-      std::acos(std::min(1.0, std::sin(dec) * std::sin(centre.dec) +
-                                  std::cos(dec) * std::cos(centre.dec) * std::cos(ra - centre.ra)));
-  EXPECT_LT(separation / kDegree * 3600, 2.0);
-  const double angle = std::atan2(HeaderValue(header, "CD2_1"), HeaderValue(header, "CD2_2"));
-  EXPECT_NEAR(angle / kDegree, rotation / kDegree, 0.05);
+  EXPECT_DOUBLE_EQ(varnu::test::HeaderValue(header, "CRPIX1"), (kSide + 1) / 2.0);
+  const auto error = varnu::test::SolutionErrorOf(header, {centre, rotation, kScale, kSide});
+  EXPECT_LT(error.centreArcsec, 2.0);
+  EXPECT_NEAR(error.rotationDegrees, 0, 0.05);
 }
 
 TEST(SolveFieldRealTest, SolvesIndexFramesAloneAndAsABatch) {
   const std::string program = FindProgram("solve-field");
-  if (program.empty() || !std::filesystem::exists(kIndexFile)) {
+  if (program.empty() || !std::filesystem::exists(varnu::test::kTycho2IndexFile)) {
     GTEST_SKIP() << "needs solve-field and the Tycho-2 index files (Debian packages "
                     "astrometry.net and astrometry-data-tycho2-10-19-littleendian)";
   }
-  const auto file = ReadWholeFile(kIndexFile, 1u << 30);
+  const auto file = ReadWholeFile(varnu::test::kTycho2IndexFile, 1u << 30);
   ASSERT_TRUE(file);
-  const auto stars = IndexStars(*file);
+  const auto stars = varnu::test::IndexStars(*file);
   ASSERT_GT(stars.size(), 100000u);
 
   varnu::test::TempDir data;
