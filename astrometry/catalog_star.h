@@ -2,6 +2,7 @@
 // One reference star of the star catalog. The record is copied whole into comparison-star lists
 // and written whole into observation files, so its 144-byte layout is fixed.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -71,3 +72,15 @@ struct CatalogStar {
   }
 };
 static_assert(sizeof(CatalogStar) == 144);
+static_assert(offsetof(CatalogStar, id2) == 24);
+static_assert(offsetof(CatalogStar, ra) == 32);
+static_assert(offsetof(CatalogStar, dec) == 40);
+static_assert(offsetof(CatalogStar, instrumentalMagnitude) == 48);
+static_assert(offsetof(CatalogStar, magnitude) == 56);
+static_assert(offsetof(CatalogStar, measured) == 64);
+static_assert(offsetof(CatalogStar, bandMilli) == 104);
+static_assert(offsetof(CatalogStar, kind) == 128);
+static_assert(offsetof(CatalogStar, flags) == 130);
+static_assert(offsetof(CatalogStar, pixelX) == 132);
+static_assert(offsetof(CatalogStar, pixelY) == 136);
+static_assert(offsetof(CatalogStar, reserved) == 140);

@@ -30,6 +30,11 @@ struct CatalogQuery {
   double maxMagnitude = 0.0;
 };
 
+struct NearestCatalogStar {
+  CatalogStar* star = nullptr;
+  double distance = 1e9;  // pixels
+};
+
 class StarCatalog {
  public:
   explicit StarCatalog(CSkyloomDlg* owner);
@@ -44,6 +49,10 @@ class StarCatalog {
   // The photometry (0x0002) and usable (0x0001) lists from the stars.
   void RebuildLists();
   void Clear();
+  // The nearest star of stars to a pixel of the first frame, within 5 pixels through its plate
+  // solution, and its pixel distance (1e9 when there is none).
+  NearestCatalogStar FindNearestStarToPixel(const CatalogStarRefs& stars, double x, double y) const;
+  NearestCatalogStar FindNearestStarToPixel(CatalogStarList& stars, double x, double y) const;
 
   CSkyloomDlg* owner = nullptr;
   StarCatalogSettings settings;

@@ -3,9 +3,20 @@
 // settings_starcatalog.dat in the data folder (version word first).
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 inline constexpr std::size_t kStarCatalogSettingsBytes = 42088;
+inline constexpr std::int32_t kStarCatalogSettingsVersion = 0x20002;
+// Without the minimum-count fields.
+inline constexpr std::int32_t kStarCatalogSettingsOlderVersion = 0x20001;
+inline constexpr const char* kStarCatalogSettingsFile = "/settings_starcatalog.dat";
+// The older settings of the VizieR access, imported when the settings file is missing.
+inline constexpr const char* kVizierConfFile = "/vizier_conf.dat";
+inline constexpr std::int32_t kVizierConfVersion = 0x20007;
+inline constexpr std::size_t kVizierConfBytes = 8239;
 
 struct StarCatalogSettings {
   std::string cmc15Path, apassPath, ucac4Path, gaiaDr2Path, atlasPath, gaiaEdr3Path;
@@ -31,4 +42,25 @@ struct StarCatalogSettings {
   bool bandFromImageHeader = false;
   bool noThirdOrderSolutions = false;
   bool keepSolutionWhenModified = false;
+
+  bool operator==(const StarCatalogSettings&) const = default;
 };
+
+std::vector<unsigned char> EncodeStarCatalogSettingsFile(const StarCatalogSettings& settings);
+// The record of a 0x20001 or 0x20002 file, marked valid; nothing for another version or a
+// short file.
+std::optional<StarCatalogSettings> DecodeStarCatalogSettingsFile(
+    std::span<const unsigned char> bytes);
+// The fields a vizier_conf.dat file holds, over settings, marked valid; false for another
+// version or a short file (settings then as they were).
+bool DecodeVizierConf(std::span<const unsigned char> bytes, StarCatalogSettings& settings);
+
+// The defaults, then the settings file of the data folder, or without one the older file.
+// False (with the defaults) when neither could be read.
+bool LoadStarCatalogSettings(StarCatalogSettings& settings);
+bool ImportVizierConf(StarCatalogSettings& settings);
+bool SaveStarCatalogSettings(const StarCatalogSettings& settings);
+
+// The reference epoch of the selected catalog, seconds since 1970 (UTC); 0 after an error box
+// for an unknown catalog.
+std::int64_t GetCatalogEpoch(const StarCatalogSettings& settings);
