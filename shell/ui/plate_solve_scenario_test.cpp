@@ -29,9 +29,6 @@ namespace {
 using namespace varnu::test;
 namespace fs = std::filesystem;
 
-// The batch of the rest of the set is not sent yet; flip once it is.
-constexpr bool kBatchSolveBuilt = false;
-
 constexpr const char* kSolveField = "/usr/bin/solve-field";
 constexpr int kSide = 1024;
 constexpr double kScale = 10.5;  // arcseconds per pixel: a field 3 degrees wide
@@ -108,8 +105,10 @@ struct Scenario {
     PlateSolveState& state = p.main.EnsurePlateSolveState();
     std::optional<PlateSolveService> settings = LoadPlateSolveService();
     EXPECT_TRUE(settings);
-    settings->password = "secret";  // the session's password
-    state.pass = PlateSolvePassAt(*settings, RealSolveService::QuickPolling());
+    settings->password = "secret";
+    state.servicePassword = SessionPassword{"observer", "secret"};  // given earlier this session
+    state.pass = PlateSolvePassAt(*settings, RealSolveService::QuickPolling(),
+                                  {.folder = std::string(VARNU_TEST_BIN_DIR) + "/bin/000_misc"});
     p.window.SendCommand(32812);
     CPlateSolveDlg& dlg = *p.window.PlateSolve();
     dlg.SetDlgItemText(1165, "5");
@@ -235,7 +234,6 @@ TEST_F(PlateSolveScenarioUiTest, ReferenceImageOfTheSetIsSolvedAndTheTrackerTake
 }
 
 TEST_F(PlateSolveScenarioUiTest, WholeSetIsSolvedWithTheReferenceMarked) {
-  if (!kBatchSolveBuilt) GTEST_SKIP() << "batch solve not built yet";
   TempDir lights;
   const auto cameras = Pointings();
   Scenario s(WriteSet(lights, cameras));
