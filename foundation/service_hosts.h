@@ -2,6 +2,7 @@
 // The addresses of outside services, read from "service_hosts.txt" in the data folder: one
 // "key=value" a line, '#' starts a comment; a missing file or key keeps the default.
 
+#include <array>
 #include <string>
 
 struct ServiceHosts {
@@ -9,6 +10,11 @@ struct ServiceHosts {
   std::string webSite = "https://www.varnu.org";
   std::string plateSolveService = "https://platesolve.varnu.org";  // scheme, host and port
   std::string plateSolveUser = "+no-user+";
+  // The VizieR server and its mirrors: a host name, or scheme, host and port.
+  std::array<std::string, 9> vizierServers = {
+      "vizier.cds.unistra.fr", "vizier.cfa.harvard.edu", "vizier.nao.ac.jp",
+      "vizier.iucaa.in",       "vizier.china-vo.org",    "vizier.inasan.ru",
+      "vizier.idia.ac.za",     "vizier.hia.nrc.ca",      "vizier.ast.cam.ac.uk"};
 };
 
 ServiceHosts LoadServiceHosts();

@@ -349,8 +349,7 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
     case 32793:
       return main_.OnProgressLogLine(text ? *text : std::string(), static_cast<int>(m.lParam));
     case 32795:
-      OnVizierProgress(m.wParam, m.lParam, text);
-      return 0;
+      return OnVizierProgress(m.wParam, m.lParam, text);
     case 32802:
       OnProgressWindow(static_cast<int>(m.wParam), m.lParam, text);
       return 0;
@@ -435,8 +434,8 @@ void CSkyloomWnd::OnProgressWindow(int sub, platform::LPARAM value, const std::s
   }
 }
 
-void CSkyloomWnd::OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam,
-                                   const std::string* text) {
+LRESULT CSkyloomWnd::OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam,
+                                      const std::string* text) {
   if (wParam == 0 && lParam != 0) {
     if (!vizier_ || !vizier_->IsWindow()) {
       vizier_ = std::make_unique<CProgressVizierDlg>(this);
@@ -446,9 +445,12 @@ void CSkyloomWnd::OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lPa
     vizier_->ShowWindow(SW_SHOW);
   } else if (wParam == 0) {
     vizier_.reset();
-  } else if (vizier_ && text) {
+  } else if (!vizier_ || !vizier_->IsWindow() || vizier_->IsCancelled()) {
+    return 1;  // the download stops
+  } else if (text) {
     vizier_->SetStatusText(*text);
   }
+  return 0;
 }
 
 void CSkyloomWnd::ShowDownloadStatus(bool open) {

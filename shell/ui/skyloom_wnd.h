@@ -84,7 +84,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Tool windows of the built subsystems.
   void OpenProgressWindow(bool open);
   void OnProgressWindow(int subCommand, platform::LPARAM value, const std::string* text);
-  void OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam, const std::string* text);
+  // A text answers 1 when the window is gone or was cancelled.
+  platform::LRESULT OnVizierProgress(platform::WPARAM wParam, platform::LPARAM lParam,
+                                     const std::string* text);
   void ShowDownloadStatus(bool open);
   void OpenLogWindow(const std::string* block);
   void OpenComputeConfidenceProgress(bool open);

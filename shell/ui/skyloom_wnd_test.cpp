@@ -14,6 +14,7 @@
 #include "foundation/ui/progress_dlg.h"
 #include "foundation/ui/progress_generic_dlg.h"
 #include "foundation/ui/progress_main_dlg.h"
+#include "foundation/ui/progress_vizier_dlg.h"
 #include "foundation/window_placement_file.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/process.h"
@@ -141,6 +142,25 @@ TEST(MainWindowUiTest, GenericProgressWindowFollowsItsMessages) {
   EXPECT_EQ(g->GetDlgItemText(1011), "20/50");
   send(5, 0);
   EXPECT_EQ(p.window.GenericProgress(), nullptr);
+}
+
+TEST(MainWindowUiTest, VizierProgressTextsTellTheDownloadWhenToStop) {
+  ScopedDataDir data;
+  Program p;
+  auto text = [&](const char* t) {
+    return p.window.SendMessage(platform::MakeTextMessage(32795, t, 1));
+  };
+  EXPECT_EQ(text("Downloading Vizier data (4 KB)"), 1);  // no window
+  p.window.SendMessage(platform::MakeMessage(32795, 0, 1));
+  ASSERT_NE(p.window.VizierProgress(), nullptr);
+  EXPECT_EQ(text("Downloading Vizier data (8 KB)"), 0);
+  EXPECT_EQ(p.window.VizierProgress()->GetDlgItemText(1011), "Downloading Vizier data (8 KB)");
+  p.window.VizierProgress()->SendCommand(1041);  // Cancel
+  EXPECT_EQ(text("Downloading Vizier data (12 KB)"), 1);
+  p.window.SendMessage(platform::MakeMessage(32795, 0, 1));  // a new download
+  EXPECT_EQ(text("Connecting to 'vizier.cds.unistra.fr'..."), 0);
+  p.window.SendMessage(platform::MakeMessage(32795, 0, 0));
+  EXPECT_EQ(p.window.VizierProgress(), nullptr);
 }
 
 TEST(MainWindowUiTest, ProgressLogLinesFromAWorkerAppearInTheLogWindow) {

@@ -1,0 +1,11 @@
+#pragma once
+// The position test of the catalog loaders: a star is kept when its rounded pixel lies on the
+// frame and that pixel converts back to the star (points behind the tangent plane do not).
+
+#include "astrometry/wcs_solution.h"
+
+// Wraps ra into [0, 360) in place.
+bool CatalogStarOnFrame(const WCSSolution& solution, double& ra, double dec, int width, int height);
+
+// The pixel converts back to within 0.01 degrees in RA (the shorter way round) and in Dec.
+bool PixelMatchesSky(const WCSSolution& solution, double ra, double dec, double x, double y);

@@ -1,0 +1,162 @@
+#include "astrometry/ucac4_zone_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "astrometry/catalog_test_frame.h"
+#include "foundation/atomic_file_writer.h"
+#include "foundation/printf_text.h"
+
+namespace {
+
+using namespace varnu::test;
+namespace fs = std::filesystem;
+
+struct ZoneStar {
+  double ra = 0.0, dec = 0.1;
+  int magm = 12500;  // millimagnitudes
+  std::uint32_t twoMass = 1;
+  std::array<std::uint16_t, 5> apass{13100, 12600, 12800, 12300, 12100};  // B V g r i
+};
+
+// A record in the 78-byte zone layout; the fields the reader skips carry filler bytes.
+std::vector<unsigned char> Record(const ZoneStar& s) {
+  std::vector<unsigned char> r(78);
+  for (std::size_t k = 0; k < r.size(); ++k) r[k] = static_cast<unsigned char>(0xA0 + k);
+  auto put = [&r](std::size_t at, std::uint64_t value, int bytes) {
+    for (int b = 0; b < bytes; ++b) r[at + b] = static_cast<unsigned char>(value >> (8 * b));
+  };
+  put(0, std::uint64_t(std::llround(s.ra * 3600000.0)), 4);
+  put(4, std::uint64_t(std::llround((s.dec + 90.0) * 3600000.0)), 4);
+  put(8, std::uint64_t(s.magm), 2);
+  put(30, s.twoMass, 4);
+  for (std::size_t k = 0; k < 5; ++k) put(46 + 2 * k, s.apass[k], 2);
+  return r;
+}
+
+std::vector<unsigned char> Records(std::vector<ZoneStar> stars) {
+  std::vector<unsigned char> bytes;
+  for (const ZoneStar& s : stars) {
+    const auto r = Record(s);
+    bytes.insert(bytes.end(), r.begin(), r.end());
+  }
+  return bytes;
+}
+
+// Sorted by RA as in the catalog.
+void WriteZone(const fs::path& folder, int zone, std::vector<ZoneStar> stars) {
+  std::sort(stars.begin(), stars.end(), [](auto& a, auto& b) { return a.ra < b.ra; });
+  fs::create_directories(folder);
+  WriteFileBytes(folder / PrintfText("z%03d", zone), Records(stars));
+}
+
+// The zone's 1440 bin lines at their place in the index; the other zones' lines stay a hole.
+void WriteIndex(const fs::path& folder, int zone, const std::vector<ZoneStar>& stars) {
+  std::ofstream index(folder / "u4index.asc", std::ios::binary);
+  index.seekp(std::streamoff(zone - 1) * 30246);
+  for (int bin = 0; bin < 1440; ++bin) {
+    auto below = [&stars](double ra) {
+      return std::count_if(stars.begin(), stars.end(), [ra](auto& s) { return s.ra < ra; });
+    };
+    const long first = below(bin * 0.25);
+    const long count = below((bin + 1) * 0.25) - first;
+    index << PrintfText(bin == 0 ? "%16ld%10ld\n" : "%10ld%10ld\n", first, count);
+  }
+}
+
+TEST(Ucac4ZoneReaderTest, OfflineLoadTakesTheFrameStarsWithA2MassIdentifier) {
+  CatalogTestFrame t(10.0, 0.1);
+  TempDir copy;
+  t.catalog.settings.ucac4Path = copy.str();
+  auto at = [&t](double x, double y) { return t.Sky(x, y); };
+  std::vector<ZoneStar> stars = {
+      {at(100, 100).ra, at(100, 100).dec},
+      {at(200, 300).ra, at(200, 300).dec, 12000, 0},  // no 2MASS identifier
+      {at(300, 200).ra, at(300, 200).dec, 13500, 7, {14100, 20000, 13800, 13300, 13100}},
+      {at(450, 50).ra, at(450, 50).dec, 14500},
+      {at(550, 350).ra, at(550, 350).dec, 15500}};
+  WriteZone(copy.path() / "u4b", 451, stars);
+
+  ASSERT_TRUE(LoadUcac4Offline(t.catalog, t.query));
+  EXPECT_TRUE(t.BoxTexts().empty());
+  std::sort(stars.begin(), stars.end(), [](auto& a, auto& b) { return a.ra < b.ra; });
+  std::erase_if(stars, [](auto& s) { return s.twoMass == 0; });
+  EXPECT_EQ(ReadFileBytes(t.data.path() / "ucac4_extract.dat"), Records(stars));
+  ASSERT_EQ(t.catalog.stars.size(), 4u);
+  auto star = t.catalog.stars.begin();
+  for (const ZoneStar& s : stars) {
+    SCOPED_TRACE(s.magm);
+    const bool noV = s.apass[1] == 20000;
+    EXPECT_NEAR(star->ra, s.ra, 1e-6);
+    EXPECT_NEAR(star->dec, s.dec, 1e-6);
+    EXPECT_EQ(star->kind, kCatalogUcac4);
+    EXPECT_EQ(star->flags, noV ? kStarFromCatalog : 0x7);
+    EXPECT_NEAR(star->magnitude, noV ? s.magm / 1000.0 : s.apass[1] / 1000.0, 1e-9);
+    EXPECT_EQ(star->bandMilli[kSlotV], noV ? 0 : s.apass[1]);
+    EXPECT_EQ(star->bandMilli[kSloti], s.apass[4]);
+    ++star;
+  }
+}
+
+TEST(Ucac4ZoneReaderTest, BoxesAcrossRaZeroReadBothEndsOfTheZone) {
+  std::vector<ZoneStar> stars = {{0.05}, {0.3}, {180.0}, {359.8}, {359.95}};
+  for (int k = 0; k < 100; ++k) stars.push_back({100.7 + 2 * k});  // beyond the search span
+  std::sort(stars.begin(), stars.end(), [](auto& a, auto& b) { return a.ra < b.ra; });
+  const struct {
+    double ra;
+    std::int64_t count;
+  } cases[] = {{0.2, 4}, {359.9, 4}, {180.0, 1}, {10.0, 0}, {150.5, 1}};
+  for (const bool indexed : {false, true}) {
+    TempDir copy;
+    WriteZone(copy.path(), 451, stars);
+    if (indexed) WriteIndex(copy.path(), 451, stars);
+    for (const auto& c : cases)
+      EXPECT_EQ(ExtractUcac4Stars(nullptr, c.ra, 0.1, 1.0, 1.0, copy.str()), c.count)
+          << c.ra << (indexed ? " with the index" : "");
+    TempDir out;
+    AtomicFileWriter file;
+    ASSERT_TRUE(file.Open((out.path() / "extract").string()));
+    EXPECT_EQ(ExtractUcac4Stars(&file, 0.2, 0.1, 1.0, 1.0, copy.str()), 4);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadFileBytes(out.path() / "extract"),
+              Records({stars[0], stars[1], stars[103], stars[104]}));
+  }
+}
+
+TEST(Ucac4ZoneReaderTest, ZoneFilesAreLookedForUnderThePathThenItsU4bFolder) {
+  const struct {
+    bool top, sub;
+    std::uint64_t size;  // 0: none found
+  } cases[] = {{true, false, 78}, {false, true, 156}, {true, true, 78}, {false, false, 0}};
+  for (const auto& c : cases) {
+    TempDir copy;
+    if (c.top) WriteZone(copy.path(), 12, {{1.0}});
+    if (c.sub) WriteZone(copy.path() / "u4b", 12, {{1.0}, {2.0}});
+    for (const std::string& path : {copy.str(), copy.str() + "/"}) {
+      const auto file = OpenUcac4ZoneFile(12, path);
+      EXPECT_EQ(file ? file->size : 0, c.size) << path;
+    }
+    EXPECT_FALSE(OpenUcac4ZoneFile(13, copy.str()));
+  }
+}
+
+TEST(Ucac4ZoneReaderTest, LoadFailsWithoutStarsFrameOrScratchFile) {
+  CatalogTestFrame t(10.0, 0.1);
+  TempDir empty;
+  t.catalog.settings.ucac4Path = empty.str();
+  EXPECT_FALSE(LoadUcac4Offline(t.catalog, t.query));
+  EXPECT_EQ(t.BoxTexts(), std::vector<std::string>{"No stars returned from local UCAC4 catalog\r\n"
+                                                   "Please verify settings in Settings->Star "
+                                                   "Catalog"});
+  EXPECT_FALSE(ReadUcac4Extract(t.catalog, (empty.path() / "missing").string(), 9, 20));
+  WriteFileBytes(empty.path() / "scratch", Records({{10.0}}));
+  t.main.runFrames.clear();
+  EXPECT_FALSE(ReadUcac4Extract(t.catalog, (empty.path() / "scratch").string(), 9, 20));
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The query of the VizieR service: one POST to a server of the list (a setting, nine entries)
+// whose tab-separated reply is kept in vizier_results.txt in the data folder. The query runs on
+// the catalog worker thread and drives the main dialog's VizieR progress window.
+
+#include <string>
+#include <string_view>
+
+struct StarCatalogSettings;
+class StarCatalog;
+
+// wParam 0 and lParam 1 opens the window, lParam 0 closes it; wParam 1 shows the text and
+// answers nonzero when the window is gone or was cancelled.
+constexpr unsigned MSG_VIZIER_PROGRESS = 32795;
+
+inline constexpr int kVizierServerCount = 9;
+
+// The host name of a server index; "Unknown" for any other index.
+std::string GetVizierServerName(int index);
+// The server as the setting gives it (a host name, or scheme, host and port); "Unknown" for an
+// index outside the list.
+std::string GetVizierServerAddress(int index);
+
+// The request body for the settings' catalog (3 Gaia DR2, otherwise UCAC4), a line each.
+std::string VizierRequestBody(const StarCatalogSettings& settings, double ra, double dec,
+                              int radiusArcmin);
+
+// The data folder's vizier_results.txt.
+std::string VizierResultsPath();
+
+// Sends the request for the stars within radiusArcmin of (ra, dec) and writes the reply into
+// the results file (replaced only when the whole reply arrived). Failures are shown through the
+// main dialog; a cancelled download fails without a text.
+bool QueryVizier(const StarCatalog& catalog, std::string_view server, double ra, double dec,
+                 int radiusArcmin);

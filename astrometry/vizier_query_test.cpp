@@ -1,0 +1,247 @@
+#include "astrometry/vizier_query.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "astrometry/catalog_test_frame.h"
+#include "astrometry/vizier_rows.h"
+#include "foundation/printf_text.h"
+#include "tests/loopback_server.h"
+#include "tracker/recording_main_window.h"
+
+namespace {
+
+using namespace varnu::test;
+
+// The run tests' window that also keeps every VizieR progress message in order and answers
+// as a cancelled progress window would.
+class VizierWindow : public RecordingMainWindow {
+ public:
+  using RecordingMainWindow::RecordingMainWindow;
+  platform::LRESULT HandleMessage(platform::Message& m) override {
+    if (m.id != MSG_VIZIER_PROGRESS) return RecordingMainWindow::HandleMessage(m);
+    if (m.wParam == 0) {
+      events.push_back(m.lParam ? "<open>" : "<close>");
+      return 0;
+    }
+    events.push_back(m.text.value_or("<no text>"));
+    return cancelled ? 1 : 0;
+  }
+
+  std::vector<std::string> events;
+  bool cancelled = false;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+constexpr const char* kUcac4Head =
+    "#\n#   VizieR Astronomical Server vizier.cds.unistra.fr\n"
+    "#    Date: 2024-03-01T20:00:00 [V7.33.3]\n"
+    "#   In case of problem, please report to:\tcds-question@unistra.fr\n#\n"
+    "#Coosys\tJ2000:\teq_FK5 J2000\n"
+    "#INFO\tvotable-version=1.99+ (14-Oct-2013)\t\n#INFO\t-ref=VIZ65e1f2a3b4c5\n"
+    "#INFO\t-out.max=unlimited\n#\n#RESOURCE=yCat_1322\n#Name: I/322A\n"
+    "#Title: UCAC4 Catalogue (Zacharias+, 2012)\n#Table\tI_322A_out:\n#Name: I/322A/out\n"
+    "#Title: The UCAC4 catalogue (113780093 rows)\n"
+    "#Column\t_r\t(F6.3)\tDistance from center (010.000000+00.100000)[FK5/J2000 2000.0]\t"
+    "[ucd=pos.angDistance]\n"
+    "#Column\t_RAJ2000\t(F11.7)\tRight ascension (FK5, Equinox=J2000.0) (computed by VizieR, "
+    "not part of the original data)\t[ucd=pos.eq.ra]\n"
+    "#Column\tf.mag\t(F6.3)\t?UCAC fit model magnitude (579-642 nm)\t[ucd=phot.mag]\n"
+    "_r\t_RAJ2000\t_DEJ2000\tf.mag\tBmag\tVmag\tgmag\trmag\timag\tpmRA\tpmDE\n"
+    "arcmin\tdeg\tdeg\tmag\tmag\tmag\tmag\tmag\tmag\tmas/yr\tmas/yr\n"
+    "------\t-----------\t-----------\t------\t------\t------\t------\t------\t------\t------"
+    "\t------\n";
+
+// A UCAC4 row at the sky position of pixel (x, y) of the test frame; empty magnitudes blank.
+std::string Ucac4Row(const CatalogTestFrame& t, double x, double y, double fmag, double b,
+                     double v) {
+  const SkyPosition p = t.Sky(x, y);
+  auto mag = [](double m) { return m > 0 ? PrintfText("%6.3f", m) : std::string(6, ' '); };
+  return PrintfText("%6.3f\t%011.7f\t%+011.7f\t", 1.234, p.ra, p.dec) + mag(fmag) + "\t" + mag(b) +
+         "\t" + mag(v) + "\t12.800\t12.300\t12.100\t  -3.2\t  +1.5";
+}
+
+// The test frame at (10.0, +0.1), its window and a loopback VizieR server.
+struct VizierServer {
+  VizierServer() : window(t.main) {
+    std::ofstream(t.data.path() / "vizier_results.txt") << "old\n";
+  }
+  void Serve(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    server.server().Post("/viz-bin/asu-tsv", std::move(handler));
+    server.Start();
+    UseServer("http://127.0.0.1:" + std::to_string(server.port()));
+  }
+  void UseServer(const std::string& address) {
+    std::ofstream(t.data.path() / "service_hosts.txt") << "vizier_server_4=" << address << "\n";
+    t.catalog.settings.vizierServer = 4;
+  }
+  // The reply of four stars, one off the frame, padded with comment lines past 8 KB.
+  std::string Reply() const {
+    std::string reply = kUcac4Head;
+    reply += Ucac4Row(t, 100, 100, 12.5, 13.1, 12.6) + "\n";
+    reply += Ucac4Row(t, 300, 200, 13.5, 14.1, 13.6) + "\n";
+    reply += Ucac4Row(t, -40, 200, 14.5, 15.1, 14.6) + "\n";  // off the frame
+    reply += Ucac4Row(t, 550, 350, 15.5, 16.1, 15.6) + "\n";
+    while (reply.size() < 9000) reply += "#INFO\tpadding of the reply\n";
+    return reply;
+  }
+
+  CatalogTestFrame t{10.0, 0.1};
+  VizierWindow window;
+  Loopback<> server;
+};
+
+TEST(VizierServerTest, LoadTakesTheFrameStarsOfTheReplyAndKeepsIt) {
+  VizierServer f;
+  CatalogTestFrame& t = f.t;
+  const std::string reply = f.Reply();
+  std::string body, contentType;
+  f.Serve([&](const httplib::Request& request, httplib::Response& response) {
+    body = request.body;
+    contentType = request.get_header_value("Content-Type");
+    response.set_content(reply, "text/tab-separated-values");
+  });
+  ASSERT_TRUE(LoadFromVizier(t.catalog, t.query));
+
+  EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
+  EXPECT_EQ(Lines(body), (std::vector<std::string>{
+                             "-source=I/322A/", "f.mag=<22.3",
+                             "-out=_r _RAJ2000 _DEJ2000 f.mag Bmag Vmag gmag rmag imag pmRA pmDE",
+                             "-c.u=arcmin", "-c.r=30", "-c.geom=b", "-c.eq=J2000",
+                             "-out.max=unlimited", "-c=10.000000 0.100000"}));
+  ASSERT_EQ(t.catalog.stars.size(), 3u);
+  const double v[] = {12.6, 13.6, 15.6};
+  const double x[] = {100, 300, 550};
+  int k = 0;
+  for (const CatalogStar& star : t.catalog.stars) {
+    EXPECT_EQ(star.flags, kStarFromCatalog | kStarInMagnitudeLimits | kStarHasBV);
+    EXPECT_EQ(star.kind, kCatalogUcac4);
+    EXPECT_DOUBLE_EQ(star.magnitude, v[k]);  // band index 1: V
+    EXPECT_NEAR(star.Band(kSlotB), v[k] + 0.5, 1e-3);
+    EXPECT_NEAR(t.solution().SkyToPixel(star.ra, star.dec).x, x[k], 1e-3);
+    ++k;
+  }
+  EXPECT_EQ(t.catalog.photometryStars.size(), 3u);
+  EXPECT_EQ(ReadText(t.data.str() + "/vizier_results.txt"), reply);
+  EXPECT_TRUE(t.BoxTexts().empty());
+
+  const std::vector<std::string>& e = f.window.events;
+  ASSERT_GE(e.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(e.begin(), e.begin() + 4),
+            (std::vector<std::string>{"<open>", "Connecting to '127.0.0.1'...",
+                                      "Connected to '127.0.0.1'.  Sending request...",
+                                      "Downloading Vizier data (0 KB)"}));
+  EXPECT_EQ(e[e.size() - 2], "Downloading Vizier data (8 KB)");
+  EXPECT_EQ(e.back(), "<close>");
+  EXPECT_GE(e.size() - 5, 3u);  // one text per piece of at most 4096 bytes
+}
+
+TEST(VizierServerTest, FailedQueriesLeaveNoCatalogAndKeepTheLastReply) {
+  const struct {
+    const char* name;
+    int mode;  // 0 cut short, 1 error page, 2 short row, 3 no server, 4 cancelled
+    std::vector<std::string> texts;  // "*": libcurl's own description
+  } cases[] = {
+      {"cut short", 0, {"*"}},
+      {"error page", 1, {"HTTP response '500' returned for '127.0.0.1' (response should be 200)"}},
+      {"short row", 2, {"Unable to read Vizier data"}},
+      {"no server", 3, {"Unable to establish a connection with '127.0.0.1'"}},
+      {"cancelled", 4, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VizierServer f;
+    f.t.catalog.AddStar("", "", 10.0, 0.1, 12.0, {}, kCatalogUcac4, kStarFromCatalog);
+    const std::string reply = f.Reply();
+    if (c.mode == 3) {
+      int port = 0;
+      {
+        Loopback<> gone;
+        gone.Start();
+        port = gone.port();
+      }
+      f.UseServer("http://127.0.0.1:" + std::to_string(port));
+    } else {
+      f.Serve([&](const httplib::Request&, httplib::Response& response) {
+        if (c.mode == 0) {
+          response.set_content_provider(reply.size(), "text/tab-separated-values",
+                                        [&](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          sink.write(reply.data(), reply.size() / 2);
+                                          return false;
+                                        });
+        } else if (c.mode == 1) {
+          response.status = 500;
+          response.set_content("<html><body><h1>Internal error</h1></body></html>", "text/html");
+        } else {
+          const std::string shortRow = PrintfText("%6.3f\t%011.7f\t%+011.7f\t12.5", 2.0, 10.0, 0.1);
+          response.set_content(reply + shortRow + "\n", "text/tab-separated-values");
+        }
+      });
+    }
+    f.window.cancelled = c.mode == 4;
+    EXPECT_FALSE(LoadFromVizier(f.t.catalog, f.t.query));
+    EXPECT_TRUE(f.t.catalog.stars.empty());
+    const std::vector<std::string> texts = f.t.BoxTexts();
+    ASSERT_EQ(texts.size(), c.texts.size());
+    if (!texts.empty() && c.texts[0] == "*")
+      EXPECT_FALSE(texts[0].empty());
+    else
+      EXPECT_EQ(texts, c.texts);
+    ASSERT_FALSE(f.window.events.empty());
+    EXPECT_EQ(f.window.events.back(), "<close>");
+    if (c.mode != 2) EXPECT_EQ(ReadText(f.t.data.str() + "/vizier_results.txt"), "old\n");
+  }
+}
+
+TEST(VizierQueryTest, ServerNamesComeFromTheHostSettings) {
+  ScopedDataDir data;
+  EXPECT_EQ(GetVizierServerName(0), "vizier.cds.unistra.fr");
+  std::ofstream(data.path() / "service_hosts.txt")
+      << "vizier_server_0=http://127.0.0.1:8080\nvizier_server_8=mirror.example.org\n";
+  const struct {
+    int index;
+    const char* name;
+  } cases[] = {{0, "127.0.0.1"},
+               {1, "vizier.cfa.harvard.edu"},
+               {8, "mirror.example.org"},
+               {9, "Unknown"},
+               {-1, "Unknown"}};
+  for (const auto& c : cases) EXPECT_EQ(GetVizierServerName(c.index), c.name) << c.index;
+}
+
+TEST(VizierQueryTest, GaiaBodyCarriesItsSourceColumnsAndMagnitudeLine) {
+  const struct {
+    bool limits;
+    double max;
+    const char* line;
+  } cases[] = {
+      {false, 18.0, "Gmag=<23.0"}, {true, 18.0, "Gmag=<18.0"}, {true, 25.25, "Gmag=<25.2"}};
+  for (const auto& c : cases) {
+    StarCatalogSettings settings;
+    settings.catalogIndex = kCatalogGaiaDr2;
+    settings.useMagnitudeLimits = c.limits;
+    settings.maxMagnitude = c.max;
+    const std::vector<std::string> lines = Lines(VizierRequestBody(settings, 359.5, -20.25, 45));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "-source=I/345/");
+    EXPECT_EQ(lines[1], c.line);
+    EXPECT_EQ(lines[2], "-out=_r _RAJ2000 _DEJ2000 Gmag pmRA pmDE");
+    EXPECT_EQ(lines[4], "-c.r=45");
+    EXPECT_EQ(lines[8], "-c=359.500000 -20.250000");
+  }
+}
+
+}  // namespace
