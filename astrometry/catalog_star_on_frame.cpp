@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astrometry/pixel_matches_sky.h"
+
 namespace {
 
 double WrapRa(double ra) {
@@ -11,13 +13,6 @@ double WrapRa(double ra) {
 }
 
 }  // namespace
-
-bool PixelMatchesSky(const WCSSolution& solution, double ra, double dec, double x, double y) {
-  const SkyPosition sky = solution.PixelToSky(x, y);
-  double dra = std::fabs(WrapRa(sky.ra) - WrapRa(ra));
-  if (dra > 180.0) dra = 360.0 - dra;
-  return dra <= 0.01 && std::fabs(sky.dec - dec) <= 0.01;
-}
 
 bool CatalogStarOnFrame(const WCSSolution& solution, double& ra, double dec, int width,
                         int height) {

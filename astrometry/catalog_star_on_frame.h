@@ -6,6 +6,3 @@
 
 // Wraps ra into [0, 360) in place.
 bool CatalogStarOnFrame(const WCSSolution& solution, double& ra, double dec, int width, int height);
-
-// The pixel converts back to within 0.01 degrees in RA (the shorter way round) and in Dec.
-bool PixelMatchesSky(const WCSSolution& solution, double ra, double dec, double x, double y);
