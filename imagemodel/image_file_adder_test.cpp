@@ -164,11 +164,13 @@ TEST(ImageFileAdder, FailingOrHangingHelperLeavesNoOutputAndTheAddGoesOn) {
   struct Case {
     const char* script;  // $1: the .fz file; the output is beside it without ".fz"
     const char* log;
+    int timeoutMs;  // short only for the helper that hangs: a busy machine may start one slowly
   };
   const Case cases[] = {
-      {"printf partial > \"${1%.fz}\"\nexit 3", "Error: Unable to extract [%s]; code=[3]"},
-      {"printf partial > \"${1%.fz}\"\nexec sleep 30", "Timed out: Unable to extract [%s]"},
-      {"exit 0", "Error: Unable to extract [%s]; code=[0]"},
+      {"printf partial > \"${1%.fz}\"\nexit 3", "Error: Unable to extract [%s]; code=[3]",
+       60000},
+      {"printf partial > \"${1%.fz}\"\nexec sleep 30", "Timed out: Unable to extract [%s]", 300},
+      {"exit 0", "Error: Unable to extract [%s]; code=[0]", 60000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -180,7 +182,7 @@ TEST(ImageFileAdder, FailingOrHangingHelperLeavesNoOutputAndTheAddGoesOn) {
     WriteFits(other, {1, 2, 3, 4});
     FakeSink sink;
     ImageFileAdderOptions options = Options(helpers.str());
-    options.helperTimeoutMs = 300;
+    options.helperTimeoutMs = c.timeoutMs;
     ImageFileAdder adder(sink, options);
     EXPECT_EQ(Add(sink, adder, {fz.string(), other.string()}),
               std::vector<std::string>{other.string()});
