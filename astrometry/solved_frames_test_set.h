@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "astrometry/test_star_field.h"
+#include "astrometry/wcs_loader.h"
 #include "compute/compute_device.h"
 #include "compute/opencl_devices.h"
 #include "imagemodel/fits_test_files.h"
@@ -26,7 +27,7 @@ namespace varnu::test {
 inline constexpr double kDegreesPerPixel = 1.0 / 3600.0;
 
 struct TanHeader {
-  double crpix1 = 0.0, crpix2 = 0.0;
+  double crpix1 = 0.0, crpix2 = 0.0;                         // in the program's pixel positions
   double cd11 = -kDegreesPerPixel, cd22 = kDegreesPerPixel;  // negated both: turned by 180
   bool markedReference = false;                              // T_IS_REF = 'T'
 };
@@ -37,17 +38,17 @@ inline void WriteStarFits(const std::string& path, const TestFrame& image, int w
                                    FitsCardText("DATE-OBS", "'2024-03-01T20:00:00.000'"),
                                    FitsCardText("EXPTIME", "60.0")};
   if (tan) {
-    for (auto [key, value] :
-         std::vector<std::pair<const char*, std::string>>{{"CTYPE1", "'RA---TAN'"},
-                                                          {"CTYPE2", "'DEC--TAN'"},
-                                                          {"CRVAL1", "150.0"},
-                                                          {"CRVAL2", "20.0"},
-                                                          {"CRPIX1", std::to_string(tan->crpix1)},
-                                                          {"CRPIX2", std::to_string(tan->crpix2)},
-                                                          {"CD1_1", std::to_string(tan->cd11)},
-                                                          {"CD1_2", "0.0"},
-                                                          {"CD2_1", "0.0"},
-                                                          {"CD2_2", std::to_string(tan->cd22)}})
+    for (auto [key, value] : std::vector<std::pair<const char*, std::string>>{
+             {"CTYPE1", "'RA---TAN'"},
+             {"CTYPE2", "'DEC--TAN'"},
+             {"CRVAL1", "150.0"},
+             {"CRVAL2", "20.0"},
+             {"CRPIX1", std::to_string(tan->crpix1 + kFitsPixelOffset)},
+             {"CRPIX2", std::to_string(tan->crpix2 + kFitsPixelOffset)},
+             {"CD1_1", std::to_string(tan->cd11)},
+             {"CD1_2", "0.0"},
+             {"CD2_1", "0.0"},
+             {"CD2_2", std::to_string(tan->cd22)}})
       more.push_back(FitsCardText(key, value));
     if (tan->markedReference) more.push_back(FitsCardText("T_IS_REF", "'T'"));
   }

@@ -56,6 +56,9 @@ bool ReadLinear(WCSSolution& s, const FitsFile& header) {
 bool LoadWCSFromHeader(WCSSolution& s, const FitsFile& header) {
   s.Clear();
   if (!ReadLinear(s, header)) return false;
+  // FITS counts the first pixel's centre as 1, the program as 0.5.
+  s.CRPIX1 -= kFitsPixelOffset;
+  s.CRPIX2 -= kFitsPixelOffset;
   const int order = ReadSipTerms(s, header);
   s.kind = order >= 2 ? order : 1;
   s.ComputeCdInverse();

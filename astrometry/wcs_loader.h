@@ -7,6 +7,10 @@
 #include "astrometry/wcs_solution.h"
 #include "imagemodel/fits_file.h"
 
+// A FITS pixel position is the program's plus this: FITS counts the first pixel's centre as 1,
+// the program as 0.5. CRPIX is read into the program's positions.
+inline constexpr double kFitsPixelOffset = 0.5;
+
 // True when solution now holds a solution of kind 1, 2 or 3: CRPIX, CRVAL, the linear matrix
 // (CDi_j, or PCi_j scaled by CDELTi when no CDi_j is given) and every SIP term up to the third
 // order that the header gives, absent terms 0. A file that cannot be read as FITS leaves

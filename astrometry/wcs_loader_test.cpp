@@ -106,8 +106,8 @@ TEST_F(WcsLoaderTest, ValuesLandInTheirFieldsAndTheCdInverse) {
   cards.push_back(FitsCardText("A_4_0", "7.0"));
   WCSSolution s;
   ASSERT_TRUE(LoadWCSFromFITS(s, Write(cards)));
-  EXPECT_EQ(s.CRPIX1, 512.5);
-  EXPECT_EQ(s.CRPIX2, 384.25);
+  EXPECT_EQ(s.CRPIX1, 512.0);  // FITS pixels into the program's, whose first centre is 0.5
+  EXPECT_EQ(s.CRPIX2, 383.75);
   EXPECT_EQ(s.CRVAL1, 150.125);
   EXPECT_EQ(s.CRVAL2, -2.5);
   EXPECT_EQ(s.CD1_2, 1e-5);
@@ -211,7 +211,8 @@ TEST_F(WcsLoaderTest, HeadersWrittenByAstropyConvertAsAstropyDoes) {
       double x = 0, y = 0, ra = 0, dec = 0;
       ASSERT_EQ(std::sscanf(pixel.c_str(), "%lf,%lf", &x, &y), 2);
       ASSERT_TRUE(lines >> ra >> dec);
-      const SkyPosition sky = s.PixelToSky(x, y);
+      // astropy's FITS pixel (origin 1) is the program's position plus one half.
+      const SkyPosition sky = s.PixelToSky(x - 0.5, y - 0.5);
       EXPECT_NEAR(sky.ra, ra, kToleranceDeg) << path << " at " << pixel;
       EXPECT_NEAR(sky.dec, dec, kToleranceDeg) << path << " at " << pixel;
     }

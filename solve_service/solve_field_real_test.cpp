@@ -25,11 +25,13 @@ constexpr double kDegree = varnu::test::kRadiansPerDegree;
 constexpr int kSide = 1024;
 constexpr double kScale = 10.0;  // arcseconds per pixel
 
-// The camera's stars as an xy list, brightest first in the table's order.
+// The camera's stars as the client lists them (FITS pixels less one half), brightest first in
+// the table's order.
 std::vector<XyStar> Frame(const std::vector<Sky>& stars, Sky centre, double rotation) {
   std::vector<XyStar> frame;
   for (const auto& p : varnu::test::FieldStars(stars, {centre, rotation, kScale, kSide})) {
-    frame.push_back({static_cast<float>(p.x), static_cast<float>(p.y),
+    frame.push_back({static_cast<float>(p.x - kClientToFitsPixel),
+                     static_cast<float>(p.y - kClientToFitsPixel),
                      5000.0f - static_cast<float>(frame.size()), 100.0f});
   }
   return frame;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "foundation/binary_io.h"
@@ -40,38 +41,36 @@ std::string SolvedIndexName(std::string_view log) {
 
 }  // namespace
 
+std::string ShiftReferencePixel(std::string header, double offset) {
+  for (std::size_t at = 0; at + kFitsCardSize <= header.size(); at += kFitsCardSize) {
+    const std::string_view card = std::string_view(header).substr(at, kFitsCardSize);
+    const std::string_view keyword = TrimBlanks(card.substr(0, kFitsKeywordSize));
+    if (keyword == "END") break;
+    if (keyword != "CRPIX1" && keyword != "CRPIX2") continue;
+    const std::string value = ParseFitsValue(card.substr(kFitsKeywordSize));
+    char* end = nullptr;
+    const double crpix = std::strtod(value.c_str(), &end);
+    if (end == value.c_str()) continue;
+    char text[kFitsCardSize + 1];
+    std::snprintf(text, sizeof text, "%-8s= %20.10f / reference pixel (FITS)",
+                  std::string(keyword).c_str(), crpix + offset);
+    std::string shifted(text);
+    shifted.resize(kFitsCardSize, ' ');
+    header.replace(at, kFitsCardSize, shifted);
+  }
+  return header;
+}
+
 std::vector<std::string> SolveFieldArguments(const SolverSettings& settings, const SolveJob& job) {
-  std::vector<std::string> args = {"--overwrite",
-                                   "--no-plots",
-                                   "--dir",
-                                   job.folder.string(),
-                                   "--out",
-                                   kBase,
-                                   "--temp-dir",
-                                   job.folder.string(),
-                                   "--width",
-                                   std::to_string(job.imageWidth),
-                                   "--height",
-                                   std::to_string(job.imageHeight),
-                                   "--x-column",
-                                   "X",
-                                   "--y-column",
-                                   "Y",
-                                   "--sort-column",
-                                   "FLUX",
-                                   "--new-fits",
-                                   "none",
-                                   "--corr",
-                                   "none",
-                                   "--rdls",
-                                   "none",
-                                   "--match",
-                                   "none",
-                                   "--index-xyls",
-                                   "none",
-                                   "--crpix-center",
-                                   "--cpulimit",
-                                   std::to_string(settings.timeLimitSeconds)};
+  std::vector<std::string> args = {
+      "--overwrite", "--no-plots", "--dir", job.folder.string(), "--out", kBase, "--temp-dir",
+      job.folder.string(), "--width", std::to_string(job.imageWidth), "--height",
+      std::to_string(job.imageHeight), "--x-column", "X", "--y-column", "Y", "--sort-column",
+      "FLUX", "--new-fits", "none", "--corr", "none", "--rdls", "none", "--match", "none",
+      "--index-xyls", "none",
+      // the image centre in the client's positions
+      "--crpix-x", Number(job.imageWidth / 2.0), "--crpix-y", Number(job.imageHeight / 2.0),
+      "--cpulimit", std::to_string(settings.timeLimitSeconds)};
   if (job.sky) {
     args.insert(args.end(), {"--ra", Number(job.sky->ra), "--dec", Number(job.sky->dec), "--radius",
                              Number(job.sky->radius)});
@@ -138,6 +137,9 @@ SolveOutcome RunSolveField(const SolverSettings& settings, const SolveJob& job,
     outcome.note = "the solution header is not a plate solution";
     return outcome;
   }
+  // solve-field took the list's positions as FITS pixels; they are the client's, whose first
+  // pixel's centre is 0.5, not 1.
+  outcome.wcsHeader = ShiftReferencePixel(std::move(outcome.wcsHeader), kClientToFitsPixel);
   outcome.solved = true;
   outcome.indexName = SolvedIndexName(ReadText(log, kMaxLogBytes));
   return outcome;

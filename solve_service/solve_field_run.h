@@ -49,6 +49,11 @@ std::vector<std::string> SolveFieldArguments(const SolverSettings& settings, con
 SolveOutcome RunSolveField(const SolverSettings& settings, const SolveJob& job,
                            const std::atomic<bool>& stop);
 
+// The client's star positions count the first pixel's centre as 0.5; FITS counts it as 1.
+inline constexpr double kClientToFitsPixel = 0.5;
+// header with offset added to CRPIX1 and CRPIX2.
+std::string ShiftReferencePixel(std::string header, double offset);
+
 // True for a header of whole 2880-byte blocks with END that holds a TAN plate solution.
 bool IsPlateSolutionHeader(std::string_view header);
 

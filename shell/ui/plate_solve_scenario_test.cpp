@@ -32,9 +32,6 @@ namespace fs = std::filesystem;
 constexpr const char* kSolveField = "/usr/bin/solve-field";
 constexpr int kSide = 1024;
 constexpr double kScale = 10.5;  // arcseconds per pixel: a field 3 degrees wide
-// The written solutions take the program's star positions, whose first pixel's centre is 0.5:
-// their CRPIX plus this are FITS pixels.
-constexpr double kSolutionToFits = 0.5;
 const std::string kThresholdsBox = "First image lacks world coordinate system (WCS) information";
 
 // Five pointings of the same field, the camera turned between them.
@@ -176,7 +173,7 @@ void ExpectSolved(const Scenario& s, const std::vector<FieldCamera>& cameras, st
   for (std::size_t k = 0; k < count; ++k) {
     SCOPED_TRACE(s.paths[k]);
     const std::string header = PrimaryHeader(s.paths[k]);
-    const SolutionError error = SolutionErrorOf(header, cameras[k], kSolutionToFits);
+    const SolutionError error = SolutionErrorOf(header, cameras[k]);
     EXPECT_LT(error.centreArcsec, 2.0);
     EXPECT_NEAR(error.rotationDegrees, 0.0, 0.05);
     FitsFile file;
@@ -186,7 +183,8 @@ void ExpectSolved(const Scenario& s, const std::vector<FieldCamera>& cameras, st
     // The program's own reading of the solution at its position of the centre.
     WCSSolution solution;
     ASSERT_TRUE(LoadWCSFromFITS(solution, s.paths[k]));
-    const double centre = cameras[k].Middle() - kSolutionToFits;
+    // The camera counts in FITS pixels, the program from 0.5 at the first pixel's centre.
+    const double centre = cameras[k].Middle() - kFitsPixelOffset;
     const SkyPosition sky = solution.PixelToSky(centre, centre);
     EXPECT_LT(SeparationArcsec({sky.ra * kRadiansPerDegree, sky.dec * kRadiansPerDegree},
                                cameras[k].centre),
@@ -194,7 +192,7 @@ void ExpectSolved(const Scenario& s, const std::vector<FieldCamera>& cameras, st
     EXPECT_EQ(DataUnit(s.paths[k]),
               s.originals[k].substr(s.originals[k].size() - DataUnit(s.paths[k]).size()));
   }
-  const auto astropy = AstropySky(solved, cameras[0].Middle() - kSolutionToFits);
+  const auto astropy = AstropySky(solved, cameras[0].Middle());
   if (!astropy) return;
   std::istringstream lines(*astropy);
   for (std::size_t k = 0; k < count; ++k) {
