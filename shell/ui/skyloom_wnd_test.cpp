@@ -139,8 +139,12 @@ TEST(MainWindowUiTest, GenericProgressWindowFollowsItsMessages) {
   EXPECT_EQ(high, 50);
   EXPECT_EQ(bar->GetPos(), 20);
   EXPECT_EQ(g->GetDlgItemText(1011), "20/50");
+  EXPECT_FALSE(p.window.IsProgressCancelled());
+  g->SendCommand(1396);  // Cancel
+  EXPECT_TRUE(p.window.IsProgressCancelled());
   send(5, 0);
   EXPECT_EQ(p.window.GenericProgress(), nullptr);
+  EXPECT_FALSE(p.window.IsProgressCancelled());
 }
 
 TEST(MainWindowUiTest, ProgressLogLinesFromAWorkerAppearInTheLogWindow) {
