@@ -116,6 +116,29 @@ TEST(MainWindowUiTest, ResetWindowPositionsDeletesPlacementsAndStopsSaving) {
   EXPECT_FALSE(std::filesystem::exists(data.path() / "window_pos"));
 }
 
+TEST(MainWindowUiTest, CancelOfTheGenericProgressWindowReachesAWorker) {
+  ScopedDataDir data;
+  Program p;
+  p.window.SendMessage(platform::MakeMessage(32802, 0, 0));
+  ASSERT_NE(p.window.GenericProgress(), nullptr);
+  auto cancelledOnWorker = [&] {
+    bool cancelled = false;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      cancelled = p.window.IsProgressCancelled();
+      done = true;
+    });
+    while (!done) QApplication::processEvents();
+    worker.join();
+    return cancelled;
+  };
+  EXPECT_FALSE(cancelledOnWorker());
+  p.window.GenericProgress()->SendCommand(1396);  // Cancel
+  EXPECT_TRUE(cancelledOnWorker());
+  p.window.SendMessage(platform::MakeMessage(32802, 5, 0));
+  EXPECT_FALSE(cancelledOnWorker());
+}
+
 TEST(MainWindowUiTest, GenericProgressWindowFollowsItsMessages) {
   ScopedDataDir data;
   Program p;
@@ -139,12 +162,8 @@ TEST(MainWindowUiTest, GenericProgressWindowFollowsItsMessages) {
   EXPECT_EQ(high, 50);
   EXPECT_EQ(bar->GetPos(), 20);
   EXPECT_EQ(g->GetDlgItemText(1011), "20/50");
-  EXPECT_FALSE(p.window.IsProgressCancelled());
-  g->SendCommand(1396);  // Cancel
-  EXPECT_TRUE(p.window.IsProgressCancelled());
   send(5, 0);
   EXPECT_EQ(p.window.GenericProgress(), nullptr);
-  EXPECT_FALSE(p.window.IsProgressCancelled());
 }
 
 TEST(MainWindowUiTest, ProgressLogLinesFromAWorkerAppearInTheLogWindow) {
