@@ -15,6 +15,8 @@ class MainWindowPort {
   virtual void CloseProgressLog() = 0;
   virtual void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) = 0;
   virtual void BringProgressLogToFront() = 0;
+  // Cancel of the generic progress window was clicked (any thread).
+  virtual bool IsProgressCancelled() const { return false; }
   virtual void RelayoutNavigationBar() = 0;
   virtual void ShowActiveObservatory() = 0;
   // The run's status model changed (any thread; the window reads the model on its own thread).

@@ -405,6 +405,12 @@ void CSkyloomWnd::OpenProgressWindow(bool open) {
   generic_->ShowWindow(SW_SHOW);
 }
 
+bool CSkyloomWnd::IsProgressCancelled() const {
+  bool cancelled = false;
+  platform::RunOnMainThread([&] { cancelled = generic_ && generic_->IsAbortRequested(); });
+  return cancelled;
+}
+
 void CSkyloomWnd::OnProgressWindow(int sub, platform::LPARAM value, const std::string* text) {
   int v = static_cast<int>(value);
   switch (sub) {

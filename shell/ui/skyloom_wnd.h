@@ -51,6 +51,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void CloseProgressLog() override;
   void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) override;
   void BringProgressLogToFront() override;
+  bool IsProgressCancelled() const override;
   void RelayoutNavigationBar() override;
   void ShowActiveObservatory() override;
   void RunStatusChanged() override;

@@ -117,6 +117,29 @@ TEST(MainWindowUiTest, ResetWindowPositionsDeletesPlacementsAndStopsSaving) {
   EXPECT_FALSE(std::filesystem::exists(data.path() / "window_pos"));
 }
 
+TEST(MainWindowUiTest, CancelOfTheGenericProgressWindowReachesAWorker) {
+  ScopedDataDir data;
+  Program p;
+  p.window.SendMessage(platform::MakeMessage(32802, 0, 0));
+  ASSERT_NE(p.window.GenericProgress(), nullptr);
+  auto cancelledOnWorker = [&] {
+    bool cancelled = false;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      cancelled = p.window.IsProgressCancelled();
+      done = true;
+    });
+    while (!done) QApplication::processEvents();
+    worker.join();
+    return cancelled;
+  };
+  EXPECT_FALSE(cancelledOnWorker());
+  p.window.GenericProgress()->SendCommand(1396);  // Cancel
+  EXPECT_TRUE(cancelledOnWorker());
+  p.window.SendMessage(platform::MakeMessage(32802, 5, 0));
+  EXPECT_FALSE(cancelledOnWorker());
+}
+
 TEST(MainWindowUiTest, GenericProgressWindowFollowsItsMessages) {
   ScopedDataDir data;
   Program p;

@@ -1,0 +1,22 @@
+#pragma once
+// The main window's generic progress window as a worker drives it, by blocking sends: open with
+// a range and caption for the object's life. Its Cancel button sets a flag the worker asks for.
+
+#include <string>
+
+class CSkyloomDlg;
+
+class GenericProgress {
+ public:
+  GenericProgress(const CSkyloomDlg& main, std::string caption, int high);
+  ~GenericProgress();
+  GenericProgress(const GenericProgress&) = delete;
+  GenericProgress& operator=(const GenericProgress&) = delete;
+
+  void SetPosition(int position) const;
+  bool CancelRequested() const;
+
+ private:
+  void Send(int command, int value) const;
+  const CSkyloomDlg& main_;
+};
