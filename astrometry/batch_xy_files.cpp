@@ -66,19 +66,6 @@ void AppendText(ByteWriter& w, std::string_view text) {
   w.Bytes({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }
 
-// The first line of the file as a 1023-byte line buffer reads it.
-std::optional<std::string> FirstLineOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string line;
-  char c = 0;
-  while (line.size() < kIndexNameChars && in.get(c)) {
-    line.push_back(c);
-    if (c == '\n') break;
-  }
-  return line;
-}
-
 std::optional<std::uint64_t> FileSize(const std::string& path) {
   const std::optional<RegularFile> file = OpenRegularFile(path);
   if (!file) return std::nullopt;
@@ -94,7 +81,8 @@ std::optional<std::vector<unsigned char>> ConcatHeader(CSkyloomDlg& main,
   const std::optional<RequestId> id =
       LoadResponseFile(main, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return std::nullopt;
-  const std::optional<std::string> indexName = FirstLineOf(PlateSolveWorkPath(kSolvedIndexFile));
+  const std::optional<std::string> indexName =
+      ReadFirstLine(PlateSolveWorkPath(kSolvedIndexFile), kIndexNameChars);
   if (!indexName) {
     SendPlateSolveLog(main, "WriteConcatHeader: Unable to load solved index filename.");
     return std::nullopt;
@@ -103,16 +91,19 @@ std::optional<std::vector<unsigned char>> ConcatHeader(CSkyloomDlg& main,
   const std::optional<LoadedImage> reference = LoadImgAtIndex(main, referenceIndex, count, false);
   if (!reference) return std::nullopt;
   const ImgFrame& frame = *reference->frame;
-  const SkyPosition centre = GetImageCenterRADec(frame).value_or(SkyPosition{});
+  // The reference was solved just before: without its solution the header would carry no hints.
+  const std::optional<SkyPosition> centre = GetImageCenterRADec(frame);
+  const std::optional<double> scale = GetPixelScale(frame);
+  if (!centre || !scale) return std::nullopt;
   ByteWriter w;
   w.Int32(kConcatVersion);
   AppendText(w, id->id1);
   AppendText(w, id->id2);
   w.Int32(3);
   w.Int32(state.downsample);
-  w.Double(centre.ra);
-  w.Double(centre.dec);
-  w.Double(GetPixelScale(frame).value_or(0.0));
+  w.Double(centre->ra);
+  w.Double(centre->dec);
+  w.Double(*scale);
   w.Double(1.0);
   w.Int32(frame.width());
   w.Int32(frame.height());

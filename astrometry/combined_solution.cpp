@@ -8,6 +8,7 @@
 #include "astrometry/batch_xy_files.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
+#include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
 #include "improc/progress_log.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/apply_solution.h"
 #include "astrometry/batch_xy_files.h"
 #include "astrometry/combined_solution.h"
 #include "astrometry/plate_solve_pass.h"
@@ -50,9 +51,10 @@ struct BatchSet {
   }
 };
 
-std::string StatusRecord(int total, int processed, int solved, int end = 0x20013) {
+std::string StatusRecord(int total, int processed, int solved, int end = 0x20013,
+                         int version = 0x1ffff) {
   ByteWriter w;
-  for (const int field : {0x1ffff, total, processed, solved, end}) w.Int32(field);
+  for (const int field : {version, total, processed, solved, end}) w.Int32(field);
   return Text(w.bytes());
 }
 
@@ -146,6 +148,7 @@ TEST(PlateSolveBatch, ConcatenatedFileAppendsXYFilesUpToOneMegabyte) {
   for (const std::uint64_t size : {kMaxBatchXYFileBytes, kMaxBatchXYFileBytes + 1}) {
     SCOPED_TRACE(size);
     BatchSet set(2);
+    ASSERT_TRUE(ApplySolution(set.t.main, set.Path(0), Bytes(TanHeader()), true));
     WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "OK [1234-abcd]\n");
     WriteBytes(PlateSolveWorkPath(kSolvedIndexFile), "index-4107.fits\n");
     WriteBytes(BatchXYFilePath(0), std::string(100, 'a'));
@@ -165,6 +168,18 @@ TEST(PlateSolveBatch, ConcatenatedFileAppendsXYFilesUpToOneMegabyte) {
       EXPECT_TRUE(fs::is_regular_file(PlateSolveWorkPath(kConcatCompressedFile)));
     }
   }
+}
+
+// Without the reference's solution the header would carry no centre and scale.
+TEST(PlateSolveBatch, ConcatenatedFileNeedsTheSolvedReference) {
+  BatchSet set(2);
+  WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "OK [1234-abcd]\n");
+  WriteBytes(PlateSolveWorkPath(kSolvedIndexFile), "index-4107.fits\n");
+  WriteBytes(BatchXYFilePath(0), "a");
+  WriteBytes(BatchXYFilePath(1), "b");
+  EXPECT_FALSE(ZipRemainingXYFiles(set.t.main, "abcd", 0, TestZipHelpers()));
+  EXPECT_TRUE(Logged(set.t.TakeLines(),
+                     "ZipRemainingXYFiles: Unable to write header to concatentation file."));
 }
 
 TEST(PlateSolveBatch, CombinedSolutionFileIsChecked) {
@@ -213,18 +228,44 @@ TEST(PlateSolveBatch, CombinedSolutionSkipsTheReferenceAndImagesWithoutOne) {
   // A later record of an image replaces an earlier one.
   WriteBytes(PlateSolveWorkPath(kCombinedSolutionFile),
              CombinedSolution(4, 26214400,
-                              {{0, TanHeader()}, {2, TanHeader()}, {3, TanHeader()}, {2, other}}));
-  EXPECT_TRUE(ApplyCombinedSolution(set.t.main, 0, 16));
+                              {{0, TanHeader()}, {2, TanHeader()}, {3, TanHeader()}, {0, other}}));
+  EXPECT_TRUE(ApplyCombinedSolution(set.t.main, 2, 16));
   const auto lines = set.t.TakeLines();
-  EXPECT_TRUE(Logged(lines, "Image [  1/  4]: Applying solution..."));
+  EXPECT_TRUE(Logged(lines, "Image [  3/  4]: Applying solution..."));
   EXPECT_TRUE(Logged(lines, "Image [  2/  4]: No solution; skipping..."));
-  EXPECT_TRUE(set.Unchanged(0));
+  EXPECT_TRUE(set.Unchanged(2));
   EXPECT_TRUE(set.Unchanged(1));
-  EXPECT_EQ(set.TIsRef(2), "F");
+  EXPECT_EQ(set.TIsRef(0), "F");
   EXPECT_EQ(set.TIsRef(3), "F");
   FitsFile header;
-  ASSERT_TRUE(header.Read(set.Path(2), false));
+  ASSERT_TRUE(header.Read(set.Path(0), false));
   EXPECT_EQ(ParseFitsValue(*header.Lookup("CRVAL1")), "188.5");
+}
+
+TEST(PlateSolveBatch, CombinedSolutionAfterAbortOrAFailedImage) {
+  {
+    SCOPED_TRACE("abort before the first record: nothing written, yet success");
+    BatchSet set(3);
+    WriteBytes(PlateSolveWorkPath(kCombinedSolutionFile),
+               CombinedSolution(2, 26214400, {{1, TanHeader()}, {2, TanHeader()}}));
+    set.state.abortRequested = true;
+    EXPECT_TRUE(ApplyCombinedSolution(set.t.main, 0, 16));
+    EXPECT_TRUE(Logged(set.t.TakeLines(), "ApplyCombinedSolution: Received abort signal"));
+    EXPECT_TRUE(set.Unchanged(1));
+    EXPECT_TRUE(set.Unchanged(2));
+  }
+  for (const unsigned processors : {2u, 4u}) {
+    SCOPED_TRACE("a failed image ends its thread's share only, processors " +
+                 std::to_string(processors));
+    BatchSet set(3);
+    fs::remove(set.Path(1));
+    WriteBytes(PlateSolveWorkPath(kCombinedSolutionFile),
+               CombinedSolution(2, 26214400, {{1, TanHeader()}, {2, TanHeader()}}));
+    EXPECT_TRUE(ApplyCombinedSolution(set.t.main, 0, processors));
+    EXPECT_TRUE(Logged(set.t.TakeLines(), "ApplyCombinedSolution: Unable to apply solution"));
+    // One thread: image 3 came after the failure in the same share; two: it had its own.
+    EXPECT_EQ(set.TIsRef(2), processors == 2 ? "" : "F");
+  }
 }
 
 TEST(PlateSolveBatch, StatusRecordsUntilEveryImageWasWorkedOn) {
@@ -235,16 +276,21 @@ TEST(PlateSolveBatch, StatusRecordsUntilEveryImageWasWorkedOn) {
     bool ok;
     int solved, total;
     std::vector<std::string> texts;
+    bool abort = false;
   } cases[] = {
       {"three records",
-       {{"000", {{404}, {200, StatusRecord(30, 10, 9)}}},
+       {{"000",
+         {{404},
+          {200, "short"},
+          {200, StatusRecord(30, 10, 9, 0x20013, 0x1fffe)},
+          {200, StatusRecord(30, 10, 9)}}},
         {"001", {{200, StatusRecord(30, 20, 0, 7)}, {200, StatusRecord(30, 20, 19)}}},
         {"002", {{200, StatusRecord(30, 30, 28)}}}},
        true,
        28,
        30,
        {"Status: [  9/ 30] solutions found.", "Status: [ 19/ 30] solutions found.",
-        "Status: [ 28/ 30] solutions found.", "Solved 28/30 images", "Solve time: 2 seconds"}},
+        "Status: [ 28/ 30] solutions found.", "Solved 28/30 images", "Solve time: 4 seconds"}},
       {"none solved",
        {{"000", {{200, StatusRecord(3, 3, 0)}}}},
        false,
@@ -257,6 +303,13 @@ TEST(PlateSolveBatch, StatusRecordsUntilEveryImageWasWorkedOn) {
        0,
        0,
        {"CheckSolveStatusBatch: Unable to check solution status"}},
+      {"aborted",
+       {{"000", {{404}}}},
+       false,
+       0,
+       0,
+       {"CheckSolveStatusBatch: Received abort request."},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,6 +318,7 @@ TEST(PlateSolveBatch, StatusRecordsUntilEveryImageWasWorkedOn) {
     FakeClock clock;
     for (const auto& [k, answers] : c.script) service.Script(records + k, answers);
     WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "OK [5678-efgh]\n");
+    set.state.abortRequested = c.abort;
     PlateSolveClient client(set.t.main, service.Service(), clock.Polling());
     std::int32_t solved = -1, total = -1;
     EXPECT_EQ(client.CheckSolveStatusBatch(solved, total), c.ok);
@@ -273,7 +327,8 @@ TEST(PlateSolveBatch, StatusRecordsUntilEveryImageWasWorkedOn) {
     const auto lines = set.t.TakeLines();
     for (const std::string& text : c.texts) EXPECT_TRUE(Logged(lines, text)) << text;
     if (!c.ok) continue;
-    EXPECT_EQ(clock.sleeps, (std::vector<int>{1000, 1000}));  // the 404 and the spoilt record
+    // The 404, the short record, the wrong version word and the wrong end word.
+    EXPECT_EQ(clock.sleeps, (std::vector<int>{1000, 1000, 1000, 1000}));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Status: [ 19/ 30] solutions found."), 1);
   }
 }
@@ -436,20 +491,34 @@ TEST(PlateSolveBatch, PassSolvesTheWholeSetThroughTheScriptedService) {
 }
 
 TEST(PlateSolveBatch, FewerThanHalfSolvedRepeatsThePass) {
-  BatchSet set(7);
-  set.state.solveAll = true;
-  ScriptedBatch batch(set, 7, {{0, TanHeader()}, {1, TanHeader()}, {2, TanHeader()}}, 2);
-  FakeClock clock;
-  set.state.Run(PlateSolvePassAt(batch.service.Service(), clock.Polling(), TestZipHelpers()));
-  const auto lines = set.t.TakeLines();
-  EXPECT_TRUE(Logged(lines, "Note: Fewer than half of the images could be solved."));
-  EXPECT_TRUE(Logged(lines, "Retrying with mode=[2] downsample=[2]"));
-  EXPECT_EQ(std::count(batch.service.requests.begin(), batch.service.requests.end(),
-                       "POST /upload_batch_solve.php"),
-            2);
-  EXPECT_TRUE(set.state.solved);
-  EXPECT_EQ(set.TIsRef(2), "F");
-  EXPECT_TRUE(set.Unchanged(3));
+  const struct {
+    int images, solved;
+    bool abort;  // set while the batch is worked on
+    bool retry;
+  } cases[] = {
+      {6, 2, false, true}, {5, 1, false, false}, {7, 3, false, false}, {7, 2, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.solved) + " of " + std::to_string(c.images));
+    BatchSet set(c.images);
+    set.state.solveAll = true;
+    ScriptedBatch batch(set, c.images, {{0, TanHeader()}, {1, TanHeader()}, {2, TanHeader()}},
+                        c.solved);
+    if (c.abort)
+      batch.service.OnRequest("/plate_solve_results_batch/5678-efgh/batch_done_file_000",
+                              [&set] { set.state.abortRequested = true; });
+    FakeClock clock;
+    set.state.Run(PlateSolvePassAt(batch.service.Service(), clock.Polling(), TestZipHelpers()));
+    const auto lines = set.t.TakeLines();
+    EXPECT_EQ(Logged(lines, "Note: Fewer than half of the images could be solved."),
+              c.retry || c.abort);
+    EXPECT_EQ(Logged(lines, "Retrying with mode=[2] downsample=[2]"), c.retry);
+    EXPECT_EQ(std::count(batch.service.requests.begin(), batch.service.requests.end(),
+                         "POST /upload_batch_solve.php"),
+              c.retry ? 2 : 1);
+    EXPECT_EQ(set.state.solved, !c.abort);
+    EXPECT_EQ(set.TIsRef(2), c.abort ? "" : "F");
+    EXPECT_TRUE(set.Unchanged(3));
+  }
 }
 
 // Our own service program with the stand-in solver solves every image of the batch.

@@ -75,6 +75,8 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
   const char* host = service_.host.c_str();
   if (result.ok()) return 0;
   const int status = result.head.status;
+  if (status == 403 && exchange.method == platform::http::Method::kPost)
+    main_.EnsurePlateSolveState().accountRefused = true;
   if (result.error == Error::kStatus) {
     if (exchange.notYetIsResult && status == 404) return 2;
     Log(PrintfText(exchange.notYetIsResult

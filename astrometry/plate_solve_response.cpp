@@ -9,6 +9,12 @@ namespace {
 
 // The first line with its line end, as fgets reads it into a buffer of maxChars + 1 bytes;
 // an empty text when the file holds no line, nothing when it cannot be read.
+bool IsEmptyLine(std::string_view line) {
+  return line.find_first_not_of("\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
 std::optional<std::string> ReadFirstLine(std::string_view path, std::size_t maxChars) {
   const auto head = ReadFileHead(path, maxChars);
   if (!head) return std::nullopt;
@@ -16,12 +22,6 @@ std::optional<std::string> ReadFirstLine(std::string_view path, std::size_t maxC
   if (const auto end = line.find('\n'); end != std::string::npos) line.resize(end + 1);
   return line;
 }
-
-bool IsEmptyLine(std::string_view line) {
-  return line.find_first_not_of("\r\n") == std::string_view::npos;
-}
-
-}  // namespace
 
 ParsedRequestId ParseRequestIdLine(std::string_view line) {
   const auto unrecognized = [](int code) {

@@ -25,6 +25,10 @@ struct ParsedRequestId {
 };
 ParsedRequestId ParseRequestIdLine(std::string_view line);
 
+// The first line of the file with its line end, at most maxChars characters; none when the file
+// cannot be read.
+std::optional<std::string> ReadFirstLine(std::string_view path, std::size_t maxChars);
+
 void SendPlateSolveClientLog(const CSkyloomDlg& main, std::string text, bool toProgressLog);
 
 std::optional<RequestId> LoadResponseFile(const CSkyloomDlg& main, std::string_view path,

@@ -236,6 +236,7 @@ bool PlateSolveState::Run(const PlateSolvePass& pass) {
 
 void PlateSolveState::OnRunFinished(const std::function<void()>& refreshWindows) {
   Log(owner, solved ? "Plate solving finished OK." : "Plate solving failed.");
+  if (accountRefused.exchange(false)) servicePassword.reset();  // asked again at the next Start
   if (refreshWindows) refreshWindows();
   busy = false;
 }

@@ -75,6 +75,8 @@ struct PlateSolveState {
   std::function<bool()> expressModeAborted;
   // The service password the user gave in this session; set only while no run is busy.
   std::optional<SessionPassword> servicePassword;
+  // The service refused the account of an upload: the end of the run forgets the password.
+  std::atomic<bool> accountRefused{false};
 };
 
 // wParam of MSG_PLATE_SOLVE_LOG besides the log lines (0).

@@ -248,15 +248,16 @@ void CPlateSolveDlg::OnStartAbort() {
 }
 
 // False when the user cancelled the question for the password the run needs. Unattended runs
-// are never asked: they send the placeholder unless the session holds the password.
+// are never asked: they send the placeholder unless the session holds the password. A busy
+// run is left to Start to refuse, and the answer is kept only while no run is busy.
 bool CPlateSolveDlg::EnsureServicePassword(PlateSolveState& state) {
-  if (!main_->interactive || main_->autoRunActive) return true;
+  if (!main_->interactive || main_->autoRunActive || state.busy) return true;
   const std::optional<PlateSolveService> service = LoadPlateSolveService(state.servicePassword);
   if (!service || !service->NeedsPassword()) return true;
   std::optional<std::string> typed =
       askPassword_ ? askPassword_(this, service->userName) : std::nullopt;
   if (!typed) return false;
-  state.servicePassword = SessionPassword{service->userName, std::move(*typed)};
+  if (!state.busy) state.servicePassword = SessionPassword{service->userName, std::move(*typed)};
   return true;
 }
 

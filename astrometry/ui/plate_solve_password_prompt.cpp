@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/wnd.h"
@@ -20,9 +21,13 @@ std::optional<std::string> AskPlateSolvePassword(platform::ui::CWnd* parent,
   edit->setEchoMode(QLineEdit::Password);
   layout->addWidget(edit);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setEnabled(false);  // an empty password is none
+  QObject::connect(edit, &QLineEdit::textChanged,
+                   [ok](const QString& text) { ok->setEnabled(!text.isEmpty()); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted || edit->text().isEmpty()) return std::nullopt;
   return edit->text().toStdString();
 }

@@ -191,3 +191,39 @@ TEST(PlateSolvePasswordUiTest, AskedOncePerSessionAndAgainForAnotherUserNeverSho
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlateSolvePasswordUiTest, ARefusedAccountIsAskedAgainAndNoAnswerIsKeptForABusyRun) {
+  PasswordRun run("observer", true);
+  run.service.Script("/upload.php", {{403, ""}});
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(run.askedFor, (std::vector<std::string>{"observer", "observer"}));
+  EXPECT_FALSE(run.state.servicePassword);
+
+  run.state.busy = true;  // a run started elsewhere: Start refuses it without asking
+  run.dlg->SendCommand(kStartButton);
+  EXPECT_EQ(run.askedFor.size(), 2u);
+  EXPECT_FALSE(run.state.servicePassword);
+  run.state.busy = false;
+}
+
+TEST(PlateSolvePasswordUiTest, AnEmptyPasswordCannotBeGiven) {
+  PasswordRun run("observer", false);
+  QTimer::singleShot(0, [] {
+    auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(prompt);
+    auto* buttons = prompt->findChild<QDialogButtonBox*>();
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    QTest::keyClicks(prompt->findChild<QLineEdit*>(), "x");
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    QTest::keyClick(prompt->findChild<QLineEdit*>(), Qt::Key_Backspace);
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    buttons->button(QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_FALSE(run.Start());
+  EXPECT_FALSE(run.state.servicePassword);
+}
+
+}  // namespace
