@@ -71,6 +71,7 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
   request.url = service_.BaseUrl() + exchange.path;
   request.body = exchange.body;
   request.contentType = exchange.contentType;
+  request.fileCap = exchange.maxBytes;
   const platform::http::Result result = platform::http::FetchToFile(request, exchange.localPath);
   const char* host = service_.host.c_str();
   if (result.ok()) return 0;
@@ -93,12 +94,13 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
 }
 
 int PlateSolveClient::DownloadFile(std::string_view servicePath, const std::string& localPath,
-                                   bool toProgressLog) {
+                                   bool toProgressLog, std::int64_t maxBytes) {
   return Exchange({.path = std::string(servicePath),
                    .localPath = localPath,
                    .notYetIsResult = true,
                    .fileFailure = "DownloadFile: Could not open file for writing",
-                   .toProgressLog = toProgressLog});
+                   .toProgressLog = toProgressLog,
+                   .maxBytes = maxBytes});
 }
 
 bool PlateSolveClient::PlateSolve_SubmitImage(const PlateSolveSearch& search,
@@ -314,7 +316,8 @@ bool PlateSolveClient::PlateSolve_CheckVerification() {
 bool PlateSolveClient::PlateSolve_DownloadSolution(const RequestId& id) {
   return Exchange({.path = ResultsPath(id, "my3.wcs"),
                    .localPath = PlateSolveWorkPath(kSolutionFile),
-                   .fileFailure = "RetrieveSolution: Could not open file for writing"}) == 0;
+                   .fileFailure = "RetrieveSolution: Could not open file for writing",
+                   .maxBytes = kSolutionHeaderMaxBytes}) == 0;
 }
 
 bool PlateSolveClient::DownloadSolvedFilename() {

@@ -28,6 +28,11 @@ struct PlateSolvePolling {
   std::function<std::int64_t()> clockSeconds;   // a steady clock when empty
 };
 
+// The longest answers the client keeps: a status file, a solution header, a combined archive.
+inline constexpr std::int64_t kServiceAnswerMaxBytes = 1 << 20;
+inline constexpr std::int64_t kSolutionHeaderMaxBytes = 26214400;
+inline constexpr std::int64_t kCombinedArchiveMaxBytes = std::int64_t{256} << 20;
+
 // One request to the service whose answer goes to a local file.
 struct ServiceExchange {
   platform::http::Method method = platform::http::Method::kGet;
@@ -38,6 +43,7 @@ struct ServiceExchange {
   bool notYetIsResult = false;  // 404 is an answer ("not yet"), not a failure
   std::string_view fileFailure{};
   bool toProgressLog = false;
+  std::int64_t maxBytes = kServiceAnswerMaxBytes;  // a longer answer is a failure
 };
 
 class PlateSolveClient {
@@ -47,7 +53,8 @@ class PlateSolveClient {
   // 0 the answer was saved (200), 2 not there yet (404; the local file as it was), -1 failure
   // after a message.
   int Exchange(const ServiceExchange& exchange);
-  int DownloadFile(std::string_view servicePath, const std::string& localPath, bool toProgressLog);
+  int DownloadFile(std::string_view servicePath, const std::string& localPath, bool toProgressLog,
+                   std::int64_t maxBytes = kServiceAnswerMaxBytes);
 
   // Loads image imageIndex of the set, writes its xy list (extractMode 1 Standard, else
   // Extended) and uploads it; image receives what the upload said of it.

@@ -116,7 +116,8 @@ bool PlateSolveClient::RetrieveCombinedSolution() {
       return false;
     }
     if (DownloadFile(BatchResultsPath(*id, "combined_solutions.gz"),
-                     PlateSolveWorkPath(kCombinedSolutionArchive), false) != 0)
+                     PlateSolveWorkPath(kCombinedSolutionArchive), false,
+                     kCombinedArchiveMaxBytes) != 0)
       return false;
     Log("Retrieved combined solution file OK");
     return true;

@@ -331,26 +331,36 @@ namespace {
 // The answer goes to a temporary file that replaces the target only once it is complete.
 class TargetFileSink : public Sink {
  public:
-  explicit TargetFileSink(std::string target) : target_(std::move(target)) {}
+  TargetFileSink(std::string target, std::int64_t cap) : target_(std::move(target)), cap_(cap) {}
   bool OnHead(const Head& head) override {
     if (head.status != 200) return false;
-    return file_.Open(target_);
+    tooLarge = cap_ > 0 && head.contentLength > cap_;
+    return !tooLarge && file_.Open(target_);
   }
-  bool OnData(std::string_view data) override { return file_.Write(data); }
+  bool OnData(std::string_view data) override {
+    written_ += static_cast<std::int64_t>(data.size());
+    tooLarge = cap_ > 0 && written_ > cap_;
+    return !tooLarge && file_.Write(data);
+  }
   bool Commit() { return file_.Commit(); }
+  bool tooLarge = false;
 
  private:
   std::string target_;
+  std::int64_t cap_;
+  std::int64_t written_ = 0;
   AtomicFileWriter file_;
 };
 
 }  // namespace
 
 Result FetchToFile(const Request& request, const std::filesystem::path& target) {
-  TargetFileSink sink(target.string());
+  TargetFileSink sink(target.string(), request.fileCap);
   Result result = Perform(request, sink);
   if (result.error == Error::kSinkStopped)
-    result.error = result.head.status != 200 ? Error::kStatus : Error::kFile;
+    result.error = result.head.status != 200 ? Error::kStatus
+                   : sink.tooLarge           ? Error::kTooLarge
+                                             : Error::kFile;
   if (result.ok() && result.head.contentLength >= 0 && result.received != result.head.contentLength)
     result.error = Error::kIncomplete;
   if (result.ok() && !sink.Commit()) result.error = Error::kFile;

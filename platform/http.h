@@ -55,6 +55,7 @@ struct Request {
   std::function<void(const Transfer&)> progress{};
   std::string caFile{};  // further trusted certificates (a private service, tests)
   std::int64_t memoryCap = kDefaultMemoryCap;  // Fetch: a longer body stops the transfer
+  std::int64_t fileCap = 0;  // FetchToFile: a longer body stops the transfer; 0 for none
 };
 
 enum class Error {
@@ -73,7 +74,7 @@ enum class Error {
   kStatus,       // FetchToFile: the status was not 200
   kIncomplete,   // FetchToFile: fewer bytes than Content-Length
   kFile,         // FetchToFile: the target could not be written
-  kTooLarge,     // Fetch: the body is longer than the request's memoryCap
+  kTooLarge,     // the body is longer than the request's memoryCap (Fetch) or fileCap
 };
 
 struct Head {

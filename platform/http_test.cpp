@@ -171,13 +171,16 @@ TEST_F(HttpTest, FetchToFileReplacesTheTargetOnlyWithACompleteAnswer) {
   struct Case {
     std::string path;
     Error error;
+    std::int64_t fileCap = 0;
   } cases[] = {
       {"/missing", Error::kStatus},
       {"/broken", Error::kReceive},
+      {"/hello", Error::kTooLarge, 10},  // its length is announced
+      {"/endless", Error::kTooLarge, 1 << 20},
   };
   for (const Case& c : cases) {
     std::ofstream(target) << "old";
-    Result r = FetchToFile({.url = Url(c.path)}, target);
+    Result r = FetchToFile({.url = Url(c.path), .fileCap = c.fileCap}, target);
     EXPECT_EQ(r.error, c.error) << c.path;
     std::ifstream in(target);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
