@@ -15,14 +15,8 @@ namespace {
 using varnu::test::ScopedDataDir;
 using varnu::test::WriteFileBytes;
 
-template <typename T>
-void Put(std::vector<unsigned char>& bytes, std::size_t offset, T value) {
-  std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-void PutText(std::vector<unsigned char>& bytes, std::size_t offset, const std::string& text) {
-  std::memcpy(bytes.data() + offset, text.data(), text.size());
-}
+using varnu::test::Put;
+using varnu::test::PutText;
 
 // A file laid out field by field at its documented offsets.
 std::vector<unsigned char> SettingsFileBytes(std::int32_t version) {

@@ -13,14 +13,8 @@ using varnu::test::ReadFileBytes;
 using varnu::test::ScopedDataDir;
 using varnu::test::WriteFileBytes;
 
-template <typename T>
-void Put(std::vector<unsigned char>& bytes, std::size_t offset, T value) {
-  std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-void PutText(std::vector<unsigned char>& bytes, std::size_t offset, const std::string& text) {
-  std::memcpy(bytes.data() + offset, text.data(), text.size());
-}
+using varnu::test::Put;
+using varnu::test::PutText;
 
 // A settings file laid out at the documented offsets of the record (after the version word).
 std::vector<unsigned char> SettingsFileBytes(std::int32_t version) {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixtures: a private data folder per test, and a recorder of message boxes.
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -72,5 +73,15 @@ class MessageBoxRecorder {
 
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+
+// A field of a record written by hand at its documented offset (little-endian machine).
+template <typename T>
+void Put(std::vector<unsigned char>& bytes, std::size_t offset, T value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+inline void PutText(std::vector<unsigned char>& bytes, std::size_t offset,
+                    const std::string& text) {
+  std::memcpy(bytes.data() + offset, text.data(), text.size());
+}
 
 }  // namespace varnu::test
