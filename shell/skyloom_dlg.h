@@ -18,6 +18,7 @@
 #include "astrometry/align_request.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/source_extract_request.h"
+#include "astrometry/star_catalog.h"
 #include "foundation/appearance_settings.h"
 #include "foundation/cluster_options.h"
 #include "foundation/main_settings.h"
@@ -219,6 +220,11 @@ class CSkyloomDlg {
   bool removeWcsOnSave = false;
   std::string loadError;
   std::vector<std::unique_ptr<ImgFrame>> runFrames;
+  // The reference stars of the loaded set; the catalog thread fills them.
+  StarCatalog starCatalog{this};
+  // Starts the catalog thread for the first frame; false after a text when it cannot start.
+  // With wait, returns once the thread has ended.
+  bool LoadStarCatalog(bool wait = false);
   std::unique_ptr<ComputeDevice> runDevice;
   // The one plate-solve run; none until EnsurePlateSolveState, then kept for the program's life.
   std::unique_ptr<PlateSolveState> plateSolveState;

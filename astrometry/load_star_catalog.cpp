@@ -1,0 +1,49 @@
+// The main dialog's catalog load: the checks on the loaded set and the catalog thread.
+
+#include "astrometry/catalog_loading.h"
+#include "astrometry/star_catalog_settings.h"
+#include "imagemodel/img_frame.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+// The first refusal of a load, or null when it may start.
+const char* RefusalBeforeSettings(const CSkyloomDlg& main) {
+  if (main.runFrames.empty()) return "No images have been processed";
+  const ImgFrame* first = main.FirstFrame();
+  if (!first) return "Invalid first image";
+  if (!first->plateSolutionValid())
+    return "First image must have World Coordinate System (WCS) information in the FITS header";
+  return nullptr;
+}
+
+}  // namespace
+
+bool CSkyloomDlg::LoadStarCatalog(bool wait) {
+  if (const char* refusal = RefusalBeforeSettings(*this)) {
+    ShowInfo(refusal);
+    return false;
+  }
+  StarCatalogSettings settings;
+  if (!LoadStarCatalogSettings(settings)) {
+    ShowInfo("Unable to load star catalog settings\r\nPlease go to Settings->Star Catalog");
+    return false;
+  }
+  if (IsBusy()) {
+    ShowInfo("Processing in progress -- star catalog not (re)loaded");
+    return false;
+  }
+  JoinRunThreads();
+  starCatalog.settings = settings;
+  catalogThread.Start([this] {
+    const bool loaded = LoadCatalog(starCatalog);
+    abortRequested = false;
+    pauseRequested = false;
+    SetStatusText("Ready");
+    SetProgressRange(0, 1);
+    SetProgressPos(0);
+    PostToWindow(MSG_CATALOG_LOADED, 0, loaded ? 1 : 0);
+  });
+  if (wait) catalogThread.Join();
+  return true;
+}
