@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -18,8 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -218,6 +221,17 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
                        [parent, id] { SendParentCommand(parent, id, EN_CHANGE); });
       return w;
     }
+    case ControlKind::Tab: {
+      auto* w = new QFrame(client);
+      w->setFrameShape(QFrame::StyledPanel);
+      auto* bar = new QTabBar(w);
+      bar->setDrawBase(false);
+      bar->setExpanding(false);
+      bar->setGeometry(0, 0, t.rect.Width(), bar->sizeHint().height());
+      QObject::connect(bar, &QTabBar::currentChanged,
+                       [parent, id] { SendParentCommand(parent, id, TCN_SELCHANGE); });
+      return w;
+    }
   }
   return new QWidget(client);
 }
@@ -247,6 +261,8 @@ std::unique_ptr<CWnd> MakeWrapper(ControlKind kind) {
       return std::make_unique<CSliderCtrl>();
     case ControlKind::RichEdit:
       return std::make_unique<CRichEditCtrl>();
+    case ControlKind::Tab:
+      return std::make_unique<CTabCtrl>();
   }
   return std::make_unique<CWnd>();
 }
@@ -278,6 +294,8 @@ const char* ClassNameOf(ControlKind kind) {
       return "msctls_trackbar32";
     case ControlKind::RichEdit:
       return "RichEdit20W";
+    case ControlKind::Tab:
+      return "SysTabControl32";
   }
   return "Static";
 }
@@ -292,6 +310,52 @@ std::unique_ptr<CWnd> CreateControl(const ControlTemplate& t, CWnd* parent) {
   auto wrapper = MakeWrapper(t.kind);
   wrapper->AttachWidget(w, t.id, ClassNameOf(t.kind), parent);
   return wrapper;
+}
+
+// ---- CTabCtrl ----
+namespace {
+QTabBar* TabBarOf(const CWnd* c) {
+  QWidget* w = c->GetWidget();
+  return w ? w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+}  // namespace
+
+int CTabCtrl::InsertItem(int index, std::string_view label) {
+  QTabBar* bar = TabBarOf(this);
+  if (!bar) return -1;
+  const QSignalBlocker quiet(bar);
+  const int at = bar->insertTab(index, Q(label));
+  bar->resize(GetWidget()->width(), bar->sizeHint().height());
+  return at;
+}
+int CTabCtrl::GetItemCount() const {
+  QTabBar* bar = TabBarOf(this);
+  return bar ? bar->count() : 0;
+}
+std::string CTabCtrl::GetItemText(int index) const {
+  QTabBar* bar = TabBarOf(this);
+  return bar ? bar->tabText(index).toStdString() : std::string();
+}
+int CTabCtrl::GetCurSel() const {
+  QTabBar* bar = TabBarOf(this);
+  return bar ? bar->currentIndex() : -1;
+}
+int CTabCtrl::SetCurSel(int index) {
+  QTabBar* bar = TabBarOf(this);
+  if (!bar || index < 0 || index >= bar->count()) return -1;
+  const int previous = bar->currentIndex();
+  const QSignalBlocker quiet(bar);
+  bar->setCurrentIndex(index);
+  return previous;
+}
+int CTabCtrl::GetCurFocus() const {
+  return GetCurSel();
+}
+Rect CTabCtrl::GetItemRect(int index) const {
+  QTabBar* bar = TabBarOf(this);
+  if (!bar || index < 0 || index >= bar->count()) return {};
+  const QRect r = bar->tabRect(index).translated(bar->pos());
+  return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 // ---- CButton ----

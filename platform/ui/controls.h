@@ -170,6 +170,20 @@ class CRichEditCtrl : public CWnd {
   void Clear();
 };
 
+// Tab strip along the top of its rectangle; the rest is the display area of the pages, which
+// are child windows of the control. A change of tab by the user sends TCN_SELCHANGE.
+class CTabCtrl : public CWnd {
+ public:
+  int InsertItem(int index, std::string_view label);
+  int GetItemCount() const;
+  std::string GetItemText(int index) const;
+  int GetCurSel() const;
+  int SetCurSel(int index);
+  int GetCurFocus() const;
+  // In the control's client coordinates.
+  Rect GetItemRect(int index) const;
+};
+
 // Builds the control of a template entry inside a window's client area.
 std::unique_ptr<CWnd> CreateControl(const ControlTemplate& control, CWnd* parent);
 const char* ClassNameOf(ControlKind kind);

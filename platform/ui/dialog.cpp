@@ -34,6 +34,10 @@ bool CDialog::BuildWindow(int templateId, CWnd* parent, bool modal) {
   flags |= Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
   if (t->style & DS_NOCAPTION) flags = Qt::Tool | Qt::FramelessWindowHint;
   QWidget* parentWidget = parent ? parent->GetWidget() : nullptr;
+  if ((t->style & DS_CHILD) && parent) {
+    flags = Qt::Widget;
+    parentWidget = parent->GetClientWidget();
+  }
   auto* frame = new FrameWidget(this, parentWidget, flags);
   frame->setWindowTitle(QString::fromStdString(t->caption));
   if (modal) frame->setWindowModality(Qt::ApplicationModal);

@@ -24,6 +24,7 @@ enum class ControlKind {
   Progress,
   Slider,
   RichEdit,
+  Tab,  // tab strip over a display area for page windows
 };
 
 // Control styles.
@@ -54,6 +55,7 @@ constexpr unsigned DS_NOCAPTION = 0x0002;  // pop-up without caption or border
 constexpr unsigned DS_MINIMIZEBOX = 0x0004;
 constexpr unsigned DS_MAXIMIZEBOX = 0x0008;
 constexpr unsigned DS_VISIBLE = 0x0010;  // shown as soon as it is created
+constexpr unsigned DS_CHILD = 0x0020;    // a page inside its parent window, without a frame
 
 struct DialogTemplate {
   int id = 0;

@@ -107,6 +107,7 @@ constexpr int NM_CLICK = -2;
 constexpr int NM_DBLCLK = -3;
 constexpr int NM_RCLICK = -5;
 constexpr int NM_CUSTOMDRAW_ = -12;
+constexpr int TCN_SELCHANGE = -551;
 constexpr int TB_THUMBTRACK = 5;  // slider moved (also reported for keyboard steps)
 
 // Virtual key codes the program reacts to.
