@@ -42,5 +42,14 @@ const platform::ui::DialogTemplate& AlignImages();                // 242
 const platform::ui::DialogTemplate& StarExtraction();             // 429
 const platform::ui::DialogTemplate& PlateSolve();                 // 187
 const platform::ui::DialogTemplate& PlateSolveProgress();         // 191
+const platform::ui::DialogTemplate& StarCatalogSettings();        // 582
+const platform::ui::DialogTemplate& StarCatalogOptions();         // 107
+const platform::ui::DialogTemplate& StarCatalogCmc15();           // 105
+const platform::ui::DialogTemplate& StarCatalogApass();           // 583
+const platform::ui::DialogTemplate& StarCatalogUcac4();           // 584
+const platform::ui::DialogTemplate& StarCatalogGaiaDr2();         // 585
+const platform::ui::DialogTemplate& StarCatalogGaiaEdr3();        // 593
+const platform::ui::DialogTemplate& StarCatalogAtlas();           // 586
+const platform::ui::DialogTemplate& StarCatalogAdvanced();        // 758
 
 }  // namespace resources::dialogs

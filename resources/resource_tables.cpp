@@ -52,6 +52,15 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarExtraction(),
              &dialogs::PlateSolve(),
              &dialogs::PlateSolveProgress(),
+             &dialogs::StarCatalogSettings(),
+             &dialogs::StarCatalogOptions(),
+             &dialogs::StarCatalogCmc15(),
+             &dialogs::StarCatalogApass(),
+             &dialogs::StarCatalogUcac4(),
+             &dialogs::StarCatalogGaiaDr2(),
+             &dialogs::StarCatalogGaiaEdr3(),
+             &dialogs::StarCatalogAtlas(),
+             &dialogs::StarCatalogAdvanced(),
          }) {
       m[t->id] = t;
     }
