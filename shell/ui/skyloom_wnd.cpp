@@ -13,6 +13,7 @@
 #include "astrometry/ui/align_images_dlg.h"
 #include "astrometry/ui/plate_solve_dlg.h"
 #include "astrometry/ui/plate_solve_progress_dlg.h"
+#include "astrometry/ui/star_catalog_settings_dlg.h"
 #include "astrometry/wcs_loader.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
@@ -83,6 +84,7 @@ const std::set<int>& BuiltCommands() {
       33226,                                     // Resize Images
       32804,                                     // Align Images
       32812,                                     // Plate Solve Images
+      32864,                                     // Star Catalog
       32928,                                     // Tracker settings
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
@@ -121,6 +123,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 
 CSkyloomWnd::~CSkyloomWnd() {
   RemoveRunPorts();
+  starCatalog_.reset();
   lineFixer_.reset();
   alignImages_.reset();
   resizeImages_.reset();
@@ -173,6 +176,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33226, [this] { OpenResizeImages(true); });
   AddCommandHandler(32804, [this] { OpenAlignImages(); });
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
+  AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }

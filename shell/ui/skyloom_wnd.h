@@ -31,6 +31,7 @@ class CResizeImagesDlg;
 class CAlignImagesDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
+class CSettingsStarCatalogDlg;
 class ImageManagerRunPort;
 class RunDialogs;
 
@@ -104,6 +105,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenAlignImages(bool settingsOnly = false);
   // "Plate Solve Images": a new window in place of an open one.
   void OpenPlateSolve();
+  // "Star Catalog": a new settings window in place of an open one.
+  void OpenStarCatalogSettings();
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -131,6 +134,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
   CPlateSolveProgressDlg* PlateSolveProgress() const { return plateSolveProgress_.get(); }
+  CSettingsStarCatalogDlg* StarCatalogSettings() const { return starCatalog_.get(); }
 
  private:
   void RegisterCommands();
@@ -190,4 +194,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CAlignImagesDlg> alignImages_;
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
+  std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
 };
