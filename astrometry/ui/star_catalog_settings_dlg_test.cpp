@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astrometry/ui/star_catalog_path_page.h"
+#include "astrometry/vizier_query.h"
 #include "foundation/paths.h"
 #include "platform/ui/choosers.h"
 #include "tests/template_checks.h"
@@ -367,7 +368,7 @@ TEST(StarCatalogSettingsUiTest, OkWritesEveryPageIntoTheSettingsFile) {
   expected.bandIndex = 7;
   expected.filterIndex = 13;
   expected.online = false;
-  expected.vizierServerText = w.dlg->Settings().vizierServerText;
+  expected.vizierServerText = GetVizierServerName(3);
   expected.useMagnitudeLimits = true;
   expected.autoLoad = false;
   expected.minMagnitude = 11.25;
@@ -383,7 +384,6 @@ TEST(StarCatalogSettingsUiTest, OkWritesEveryPageIntoTheSettingsFile) {
   expected.keepSolutionWhenModified = true;
   expected.zeroPointsFromGlobalSolution = false;
   EXPECT_EQ(w.Stored(), expected);
-  EXPECT_FALSE(expected.vizierServerText.empty());
 }
 
 TEST(StarCatalogSettingsUiTest, UncheckingTheMinimumStoresTheSwitchOff) {
