@@ -2,6 +2,7 @@
 
 #include "astrometry/ui/star_catalog_path_page.h"
 #include "platform/message_box.h"
+#include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 
 using namespace platform::ui;
@@ -18,6 +19,7 @@ constexpr std::size_t kShortestPath = 2;
 
 CSettingsStarCatalogDlg::CSettingsStarCatalogDlg(CSkyloomDlg* main, StarCatalogWindowLinks links)
     : CMyDialog(kPlacementVersionStarCatalog, kTemplate, MainWindowOf(main)),
+      main_(main),
       links_(std::move(links)) {
   AddNotifyHandler(kTabControl, TCN_SELCHANGE, [this] { tab_.OnSelChange(); });
   AddCommandHandler(kOkButton, [this] { OnOK(); });
@@ -59,7 +61,13 @@ void CSettingsStarCatalogDlg::OnOK() {
   tab_.CollectSettings();
   if (!ValidateSettings()) return;
   SaveStarCatalogSettings(settings_);
-  if (links_.settingsSaved) links_.settingsSaved();
+  ReloadMainCatalog();
   if (links_.refreshImageList) links_.refreshImageList();
   CMyDialog::OnOK();
+}
+
+void CSettingsStarCatalogDlg::ReloadMainCatalog() {
+  if (!main_) return;
+  LoadStarCatalogSettings(main_->starCatalog.settings);
+  if (!main_->starCatalog.stars.empty()) main_->LoadStarCatalog();
 }

@@ -13,8 +13,6 @@ class CSkyloomDlg;
 // What the window reaches of the main window and its other windows.
 struct StarCatalogWindowLinks {
   StarCatalogPageLinks pages;
-  // The settings file was written: the main catalog re-reads it (and reloads its stars).
-  std::function<void()> settingsSaved;
   std::function<void()> refreshImageList;  // the image manager's entries
 };
 
@@ -34,6 +32,10 @@ class CSettingsStarCatalogDlg : public CMyDialog {
   bool ValidateSettings();
 
  private:
+  // The main catalog takes the written settings and, when it holds stars, loads again.
+  void ReloadMainCatalog();
+
+  CSkyloomDlg* main_;
   StarCatalogWindowLinks links_;
   StarCatalogSettings settings_;
   CTabCatalog tab_;

@@ -14,6 +14,7 @@
 #include "astrometry/vizier_query.h"
 #include "foundation/paths.h"
 #include "platform/ui/choosers.h"
+#include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -32,7 +33,8 @@ struct Window {
   ScopedDataDir data;
   MessageBoxRecorder boxes;
   TempDir notes;
-  int saved = 0, refreshed = 0, translator = 0;
+  CSkyloomDlg main;
+  int refreshed = 0, translator = 0;
   std::unique_ptr<CSettingsStarCatalogDlg> dlg;
 
   explicit Window(const StarCatalogSettings* stored = nullptr) {
@@ -44,9 +46,8 @@ struct Window {
     StarCatalogWindowLinks links;
     links.pages.openFilterTranslator = [this] { ++translator; };
     links.pages.noteFolder = notes.str();
-    links.settingsSaved = [this] { ++saved; };
     links.refreshImageList = [this] { ++refreshed; };
-    dlg = std::make_unique<CSettingsStarCatalogDlg>(nullptr, std::move(links));
+    dlg = std::make_unique<CSettingsStarCatalogDlg>(&main, std::move(links));
     EXPECT_TRUE(dlg->Create());
     dlg->ShowWindow(SW_SHOW);
   }
@@ -313,7 +314,6 @@ TEST(StarCatalogSettingsUiTest, OkRefusesWhatCannotWorkAndStaysOpen) {
       EXPECT_EQ(w.BoxTexts(), std::vector<std::string>{std::string("Error: ") + c.box});
       EXPECT_TRUE(w.dlg->IsWindow());
       EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
-      EXPECT_EQ(w.saved, 0);
       continue;
     }
     EXPECT_TRUE(w.BoxTexts().empty());
@@ -355,7 +355,6 @@ TEST(StarCatalogSettingsUiTest, OkWritesEveryPageIntoTheSettingsFile) {
   w.dlg->SendCommand(1002);
   EXPECT_TRUE(w.BoxTexts().empty());
   EXPECT_FALSE(w.dlg->IsWindow());
-  EXPECT_EQ(w.saved, 1);
   EXPECT_EQ(w.refreshed, 1);
   const auto bytes = ReadFileBytes(SettingsFile());
   ASSERT_EQ(bytes.size(), 4 + kStarCatalogSettingsBytes);
@@ -386,6 +385,24 @@ TEST(StarCatalogSettingsUiTest, OkWritesEveryPageIntoTheSettingsFile) {
   EXPECT_EQ(w.Stored(), expected);
 }
 
+TEST(StarCatalogSettingsUiTest, OkHandsTheSettingsToTheMainCatalogAndReloadsOneThatHoldsStars) {
+  for (bool holdsStars : {false, true}) {
+    SCOPED_TRACE(holdsStars);
+    Window w;
+    if (holdsStars) w.main.starCatalog.AddStar("", "", 10.0, 20.0, 12.0, {}, kCatalogUcac4, 1);
+    w.Open();
+    w.Choose(1156, 4);
+    w.SetText(kGaiaEdr3, 1706, "/data/edr3");
+    w.dlg->SendCommand(1002);
+    EXPECT_EQ(w.main.starCatalog.settings, w.Stored());
+    EXPECT_EQ(w.main.starCatalog.settings.gaiaEdr3Path, "/data/edr3");
+    // The reload's first check: the main dialog has no processed images here.
+    EXPECT_EQ(w.BoxTexts(), holdsStars
+                                ? std::vector<std::string>{"Info: No images have been processed"}
+                                : std::vector<std::string>{});
+  }
+}
+
 TEST(StarCatalogSettingsUiTest, UncheckingTheMinimumStoresTheSwitchOff) {
   Window w;
   w.Open();
@@ -409,7 +426,7 @@ TEST(StarCatalogSettingsUiTest, CancelWritesNothing) {
     w.Click(kAdvanced, 1383);
     w.dlg->SendCommand(1041);
     EXPECT_FALSE(w.dlg->IsWindow());
-    EXPECT_EQ(w.saved, 0);
+    EXPECT_EQ(w.refreshed, 0);
     EXPECT_EQ(std::filesystem::exists(SettingsFile()), withFile);
     if (withFile) {
       EXPECT_EQ(ReadFileBytes(SettingsFile()), before);
