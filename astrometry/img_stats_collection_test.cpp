@@ -1,0 +1,225 @@
+#include "astrometry/img_stats_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "astrometry/catalog_test_frame.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using varnu::test::CatalogTestFrame;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 160;
+constexpr double kScale = 0.0005;  // degrees per pixel
+constexpr double kSigma = 1.5;
+
+struct PixelStar {
+  double x, y;
+};
+
+// A plate-solved first frame, Gaussian stars drawn at the pixels of its catalog stars, and
+// the pixel measurement of those stars.
+struct StatsFixture {
+  CatalogTestFrame t{150.0, 20.0, kWidth, kHeight, kScale};
+  std::vector<std::uint16_t> pixels;
+  ImgStatsReport report;
+  int doneCount = 0;
+
+  explicit StatsFixture(const std::vector<PixelStar>& stars) {
+    pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 100);
+    for (const PixelStar& s : stars) {
+      Draw(s);
+      const SkyPosition at = t.Sky(s.x, s.y);
+      t.catalog.AddStar({}, {}, at.ra, at.dec, 12.0, {}, kCatalogUcac4, kStarFromCatalog);
+    }
+    t.catalog.RebuildLists();
+  }
+  void Draw(PixelStar s) {
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const double dx = x + 0.5 - s.x, dy = y + 0.5 - s.y;
+        pixels[static_cast<std::size_t>(y) * kWidth + x] += static_cast<std::uint16_t>(
+            std::lround(5000.0 * std::exp(-(dx * dx + dy * dy) / (2 * kSigma * kSigma))));
+      }
+  }
+  StarMeasurer Measurer() const {
+    return [this](const StarCatalog&, double x, double y) {
+      return MeasureStarAtPosition({pixels, kWidth, kHeight}, t.solution(), ApertureSettings{},
+                                   SkyBackgroundSettings{}, x, y);
+    };
+  }
+  ImgStatsSinks Sinks() {
+    return {[this](const StarStatRecord& r, int maxStars) { report.Add(r, maxStars); },
+            [this] {
+              report.Finish();
+              ++doneCount;
+            },
+            nullptr};
+  }
+  void Run(const ImgStatsSettings& settings, ImgStatsCollection& collection,
+           StarMeasurer measurer) {
+    const ImgStatsFrame frame{&t.solution(), kWidth, kHeight, -1, 2.0};
+    ASSERT_TRUE(collection.Start(t.catalog, settings, frame, std::move(measurer), Sinks()));
+    collection.Wait();
+    EXPECT_FALSE(collection.InProgress());
+  }
+  void Run(const ImgStatsSettings& settings) {
+    ImgStatsCollection collection;
+    Run(settings, collection, Measurer());
+  }
+};
+
+std::vector<PixelStar> Grid(int count) {
+  std::vector<PixelStar> stars;
+  for (int k = 0; k < count; ++k) stars.push_back({20.3 + 30 * (k % 6), 20.7 + 30 * (k / 6)});
+  return stars;
+}
+
+std::size_t CountValues(const std::string& line) {
+  std::size_t commas = 0;
+  for (char c : line) commas += c == ',';
+  return commas + 1;
+}
+
+TEST(ImgStatsCollection, MaxStarsOneWithThreeThreadsReportsExactlyOneRecord) {
+  StatsFixture f(Grid(24));
+  f.Run({1, 0, 2});
+  EXPECT_EQ(f.report.records().size(), 1u);
+  EXPECT_EQ(f.doneCount, 1);
+  EXPECT_EQ(f.report.records()[0].item, 1.0);
+}
+
+TEST(ImgStatsCollection, MeasuresEveryStarOnTheFrameOfASmallSample) {
+  std::vector<PixelStar> stars = Grid(5);
+  stars.push_back({-40.0, 30.0});
+  stars.push_back({30.0, kHeight + 25.0});
+  StatsFixture f(stars);
+  f.Run({2000, 1, 1});
+  ASSERT_EQ(f.report.records().size(), 5u);
+  for (const StarStatRecord& r : f.report.records()) {
+    EXPECT_NEAR(r.ctX, r.inX, 0.3);
+    EXPECT_NEAR(r.ctY, r.inY, 0.3);
+    EXPECT_LT(r.maxRes, 0.3 * kScale * 3600);
+    EXPECT_NEAR(r.eDE, (r.tDE - r.cDE) * 3600, 1e-9);
+    EXPECT_NEAR(r.fwhm, kSigma * 2.35482, 0.4);
+    EXPECT_GT(r.flux, 0.0);
+    EXPECT_GT(r.snrObject, 10.0);
+    EXPECT_EQ(r.tMag, 12.0);
+    EXPECT_NEAR(r.dMag, r.tMag - r.cMag, 1e-12);
+    EXPECT_EQ(r.adMag, std::abs(r.dMag));
+  }
+}
+
+TEST(ImgStatsCollection, RefusedMeasurementsAreSentAndCountedWithZeroFields) {
+  StatsFixture f(Grid(4));
+  ImgStatsCollection collection;
+  int calls = 0;
+  f.Run({3, 0, 0}, collection, [&calls](const StarCatalog&, double, double) {
+    ++calls;
+    return std::optional<StarMeasurementAtPosition>{};
+  });
+  EXPECT_EQ(calls, 3);
+  ASSERT_EQ(f.report.records().size(), 3u);
+  for (const StarStatRecord& r : f.report.records()) {
+    EXPECT_EQ(r.ctX, 0.0);
+    EXPECT_EQ(r.flux, 0.0);
+    EXPECT_GT(r.inX, 0.0);
+  }
+}
+
+TEST(ImgStatsCollection, AbortEndsNormallyWithWhatWasMeasured) {
+  StatsFixture f(Grid(10));
+  ImgStatsCollection collection;
+  const StarMeasurer measure = f.Measurer();
+  f.Run({2000, 0, 0}, collection, [&](const StarCatalog& c, double x, double y) {
+    collection.Abort();
+    return measure(c, x, y);
+  });
+  EXPECT_EQ(f.report.records().size(), 1u);
+  EXPECT_EQ(f.doneCount, 1);
+}
+
+TEST(ImgStatsCollection, FixedSelectionGivesTheSameSampleEveryTime) {
+  StatsFixture f(Grid(24));
+  auto order = [&f] {
+    std::vector<double> ra;
+    for (const CatalogStar& s : ImgStatsSample(f.t.catalog, {10, 0, 0})) ra.push_back(s.ra);
+    return ra;
+  };
+  const std::vector<double> first = order();
+  EXPECT_EQ(first.size(), 10u);
+  EXPECT_EQ(order(), first);
+}
+
+TEST(ImgStatsCollection, StartErrors) {
+  StatsFixture f(Grid(2));
+  StarCatalog empty(&f.t.main);
+  struct Case {
+    ImgStatsSettings settings;
+    const StarCatalog* catalog;
+    std::optional<std::string> error;
+  } cases[] = {
+      {{0, 1, 2}, &f.t.catalog, "'Max Stars' must be at least 1"},
+      {{5, 2, 2}, &f.t.catalog, "Please choose a valid star selection"},
+      {{5, 1, 2}, nullptr, "Star catalog not loaded (1)"},
+      {{5, 1, 2}, &empty, "Star catalog not loaded (3)"},
+      {{5, 1, 2}, &f.t.catalog, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ImgStatsStartError(c.settings, c.catalog), c.error);
+}
+
+TEST(ImgStatsReport, CsvHasNineteenValuesOnEveryLine) {
+  StatsFixture f(Grid(3));
+  f.Run({2000, 0, 2});
+  ASSERT_EQ(f.report.records().size(), 3u);
+  varnu::test::TempDir dir;
+  const std::string path = (dir.path() / "stats.csv").string();
+  ASSERT_TRUE(f.report.WriteCsv(path));
+  const std::vector<unsigned char> bytes = varnu::test::ReadFileBytes(path);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.rfind("in_x,in_y,ct_x,", 0), 0u);
+  std::size_t lines = 0;
+  for (std::size_t begin = 0; begin < text.size(); ++lines) {
+    const std::size_t end = text.find("\r\n", begin);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(CountValues(text.substr(begin, end - begin)), kStatCsvValues);
+    begin = end + 2;
+  }
+  EXPECT_EQ(lines, 4u);
+}
+
+TEST(ImgStatsReport, MedianOfAbsoluteMagnitudeErrors) {
+  struct Case {
+    std::vector<double> adMag;
+    double median;
+  } cases[] = {{{}, 0.0},
+               {{0.5}, 0.5},
+               {{0.1, 0.3}, 0.2},
+               {{0.3, 0.1, 0.2}, 0.2},
+               {{0.4, 0.1, 0.3, 0.2}, 0.3}};
+  for (const Case& c : cases) {
+    ImgStatsReport report;
+    for (double v : c.adMag) report.Add({.adMag = v}, 10);
+    EXPECT_DOUBLE_EQ(report.MedianAbsMagnitudeError(), c.median);
+  }
+  ImgStatsReport report;
+  for (double v : {0.4, 0.1, 0.3, 0.2}) report.Add({.adMag = v}, 10);
+  EXPECT_EQ(report.MedianLabel(), "Median(admag)=0.300000");
+}
+
+TEST(ImgStatsReport, DropsRecordsBeyondMaxStarsAndNumbersInOrder) {
+  ImgStatsReport report;
+  for (double v : {1.0, 2.0, 3.0}) report.Add({.inX = v}, 2);
+  report.Finish();
+  ASSERT_EQ(report.records().size(), 2u);
+  EXPECT_EQ(report.records()[1].inX, 2.0);
+  EXPECT_EQ(report.records()[1].item, 2.0);
+}
+
+}  // namespace
