@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "astrometry/catalog_test_frame.h"
+#include "astrometry/img_stats_first_frame.h"
+#include "imagemodel/img_frame.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -39,6 +41,7 @@ struct StatsFixture {
       t.catalog.AddStar({}, {}, at.ra, at.dec, 12.0, {}, kCatalogUcac4, kStarFromCatalog);
     }
     t.catalog.RebuildLists();
+    t.main.FirstFrame()->SetPixelSlice(pixels, kWidth, kHeight);
   }
   void Draw(PixelStar s) {
     for (int y = 0; y < kHeight; ++y)
@@ -48,12 +51,7 @@ struct StatsFixture {
             std::lround(5000.0 * std::exp(-(dx * dx + dy * dy) / (2 * kSigma * kSigma))));
       }
   }
-  StarMeasurer Measurer() const {
-    return [this](const StarCatalog&, double x, double y) {
-      return MeasureStarAtPosition({pixels, kWidth, kHeight}, t.solution(), ApertureSettings{},
-                                   SkyBackgroundSettings{}, x, y);
-    };
-  }
+  StarMeasurer Measurer() const { return FirstFrameMeasurer(t.main); }
   ImgStatsSinks Sinks() {
     return {[this](const StarStatRecord& r, int maxStars) { report.Add(r, maxStars); },
             [this] {
@@ -64,8 +62,10 @@ struct StatsFixture {
   }
   void Run(const ImgStatsSettings& settings, ImgStatsCollection& collection,
            StarMeasurer measurer) {
-    const ImgStatsFrame frame{&t.solution(), kWidth, kHeight, -1, 2.0};
-    ASSERT_TRUE(collection.Start(t.catalog, settings, frame, std::move(measurer), Sinks()));
+    std::optional<ImgStatsFrame> frame = FirstFrameStatsFrame(t.main, 2.0);
+    ASSERT_TRUE(frame);
+    frame->magnitudeFrame = -1;
+    ASSERT_TRUE(collection.Start(t.catalog, settings, *frame, std::move(measurer), Sinks()));
     collection.Wait();
     EXPECT_FALSE(collection.InProgress());
   }
@@ -220,6 +220,24 @@ TEST(ImgStatsReport, DropsRecordsBeyondMaxStarsAndNumbersInOrder) {
   ASSERT_EQ(report.records().size(), 2u);
   EXPECT_EQ(report.records()[1].inX, 2.0);
   EXPECT_EQ(report.records()[1].item, 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImgStatsFirstFrame, NeedsAPlateSolvedFirstFrameWithPixels) {
+  StatsFixture f(Grid(1));
+  ImgFrame& first = *f.t.main.FirstFrame();
+  EXPECT_TRUE(FirstFrameStatsFrame(f.t.main, 1.0));
+  first.SetPlateSolutionValid(false);
+  EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));
+  first.SetPlateSolutionValid(true);
+  first.SetPixelSlice({}, kWidth, kHeight);
+  EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));
+  f.t.main.runFrames.clear();
+  EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));
+  EXPECT_FALSE(FirstFrameMeasurer(f.t.main));
 }
 
 }  // namespace
