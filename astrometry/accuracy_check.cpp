@@ -6,12 +6,14 @@
 #include <fstream>
 #include <numbers>
 
+#include "astrometry/generic_progress.h"
 #include "astrometry/star_centroids.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "improc/list_statistics.h"
 #include "photometry/aperture_measurement.h"
 #include "photometry/star_width.h"
+#include "platform/messages.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {
@@ -190,16 +192,19 @@ void WriteAccuracyStats(const AccuracyInput& input, std::span<const TestStarResu
   if (stats) stats << line << "\r\n";
 }
 
-std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input,
+std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CSkyloomDlg& main,
                                             const std::atomic<bool>& cancel) {
   const std::vector<TestStarRecord> candidates = FindTestStarCandidates(input);
   const std::size_t limit = std::min(input.stars.size(), kMaxMeasuredTestStars);
   const double zeroPoint = EnsembleZeroPoint(input, candidates);
+  const GenericProgress progress(main, "Processing...", static_cast<int>(limit));
   const std::filesystem::path starsPath = input.directory / kStarsFile;
   if (std::ofstream header(starsPath, std::ios::binary | std::ios::trunc); header)
     header << kStarsHeader;
   std::vector<TestStarResult> results;
-  for (std::size_t i = 0; i < candidates.size() && i < limit && !cancel; ++i) {
+  for (std::size_t i = 0; i < candidates.size() && !cancel && !progress.CancelRequested(); ++i) {
+    progress.SetPosition(static_cast<int>(i));
+    if (i == limit) break;
     std::ofstream out(starsPath, std::ios::binary | std::ios::app);
     if (!out) break;
     const auto m = MeasureTestStar(input, candidates[i], zeroPoint);
@@ -218,6 +223,8 @@ AccuracyTest::~AccuracyTest() {
 }
 
 void AccuracyTest::Wait() {
+  // The worker's progress messages are handled on the main thread meanwhile.
+  platform::WaitUntil([this] { return !inProgress_; });
   if (worker_.joinable()) worker_.join();
 }
 
@@ -243,7 +250,7 @@ std::string AccuracyTest::Start(std::span<const std::uint16_t> pixels, double ba
   cancel_ = false;
   inProgress_ = true;
   worker_ = std::thread([this] {
-    RunAccuracyTest(input_, cancel_);
+    RunAccuracyTest(input_, *owner_, cancel_);
     inProgress_ = false;
   });
   return {};

@@ -89,8 +89,9 @@ SnrSummary SummariseSnrValues(std::span<const TestStarResult> results, SnrKind k
 // the stats line.
 void WriteAccuracyStats(const AccuracyInput& input, std::span<const TestStarResult> results);
 
-// The whole test; stops early when cancel becomes true. Returns the measured results.
-std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input,
+// The whole test in main's generic progress window; stops early when cancel becomes true or
+// the window is cancelled. Returns the measured results.
+std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CSkyloomDlg& main,
                                             const std::atomic<bool>& cancel);
 
 class AccuracyTest {
@@ -106,7 +107,7 @@ class AccuracyTest {
                     std::int32_t threshold, std::int32_t frameIndex, const CatalogStarRefs& stars);
   bool InProgress() const { return inProgress_; }
   void Cancel() { cancel_ = true; }
-  // Waits for a running test to end.
+  // Waits for a running test to end, handling its messages when called on the main thread.
   void Wait();
 
  private:

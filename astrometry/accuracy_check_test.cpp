@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "astrometry/progress_test_window.h"
 #include "compute/compute_device.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
@@ -109,11 +110,20 @@ std::string ReadText(const std::filesystem::path& path) {
 }  // namespace
 
 TEST(AccuracyCheck, SyntheticFieldGivesSmallResidualsAndItsZeroPoint) {
-  varnu::test::TempDir dir;
+  TempDir dir;
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  ProgressTestWindow window(main);
   SyntheticField field(20.0);
   field.input.directory = dir.path();
   const std::atomic<bool> cancel{false};
-  const std::vector<TestStarResult> results = RunAccuracyTest(field.input, cancel);
+  const std::vector<TestStarResult> results = RunAccuracyTest(field.input, main, cancel);
+  // Opened with the caption and the range of the stars, one position a star, then closed.
+  ASSERT_GE(window.steps.size(), 4u);
+  EXPECT_EQ(window.steps[2].value, static_cast<platform::LPARAM>(field.input.stars.size()));
+  EXPECT_EQ(window.steps[3].text, "Processing...");
+  EXPECT_EQ(window.positions, static_cast<int>(field.input.stars.size()));
+  EXPECT_EQ(window.steps.back().command, 5);
   const auto rows = ReadRows(dir.path() / "test_astrometry.csv");
   ASSERT_EQ(rows.size(), field.input.stars.size());
   EXPECT_EQ(results.size(), rows.size());
@@ -131,19 +141,36 @@ TEST(AccuracyCheck, SyntheticFieldGivesSmallResidualsAndItsZeroPoint) {
 }
 
 TEST(AccuracyCheck, RightAscensionErrorIsNotScaledByDeclination) {
-  varnu::test::TempDir dir;
+  TempDir dir;
   SyntheticField field(60.0);
   field.input.directory = dir.path();
   field.input.stars.resize(1);
   // One arcsecond of angle on the sky at declination 60 is two of right ascension.
   field.input.stars[0].ra +=
       1.0 / 3600.0 / std::cos(field.input.stars[0].dec * std::numbers::pi / 180.0);
+  ScopedDataDir data;
+  CSkyloomDlg main;
   const std::atomic<bool> cancel{false};
-  RunAccuracyTest(field.input, cancel);
+  RunAccuracyTest(field.input, main, cancel);
   const auto rows = ReadRows(dir.path() / "test_astrometry.csv");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0][kErrRa], 2.0, 0.15);
   EXPECT_NEAR(rows[0][kMaxRes], rows[0][kErrRa], 1e-9);
+}
+
+TEST(AccuracyCheck, CancelEndsTheLoopAndStillWritesTheStatistics) {
+  TempDir dir;
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  ProgressTestWindow window(main);
+  window.cancelAfter = 3;
+  SyntheticField field(20.0);
+  field.input.directory = dir.path();
+  field.input.imageName = "first.fits";
+  const std::atomic<bool> cancel{false};
+  EXPECT_EQ(RunAccuracyTest(field.input, main, cancel).size(), 3u);
+  EXPECT_EQ(ReadRows(dir.path() / "test_astrometry.csv").size(), 3u);
+  EXPECT_TRUE(ReadText(dir.path() / "test_astrometry_stats.csv").starts_with("first.fits,"));
 }
 
 TEST(AccuracyCheck, OnePixelKeepsOnlyTheBrighterStar) {
@@ -185,7 +212,7 @@ TEST(AccuracyCheck, SummaryRejectsOutliersOfFiveDistinctValuesOnly) {
 }
 
 TEST(AccuracyCheck, StatisticsLeaveOutSmallErrorsAndLargeCcdRatios) {
-  varnu::test::TempDir dir;
+  TempDir dir;
   AccuracyInput input;
   input.directory = dir.path();
   input.imageName = "first.fits";
@@ -201,8 +228,8 @@ TEST(AccuracyCheck, StatisticsLeaveOutSmallErrorsAndLargeCcdRatios) {
 }
 
 TEST(AccuracyCheck, StartedTestWritesBesideTheFirstFrame) {
-  varnu::test::TempDir dir;
-  varnu::test::ScopedDataDir data;
+  TempDir dir;
+  ScopedDataDir data;
   SyntheticField field(20.0);
   const std::string path = dir.str() + "/first.fits";
   std::vector<std::int16_t> samples;
@@ -238,7 +265,7 @@ TEST(AccuracyCheck, StartedTestWritesBesideTheFirstFrame) {
 }
 
 TEST(AccuracyCheck, StartWithoutFirstFrameIsRefused) {
-  varnu::test::ScopedDataDir data;
+  ScopedDataDir data;
   CSkyloomDlg main;
   AccuracyTest test(&main);
   EXPECT_EQ(test.Start({}, 0.0, 0, 0, {}), "Reference image is NULL");
