@@ -1,0 +1,257 @@
+#include "astrometry/accuracy_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+
+#include "astrometry/generic_progress.h"
+#include "astrometry/star_centroids.h"
+#include "foundation/paths.h"
+#include "imagemodel/img_frame.h"
+#include "improc/list_statistics.h"
+#include "photometry/aperture_measurement.h"
+#include "photometry/star_width.h"
+#include "platform/messages.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+constexpr double kArcsecPerDegree = 3600.0;
+constexpr const char* kStarsFile = "test_astrometry.csv";
+constexpr const char* kStatsFile = "test_astrometry_stats.csv";
+constexpr const char* kStarsHeader =
+    "SNR_Object,SNR_Peak,SNR_CCD,Pos,X,Y,Err_RA,Err_DE,RMS_RA,RMS_DE,Err_Mag,RMS_Mag,RefMag,"
+    "CalcMag,MaxRes\r\n";
+
+double PixelScaleArcsec(const WCSSolution& s) {
+  return std::sqrt(std::abs(s.CD1_1 * s.CD2_2 - s.CD1_2 * s.CD2_1)) * kArcsecPerDegree;
+}
+
+// Index plus 0.5, as the centroid and aperture functions take it.
+struct StarPhotometry {
+  double x = 0.0;
+  double y = 0.0;
+  ApertureResult aperture;
+  double snrCcd = 0.0;
+};
+
+std::optional<StarPhotometry> MeasureAt(const AccuracyInput& input, std::int32_t x,
+                                        std::int32_t y) {
+  const PixelFrame frame = input.Frame();
+  if (!frame.Contains(x, y)) return std::nullopt;
+  const StarPosition centre =
+      FindStarCentroidAboveBackground(frame, input.background, input.centroidRadius + 1, x, y);
+  if (!centre.found) return std::nullopt;
+  StarPhotometry p{centre.x, centre.y, {}, 0.0};
+  const ApertureSettings aperture;
+  p.aperture = MeasureApertureCircular(frame, aperture, SkyBackgroundSettings{}, p.x, p.y, 0);
+  if (p.aperture.flux <= 0.0) return std::nullopt;
+  const double radius = aperture.members[0].semiAxisA;
+  const double skyVariance = p.aperture.skyDeviation * p.aperture.skyDeviation;
+  p.snrCcd = p.aperture.flux /
+             std::sqrt(p.aperture.flux + std::numbers::pi * radius * radius * skyVariance);
+  return p;
+}
+
+std::string FormatNumbers(const char* format, auto... values) {
+  char line[512];
+  std::snprintf(line, sizeof line, format, values...);
+  return line;
+}
+
+double SnrOf(const TestStarResult& r, SnrKind kind) {
+  switch (kind) {
+    case SnrKind::object:
+      return r.snrObject;
+    case SnrKind::peak:
+      return r.snrPeak;
+    case SnrKind::ccd:
+      return r.snrCcd;
+  }
+  return 0.0;
+}
+
+const char* SnrFileName(SnrKind kind) {
+  switch (kind) {
+    case SnrKind::object:
+      return "test_astrometry_snr_object.csv";
+    case SnrKind::peak:
+      return "test_astrometry_snr_peak.csv";
+    case SnrKind::ccd:
+      return "test_astrometry_snr_ccd.csv";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<TestStarRecord> FindTestStarCandidates(const AccuracyInput& input) {
+  const PixelFrame frame = input.Frame();
+  std::vector<TestStarRecord> records;
+  for (const CatalogStar& star : input.stars) {
+    const PixelPosition p = input.solution.SkyToPixel(star.ra, star.dec);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    auto x = static_cast<std::int32_t>(std::trunc(p.x + 0.5));
+    auto y = static_cast<std::int32_t>(std::trunc(p.y + 0.5));
+    if (!frame.Contains(x, y)) continue;
+    const StarPosition c =
+        FindStarCentroidAboveBackground(frame, input.background, input.centroidRadius, x, y);
+    const BrightestPixel b = FindBrightestPixel(frame, 1, static_cast<std::int32_t>(c.x),
+                                                static_cast<std::int32_t>(c.y));
+    if (b.x >= 0) x = b.x, y = b.y;
+    records.push_back({star.ra, star.dec, star.magnitude, x + 30000 * y, x, y});
+  }
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return a.key > b.key; });
+  return KeepBrightestPerPixel(std::move(records));
+}
+
+std::vector<TestStarRecord> KeepBrightestPerPixel(std::vector<TestStarRecord> sorted) {
+  std::vector<TestStarRecord> kept;
+  for (const TestStarRecord& r : sorted) {
+    if (!kept.empty() && kept.back().key == r.key) {
+      if (r.magnitude < kept.back().magnitude) kept.back() = r;
+      continue;
+    }
+    kept.push_back(r);
+  }
+  return kept;
+}
+
+double EnsembleZeroPoint(const AccuracyInput& input, std::span<const TestStarRecord> candidates) {
+  std::vector<double> offsets;
+  for (const TestStarRecord& r : candidates)
+    if (const auto p = MeasureAt(input, r.x, r.y))
+      offsets.push_back(r.magnitude + 2.5 * std::log10(p->aperture.flux));
+  return offsets.empty() ? 0.0 : MedianOfList(offsets);
+}
+
+std::optional<TestStarMeasurement> MeasureTestStar(const AccuracyInput& input,
+                                                   const TestStarRecord& star, double zeroPoint) {
+  if (input.solution.kind == 0) return std::nullopt;
+  const auto p = MeasureAt(input, star.x, star.y);
+  if (!p || p->aperture.snr <= 0.0) return std::nullopt;
+  const SkyPosition sky = input.solution.PixelToSky(p->x - 0.5, p->y - 0.5);
+  const double sigma = FitStarWidth(input.Frame(), p->aperture.skyMedian, -1, p->x, p->y).sigma;
+  TestStarMeasurement m;
+  m.errRa = std::abs(sky.ra - star.ra) * kArcsecPerDegree;
+  m.errDec = std::abs(sky.dec - star.dec) * kArcsecPerDegree;
+  m.rmsRa = m.rmsDec = sigma * PixelScaleArcsec(input.solution) / p->aperture.snr;
+  m.calcMag = zeroPoint - 2.5 * std::log10(p->aperture.flux);
+  m.rmsMag = 2.5 / std::numbers::ln10 / p->aperture.snr;
+  m.result = {std::max(m.errRa, m.errDec), p->aperture.snr, p->aperture.peakSignificance,
+              p->snrCcd};
+  return m;
+}
+
+std::string FormatTestStarLine(const TestStarRecord& star, const TestStarMeasurement& m) {
+  return FormatNumbers("%f,%f,%f,%i,%i,%i,%f,%f,%f,%f,%f,%f,%f,%f,%f\r\n", m.result.snrObject,
+                       m.result.snrPeak, m.result.snrCcd, star.key, star.x, star.y, m.errRa,
+                       m.errDec, m.rmsRa, m.rmsDec, std::abs(m.calcMag - star.magnitude), m.rmsMag,
+                       star.magnitude, m.calcMag, m.result.maxRes);
+}
+
+SnrSummary SummariseSnrValues(std::span<const TestStarResult> results, SnrKind kind) {
+  SnrSummary summary;
+  for (const TestStarResult& r : results) summary.kept.push_back(SnrOf(r, kind));
+  if (summary.kept.size() > 4) {
+    // The rule keeps the values' order only in the sorted list it returns.
+    std::vector<double> sorted = summary.kept;
+    std::sort(sorted.begin(), sorted.end());
+    const std::span<const double> inliers = InlierRangeOfSorted(sorted);
+    const double low = inliers.empty() ? 0.0 : inliers.front();
+    const double high = inliers.empty() ? -1.0 : inliers.back();
+    std::erase_if(summary.kept, [&](double v) { return v < low || v > high; });
+  }
+  const auto n = static_cast<double>(summary.kept.size());
+  if (summary.kept.empty()) return summary;
+  double sum = 0.0;
+  for (double v : summary.kept) sum += v;
+  summary.mean = sum / n;
+  double squares = 0.0;
+  for (double v : summary.kept) squares += (v - summary.mean) * (v - summary.mean);
+  summary.deviation = std::sqrt(squares / (n > 1.0 ? n - 1.0 : 1.0));
+  return summary;
+}
+
+void WriteAccuracyStats(const AccuracyInput& input, std::span<const TestStarResult> results) {
+  std::vector<TestStarResult> kept;
+  for (const TestStarResult& r : results)
+    if (r.snrCcd >= 0.0 && r.snrCcd <= 50.0 && r.maxRes >= kAccuracySummaryMinError)
+      kept.push_back(r);
+  std::string line = input.imageName;
+  for (SnrKind kind : {SnrKind::object, SnrKind::peak, SnrKind::ccd}) {
+    const SnrSummary s = SummariseSnrValues(kept, kind);
+    std::ofstream out(input.directory / SnrFileName(kind), std::ios::binary | std::ios::trunc);
+    for (double v : s.kept) out << FormatNumbers("%f\r\n", v);
+    line += FormatNumbers(",%f", s.mean + 2.0 * s.deviation);
+  }
+  std::ofstream stats(input.directory / kStatsFile, std::ios::binary | std::ios::app);
+  if (stats) stats << line << "\r\n";
+}
+
+std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CSkyloomDlg& main,
+                                            const std::atomic<bool>& cancel) {
+  const std::vector<TestStarRecord> candidates = FindTestStarCandidates(input);
+  const std::size_t limit = std::min(input.stars.size(), kMaxMeasuredTestStars);
+  const double zeroPoint = EnsembleZeroPoint(input, candidates);
+  const GenericProgress progress(main, "Processing...", static_cast<int>(limit));
+  const std::filesystem::path starsPath = input.directory / kStarsFile;
+  if (std::ofstream header(starsPath, std::ios::binary | std::ios::trunc); header)
+    header << kStarsHeader;
+  std::vector<TestStarResult> results;
+  for (std::size_t i = 0; i < candidates.size() && !cancel && !progress.CancelRequested(); ++i) {
+    progress.SetPosition(static_cast<int>(i));
+    if (i == limit) break;
+    std::ofstream out(starsPath, std::ios::binary | std::ios::app);
+    if (!out) break;
+    const auto m = MeasureTestStar(input, candidates[i], zeroPoint);
+    if (!m) continue;
+    out << FormatTestStarLine(candidates[i], *m);
+    results.push_back(m->result);
+  }
+  WriteAccuracyStats(input, results);
+  return results;
+}
+
+AccuracyTest::AccuracyTest(CSkyloomDlg* owner) : owner_(owner) {}
+
+AccuracyTest::~AccuracyTest() {
+  Wait();
+}
+
+void AccuracyTest::Wait() {
+  // The worker's progress messages are handled on the main thread meanwhile.
+  platform::WaitUntil([this] { return !inProgress_; });
+  if (worker_.joinable()) worker_.join();
+}
+
+std::string AccuracyTest::Start(std::span<const std::uint16_t> pixels, double background,
+                                std::int32_t threshold, std::int32_t frameIndex,
+                                const CatalogStarRefs& stars) {
+  if (inProgress_) return "Processing in progress -- please wait";
+  const ImgFrame* first = owner_ ? owner_->FirstFrame() : nullptr;
+  if (!first) return "Reference image is NULL";
+  Wait();
+  input_ = {};
+  input_.width = first->width();
+  input_.height = first->height();
+  input_.pixels.assign(pixels.begin(), pixels.end());
+  input_.background = background;
+  input_.threshold = threshold;
+  input_.frameIndex = frameIndex;
+  for (const CatalogStar* star : stars) input_.stars.push_back(*star);
+  input_.solution = first->plateSolution();
+  if (!first->plateSolutionValid()) input_.solution.kind = 0;
+  input_.directory = GetDirectoryPart(first->path());
+  input_.imageName = GetFileNamePart(first->path());
+  cancel_ = false;
+  inProgress_ = true;
+  worker_ = std::thread([this] {
+    RunAccuracyTest(input_, *owner_, cancel_);
+    inProgress_ = false;
+  });
+  return {};
+}

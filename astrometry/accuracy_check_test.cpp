@@ -1,0 +1,272 @@
+#include "astrometry/accuracy_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <random>
+#include <sstream>
+
+#include "astrometry/progress_test_window.h"
+#include "compute/compute_device.h"
+#include "imagemodel/fits_test_files.h"
+#include "imagemodel/img_frame.h"
+#include "improc/list_statistics.h"
+#include "shell/skyloom_dlg.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using namespace varnu::test;
+
+constexpr double kZeroPoint = 24.0;
+constexpr double kSigma = 0.9;  // pixels
+constexpr double kSky = 1000.0;
+
+double PixelShare(double centre, int index) {
+  const double s = kSigma * std::numbers::sqrt2;
+  return 0.5 * (std::erf((index + 0.5 - centre) / s) - std::erf((index - 0.5 - centre) / s));
+}
+
+// A plate-solved frame whose stars sit on a grid 40 pixels apart, each at its catalog position
+// with the flux of its magnitude.
+struct SyntheticField {
+  static constexpr int width = 600;
+  static constexpr int height = 400;
+  AccuracyInput input;
+  std::vector<PixelPosition> truth;  // where each catalog star was drawn
+
+  explicit SyntheticField(double dec) {
+    WCSSolution& s = input.solution;
+    s.kind = 1;
+    s.CRVAL1 = 150.0;
+    s.CRVAL2 = dec;
+    s.CRPIX1 = width / 2.0;
+    s.CRPIX2 = height / 2.0;
+    s.CD1_1 = -0.0005;
+    s.CD2_2 = 0.0005;
+    s.ComputeCdInverse();
+    input.width = width;
+    input.height = height;
+    input.background = kSky;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> offset(-0.5, 0.5);
+    std::uniform_real_distribution<double> magnitude(11.0, 15.0);
+    for (int y = 30; y < height - 20; y += 40)
+      for (int x = 30; x < width - 20; x += 40) {
+        const PixelPosition p{x + offset(random), y + offset(random)};
+        const SkyPosition sky = s.PixelToSky(p.x, p.y);
+        CatalogStar star;
+        star.ra = sky.ra;
+        star.dec = sky.dec;
+        star.magnitude = magnitude(random);
+        star.flags = 0x0002;
+        input.stars.push_back(star);
+        truth.push_back(p);
+      }
+    Render(random);
+  }
+
+  void Render(std::mt19937& random) {
+    std::vector<double> image(std::size_t(width) * height, kSky);
+    for (std::size_t k = 0; k < truth.size(); ++k) {
+      const double flux = std::pow(10.0, -0.4 * (input.stars[k].magnitude - kZeroPoint));
+      const int cx = static_cast<int>(std::lround(truth[k].x));
+      const int cy = static_cast<int>(std::lround(truth[k].y));
+      for (int y = cy - 6; y <= cy + 6; ++y)
+        for (int x = cx - 6; x <= cx + 6; ++x)
+          image[std::size_t(y) * width + x] +=
+              flux * PixelShare(truth[k].x, x) * PixelShare(truth[k].y, y);
+    }
+    std::normal_distribution<double> noise(0.0, 5.0);
+    for (double v : image)
+      input.pixels.push_back(
+          static_cast<std::uint16_t>(std::clamp(v + noise(random), 0.0, 65535.0)));
+  }
+};
+
+std::vector<std::vector<double>> ReadRows(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // header
+  std::vector<std::vector<double>> rows;
+  while (std::getline(in, line)) {
+    std::vector<double>& row = rows.emplace_back();
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) row.push_back(std::stod(field));
+  }
+  return rows;
+}
+
+enum Column { kErrRa = 6, kErrDe = 7, kErrMag = 10, kRefMag = 12, kCalcMag = 13, kMaxRes = 14 };
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(AccuracyCheck, SyntheticFieldGivesSmallResidualsAndItsZeroPoint) {
+  TempDir dir;
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  ProgressTestWindow window(main);
+  SyntheticField field(20.0);
+  field.input.directory = dir.path();
+  const std::atomic<bool> cancel{false};
+  const std::vector<TestStarResult> results = RunAccuracyTest(field.input, main, cancel);
+  // Opened with the caption and the range of the stars, one position a star, then closed.
+  ASSERT_GE(window.steps.size(), 4u);
+  EXPECT_EQ(window.steps[2].value, static_cast<platform::LPARAM>(field.input.stars.size()));
+  EXPECT_EQ(window.steps[3].text, "Processing...");
+  EXPECT_EQ(window.positions, static_cast<int>(field.input.stars.size()));
+  EXPECT_EQ(window.steps.back().command, 5);
+  const auto rows = ReadRows(dir.path() / "test_astrometry.csv");
+  ASSERT_EQ(rows.size(), field.input.stars.size());
+  EXPECT_EQ(results.size(), rows.size());
+  std::vector<double> residuals, offsets;
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 15u);
+    residuals.push_back(row[kMaxRes]);
+    offsets.push_back(row[kCalcMag] - row[kRefMag]);
+    EXPECT_NEAR(row[kErrMag], std::abs(offsets.back()), 1e-5);
+  }
+  EXPECT_LT(MedianOfList(residuals), 0.1);
+  EXPECT_LT(std::abs(MedianOfList(offsets)), 0.02);
+  const auto candidates = FindTestStarCandidates(field.input);
+  EXPECT_NEAR(EnsembleZeroPoint(field.input, candidates), kZeroPoint, 0.02);
+}
+
+TEST(AccuracyCheck, RightAscensionErrorIsNotScaledByDeclination) {
+  TempDir dir;
+  SyntheticField field(60.0);
+  field.input.directory = dir.path();
+  field.input.stars.resize(1);
+  // One arcsecond of angle on the sky at declination 60 is two of right ascension.
+  field.input.stars[0].ra +=
+      1.0 / 3600.0 / std::cos(field.input.stars[0].dec * std::numbers::pi / 180.0);
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  const std::atomic<bool> cancel{false};
+  RunAccuracyTest(field.input, main, cancel);
+  const auto rows = ReadRows(dir.path() / "test_astrometry.csv");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0][kErrRa], 2.0, 0.15);
+  EXPECT_NEAR(rows[0][kMaxRes], rows[0][kErrRa], 1e-9);
+}
+
+TEST(AccuracyCheck, CancelEndsTheLoopAndStillWritesTheStatistics) {
+  TempDir dir;
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  ProgressTestWindow window(main);
+  window.cancelAfter = 3;
+  SyntheticField field(20.0);
+  field.input.directory = dir.path();
+  field.input.imageName = "first.fits";
+  const std::atomic<bool> cancel{false};
+  EXPECT_EQ(RunAccuracyTest(field.input, main, cancel).size(), 3u);
+  EXPECT_EQ(ReadRows(dir.path() / "test_astrometry.csv").size(), 3u);
+  EXPECT_TRUE(ReadText(dir.path() / "test_astrometry_stats.csv").starts_with("first.fits,"));
+}
+
+TEST(AccuracyCheck, OnePixelKeepsOnlyTheBrighterStar) {
+  SyntheticField field(20.0);
+  field.input.stars.resize(2);
+  CatalogStar fainter = field.input.stars[0];
+  fainter.magnitude += 1.0;
+  fainter.ra += 0.3 * 0.0005;  // less than a pixel away: climbs to the same peak
+  field.input.stars = {fainter, field.input.stars[0], field.input.stars[1]};
+  const auto candidates = FindTestStarCandidates(field.input);
+  ASSERT_EQ(candidates.size(), 2u);
+  EXPECT_GT(candidates[0].key, candidates[1].key);
+  const auto kept = std::find_if(candidates.begin(), candidates.end(),
+                                 [&](const auto& c) { return c.ra == field.input.stars[1].ra; });
+  EXPECT_NE(kept, candidates.end());
+}
+
+TEST(AccuracyCheck, SummaryRejectsOutliersOfFiveDistinctValuesOnly) {
+  struct Case {
+    std::vector<double> values;
+    std::vector<double> kept;
+    double mean;
+  };
+  const std::vector<Case> cases = {
+      {{10, 100, 11, 12, 13}, {10, 11, 12, 13}, 11.5},
+      {{5, 6, 7, 8}, {5, 6, 7, 8}, 6.5},
+      {{}, {}, 0.0},
+  };
+  for (const Case& c : cases) {
+    std::vector<TestStarResult> results;
+    for (double v : c.values) results.push_back({1.0, 0.0, v, 0.0});
+    const SnrSummary s = SummariseSnrValues(results, SnrKind::peak);
+    EXPECT_EQ(s.kept, c.kept);
+    EXPECT_DOUBLE_EQ(s.mean, c.mean);
+  }
+  const SnrSummary single =
+      SummariseSnrValues(std::vector<TestStarResult>{{1, 4, 0, 0}}, SnrKind::object);
+  EXPECT_DOUBLE_EQ(single.deviation, 0.0);
+}
+
+TEST(AccuracyCheck, StatisticsLeaveOutSmallErrorsAndLargeCcdRatios) {
+  TempDir dir;
+  AccuracyInput input;
+  input.directory = dir.path();
+  input.imageName = "first.fits";
+  const std::vector<TestStarResult> results = {
+      {0.6, 10, 20, 30}, {0.4, 99, 99, 20}, {0.7, 99, 99, 60}, {0.5, 14, 24, 34}};
+  WriteAccuracyStats(input, results);
+  WriteAccuracyStats(input, results);
+  EXPECT_EQ(ReadText(dir.path() / "test_astrometry_snr_object.csv"), "10.000000\r\n14.000000\r\n");
+  EXPECT_EQ(ReadText(dir.path() / "test_astrometry_snr_ccd.csv"), "30.000000\r\n34.000000\r\n");
+  // mean 12, sample deviation 2 sqrt(2)
+  const std::string line = "first.fits,17.656854,27.656854,37.656854\r\n";
+  EXPECT_EQ(ReadText(dir.path() / "test_astrometry_stats.csv"), line + line);
+}
+
+TEST(AccuracyCheck, StartedTestWritesBesideTheFirstFrame) {
+  TempDir dir;
+  ScopedDataDir data;
+  SyntheticField field(20.0);
+  const std::string path = dir.str() + "/first.fits";
+  std::vector<std::int16_t> samples;
+  for (std::uint16_t v : field.input.pixels)
+    samples.push_back(static_cast<std::int16_t>(v - 32768));
+  auto bytes =
+      FitsHeaderBytes(ImageCards(16, field.width, field.height,
+                                 {FitsCardText("BZERO", "32768"), FitsCardText("BSCALE", "1")}));
+  Append(bytes, FitsDataBytes(samples));
+  WriteFileBytes(path, bytes);
+
+  CSkyloomDlg main;
+  ComputeDevice device;
+  ASSERT_TRUE(device.Init(std::uint64_t(field.width) * field.height * 2, 1, field.width,
+                          field.height, true));
+  auto& frame = *main.runFrames.emplace_back(std::make_unique<ImgFrame>());
+  frame.AttachDevice(&device);
+  ASSERT_EQ(frame.LoadFits(path, 0), ImgFrame::kLoaded);
+  frame.plateSolution() = field.input.solution;
+  frame.SetPlateSolutionValid(true);
+  StarCatalog catalog(&main);
+  CatalogStarList stars(field.input.stars.begin(), field.input.stars.end());
+  CatalogStarRefs refs;
+  for (CatalogStar& star : stars) refs.push_back(&star);
+
+  AccuracyTest test(&main);
+  const auto pixels = frame.pixels();
+  ASSERT_EQ(test.Start({pixels.begin(), pixels.end()}, kSky, 3, 0, refs), "");
+  test.Wait();
+  EXPECT_FALSE(test.InProgress());
+  EXPECT_EQ(ReadRows(dir.path() / "test_astrometry.csv").size(), refs.size());
+  EXPECT_TRUE(ReadText(dir.path() / "test_astrometry_stats.csv").starts_with("first.fits,"));
+}
+
+TEST(AccuracyCheck, StartWithoutFirstFrameIsRefused) {
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  AccuracyTest test(&main);
+  EXPECT_EQ(test.Start({}, 0.0, 0, 0, {}), "Reference image is NULL");
+}
