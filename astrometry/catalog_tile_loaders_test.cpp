@@ -1,4 +1,5 @@
 #include "astrometry/catalog_tile_loaders.h"
+#include "astrometry/progress_test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -21,49 +22,7 @@ namespace {
 using namespace varnu::test;
 namespace fs = std::filesystem;
 
-// The main window as far as the loaders reach it: the generic progress window's messages,
-// and its Cancel clicked once the position was set cancelAfter times.
-class ProgressRecorder : public MainWindowPort, public platform::MessageTarget {
- public:
-  struct Step {
-    int command;
-    platform::LPARAM value;
-    std::string text;
-  };
-
-  explicit ProgressRecorder(CSkyloomDlg& main)
-      : main_(main), handle_(platform::RegisterTarget(this)) {
-    main_.SetWindow(this);
-  }
-  ~ProgressRecorder() override {
-    main_.SetWindow(nullptr);
-    platform::UnregisterTarget(handle_);
-  }
-
-  platform::WindowHandle Handle() const override { return handle_; }
-  bool HasProgressLog() const override { return false; }
-  void CloseProgressLog() override {}
-  void ShowProgressLogLine(std::string_view, bool, bool) override {}
-  void BringProgressLogToFront() override {}
-  void RelayoutNavigationBar() override {}
-  void ShowActiveObservatory() override {}
-  bool IsProgressCancelled() const override { return cancelAfter >= 0 && positions >= cancelAfter; }
-
-  platform::LRESULT HandleMessage(platform::Message& m) override {
-    if (m.id != 32802) return 0;
-    steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
-    if (m.wParam == 4) ++positions;
-    return 0;
-  }
-
-  std::vector<Step> steps;
-  int positions = 0;
-  int cancelAfter = -1;
-
- private:
-  CSkyloomDlg& main_;
-  platform::WindowHandle handle_;
-};
+using ProgressRecorder = ProgressTestWindow;
 
 struct TileLoad {
   TileLoad(double ra, double dec, int size = 1800) {
