@@ -9,10 +9,12 @@
 #include "astrometry/generic_progress.h"
 #include "astrometry/star_centroids.h"
 #include "foundation/paths.h"
+#include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "improc/list_statistics.h"
 #include "photometry/aperture_measurement.h"
 #include "photometry/star_width.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/skyloom_dlg.h"
 
@@ -87,7 +89,7 @@ const char* SnrFileName(SnrKind kind) {
 
 }  // namespace
 
-std::vector<TestStarRecord> FindTestStarCandidates(const AccuracyInput& input) {
+std::vector<TestStarRecord> SortedTestStarCandidates(const AccuracyInput& input) {
   const PixelFrame frame = input.Frame();
   std::vector<TestStarRecord> records;
   for (const CatalogStar& star : input.stars) {
@@ -105,7 +107,11 @@ std::vector<TestStarRecord> FindTestStarCandidates(const AccuracyInput& input) {
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const auto& a, const auto& b) { return a.key > b.key; });
-  return KeepBrightestPerPixel(std::move(records));
+  return records;
+}
+
+std::vector<TestStarRecord> FindTestStarCandidates(const AccuracyInput& input) {
+  return KeepBrightestPerPixel(SortedTestStarCandidates(input));
 }
 
 std::vector<TestStarRecord> KeepBrightestPerPixel(std::vector<TestStarRecord> sorted) {
@@ -194,7 +200,11 @@ void WriteAccuracyStats(const AccuracyInput& input, std::span<const TestStarResu
 
 std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CSkyloomDlg& main,
                                             const std::atomic<bool>& cancel) {
-  const std::vector<TestStarRecord> candidates = FindTestStarCandidates(input);
+  std::vector<TestStarRecord> candidates = SortedTestStarCandidates(input);
+  platform::MessageBox({}, PrintfText("listTestStars.size()=%i", int(candidates.size())), "Info");
+  candidates = KeepBrightestPerPixel(std::move(candidates));
+  platform::MessageBox({}, PrintfText("listTestStars_Final.size()=%i", int(candidates.size())),
+                       "Info");
   const std::size_t limit = std::min(input.stars.size(), kMaxMeasuredTestStars);
   const double zeroPoint = EnsembleZeroPoint(input, candidates);
   const GenericProgress progress(main, "Processing...", static_cast<int>(limit));

@@ -74,7 +74,9 @@ struct AccuracyInput {
 inline constexpr std::size_t kMaxMeasuredTestStars = 2000;
 inline constexpr double kAccuracySummaryMinError = 0.5;  // arcsec
 
-// Candidates in descending key order, of each pixel only the brightest star.
+// Candidates in descending key order.
+std::vector<TestStarRecord> SortedTestStarCandidates(const AccuracyInput& input);
+// The same with only the brightest star of each pixel.
 std::vector<TestStarRecord> FindTestStarCandidates(const AccuracyInput& input);
 std::vector<TestStarRecord> KeepBrightestPerPixel(std::vector<TestStarRecord> sorted);
 // The magnitude offset that turns -2.5 log10(flux) into the catalog magnitudes: the median over

@@ -11,80 +11,32 @@
 
 #include "astrometry/progress_test_window.h"
 #include "compute/compute_device.h"
+#include "foundation/printf_text.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
 #include "improc/list_statistics.h"
 #include "shell/skyloom_dlg.h"
+#include "tests/synthetic_star_field.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using namespace varnu::test;
 
-constexpr double kZeroPoint = 24.0;
-constexpr double kSigma = 0.9;  // pixels
-constexpr double kSky = 1000.0;
+constexpr double kZeroPoint = SyntheticStarField::zeroPoint;
 
-double PixelShare(double centre, int index) {
-  const double s = kSigma * std::numbers::sqrt2;
-  return 0.5 * (std::erf((index + 0.5 - centre) / s) - std::erf((index - 0.5 - centre) / s));
-}
-
-// A plate-solved frame whose stars sit on a grid 40 pixels apart, each at its catalog position
-// with the flux of its magnitude.
+// The synthetic field as the test's input.
 struct SyntheticField {
-  static constexpr int width = 600;
-  static constexpr int height = 400;
+  explicit SyntheticField(double dec) : field(dec) {
+    input.solution = field.solution;
+    input.width = field.width;
+    input.height = field.height;
+    input.background = field.sky;
+    input.stars = field.stars;
+    input.pixels = field.pixels;
+  }
+  SyntheticStarField field;
   AccuracyInput input;
-  std::vector<PixelPosition> truth;  // where each catalog star was drawn
-
-  explicit SyntheticField(double dec) {
-    WCSSolution& s = input.solution;
-    s.kind = 1;
-    s.CRVAL1 = 150.0;
-    s.CRVAL2 = dec;
-    s.CRPIX1 = width / 2.0;
-    s.CRPIX2 = height / 2.0;
-    s.CD1_1 = -0.0005;
-    s.CD2_2 = 0.0005;
-    s.ComputeCdInverse();
-    input.width = width;
-    input.height = height;
-    input.background = kSky;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> offset(-0.5, 0.5);
-    std::uniform_real_distribution<double> magnitude(11.0, 15.0);
-    for (int y = 30; y < height - 20; y += 40)
-      for (int x = 30; x < width - 20; x += 40) {
-        const PixelPosition p{x + offset(random), y + offset(random)};
-        const SkyPosition sky = s.PixelToSky(p.x, p.y);
-        CatalogStar star;
-        star.ra = sky.ra;
-        star.dec = sky.dec;
-        star.magnitude = magnitude(random);
-        star.flags = 0x0002;
-        input.stars.push_back(star);
-        truth.push_back(p);
-      }
-    Render(random);
-  }
-
-  void Render(std::mt19937& random) {
-    std::vector<double> image(std::size_t(width) * height, kSky);
-    for (std::size_t k = 0; k < truth.size(); ++k) {
-      const double flux = std::pow(10.0, -0.4 * (input.stars[k].magnitude - kZeroPoint));
-      const int cx = static_cast<int>(std::lround(truth[k].x));
-      const int cy = static_cast<int>(std::lround(truth[k].y));
-      for (int y = cy - 6; y <= cy + 6; ++y)
-        for (int x = cx - 6; x <= cx + 6; ++x)
-          image[std::size_t(y) * width + x] +=
-              flux * PixelShare(truth[k].x, x) * PixelShare(truth[k].y, y);
-    }
-    std::normal_distribution<double> noise(0.0, 5.0);
-    for (double v : image)
-      input.pixels.push_back(
-          static_cast<std::uint16_t>(std::clamp(v + noise(random), 0.0, 65535.0)));
-  }
 };
 
 std::vector<std::vector<double>> ReadRows(const std::filesystem::path& path) {
@@ -116,16 +68,24 @@ TEST(AccuracyCheck, SyntheticFieldGivesSmallResidualsAndItsZeroPoint) {
   ProgressTestWindow window(main);
   SyntheticField field(20.0);
   field.input.directory = dir.path();
+  field.input.stars.push_back(field.input.stars[0]);  // the same pixel twice
+  field.input.stars.back().magnitude += 1.0;
+  const std::size_t distinct = field.input.stars.size() - 1;
+  MessageBoxRecorder boxes;
   const std::atomic<bool> cancel{false};
   const std::vector<TestStarResult> results = RunAccuracyTest(field.input, main, cancel);
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].text, PrintfText("listTestStars.size()=%i", int(distinct + 1)));
+  EXPECT_EQ(boxes.boxes()[1].text, PrintfText("listTestStars_Final.size()=%i", int(distinct)));
+  EXPECT_EQ(boxes.boxes()[1].caption, "Info");
   // Opened with the caption and the range of the stars, one position a star, then closed.
   ASSERT_GE(window.steps.size(), 4u);
   EXPECT_EQ(window.steps[2].value, static_cast<platform::LPARAM>(field.input.stars.size()));
   EXPECT_EQ(window.steps[3].text, "Processing...");
-  EXPECT_EQ(window.positions, static_cast<int>(field.input.stars.size()));
+  EXPECT_EQ(window.positions, static_cast<int>(distinct));
   EXPECT_EQ(window.steps.back().command, 5);
   const auto rows = ReadRows(dir.path() / "test_astrometry.csv");
-  ASSERT_EQ(rows.size(), field.input.stars.size());
+  ASSERT_EQ(rows.size(), distinct);
   EXPECT_EQ(results.size(), rows.size());
   std::vector<double> residuals, offsets;
   for (const auto& row : rows) {
@@ -236,15 +196,15 @@ TEST(AccuracyCheck, StartedTestWritesBesideTheFirstFrame) {
   for (std::uint16_t v : field.input.pixels)
     samples.push_back(static_cast<std::int16_t>(v - 32768));
   auto bytes =
-      FitsHeaderBytes(ImageCards(16, field.width, field.height,
+      FitsHeaderBytes(ImageCards(16, field.field.width, field.field.height,
                                  {FitsCardText("BZERO", "32768"), FitsCardText("BSCALE", "1")}));
   Append(bytes, FitsDataBytes(samples));
   WriteFileBytes(path, bytes);
 
   CSkyloomDlg main;
   ComputeDevice device;
-  ASSERT_TRUE(device.Init(std::uint64_t(field.width) * field.height * 2, 1, field.width,
-                          field.height, true));
+  ASSERT_TRUE(device.Init(std::uint64_t(field.field.width) * field.field.height * 2, 1,
+                          field.field.width, field.field.height, true));
   auto& frame = *main.runFrames.emplace_back(std::make_unique<ImgFrame>());
   frame.AttachDevice(&device);
   ASSERT_EQ(frame.LoadFits(path, 0), ImgFrame::kLoaded);
@@ -255,9 +215,9 @@ TEST(AccuracyCheck, StartedTestWritesBesideTheFirstFrame) {
   CatalogStarRefs refs;
   for (CatalogStar& star : stars) refs.push_back(&star);
 
-  AccuracyTest test(&main);
+  AccuracyTest& test = *main.accuracyTest;
   const auto pixels = frame.pixels();
-  ASSERT_EQ(test.Start({pixels.begin(), pixels.end()}, kSky, 3, 0, refs), "");
+  ASSERT_EQ(test.Start({pixels.begin(), pixels.end()}, SyntheticStarField::sky, 3, 0, refs), "");
   test.Wait();
   EXPECT_FALSE(test.InProgress());
   EXPECT_EQ(ReadRows(dir.path() / "test_astrometry.csv").size(), refs.size());
@@ -267,6 +227,6 @@ TEST(AccuracyCheck, StartedTestWritesBesideTheFirstFrame) {
 TEST(AccuracyCheck, StartWithoutFirstFrameIsRefused) {
   ScopedDataDir data;
   CSkyloomDlg main;
-  AccuracyTest test(&main);
+  AccuracyTest& test = *main.accuracyTest;
   EXPECT_EQ(test.Start({}, 0.0, 0, 0, {}), "Reference image is NULL");
 }

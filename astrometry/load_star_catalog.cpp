@@ -3,9 +3,14 @@
 #include "astrometry/catalog_loading.h"
 #include "astrometry/star_catalog_settings.h"
 #include "imagemodel/img_frame.h"
+#include "improc/progress_log.h"
+#include "photometry/magnitude_zero_point.h"
+#include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {
+
+constexpr platform::WPARAM kAutoRunCatalogStage = 3;
 
 // The first refusal of a load, or null when it may start.
 const char* RefusalBeforeSettings(const CSkyloomDlg& main) {
@@ -15,6 +20,21 @@ const char* RefusalBeforeSettings(const CSkyloomDlg& main) {
   if (!first->plateSolutionValid())
     return "First image must have World Coordinate System (WCS) information in the FITS header";
   return nullptr;
+}
+
+// Each frame keeps what the computation wrote, also when it found too few stars.
+void ComputeZeroPoints(CSkyloomDlg& main) {
+  PostProgressLog(main, "Computing Zero Points...");
+  for (std::size_t i = 0; i < main.runFrames.size(); ++i) {
+    ImgFrame* frame = main.runFrames[i].get();
+    if (!frame) continue;
+    MagnitudeZeroPoint result{frame->zeroPoint, frame->zeroPointSpread};
+    std::string error;
+    ComputeMagnitudeZeroPoint(*frame, static_cast<int>(i), result, error);
+    frame->zeroPoint = result.zeroPoint;
+    frame->zeroPointSpread = result.spread;
+  }
+  PostProgressLog(main, "Zero Points Computed OK");
 }
 
 }  // namespace
@@ -33,16 +53,22 @@ bool CSkyloomDlg::LoadStarCatalog(bool wait) {
     ShowInfo("Processing in progress -- star catalog not (re)loaded");
     return false;
   }
+  if (interactive && GetWindow()) GetWindow()->BringMainWindowToFront();
   JoinRunThreads();
   starCatalog.settings = settings;
   catalogThread.Start([this] {
     const bool loaded = LoadCatalog(starCatalog);
+    if (starCatalog.settings.valid && starCatalog.settings.zeroPointsFromGlobalSolution)
+      ComputeZeroPoints(*this);
+    catalogThread.EndBusy();
     abortRequested = false;
     pauseRequested = false;
     SetStatusText("Ready");
     SetProgressRange(0, 1);
     SetProgressPos(0);
     PostToWindow(MSG_CATALOG_LOADED, 0, loaded ? 1 : 0);
+    if (autoRunActive && GetWindow())
+      GetWindow()->PostToAutoRun(kAutoRunCatalogStage, loaded ? 1 : 0);
   });
   if (wait) catalogThread.Join();
   return true;

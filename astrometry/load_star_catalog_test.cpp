@@ -6,6 +6,7 @@
 #include "astrometry/catalog_test_frame.h"
 #include "astrometry/star_catalog_settings.h"
 #include "astrometry/ucac4_zone_test_support.h"
+#include "tests/synthetic_star_field.h"
 #include "tracker/recording_main_window.h"
 
 namespace {
@@ -101,6 +102,49 @@ TEST(LoadStarCatalogTest, RefusalsSayWhy) {
     EXPECT_EQ(f.t.BoxTexts(), c.texts);
     EXPECT_TRUE(f.window.loaded.empty());
     EXPECT_FALSE(f.t.main.catalogThread.Started());
+  }
+}
+
+TEST(LoadStarCatalogTest, ZeroPointsOfEveryFrameWhenTheSettingsAskForThem) {
+  for (bool ask : {true, false}) {
+    SCOPED_TRACE(ask);
+    SyntheticStarField field(20.0);
+    CatalogTestFrame t{150.0, 20.0, field.width, field.height};
+    CatalogWindow window{t.main};
+    TempDir copy;
+    std::vector<ZoneStar> stars;
+    for (const CatalogStar& s : field.stars) {
+      const auto milli = static_cast<std::uint16_t>(std::lround(s.magnitude * 1000.0));
+      stars.push_back({s.ra, s.dec, milli, 1, {milli, milli, milli, milli, milli}});
+    }
+    WriteZone(copy.path(), 551, stars);
+    StarCatalogSettings settings;
+    settings.online = false;
+    settings.ucac4Path = copy.str();
+    settings.zeroPointsFromGlobalSolution = ask;
+    ASSERT_TRUE(SaveStarCatalogSettings(settings));
+    for (int k = 0; k < 2; ++k) {
+      if (k > 0) t.main.runFrames.push_back(std::make_unique<ImgFrame>());
+      ImgFrame& frame = *t.main.runFrames.back();
+      frame.SetPixelSlice(field.pixels, field.width, field.height);
+      frame.plateSolution() = field.solution;
+      frame.SetPlateSolutionValid(true);
+      frame.SetOwner(&t.main);
+    }
+
+    ASSERT_TRUE(t.main.LoadStarCatalog(true));
+    window.Flush();
+    EXPECT_EQ(window.loaded, std::vector<platform::LPARAM>{1});
+    const std::vector<std::string> lines = {"Computing Zero Points...", "Zero Points Computed OK"};
+    EXPECT_EQ(window.logLines, ask ? lines : std::vector<std::string>{});
+    for (const auto& frame : t.main.runFrames) {
+      if (ask) {
+        EXPECT_NEAR(frame->zeroPoint, SyntheticStarField::zeroPoint, 0.03);
+        EXPECT_LT(frame->zeroPointSpread, 0.01);
+      } else {
+        EXPECT_EQ(frame->zeroPoint, 0.0);
+      }
+    }
   }
 }
 

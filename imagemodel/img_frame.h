@@ -195,6 +195,9 @@ class ImgFrame {
   bool placeholder = false;
   double backgroundLevel = 0.0;
   double cachedBackground = 0.0;
+  // From the catalog thread's zero-point pass.
+  double zeroPoint = 0.0;
+  double zeroPointSpread = 0.0;
 
  private:
   void ResetLoaded();

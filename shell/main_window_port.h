@@ -26,4 +26,8 @@ class MainWindowPort {
   virtual void ResetStatusWindow() {}
   // The Image Calibration and Resize Images windows close when a calibration run starts.
   virtual void CloseCalibrationWindows() {}
+  // Restored, shown and brought to the foreground.
+  virtual void BringMainWindowToFront() {}
+  // Message 32801 to the automatic-run window.
+  virtual void PostToAutoRun(platform::WPARAM /*stage*/, platform::LPARAM /*result*/) {}
 };

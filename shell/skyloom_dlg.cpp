@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "astrometry/accuracy_check.h"
 #include "compute/compute_device.h"
 #include "compute/compute_options.h"
 #include "foundation/ops_path.h"
@@ -35,9 +36,11 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
   appearanceSettings = LoadAppearanceSettings();
   LoadTrackerSettings2(trackerSettings2);
   LoadSkyBackgroundSettings(skyBackgroundSettings);
+  accuracyTest = std::make_unique<AccuracyTest>(this);
 }
 
 CSkyloomDlg::~CSkyloomDlg() {
+  accuracyTest.reset();
   abortRequested = true;
   JoinRunThreads();
   FreeRunFrames();

@@ -41,6 +41,7 @@
 struct AlignSettings;
 class CMyDialog;
 class CSelectWindowDlg;
+class AccuracyTest;
 class ComputeDevice;
 class ImgFrame;
 
@@ -194,6 +195,8 @@ class CSkyloomDlg {
   int alignmentPassCount = 1;
   SubsetProcessor subsetProcessor;
   SkyBackgroundSettings skyBackgroundSettings;  // read once at construction
+  // Of the star centroid searches of catalog measurements.
+  std::int32_t starSearchRadius = 2;
 
   // Run commands.
   void OnSyntheticTracker();
@@ -225,9 +228,13 @@ class CSkyloomDlg {
   // Starts the catalog thread for the first frame; false after a text when it cannot start.
   // With wait, returns once the thread has ended.
   bool LoadStarCatalog(bool wait = false);
+  // Message 32776 from the catalog thread: what waits for the catalog goes on.
+  void StartEvalImages(bool loaded);
   std::unique_ptr<ComputeDevice> runDevice;
   // The one plate-solve run; none until EnsurePlateSolveState, then kept for the program's life.
   std::unique_ptr<PlateSolveState> plateSolveState;
+  // The accuracy test of the viewer's test-stars button, kept for the program's life.
+  std::unique_ptr<AccuracyTest> accuracyTest;
   PlateSolveState& EnsurePlateSolveState();
   // Removes the plate-solution cards from every image file of the list; false at the first failure.
   bool StripWCSFromImageFiles();

@@ -17,6 +17,8 @@ class StageThread {
   void Start(std::function<void()> body);
   void Join();
   bool Busy() const { return busy_.load(); }
+  // From the body: what is left of it no longer keeps new runs out.
+  void EndBusy() { busy_ = false; }
   bool Started() const { return thread_.joinable(); }
 
  private:

@@ -12,6 +12,7 @@
 #include "imagemodel/img_frame_set_loader.h"
 #include "imagemodel/img_frame_writer.h"
 #include "imagemodel/start_express_on_new_folder.h"
+#include "improc/progress_log.h"
 #include "platform/message_box.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/detection_merge.h"
@@ -27,11 +28,6 @@ bool TracksInMode(int mode) {
 
 void StartStage(CSkyloomDlg& main, StageThread& stage, void (*body)(CSkyloomDlg&)) {
   stage.Start([&main, body] { body(main); });
-}
-
-void PostLogLine(const CSkyloomDlg& main, std::string text, int kind) {
-  platform::PostMessage(main.GetSafeHwnd(),
-                        platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
 }
 
 // Only into the frame's output folder.
@@ -52,13 +48,13 @@ bool SaveRunFrame(const CSkyloomDlg&, ImgFrame& frame, bool removeWcs) {
 void LogSaveFailure(const CSkyloomDlg& main, const ImgFrame& frame, bool removeWcs) {
   constexpr int kFailureKind = kLogBitStamp | kLogBitToFront;
   if (frame.outputFolder.empty()) {
-    PostLogLine(main, "Failed to save '" + frame.path() + "': no output folder", kFailureKind);
+    PostProgressLog(main, "Failed to save '" + frame.path() + "': no output folder", kFailureKind);
     return;
   }
-  PostLogLine(main,
-              "Failed to save '" +
-                  SaveFitsPath(frame, SaveRequestFor(frame, removeWcs).prefix, true, {}) + "'",
-              kFailureKind);
+  PostProgressLog(main,
+                  "Failed to save '" +
+                      SaveFitsPath(frame, SaveRequestFor(frame, removeWcs).prefix, true, {}) + "'",
+                  kFailureKind);
 }
 
 }  // namespace
@@ -214,7 +210,7 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
     }
   }
   complete = complete && failed == 0 && !IsAbortRequested();
-  if (complete && saved > 0) PostLogLine(*this, "Save complete.", kLogBitStamp);
+  if (complete && saved > 0) PostProgressLog(*this, "Save complete.", kLogBitStamp);
   return complete;
 }
 

@@ -502,6 +502,14 @@ void CSkyloomWnd::OpenLineFixer() {
                  [this] { return std::make_unique<CLineFixerDlg>(&main_); });
 }
 
+void CSkyloomWnd::BringMainWindowToFront() {
+  platform::RunOnMainThread([this] {
+    if (IsIconic()) ShowWindow(SW_RESTORE);
+    ShowWindow(SW_SHOW);
+    SetForegroundWindow();
+  });
+}
+
 void CSkyloomWnd::CloseCalibrationWindows() {
   // Only their windows: a window that starts the run is still in its own handler.
   for (CMyDialog* w :

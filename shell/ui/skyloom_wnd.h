@@ -101,6 +101,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Destroys an open instance; a new one only with show.
   void OpenResizeImages(bool show, bool settingsOnly = false);
   void CloseCalibrationWindows() override;
+  void BringMainWindowToFront() override;
   // "Align Images": a new window in place of an open one.
   void OpenAlignImages(bool settingsOnly = false);
   // "Plate Solve Images": a new window in place of an open one.

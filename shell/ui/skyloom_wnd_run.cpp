@@ -1,6 +1,7 @@
 // The main window's part of a processing run: its commands, the completion messages of the
 // run's threads and the status window that mirrors the run's model.
 
+#include "astrometry/catalog_loading.h"
 #include "astrometry/ui/plate_solve_dlg.h"
 #include "compute/compute_device.h"
 #include "foundation/ui/progress_main_dlg.h"
@@ -79,6 +80,12 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       return true;
     case kMsgStartAlignment:
       main_.StartAlignment();
+      return true;
+    case MSG_LOAD_CATALOG:
+      main_.LoadStarCatalog(false);
+      return true;
+    case MSG_CATALOG_LOADED:
+      main_.StartEvalImages(m.lParam != 0);
       return true;
     default:
       return StartRunModeMessage(m.id);

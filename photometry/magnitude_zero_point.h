@@ -1,0 +1,21 @@
+#pragma once
+// The magnitude zero point (MZERO) of a plate-solved frame: the median difference between the
+// catalog magnitudes of the frame's photometry stars and their instrumental magnitudes.
+
+#include <string>
+#include <vector>
+
+class ImgFrame;
+
+struct MagnitudeZeroPoint {
+  double zeroPoint = 0.0;
+  double spread = 0.0;  // the median squared residual, magnitudes squared
+};
+
+// False with the reason in error. "Insufficient photometry stars" still writes result; the
+// earlier refusals leave it untouched. Reseeds the calling thread's generator with the time.
+bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZeroPoint& result,
+                               std::string& error);
+
+// 0 for none, the value for one, the mean of two, else the value at n / 2 of the ascending order.
+double ZeroPointMedian(std::vector<double> values);

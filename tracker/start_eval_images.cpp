@@ -1,0 +1,12 @@
+// Message 32776: the catalog thread has ended.
+
+#include "shell/skyloom_dlg.h"
+
+void CSkyloomDlg::StartEvalImages(bool loaded) {
+  if (runFrames.empty()) return;
+  if (!loaded) return;
+  if (autoRunActive)
+    WriteAutoRunLog("Catalog loaded OK");
+  else
+    SetStatusText("Catalog loaded OK");
+}
