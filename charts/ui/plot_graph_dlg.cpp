@@ -4,6 +4,7 @@
 #include <QSlider>
 #include <cstdlib>
 
+#include "charts/ui/framed_rect.h"
 #include "foundation/printf_text.h"
 #include "platform/ui/qt_color.h"
 
@@ -27,11 +28,6 @@ constexpr int kMaxXSlider = 1483;
 constexpr COLORREF kThresholdColor = 0x0000FF;
 constexpr int kTextFlags = Qt::AlignTop | Qt::TextDontClip;
 
-// Outline and fill from (l, t) to (r, b), right and bottom edges excluded.
-void FramedRect(QPainter& p, int l, int t, int r, int b) {
-  p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
-}
-
 void DrawLabels(QPainter& p, const PlotGraph& plot) {
   const int h = PlotAreaBottom(plot);
   for (int i = 0; i < XLabelCount(plot); ++i) {
@@ -49,7 +45,7 @@ void DrawPoints(QPainter& p, const PlotGraph& plot) {
   const int s = plot.pointHalfSize;
   for (const PlotPoint& point : plot.points) {
     const auto px = PlotValueToPixel(plot, point.x, point.y);
-    if (px && InPlotArea(plot, *px)) FramedRect(p, px->x - s, px->y - s, px->x + s, px->y + s);
+    if (px && InPlotArea(plot, *px)) DrawFramedRect(p, px->x - s, px->y - s, px->x + s, px->y + s);
   }
 }
 
@@ -74,7 +70,7 @@ void DrawPlot(const PlotGraph& plot, QImage& image) {
   QPainter p(&image);
   p.setPen(Qt::black);
   p.setBrush(Qt::white);
-  FramedRect(p, 0, 0, plot.width, plot.height);
+  DrawFramedRect(p, 0, 0, plot.width, plot.height);
   const int h = PlotAreaBottom(plot);
   p.drawLine(plot.leftMargin, h, plot.width, h);
   p.drawLine(plot.leftMargin, 0, plot.leftMargin, h);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTest>
 #include <QWidget>
 
+#include "charts/ui/test_mouse.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -100,7 +100,7 @@ TEST(PlotGraphUiTest, PaintsPointsThresholdAndFollowsTheMouse) {
   EXPECT_LT(red, 480);
   image.save(VARNU_TEST_BIN_DIR "/screenshots/plot_graph_dlg.png");
 
-  QTest::mouseMove(dlg.GetClientWidget(), QPoint(150, 90));
+  SendMouseMove(dlg.GetClientWidget(), QPoint(150, 90));
   EXPECT_EQ(plot.cursorX, 150);
   EXPECT_EQ(plot.cursorY, 90);
   image = Painted(dlg);
