@@ -61,6 +61,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarCatalogGaiaEdr3(),
              &dialogs::StarCatalogAtlas(),
              &dialogs::StarCatalogAdvanced(),
+             &dialogs::PlotGraph(),
+             &dialogs::GraphResidual(),
          }) {
       m[t->id] = t;
     }

@@ -32,7 +32,10 @@ class CAlignImagesDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
+class CPlotGraphDlg;
+class CGraphResidualDlg;
 class ImageManagerRunPort;
+struct StarStatRecord;
 class RunDialogs;
 
 class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
@@ -108,6 +111,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenPlateSolve();
   // "Star Catalog": a new settings window in place of an open one.
   void OpenStarCatalogSettings();
+  // A new plot window in place of an open one; the image-statistics report fills it.
+  CPlotGraphDlg* OpenPlotGraph();
+  // Destroys an open median-residual window; a new one only with show.
+  CGraphResidualDlg* OpenGraphResidual(bool show);
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -136,6 +143,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
   CPlateSolveProgressDlg* PlateSolveProgress() const { return plateSolveProgress_.get(); }
   CSettingsStarCatalogDlg* StarCatalogSettings() const { return starCatalog_.get(); }
+  CPlotGraphDlg* PlotGraph() const { return plotGraph_.get(); }
+  CGraphResidualDlg* GraphResidual() const { return graphResidual_.get(); }
 
  private:
   void RegisterCommands();
@@ -156,6 +165,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The plate-solve log and the end of a plate-solve run (skyloom_wnd_plate_solve.cpp).
   void OnPlateSolveLog(platform::Message& message);
   void OnViewTracks();
+  // The image-statistics report's records for the median-residual map (skyloom_wnd_charts.cpp).
+  const std::vector<StarStatRecord>* StatsReportRecords() const;
   bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
   void InstallRunPorts();
@@ -196,4 +207,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
+  std::unique_ptr<CPlotGraphDlg> plotGraph_;
+  std::unique_ptr<CGraphResidualDlg> graphResidual_;
 };
