@@ -32,6 +32,8 @@ class CAlignImagesDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
+class CImgStatsDlg;
+class CImgStatsReportDlg;
 class ImageManagerRunPort;
 class RunDialogs;
 
@@ -107,6 +109,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenPlateSolve();
   // "Star Catalog": a new settings window in place of an open one.
   void OpenStarCatalogSettings();
+  // "Generate Stats for Current Image...": a new Image Statistics window in place of an open one.
+  void OpenImgStats(platform::ui::CWnd* parent = nullptr);
+  // A new hidden report window in place of the earlier one and the Median Residual window.
+  CImgStatsReportDlg* NewImgStatsReport();
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -135,6 +141,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
   CPlateSolveProgressDlg* PlateSolveProgress() const { return plateSolveProgress_.get(); }
   CSettingsStarCatalogDlg* StarCatalogSettings() const { return starCatalog_.get(); }
+  CImgStatsDlg* ImgStats() const { return imgStats_.get(); }
+  CImgStatsReportDlg* ImgStatsReport() const { return imgStatsReport_.get(); }
 
  private:
   void RegisterCommands();
@@ -195,4 +203,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
+  std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
+  std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
 };
