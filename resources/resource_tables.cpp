@@ -63,6 +63,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarCatalogAdvanced(),
              &dialogs::ImgStats(),
              &dialogs::ImgStatsReport(),
+             &dialogs::PlotGraph(),
+             &dialogs::GraphResidual(),
          }) {
       m[t->id] = t;
     }
