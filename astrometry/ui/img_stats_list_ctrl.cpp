@@ -1,7 +1,8 @@
 #include "astrometry/ui/img_stats_list_ctrl.h"
 
-#include <cstdio>
 #include <string>
+
+#include "foundation/printf_text.h"
 
 using namespace platform::ui;
 
@@ -29,13 +30,8 @@ constexpr Column kColumns[] = {
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 std::string Cell(const Column& c, const StarStatRecord& r) {
-  char text[64];
   const double value = r.*c.field;
-  if (c.whole)
-    std::snprintf(text, sizeof text, "%i", static_cast<int>(value));
-  else
-    std::snprintf(text, sizeof text, "%f", value);
-  return text;
+  return c.whole ? PrintfText("%i", static_cast<int>(value)) : PrintfText("%f", value);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "charts/ui/plot_graph_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/shell_open.h"
@@ -26,6 +27,31 @@ std::string WithCsvExtension(std::string path) {
 
 }  // namespace
 
+void FeedImgStatsPlot(CPlotGraphDlg& window, const ImgStatsPlot& plot,
+                      std::span<const StarStatRecord> records) {
+  window.ClearPoints();
+  for (const auto& [x, y] : ImgStatsPlotPoints(plot, records)) window.AddPoint(x, y);
+  window.SetAxisNames(plot.xName, plot.yName);
+  PlotGraph& g = window.Plot();
+  double xMax = 0.0, yMax = 0.0;
+  CPlotGraphDlg::ComputeRanges(window.Points(), g.xMin, g.yMin, xMax, yMax);
+  g.xMin = 0.0;
+  g.yMin = 0.0;
+  g.xMax = plot.xMax.Of(xMax);
+  g.yMax = plot.yMax.Of(yMax);
+  g.xScale = plot.xScale;
+  g.yScale = plot.yScale;
+  window.UpdateScrollBars();
+  g.threshold = plot.thresholdReference;
+  g.below = plot.thresholdBelow != 0;
+  g.searchDirection = plot.direction;
+  g.minSamples = kImgStatsPlotThresholdCount;
+  g.minFraction = kImgStatsPlotThresholdFraction;
+  window.ComputeThreshold();
+  window.ShowThreshold();
+  window.Redraw();
+}
+
 CImgStatsReportDlg::CImgStatsReportDlg(ImgStatsReportLinks links, CWnd* parent)
     : CBaseDialog(kPlacementVersion, kTemplate, parent), links_(std::move(links)) {
   AddMessageHandler(MSG_STATS_RECORD, [this](platform::Message& m) -> platform::LRESULT {
@@ -42,9 +68,7 @@ CImgStatsReportDlg::CImgStatsReportDlg(ImgStatsReportLinks links, CWnd* parent)
   });
   AddCommandHandler(kSaveCsvCommand, [this] { OnSaveCsv(); });
   for (const ImgStatsPlot& plot : ImgStatsPlots())
-    AddCommandHandler(plot.command, [this, &plot] {
-      if (links_.plot) links_.plot(plot, report_.records());
-    });
+    AddCommandHandler(plot.command, [this, &plot] { OnPlot(plot); });
   AddCommandHandler(kImgStatsMedianResidualCommand, [this] {
     if (links_.medianResidual) links_.medianResidual();
   });
@@ -94,4 +118,9 @@ void CImgStatsReportDlg::OnSaveCsv() {
   if (platform::MessageBox(GetSafeHwnd(), "Save OK -- would you like to open the CSV?", "Info",
                            platform::MB_YESNO) == platform::IDYES)
     ShellOpen(path);
+}
+
+void CImgStatsReportDlg::OnPlot(const ImgStatsPlot& plot) {
+  if (CPlotGraphDlg* window = links_.openPlotGraph ? links_.openPlotGraph() : nullptr)
+    FeedImgStatsPlot(*window, plot, report_.records());
 }

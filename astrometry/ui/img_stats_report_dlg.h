@@ -11,6 +11,12 @@
 #include "astrometry/ui/img_stats_list_ctrl.h"
 #include "foundation/ui/base_dialog.h"
 
+class CPlotGraphDlg;
+
+// Fills the plot window with the records of one plot command and runs its threshold search.
+void FeedImgStatsPlot(CPlotGraphDlg& window, const ImgStatsPlot& plot,
+                      std::span<const StarStatRecord> records);
+
 // wParam max stars, data the StarStatRecord.
 constexpr unsigned MSG_STATS_RECORD = 32817;
 constexpr unsigned MSG_STATS_DONE = 32818;
@@ -18,8 +24,8 @@ constexpr unsigned MSG_STATS_DONE = 32818;
 struct ImgStatsReportLinks {
   // Centres the image viewer on an image position.
   std::function<void(double x, double y)> centreOnPixel;
-  // Opens the plot window with the records of one plot command.
-  std::function<void(const ImgStatsPlot& plot, std::span<const StarStatRecord> records)> plot;
+  // A new, empty plot window in place of an open one.
+  std::function<CPlotGraphDlg*()> openPlotGraph;
   // Opens the Median Residual window.
   std::function<void()> medianResidual;
 };
@@ -40,6 +46,7 @@ class CImgStatsReportDlg : public CBaseDialog {
  private:
   void OnDone();
   void OnSaveCsv();
+  void OnPlot(const ImgStatsPlot& plot);
   void CentreOnSelectedRow();
 
   ImgStatsReportLinks links_;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "charts/ui/plot_graph_dlg.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"
@@ -27,7 +28,8 @@ struct ReportWindow {
   ScopedDataDir data;
   MessageBoxRecorder boxes;
   std::vector<std::pair<double, double>> centres;
-  std::vector<std::pair<int, std::size_t>> plots;  // command, points
+  std::unique_ptr<CPlotGraphDlg> plotWindow;
+  int plotsOpened = 0;
   int medianResiduals = 0;
   CImgStatsReportDlg dlg{Links(), nullptr};
 
@@ -35,8 +37,11 @@ struct ReportWindow {
   ImgStatsReportLinks Links() {
     ImgStatsReportLinks links;
     links.centreOnPixel = [this](double x, double y) { centres.emplace_back(x, y); };
-    links.plot = [this](const ImgStatsPlot& plot, std::span<const StarStatRecord> records) {
-      plots.emplace_back(plot.command, ImgStatsPlotPoints(plot, records).size());
+    links.openPlotGraph = [this] {
+      plotWindow = std::make_unique<CPlotGraphDlg>(nullptr);
+      plotWindow->Create();
+      ++plotsOpened;
+      return plotWindow.get();
     };
     links.medianResidual = [this] { ++medianResiduals; };
     return links;
@@ -200,22 +205,52 @@ TEST(ImgStatsReportUiTest, SaveToCsvWritesTheRecordsInCollectionOrder) {
   }
 }
 
-TEST(ImgStatsReportUiTest, PlotCommandsHandTheRecordsToTheirPlots) {
+TEST(ImgStatsReportUiTest, PlotCommandsFillANewPlotWindow) {
   ReportWindow w;
-  std::vector<StarStatRecord> records = Records(3);
+  std::vector<StarStatRecord> records = Records(30);
+  for (StarStatRecord& r : records) {
+    r.fwhm = 3.0;
+    r.snrPeak = 9.0;
+  }
   records[1].fwhm = 8.5;
-  records[1].snrPeak = 9.0;
-  records[2].fwhm = 3.0;
   records[2].snrPeak = 1.2;
-  records[0].fwhm = 3.0;
-  records[0].snrPeak = 9.0;
   w.Feed(records);
-  w.dlg.SendCommand(33058);
-  w.dlg.SendCommand(33055);
+
+  w.dlg.SendCommand(33058);  // Mag vs FWHM
+  ASSERT_EQ(w.plotsOpened, 1);
+  CPlotGraphDlg& mag = *w.plotWindow;
+  EXPECT_EQ(mag.Points().size(), 28u);
+  EXPECT_EQ(mag.GetWindowText(), "Plot: Mag vs FWHM");
+  const PlotGraph& g = mag.Plot();
+  EXPECT_EQ(g.xMin, 0.0);
+  EXPECT_EQ(g.yMin, 0.0);
+  EXPECT_EQ(g.xMax, 5.0);
+  EXPECT_EQ(g.xScale, 10.0);
+  EXPECT_EQ(g.yScale, 10.0);
+  EXPECT_EQ(g.minSamples, 25);
+  EXPECT_EQ(g.minFraction, 0.8);
+  EXPECT_FALSE(g.below);
+  EXPECT_EQ(g.searchDirection, 0);
+  EXPECT_EQ(mag.GetDlgItemText(1180), "1.000000");
+  EXPECT_EQ(mag.GetDlgItemText(1325), "25");
+  EXPECT_EQ(mag.GetDlgItemText(1326), "80.000000");
+
+  w.dlg.SendCommand(33059);  // SNR vs MagErr: SNR 9 to 34 along adMag from the right
+  ASSERT_EQ(w.plotsOpened, 2);
+  const PlotGraph& snr = w.plotWindow->Plot();
+  EXPECT_EQ(snr.points.size(), 30u);
+  EXPECT_EQ(snr.xMax, 1.0);
+  double xMin, yMin, xMax, yMax;
+  CPlotGraphDlg::ComputeRanges(snr.points, xMin, yMin, xMax, yMax);
+  EXPECT_EQ(snr.yMax, yMax + 10);
+  EXPECT_EQ(snr.searchDirection, 1);
+  EXPECT_EQ(snr.threshold, 10.0);
+  EXPECT_TRUE(snr.resultFound);
+  EXPECT_DOUBLE_EQ(snr.resultPosition, 0.29);
+
   w.dlg.SendCommand(33068);
-  const std::vector<std::pair<int, std::size_t>> expected{{33058, 1}, {33055, 3}};
-  EXPECT_EQ(w.plots, expected);
   EXPECT_EQ(w.medianResiduals, 1);
+  EXPECT_EQ(w.plotsOpened, 2);
 }
 
 }  // namespace
