@@ -17,6 +17,8 @@
 #include "astrometry/ui/plate_solve_progress_dlg.h"
 #include "astrometry/ui/star_catalog_settings_dlg.h"
 #include "astrometry/wcs_loader.h"
+#include "charts/ui/graph_residual_dlg.h"
+#include "charts/ui/plot_graph_dlg.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
 #include "foundation/ui/check_updates_dlg.h"

@@ -32,9 +32,12 @@ class CAlignImagesDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
+class CPlotGraphDlg;
+class CGraphResidualDlg;
 class CImgStatsDlg;
 class CImgStatsReportDlg;
 class ImageManagerRunPort;
+struct StarStatRecord;
 class RunDialogs;
 
 class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
@@ -109,6 +112,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenPlateSolve();
   // "Star Catalog": a new settings window in place of an open one.
   void OpenStarCatalogSettings();
+  // A new plot window in place of an open one; the image-statistics report fills it.
+  CPlotGraphDlg* OpenPlotGraph();
+  // Destroys an open median-residual window; a new one only with show.
+  CGraphResidualDlg* OpenGraphResidual(bool show);
   // "Generate Stats for Current Image...": a new Image Statistics window in place of an open one.
   void OpenImgStats(platform::ui::CWnd* parent = nullptr);
   // A new hidden report window in place of the earlier one and the Median Residual window.
@@ -141,6 +148,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
   CPlateSolveProgressDlg* PlateSolveProgress() const { return plateSolveProgress_.get(); }
   CSettingsStarCatalogDlg* StarCatalogSettings() const { return starCatalog_.get(); }
+  CPlotGraphDlg* PlotGraph() const { return plotGraph_.get(); }
+  CGraphResidualDlg* GraphResidual() const { return graphResidual_.get(); }
   CImgStatsDlg* ImgStats() const { return imgStats_.get(); }
   CImgStatsReportDlg* ImgStatsReport() const { return imgStatsReport_.get(); }
 
@@ -163,6 +172,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The plate-solve log and the end of a plate-solve run (skyloom_wnd_plate_solve.cpp).
   void OnPlateSolveLog(platform::Message& message);
   void OnViewTracks();
+  // The image-statistics report's records for the median-residual map (skyloom_wnd_charts.cpp).
+  const std::vector<StarStatRecord>* StatsReportRecords() const;
   bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
   void InstallRunPorts();
@@ -203,6 +214,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
+  std::unique_ptr<CPlotGraphDlg> plotGraph_;
+  std::unique_ptr<CGraphResidualDlg> graphResidual_;
   std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
   std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
 };
