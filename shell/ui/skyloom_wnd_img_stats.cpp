@@ -2,6 +2,7 @@
 // window it fills.
 #include "astrometry/ui/img_stats_dlg.h"
 #include "astrometry/ui/img_stats_report_dlg.h"
+#include "charts/ui/graph_residual_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 
@@ -17,9 +18,17 @@ void CSkyloomWnd::OpenImgStats(CWnd* parent) {
 
 CImgStatsReportDlg* CSkyloomWnd::NewImgStatsReport() {
   imgStatsReport_.reset();
+  OpenGraphResidual(false);
   // No image viewer yet: choosing a row centres nothing until the viewer sets centreOnPixel.
   ImgStatsReportLinks links;
+  links.openPlotGraph = [this] { return OpenPlotGraph(); };
+  links.medianResidual = [this] { OpenGraphResidual(true); };
   imgStatsReport_ = std::make_unique<CImgStatsReportDlg>(std::move(links), this);
   imgStatsReport_->Create();
   return imgStatsReport_.get();
+}
+
+const std::vector<StarStatRecord>* CSkyloomWnd::StatsReportRecords() const {
+  if (!imgStatsReport_ || !imgStatsReport_->IsWindow()) return nullptr;
+  return &imgStatsReport_->Report().records();
 }
