@@ -105,6 +105,23 @@ TEST(ImgStatsReportUiTest, ColumnsAndCellsAsListed) {
     EXPECT_EQ(w.dlg.GetMenu()->GetMenuStringById(plot.command), plot.title);
 }
 
+TEST(ImgStatsReportUiTest, ListFollowsBothEdgesAndTheLabelTheBottom) {
+  ReportWindow w;
+  w.Feed(Records(2));
+  CWnd& label = *w.dlg.GetDlgItem(kMedianLabel);
+  const Rect list0 = w.List().GetWindowRect(), label0 = label.GetWindowRect();
+  const Rect frame = w.dlg.GetWindowRect();
+  w.dlg.MoveWindow(frame.left, frame.top, frame.Width() + 100, frame.Height() + 60);
+  ProcessEvents(200);
+  const Rect list1 = w.List().GetWindowRect(), label1 = label.GetWindowRect();
+  EXPECT_EQ(list1.left, list0.left);
+  EXPECT_EQ(list1.top, list0.top);
+  EXPECT_EQ(list1.Width(), list0.Width() + 100);
+  EXPECT_EQ(list1.Height(), list0.Height() + 60);
+  EXPECT_EQ(label1.top, label0.top + 60);
+  EXPECT_EQ(label1.left, label0.left);
+}
+
 TEST(ImgStatsReportUiTest, MedianLabel) {
   struct Case {
     std::vector<double> adMag;
