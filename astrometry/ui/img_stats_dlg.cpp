@@ -68,7 +68,7 @@ void CImgStatsDlg::OnDestroy() {
 }
 
 void CImgStatsDlg::OnStart() {
-  if (!ended_) {
+  if (running_) {
     collection_.Abort();
     SetDlgItemText(kStartButton, "Aborting...");
     return;
@@ -109,31 +109,35 @@ void CImgStatsDlg::StartCollection(CImgStatsReportDlg& report) {
   sinks.progress = [self](int percent) {
     platform::PostMessage(self, platform::MakeMessage(kMsgProgress, percent));
   };
-  sinks.done = [this, self, target] {
+  sinks.done = [this, self] {
     platform::SendMessage(self, platform::MakeMessage(kMsgEnded));
-    platform::SendMessage(target, platform::MakeMessage(MSG_STATS_DONE));
-    ended_ = true;
+    threadsEnded_ = true;
   };
-  ended_ = false;
+  // The last thread of the earlier run is past its message by now.
+  collection_.Wait();
+  report_ = target;
+  running_ = true;
+  threadsEnded_ = false;
   if (!frame || !collection_.Start(main_->starCatalog, settings_, *frame,
                                    FirstFrameMeasurer(*main_), sinks)) {
     // Nothing to measure: the report shows the empty run.
-    ended_ = true;
-    platform::SendMessage(target, platform::MakeMessage(MSG_STATS_DONE));
+    threadsEnded_ = true;
+    OnCollectionEnded();
     return;
   }
   SetDlgItemText(kStartButton, "Cancel");
 }
 
 void CImgStatsDlg::OnCollectionEnded() {
-  if (!IsWindow()) return;
+  running_ = false;
   SetDlgItemText(kStartButton, "Start");
   Item<CProgressCtrl>(kProgressBar)->SetPos(0);
+  platform::SendMessage(report_, platform::MakeMessage(MSG_STATS_DONE));
 }
 
 void CImgStatsDlg::StopCollection() {
   collection_.Abort();
   // The threads end through messages that the main thread handles meanwhile.
-  platform::WaitUntil([this] { return ended_.load(); });
+  platform::WaitUntil([this] { return threadsEnded_.load(); });
   collection_.Wait();
 }

@@ -26,7 +26,7 @@ class CImgStatsDlg : public CMyDialog {
   ~CImgStatsDlg() override;
 
   const ImgStatsSettings& Settings() const { return settings_; }
-  bool InProgress() const { return !ended_; }
+  bool InProgress() const { return running_; }
 
   bool OnInitDialog() override;
   void OnDestroy() override;
@@ -43,5 +43,7 @@ class CImgStatsDlg : public CMyDialog {
   ImgStatsWindowLinks links_;
   ImgStatsSettings settings_;
   ImgStatsCollection collection_;
-  std::atomic<bool> ended_{true};
+  platform::WindowHandle report_;
+  bool running_ = false;  // until the end of the run reached this window
+  std::atomic<bool> threadsEnded_{true};
 };

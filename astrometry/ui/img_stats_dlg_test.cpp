@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -52,13 +51,11 @@ struct StatsWindow {
     EXPECT_TRUE(dlg->Create());
     dlg->ShowWindow(SW_SHOW);
   }
-  ~StatsWindow() { dlg.reset(); }
   CComboBox& Combo(int id) { return *dlg->Item<CComboBox>(id); }
   std::string ButtonText() { return dlg->GetDlgItemText(kStartButton); }
   void Start() { dlg->SendCommand(kStartButton); }
   void WaitForEnd() {
     platform::WaitUntil([this] { return !dlg->InProgress(); });
-    QCoreApplication::processEvents();
   }
 };
 
@@ -174,14 +171,21 @@ TEST(ImgStatsUiTest, CancelAbortsAndTheReportShowsWhatWasMeasured) {
 }
 
 TEST(ImgStatsUiTest, ClosingWhileCollectingWaitsForTheThreads) {
-  StatsWindow w(StarGrid(24));
-  w.Start();
-  ASSERT_TRUE(w.dlg->InProgress());
-  w.dlg->SendCommand(IDCANCEL);
-  EXPECT_FALSE(w.dlg->IsWindow());
-  EXPECT_FALSE(w.dlg->InProgress());
-  // The last thread still ended the report's run.
-  EXPECT_TRUE(w.report->IsWindowVisible());
+  for (const bool destroyObject : {false, true}) {
+    SCOPED_TRACE(destroyObject ? "object deleted" : "window closed");
+    StatsWindow w(StarGrid(24));
+    w.Start();
+    ASSERT_TRUE(w.dlg->InProgress());
+    if (destroyObject) {
+      w.dlg.reset();
+    } else {
+      w.dlg->SendCommand(IDCANCEL);
+      EXPECT_FALSE(w.dlg->IsWindow());
+      EXPECT_FALSE(w.dlg->InProgress());
+    }
+    // The last thread still ended the report's run.
+    EXPECT_TRUE(w.report->IsWindowVisible());
+  }
 }
 
 TEST(ImgStatsUiTest, WithoutAFirstFrameTheReportShowsAnEmptyRun) {
