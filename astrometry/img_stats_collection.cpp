@@ -29,11 +29,16 @@ void FillResiduals(StarStatRecord& r) {
 
 }  // namespace
 
-std::optional<std::string> ImgStatsStartError(const ImgStatsSettings& settings,
-                                              const StarCatalog* catalog) {
+std::optional<std::string> ImgStatsSettingsError(const ImgStatsSettings& settings) {
   if (settings.maxStars < 1) return "'Max Stars' must be at least 1";
   if (settings.selection != 0 && settings.selection != 1)
     return "Please choose a valid star selection";
+  return std::nullopt;
+}
+
+std::optional<std::string> ImgStatsStartError(const ImgStatsSettings& settings,
+                                              const StarCatalog* catalog) {
+  if (auto error = ImgStatsSettingsError(settings)) return error;
   if (!catalog) return "Star catalog not loaded (1)";
   if (catalog->usableStars.empty()) return "Star catalog not loaded (3)";
   return std::nullopt;

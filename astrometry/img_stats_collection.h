@@ -32,6 +32,8 @@ struct ImgStatsSinks {
   std::function<void(int percent)> progress;
 };
 
+// The message for settings that cannot start a collection.
+std::optional<std::string> ImgStatsSettingsError(const ImgStatsSettings& settings);
 // The message for settings or a catalog that cannot start a collection.
 std::optional<std::string> ImgStatsStartError(const ImgStatsSettings& settings,
                                               const StarCatalog* catalog);

@@ -7,79 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/catalog_test_frame.h"
-#include "astrometry/img_stats_first_frame.h"
+#include "astrometry/img_stats_test_frame.h"
 #include "imagemodel/img_frame.h"
 #include "tests/test_support.h"
 
 namespace {
 
-using varnu::test::CatalogTestFrame;
-
-constexpr int kWidth = 200;
-constexpr int kHeight = 160;
-constexpr double kScale = 0.0005;  // degrees per pixel
-constexpr double kSigma = 1.5;
-
-struct PixelStar {
-  double x, y;
-};
-
-// A plate-solved first frame, Gaussian stars drawn at the pixels of its catalog stars, and
-// the pixel measurement of those stars.
-struct StatsFixture {
-  CatalogTestFrame t{150.0, 20.0, kWidth, kHeight, kScale};
-  std::vector<std::uint16_t> pixels;
-  ImgStatsReport report;
-  int doneCount = 0;
-
-  explicit StatsFixture(const std::vector<PixelStar>& stars) {
-    pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 100);
-    for (const PixelStar& s : stars) {
-      Draw(s);
-      const SkyPosition at = t.Sky(s.x, s.y);
-      t.catalog.AddStar({}, {}, at.ra, at.dec, 12.0, {}, kCatalogUcac4, kStarFromCatalog);
-    }
-    t.catalog.RebuildLists();
-    t.main.FirstFrame()->SetPixelSlice(pixels, kWidth, kHeight);
-  }
-  void Draw(PixelStar s) {
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const double dx = x + 0.5 - s.x, dy = y + 0.5 - s.y;
-        pixels[static_cast<std::size_t>(y) * kWidth + x] += static_cast<std::uint16_t>(
-            std::lround(5000.0 * std::exp(-(dx * dx + dy * dy) / (2 * kSigma * kSigma))));
-      }
-  }
-  StarMeasurer Measurer() const { return FirstFrameMeasurer(t.main); }
-  ImgStatsSinks Sinks() {
-    return {[this](const StarStatRecord& r, int maxStars) { report.Add(r, maxStars); },
-            [this] {
-              report.Finish();
-              ++doneCount;
-            },
-            nullptr};
-  }
-  void Run(const ImgStatsSettings& settings, ImgStatsCollection& collection,
-           StarMeasurer measurer) {
-    std::optional<ImgStatsFrame> frame = FirstFrameStatsFrame(t.main, 2.0);
-    ASSERT_TRUE(frame);
-    frame->magnitudeFrame = -1;
-    ASSERT_TRUE(collection.Start(t.catalog, settings, *frame, std::move(measurer), Sinks()));
-    collection.Wait();
-    EXPECT_FALSE(collection.InProgress());
-  }
-  void Run(const ImgStatsSettings& settings) {
-    ImgStatsCollection collection;
-    Run(settings, collection, Measurer());
-  }
-};
-
-std::vector<PixelStar> Grid(int count) {
-  std::vector<PixelStar> stars;
-  for (int k = 0; k < count; ++k) stars.push_back({20.3 + 30 * (k % 6), 20.7 + 30 * (k / 6)});
-  return stars;
-}
+using namespace varnu::test;
 
 std::size_t CountValues(const std::string& line) {
   std::size_t commas = 0;
@@ -88,7 +22,7 @@ std::size_t CountValues(const std::string& line) {
 }
 
 TEST(ImgStatsCollection, MaxStarsOneWithThreeThreadsReportsExactlyOneRecord) {
-  StatsFixture f(Grid(24));
+  StatsFixture f(StarGrid(24));
   f.Run({1, 0, 2});
   EXPECT_EQ(f.report.records().size(), 1u);
   EXPECT_EQ(f.doneCount, 1);
@@ -96,18 +30,18 @@ TEST(ImgStatsCollection, MaxStarsOneWithThreeThreadsReportsExactlyOneRecord) {
 }
 
 TEST(ImgStatsCollection, MeasuresEveryStarOnTheFrameOfASmallSample) {
-  std::vector<PixelStar> stars = Grid(5);
+  std::vector<PixelStar> stars = StarGrid(5);
   stars.push_back({-40.0, 30.0});
-  stars.push_back({30.0, kHeight + 25.0});
+  stars.push_back({30.0, kStatsHeight + 25.0});
   StatsFixture f(stars);
   f.Run({2000, 1, 1});
   ASSERT_EQ(f.report.records().size(), 5u);
   for (const StarStatRecord& r : f.report.records()) {
     EXPECT_NEAR(r.ctX, r.inX, 0.3);
     EXPECT_NEAR(r.ctY, r.inY, 0.3);
-    EXPECT_LT(r.maxRes, 0.3 * kScale * 3600);
+    EXPECT_LT(r.maxRes, 0.3 * kStatsScale * 3600);
     EXPECT_NEAR(r.eDE, (r.tDE - r.cDE) * 3600, 1e-9);
-    EXPECT_NEAR(r.fwhm, kSigma * 2.35482, 0.4);
+    EXPECT_NEAR(r.fwhm, kStatsSigma * 2.35482, 0.4);
     EXPECT_GT(r.flux, 0.0);
     EXPECT_GT(r.snrObject, 10.0);
     EXPECT_EQ(r.tMag, 12.0);
@@ -117,7 +51,7 @@ TEST(ImgStatsCollection, MeasuresEveryStarOnTheFrameOfASmallSample) {
 }
 
 TEST(ImgStatsCollection, RefusedMeasurementsAreSentAndCountedWithZeroFields) {
-  StatsFixture f(Grid(4));
+  StatsFixture f(StarGrid(4));
   ImgStatsCollection collection;
   int calls = 0;
   f.Run({3, 0, 0}, collection, [&calls](const StarCatalog&, double, double) {
@@ -134,7 +68,7 @@ TEST(ImgStatsCollection, RefusedMeasurementsAreSentAndCountedWithZeroFields) {
 }
 
 TEST(ImgStatsCollection, AbortEndsNormallyWithWhatWasMeasured) {
-  StatsFixture f(Grid(10));
+  StatsFixture f(StarGrid(10));
   ImgStatsCollection collection;
   const StarMeasurer measure = f.Measurer();
   f.Run({2000, 0, 0}, collection, [&](const StarCatalog& c, double x, double y) {
@@ -146,10 +80,10 @@ TEST(ImgStatsCollection, AbortEndsNormallyWithWhatWasMeasured) {
 }
 
 TEST(ImgStatsCollection, FixedSelectionGivesTheSameSampleEveryTime) {
-  StatsFixture f(Grid(24));
+  StatsFixture f(StarGrid(24));
   auto order = [&f] {
     std::vector<double> ra;
-    for (const CatalogStar& s : ImgStatsSample(f.t.catalog, {10, 0, 0})) ra.push_back(s.ra);
+    for (const CatalogStar& s : ImgStatsSample(f.catalog, {10, 0, 0})) ra.push_back(s.ra);
     return ra;
   };
   const std::vector<double> first = order();
@@ -158,24 +92,24 @@ TEST(ImgStatsCollection, FixedSelectionGivesTheSameSampleEveryTime) {
 }
 
 TEST(ImgStatsCollection, StartErrors) {
-  StatsFixture f(Grid(2));
+  StatsFixture f(StarGrid(2));
   StarCatalog empty(&f.t.main);
   struct Case {
     ImgStatsSettings settings;
     const StarCatalog* catalog;
     std::optional<std::string> error;
   } cases[] = {
-      {{0, 1, 2}, &f.t.catalog, "'Max Stars' must be at least 1"},
-      {{5, 2, 2}, &f.t.catalog, "Please choose a valid star selection"},
+      {{0, 1, 2}, &f.catalog, "'Max Stars' must be at least 1"},
+      {{5, 2, 2}, &f.catalog, "Please choose a valid star selection"},
       {{5, 1, 2}, nullptr, "Star catalog not loaded (1)"},
       {{5, 1, 2}, &empty, "Star catalog not loaded (3)"},
-      {{5, 1, 2}, &f.t.catalog, std::nullopt},
+      {{5, 1, 2}, &f.catalog, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ImgStatsStartError(c.settings, c.catalog), c.error);
 }
 
 TEST(ImgStatsReport, CsvHasNineteenValuesOnEveryLine) {
-  StatsFixture f(Grid(3));
+  StatsFixture f(StarGrid(3));
   f.Run({2000, 0, 2});
   ASSERT_EQ(f.report.records().size(), 3u);
   varnu::test::TempDir dir;
@@ -227,13 +161,13 @@ TEST(ImgStatsReport, DropsRecordsBeyondMaxStarsAndNumbersInOrder) {
 namespace {
 
 TEST(ImgStatsFirstFrame, NeedsAPlateSolvedFirstFrameWithPixels) {
-  StatsFixture f(Grid(1));
+  StatsFixture f(StarGrid(1));
   ImgFrame& first = *f.t.main.FirstFrame();
   EXPECT_TRUE(FirstFrameStatsFrame(f.t.main, 1.0));
   first.SetPlateSolutionValid(false);
   EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));
   first.SetPlateSolutionValid(true);
-  first.SetPixelSlice({}, kWidth, kHeight);
+  first.SetPixelSlice({}, kStatsWidth, kStatsHeight);
   EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));
   f.t.main.runFrames.clear();
   EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));

@@ -51,6 +51,8 @@ const platform::ui::DialogTemplate& StarCatalogGaiaDr2();         // 585
 const platform::ui::DialogTemplate& StarCatalogGaiaEdr3();        // 593
 const platform::ui::DialogTemplate& StarCatalogAtlas();           // 586
 const platform::ui::DialogTemplate& StarCatalogAdvanced();        // 758
+const platform::ui::DialogTemplate& ImgStats();                   // 435
+const platform::ui::DialogTemplate& ImgStatsReport();             // 439
 const platform::ui::DialogTemplate& PlotGraph();                  // 437
 const platform::ui::DialogTemplate& GraphResidual();              // 466
 

@@ -61,6 +61,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarCatalogGaiaEdr3(),
              &dialogs::StarCatalogAtlas(),
              &dialogs::StarCatalogAdvanced(),
+             &dialogs::ImgStats(),
+             &dialogs::ImgStatsReport(),
              &dialogs::PlotGraph(),
              &dialogs::GraphResidual(),
          }) {

@@ -116,6 +116,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImageManagerMenu();
     case 746:
       return &ImageManagerListMenu();
+    case 441:
+      return &ImgStatsReportMenu();
     default:
       return nullptr;
   }

@@ -11,5 +11,6 @@ const std::vector<platform::ui::MenuTemplateItem>* FindMenu(int id);
 
 const std::vector<platform::ui::MenuTemplateItem>& ImageManagerMenu();      // 388
 const std::vector<platform::ui::MenuTemplateItem>& ImageManagerListMenu();  // 746
+const std::vector<platform::ui::MenuTemplateItem>& ImgStatsReportMenu();    // 441
 
 }  // namespace resources::menus

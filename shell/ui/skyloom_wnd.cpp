@@ -11,6 +11,8 @@
 #include "astrometry/align_command_line.h"
 #include "astrometry/source_extraction_run.h"
 #include "astrometry/ui/align_images_dlg.h"
+#include "astrometry/ui/img_stats_dlg.h"
+#include "astrometry/ui/img_stats_report_dlg.h"
 #include "astrometry/ui/plate_solve_dlg.h"
 #include "astrometry/ui/plate_solve_progress_dlg.h"
 #include "astrometry/ui/star_catalog_settings_dlg.h"

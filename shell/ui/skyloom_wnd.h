@@ -34,6 +34,8 @@ class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
+class CImgStatsDlg;
+class CImgStatsReportDlg;
 class ImageManagerRunPort;
 struct StarStatRecord;
 class RunDialogs;
@@ -115,6 +117,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlotGraphDlg* OpenPlotGraph();
   // Destroys an open median-residual window; a new one only with show.
   CGraphResidualDlg* OpenGraphResidual(bool show);
+  // "Generate Stats for Current Image...": a new Image Statistics window in place of an open one.
+  void OpenImgStats(platform::ui::CWnd* parent = nullptr);
+  // A new hidden report window in place of the earlier one and the Median Residual window.
+  CImgStatsReportDlg* NewImgStatsReport();
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -145,6 +151,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSettingsStarCatalogDlg* StarCatalogSettings() const { return starCatalog_.get(); }
   CPlotGraphDlg* PlotGraph() const { return plotGraph_.get(); }
   CGraphResidualDlg* GraphResidual() const { return graphResidual_.get(); }
+  CImgStatsDlg* ImgStats() const { return imgStats_.get(); }
+  CImgStatsReportDlg* ImgStatsReport() const { return imgStatsReport_.get(); }
 
  private:
   void RegisterCommands();
@@ -209,4 +217,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;
+  std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
+  std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
 };

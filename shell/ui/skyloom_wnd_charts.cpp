@@ -26,7 +26,3 @@ CGraphResidualDlg* CSkyloomWnd::OpenGraphResidual(bool show) {
       },
       show);
 }
-
-const std::vector<StarStatRecord>* CSkyloomWnd::StatsReportRecords() const {
-  return nullptr;  // until the image-statistics report window is held here
-}

@@ -1,0 +1,34 @@
+// The main window's part of the image statistics: the Image Statistics window and the report
+// window it fills.
+#include "astrometry/ui/img_stats_dlg.h"
+#include "astrometry/ui/img_stats_report_dlg.h"
+#include "charts/ui/graph_residual_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
+
+using namespace platform::ui;
+
+void CSkyloomWnd::OpenImgStats(CWnd* parent) {
+  OpenToolWindow(imgStats_, ToolWindowKind::kReplace, [this, parent] {
+    ImgStatsWindowLinks links;
+    links.newReport = [this] { return NewImgStatsReport(); };
+    return std::make_unique<CImgStatsDlg>(&main_, std::move(links), parent ? parent : this);
+  });
+}
+
+CImgStatsReportDlg* CSkyloomWnd::NewImgStatsReport() {
+  imgStatsReport_.reset();
+  OpenGraphResidual(false);
+  // No image viewer yet: choosing a row centres nothing until the viewer sets centreOnPixel.
+  ImgStatsReportLinks links;
+  links.openPlotGraph = [this] { return OpenPlotGraph(); };
+  links.medianResidual = [this] { OpenGraphResidual(true); };
+  imgStatsReport_ = std::make_unique<CImgStatsReportDlg>(std::move(links), this);
+  imgStatsReport_->Create();
+  return imgStatsReport_.get();
+}
+
+const std::vector<StarStatRecord>* CSkyloomWnd::StatsReportRecords() const {
+  if (!imgStatsReport_ || !imgStatsReport_->IsWindow()) return nullptr;
+  return &imgStatsReport_->Report().records();
+}
