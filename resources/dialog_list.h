@@ -53,5 +53,7 @@ const platform::ui::DialogTemplate& StarCatalogAtlas();           // 586
 const platform::ui::DialogTemplate& StarCatalogAdvanced();        // 758
 const platform::ui::DialogTemplate& PlotGraph();                  // 437
 const platform::ui::DialogTemplate& GraphResidual();              // 466
+const platform::ui::DialogTemplate& OverlaySettingsDialog();      // 339
+const platform::ui::DialogTemplate& MarkerSettingsDialog();       // 553
 
 }  // namespace resources::dialogs

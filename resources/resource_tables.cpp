@@ -63,6 +63,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarCatalogAdvanced(),
              &dialogs::PlotGraph(),
              &dialogs::GraphResidual(),
+             &dialogs::OverlaySettingsDialog(),
+             &dialogs::MarkerSettingsDialog(),
          }) {
       m[t->id] = t;
     }

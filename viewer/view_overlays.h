@@ -153,8 +153,7 @@ struct ViewOverlayInputs {
   ViewPoint predictedPosition;
   std::optional<CompStarCircle> compStarCircle;
 
-  bool apertureWindowOpen = false;        // also hides the crosshair
-  std::optional<ApertureShape> aperture;  // the selected aperture set
+  std::optional<ApertureShape> aperture;  // the aperture window's set; also hides the crosshair
   std::optional<CometRings> cometRings;   // without an aperture window
   std::optional<KnownObjectLabelOptions> labelOptions;
 };
