@@ -369,6 +369,21 @@ std::vector<KnownObjectLabel> DrawBufferOverlays(OverlayBuffer& b, const ViewOve
   return labels;
 }
 
+std::optional<ViewPoint> CentroidCrossPoint(const CentroidCrossState& state) {
+  if (state.blinking) return std::nullopt;
+  if (state.modifyObservationPoint) return state.modifyObservationPoint;
+  if (state.centroidValid && state.centroidValid2 && state.centroidCrosshairs)
+    return state.lastCentroid;
+  return std::nullopt;
+}
+
+ViewOverlayState LoadViewOverlayState() {
+  ViewOverlayState state;
+  ReadOverlaySettings(state.overlaySettings);
+  ReadMarkerSettings(state.markerSettings);
+  return state;
+}
+
 std::string KnownObjectLabelText(const KnownObjectMark& object) {
   std::string text;
   if (HasDesignation(object.designation)) {

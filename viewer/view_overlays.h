@@ -15,6 +15,7 @@
 #include "photometry/aperture_measurement.h"
 #include "viewer/img_viewer_settings.h"
 #include "viewer/marker_settings.h"
+#include "viewer/overlay_settings.h"
 
 struct ViewPoint {
   double x = 0.0;
@@ -157,6 +158,27 @@ struct ViewOverlayInputs {
   std::optional<CometRings> cometRings;   // without an aperture window
   std::optional<KnownObjectLabelOptions> labelOptions;
 };
+
+// Where the centroid cross goes: the Modify Observation window's point when it holds one,
+// else the last centroid when both its flags are valid and centroid crosshairs are on; nothing
+// while a blink image is shown.
+struct CentroidCrossState {
+  bool blinking = false;
+  std::optional<ViewPoint> modifyObservationPoint;
+  ViewPoint lastCentroid;
+  bool centroidValid = false, centroidValid2 = false;
+  bool centroidCrosshairs = true;
+};
+std::optional<ViewPoint> CentroidCrossPoint(const CentroidCrossState& state);
+
+// The overlay records the viewer holds, read from the data folder when it is made, and the
+// labels of the last redraw.
+struct ViewOverlayState {
+  OverlaySettings overlaySettings;
+  MarkerSettings markerSettings;
+  std::vector<KnownObjectLabel> labels;
+};
+ViewOverlayState LoadViewOverlayState();
 
 // Overlay routines on the buffer.
 void DrawCentroidCross(OverlayBuffer& b, const ViewOverlayInputs& in);

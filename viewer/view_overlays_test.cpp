@@ -370,3 +370,35 @@ TEST(ViewOverlays, NothingWithoutAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewOverlays, CentroidCrossPoint) {
+  const ViewPoint held{5, 6}, last{7, 8};
+  struct Case {
+    CentroidCrossState state;
+    std::optional<ViewPoint> point;
+  } cases[] = {
+      {{false, held, last, false, false, false}, held},
+      {{true, held, last, true, true, true}, std::nullopt},
+      {{false, std::nullopt, last, true, true, true}, last},
+      {{false, std::nullopt, last, true, false, true}, std::nullopt},
+      {{false, std::nullopt, last, false, true, true}, std::nullopt},
+      {{false, std::nullopt, last, true, true, false}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CentroidCrossPoint(c.state), c.point);
+
+  ViewOverlayInputs in = Inputs(64);
+  in.centroidCross = ViewPoint{50.0, 50.0};
+  Canvas canvas(200, 200);
+  DrawBufferOverlays(canvas.buffer, in);
+  PixelSet expected;
+  for (int i = 88; i < 112; ++i) {  // 6 image pixels each way at zoom 2
+    expected.insert({100, i});
+    expected.insert({i, 100});
+  }
+  EXPECT_EQ(canvas.Drawn(), expected);
+  EXPECT_EQ(canvas.At(100, 88), 0x00FF00u);
+}
+
+}  // namespace
