@@ -6,7 +6,8 @@
 class QPainter;
 
 // The buffer overlays, then the aperture rings and the known-object labels, on a painter whose
-// device pixels are view pixels.
+// device pixels are view pixels; called after the mapped image is drawn and before the
+// magnifier, the selection box and the text panels. Nothing without a frame.
 void DrawViewOverlays(QPainter& painter, const ViewOverlayInputs& inputs);
 // Only the rings, on a picture of width x height (the view itself or an exported picture).
 void DrawApertureRings(QPainter& painter, const ViewOverlayInputs& inputs, int width, int height);
