@@ -65,6 +65,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ImgStatsReport(),
              &dialogs::PlotGraph(),
              &dialogs::GraphResidual(),
+             &dialogs::OverlaySettingsDialog(),
+             &dialogs::MarkerSettingsDialog(),
          }) {
       m[t->id] = t;
     }
