@@ -63,6 +63,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarCatalogAdvanced(),
              &dialogs::PlotGraph(),
              &dialogs::GraphResidual(),
+             &dialogs::TransformDisplay(),
          }) {
       m[t->id] = t;
     }
