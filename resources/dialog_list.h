@@ -57,5 +57,6 @@ const platform::ui::DialogTemplate& PlotGraph();                  // 437
 const platform::ui::DialogTemplate& GraphResidual();              // 466
 const platform::ui::DialogTemplate& OverlaySettingsDialog();      // 339
 const platform::ui::DialogTemplate& MarkerSettingsDialog();       // 553
+const platform::ui::DialogTemplate& TransformDisplay();           // 549
 
 }  // namespace resources::dialogs

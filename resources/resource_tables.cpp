@@ -67,6 +67,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::GraphResidual(),
              &dialogs::OverlaySettingsDialog(),
              &dialogs::MarkerSettingsDialog(),
+             &dialogs::TransformDisplay(),
          }) {
       m[t->id] = t;
     }
