@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 class ImgFrame;
@@ -42,7 +43,7 @@ struct PanelViewerSize {
 
 // Everything outside the record that a redraw of the boxes reads.
 struct PanelContext {
-  const ImgFrame* firstFrame = nullptr;  // the first loaded frame
+  const ImgFrame* firstFrame = nullptr;   // the first loaded frame
   std::optional<PanelViewerSize> viewer;  // absent while the viewer window does not exist
   std::optional<double> afrho;            // cm, the comet Af(rho) calculator's result
 };
@@ -74,12 +75,12 @@ struct PanelSegment {
   bool antiAliased = false;
 };
 
-// Everything one redraw of the boxes puts on the surface, in drawing order per kind.
+using PanelItem = std::variant<PanelBox, PanelLabel, PanelSegment>;
+
+// Everything one redraw of the boxes puts on the surface, in drawing order.
 struct PanelDrawing {
-  std::optional<PanelRect> magnifierEdge;  // a raised edge around the magnifier
-  std::vector<PanelBox> boxes;
-  std::vector<PanelLabel> labels;
-  std::vector<PanelSegment> segments;
+  std::optional<PanelRect> magnifierEdge;  // a raised edge around the magnifier, drawn first
+  std::vector<PanelItem> items;
 };
 
 struct PanelTextSize {
@@ -125,23 +126,23 @@ struct ViewerInfoPanels {
   // Observer box.
   std::string observer, measurer, stationCode, telescope, plateScaleText, cameraFov,
       orientationText;
-  double plateScale = 0.0;  // arcseconds per pixel
+  double plateScale = 0.0;                 // arcseconds per pixel
   double fovWidth = 0.0, fovHeight = 0.0;  // arcminutes of the current view
   double level3d = 0.0;
   std::uint32_t fps3d = 0;
 
   // The boxes that overlay chooses, for a surface of width x height; blinkFrameCount -1 when
   // no blink runs.
-  PanelDrawing Draw(const PanelTextMeasure& measure, int width, int height,
-                    int blinkFrameCount, int blinkFrameIndex, const OverlaySettings& overlay,
+  PanelDrawing Draw(const PanelTextMeasure& measure, int width, int height, int blinkFrameCount,
+                    int blinkFrameIndex, const OverlaySettings& overlay,
                     const PanelContext& context);
   void ClearStackLabels();
   // Nothing without a loaded first frame.
   void SetEphemerisValues(const EphemerisValues& values, const ImgFrame* firstFrame);
 
   void DrawTrackBox(PanelLayout& layout, const OverlaySettings& overlay) const;
-  void DrawObservationBox(PanelLayout& layout, const OverlaySettings& overlay,
-                          int blinkFrameCount, int blinkFrameIndex) const;
+  void DrawObservationBox(PanelLayout& layout, const OverlaySettings& overlay, int blinkFrameCount,
+                          int blinkFrameIndex) const;
   void DrawObserverBox(PanelLayout& layout, const OverlaySettings& overlay,
                        const std::optional<PanelViewerSize>& viewer);
   void DrawObjectInfoBox(PanelLayout& layout, const OverlaySettings& overlay,

@@ -16,5 +16,5 @@ void PaintPanelDrawing(QPainter& painter, const PanelDrawing& drawing);
 // The view control's call at the end of every redraw: lays the boxes out in the painter's
 // current font and draws them.
 void DrawViewerInfoPanels(QPainter& painter, ViewerInfoPanels& panels, int width, int height,
-                          int blinkFrameCount, int blinkFrameIndex,
-                          const OverlaySettings& overlay, const PanelContext& context);
+                          int blinkFrameCount, int blinkFrameIndex, const OverlaySettings& overlay,
+                          const PanelContext& context);
