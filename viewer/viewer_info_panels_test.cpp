@@ -155,6 +155,24 @@ TEST(ViewerInfoPanelsTest, ObjectInfoBoxLinesByFlags) {
   }
 }
 
+TEST(ViewerInfoPanelsTest, KeyHelpOfThe3dViewAtTheBottomRight) {
+  ViewerInfoPanels panels;
+  panels.level3d = 2.3;
+  panels.fps3d = 60;
+  PanelDrawing d;
+  PanelLayout layout{Measure, &d};
+  layout.width = kWidth;
+  layout.height = kHeight;
+  panels.DrawKeyHelp3d(layout, OverlaySettings{});
+  const std::vector<PanelBox> boxes = Boxes(d);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            " Pan: WASD\r\n  Up: Space\r\nDown: Shift\r\nFast: RMouse\r\nSize: T\r\nLvls: QE\r\n"
+            " Lvl: 2.3\r\n FPS: 60");
+  EXPECT_EQ(boxes[0].frame,
+            (PanelRect{kWidth - 12 * 8 - 14, kHeight - 8 * 16 - 14, kWidth, kHeight}));
+}
+
 TEST(ViewerInfoPanelsTest, ElongationFromTheThreeDistances) {
   EXPECT_NEAR(ElongationDegrees(1, 1, 1.414214), 90.0, 1e-4);
   EXPECT_EQ(ElongationDegrees(1, 1, 0), 0.0);     // cosine exactly 1
