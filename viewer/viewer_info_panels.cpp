@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <utility>
 
 #include "astrometry/frame_geometry.h"
 #include "foundation/positional_astronomy.h"
@@ -131,6 +132,60 @@ PanelRect LabelRect(CompassPoint at, PanelTextSize size) {
   const int w = size.width + 2, h = size.height + 2;
   const int left = Round(at.x) - w / 2, top = Round(at.y) - h / 2;
   return {left, top, left + w, top + h};
+}
+
+// The compass content about its provisional centre, moved into its box.
+struct CompassFigure {
+  CompassPoint centre;
+  std::vector<CompassArrow> arrows;
+  PanelRect labelN, labelE;
+};
+
+// Shifts the figure into place; the compass box and the top for a box under it (-1: none).
+std::pair<PanelRect, int> PlaceCompass(CompassFigure& f, bool leftMiddle, int width, int height) {
+  Extent content;
+  content.Add(f.centre.x, f.centre.y);
+  for (const CompassArrow& a : f.arrows) content.Add(a.end.x, a.end.y);
+  content.Add(f.labelN);
+  content.Add(f.labelE);
+  const int middle = leftMiddle ? 50 : width / 2;
+  const int lowest = leftMiddle ? height / 2 + 44 : height - 6;
+  int dx = middle - static_cast<int>((content.left + content.right) / 2);
+  int dy = lowest - static_cast<int>(content.bottom);
+  const int left = static_cast<int>(content.left) + dx, top = static_cast<int>(content.top) + dy,
+            right = static_cast<int>(content.right) + dx;
+  PanelRect box{left - 5, top - 5, right + 5, height};
+  int nextTop = -1;
+  if (leftMiddle) {
+    const int boxHeight = (lowest + 6) - (top - 5);
+    const int boxTop = height / 2 - boxHeight / 2;
+    dx += 5 - left;
+    dy += boxTop - (top - 5);
+    box = {0, boxTop, right - left + 10, boxTop + boxHeight};
+    nextTop = box.bottom;
+  }
+  f.centre = {f.centre.x + dx, f.centre.y + dy};
+  for (CompassArrow& a : f.arrows) a.end = {a.end.x + dx, a.end.y + dy};
+  f.labelN = Shifted(f.labelN, dx, dy);
+  f.labelE = Shifted(f.labelE, dx, dy);
+  return {box, nextTop};
+}
+
+// The Sun-vector arrow in the part of the box under its text: shaft and two head strokes.
+void AddSunArrow(PanelDrawing& out, const PanelRect& box, int textHeight, double e, bool flipX,
+                 bool flipY, const PanelSegment& pen) {
+  const int arrowTop = box.top + textHeight + 14;
+  const double half = (box.bottom - arrowTop) / 2.0 - 2.0;
+  const double x = box.right / 2, y = static_cast<int>((arrowTop + box.bottom) / 2.0 - 3.0);
+  const double fx = flipX ? -1.0 : 1.0, fy = flipY ? -1.0 : 1.0;
+  const double sinE = std::sin(e), cosE = std::cos(e);
+  const double tipX = x + fx * half * sinE, tipY = y - fy * half * cosE;
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    out.items.push_back(PanelSegment{x1, y1, x2, y2, pen.colour, pen.penWidth, pen.antiAliased});
+  };
+  line(2 * x - tipX, 2 * y - tipY, tipX, tipY);
+  line(tipX, tipY, tipX + fx * (6 * cosE - 5 * sinE), tipY + fy * (5 * cosE + 6 * sinE));
+  line(tipX, tipY, tipX + fx * (-6 * cosE - 5 * sinE), tipY + fy * (5 * cosE - 6 * sinE));
 }
 
 }  // namespace
@@ -290,63 +345,38 @@ void ViewerInfoPanels::DrawCompass(PanelLayout& layout, const OverlaySettings& o
     }
     return;
   }
-  // Provisional centre, arrow ends about it.
-  const CompassPoint c = leftMiddle ? CompassPoint{50, static_cast<double>(layout.height / 2)}
-                                    : CompassPoint{static_cast<double>(layout.width / 2),
-                                                   static_cast<double>(layout.height - 50)};
+  CompassFigure f;
+  f.centre = leftMiddle ? CompassPoint{50, static_cast<double>(layout.height / 2)}
+                        : CompassPoint{static_cast<double>(layout.width / 2),
+                                       static_cast<double>(layout.height - 50)};
   const auto endAt = [&](double angle, double length) {
-    CompassPoint p{static_cast<double>(Round(c.x + length * std::sin(angle))),
-                   static_cast<double>(Round(c.y - length * std::cos(angle)))};
-    if (compassFlipX) p.x = 2 * c.x - p.x;
-    if (compassFlipY) p.y = 2 * c.y - p.y;
+    CompassPoint p{static_cast<double>(Round(f.centre.x + length * std::sin(angle))),
+                   static_cast<double>(Round(f.centre.y - length * std::cos(angle)))};
+    if (compassFlipX) p.x = 2 * f.centre.x - p.x;
+    if (compassFlipY) p.y = 2 * f.centre.y - p.y;
     return p;
   };
-  const double n = northAngle;
-  const double side = compassMirrored ? 1.0 : -1.0;
-  const CompassPoint north = endAt(n, kArrowLength);
-  const CompassPoint east = endAt(n + side * std::numbers::pi / 2, kArrowLength);
-  std::vector<CompassArrow> arrows = {{north, kWhite, 1}, {east, kWhite, 1}};
+  const double n = northAngle, side = compassMirrored ? 1.0 : -1.0;
+  f.arrows = {{endAt(n, kArrowLength), kWhite, 1},
+              {endAt(n + side * std::numbers::pi / 2, kArrowLength), kWhite, 1}};
   if ((psAng != 0.0 || psAmv != 0.0) && o.compassArrows == 0) {
-    arrows.push_back({endAt(n + side * psAng * kDegree, kExtraArrowLength), kPsAngColour, 2});
-    arrows.push_back({endAt(n + side * psAmv * kDegree, kExtraArrowLength), kPsAmvColour, 2});
+    f.arrows.push_back({endAt(n + side * psAng * kDegree, kExtraArrowLength), kPsAngColour, 2});
+    f.arrows.push_back({endAt(n + side * psAmv * kDegree, kExtraArrowLength), kPsAmvColour, 2});
   }
-  PanelRect labelN = LabelRect(north, layout.measure("N"));
-  PanelRect labelE = LabelRect(east, layout.measure("E"));
+  f.labelN = LabelRect(f.arrows[0].end, layout.measure("N"));
+  f.labelE = LabelRect(f.arrows[1].end, layout.measure("E"));
 
-  Extent content;
-  content.Add(c.x, c.y);
-  for (const CompassArrow& a : arrows) content.Add(a.end.x, a.end.y);
-  content.Add(labelN);
-  content.Add(labelE);
-  const int middle = leftMiddle ? 50 : layout.width / 2;
-  const int lowest = leftMiddle ? layout.height / 2 + 44 : layout.height - 6;
-  int dx = middle - static_cast<int>((content.left + content.right) / 2);
-  int dy = lowest - static_cast<int>(content.bottom);
-  const int left = static_cast<int>(content.left) + dx, top = static_cast<int>(content.top) + dy,
-            right = static_cast<int>(content.right) + dx, bottom = lowest;
-  PanelRect box;
-  if (leftMiddle) {
-    const int boxHeight = (bottom + 6) - (top - 5);
-    const int boxTop = layout.height / 2 - boxHeight / 2;
-    dx += 5 - left;
-    dy += boxTop - (top - 5);
-    box = {0, boxTop, right - left + 10, boxTop + boxHeight};
-    layout.nextTop = box.bottom;
-  } else {
-    box = {left - 5, top - 5, right + 5, layout.height};
-    layout.nextTop = -1;
-  }
+  const auto [box, nextTop] = PlaceCompass(f, leftMiddle, layout.width, layout.height);
+  layout.nextTop = nextTop;
   layout.out->items.push_back(PanelBox{box, box.left, box.top, ""});
-  for (const CompassArrow& a : arrows) {
-    PanelSegment s{c.x + dx, c.y + dy, a.end.x + dx, a.end.y + dy, kWhite, 1, antiAliased != 0};
-    if (antiAliased) {
-      s.colour = a.colour;
-      s.penWidth = a.penWidth;
-    }
-    layout.out->items.push_back(s);
+  for (const CompassArrow& a : f.arrows) {
+    // Without anti-aliasing every line takes the current white pen.
+    layout.out->items.push_back(PanelSegment{f.centre.x, f.centre.y, a.end.x, a.end.y,
+                                             antiAliased ? a.colour : kWhite,
+                                             antiAliased ? a.penWidth : 1, antiAliased != 0});
   }
-  layout.out->items.push_back(PanelLabel{Shifted(labelN, dx, dy), "N"});
-  layout.out->items.push_back(PanelLabel{Shifted(labelE, dx, dy), "E"});
+  layout.out->items.push_back(PanelLabel{f.labelN, "N"});
+  layout.out->items.push_back(PanelLabel{f.labelE, "E"});
 }
 
 void ViewerInfoPanels::DrawSunVector(PanelLayout& layout, const OverlaySettings&,
@@ -364,13 +394,8 @@ void ViewerInfoPanels::DrawSunVector(PanelLayout& layout, const OverlaySettings&
       sunDec = sun->dec;
     }
   }
-  if (ephemerisValid) {
-    centreRa = objectRa;
-    centreDec = objectDec;
-  } else {
-    centreRa = frameCentre->ra;
-    centreDec = frameCentre->dec;
-  }
+  centreRa = ephemerisValid ? objectRa : frameCentre->ra;
+  centreDec = ephemerisValid ? objectDec : frameCentre->dec;
   const double a = PositionAngleBetween(sunRa, sunDec, centreRa, centreDec);
   const std::string text = PrintfText("Sol: %i deg", static_cast<int>(a + 0.5));
   const double northDegrees = northAngle / kDegree;
@@ -386,26 +411,11 @@ void ViewerInfoPanels::DrawSunVector(PanelLayout& layout, const OverlaySettings&
     top = layout.height / 2 - inner / 2 - 7;
     bottom = layout.height / 2 + inner / 2 + 7;
   }
-  PanelBox box;
+  PanelBox box = TextBox(layout, 0, top, text, size);
   box.frame = {0, top, w, bottom};
-  box.textLeft = layout.textInset;
-  box.textTop = top + layout.textInset;
-  box.text = text;
   layout.out->items.push_back(box);
-
-  const int arrowTop = top + size.height + 14;
-  const double half = (bottom - arrowTop) / 2.0 - 2.0;
-  const double x = w / 2, y = static_cast<int>((arrowTop + bottom) / 2.0 - 3.0);
-  const double fx = compassFlipX ? -1.0 : 1.0, fy = compassFlipY ? -1.0 : 1.0;
-  const double sinE = std::sin(e), cosE = std::cos(e);
-  const double tipX = x + fx * half * sinE, tipY = y - fy * half * cosE;
-  const double tailX = 2 * x - tipX, tailY = 2 * y - tipY;
   const bool psPen = antiAliased && (psAng != 0.0 || psAmv != 0.0);
-  const auto line = [&](double x1, double y1, double x2, double y2) {
-    layout.out->items.push_back(PanelSegment{x1, y1, x2, y2, psPen ? kPsAngColour : kWhite,
-                                             psPen ? 2 : 1, antiAliased != 0});
-  };
-  line(tailX, tailY, tipX, tipY);
-  line(tipX, tipY, tipX + fx * (6 * cosE - 5 * sinE), tipY + fy * (5 * cosE + 6 * sinE));
-  line(tipX, tipY, tipX + fx * (-6 * cosE - 5 * sinE), tipY + fy * (5 * cosE - 6 * sinE));
+  AddSunArrow(
+      *layout.out, box.frame, size.height, e, compassFlipX, compassFlipY,
+      PanelSegment{0, 0, 0, 0, psPen ? kPsAngColour : kWhite, psPen ? 2 : 1, antiAliased != 0});
 }
