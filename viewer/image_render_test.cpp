@@ -167,14 +167,19 @@ TEST_F(ImageRenderTest, FlipsAndRotationSampleMirroredPixels) {
   in.transform.rotate = true;
   in.transform.theta = std::numbers::pi / 4;
   out = Render(in);
-  EXPECT_EQ(out[0], 0u);  // a corner samples outside the frame after rotation
-  EXPECT_EQ(out[kSide * kSide - 1], 0u);
   const double c = std::cos(in.transform.theta), s = std::sin(in.transform.theta);
-  for (int x = 20; x < 44; ++x) {
-    const double dx = x - 32.0, dy = 32.0 - 40;
-    const int ix = int(dx * c - dy * s + 32), iy = int(32 - (dy * c + dx * s));
-    ASSERT_EQ(out[40 * kSide + x], Grey(ExpectedByte(Ramp(ix, iy), 0))) << x;
+  int outside = 0;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const double dx = x - 32.0, dy = 32.0 - y;
+      const double X = dx * c - dy * s + 32, Y = 32 - (dy * c + dx * s);
+      const bool inside = X >= 0 && Y >= 0 && X < kSide && Y < kSide;
+      outside += !inside;
+      ASSERT_EQ(out[y * kSide + x], inside ? Grey(ExpectedByte(Ramp(int(X), int(Y)), 0)) : 0u)
+          << x << "," << y;
+    }
   }
+  EXPECT_GT(outside, 0);  // the corners sample outside the frame
 }
 
 TEST_F(ImageRenderTest, FalseColourSpreadsThousandOverSevenStops) {
