@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "viewer/display_layers.h"
 #include "viewer/image_render_color_map.h"
 
 namespace {
@@ -31,7 +32,8 @@ class ValueMapper {
   explicit ValueMapper(const RenderInputs& in)
       : in_(in),
         levels_(ComputeLevelWindow(in.levelMid, in.levelSigma, in.settings.contrast,
-                                   in.settings.intensity, in.settings.viewLayer == 2)),
+                                   in.settings.intensity,
+                                   in.settings.viewLayer == kAboveBackgroundLayer)),
         mode_(ColourMode(in.settings)),
         median_(in.medianStack.size() >= PixelCount(in.width, in.height) ? in.medianStack
                                                                          : decltype(median_){}) {}
