@@ -62,7 +62,6 @@ bool ImgStatsCollection::Start(const StarCatalog& catalog, const ImgStatsSetting
                                ImgStatsSinks sinks) {
   if (inProgress_ || !frame.solution || !measurer) return false;
   Wait();
-  catalog_ = &catalog;
   frame_ = frame;
   measurer_ = std::move(measurer);
   sinks_ = std::move(sinks);
@@ -70,6 +69,12 @@ bool ImgStatsCollection::Start(const StarCatalog& catalog, const ImgStatsSetting
   sample_ = ImgStatsSample(catalog, settings);
   abort_ = false;
   const auto threads = static_cast<std::size_t>(std::max(settings.threadChoice, 0)) + 1;
+  copies_.clear();
+  for (std::size_t k = 0; k < threads; ++k)
+    copies_.push_back(std::make_unique<StarCatalog>(CatalogCopy(catalog)));
+  magnitudeBand_.reset();
+  if (frame.magnitudeFrame >= 0)
+    magnitudeBand_ = GetCatalogBandForImage(catalog.settings, catalog, frame.magnitudeFrame);
   count_ = 0;
   progress_ = 0;
   running_ = threads;
@@ -92,7 +97,7 @@ void ImgStatsCollection::Run(std::size_t index, std::size_t threads) {
 }
 
 void ImgStatsCollection::Collect(std::size_t index, std::size_t threads) {
-  const StarCatalog copy = CatalogCopy(*catalog_);
+  const StarCatalog& copy = *copies_[index];
   const double total =
       static_cast<double>(std::min(sample_.size(), static_cast<std::size_t>(maxStars_)));
   std::size_t position = 0;
@@ -119,9 +124,7 @@ bool ImgStatsCollection::MeasureCatalogStar(const StarCatalog& copy, const Catal
   r.inY = p.y;
   r.tRA = star.ra;
   r.tDE = star.dec;
-  r.tMag = frame_.magnitudeFrame >= 0
-               ? GetCatalogStarMagnitude(copy, star, frame_.magnitudeFrame, *catalog_)
-               : star.magnitude;
+  r.tMag = CatalogMagnitude(star);
   if (const auto m = measurer_(copy, p.x, p.y)) {
     r.ctX = m->x;
     r.ctY = m->y;
@@ -138,6 +141,10 @@ bool ImgStatsCollection::MeasureCatalogStar(const StarCatalog& copy, const Catal
   std::lock_guard send(sendMutex_);
   if (sinks_.record) sinks_.record(r, maxStars_);
   return true;
+}
+
+double ImgStatsCollection::CatalogMagnitude(const CatalogStar& star) const {
+  return magnitudeBand_ ? StarMagnitudeInBand(star, *magnitudeBand_) : star.magnitude;
 }
 
 void ImgStatsCollection::SetProgress(int percent) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@
 #include "astrometry/star_catalog.h"
 
 struct ImgStatsFrame {
-  const WCSSolution* solution = nullptr;  // of the first frame
+  std::optional<WCSSolution> solution;  // a copy of the first frame's
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t magnitudeFrame = -1;  // the shown plain frame's index; -1 a stack
@@ -49,8 +50,8 @@ class ImgStatsCollection {
   // Aborts and waits for the threads.
   ~ImgStatsCollection();
 
-  // False while a collection runs or without a plate solution. The catalog must stay unchanged
-  // until the threads have ended.
+  // False while a collection runs or without a plate solution. The threads work on copies of the
+  // catalog made here, so the catalog may change once Start returns.
   bool Start(const StarCatalog& catalog, const ImgStatsSettings& settings,
              const ImgStatsFrame& frame, StarMeasurer measurer, ImgStatsSinks sinks);
   void Abort() { abort_ = true; }
@@ -62,10 +63,12 @@ class ImgStatsCollection {
   void Run(std::size_t index, std::size_t threads);
   void Collect(std::size_t index, std::size_t threads);
   bool MeasureCatalogStar(const StarCatalog& copy, const CatalogStar& star);
+  double CatalogMagnitude(const CatalogStar& star) const;
   void SetProgress(int percent);
   void ThreadEnded();
 
-  const StarCatalog* catalog_ = nullptr;
+  std::vector<std::unique_ptr<StarCatalog>> copies_;  // one a thread
+  std::optional<std::uint16_t> magnitudeBand_;        // of the shown plain frame
   ImgStatsFrame frame_;
   StarMeasurer measurer_;
   ImgStatsSinks sinks_;

@@ -1,5 +1,7 @@
 #include "astrometry/img_stats_report.h"
 
+#include "foundation/binary_io.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -62,8 +64,7 @@ std::string ImgStatsReport::CsvText() const {
 }
 
 bool ImgStatsReport::WriteCsv(std::string_view path) const {
-  std::ofstream out{std::string(path), std::ios::binary | std::ios::trunc};
   const std::string text = CsvText();
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(out.flush());
+  return WriteFileAtomic(
+      path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }

@@ -56,18 +56,20 @@ bool CSkyloomDlg::LoadStarCatalog(bool wait) {
   if (interactive && GetWindow()) GetWindow()->BringMainWindowToFront();
   JoinRunThreads();
   starCatalog.settings = settings;
-  catalogThread.Start([this] {
+  const bool tellAutoRun = autoRunActive;
+  catalogThread.Start([this, tellAutoRun] {
     const bool loaded = LoadCatalog(starCatalog);
     if (starCatalog.settings.valid && starCatalog.settings.zeroPointsFromGlobalSolution)
       ComputeZeroPoints(*this);
-    catalogThread.EndBusy();
     abortRequested = false;
     pauseRequested = false;
     SetStatusText("Ready");
     SetProgressRange(0, 1);
     SetProgressPos(0);
+    // Only posts from here on: a run may start, and Join no longer handles messages.
+    catalogThread.EndBusy();
     PostToWindow(MSG_CATALOG_LOADED, 0, loaded ? 1 : 0);
-    if (autoRunActive && GetWindow())
+    if (tellAutoRun && GetWindow())
       GetWindow()->PostToAutoRun(kAutoRunCatalogStage, loaded ? 1 : 0);
   });
   if (wait) catalogThread.Join();

@@ -1,5 +1,7 @@
 #include "charts/residual_map.h"
 
+#include <cstdint>
+
 #include <array>
 
 #include "foundation/printf_text.h"
@@ -56,12 +58,11 @@ CellRect ResidualCellRect(const ResidualMap& map, int column, int row) {
 
 CellMedian ResidualCellMedian(std::span<const StarStatRecord> records, FrameSize frame,
                               int divisions, int column, int row) {
-  const double cellW = static_cast<double>(frame.width) / divisions;
-  const double cellH = static_cast<double>(frame.height) / divisions;
-  const int x0 = static_cast<int>(column * cellW);
-  const int x1 = static_cast<int>(x0 + cellW);
-  const int y0 = static_cast<int>(row * cellH);
-  const int y1 = static_cast<int>(y0 + cellH);
+  // Whole pixels: j fw / N in floating point can fall just below the integer.
+  const auto w = static_cast<std::int64_t>(frame.width);
+  const auto h = static_cast<std::int64_t>(frame.height);
+  const std::int64_t x0 = column * w / divisions, x1 = x0 + w / divisions;
+  const std::int64_t y0 = row * h / divisions, y1 = y0 + h / divisions;
   ValueList samples;
   for (const StarStatRecord& r : records) {
     if (r.inX >= x0 && r.inX < x1 && r.inY >= y0 && r.inY < y1 && r.snrPeak >= kMinPeakSnr)

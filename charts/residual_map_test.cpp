@@ -77,6 +77,10 @@ TEST(ResidualMapTest, CellMedianOfQualifyingStars) {
   }
   const std::vector<StarStatRecord> lower = {Star(299, 199, 0.3), Star(150, 100, 0.1)};
   EXPECT_EQ(ResidualCellMedian(lower, frame, 2, 1, 1).count, 2);
+  // 25 x 4656 / 30 is 3880 exactly; a star on that column belongs to cell 25, not 24.
+  const std::vector<StarStatRecord> edge = {Star(3880, 10, 0.4)};
+  EXPECT_EQ(ResidualCellMedian(edge, {4656, 3000}, 30, 25, 0).count, 1);
+  EXPECT_EQ(ResidualCellMedian(edge, {4656, 3000}, 30, 24, 0).count, 0);
 }
 
 TEST(ResidualMapTest, ColourClassesByMedianAndSampleCount) {

@@ -90,9 +90,11 @@ ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSe
   result.snrWithoutPeak = SignalToNoise(result.flux - (peak.value - skyLevel),
                                         std::max(inside.pixels - 1.0, 0.0), levels.deviation);
   const double span = result.skyUpper - result.skyLower;
+  result.peakSignificance = peak.value - result.skyLower;
+  result.secondSignificance = second.value - result.skyLower;
   if (span > 0.0) {
-    result.peakSignificance = (peak.value - result.skyLower) / span;
-    result.secondSignificance = (second.value - result.skyLower) / span;
+    result.peakSignificance /= span;
+    result.secondSignificance /= span;
   }
   return result;
 }

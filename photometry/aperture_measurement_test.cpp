@@ -76,3 +76,14 @@ TEST(ApertureMeasurementTest, MemberAndSkyStatisticChoices) {
     EXPECT_EQ(r.skyMedian, c.sky) << c.name;
   }
 }
+
+TEST(ApertureMeasurementTest, FlatSkyKeepsThePeakAboveTheSkyUndivided) {
+  std::vector<std::uint16_t> pixels(40 * 40, 100);
+  pixels[20 * 40 + 20] = 150;
+  pixels[20 * 40 + 21] = 130;
+  const PixelFrame frame{pixels, 40, 40};
+  const ApertureResult r = MeasureApertureCircular(frame, Circle(3.0), {}, 20.5, 20.5, 0);
+  ASSERT_EQ(r.skyUpper, r.skyLower);
+  EXPECT_DOUBLE_EQ(r.peakSignificance, 50.0);
+  EXPECT_DOUBLE_EQ(r.secondSignificance, 30.0);
+}

@@ -9,6 +9,7 @@
 #include "astrometry/star_centroids.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
+#include "improc/list_statistics.h"
 #include "improc/thread_random.h"
 #include "photometry/aperture_measurement.h"
 #include "shell/skyloom_dlg.h"
@@ -24,7 +25,8 @@ struct AcceptedStar {
   const CatalogStar* star = nullptr;
 };
 
-// Every star swapped with an earlier one: the same single cycle for the same list every time.
+}  // namespace
+
 std::vector<const CatalogStar*> ShuffledPhotometryStars(const CatalogStarRefs& stars) {
   std::vector<const CatalogStar*> order(stars.begin(), stars.end());
   const auto started = static_cast<std::uint32_t>(std::time(nullptr));
@@ -38,6 +40,8 @@ std::vector<const CatalogStar*> ShuffledPhotometryStars(const CatalogStarRefs& s
   ThreadRandom::Seed(started);
   return order;
 }
+
+namespace {
 
 // The default aperture record, not the user's.
 ApertureSettings FixedAperture() {
@@ -56,6 +60,7 @@ ApertureSettings FixedAperture() {
 
 const char* RefusalFor(const ImgFrame& frame) {
   if (!frame.plateSolutionValid()) return "Image must be plate solved";
+  if (frame.plateSolution().kind == 0) return "WCS solution not found";
   const CSkyloomDlg* main = frame.owner();
   if (!main || main->starCatalog.stars.empty()) return "Star catalog not loaded";
   if (main->starCatalog.photometryStars.size() < 3) return "No suitable photometry stars found";
@@ -73,6 +78,8 @@ struct ZeroPointMeasure {
 // The flux at the star's catalog position, or nothing when it cannot be measured.
 std::optional<double> MeasureFlux(const ZeroPointMeasure& m, const CatalogStar& star) {
   const PixelPosition p = m.solution.SkyToPixel(std::fmod(star.ra + 720.0, 360.0), star.dec);
+  if (!(p.x >= 0.0 && p.y >= 0.0 && p.x < m.pixels.width && p.y < m.pixels.height))
+    return std::nullopt;  // no centroid off the frame
   const StarPosition centroid = FindStarCentroidAboveBackground(
       m.pixels, m.background, m.main.starSearchRadius, static_cast<std::int32_t>(p.x),
       static_cast<std::int32_t>(p.y));
@@ -93,14 +100,6 @@ std::optional<double> MeasureFlux(const ZeroPointMeasure& m, const CatalogStar& 
 }
 
 }  // namespace
-
-double ZeroPointMedian(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  if (values.size() == 1) return values[0];
-  if (values.size() == 2) return (values[0] + values[1]) / 2.0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZeroPoint& result,
                                std::string& error) {
@@ -126,14 +125,14 @@ bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZ
     accepted.push_back({instrumental, star});
     differences.push_back(GetCatalogStarMagnitude(catalog, *star, frameIndex) - instrumental);
   }
-  result.zeroPoint = ZeroPointMedian(differences);
+  result.zeroPoint = MedianOfList(differences);
   std::vector<double> squares;
   for (const AcceptedStar& a : accepted) {
     const double r =
         GetCatalogStarMagnitude(catalog, *a.star, frameIndex) - (result.zeroPoint + a.instrumental);
     squares.push_back(r * r);
   }
-  result.spread = ZeroPointMedian(std::move(squares));
+  result.spread = MedianOfList(squares);
   if (accepted.size() < 3) {
     error = "Insufficient photometry stars";
     return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/star_catalog.h"
+
 class ImgFrame;
 
 struct MagnitudeZeroPoint {
@@ -17,5 +19,6 @@ struct MagnitudeZeroPoint {
 bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZeroPoint& result,
                                std::string& error);
 
-// 0 for none, the value for one, the mean of two, else the value at n / 2 of the ascending order.
-double ZeroPointMedian(std::vector<double> values);
+// Every star swapped with an earlier one: the same single cycle for the same list every time.
+// Leaves the thread's generator seeded with the time.
+std::vector<const CatalogStar*> ShuffledPhotometryStars(const CatalogStarRefs& stars);

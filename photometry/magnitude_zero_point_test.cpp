@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+
+#include "improc/thread_random.h"
+
 #include "astrometry/catalog_test_frame.h"
 #include "tests/synthetic_star_field.h"
 
@@ -87,16 +92,22 @@ TEST(MagnitudeZeroPoint, TwoMeasuredStarsAreTooFewButStillGiveTheirMean) {
   EXPECT_LT(result.spread, 0.01);
 }
 
-TEST(MagnitudeZeroPoint, MedianTakesTheUpperMiddleOfAnEvenCount) {
-  const struct {
-    std::vector<double> values;
-    double median;
-  } cases[] = {
-      {{}, 0.0},
-      {{5.0}, 5.0},
-      {{10.0, 10.4}, 10.2},
-      {{10.6, 10.0, 10.4, 10.2}, 10.4},
-      {{3.0, 1.0, 2.0}, 2.0},
-  };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ZeroPointMedian(c.values), c.median);
+TEST(MagnitudeZeroPoint, ShuffleIsOneCycleTheSameEveryTime) {
+  std::vector<CatalogStar> stars(7);
+  CatalogStarRefs refs;
+  for (CatalogStar& star : stars) refs.push_back(&star);
+  const auto order = ShuffledPhotometryStars(refs);
+  EXPECT_EQ(order, ShuffledPhotometryStars(refs));
+  // Following each star to the place it moved to visits all of them before coming back.
+  std::size_t at = 0, steps = 0;
+  do {
+    at = static_cast<std::size_t>(std::find(order.begin(), order.end(), refs[at]) - order.begin());
+    ++steps;
+  } while (at != 0 && steps <= refs.size());
+  EXPECT_EQ(steps, refs.size());
+  const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+  ShuffledPhotometryStars(refs);
+  const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+  EXPECT_GE(ThreadRandom::State(), before);  // reseeded with the time, not left running
+  EXPECT_LE(ThreadRandom::State(), after);
 }

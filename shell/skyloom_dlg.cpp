@@ -40,6 +40,7 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
 }
 
 CSkyloomDlg::~CSkyloomDlg() {
+  accuracyTest->Cancel();
   accuracyTest.reset();
   abortRequested = true;
   JoinRunThreads();

@@ -4,7 +4,7 @@
 
 void CSkyloomDlg::StartEvalImages(bool loaded) {
   if (runFrames.empty()) return;
-  if (!loaded) return;
+  if (!loaded) return;  // the other steps join here, whatever the result
   if (autoRunActive)
     WriteAutoRunLog("Catalog loaded OK");
   else

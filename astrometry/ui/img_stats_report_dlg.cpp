@@ -114,7 +114,10 @@ void CImgStatsReportDlg::OnSaveCsv() {
   const std::optional<std::string> chosen = Choose(request);
   if (!chosen) return;
   const std::string path = WithCsvExtension(*chosen);
-  if (!report_.WriteCsv(path)) return;
+  if (!report_.WriteCsv(path)) {
+    platform::MessageBox(GetSafeHwnd(), "Unable to open file for writing", "Error");
+    return;
+  }
   if (platform::MessageBox(GetSafeHwnd(), "Save OK -- would you like to open the CSV?", "Info",
                            platform::MB_YESNO) == platform::IDYES)
     ShellOpen(path);

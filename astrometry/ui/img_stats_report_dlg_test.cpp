@@ -271,3 +271,18 @@ TEST(ImgStatsReportUiTest, PlotCommandsFillANewPlotWindow) {
 }
 
 }  // namespace
+
+TEST(ImgStatsReportUiTest, FailedSaveSaysSoAndAsksNothing) {
+  ReportWindow w;
+  TempDir dir;
+  const auto previousChooser = SetChooserHandler([&](const ChooserRequest&) {
+    return std::optional<std::string>((dir.path() / "missing" / "stats.csv").string());
+  });
+  w.Feed(Records(2));
+  w.dlg.SendCommand(kSaveCsv);
+  SetChooserHandler(previousChooser);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text, "Unable to open file for writing");
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
