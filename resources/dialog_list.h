@@ -53,5 +53,6 @@ const platform::ui::DialogTemplate& StarCatalogAtlas();           // 586
 const platform::ui::DialogTemplate& StarCatalogAdvanced();        // 758
 const platform::ui::DialogTemplate& PlotGraph();                  // 437
 const platform::ui::DialogTemplate& GraphResidual();              // 466
+const platform::ui::DialogTemplate& ImgViewer();                  // 156
 
 }  // namespace resources::dialogs

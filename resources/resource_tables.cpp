@@ -63,6 +63,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarCatalogAdvanced(),
              &dialogs::PlotGraph(),
              &dialogs::GraphResidual(),
+             &dialogs::ImgViewer(),
          }) {
       m[t->id] = t;
     }

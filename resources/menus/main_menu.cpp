@@ -116,6 +116,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImageManagerMenu();
     case 746:
       return &ImageManagerListMenu();
+    case 266:
+      return &ImgViewerMenu();
+    case 506:
+      return &ImgViewContextMenu();
     default:
       return nullptr;
   }
