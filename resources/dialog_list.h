@@ -54,5 +54,6 @@ const platform::ui::DialogTemplate& StarCatalogAdvanced();        // 758
 const platform::ui::DialogTemplate& PlotGraph();                  // 437
 const platform::ui::DialogTemplate& GraphResidual();              // 466
 const platform::ui::DialogTemplate& ImgViewer();                  // 156
+const platform::ui::DialogTemplate& TransformDisplay();           // 549
 
 }  // namespace resources::dialogs

@@ -64,6 +64,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::PlotGraph(),
              &dialogs::GraphResidual(),
              &dialogs::ImgViewer(),
+             &dialogs::TransformDisplay(),
          }) {
       m[t->id] = t;
     }
