@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tracker/detection_record.h"
 #include "viewer/img_viewer_settings.h"
 
-inline constexpr double kNoMotionRate = 1e9;
 inline constexpr std::string_view kTwoImagesMessage =
     "This mode requires at least two images to be selected";
 

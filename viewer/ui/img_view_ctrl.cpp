@@ -21,7 +21,6 @@ using platform::ui::Point;
 
 namespace {
 
-constexpr const char* kBlankText = "This mode requires at least two images to be selected";
 constexpr QRgb kOpaque = 0xFF000000u;
 constexpr QRgb kSelectionPen = 0xFFFF9600u;  // COLORREF 0x0096FF
 constexpr QRgb kMessageRed = 0xFFFF0000u;    // COLORREF 0x0000FF
@@ -143,7 +142,7 @@ void CImgViewCtrl::ReleaseResources() {
 }
 
 bool CImgViewCtrl::BlankCondition() const {
-  return viewer_ && viewer_->settings.viewLayer == 2 && !viewer_->hasStacks && !viewer_->blinking;
+  return viewer_ && IsBlankView(viewer_->layers, viewer_->settings.viewLayer);
 }
 
 void CImgViewCtrl::Redraw() {
@@ -164,7 +163,7 @@ void CImgViewCtrl::Redraw() {
       std::fill(viewPixels_.begin(), viewPixels_.end(), 0u);
     } else if (renderer_) {
       const ViewPlacement v = Placement();
-      renderer_(ViewRenderJob{viewer_->GetDisplayedPixels(), v.zoom, v.centre.x, v.centre.y,
+      renderer_(ViewRenderJob{viewer_->GetDisplayedPixels().pixels, v.zoom, v.centre.x, v.centre.y,
                               first->width(), first->height(), viewWidth_, viewHeight_,
                               viewWidth_ / 2, viewHeight_ / 2, viewPixels_});
     }
@@ -202,7 +201,8 @@ void CImgViewCtrl::DrawBlankMessage(QPainter& painter) {
   painter.setFont(font);
   painter.setPen(QColor::fromRgb(kMessageRed));
   painter.drawText(QRect(0, 0, viewWidth_, viewHeight_), Qt::AlignCenter | Qt::TextSingleLine,
-                   kBlankText);
+                   QString::fromUtf8(kTwoImagesMessage.data(),
+                                     static_cast<qsizetype>(kTwoImagesMessage.size())));
 }
 
 bool CImgViewCtrl::OnPaint(QPainter& painter) {

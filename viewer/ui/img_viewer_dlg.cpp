@@ -6,13 +6,13 @@
 #include <array>
 #include <cmath>
 
-#include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
 #include "shell/skyloom_dlg.h"
+#include "viewer/image_render.h"
 #include "viewer/viewer_coordinates.h"
 
 using platform::LRESULT;
@@ -37,6 +37,11 @@ constexpr std::array<const char*, 8> kCrosshairRows = {
 template <int Id>
 void SliderDoubleClick(CWnd* owner, unsigned, Point) {
   static_cast<CImgViewerDlg*>(owner)->OnSliderDoubleClick(Id);
+}
+
+PixelFrame PixelFrameOf(const ImgFrame* frame) {
+  if (!frame) return {};
+  return {frame->pixels(), frame->width(), frame->height()};
 }
 
 int ZoomPositionOf(std::int32_t zoom) {
@@ -80,11 +85,13 @@ void CImgViewerDlg::RegisterHandlers() {
   AddNotifyHandler(kCrosshairCombo, platform::ui::CBN_SELCHANGE, [this] { OnCrosshairChanged(); });
   AddCommandHandler(kCmdLargeView, [this] { SetLargeView(!settings.largeView); });
   AddCommandHandler(kCmdResetView, [this] { OnResetView(); });
+  AddCommandHandler(kCmdResetContrast, [this] { ResetContrast(); });
 }
 
 bool CImgViewerDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
   view_.SetViewer(this);
+  view_.SetRenderer([this](const ViewRenderJob& job) { RenderView(job); });
   for (CMyRichEditCtrl* box : {&crosshairInfo_, &cursorStatus_}) box->LimitText(-1);
 
   zoom_.SetDblClkCallback(this, SliderDoubleClick<kZoomSlider>);
@@ -107,12 +114,15 @@ bool CImgViewerDlg::OnInitDialog() {
     frameWidth = first->width();
     frameHeight = first->height();
   }
+  layers.frameWidth = frameWidth;
+  layers.frameHeight = frameHeight;
   horizontal_.SetRange(0, std::max(0, frameWidth - 1));
   vertical_.SetRange(0, std::max(0, frameHeight - 1));
   SetCentre(frameWidth / 2, frameHeight / 2);
 
   UpdateZoomText();
-  UpdateLevelCaptions();
+  ShowLevel(kContrastGroup, SetContrast(settings, settings.contrast));
+  ShowLevel(kIntensityGroup, SetIntensity(settings, settings.intensity));
   FillCrosshairCombo();
   UpdateMenuChecks();
 
@@ -166,9 +176,33 @@ ImgFrame* CImgViewerDlg::FrameAt(std::int32_t index) const {
   return mainDlg->runFrames[static_cast<std::size_t>(index)].get();
 }
 
-std::span<const std::uint16_t> CImgViewerDlg::GetDisplayedPixels() const {
-  const ImgFrame* frame = FrameAt(firstIndex);
-  return frame ? std::span<const std::uint16_t>(frame->pixels()) : std::span<const std::uint16_t>();
+ShownPixels CImgViewerDlg::GetDisplayedPixels() {
+  return ::GetDisplayedPixels(layers, levels, settings, PixelFrameOf(FrameAt(firstIndex)),
+                              PixelFrameOf(FrameAt(0)));
+}
+
+void CImgViewerDlg::ResetContrast() {
+  if (!FrameAt(firstIndex)) return;
+  const ShownPixels shown = GetDisplayedPixels();
+  ResetDisplayLevels(levels, {shown.pixels, frameWidth, frameHeight});
+  Redraw();
+}
+
+void CImgViewerDlg::RenderView(const ViewRenderJob& job) {
+  RenderInputs in;
+  in.pixels = job.pixels;
+  in.width = job.width;
+  in.height = job.height;
+  in.frameWidth = frameWidth;
+  in.frameHeight = frameHeight;
+  in.centreX = job.centreX;
+  in.centreY = job.centreY;
+  in.levelMid = levels.levelMid;
+  in.levelSigma = levels.levelSigma;
+  in.settings = settings;
+  const TransformParams t = Transform().params;
+  in.transform = RenderTransform{t.flipH, t.flipV, t.rotate, t.theta};
+  MapPixelsThreaded(in, job.viewWidth, job.viewHeight, job.buffer);
 }
 
 DisplayTransform CImgViewerDlg::Transform() const {
@@ -181,8 +215,8 @@ bool CImgViewerDlg::RotationInForce() const {
 }
 
 void CImgViewerDlg::ShowFrame(std::int32_t index) {
-  hasStacks = 0;
-  blinking = 0;
+  layers.hasStacks = false;
+  layers.blinking = false;
   firstIndex = lastIndex = index;
   UpdateCenterReadout();
   Redraw();
@@ -227,20 +261,19 @@ void CImgViewerDlg::UpdateZoomText() {
   SetDlgItemText(kZoomGroup, ZoomCaption(settings.zoom));
 }
 
-void CImgViewerDlg::UpdateLevelCaptions() {
-  SetDlgItemText(kContrastGroup, PrintfText("Contrast (%i)", settings.contrast));
-  SetDlgItemText(kIntensityGroup, PrintfText("Intensity (%i)", settings.intensity));
+void CImgViewerDlg::ShowLevel(int group, const LevelSlider& level) {
+  SetDlgItemText(group, level.caption);
 }
 
 void CImgViewerDlg::UpdateCenterReadout() {
   if (!IsWindow()) return;
-  const ReadoutSource source{Transform(), GetDisplayedPixels(), FirstFramePlate(FrameAt(0))};
+  const ReadoutSource source{Transform(), GetDisplayedPixels().pixels, FirstFramePlate(FrameAt(0))};
   crosshairInfo_.SetWindowText(MakeCenterReadout(source, {centreX, centreY}).text);
 }
 
 void CImgViewerDlg::UpdateCursorReadout(std::int32_t x, std::int32_t y) {
   if (!settings.cursorInfo || !FrameAt(0)) return;
-  const ReadoutSource source{Transform(), GetDisplayedPixels(), FirstFramePlate(FrameAt(0))};
+  const ReadoutSource source{Transform(), GetDisplayedPixels().pixels, FirstFramePlate(FrameAt(0))};
   const platform::ui::Rect client = view_.GetClientRect();
   const ViewPlacement view{client.Width(), client.Height(), settings.zoom, {centreX, centreY}};
   cursorStatus_.SetWindowText(MakeCursorReadout(source, view, x, y));
@@ -257,13 +290,14 @@ void CImgViewerDlg::OnHScroll(int code, int position, CWnd* bar) {
     return bar == &slider ? position : slider.GetPos();
   };
   settings.zoom = 1 << std::clamp(positionOf(zoom_), 0, kZoomSteps);
-  settings.contrast = positionOf(contrast_) - kLevelOffset;
-  settings.intensity = positionOf(intensity_) - kLevelOffset;
+  const LevelSlider contrast = SetContrast(settings, positionOf(contrast_) - kLevelOffset);
+  const LevelSlider intensity = SetIntensity(settings, positionOf(intensity_) - kLevelOffset);
   if (bar == &horizontal_) centreX = position;
   UpdateCenterReadout();
   Redraw();
   if (bar == &zoom_) UpdateZoomText();
-  if (bar == &contrast_ || bar == &intensity_) UpdateLevelCaptions();
+  if (bar == &contrast_) ShowLevel(kContrastGroup, contrast);
+  if (bar == &intensity_) ShowLevel(kIntensityGroup, intensity);
   RestartSaveTimer();
   CResizingDialog::OnHScroll(code, position, bar);
 }
@@ -277,13 +311,11 @@ void CImgViewerDlg::OnSliderDoubleClick(int id) {
       break;
     case kContrastSlider:
       contrast_.SetPos(kLevelOffset);
-      settings.contrast = 0;
-      UpdateLevelCaptions();
+      ShowLevel(kContrastGroup, SetContrast(settings, 0));
       break;
     case kIntensitySlider:
       intensity_.SetPos(kLevelOffset);
-      settings.intensity = 0;
-      UpdateLevelCaptions();
+      ShowLevel(kIntensityGroup, SetIntensity(settings, 0));
       break;
     case kHorizontalSlider:
       horizontal_.SetPos(frameWidth / 2);
@@ -379,7 +411,11 @@ LRESULT CImgViewerDlg::WindowProc(Message& message) {
       }
       break;
     case MSG_VIEWER_SHOW_BUFFER:
-      if (message.lParam == 1) OnResetView();
+      // Showing a caller's buffer comes with the external images; its levels are reset here.
+      if (message.lParam == 1)
+        OnResetView();
+      else
+        ResetContrast();
       break;
     default:
       break;

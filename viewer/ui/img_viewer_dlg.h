@@ -12,6 +12,7 @@
 #include "foundation/ui/my_slider_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
 #include "platform/ui/controls.h"
+#include "viewer/display_levels.h"
 #include "viewer/display_transform.h"
 #include "viewer/img_viewer_settings.h"
 #include "viewer/ui/img_view_ctrl.h"
@@ -49,6 +50,7 @@ constexpr int kIterEdit = 1324, kKappaEdit = 1325;
 // Menu commands of this window's own.
 constexpr int kCmdLargeView = 33228;
 constexpr int kCmdResetView = 33259;
+constexpr int kCmdResetContrast = 33242;
 
 // Timers.
 constexpr int kTimerSaveSettings = 6;
@@ -75,8 +77,11 @@ class CImgViewerDlg : public CResizingDialog {
 
   // The main dialog's loaded frame at an index; null when there is none.
   ImgFrame* FrameAt(std::int32_t index) const;
-  // The 16-bit pixels now shown; empty without a frame at firstIndex.
-  std::span<const std::uint16_t> GetDisplayedPixels() const;
+  // The 16-bit pixels now shown, with the levels brought up to date; empty without a frame at
+  // firstIndex.
+  ShownPixels GetDisplayedPixels();
+  // The levels computed again from the shown pixels.
+  void ResetContrast();
   // Shows the frame at index on its own.
   void ShowFrame(std::int32_t index);
   // The display transform over the frame size now.
@@ -108,9 +113,9 @@ class CImgViewerDlg : public CResizingDialog {
   std::int32_t frameWidth = 0, frameHeight = 0;
   std::int32_t centreX = 0, centreY = 0;
   std::int32_t firstIndex = 0, lastIndex = 0;
-  std::uint8_t hasStacks = 0;
+  DisplayLayers layers;
+  DisplayLevels levels;
   std::int32_t stackSource = 0;
-  std::uint8_t blinking = 0;
   std::uint8_t centroidCrosshairs = 1;
   std::uint8_t showExtractedSources = 0;
   std::int32_t ksIterations = 5;
@@ -125,7 +130,9 @@ class CImgViewerDlg : public CResizingDialog {
   void OnCrosshairChanged();
   void OnArrow(int id);
   void OnResetView();
-  void UpdateLevelCaptions();
+  void ShowLevel(int group, const LevelSlider& level);
+  // The pixel mapping of the view, on render workers.
+  void RenderView(const ViewRenderJob& job);
 
   CImageManagerDlg* imageManager_ = nullptr;
   CImgViewCtrl view_;

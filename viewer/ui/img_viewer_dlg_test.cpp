@@ -167,6 +167,25 @@ TEST(ImgViewerUiTest, ArrowsMoveTheCentreWithinTheFrame) {
   EXPECT_EQ(d.centreY, kSide - 1);
 }
 
+TEST(ImgViewerUiTest, ArrowKeysPanOneDisplayPixelAndAreSwallowed) {
+  Viewer v;
+  CImgViewerDlg& d = *v.dlg;
+  struct Case {
+    int key;
+    int dx, dy;
+  };
+  for (const Case& c :
+       {Case{VK_LEFT, -1, 0}, Case{VK_RIGHT, 1, 0}, Case{VK_UP, 0, -1}, Case{VK_DOWN, 0, 1}}) {
+    d.SetCentre(10, 10);
+    platform::Message down = platform::MakeMessage(WM_KEYDOWN, c.key);
+    platform::Message up = platform::MakeMessage(WM_KEYUP, c.key);
+    EXPECT_TRUE(d.PreTranslateMessage(down));
+    EXPECT_TRUE(d.PreTranslateMessage(up));
+    EXPECT_EQ(d.centreX, 10 + c.dx) << c.key;
+    EXPECT_EQ(d.centreY, 10 + c.dy) << c.key;
+  }
+}
+
 TEST(ImgViewerUiTest, LargeViewResizesTheWindowAndIsSaved) {
   Viewer v;
   CImgViewerDlg& d = *v.dlg;
@@ -234,6 +253,16 @@ TEST(ImgViewUiTest, PaintsWhatTheRendererDrawsAndBlanksLayerTwoWithoutStacks) {
   for (int x = 0; x < view.ViewWidth() && !red; ++x)
     red = qRed(view.ViewImage().pixel(x, view.ViewHeight() / 2)) > 128;
   EXPECT_TRUE(red);
+}
+
+TEST(ImgViewUiTest, ShowsTheFrameThroughThePixelMapping) {
+  Viewer v;  // frame 0 brightens row by row
+  CImgViewCtrl& view = v.dlg->View();
+  const int cx = view.ViewWidth() / 2, cy = view.ViewHeight() / 2;
+  const QImage& image = view.ViewImage();
+  EXPECT_LT(qGray(image.pixel(cx, cy - 20)), qGray(image.pixel(cx, cy + 20)));
+  EXPECT_EQ(image.pixel(cx - kSide / 2 - 5, cy), 0xFF000000u);  // beside the frame
+  EXPECT_GT(v.dlg->levels.levelSigma, 0.0);
 }
 
 TEST(ImgViewUiTest, WheelStepsTheZoom) {
