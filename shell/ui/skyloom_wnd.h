@@ -34,6 +34,7 @@ class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
+class CImgViewerDlg;
 class ImageManagerRunPort;
 struct StarStatRecord;
 class RunDialogs;
@@ -115,6 +116,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlotGraphDlg* OpenPlotGraph();
   // Destroys an open median-residual window; a new one only with show.
   CGraphResidualDlg* OpenGraphResidual(bool show);
+  // A new image viewer on the run's frames in place of an open one.
+  CImgViewerDlg* OpenImageViewer();
+  void CloseImageViewer();
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -145,6 +149,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSettingsStarCatalogDlg* StarCatalogSettings() const { return starCatalog_.get(); }
   CPlotGraphDlg* PlotGraph() const { return plotGraph_.get(); }
   CGraphResidualDlg* GraphResidual() const { return graphResidual_.get(); }
+  CImgViewerDlg* ImageViewer() const { return imageViewer_.get(); }
 
  private:
   void RegisterCommands();
@@ -209,4 +214,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;
+  std::unique_ptr<CImgViewerDlg> imageViewer_;
 };
