@@ -49,6 +49,11 @@ TEST(ImageViewerOpenerUiTest, ViewImagesOpensTheViewerThatTheSelectionDrivesAndR
   QApplication::sendEvent(view, &wheel);
   EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
   EXPECT_EQ(viewer.settings.zoom, 32);
+  // Message 32799 with lParam 1 goes back to the first frame.
+  manager->SelectRange(1, 1, true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
+  viewer.SendMessage(MSG_VIEWER_SHOW_BUFFER, 0, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
 
   program.main.ResetProcessing();
   EXPECT_EQ(program.window.ImageViewer(), nullptr);

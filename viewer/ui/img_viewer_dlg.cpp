@@ -1,6 +1,7 @@
 #include "viewer/ui/img_viewer_dlg.h"
 
 #include <QApplication>
+#include <QSlider>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -118,6 +119,11 @@ bool CImgViewerDlg::OnInitDialog() {
   layers.frameHeight = frameHeight;
   horizontal_.SetRange(0, std::max(0, frameWidth - 1));
   vertical_.SetRange(0, std::max(0, frameHeight - 1));
+  // Row 0 at the top, as in the view.
+  if (auto* bar = qobject_cast<QSlider*>(vertical_.GetWidget())) {
+    bar->setInvertedAppearance(true);
+    bar->setInvertedControls(true);
+  }
   SetCentre(frameWidth / 2, frameHeight / 2);
 
   UpdateZoomText();
