@@ -50,8 +50,18 @@ void ResetDisplayLevels(DisplayLevels& levels, const PixelFrame& shown) {
   levels.levelSigma = sampled.deviation;
 }
 
-void SetImageLevels(DisplayLevels& levels, const PixelFrame& shown) {
-  const MeanDeviation sampled = SampleBackgroundFast(shown, levels.samples);
+bool ResetContrast(const DisplayLayers& layers, DisplayLevels& levels,
+                   const ImgViewerSettings& settings, const PixelFrame& frame) {
+  if (frame.Empty()) return false;
+  const ShownPixels shown = ChooseShownPixels(layers, settings.viewLayer, frame.pixels);
+  ResetDisplayLevels(levels, SameSize(shown.pixels, frame));
+  return true;
+}
+
+void ShowZeroMotionImage(DisplayLayers& layers, DisplayLevels& levels, ImgViewerSettings& settings,
+                         const PixelFrame& image) {
+  SetZeroMotionImage(layers, image.pixels, settings);
+  const MeanDeviation sampled = SampleBackgroundFast(image, levels.samples);
   levels.levelMid = sampled.mean;
   levels.levelSigma = sampled.deviation;
   levels.levelsBuffer = nullptr;

@@ -28,8 +28,14 @@ void UpdateDisplayLevels(DisplayLevels& levels, std::int32_t levelMode, const Pi
                          bool plainFrame, const PixelFrame& firstFrame);
 // Recomputed from shown whatever the mode.
 void ResetDisplayLevels(DisplayLevels& levels, const PixelFrame& shown);
-// A shown image's own levels; the next update recomputes them.
-void SetImageLevels(DisplayLevels& levels, const PixelFrame& shown);
+// "Reset Contrast": the levels of the pixels now shown; false (nothing done) without a frame at
+// the first index. The caller redraws.
+bool ResetContrast(const DisplayLayers& layers, DisplayLevels& levels,
+                   const ImgViewerSettings& settings, const PixelFrame& frame);
+// An outside result shown in layer 0 with its own levels; the next update recomputes them. The
+// caller redraws.
+void ShowZeroMotionImage(DisplayLayers& layers, DisplayLevels& levels, ImgViewerSettings& settings,
+                         const PixelFrame& image);
 
 // The pixels now shown with their levels brought up to date: frame is the frame at the first
 // index (empty: none, then nothing is shown and nothing computed), firstFrame the set's first.

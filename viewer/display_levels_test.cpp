@@ -87,7 +87,9 @@ TEST_F(DisplayLevelsTest, ManualLevelsStayUntilReset) {
   EXPECT_NEAR(levels_.levelMid, 1005, 1.5);
   Show(other_);
   EXPECT_NEAR(levels_.levelMid, 1005, 1.5);
-  ResetDisplayLevels(levels_, other_.view());
+  EXPECT_FALSE(ResetContrast(layers_, levels_, settings_, PixelFrame{}));
+  EXPECT_NEAR(levels_.levelMid, 1005, 1.5);
+  EXPECT_TRUE(ResetContrast(layers_, levels_, settings_, other_.view()));
   EXPECT_NEAR(levels_.levelMid, 2100, 15);
   // Back to manual later: the levels last computed are kept.
   SelectLevelMode(settings_, kAutomaticLevelsCommand);
@@ -135,8 +137,8 @@ TEST_F(DisplayLevelsTest, ProducersAllocateTheirPartnerLayer) {
   EXPECT_FALSE(layers_.HasLayer(kZeroMotionLayer));
   EXPECT_EQ(layers_.motion.yRateLast, 4.0);
   settings_.viewLayer = kTrackedLayer;
-  SetZeroMotionImage(layers_, other_.view().pixels, settings_);
-  SetImageLevels(levels_, other_.view());
+  levels_.levelsBuffer = first_.view().pixels.data();
+  ShowZeroMotionImage(layers_, levels_, settings_, other_.view());
   EXPECT_TRUE(layers_.hasStacks);
   EXPECT_EQ(settings_.viewLayer, kZeroMotionLayer);
   EXPECT_EQ(layers_.layers[kZeroMotionLayer][1], 2200);

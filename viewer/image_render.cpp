@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "viewer/display_layers.h"
 #include "viewer/image_render_color_map.h"
 
 namespace {
@@ -31,7 +32,8 @@ class ValueMapper {
   explicit ValueMapper(const RenderInputs& in)
       : in_(in),
         levels_(ComputeLevelWindow(in.levelMid, in.levelSigma, in.settings.contrast,
-                                   in.settings.intensity, in.settings.viewLayer == 2)),
+                                   in.settings.intensity,
+                                   in.settings.viewLayer == kAboveBackgroundLayer)),
         mode_(ColourMode(in.settings)),
         median_(in.medianStack.size() >= PixelCount(in.width, in.height) ? in.medianStack
                                                                          : decltype(median_){}) {}
@@ -79,12 +81,10 @@ class ValueMapper {
   std::span<const std::uint16_t> median_;
 };
 
-// Source coordinates of view pixels: per-column and per-row positions after the flips, the
-// rotation applied per pixel.
+// Frame positions of view columns and rows after the flips.
 class SampleGrid {
  public:
-  SampleGrid(const RenderInputs& in, const ViewGeometry& g)
-      : in_(in), g_(g), cosT_(std::cos(in.transform.theta)), sinT_(std::sin(in.transform.theta)) {}
+  SampleGrid(const RenderInputs& in, const ViewGeometry& g) : in_(in), g_(g) {}
 
   double ColumnX(std::int32_t x) const {
     const double X = (x + g_.offX) / g_.scale + g_.originX;
@@ -95,14 +95,8 @@ class SampleGrid {
     return in_.transform.flipVertical ? in_.frameHeight - Y : Y;
   }
 
-  // Frame pixel of a sampled position, false when outside the frame.
+  // Frame pixel of an unrotated position, false when outside the frame.
   bool Sample(double X, double Y, std::int32_t& ix, std::int32_t& iy) const {
-    if (in_.transform.rotate) {
-      const double dx = X - in_.width / 2;
-      const double dy = in_.height / 2 - Y;
-      X = dx * cosT_ - dy * sinT_ + in_.width / 2;
-      Y = in_.height / 2 - (dy * cosT_ + dx * sinT_);
-    }
     if (X < 0.0 || Y < 0.0 || X >= in_.width || Y >= in_.height) return false;
     ix = static_cast<std::int32_t>(X);
     iy = static_cast<std::int32_t>(Y);
@@ -114,8 +108,6 @@ class SampleGrid {
  private:
   const RenderInputs& in_;
   ViewGeometry g_;
-  double cosT_;
-  double sinT_;
 };
 
 // Frame column of each view column without rotation (-1: outside the frame).
@@ -128,47 +120,83 @@ std::vector<std::int32_t> ColumnIndices(const SampleGrid& grid, std::int32_t col
   return indices;
 }
 
-// Rows y with y mod jobCount == jobIndex of a columns-wide buffer; colour maps a 16-bit value.
+// The rows of one job and the colour of a 16-bit value.
+struct RowJob {
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+  std::int32_t jobIndex = 0;
+  std::int32_t jobCount = 1;
+};
+
 template <class Colour>
-void MapRows(const RenderInputs& in, const ValueMapper& mapper, const Colour& colour,
-             const ViewGeometry& g, std::int32_t columns, std::int32_t rows, std::int32_t jobIndex,
-             std::int32_t jobCount, std::span<std::uint32_t> buffer) {
-  const SampleGrid grid(in, g);
+void MapStraightRows(const RenderInputs& in, const ValueMapper& mapper, const Colour& colour,
+                     const SampleGrid& grid, const RowJob& job, std::span<std::uint32_t> buffer) {
   const bool plain = !mapper.composite() && !mapper.masksBlue();
-  const std::vector<std::int32_t> columnIx =
-      grid.rotates() ? std::vector<std::int32_t>{} : ColumnIndices(grid, columns);
-  std::vector<double> columnX(static_cast<std::size_t>(grid.rotates() ? columns : 0));
-  for (std::size_t x = 0; x < columnX.size(); ++x)
-    columnX[x] = grid.ColumnX(static_cast<std::int32_t>(x));
-  for (std::int32_t y = jobIndex; y < rows; y += jobCount) {
-    std::uint32_t* out = buffer.data() + static_cast<std::size_t>(y) * columns;
-    const double Y = grid.RowY(y);
-    if (!grid.rotates()) {
-      std::int32_t ix = 0, iy = 0;
-      if (!grid.Sample(0.0, Y, ix, iy)) {
-        std::fill(out, out + columns, 0u);
-        continue;
-      }
-      const std::uint16_t* row = in.pixels.data() + static_cast<std::size_t>(iy) * in.width;
-      for (std::int32_t x = 0; x < columns; ++x) {
-        const std::int32_t cx = columnIx[x];
-        if (cx < 0) {
-          out[x] = 0u;
-        } else {
-          out[x] = plain ? colour(row[cx]) : mapper.Pixel(cx, iy, colour(row[cx]));
-        }
-      }
+  const std::vector<std::int32_t> columnIx = ColumnIndices(grid, job.columns);
+  for (std::int32_t y = job.jobIndex; y < job.rows; y += job.jobCount) {
+    std::uint32_t* out = buffer.data() + static_cast<std::size_t>(y) * job.columns;
+    std::int32_t ix = 0, iy = 0;
+    if (!grid.Sample(0.0, grid.RowY(y), ix, iy)) {
+      std::fill(out, out + job.columns, 0u);
       continue;
     }
-    for (std::int32_t x = 0; x < columns; ++x) {
-      std::int32_t ix = 0, iy = 0;
-      if (!grid.Sample(columnX[x], Y, ix, iy)) {
+    const std::uint16_t* row = in.pixels.data() + static_cast<std::size_t>(iy) * in.width;
+    for (std::int32_t x = 0; x < job.columns; ++x) {
+      const std::int32_t cx = columnIx[x];
+      if (cx < 0) {
         out[x] = 0u;
-        continue;
+      } else {
+        out[x] = plain ? colour(row[cx]) : mapper.Pixel(cx, iy, colour(row[cx]));
       }
-      const std::uint16_t value = in.pixels[static_cast<std::size_t>(iy) * in.width + ix];
-      out[x] = mapper.Pixel(ix, iy, colour(value));
     }
+  }
+}
+
+// Rotated sampling, in bands of columns so that neighbouring rows reuse the frame rows in cache.
+template <class Colour>
+void MapRotatedRows(const RenderInputs& in, const ValueMapper& mapper, const Colour& colour,
+                    const SampleGrid& grid, const RowJob& job, std::span<std::uint32_t> buffer) {
+  constexpr std::int32_t kBand = 32;
+  const bool plain = !mapper.composite() && !mapper.masksBlue();
+  const double cosT = std::cos(in.transform.theta), sinT = std::sin(in.transform.theta);
+  const std::int32_t halfW = in.width / 2, halfH = in.height / 2;
+  std::vector<double> dxCos(static_cast<std::size_t>(job.columns));
+  std::vector<double> dxSin(dxCos.size());
+  for (std::int32_t x = 0; x < job.columns; ++x) {
+    const double dx = grid.ColumnX(x) - halfW;
+    dxCos[x] = dx * cosT;
+    dxSin[x] = dx * sinT;
+  }
+  const double w = in.width, h = in.height;
+  for (std::int32_t band = 0; band < job.columns; band += kBand) {
+    const std::int32_t end = std::min(job.columns, band + kBand);
+    for (std::int32_t y = job.jobIndex; y < job.rows; y += job.jobCount) {
+      std::uint32_t* out = buffer.data() + static_cast<std::size_t>(y) * job.columns;
+      const double dy = halfH - grid.RowY(y);
+      const double dySin = dy * sinT, dyCos = dy * cosT;
+      for (std::int32_t x = band; x < end; ++x) {
+        const double X = dxCos[x] - dySin + halfW;
+        const double Y = halfH - (dyCos + dxSin[x]);
+        if (X < 0.0 || Y < 0.0 || X >= w || Y >= h) {
+          out[x] = 0u;
+          continue;
+        }
+        const auto ix = static_cast<std::int32_t>(X), iy = static_cast<std::int32_t>(Y);
+        const std::uint32_t c = colour(in.pixels[static_cast<std::size_t>(iy) * in.width + ix]);
+        out[x] = plain ? c : mapper.Pixel(ix, iy, c);
+      }
+    }
+  }
+}
+
+template <class Colour>
+void MapRows(const RenderInputs& in, const ValueMapper& mapper, const Colour& colour,
+             const ViewGeometry& g, const RowJob& job, std::span<std::uint32_t> buffer) {
+  const SampleGrid grid(in, g);
+  if (grid.rotates()) {
+    MapRotatedRows(in, mapper, colour, grid, job, buffer);
+  } else {
+    MapStraightRows(in, mapper, colour, grid, job, buffer);
   }
 }
 
@@ -195,7 +223,7 @@ void MapViewRows(const RenderInputs& in, const ValueMapper& mapper,
   const ViewGeometry g =
       ComputeViewGeometry(in, ZoomScale(in.settings.zoom), viewWidth, viewHeight);
   const auto colour = [&](std::uint16_t v) { return table.empty() ? 0u : table[v]; };
-  MapRows(in, mapper, colour, g, viewWidth, viewHeight, jobIndex, jobCount, buffer);
+  MapRows(in, mapper, colour, g, RowJob{viewWidth, viewHeight, jobIndex, jobCount}, buffer);
 }
 
 }  // namespace
@@ -290,5 +318,5 @@ void RenderMagnifier(const RenderInputs& in, std::int32_t magnifier, std::int32_
   g.offY += viewHeight / 2 - kMagnifierSize / 2;
   const ValueMapper mapper(in);
   const auto colour = [&](std::uint16_t v) { return mapper.composite() ? 0u : mapper.Map(v); };
-  MapRows(in, mapper, colour, g, kMagnifierSize, kMagnifierSize, 0, 1, buffer);
+  MapRows(in, mapper, colour, g, RowJob{kMagnifierSize, kMagnifierSize, 0, 1}, buffer);
 }

@@ -167,14 +167,19 @@ TEST_F(ImageRenderTest, FlipsAndRotationSampleMirroredPixels) {
   in.transform.rotate = true;
   in.transform.theta = std::numbers::pi / 4;
   out = Render(in);
-  EXPECT_EQ(out[0], 0u);  // a corner samples outside the frame after rotation
-  EXPECT_EQ(out[kSide * kSide - 1], 0u);
   const double c = std::cos(in.transform.theta), s = std::sin(in.transform.theta);
-  for (int x = 20; x < 44; ++x) {
-    const double dx = x - 32.0, dy = 32.0 - 40;
-    const int ix = int(dx * c - dy * s + 32), iy = int(32 - (dy * c + dx * s));
-    ASSERT_EQ(out[40 * kSide + x], Grey(ExpectedByte(Ramp(ix, iy), 0))) << x;
+  int outside = 0;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const double dx = x - 32.0, dy = 32.0 - y;
+      const double X = dx * c - dy * s + 32, Y = 32 - (dy * c + dx * s);
+      const bool inside = X >= 0 && Y >= 0 && X < kSide && Y < kSide;
+      outside += !inside;
+      ASSERT_EQ(out[y * kSide + x], inside ? Grey(ExpectedByte(Ramp(int(X), int(Y)), 0)) : 0u)
+          << x << "," << y;
+    }
   }
+  EXPECT_GT(outside, 0);  // the corners sample outside the frame
 }
 
 TEST_F(ImageRenderTest, FalseColourSpreadsThousandOverSevenStops) {
@@ -303,11 +308,13 @@ TEST_F(ImageRenderTest, SurveyImageBlends) {
   const TestFrame survey(kSide, kSide, [](int x, int) { return 100 + 4 * x; });
   struct Case {
     int mode;
-    bool inverted;
+    bool inverted, falseColour;
   };
-  for (const Case& c : {Case{kPossDifference, false}, Case{105, false}, Case{110, true}}) {
+  const Case cases[] = {{kPossDifference, false, true}, {105, false, false}, {110, true, false}};
+  for (const Case& c : cases) {
     RenderInputs in = Inputs();
     in.settings.inverted = c.inverted;
+    in.settings.falseColor = c.falseColour;
     in.poss.pixels = survey.view().pixels;
     in.poss.width = in.poss.height = kSide;
     in.poss.backgroundMean = 227.5;  // window 100..355: gain 1
@@ -317,13 +324,19 @@ TEST_F(ImageRenderTest, SurveyImageBlends) {
     in.poss.overlayMode = c.mode;
     const std::vector<std::uint32_t> out = Render(in);
     for (int x = 0; x < kSide; x += 7) {
-      int g = 4 * x;
-      if (c.inverted) g = 255 - g;
-      int old = ExpectedByte(Ramp(x, 11), 0);
-      if (c.inverted) old = 255 - old;
-      const std::uint32_t expected = c.mode == kPossDifference
-                                         ? (static_cast<std::uint32_t>(old) << 16) | (g << 8)
-                                         : Grey(static_cast<int>(old * 0.25 + g * 0.75));
+      const std::uint32_t g = c.inverted ? 255 - 4 * x : 4 * x;
+      const int byte = ExpectedByte(Ramp(x, 11), 0);
+      std::uint32_t old = Grey(c.inverted ? 255 - byte : byte);
+      if (c.falseColour)
+        old = ExpectedFalseColour(static_cast<float>((Ramp(x, 11) - kLow) / 4.0), 1000.0f);
+      std::uint32_t expected = ((old & 0xFFu) << 16) | (g << 8);
+      if (c.mode != kPossDifference) {
+        expected = 0;
+        for (int shift : {0, 8, 16}) {
+          expected |= static_cast<std::uint32_t>(((old >> shift) & 0xFF) * 0.25 + g * 0.75)
+                      << shift;
+        }
+      }
       ASSERT_EQ(out[11 * kSide + x], expected) << c.mode << " " << x;
     }
   }
