@@ -188,10 +188,7 @@ ShownPixels CImgViewerDlg::GetDisplayedPixels() {
 }
 
 void CImgViewerDlg::ResetContrast() {
-  if (!FrameAt(firstIndex)) return;
-  const ShownPixels shown = GetDisplayedPixels();
-  ResetDisplayLevels(levels, {shown.pixels, frameWidth, frameHeight});
-  Redraw();
+  if (::ResetContrast(layers, levels, settings, PixelFrameOf(FrameAt(firstIndex)))) Redraw();
 }
 
 void CImgViewerDlg::RenderView(const ViewRenderJob& job) {
