@@ -55,5 +55,7 @@ const platform::ui::DialogTemplate& PlotGraph();                  // 437
 const platform::ui::DialogTemplate& GraphResidual();              // 466
 const platform::ui::DialogTemplate& ImgViewer();                  // 156
 const platform::ui::DialogTemplate& TransformDisplay();           // 549
+const platform::ui::DialogTemplate& OverlaySettingsDialog();      // 339
+const platform::ui::DialogTemplate& MarkerSettingsDialog();       // 553
 
 }  // namespace resources::dialogs

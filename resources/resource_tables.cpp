@@ -65,6 +65,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::GraphResidual(),
              &dialogs::ImgViewer(),
              &dialogs::TransformDisplay(),
+             &dialogs::OverlaySettingsDialog(),
+             &dialogs::MarkerSettingsDialog(),
          }) {
       m[t->id] = t;
     }
