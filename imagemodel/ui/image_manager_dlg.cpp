@@ -1,7 +1,6 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 
 #include <QFileDialog>
-#include <QPalette>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -12,7 +11,6 @@
 #include "imagemodel/image_manager_selection.h"
 #include "imagemodel/ui/exclude_dlg.h"
 #include "platform/message_box.h"
-#include "platform/ui/qt_color.h"
 #include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
@@ -31,8 +29,7 @@ constexpr int kFooterPlateSolved = 1518, kFooterSize = 1519, kFooterTime = 1622,
               kFooterCount = 1623, kFooterExposure = 1624;
 constexpr std::array<int, 5> kFooterFields = {kFooterPlateSolved, kFooterSize, kFooterTime,
                                               kFooterCount, kFooterExposure};
-constexpr COLORREF kFooterText = 0xFFFFFF;
-constexpr COLORREF kFooterBackground = 0x000000;
+constexpr COLORREF kFooterColor = 0xFFFFFF;
 
 struct ColumnSpec {
   const char* title;
@@ -111,17 +108,6 @@ constexpr std::array<AnimateCommand, 7> kAnimateCommands = {{{33422, 50},
                                                              {33416, 500},
                                                              {33417, 750},
                                                              {33418, 1000}}};
-
-// White text on the dark information-field background.
-void StyleFooterField(CWnd& field) {
-  QWidget* w = field.GetWidget();
-  if (!w) return;
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, ToQColor(kFooterText));
-  p.setColor(QPalette::Window, ToQColor(kFooterBackground));
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
 
 bool OnMainThread() {
   platform::Dispatcher* d = platform::GetDispatcher();
@@ -210,6 +196,7 @@ void CImageManagerDlg::AddCommands() {
 
 void CImageManagerDlg::DoDataExchange() {
   BindControl(kImageManagerList, list_);
+  for (std::size_t i = 0; i < kFooterFields.size(); ++i) BindControl(kFooterFields[i], footer_[i]);
 }
 
 bool CImageManagerDlg::OnInitDialog() {
@@ -217,9 +204,11 @@ bool CImageManagerDlg::OnInitDialog() {
   settings_ = LoadImageManagerSettings();
   InitColumns();
   AddControl(kImageManagerList, kStretch, kStretch, true);
-  for (int id : kFooterFields) {
-    AddControl(id, kKeep, kMove, false);
-    if (CWnd* field = GetDlgItem(id)) StyleFooterField(*field);
+  for (int id : kFooterFields) AddControl(id, kKeep, kMove, false);
+  for (CImgInfoCtrl& field : footer_) {
+    field.fillColor = kFooterColor;
+    field.ReleaseDrawingObjects();
+    field.CreateDrawingObjects(field.GetWidget());
   }
   UpdateMenus();
   UpdateFooter(false);
@@ -448,13 +437,10 @@ void CImageManagerDlg::SetSessionActive(bool active) {
 }
 
 void CImageManagerDlg::ApplyFooter(const ImageSetFooter& footer) {
-  SetDlgItemText(kFooterPlateSolved, footer.plateSolved);
-  SetDlgItemText(kFooterSize, footer.totalSize);
-  SetDlgItemText(kFooterTime, footer.totalTime);
-  SetDlgItemText(kFooterCount, footer.imageCount);
-  SetDlgItemText(kFooterExposure, footer.totalExposure);
-  for (int id : kFooterFields)
-    if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+  const std::array<const std::string*, 5> texts = {&footer.plateSolved, &footer.totalSize,
+                                                   &footer.totalTime, &footer.imageCount,
+                                                   &footer.totalExposure};
+  for (std::size_t i = 0; i < footer_.size(); ++i) footer_[i].SetText(*texts[i]);
 }
 
 void CImageManagerDlg::UpdateFooter(bool withEntries) {

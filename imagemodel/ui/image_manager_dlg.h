@@ -2,6 +2,7 @@
 // CImageManagerDlg: the modeless "Image Manager" window (template 386) that holds the image
 // set as a list of ImgMgrEntry records, one list row per entry in the same order.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "imagemodel/ui/fits_header_dlg.h"
 #include "imagemodel/ui/image_manager_list_ctrl.h"
 #include "imagemodel/ui/select_by_filter_dlg.h"
+#include "viewer/ui/img_info_ctrl.h"
 
 class CSkyloomDlg;
 
@@ -165,6 +167,7 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   CSkyloomDlg* main_;
   Seams seams_;
   CMyListCtrlImgMgr list_;
+  std::array<CImgInfoCtrl, 5> footer_;  // in the order of kFooterFields
   ImageManagerSettings settings_;
 
   mutable std::mutex mutex_;  // entries and the rows waiting to be inserted

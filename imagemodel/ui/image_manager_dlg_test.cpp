@@ -140,6 +140,10 @@ TEST_F(ImageManagerUiTest, RowsFollowTimeOrderWithDerivedColumnsAndFooter) {
   EXPECT_EQ(dlg_->GetDlgItemText(1622), "Total Time: 3.500 min");
   EXPECT_EQ(dlg_->GetDlgItemText(1624), "Total Exp: 1.500 min");
   EXPECT_EQ(dlg_->GetDlgItemText(1518), "Plate Solved: No");
+  const auto* count = dynamic_cast<const CImgInfoCtrl*>(dlg_->GetDlgItem(1623));
+  ASSERT_TRUE(count);  // a painted info field, white
+  EXPECT_EQ(count->text(), "Image Count: 3");
+  EXPECT_EQ(count->fillColor, 0xFFFFFFu);
   EXPECT_EQ(List().GetColumnCount(), 22);
   EXPECT_TRUE(dlg_->SameBitpix());
 
