@@ -129,6 +129,7 @@ ViewPlacement CImgViewCtrl::Placement() const {
 
 void CImgViewCtrl::CreateResources() {
   viewPixels_.assign(static_cast<std::size_t>(viewWidth_) * viewHeight_, 0u);
+  magnifierPixels_.assign(static_cast<std::size_t>(kMagnifierSize) * kMagnifierSize, 0u);
   viewImage_ = QImage(viewWidth_, viewHeight_, QImage::Format_RGB32);
   viewImage_.fill(Qt::black);
   resourcesReady_ = true;
@@ -138,6 +139,7 @@ void CImgViewCtrl::ReleaseResources() {
   if (!resourcesReady_) return;
   resourcesReady_ = false;
   viewPixels_.clear();
+  magnifierPixels_.clear();
   viewImage_ = QImage();
 }
 
@@ -173,11 +175,26 @@ void CImgViewCtrl::Redraw() {
     const std::uint32_t* src = viewPixels_.data() + static_cast<std::size_t>(y) * viewWidth_;
     for (int x = 0; x < viewWidth_; ++x) row[x] = src[x] | kOpaque;
   }
+  const ViewPlacement view = Placement();
+  const bool magnifier = viewer_ && viewer_->RenderMagnifier(magnifierPixels_, view);
   QPainter painter(&viewImage_);
+  if (viewer_) viewer_->DrawOverlays(painter, view);
+  if (magnifier) DrawMagnifier(painter);
   if (mouse_.box.active && viewer_) DrawSelectionBox(painter);
   if (blank) DrawBlankMessage(painter);
+  if (viewer_) viewer_->DrawPanels(painter, view);
   painter.end();
   if (QWidget* w = GetWidget()) w->repaint();
+}
+
+void CImgViewCtrl::DrawMagnifier(QPainter& painter) {
+  QImage picture(kMagnifierSize, kMagnifierSize, QImage::Format_RGB32);
+  for (int y = 0; y < kMagnifierSize; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < kMagnifierSize; ++x)
+      row[x] = magnifierPixels_[static_cast<std::size_t>(y) * kMagnifierSize + x] | kOpaque;
+  }
+  painter.drawImage(viewWidth_ - kMagnifierSize, viewHeight_ - kMagnifierSize, picture);
 }
 
 void CImgViewCtrl::DrawSelectionBox(QPainter& painter) {

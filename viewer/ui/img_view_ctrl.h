@@ -86,6 +86,7 @@ class CImgViewCtrl : public platform::ui::CWnd {
   void CreateResources();
   void ReleaseResources();
   bool BlankCondition() const;
+  void DrawMagnifier(QPainter& painter);
   void DrawSelectionBox(QPainter& painter);
   void DrawBlankMessage(QPainter& painter);
   void BeginSelectionBoxAt(platform::ui::Point point);
@@ -94,6 +95,7 @@ class CImgViewCtrl : public platform::ui::CWnd {
   Renderer renderer_;
   ViewMouse mouse_;
   std::vector<std::uint32_t> viewPixels_;
+  std::vector<std::uint32_t> magnifierPixels_;
   QImage viewImage_;
   std::int32_t viewWidth_ = 512, viewHeight_ = 512;
   std::int32_t lastClientWidth_ = -1, lastClientHeight_ = -1;

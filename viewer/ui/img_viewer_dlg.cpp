@@ -1,6 +1,9 @@
 #include "viewer/ui/img_viewer_dlg.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QSlider>
 #include <QWidget>
 #include <algorithm>
@@ -14,6 +17,8 @@
 #include "platform/ui/menu.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/image_render.h"
+#include "viewer/ui/view_overlay_painter.h"
+#include "viewer/ui/viewer_info_panels_painter.h"
 #include "viewer/viewer_coordinates.h"
 
 using platform::LRESULT;
@@ -52,7 +57,9 @@ int ZoomPositionOf(std::int32_t zoom) {
 }  // namespace
 
 CImgViewerDlg::CImgViewerDlg(CSkyloomDlg* main, CWnd* parent)
-    : CResizingDialog(kImgViewerPlacementVersion, kImgViewerTemplate, parent), mainDlg(main) {
+    : CResizingDialog(kImgViewerPlacementVersion, kImgViewerTemplate, parent),
+      mainDlg(main),
+      overlays(LoadViewOverlayState()) {
   for (CMyRichEditCtrl* box : {&crosshairInfo_, &cursorStatus_}) {
     box->SetFaceName("Consolas");
     box->SetPointSize(200);
@@ -191,21 +198,72 @@ void CImgViewerDlg::ResetContrast() {
   if (::ResetContrast(layers, levels, settings, PixelFrameOf(FrameAt(firstIndex)))) Redraw();
 }
 
-void CImgViewerDlg::RenderView(const ViewRenderJob& job) {
+RenderInputs CImgViewerDlg::MakeRenderInputs(std::span<const std::uint16_t> pixels) const {
   RenderInputs in;
-  in.pixels = job.pixels;
-  in.width = job.width;
-  in.height = job.height;
+  in.pixels = pixels;
+  if (const ImgFrame* first = FrameAt(0)) {
+    in.width = first->width();
+    in.height = first->height();
+  }
   in.frameWidth = frameWidth;
   in.frameHeight = frameHeight;
-  in.centreX = job.centreX;
-  in.centreY = job.centreY;
+  in.centreX = centreX;
+  in.centreY = centreY;
   in.levelMid = levels.levelMid;
   in.levelSigma = levels.levelSigma;
   in.settings = settings;
   const TransformParams t = Transform().params;
   in.transform = RenderTransform{t.flipH, t.flipV, t.rotate, t.theta};
-  MapPixelsThreaded(in, job.viewWidth, job.viewHeight, job.buffer);
+  return in;
+}
+
+void CImgViewerDlg::RenderView(const ViewRenderJob& job) {
+  MapPixelsThreaded(MakeRenderInputs(job.pixels), job.viewWidth, job.viewHeight, job.buffer);
+}
+
+bool CImgViewerDlg::RenderMagnifier(std::span<std::uint32_t> buffer, const ViewPlacement& view) {
+  const std::int32_t magnifier = overlays.overlaySettings.magnifier;
+  if (magnifier == kNoMagnifier || !FrameAt(0)) return false;
+  if (!IsBlankView(layers, settings.viewLayer))
+    ::RenderMagnifier(MakeRenderInputs(GetDisplayedPixels().pixels), magnifier, view.viewWidth,
+                      view.viewHeight, buffer);
+  return true;
+}
+
+void CImgViewerDlg::SelectOverlayFont(QPainter& painter) const {
+  const OverlayFont f = GetOverlayFont(overlays.overlaySettings,
+                                       painter.device() ? painter.device()->logicalDpiY() : 96);
+  QFont font(QString::fromStdString(f.face));
+  font.setPixelSize(std::max(1, -f.height));
+  painter.setFont(font);
+}
+
+void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
+  if (!FrameAt(0)) return;
+  SelectOverlayFont(painter);
+  ViewOverlayInputs in;
+  in.viewer = settings;
+  in.view = ViewMapping{view.zoom, view.centre.x, view.centre.y, view.viewWidth, view.viewHeight};
+  in.frameWidth = frameWidth;
+  in.frameHeight = frameHeight;
+  in.transform = [transform = Transform()](ViewPoint p) {
+    const PixelPosition d = transform.ImageToDisplay(PixelPosition{p.x, p.y});
+    return ViewPoint{d.x, d.y};
+  };
+  in.markerSettings = overlays.markerSettings;
+  in.firstIndex = firstIndex;
+  in.lastIndex = lastIndex;
+  DrawViewOverlays(painter, in);
+}
+
+void CImgViewerDlg::DrawPanels(QPainter& painter, const ViewPlacement& view) {
+  const platform::ui::Rect client = view_.GetClientRect();
+  PanelContext context;
+  context.firstFrame = FrameAt(0);
+  context.viewer = PanelViewerSize{client.Width(), client.Height(), settings.zoom};
+  SelectOverlayFont(painter);
+  DrawViewerInfoPanels(painter, panels, view.viewWidth, view.viewHeight, -1, -1,
+                       overlays.overlaySettings, context);
 }
 
 DisplayTransform CImgViewerDlg::Transform() const {

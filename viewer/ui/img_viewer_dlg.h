@@ -14,8 +14,11 @@
 #include "platform/ui/controls.h"
 #include "viewer/display_levels.h"
 #include "viewer/display_transform.h"
+#include "viewer/image_render.h"
 #include "viewer/img_viewer_settings.h"
 #include "viewer/ui/img_view_ctrl.h"
+#include "viewer/view_overlays.h"
+#include "viewer/viewer_info_panels.h"
 
 class CImageManagerDlg;
 class CSkyloomDlg;
@@ -106,6 +109,11 @@ class CImgViewerDlg : public CResizingDialog {
   // The reset of a slider's double click.
   void OnSliderDoubleClick(int id);
   void Redraw() { view_.Redraw(); }
+  // The parts of a redraw over the mapped view: the overlays, the 128 x 128 magnifier of the
+  // pixels around the centre (false when none is shown) and the text panels.
+  void DrawOverlays(QPainter& painter, const ViewPlacement& view);
+  bool RenderMagnifier(std::span<std::uint32_t> buffer, const ViewPlacement& view);
+  void DrawPanels(QPainter& painter, const ViewPlacement& view);
 
   // The view state that other windows read and change.
   ImgViewerSettings settings;
@@ -122,6 +130,8 @@ class CImgViewerDlg : public CResizingDialog {
   float ksKappa = 2.0f;
   double windowAspect = 1.0;
   TransformDisplaySettings transformSettings;
+  ViewOverlayState overlays;
+  ViewerInfoPanels panels;
 
  private:
   void RegisterHandlers();
@@ -133,6 +143,8 @@ class CImgViewerDlg : public CResizingDialog {
   void ShowLevel(int group, const LevelSlider& level);
   // The pixel mapping of the view, on render workers.
   void RenderView(const ViewRenderJob& job);
+  RenderInputs MakeRenderInputs(std::span<const std::uint16_t> pixels) const;
+  void SelectOverlayFont(QPainter& painter) const;
 
   CImageManagerDlg* imageManager_ = nullptr;
   CImgViewCtrl view_;

@@ -260,9 +260,26 @@ TEST(ImgViewUiTest, ShowsTheFrameThroughThePixelMapping) {
   CImgViewCtrl& view = v.dlg->View();
   const int cx = view.ViewWidth() / 2, cy = view.ViewHeight() / 2;
   const QImage& image = view.ViewImage();
-  EXPECT_LT(qGray(image.pixel(cx, cy - 20)), qGray(image.pixel(cx, cy + 20)));
-  EXPECT_EQ(image.pixel(cx - kSide / 2 - 5, cy), 0xFF000000u);  // beside the frame
+  // Off the crosshair lines through the centre.
+  EXPECT_LT(qGray(image.pixel(cx + 10, cy - 20)), qGray(image.pixel(cx + 10, cy + 20)));
+  EXPECT_EQ(image.pixel(cx - kSide / 2 - 5, cy - 10), 0xFF000000u);  // beside the frame
   EXPECT_GT(v.dlg->levels.levelSigma, 0.0);
+}
+
+TEST(ImgViewUiTest, TheMagnifierSitsInTheBottomRightCornerUnlessSetToNone) {
+  Viewer v;
+  CImgViewCtrl& view = v.dlg->View();
+  view.SetRenderer([](const ViewRenderJob& job) {
+    std::fill(job.buffer.begin(), job.buffer.end(), 0x00204060u);
+  });
+  const QPoint inside(view.ViewWidth() - 100, view.ViewHeight() - 100);
+  const QPoint outside(view.ViewWidth() - 140, view.ViewHeight() - 100);
+  for (std::int32_t magnifier : {1, kNoMagnifier}) {
+    v.dlg->overlays.overlaySettings.magnifier = magnifier;
+    view.Redraw();
+    EXPECT_EQ(view.ViewImage().pixel(outside), 0xFF204060u);
+    EXPECT_EQ(view.ViewImage().pixel(inside) == 0xFF204060u, magnifier == kNoMagnifier);
+  }
 }
 
 TEST(ImgViewUiTest, WheelStepsTheZoom) {
