@@ -15,6 +15,7 @@
 #include "resources/resource_tables.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/widget_event_hook.h"
 
 using platform::ui::CWnd;
 using platform::ui::Point;
@@ -43,60 +44,6 @@ std::int64_t TickCount() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Mouse, wheel and paint events of the view's widget, ahead of the layer's own routing.
-class ViewEvents : public QObject {
- public:
-  ViewEvents(CImgViewCtrl* view, QObject* parent) : QObject(parent), view_(view) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick: {
-        auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() != Qt::LeftButton) return false;
-        const unsigned flags = FlagsOf(m->buttons(), m->modifiers());
-        if (event->type() == QEvent::MouseButtonPress)
-          view_->OnLButtonDown(flags, PointOf(m));
-        else if (event->type() == QEvent::MouseButtonRelease)
-          view_->OnLButtonUp(flags, PointOf(m));
-        else
-          view_->OnLButtonDblClk(flags, PointOf(m));
-        return true;
-      }
-      case QEvent::MouseMove: {
-        auto* m = static_cast<QMouseEvent*>(event);
-        view_->OnMouseMove(FlagsOf(m->buttons(), m->modifiers()), PointOf(m));
-        return true;
-      }
-      case QEvent::Wheel: {
-        auto* w = static_cast<QWheelEvent*>(event);
-        view_->OnMouseWheel(FlagsOf(w->buttons(), w->modifiers()), w->angleDelta().y());
-        return true;
-      }
-      case QEvent::ContextMenu: {
-        auto* c = static_cast<QContextMenuEvent*>(event);
-        const Point screen = c->reason() == QContextMenuEvent::Keyboard
-                                 ? Point{-1, -1}
-                                 : Point{c->globalPos().x(), c->globalPos().y()};
-        view_->OnContextMenu(view_, screen);
-        return true;
-      }
-      case QEvent::Paint: {
-        QPainter painter(static_cast<QWidget*>(watched));
-        view_->OnPaint(painter);
-        return true;
-      }
-      default:
-        return false;
-    }
-  }
-
- private:
-  CImgViewCtrl* view_;
-};
-
 }  // namespace
 
 CImgViewCtrl::CImgViewCtrl() {
@@ -114,8 +61,52 @@ void CImgViewCtrl::PreSubclassWindow() {
   w->setMouseTracking(true);
   w->setFocusPolicy(Qt::ClickFocus);
   w->setAttribute(Qt::WA_OpaquePaintEvent);
-  events_ = new ViewEvents(this, w);
-  w->installEventFilter(events_);
+  events_ = std::make_unique<WidgetEventHook>(*w, [this](QEvent& e) { return FilterEvent(e); });
+}
+
+// Mouse, wheel and paint events of the view, ahead of the layer's own routing.
+bool CImgViewCtrl::FilterEvent(QEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      auto& m = static_cast<QMouseEvent&>(event);
+      if (m.button() != Qt::LeftButton) return false;
+      const unsigned flags = FlagsOf(m.buttons(), m.modifiers());
+      if (event.type() == QEvent::MouseButtonPress)
+        OnLButtonDown(flags, PointOf(&m));
+      else if (event.type() == QEvent::MouseButtonRelease)
+        OnLButtonUp(flags, PointOf(&m));
+      else
+        OnLButtonDblClk(flags, PointOf(&m));
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto& m = static_cast<QMouseEvent&>(event);
+      OnMouseMove(FlagsOf(m.buttons(), m.modifiers()), PointOf(&m));
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto& w = static_cast<QWheelEvent&>(event);
+      OnMouseWheel(FlagsOf(w.buttons(), w.modifiers()), w.angleDelta().y());
+      return true;
+    }
+    case QEvent::ContextMenu: {
+      auto& c = static_cast<QContextMenuEvent&>(event);
+      const Point screen = c.reason() == QContextMenuEvent::Keyboard
+                               ? Point{-1, -1}
+                               : Point{c.globalPos().x(), c.globalPos().y()};
+      OnContextMenu(this, screen);
+      return true;
+    }
+    case QEvent::Paint: {
+      QPainter painter(GetWidget());
+      OnPaint(painter);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 ViewPlacement CImgViewCtrl::Placement() const {

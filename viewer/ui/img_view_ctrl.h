@@ -15,7 +15,8 @@
 #include "viewer/view_mouse.h"
 
 class CImgViewerDlg;
-class QObject;
+class QEvent;
+class WidgetEventHook;
 
 constexpr int kImgViewCtrlId = 1518;
 constexpr int kViewContextMenuId = 506;
@@ -90,6 +91,7 @@ class CImgViewCtrl : public platform::ui::CWnd {
   void DrawSelectionBox(QPainter& painter);
   void DrawBlankMessage(QPainter& painter);
   void BeginSelectionBoxAt(platform::ui::Point point);
+  bool FilterEvent(QEvent& event);
 
   CImgViewerDlg* viewer_ = nullptr;
   Renderer renderer_;
@@ -101,5 +103,5 @@ class CImgViewCtrl : public platform::ui::CWnd {
   std::int32_t lastClientWidth_ = -1, lastClientHeight_ = -1;
   bool resourcesReady_ = false;
   std::unique_ptr<platform::ui::CMenu> contextMenu_;
-  QObject* events_ = nullptr;  // owned by the widget
+  std::unique_ptr<WidgetEventHook> events_;
 };

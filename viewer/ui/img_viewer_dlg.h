@@ -16,6 +16,7 @@
 #include "viewer/display_transform.h"
 #include "viewer/image_render.h"
 #include "viewer/img_viewer_settings.h"
+#include "viewer/ui/fixed_button.h"
 #include "viewer/ui/img_view_ctrl.h"
 #include "viewer/view_overlays.h"
 #include "viewer/viewer_info_panels.h"
@@ -150,7 +151,7 @@ class CImgViewerDlg : public CResizingDialog {
   CImgViewCtrl view_;
   CMySliderCtrl zoom_, horizontal_, vertical_, contrast_, intensity_;
   platform::ui::CComboBox crosshair_, stackMode_;
-  platform::ui::CButton arrows_[4];
+  CFixedButton arrows_[4];
   CMyRichEditCtrl crosshairInfo_, cursorStatus_;
   CMyEdit iter_, kappa_;
 };
