@@ -34,15 +34,16 @@ struct LoadedSet {
   CSkyloomDlg main;
   ComputeDevice device{nullptr};
 
-  LoadedSet() {
+  explicit LoadedSet(bool plateSolved) {
     std::vector<std::uint16_t> pixels(2 * kSide * kSide);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i);
-    const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, false);
+    const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, plateSolved);
     EXPECT_TRUE(device.Init(std::uint64_t(2) * kSide * kSide * 2, 2, kSide, kSide, true));
     for (int k = 0; k < 2; ++k) {
       auto frame = std::make_unique<ImgFrame>();
       frame->AttachDevice(&device);
       EXPECT_EQ(frame->LoadFits(paths[k], k), ImgFrame::kLoaded);
+      if (plateSolved) EXPECT_TRUE(frame->LoadPlateSolution());
       main.runFrames.push_back(std::move(frame));
     }
   }
@@ -53,7 +54,8 @@ struct Viewer {
   LoadedSet set;
   std::unique_ptr<CImgViewerDlg> dlg;
 
-  explicit Viewer(const ImgViewerSettings* stored = nullptr) {
+  explicit Viewer(const ImgViewerSettings* stored = nullptr, bool plateSolved = false)
+      : set(plateSolved) {
     if (stored) WriteImgViewerSettings(*stored);
     dlg = std::make_unique<CImgViewerDlg>(&set.main, nullptr);
     EXPECT_TRUE(dlg->Create());
@@ -165,6 +167,17 @@ TEST(ImgViewerUiTest, ArrowsMoveTheCentreWithinTheFrame) {
   d.SendCommand(kArrowDown);
   EXPECT_EQ(d.centreX, kSide - 1);
   EXPECT_EQ(d.centreY, kSide - 1);
+}
+
+TEST(ImgViewerUiTest, ArrowsLeaveTheFrameWhileTheViewIsRotatedNorthUp) {
+  Viewer v(nullptr, true);
+  CImgViewerDlg& d = *v.dlg;
+  d.transformSettings.rotate = 1;
+  d.SetCentre(0, 0);
+  d.SendCommand(kArrowUp);
+  d.SendCommand(kArrowLeft);
+  EXPECT_EQ(d.centreY, -1);
+  EXPECT_EQ(d.centreX, -1);
 }
 
 TEST(ImgViewerUiTest, ArrowKeysPanOneDisplayPixelAndAreSwallowed) {
@@ -332,6 +345,14 @@ TEST(ImgViewUiTest, DraggingPansAndDoubleClickCentres) {
   EXPECT_EQ(d.centreY, kSide / 2 + 3);
   EXPECT_EQ(v.Slider(kHorizontalSlider).GetPos(), kSide / 2 - 4);
   v.Mouse(QEvent::MouseButtonRelease, {104, 97}, Qt::NoButton, Qt::NoModifier);
+  // With Cursor Info on, a move fills the status line.
+  d.settings.cursorInfo = 1;
+  d.SetCentre(kSide / 2, kSide / 2);
+  const CImgViewCtrl& ctrl = d.View();
+  v.Mouse(QEvent::MouseMove, {ctrl.ViewWidth() / 2 + 3, ctrl.ViewHeight() / 2}, Qt::NoButton,
+          Qt::NoModifier);
+  EXPECT_EQ(d.GetDlgItemText(kCursorStatus).rfind("(35, 32) (missing WCS) adu=[", 0), 0u)
+      << d.GetDlgItemText(kCursorStatus);
 
   d.SetCentre(kSide / 2, kSide / 2);
   CImgViewCtrl& view = d.View();
