@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "imagemodel/img_frame.h"
+#include "platform/message_box.h"
 #include "resources/resource_tables.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -329,6 +330,12 @@ void CImgViewCtrl::OnContextMenu(CWnd*, Point screen) {
 bool CImgViewCtrl::OnCommand(int id, int code) {
   if (id == kCmdCreateRuler) {
     BeginMarkerDrag(DragMarker::kMarker1);
+    return true;
+  }
+  if (id == kCmdViewSurveyImage) {
+    const ImgFrame* first = viewer_ ? viewer_->FrameAt(0) : nullptr;
+    if (!first || !first->plateSolutionValid())
+      platform::MessageBox(GetSafeHwnd(), "Image is not plate solved", "Error", platform::MB_OK);
     return true;
   }
   // The other commands of the menu act through the viewer's markers, stacks, tracks and tool

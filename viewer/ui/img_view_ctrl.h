@@ -21,6 +21,7 @@ class WidgetEventHook;
 constexpr int kImgViewCtrlId = 1518;
 constexpr int kViewContextMenuId = 506;
 constexpr int kCmdCreateRuler = 33284;
+constexpr int kCmdViewSurveyImage = 33355;
 
 // Mouse-key flags of the mouse handlers.
 constexpr unsigned kMouseLeft = 0x0001;

@@ -295,6 +295,19 @@ TEST(ImgViewUiTest, TheMagnifierSitsInTheBottomRightCornerUnlessSetToNone) {
   }
 }
 
+TEST(ImgViewUiTest, TheSurveyImageNeedsAPlateSolvedFirstFrame) {
+  for (bool solved : {false, true}) {
+    Viewer v(nullptr, solved);
+    varnu::test::MessageBoxRecorder boxes;
+    v.dlg->View().SendCommand(kCmdViewSurveyImage);
+    ASSERT_EQ(boxes.boxes().size(), solved ? 0u : 1u);
+    if (!solved) {
+      EXPECT_EQ(boxes.boxes()[0].text, "Image is not plate solved");
+      EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+    }
+  }
+}
+
 TEST(ImgViewUiTest, WheelStepsTheZoom) {
   Viewer v;
   v.Wheel(120);
