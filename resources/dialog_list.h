@@ -58,5 +58,6 @@ const platform::ui::DialogTemplate& GraphResidual();              // 466
 const platform::ui::DialogTemplate& OverlaySettingsDialog();      // 339
 const platform::ui::DialogTemplate& MarkerSettingsDialog();       // 553
 const platform::ui::DialogTemplate& TransformDisplay();           // 549
+const platform::ui::DialogTemplate& ImgViewer();                  // 156
 
 }  // namespace resources::dialogs

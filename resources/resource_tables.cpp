@@ -68,6 +68,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::OverlaySettingsDialog(),
              &dialogs::MarkerSettingsDialog(),
              &dialogs::TransformDisplay(),
+             &dialogs::ImgViewer(),
          }) {
       m[t->id] = t;
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/wnd.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,8 @@ void CWnd::SetWindowText(std::string_view text) {
     plain->setPlainText(s);
   } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
     rich->setPlainText(s);
+  } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+    group->setTitle(s);
   } else {
     QVariant v = w->property("text");
     if (v.isValid())
@@ -197,6 +200,8 @@ std::string CWnd::GetWindowText() const {
     s = line->text();
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
     s = plain->toPlainText();
+  else if (auto* group = qobject_cast<QGroupBox*>(w))
+    s = group->title();
   else if (auto* rich = qobject_cast<QTextEdit*>(w))
     s = rich->toPlainText();
   else {

@@ -118,6 +118,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImageManagerListMenu();
     case 441:
       return &ImgStatsReportMenu();
+    case 266:
+      return &ImgViewerMenu();
+    case 506:
+      return &ImgViewContextMenu();
     default:
       return nullptr;
   }

@@ -50,6 +50,7 @@
 #include "shell/ui/user_guide.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 using namespace platform::ui;
 using platform::LRESULT;

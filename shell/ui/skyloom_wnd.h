@@ -36,6 +36,7 @@ class CPlotGraphDlg;
 class CGraphResidualDlg;
 class CImgStatsDlg;
 class CImgStatsReportDlg;
+class CImgViewerDlg;
 class ImageManagerRunPort;
 struct StarStatRecord;
 class RunDialogs;
@@ -121,6 +122,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenImgStats(platform::ui::CWnd* parent = nullptr);
   // A new hidden report window in place of the earlier one and the Median Residual window.
   CImgStatsReportDlg* NewImgStatsReport();
+  // A new image viewer on the run's frames in place of an open one.
+  CImgViewerDlg* OpenImageViewer();
+  void CloseImageViewer();
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -153,6 +157,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CGraphResidualDlg* GraphResidual() const { return graphResidual_.get(); }
   CImgStatsDlg* ImgStats() const { return imgStats_.get(); }
   CImgStatsReportDlg* ImgStatsReport() const { return imgStatsReport_.get(); }
+  CImgViewerDlg* ImageViewer() const { return imageViewer_.get(); }
 
  private:
   void RegisterCommands();
@@ -219,4 +224,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CGraphResidualDlg> graphResidual_;
   std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
   std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
+  std::unique_ptr<CImgViewerDlg> imageViewer_;
 };

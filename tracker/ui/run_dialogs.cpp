@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 #include "platform/ui/choosers.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
 #include "tracker/adaptive_context.h"
 #include "tracker/min_threshold.h"
 #include "tracker/ui/config_tracker_adaptive_dlg.h"
@@ -52,8 +53,15 @@ std::optional<std::string> RunDialogs::ChooseOpenFile(const std::string& filter)
   return path;
 }
 
-// The track windows and the image viewer open here once they exist; until then a run's
-// results stay on the first frame.
+// The track windows open here once they exist.
 void RunDialogs::OpenTrackWindows(bool) {}
-void RunDialogs::OpenImageViewer() {}
-void RunDialogs::CloseRunWindows() {}
+
+void RunDialogs::OpenImageViewer() {
+  if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))
+    platform::RunOnMainThread([window] { window->OpenImageViewer(); });
+}
+
+void RunDialogs::CloseRunWindows() {
+  if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))
+    platform::RunOnMainThread([window] { window->CloseImageViewer(); });
+}

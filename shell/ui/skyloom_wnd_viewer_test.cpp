@@ -1,0 +1,62 @@
+// The image viewer of the main window: View Images opens it on the loaded frames, the image
+// manager's selection drives it, and a reset of the run closes it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "imagemodel/ui/image_manager_dlg.h"
+#include "shell/ui/test_program.h"
+#include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/img_viewer_dlg.h"
+
+namespace {
+
+constexpr int kSide = 48;
+
+TEST(ImageViewerOpenerUiTest, ViewImagesOpensTheViewerThatTheSelectionDrivesAndResetCloses) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  Program program;
+  const std::vector<std::uint16_t> pixels(2 * kSide * kSide, 700);
+  const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, false);
+  CImageManagerDlg* manager = program.window.ImageManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return manager->entries().size() == 2 && !manager->IsAdding(); }, 20000));
+  EXPECT_EQ(program.window.ImageViewer(), nullptr);
+
+  program.window.SendCommand(32806);  // View Images (F3)
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
+  ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+  CImgViewerDlg& viewer = *program.window.ImageViewer();
+  EXPECT_TRUE(viewer.IsWindowVisible());
+  EXPECT_EQ(viewer.frameWidth, kSide);
+  EXPECT_EQ(viewer.centreX, kSide / 2);
+
+  manager->SelectRange(1, 1, true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
+  // Ctrl + wheel on the last row moves the selection to the first.
+  QWidget* view = viewer.View().GetWidget();
+  QWheelEvent wheel(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
+  EXPECT_EQ(viewer.settings.zoom, 32);
+  // Message 32799 with lParam 1 goes back to the first frame.
+  manager->SelectRange(1, 1, true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
+  viewer.SendMessage(MSG_VIEWER_SHOW_BUFFER, 0, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
+
+  program.main.ResetProcessing();
+  EXPECT_EQ(program.window.ImageViewer(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#pragma once
+// CImgViewerDlg: the modeless "Image Viewer" window (template 156, menu 266). It shows the
+// frame at firstIndex of the main dialog's loaded frames in its view control and carries the
+// zoom, contrast, intensity and position sliders, the crosshair choice, the arrow buttons and
+// the information boxes around it. It owns the viewer's view settings.
+
+#include <cstdint>
+#include <span>
+
+#include "foundation/ui/my_edit.h"
+#include "foundation/ui/my_rich_edit_ctrl.h"
+#include "foundation/ui/my_slider_ctrl.h"
+#include "foundation/ui/resizing_dialog.h"
+#include "platform/ui/controls.h"
+#include "viewer/display_levels.h"
+#include "viewer/display_transform.h"
+#include "viewer/image_render.h"
+#include "viewer/img_viewer_settings.h"
+#include "viewer/ui/fixed_button.h"
+#include "viewer/ui/img_view_ctrl.h"
+#include "viewer/view_overlays.h"
+#include "viewer/viewer_info_panels.h"
+
+class CImageManagerDlg;
+class CSkyloomDlg;
+class ImgFrame;
+
+constexpr int kImgViewerTemplate = 156;
+constexpr int kImgViewerMenu = 266;
+constexpr int kImgViewerPlacementVersion = 0x20002;
+
+// Messages the viewer takes.
+constexpr unsigned MSG_VIEWER_SHOW_BUFFER = 32799;
+constexpr unsigned MSG_VIEWER_ORBIT_RESULT = 32838;
+constexpr unsigned MSG_VIEWER_KNOWN_OBJECTS = 32774;
+constexpr unsigned MSG_VIEWER_VIDEO_RESULT = 32771;
+
+// Controls.
+constexpr int kZoomSlider = 1050;
+constexpr int kZoomGroup = 1052;
+constexpr int kHorizontalSlider = 1053;
+constexpr int kVerticalSlider = 1105;
+constexpr int kCrosshairCombo = 1216;
+constexpr int kContrastSlider = 1222;
+constexpr int kIntensitySlider = 1223;
+constexpr int kContrastGroup = 1390;
+constexpr int kIntensityGroup = 1391;
+constexpr int kArrowUp = 1130, kArrowDown = 1131, kArrowLeft = 1132, kArrowRight = 1133;
+constexpr int kCrosshairInfo = 1376;
+constexpr int kCursorStatus = 1377;
+constexpr int kStackModeCombo = 1831;
+constexpr int kIterEdit = 1324, kKappaEdit = 1325;
+
+// Menu commands of this window's own.
+constexpr int kCmdLargeView = 33228;
+constexpr int kCmdResetView = 33259;
+constexpr int kCmdResetContrast = 33242;
+
+// Timers.
+constexpr int kTimerSaveSettings = 6;
+constexpr int kTimerFirstRedraw = 3;
+
+class CImgViewerDlg : public CResizingDialog {
+ public:
+  CImgViewerDlg(CSkyloomDlg* main, platform::ui::CWnd* parent);
+  ~CImgViewerDlg() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange() override;
+  bool PreTranslateMessage(platform::Message& message) override;
+  platform::LRESULT WindowProc(platform::Message& message) override;
+  void OnHScroll(int code, int position, platform::ui::CWnd* bar) override;
+  void OnTimer(int id) override;
+  void OnSize(int type, int cx, int cy) override;
+
+  ImgViewerSettings& Settings() { return settings; }
+  void SaveSettings() const { WriteImgViewerSettings(settings); }
+  CSkyloomDlg* MainDlg() const { return mainDlg; }
+  CImgViewCtrl& View() { return view_; }
+  CMySliderCtrl& ZoomSlider() { return zoom_; }
+
+  // The main dialog's loaded frame at an index; null when there is none.
+  ImgFrame* FrameAt(std::int32_t index) const;
+  // The 16-bit pixels now shown, with the levels brought up to date; empty without a frame at
+  // firstIndex.
+  ShownPixels GetDisplayedPixels();
+  // The levels computed again from the shown pixels.
+  void ResetContrast();
+  // Shows the frame at index on its own.
+  void ShowFrame(std::int32_t index);
+  // The display transform over the frame size now.
+  DisplayTransform Transform() const;
+  // True while the display transform rotates the view, which lifts the clamps of the centre.
+  bool RotationInForce() const;
+  // Shows the frames of the image manager's selected rows (frame indices).
+  void ShowSelection(std::span<const int> frames);
+  // The image manager's selection moves to the next row (delta > 0) or the previous one.
+  void StepImageManagerRow(int delta);
+  void SetImageManager(CImageManagerDlg* manager) { imageManager_ = manager; }
+
+  void SetLargeView(bool on);
+  void UpdateMenuChecks();
+  // Moves the centre (display coordinates) and its sliders.
+  void SetCentre(std::int32_t x, std::int32_t y);
+  void SetZoomPosition(std::int32_t position);
+  void UpdateCenterReadout();
+  void UpdateZoomText();
+  void UpdateCursorReadout(std::int32_t x, std::int32_t y);
+  void RestartSaveTimer();
+  // The reset of a slider's double click.
+  void OnSliderDoubleClick(int id);
+  void Redraw() { view_.Redraw(); }
+  // The parts of a redraw over the mapped view: the overlays, the 128 x 128 magnifier of the
+  // pixels around the centre (false when none is shown) and the text panels.
+  void DrawOverlays(QPainter& painter, const ViewPlacement& view);
+  bool RenderMagnifier(std::span<std::uint32_t> buffer, const ViewPlacement& view);
+  void DrawPanels(QPainter& painter, const ViewPlacement& view);
+
+  // The view state that other windows read and change.
+  ImgViewerSettings settings;
+  CSkyloomDlg* mainDlg = nullptr;
+  std::int32_t frameWidth = 0, frameHeight = 0;
+  std::int32_t centreX = 0, centreY = 0;
+  std::int32_t firstIndex = 0, lastIndex = 0;
+  DisplayLayers layers;
+  DisplayLevels levels;
+  std::int32_t stackSource = 0;
+  std::uint8_t centroidCrosshairs = 1;
+  std::uint8_t showExtractedSources = 0;
+  std::int32_t ksIterations = 5;
+  float ksKappa = 2.0f;
+  double windowAspect = 1.0;
+  TransformDisplaySettings transformSettings;
+  ViewOverlayState overlays;
+  ViewerInfoPanels panels;
+
+ private:
+  void RegisterHandlers();
+  void SetAnchors();
+  void FillCrosshairCombo();
+  void OnCrosshairChanged();
+  void OnArrow(int id);
+  void OnResetView();
+  void ShowLevel(int group, const LevelSlider& level);
+  // The pixel mapping of the view, on render workers.
+  void RenderView(const ViewRenderJob& job);
+  RenderInputs MakeRenderInputs(std::span<const std::uint16_t> pixels) const;
+  void SelectOverlayFont(QPainter& painter) const;
+
+  CImageManagerDlg* imageManager_ = nullptr;
+  CImgViewCtrl view_;
+  CMySliderCtrl zoom_, horizontal_, vertical_, contrast_, intensity_;
+  platform::ui::CComboBox crosshair_, stackMode_;
+  CFixedButton arrows_[4];
+  CMyRichEditCtrl crosshairInfo_, cursorStatus_;
+  CMyEdit iter_, kappa_;
+};
