@@ -24,9 +24,10 @@ struct KSigmaSettings {
   float k = 2.0f;
 };
 
-// The image viewer's k-sigma settings replace these once the main dialog holds a viewer.
-KSigmaSettings KSigmaFor(const CSkyloomDlg*) {
-  return {};
+// The image viewer's Iter and Kappa, or the defaults.
+KSigmaSettings KSigmaFor(const CSkyloomDlg* main) {
+  if (!main) return {};
+  return {main->viewerKsIterations.load(), main->viewerKsKappa.load()};
 }
 
 std::uint64_t Pixels(std::int32_t width, std::int32_t height) {

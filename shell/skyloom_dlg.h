@@ -195,6 +195,10 @@ class CSkyloomDlg {
   int alignmentPassCount = 1;
   SubsetProcessor subsetProcessor;
   SkyBackgroundSettings skyBackgroundSettings;  // read once at construction
+  // The viewer's k-sigma stacking parameters as the engines read them; these defaults without a
+  // viewer.
+  std::atomic<std::int32_t> viewerKsIterations{5};
+  std::atomic<float> viewerKsKappa{2.0f};
   // Of the star centroid searches of catalog measurements.
   std::int32_t starSearchRadius = 2;
 

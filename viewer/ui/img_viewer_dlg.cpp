@@ -67,7 +67,24 @@ CImgViewerDlg::CImgViewerDlg(CSkyloomDlg* main, CWnd* parent)
   RegisterHandlers();
 }
 
-CImgViewerDlg::~CImgViewerDlg() = default;
+CImgViewerDlg::~CImgViewerDlg() {
+  if (!mainDlg) return;
+  mainDlg->viewerKsIterations = 5;
+  mainDlg->viewerKsKappa = 2.0f;
+}
+
+// Every key release in the Iter and Kappa edits.
+void CImgViewerDlg::OnKSigmaEdited() {
+  ksIterations = std::atoi(iter_.GetWindowText().c_str());
+  ksKappa = static_cast<float>(std::atof(kappa_.GetWindowText().c_str()));
+  PublishKSigma();
+}
+
+void CImgViewerDlg::PublishKSigma() const {
+  if (!mainDlg) return;
+  mainDlg->viewerKsIterations = ksIterations;
+  mainDlg->viewerKsKappa = ksKappa;
+}
 
 void CImgViewerDlg::DoDataExchange() {
   CResizingDialog::DoDataExchange();
@@ -98,7 +115,12 @@ void CImgViewerDlg::RegisterHandlers() {
 
 bool CImgViewerDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  for (CMyEdit* edit : {&iter_, &kappa_})
+    edit->SetKeyUpCallback(this, [](CWnd* owner, int, int, unsigned) {
+      static_cast<CImgViewerDlg*>(owner)->OnKSigmaEdited();
+    });
   view_.SetViewer(this);
+  PublishKSigma();
   view_.SetRenderer([this](const ViewRenderJob& job) { RenderView(job); });
   for (CMyRichEditCtrl* box : {&crosshairInfo_, &cursorStatus_}) box->LimitText(-1);
 

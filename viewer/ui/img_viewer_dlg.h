@@ -146,6 +146,8 @@ class CImgViewerDlg : public CResizingDialog {
   void RenderView(const ViewRenderJob& job);
   RenderInputs MakeRenderInputs(std::span<const std::uint16_t> pixels) const;
   void SelectOverlayFont(QPainter& painter) const;
+  void OnKSigmaEdited();
+  void PublishKSigma() const;
 
   CImageManagerDlg* imageManager_ = nullptr;
   CImgViewCtrl view_;

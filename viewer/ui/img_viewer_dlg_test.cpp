@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 #include <memory>
@@ -379,3 +380,17 @@ TEST(ImgViewUiTest, DraggingPansAndDoubleClickCentres) {
 }
 
 }  // namespace
+
+TEST(ImgViewerUiTest, IterAndKappaReachTheStackingEngineWhileTheViewerLives) {
+  Viewer v;
+  EXPECT_EQ(v.set.main.viewerKsIterations, 5);
+  for (int id : {1324, 1325}) v.dlg->SetDlgItemText(id, "");
+  QTest::keyClicks(v.dlg->GetDlgItem(1324)->GetWidget(), "7");
+  QTest::keyClicks(v.dlg->GetDlgItem(1325)->GetWidget(), "3.5");
+  EXPECT_EQ(v.dlg->ksIterations, 7);
+  EXPECT_EQ(v.set.main.viewerKsIterations, 7);
+  EXPECT_FLOAT_EQ(v.set.main.viewerKsKappa, 3.5f);
+  v.dlg.reset();
+  EXPECT_EQ(v.set.main.viewerKsIterations, 5);
+  EXPECT_FLOAT_EQ(v.set.main.viewerKsKappa, 2.0f);
+}
