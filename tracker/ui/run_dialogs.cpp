@@ -53,8 +53,10 @@ std::optional<std::string> RunDialogs::ChooseOpenFile(const std::string& filter)
   return path;
 }
 
-// The track windows open here once they exist.
-void RunDialogs::OpenTrackWindows(bool) {}
+// Until the track windows exist, the viewer shows the run's frames in their place.
+void RunDialogs::OpenTrackWindows(bool placeholder) {
+  if (!placeholder) OpenImageViewer();
+}
 
 void RunDialogs::OpenImageViewer() {
   if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))

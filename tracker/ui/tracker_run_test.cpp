@@ -16,6 +16,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "shell/ui/test_program.h"
+#include "viewer/ui/img_viewer_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/adaptive_tracker_config.h"
 #include "tracker/motion_steps.h"
@@ -144,6 +145,10 @@ TEST(TrackerRunUiTest, AMainBeltSearchFindsEachSourceAtItsPositionAndRate) {
   }
   ASSERT_TRUE(run.program.main.trackListMetadata);
   EXPECT_EQ(run.program.main.trackListMetadata->numImages, scene.frames);
+  const CImgViewerDlg* viewer = run.program.window.ImageViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->IsWindowVisible());
+  EXPECT_EQ(viewer->frameWidth, first.width());
   EXPECT_EQ(run.program.main.trackListMetadata->numTracks,
             static_cast<std::int32_t>(run.Tracks().size()));
 
