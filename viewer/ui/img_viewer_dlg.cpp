@@ -111,6 +111,8 @@ void CImgViewerDlg::RegisterHandlers() {
   AddCommandHandler(kCmdLargeView, [this] { SetLargeView(!settings.largeView); });
   AddCommandHandler(kCmdResetView, [this] { OnResetView(); });
   AddCommandHandler(kCmdResetContrast, [this] { ResetContrast(); });
+  for (int id : {kAutomaticLevelsCommand, kManualLevelsCommand})
+    AddCommandHandler(id, [this, id] { OnLevelMode(id); });
 }
 
 bool CImgViewerDlg::OnInitDialog() {
@@ -433,12 +435,20 @@ void CImgViewerDlg::OnTimer(int id) {
 
 void CImgViewerDlg::OnSize(int type, int cx, int cy) {
   CResizingDialog::OnSize(type, cx, cy);
+  if (view_.IsWindow()) Redraw();
 }
 
 void CImgViewerDlg::OnCrosshairChanged() {
   settings.crosshair = std::max(0, crosshair_.GetCurSel());
   SaveSettings();
   Redraw();
+}
+
+void CImgViewerDlg::OnLevelMode(int command) {
+  SelectLevelMode(settings, command);
+  SaveSettings();
+  Redraw();
+  UpdateMenuChecks();
 }
 
 void CImgViewerDlg::OnArrow(int id) {
@@ -542,8 +552,8 @@ void CImgViewerDlg::UpdateMenuChecks() {
       {33344, settings.photometryStars != 0},
       {33713, settings.rawMagnitudes == 0},
       {33459, settings.activeCompStars != 0},
-      {33363, settings.levelMode == kAutomaticLevels},
-      {33364, settings.levelMode == kManualLevels},
+      {kAutomaticLevelsCommand, settings.levelMode == kAutomaticLevels},
+      {kManualLevelsCommand, settings.levelMode == kManualLevels},
       {33365, showExtractedSources != 0},
   };
   for (const auto& c : checks) menu->CheckMenuItem(c.id, c.checked);

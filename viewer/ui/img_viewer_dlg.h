@@ -140,6 +140,7 @@ class CImgViewerDlg : public CResizingDialog {
   void FillCrosshairCombo();
   void OnCrosshairChanged();
   void OnArrow(int id);
+  void OnLevelMode(int command);
   void OnResetView();
   void ShowLevel(int group, const LevelSlider& level);
   // The pixel mapping of the view, on render workers.

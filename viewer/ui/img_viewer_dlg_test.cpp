@@ -214,6 +214,32 @@ TEST(ImgViewerUiTest, LargeViewResizesTheWindowAndIsSaved) {
   EXPECT_EQ(v.Stored().largeView, 0);
 }
 
+TEST(ImgViewerUiTest, ResizingRebuildsTheViewAtTheNewClientSize) {
+  Viewer v;
+  CImgViewCtrl& view = v.dlg->View();
+  const QSize before = view.ViewImage().size();
+  v.dlg->SetWindowPos(ZOrder::Keep, 0, 0, 900, 800, SWP_NOMOVE | SWP_NOZORDER);
+  const Rect client = view.GetClientRect();
+  EXPECT_NE(client.Width(), before.width());
+  EXPECT_EQ(view.ViewImage().size(), QSize(client.Width(), client.Height()));
+}
+
+TEST(ImgViewerUiTest, LevelModeCommandsMoveTheCheckAndAreSaved) {
+  Viewer v;
+  CImgViewerDlg& d = *v.dlg;
+  struct Case {
+    int command;
+    std::int32_t mode;
+  };
+  for (const Case c : {Case{kManualLevelsCommand, kManualLevels},
+                       Case{kAutomaticLevelsCommand, kAutomaticLevels}}) {
+    d.SendCommand(c.command);
+    EXPECT_EQ(v.Stored().levelMode, c.mode);
+    EXPECT_EQ(d.GetMenu()->IsMenuItemChecked(kManualLevelsCommand), c.mode == kManualLevels);
+    EXPECT_EQ(d.GetMenu()->IsMenuItemChecked(kAutomaticLevelsCommand), c.mode == kAutomaticLevels);
+  }
+}
+
 TEST(ImgViewerUiTest, WindowMessagesShowTheirBoxes) {
   Viewer v;
   varnu::test::MessageBoxRecorder boxes;
