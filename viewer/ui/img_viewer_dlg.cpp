@@ -313,10 +313,11 @@ void CImgViewerDlg::ShowSelection(std::span<const int> frames) {
 }
 
 void CImgViewerDlg::StepImageManagerRow(int delta) {
-  if (!imageManager_) return;
-  auto& list = imageManager_->list();
+  CImageManagerDlg* manager = ImageManager();
+  if (!manager) return;
+  auto& list = manager->list();
   const int first = std::max(0, list.GetNextItem(-1, platform::ui::LVNI_SELECTED));
-  imageManager_->SelectRange(WheelRow(first, list.GetItemCount(), delta), 1, true);
+  manager->SelectRange(WheelRow(first, list.GetItemCount(), delta), 1, true);
 }
 
 void CImgViewerDlg::SetCentre(std::int32_t x, std::int32_t y) {
@@ -426,7 +427,7 @@ void CImgViewerDlg::OnTimer(int id) {
   } else if (id == kTimerFirstRedraw) {
     KillTimer(kTimerFirstRedraw);
     Redraw();
-    if (imageManager_) imageManager_->OnSelectionChanged();
+    if (CImageManagerDlg* manager = ImageManager()) manager->OnSelectionChanged();
     UpdateCenterReadout();
   } else {
     CResizingDialog::OnTimer(id);
@@ -517,7 +518,7 @@ LRESULT CImgViewerDlg::WindowProc(Message& message) {
 }
 
 void CImgViewerDlg::OnResetView() {
-  if (imageManager_) imageManager_->SelectRange(0, 1, true);
+  if (CImageManagerDlg* manager = ImageManager()) manager->SelectRange(0, 1, true);
 }
 
 void CImgViewerDlg::SetLargeView(bool on) {

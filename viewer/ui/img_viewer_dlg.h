@@ -5,6 +5,7 @@
 // the information boxes around it. It owns the viewer's view settings.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "foundation/ui/my_edit.h"
@@ -96,7 +97,10 @@ class CImgViewerDlg : public CResizingDialog {
   void ShowSelection(std::span<const int> frames);
   // The image manager's selection moves to the next row (delta > 0) or the previous one.
   void StepImageManagerRow(int delta);
-  void SetImageManager(CImageManagerDlg* manager) { imageManager_ = manager; }
+  // Where the image manager of the moment is found; the main window may replace it.
+  void SetImageManagerSource(std::function<CImageManagerDlg*()> source) {
+    imageManager_ = std::move(source);
+  }
 
   void SetLargeView(bool on);
   void UpdateMenuChecks();
@@ -150,7 +154,9 @@ class CImgViewerDlg : public CResizingDialog {
   void OnKSigmaEdited();
   void PublishKSigma() const;
 
-  CImageManagerDlg* imageManager_ = nullptr;
+  CImageManagerDlg* ImageManager() const { return imageManager_ ? imageManager_() : nullptr; }
+
+  std::function<CImageManagerDlg*()> imageManager_;
   CImgViewCtrl view_;
   CMySliderCtrl zoom_, horizontal_, vertical_, contrast_, intensity_;
   platform::ui::CComboBox crosshair_, stackMode_;
