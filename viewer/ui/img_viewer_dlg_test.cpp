@@ -337,6 +337,8 @@ TEST(ImgViewUiTest, TheSurveyImageNeedsAPlateSolvedFirstFrame) {
 
 TEST(ImgViewUiTest, WheelStepsTheZoom) {
   Viewer v;
+  v.Wheel(0);  // no vertical step: nothing, and the next step is not held back
+  EXPECT_EQ(v.dlg->settings.zoom, 32);
   v.Wheel(120);
   EXPECT_EQ(v.dlg->settings.zoom, 64);
   EXPECT_EQ(v.Slider(kZoomSlider).GetPos(), 6);
