@@ -134,6 +134,7 @@ bool CImgViewerDlg::OnInitDialog() {
 
   settings = ReadImgViewerSettings();
   ReadTransformDisplaySettings(transformSettings);
+  UpdateDisplayOrientation();
 
   zoom_.SetRange(0, kZoomSteps);
   zoom_.SetPos(ZoomPositionOf(settings.zoom));
@@ -293,6 +294,24 @@ void CImgViewerDlg::DrawPanels(QPainter& painter, const ViewPlacement& view) {
 DisplayTransform CImgViewerDlg::Transform() const {
   return MakeDisplayTransform(transformSettings, FirstFrameOrientation(FrameAt(0)), frameWidth,
                               frameHeight);
+}
+
+void CImgViewerDlg::UpdateDisplayOrientation() {
+  const DisplayOrientation o =
+      GetDisplayOrientation(transformSettings, FirstFrameOrientation(FrameAt(0)));
+  panels.compassFlipX = o.flipH;
+  panels.compassFlipY = o.flipV;
+  panels.compassMirrored = o.parity;
+  panels.wcsAvailable = o.hasWcs;
+  panels.northAngle = o.north;
+  panels.fieldRotation = o.rotation;
+}
+
+void CImgViewerDlg::ApplyTransformSettings(const TransformDisplaySettings& changed) {
+  transformSettings = changed;
+  UpdateDisplayOrientation();
+  UpdateCenterReadout();
+  Redraw();
 }
 
 bool CImgViewerDlg::RotationInForce() const {

@@ -114,6 +114,11 @@ class CImgViewerDlg : public CResizingDialog {
   // The reset of a slider's double click.
   void OnSliderDoubleClick(int id);
   void Redraw() { view_.Redraw(); }
+  // A changed record of the Transform Display window: copied, the compass and the centre
+  // read-out follow, the view redraws.
+  void ApplyTransformSettings(const TransformDisplaySettings& changed);
+  // A change in the Overlay Settings window; the overlay font follows the record at every redraw.
+  void ApplyOverlaySettings() { Redraw(); }
   // The parts of a redraw over the mapped view: the overlays, the 128 x 128 magnifier of the
   // pixels around the centre (false when none is shown) and the text panels.
   void DrawOverlays(QPainter& painter, const ViewPlacement& view);
@@ -145,6 +150,8 @@ class CImgViewerDlg : public CResizingDialog {
   void OnCrosshairChanged();
   void OnArrow(int id);
   void OnLevelMode(int command);
+  // The compass fields of the panels from the transform and the first frame's plate solution.
+  void UpdateDisplayOrientation();
   void OnResetView();
   void ShowLevel(int group, const LevelSlider& level);
   // The pixel mapping of the view, on render workers.

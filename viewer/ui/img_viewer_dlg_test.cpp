@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
+#include "viewer/viewer_coordinates.h"
 
 namespace {
 
@@ -181,6 +184,33 @@ TEST(ImgViewerUiTest, ArrowsLeaveTheFrameWhileTheViewIsRotatedNorthUp) {
   EXPECT_EQ(d.centreX, -1);
 }
 
+TEST(ImgViewerUiTest, TheCompassFollowsThePlateSolutionAndTheAppliedTransform) {
+  for (bool solved : {false, true}) {
+    Viewer v(nullptr, solved);
+    CImgViewerDlg& d = *v.dlg;
+    EXPECT_EQ(d.panels.wcsAvailable, solved ? 1 : 0);
+    if (!solved) continue;
+    const std::optional<PlateOrientation> plate = FirstFrameOrientation(d.FrameAt(0));
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(d.panels.fieldRotation, plate->rotation);
+    EXPECT_EQ(d.panels.compassMirrored, plate->mirrored);
+    EXPECT_GT(std::abs(std::remainder(d.panels.northAngle, 2 * std::numbers::pi)), 0.01);
+
+    d.SetCentre(10, kSide / 2);
+    TransformDisplaySettings northUp;
+    northUp.rotate = 1;
+    d.ApplyTransformSettings(northUp);
+    EXPECT_EQ(d.transformSettings.rotate, 1);
+    EXPECT_NEAR(std::remainder(d.panels.northAngle, 2 * std::numbers::pi), 0.0, 1e-9);
+    TransformDisplaySettings flipped;
+    flipped.flipHorizontal = 1;
+    d.ApplyTransformSettings(flipped);
+    EXPECT_EQ(d.panels.compassFlipX, 1);
+    EXPECT_EQ(d.panels.compassFlipY, 0);
+    EXPECT_NE(d.GetDlgItemText(kCrosshairInfo).find("Pixel=(53, 32)"), std::string::npos);
+  }
+}
+
 TEST(ImgViewerUiTest, ArrowKeysPanOneDisplayPixelAndAreSwallowed) {
   Viewer v;
   CImgViewerDlg& d = *v.dlg;
@@ -316,7 +346,7 @@ TEST(ImgViewUiTest, TheMagnifierSitsInTheBottomRightCornerUnlessSetToNone) {
   const QPoint outside(view.ViewWidth() - 140, view.ViewHeight() - 100);
   for (std::int32_t magnifier : {1, kNoMagnifier}) {
     v.dlg->overlays.overlaySettings.magnifier = magnifier;
-    view.Redraw();
+    v.dlg->ApplyOverlaySettings();  // as the Overlay Settings window after a change
     EXPECT_EQ(view.ViewImage().pixel(outside), 0xFF204060u);
     EXPECT_EQ(view.ViewImage().pixel(inside) == 0xFF204060u, magnifier == kNoMagnifier);
   }
