@@ -9,8 +9,15 @@ namespace {
 
 constexpr std::int32_t kLevelSliderLimit = 1000;
 
-PixelFrame SameSize(std::span<const std::uint16_t> pixels, const PixelFrame& like) {
-  return PixelFrame{pixels, like.width, like.height};
+// The shown pixels with their size: a stack layer has the layers' size, anything else that of
+// the frame at the first index.
+PixelFrame ShownFrame(const DisplayLayers& layers, std::span<const std::uint16_t> pixels,
+                      const PixelFrame& frame) {
+  const bool layer = std::any_of(layers.layers.begin(), layers.layers.end(), [&](const auto& l) {
+    return !l.empty() && l.data() == pixels.data();
+  });
+  if (layer) return PixelFrame{pixels, layers.frameWidth, layers.frameHeight};
+  return PixelFrame{pixels, frame.width, frame.height};
 }
 
 LevelSlider StoreSlider(std::int32_t& field, std::int32_t value, const char* name) {
@@ -54,7 +61,7 @@ bool ResetContrast(const DisplayLayers& layers, DisplayLevels& levels,
                    const ImgViewerSettings& settings, const PixelFrame& frame) {
   if (frame.Empty()) return false;
   const ShownPixels shown = ChooseShownPixels(layers, settings.viewLayer, frame.pixels);
-  ResetDisplayLevels(levels, SameSize(shown.pixels, frame));
+  ResetDisplayLevels(levels, ShownFrame(layers, shown.pixels, frame));
   return true;
 }
 
@@ -72,8 +79,8 @@ ShownPixels GetDisplayedPixels(const DisplayLayers& layers, DisplayLevels& level
                                const PixelFrame& firstFrame) {
   if (frame.Empty()) return {};
   const ShownPixels shown = ChooseShownPixels(layers, settings.viewLayer, frame.pixels);
-  UpdateDisplayLevels(levels, settings.levelMode, SameSize(shown.pixels, frame), shown.plainFrame,
-                      firstFrame);
+  UpdateDisplayLevels(levels, settings.levelMode, ShownFrame(layers, shown.pixels, frame),
+                      shown.plainFrame, firstFrame);
   return shown;
 }
 

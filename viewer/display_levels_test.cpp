@@ -80,6 +80,20 @@ TEST_F(DisplayLevelsTest, StacksTakeTheFirstFramesCachedDeviation) {
   EXPECT_EQ(levels_.levelMid, 0);
 }
 
+TEST_F(DisplayLevelsTest, AStackLayerIsSampledAtTheLayersSizeBesideAFrameOfAnotherSize) {
+  // Row 0 dark, the rest bright; the frame shown covers fewer pixels than row 0.
+  const TestFrame stack(kW, kH, [](int, int y) { return y == 0 ? 100 : 3000; });
+  const TestFrame small(8, 4, [](int, int) { return 500; });
+  SetMotionStack(layers_, stack.view().pixels, StackMotion{});
+  layers_.hasStacks = true;
+  settings_.viewLayer = kTrackedLayer;
+  Show(small);
+  EXPECT_GT(levels_.levelMid, 2500);
+  levels_.levelMid = 0;
+  EXPECT_TRUE(ResetContrast(layers_, levels_, settings_, small.view()));
+  EXPECT_GT(levels_.levelMid, 2500);
+}
+
 TEST_F(DisplayLevelsTest, ManualLevelsStayUntilReset) {
   settings_.levelMode = kManualLevels;
   Show(first_);

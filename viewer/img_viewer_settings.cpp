@@ -1,5 +1,7 @@
 #include "viewer/img_viewer_settings.h"
 
+#include <bit>
+
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
 
@@ -7,6 +9,12 @@ namespace {
 
 constexpr const char* kFileName = "/conf_img_viewer.dat";
 constexpr std::size_t kRecordBytes = sizeof(ImgViewerSettings);
+constexpr std::int32_t kMaxZoom = 1024;
+
+// The zoom steps of the slider: powers of two from 1 to 1024.
+bool IsZoomStep(std::int32_t zoom) {
+  return zoom >= 1 && zoom <= kMaxZoom && std::has_single_bit(static_cast<std::uint32_t>(zoom));
+}
 
 }  // namespace
 
@@ -73,6 +81,7 @@ ImgViewerSettings ReadImgViewerSettings() {
   ImgViewerSettings s;
   if (bytes) s = DecodeImgViewerSettingsFile(*bytes).value_or(ImgViewerSettings{});
   s.rawMagnitudes = 0;
+  if (!IsZoomStep(s.zoom)) s.zoom = ImgViewerSettings{}.zoom;
   return s;
 }
 

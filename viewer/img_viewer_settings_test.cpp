@@ -88,4 +88,14 @@ TEST(ImgViewerSettingsFile, FieldsAtTheirOffsetsReadBackWithMagnitudesCalibrated
   EXPECT_EQ(ReadFileBytes(data.path() / kFile), HandWrittenFile(kImgViewerSettingsVersion));
 }
 
+TEST(ImgViewerSettingsFile, AZoomOffTheSliderStepsReadsAsOneToOne) {
+  for (std::int32_t zoom : {0, -32, 48, 2048}) {
+    ScopedDataDir data;
+    std::vector<unsigned char> bytes = HandWrittenFile(kImgViewerSettingsVersion);
+    PutInt(bytes, 4 + 8, zoom);
+    WriteFileBytes(data.path() / kFile, bytes);
+    EXPECT_EQ(ReadImgViewerSettings().zoom, 32) << zoom;
+  }
+}
+
 }  // namespace

@@ -6,8 +6,9 @@
 
 namespace {
 
+// A zoom below 1 counts as 1x.
 double Scale(const ViewPlacement& v) {
-  return v.zoom / 32.0;
+  return v.zoom > 0 ? v.zoom / 32.0 : 1.0;
 }
 
 std::int32_t Trunc(double v) {
@@ -66,6 +67,7 @@ void CompleteSelectionBox(SelectionBox& box) {
 }
 
 double PanDivisor(std::int32_t zoom) {
+  if (zoom <= 0) return 1.0;
   return zoom < 256 ? zoom / 32.0 : 8.0;
 }
 

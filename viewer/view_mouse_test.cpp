@@ -15,8 +15,9 @@ TEST(ViewMouse, ViewPixelsConvertToDisplayPixelsAndBack) {
   };
   // Centre (100, 50) in a 512 x 400 view.
   const Case cases[] = {
-      {32, 256, 200, {100, 50}},  {32, 0, 0, {-156, -150}}, {64, 256, 200, {100, 50}},
-      {64, 0, 0, {-28, -50}},     {16, 3, 1, {-406, -348}}, {128, 300, 220, {111, 55}},
+      {32, 256, 200, {100, 50}}, {32, 0, 0, {-156, -150}}, {64, 256, 200, {100, 50}},
+      {64, 0, 0, {-28, -50}},    {16, 3, 1, {-406, -348}}, {128, 300, 220, {111, 55}},
+      {0, 0, 0, {-156, -150}},  // a zoom below 1 counts as 1x
   };
   for (const Case& c : cases) {
     const ViewPlacement v{512, 400, c.zoom, {100, 50}};
@@ -33,9 +34,11 @@ TEST(ViewMouse, DraggingPansOnceBeyondOneImagePixel) {
     std::optional<FramePixel> pan;
   };
   const Case cases[] = {
-      {16, 1, 0, FramePixel{2, 0}},   {32, 1, 1, std::nullopt},      {32, 2, 0, FramePixel{2, 0}},
-      {32, 0, -3, FramePixel{0, -3}}, {1024, 8, 8, std::nullopt},    {1024, 16, 0, FramePixel{2, 0}},
-      {128, 7, 0, std::nullopt},     {128, 8, 12, FramePixel{2, 3}},
+      {16, 1, 0, FramePixel{2, 0}}, {32, 1, 1, std::nullopt},
+      {32, 2, 0, FramePixel{2, 0}}, {32, 0, -3, FramePixel{0, -3}},
+      {1024, 8, 8, std::nullopt},   {1024, 16, 0, FramePixel{2, 0}},
+      {128, 7, 0, std::nullopt},    {128, 8, 12, FramePixel{2, 3}},
+      {0, 2, 0, FramePixel{2, 0}},  {-32, 0, 3, FramePixel{0, 3}},
   };
   for (const Case& c : cases) {
     ViewMouse m;

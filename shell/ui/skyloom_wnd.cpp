@@ -542,6 +542,7 @@ void CSkyloomWnd::CreateImageManager() {
   const bool hidden = main_.GetCommandLine().argc() == 5;
   imageManager_ = ::CreateImageManager(main_, this, !hidden);
   InstallRunPorts();
+  ConnectImageViewer();
   if (imageManager_ && !hidden) PlaceToolWindow(imageManager_.get(), 0, 0, 0, false);
 }
 

@@ -183,6 +183,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
   void InstallRunPorts();
+  void ConnectImageViewer();
   void RemoveRunPorts();
   void RefreshStatusWindow();
   void EndRunJob();

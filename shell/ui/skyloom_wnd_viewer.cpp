@@ -8,15 +8,19 @@
 CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
   CImgViewerDlg* viewer = OpenToolWindow(imageViewer_, ToolWindowKind::kReplace, [this] {
     auto made = std::make_unique<CImgViewerDlg>(&main_, this);
-    made->SetImageManager(imageManager_.get());
+    made->SetImageManagerSource([this] { return imageManager_.get(); });
     return made;
   });
-  if (imageManager_) {
-    imageManager_->seams().showSelection = [this](std::span<const int> frames) {
-      if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->ShowSelection(frames);
-    };
-  }
+  ConnectImageViewer();
   return viewer;
+}
+
+// The image manager's selection drives the open viewer, also after the manager is replaced.
+void CSkyloomWnd::ConnectImageViewer() {
+  if (!imageManager_) return;
+  imageManager_->seams().showSelection = [this](std::span<const int> frames) {
+    if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->ShowSelection(frames);
+  };
 }
 
 void CSkyloomWnd::CloseImageViewer() {

@@ -17,25 +17,48 @@ namespace {
 
 constexpr int kSide = 48;
 
-TEST(ImageViewerOpenerUiTest, ViewImagesOpensTheViewerThatTheSelectionDrivesAndResetCloses) {
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  varnu::test::MessageBoxRecorder boxes;
-  Program program;
-  const std::vector<std::uint16_t> pixels(2 * kSide * kSide, 700);
-  const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, false);
+// The frames added to the main window's image manager.
+void AddFrames(Program& program, const std::vector<std::string>& paths) {
   CImageManagerDlg* manager = program.window.ImageManager();
   ASSERT_NE(manager, nullptr);
   ASSERT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return manager->entries().size() == 2 && !manager->IsAdding(); }, 20000));
-  EXPECT_EQ(program.window.ImageViewer(), nullptr);
+      [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 20000));
+}
 
-  program.window.SendCommand(32806);  // View Images (F3)
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
-  ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
-  CImgViewerDlg& viewer = *program.window.ImageViewer();
+void CtrlWheel(CImgViewerDlg& viewer) {
+  QWidget* view = viewer.View().GetWidget();
+  QWheelEvent wheel(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+}
+
+struct OpenViewer {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  Program program;
+  std::vector<std::string> paths;
+  CImgViewerDlg* viewer = nullptr;
+
+  OpenViewer() {
+    const std::vector<std::uint16_t> pixels(2 * kSide * kSide, 700);
+    paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, false);
+    AddFrames(program, paths);
+    EXPECT_EQ(program.window.ImageViewer(), nullptr);
+    program.window.SendCommand(32806);  // View Images (F3)
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    viewer = program.window.ImageViewer();
+  }
+};
+
+TEST(ImageViewerOpenerUiTest, ViewImagesOpensTheViewerThatTheSelectionDrivesAndResetCloses) {
+  OpenViewer open;
+  ASSERT_NE(open.viewer, nullptr);
+  CImgViewerDlg& viewer = *open.viewer;
+  CImageManagerDlg* manager = open.program.window.ImageManager();
   EXPECT_TRUE(viewer.IsWindowVisible());
   EXPECT_EQ(viewer.frameWidth, kSide);
   EXPECT_EQ(viewer.centreX, kSide / 2);
@@ -43,10 +66,7 @@ TEST(ImageViewerOpenerUiTest, ViewImagesOpensTheViewerThatTheSelectionDrivesAndR
   manager->SelectRange(1, 1, true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
   // Ctrl + wheel on the last row moves the selection to the first.
-  QWidget* view = viewer.View().GetWidget();
-  QWheelEvent wheel(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
-                    Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(view, &wheel);
+  CtrlWheel(viewer);
   EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
   EXPECT_EQ(viewer.settings.zoom, 32);
   // Message 32799 with lParam 1 goes back to the first frame.
@@ -55,8 +75,21 @@ TEST(ImageViewerOpenerUiTest, ViewImagesOpensTheViewerThatTheSelectionDrivesAndR
   viewer.SendMessage(MSG_VIEWER_SHOW_BUFFER, 0, 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
 
-  program.main.ResetProcessing();
-  EXPECT_EQ(program.window.ImageViewer(), nullptr);
+  open.program.main.ResetProcessing();
+  EXPECT_EQ(open.program.window.ImageViewer(), nullptr);
+}
+
+TEST(ImageViewerOpenerUiTest, TheViewerFollowsAReplacedImageManager) {
+  OpenViewer open;
+  ASSERT_NE(open.viewer, nullptr);
+  CImgViewerDlg& viewer = *open.viewer;
+  open.program.window.CreateImageManager();
+  ASSERT_EQ(open.program.window.ImageViewer(), &viewer);
+  AddFrames(open.program, open.paths);
+  open.program.window.ImageManager()->SelectRange(1, 1, true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
+  CtrlWheel(viewer);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
 }
 
 }  // namespace

@@ -308,6 +308,8 @@ void CImgViewCtrl::OnLButtonDblClk(unsigned, Point point) {
 }
 
 void CImgViewCtrl::OnMouseWheel(unsigned flags, int delta) {
+  // A sideways or touchpad event without a vertical step.
+  if (delta == 0) return;
   if (!viewer_ || !mouse_.AcceptWheel(TickCount())) return;
   if (flags & kMouseControl) {
     viewer_->StepImageManagerRow(delta);

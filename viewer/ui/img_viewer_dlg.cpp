@@ -111,6 +111,8 @@ void CImgViewerDlg::RegisterHandlers() {
   AddCommandHandler(kCmdLargeView, [this] { SetLargeView(!settings.largeView); });
   AddCommandHandler(kCmdResetView, [this] { OnResetView(); });
   AddCommandHandler(kCmdResetContrast, [this] { ResetContrast(); });
+  for (int id : {kAutomaticLevelsCommand, kManualLevelsCommand})
+    AddCommandHandler(id, [this, id] { OnLevelMode(id); });
 }
 
 bool CImgViewerDlg::OnInitDialog() {
@@ -132,6 +134,7 @@ bool CImgViewerDlg::OnInitDialog() {
 
   settings = ReadImgViewerSettings();
   ReadTransformDisplaySettings(transformSettings);
+  UpdateDisplayOrientation();
 
   zoom_.SetRange(0, kZoomSteps);
   zoom_.SetPos(ZoomPositionOf(settings.zoom));
@@ -293,6 +296,24 @@ DisplayTransform CImgViewerDlg::Transform() const {
                               frameHeight);
 }
 
+void CImgViewerDlg::UpdateDisplayOrientation() {
+  const DisplayOrientation o =
+      GetDisplayOrientation(transformSettings, FirstFrameOrientation(FrameAt(0)));
+  panels.compassFlipX = o.flipH;
+  panels.compassFlipY = o.flipV;
+  panels.compassMirrored = o.parity;
+  panels.wcsAvailable = o.hasWcs;
+  panels.northAngle = o.north;
+  panels.fieldRotation = o.rotation;
+}
+
+void CImgViewerDlg::ApplyTransformSettings(const TransformDisplaySettings& changed) {
+  transformSettings = changed;
+  UpdateDisplayOrientation();
+  UpdateCenterReadout();
+  Redraw();
+}
+
 bool CImgViewerDlg::RotationInForce() const {
   return Transform().params.rotate;
 }
@@ -311,10 +332,11 @@ void CImgViewerDlg::ShowSelection(std::span<const int> frames) {
 }
 
 void CImgViewerDlg::StepImageManagerRow(int delta) {
-  if (!imageManager_) return;
-  auto& list = imageManager_->list();
+  CImageManagerDlg* manager = ImageManager();
+  if (!manager) return;
+  auto& list = manager->list();
   const int first = std::max(0, list.GetNextItem(-1, platform::ui::LVNI_SELECTED));
-  imageManager_->SelectRange(WheelRow(first, list.GetItemCount(), delta), 1, true);
+  manager->SelectRange(WheelRow(first, list.GetItemCount(), delta), 1, true);
 }
 
 void CImgViewerDlg::SetCentre(std::int32_t x, std::int32_t y) {
@@ -424,7 +446,7 @@ void CImgViewerDlg::OnTimer(int id) {
   } else if (id == kTimerFirstRedraw) {
     KillTimer(kTimerFirstRedraw);
     Redraw();
-    if (imageManager_) imageManager_->OnSelectionChanged();
+    if (CImageManagerDlg* manager = ImageManager()) manager->OnSelectionChanged();
     UpdateCenterReadout();
   } else {
     CResizingDialog::OnTimer(id);
@@ -433,12 +455,20 @@ void CImgViewerDlg::OnTimer(int id) {
 
 void CImgViewerDlg::OnSize(int type, int cx, int cy) {
   CResizingDialog::OnSize(type, cx, cy);
+  if (view_.IsWindow()) Redraw();
 }
 
 void CImgViewerDlg::OnCrosshairChanged() {
   settings.crosshair = std::max(0, crosshair_.GetCurSel());
   SaveSettings();
   Redraw();
+}
+
+void CImgViewerDlg::OnLevelMode(int command) {
+  SelectLevelMode(settings, command);
+  SaveSettings();
+  Redraw();
+  UpdateMenuChecks();
 }
 
 void CImgViewerDlg::OnArrow(int id) {
@@ -507,7 +537,7 @@ LRESULT CImgViewerDlg::WindowProc(Message& message) {
 }
 
 void CImgViewerDlg::OnResetView() {
-  if (imageManager_) imageManager_->SelectRange(0, 1, true);
+  if (CImageManagerDlg* manager = ImageManager()) manager->SelectRange(0, 1, true);
 }
 
 void CImgViewerDlg::SetLargeView(bool on) {
@@ -542,8 +572,8 @@ void CImgViewerDlg::UpdateMenuChecks() {
       {33344, settings.photometryStars != 0},
       {33713, settings.rawMagnitudes == 0},
       {33459, settings.activeCompStars != 0},
-      {33363, settings.levelMode == kAutomaticLevels},
-      {33364, settings.levelMode == kManualLevels},
+      {kAutomaticLevelsCommand, settings.levelMode == kAutomaticLevels},
+      {kManualLevelsCommand, settings.levelMode == kManualLevels},
       {33365, showExtractedSources != 0},
   };
   for (const auto& c : checks) menu->CheckMenuItem(c.id, c.checked);

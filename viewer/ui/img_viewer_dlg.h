@@ -5,6 +5,7 @@
 // the information boxes around it. It owns the viewer's view settings.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "foundation/ui/my_edit.h"
@@ -96,7 +97,10 @@ class CImgViewerDlg : public CResizingDialog {
   void ShowSelection(std::span<const int> frames);
   // The image manager's selection moves to the next row (delta > 0) or the previous one.
   void StepImageManagerRow(int delta);
-  void SetImageManager(CImageManagerDlg* manager) { imageManager_ = manager; }
+  // Where the image manager of the moment is found; the main window may replace it.
+  void SetImageManagerSource(std::function<CImageManagerDlg*()> source) {
+    imageManager_ = std::move(source);
+  }
 
   void SetLargeView(bool on);
   void UpdateMenuChecks();
@@ -110,6 +114,11 @@ class CImgViewerDlg : public CResizingDialog {
   // The reset of a slider's double click.
   void OnSliderDoubleClick(int id);
   void Redraw() { view_.Redraw(); }
+  // A changed record of the Transform Display window: copied, the compass and the centre
+  // read-out follow, the view redraws.
+  void ApplyTransformSettings(const TransformDisplaySettings& changed);
+  // A change in the Overlay Settings window; the overlay font follows the record at every redraw.
+  void ApplyOverlaySettings() { Redraw(); }
   // The parts of a redraw over the mapped view: the overlays, the 128 x 128 magnifier of the
   // pixels around the centre (false when none is shown) and the text panels.
   void DrawOverlays(QPainter& painter, const ViewPlacement& view);
@@ -140,6 +149,9 @@ class CImgViewerDlg : public CResizingDialog {
   void FillCrosshairCombo();
   void OnCrosshairChanged();
   void OnArrow(int id);
+  void OnLevelMode(int command);
+  // The compass fields of the panels from the transform and the first frame's plate solution.
+  void UpdateDisplayOrientation();
   void OnResetView();
   void ShowLevel(int group, const LevelSlider& level);
   // The pixel mapping of the view, on render workers.
@@ -149,7 +161,9 @@ class CImgViewerDlg : public CResizingDialog {
   void OnKSigmaEdited();
   void PublishKSigma() const;
 
-  CImageManagerDlg* imageManager_ = nullptr;
+  CImageManagerDlg* ImageManager() const { return imageManager_ ? imageManager_() : nullptr; }
+
+  std::function<CImageManagerDlg*()> imageManager_;
   CImgViewCtrl view_;
   CMySliderCtrl zoom_, horizontal_, vertical_, contrast_, intensity_;
   platform::ui::CComboBox crosshair_, stackMode_;

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
+#include "viewer/viewer_coordinates.h"
 
 namespace {
 
@@ -181,6 +184,33 @@ TEST(ImgViewerUiTest, ArrowsLeaveTheFrameWhileTheViewIsRotatedNorthUp) {
   EXPECT_EQ(d.centreX, -1);
 }
 
+TEST(ImgViewerUiTest, TheCompassFollowsThePlateSolutionAndTheAppliedTransform) {
+  for (bool solved : {false, true}) {
+    Viewer v(nullptr, solved);
+    CImgViewerDlg& d = *v.dlg;
+    EXPECT_EQ(d.panels.wcsAvailable, solved ? 1 : 0);
+    if (!solved) continue;
+    const std::optional<PlateOrientation> plate = FirstFrameOrientation(d.FrameAt(0));
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(d.panels.fieldRotation, plate->rotation);
+    EXPECT_EQ(d.panels.compassMirrored, plate->mirrored);
+    EXPECT_GT(std::abs(std::remainder(d.panels.northAngle, 2 * std::numbers::pi)), 0.01);
+
+    d.SetCentre(10, kSide / 2);
+    TransformDisplaySettings northUp;
+    northUp.rotate = 1;
+    d.ApplyTransformSettings(northUp);
+    EXPECT_EQ(d.transformSettings.rotate, 1);
+    EXPECT_NEAR(std::remainder(d.panels.northAngle, 2 * std::numbers::pi), 0.0, 1e-9);
+    TransformDisplaySettings flipped;
+    flipped.flipHorizontal = 1;
+    d.ApplyTransformSettings(flipped);
+    EXPECT_EQ(d.panels.compassFlipX, 1);
+    EXPECT_EQ(d.panels.compassFlipY, 0);
+    EXPECT_NE(d.GetDlgItemText(kCrosshairInfo).find("Pixel=(53, 32)"), std::string::npos);
+  }
+}
+
 TEST(ImgViewerUiTest, ArrowKeysPanOneDisplayPixelAndAreSwallowed) {
   Viewer v;
   CImgViewerDlg& d = *v.dlg;
@@ -212,6 +242,32 @@ TEST(ImgViewerUiTest, LargeViewResizesTheWindowAndIsSaved) {
   EXPECT_EQ(d.GetWindowRect().Width(), 777);
   EXPECT_EQ(d.GetWindowRect().Height(), 652);
   EXPECT_EQ(v.Stored().largeView, 0);
+}
+
+TEST(ImgViewerUiTest, ResizingRebuildsTheViewAtTheNewClientSize) {
+  Viewer v;
+  CImgViewCtrl& view = v.dlg->View();
+  const QSize before = view.ViewImage().size();
+  v.dlg->SetWindowPos(ZOrder::Keep, 0, 0, 900, 800, SWP_NOMOVE | SWP_NOZORDER);
+  const Rect client = view.GetClientRect();
+  EXPECT_NE(client.Width(), before.width());
+  EXPECT_EQ(view.ViewImage().size(), QSize(client.Width(), client.Height()));
+}
+
+TEST(ImgViewerUiTest, LevelModeCommandsMoveTheCheckAndAreSaved) {
+  Viewer v;
+  CImgViewerDlg& d = *v.dlg;
+  struct Case {
+    int command;
+    std::int32_t mode;
+  };
+  for (const Case c : {Case{kManualLevelsCommand, kManualLevels},
+                       Case{kAutomaticLevelsCommand, kAutomaticLevels}}) {
+    d.SendCommand(c.command);
+    EXPECT_EQ(v.Stored().levelMode, c.mode);
+    EXPECT_EQ(d.GetMenu()->IsMenuItemChecked(kManualLevelsCommand), c.mode == kManualLevels);
+    EXPECT_EQ(d.GetMenu()->IsMenuItemChecked(kAutomaticLevelsCommand), c.mode == kAutomaticLevels);
+  }
 }
 
 TEST(ImgViewerUiTest, WindowMessagesShowTheirBoxes) {
@@ -290,7 +346,7 @@ TEST(ImgViewUiTest, TheMagnifierSitsInTheBottomRightCornerUnlessSetToNone) {
   const QPoint outside(view.ViewWidth() - 140, view.ViewHeight() - 100);
   for (std::int32_t magnifier : {1, kNoMagnifier}) {
     v.dlg->overlays.overlaySettings.magnifier = magnifier;
-    view.Redraw();
+    v.dlg->ApplyOverlaySettings();  // as the Overlay Settings window after a change
     EXPECT_EQ(view.ViewImage().pixel(outside), 0xFF204060u);
     EXPECT_EQ(view.ViewImage().pixel(inside) == 0xFF204060u, magnifier == kNoMagnifier);
   }
@@ -311,6 +367,8 @@ TEST(ImgViewUiTest, TheSurveyImageNeedsAPlateSolvedFirstFrame) {
 
 TEST(ImgViewUiTest, WheelStepsTheZoom) {
   Viewer v;
+  v.Wheel(0);  // no vertical step: nothing, and the next step is not held back
+  EXPECT_EQ(v.dlg->settings.zoom, 32);
   v.Wheel(120);
   EXPECT_EQ(v.dlg->settings.zoom, 64);
   EXPECT_EQ(v.Slider(kZoomSlider).GetPos(), 6);
