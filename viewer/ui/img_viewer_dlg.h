@@ -106,6 +106,10 @@ class CImgViewerDlg : public CResizingDialog {
   void UpdateMenuChecks();
   // Moves the centre (display coordinates) and its sliders.
   void SetCentre(std::int32_t x, std::int32_t y);
+  // Centres the view on an image pixel (truncated), or on a sky position (RA, Dec in degrees)
+  // through the first frame's plate solution.
+  void CenterOnPixel(double x, double y);
+  void CenterOnSky(double ra, double dec);
   void SetZoomPosition(std::int32_t position);
   void UpdateCenterReadout();
   void UpdateZoomText();
