@@ -65,6 +65,13 @@ std::span<const std::uint16_t> StackFrames(ImgFrame& first, std::span<const int>
   return stack ? stack->Pixels() : std::span<const std::uint16_t>{};
 }
 
+// The first frame's static threshold; before a run has set it, three deviations above the
+// median stack's background.
+std::uint16_t StarMaskThreshold(ImgFrame& first) {
+  if (first.staticThreshold != 0) return first.staticThreshold;
+  return static_cast<std::uint16_t>(std::clamp(first.GetThresholdLevel(3.0), 0, 65535));
+}
+
 int ZoomPositionOf(std::int32_t zoom) {
   return zoom > 0 ? static_cast<int>(std::log2(static_cast<double>(zoom))) : 0;
 }
@@ -254,6 +261,10 @@ RenderInputs CImgViewerDlg::MakeRenderInputs(std::span<const std::uint16_t> pixe
   in.settings = settings;
   const TransformParams t = Transform().params;
   in.transform = RenderTransform{t.flipH, t.flipV, t.rotate, t.theta};
+  if (ImgFrame* first = FrameAt(0)) {
+    in.medianStack = first->GetMedianStack();
+    if (settings.starMask) in.starMaskThreshold = StarMaskThreshold(*first);
+  }
   return in;
 }
 

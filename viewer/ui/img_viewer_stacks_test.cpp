@@ -137,6 +137,19 @@ TEST(ImgViewerStacksTest, SelectingSeveralFramesShowsTheirZeroMotionStackByTheSt
   }
 }
 
+TEST(ImgViewerStacksTest, TheStarMaskMarksTheStarsOfTheMedianStackBlue) {
+  StarSet set(3, true);
+  set.dlg->Redraw();
+  const QRgb star = set.ViewColourAt(kFixedStar);
+  EXPECT_EQ(qBlue(star), 255);
+  EXPECT_LT(qRed(star), 64);  // bright, so dark in the inverted grey
+  // The moving star is in frame 0 only: not a star of the median stack.
+  const QRgb moving = set.ViewColourAt(kMoving[0]);
+  EXPECT_EQ(qBlue(moving), 0);
+  EXPECT_LT(qRed(moving), 64);
+  EXPECT_EQ(qBlue(set.ViewColourAt({20, 40})), 0);
+}
+
 TEST(ImgViewerStacksTest, ViewerSettersMoveTheSlidersAndTheLayers) {
   StarSet set;
   CImgViewerDlg& d = *set.dlg;
