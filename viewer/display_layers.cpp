@@ -41,6 +41,12 @@ void SetSecondaryStack(DisplayLayers& layers, std::span<const std::uint16_t> pix
   EnsureLayer(layers, kTrackedLayer);
 }
 
+void SetZeroMotionStack(DisplayLayers& layers, std::span<const std::uint16_t> pixels) {
+  CopyIntoLayer(layers, kZeroMotionLayer, pixels);
+  SetMotionStack(layers, pixels, StackMotion{});
+  layers.hasStacks = true;
+}
+
 void SetZeroMotionImage(DisplayLayers& layers, std::span<const std::uint16_t> pixels,
                         ImgViewerSettings& settings) {
   CopyIntoLayer(layers, kZeroMotionLayer, pixels);

@@ -48,6 +48,9 @@ void SetMotionStack(DisplayLayers& layers, std::span<const std::uint16_t> pixels
 // Into layer 2, with layer 1 allocated as zeros when absent.
 void SetSecondaryStack(DisplayLayers& layers, std::span<const std::uint16_t> pixels,
                        const StackMotion& motion);
+// A zero-motion stack into layers 0 and 1 (layer 2 allocated as zeros when absent); sets
+// hasStacks and keeps the view layer.
+void SetZeroMotionStack(DisplayLayers& layers, std::span<const std::uint16_t> pixels);
 // Into layer 0; sets hasStacks and the view layer 0.
 void SetZeroMotionImage(DisplayLayers& layers, std::span<const std::uint16_t> pixels,
                         ImgViewerSettings& settings);

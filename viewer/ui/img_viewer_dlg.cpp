@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
@@ -48,6 +49,27 @@ void SliderDoubleClick(CWnd* owner, unsigned, Point) {
 PixelFrame PixelFrameOf(const ImgFrame* frame) {
   if (!frame) return {};
   return {frame->pixels(), frame->width(), frame->height()};
+}
+
+// The zero-motion stack of the frames by the stack mode, on the first frame's engine; empty
+// without a device.
+std::span<const std::uint16_t> StackFrames(ImgFrame& first, std::span<const int> frames,
+                                           std::size_t frameCount, std::int32_t stackMode) {
+  std::vector<std::int32_t> flags(frameCount, 0);
+  for (int f : frames)
+    if (f >= 0 && static_cast<std::size_t>(f) < frameCount) flags[static_cast<std::size_t>(f)] = 1;
+  constexpr std::array<double, 4> kNoMotion = {kNoMotionRate, kNoMotionRate, kNoMotionRate,
+                                               kNoMotionRate};
+  const ComputeBuffer* stack = first.StackOnDevice(StackModeKernel(kZeroMotionLayer, stackMode),
+                                                   flags, kNoMotion, {}, kZeroMotionLayer);
+  return stack ? stack->Pixels() : std::span<const std::uint16_t>{};
+}
+
+// The first frame's static threshold; before a run has set it, three deviations above the
+// median stack's background.
+std::uint16_t StarMaskThreshold(ImgFrame& first) {
+  if (first.staticThreshold != 0) return first.staticThreshold;
+  return static_cast<std::uint16_t>(std::clamp(first.GetThresholdLevel(3.0), 0, 65535));
 }
 
 int ZoomPositionOf(std::int32_t zoom) {
@@ -159,8 +181,8 @@ bool CImgViewerDlg::OnInitDialog() {
   SetCentre(frameWidth / 2, frameHeight / 2);
 
   UpdateZoomText();
-  ShowLevel(kContrastGroup, SetContrast(settings, settings.contrast));
-  ShowLevel(kIntensityGroup, SetIntensity(settings, settings.intensity));
+  ShowLevel(kContrastGroup, ::SetContrast(settings, settings.contrast));
+  ShowLevel(kIntensityGroup, ::SetIntensity(settings, settings.intensity));
   FillCrosshairCombo();
   UpdateMenuChecks();
 
@@ -239,6 +261,10 @@ RenderInputs CImgViewerDlg::MakeRenderInputs(std::span<const std::uint16_t> pixe
   in.settings = settings;
   const TransformParams t = Transform().params;
   in.transform = RenderTransform{t.flipH, t.flipV, t.rotate, t.theta};
+  if (ImgFrame* first = FrameAt(0)) {
+    in.medianStack = first->GetMedianStack();
+    if (settings.starMask) in.starMaskThreshold = StarMaskThreshold(*first);
+  }
   return in;
 }
 
@@ -327,8 +353,52 @@ void CImgViewerDlg::ShowFrame(std::int32_t index) {
 }
 
 void CImgViewerDlg::ShowSelection(std::span<const int> frames) {
-  // Several rows make a stack once stacks are shown; until then the first of them is shown.
-  if (!frames.empty()) ShowFrame(frames.front());
+  if (frames.empty()) return;
+  ImgFrame* first = FrameAt(0);
+  const std::span<const std::uint16_t> stack =
+      frames.size() > 1 && first
+          ? StackFrames(*first, frames, mainDlg->runFrames.size(), settings.stackMode)
+          : std::span<const std::uint16_t>{};
+  // Without a device the first row is shown on its own.
+  if (stack.empty()) {
+    ShowFrame(frames.front());
+    return;
+  }
+  SetZeroMotionStack(layers, stack);
+  firstIndex = frames.front();
+  lastIndex = frames.back();
+  levels.forceLevels = true;
+  stackSource = 0;
+  UpdateCenterReadout();
+  Redraw();
+}
+
+void CImgViewerDlg::SetContrast(std::int32_t value) {
+  const LevelSlider level = ::SetContrast(settings, value);
+  contrast_.SetPos(level.position);
+  ShowLevel(kContrastGroup, level);
+}
+
+void CImgViewerDlg::SetIntensity(std::int32_t value) {
+  const LevelSlider level = ::SetIntensity(settings, value);
+  intensity_.SetPos(level.position);
+  ShowLevel(kIntensityGroup, level);
+}
+
+void CImgViewerDlg::ShowZeroMotionImage(std::span<const std::uint16_t> pixels, std::int32_t width,
+                                        std::int32_t height) {
+  ::ShowZeroMotionImage(layers, levels, settings, PixelFrame{pixels, width, height});
+  Redraw();
+}
+
+void CImgViewerDlg::SetMotionStack(std::span<const std::uint16_t> pixels,
+                                   const StackMotion& motion) {
+  ::SetMotionStack(layers, pixels, motion);
+}
+
+void CImgViewerDlg::SetSecondaryStack(std::span<const std::uint16_t> pixels,
+                                      const StackMotion& motion) {
+  ::SetSecondaryStack(layers, pixels, motion);
 }
 
 void CImgViewerDlg::StepImageManagerRow(int delta) {
@@ -395,8 +465,8 @@ void CImgViewerDlg::OnHScroll(int code, int position, CWnd* bar) {
     return bar == &slider ? position : slider.GetPos();
   };
   settings.zoom = 1 << std::clamp(positionOf(zoom_), 0, kZoomSteps);
-  const LevelSlider contrast = SetContrast(settings, positionOf(contrast_) - kLevelOffset);
-  const LevelSlider intensity = SetIntensity(settings, positionOf(intensity_) - kLevelOffset);
+  const LevelSlider contrast = ::SetContrast(settings, positionOf(contrast_) - kLevelOffset);
+  const LevelSlider intensity = ::SetIntensity(settings, positionOf(intensity_) - kLevelOffset);
   if (bar == &horizontal_) centreX = position;
   UpdateCenterReadout();
   Redraw();
@@ -416,11 +486,11 @@ void CImgViewerDlg::OnSliderDoubleClick(int id) {
       break;
     case kContrastSlider:
       contrast_.SetPos(kLevelOffset);
-      ShowLevel(kContrastGroup, SetContrast(settings, 0));
+      ShowLevel(kContrastGroup, ::SetContrast(settings, 0));
       break;
     case kIntensitySlider:
       intensity_.SetPos(kLevelOffset);
-      ShowLevel(kIntensityGroup, SetIntensity(settings, 0));
+      ShowLevel(kIntensityGroup, ::SetIntensity(settings, 0));
       break;
     case kHorizontalSlider:
       horizontal_.SetPos(frameWidth / 2);

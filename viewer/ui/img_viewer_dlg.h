@@ -93,8 +93,18 @@ class CImgViewerDlg : public CResizingDialog {
   DisplayTransform Transform() const;
   // True while the display transform rotates the view, which lifts the clamps of the centre.
   bool RotationInForce() const;
-  // Shows the frames of the image manager's selected rows (frame indices).
+  // Shows the frames of the image manager's selected rows (frame indices); several rows show
+  // their zero-motion stack by the stack mode.
   void ShowSelection(std::span<const int> frames);
+  // Clamped to -1000..1000 and stored; the slider and the caption follow. Neither saves nor
+  // redraws.
+  void SetContrast(std::int32_t value);
+  void SetIntensity(std::int32_t value);
+  // An outside result (width x height) in layer 0 with its own levels; the view redraws.
+  void ShowZeroMotionImage(std::span<const std::uint16_t> pixels, std::int32_t width,
+                           std::int32_t height);
+  void SetMotionStack(std::span<const std::uint16_t> pixels, const StackMotion& motion);
+  void SetSecondaryStack(std::span<const std::uint16_t> pixels, const StackMotion& motion);
   // The image manager's selection moves to the next row (delta > 0) or the previous one.
   void StepImageManagerRow(int delta);
   // Where the image manager of the moment is found; the main window may replace it.
