@@ -1,6 +1,7 @@
 #include "viewer/image_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -152,11 +153,19 @@ void MapStraightRows(const RenderInputs& in, const ValueMapper& mapper, const Co
   }
 }
 
-// Rotated sampling, in bands of columns so that neighbouring rows reuse the frame rows in cache.
+// One view row of the rotated sampling: where its pixels go and its share of the rotation.
+struct RotatedRow {
+  std::uint32_t* out = nullptr;
+  double dySin = 0.0, dyCos = 0.0;
+};
+
+// Rotated sampling, a few rows at a time column by column: the rows of a group read neighbouring
+// frame pixels one after the other, so a frame line is read once for the whole group instead of
+// once a row (rows of a power-of-two width fall into the same cache sets).
 template <class Colour>
 void MapRotatedRows(const RenderInputs& in, const ValueMapper& mapper, const Colour& colour,
                     const SampleGrid& grid, const RowJob& job, std::span<std::uint32_t> buffer) {
-  constexpr std::int32_t kBand = 32;
+  constexpr std::int32_t kGroup = 8;
   const bool plain = !mapper.composite() && !mapper.masksBlue();
   const double cosT = std::cos(in.transform.theta), sinT = std::sin(in.transform.theta);
   const std::int32_t halfW = in.width / 2, halfH = in.height / 2;
@@ -168,22 +177,27 @@ void MapRotatedRows(const RenderInputs& in, const ValueMapper& mapper, const Col
     dxSin[x] = dx * sinT;
   }
   const double w = in.width, h = in.height;
-  for (std::int32_t band = 0; band < job.columns; band += kBand) {
-    const std::int32_t end = std::min(job.columns, band + kBand);
-    for (std::int32_t y = job.jobIndex; y < job.rows; y += job.jobCount) {
-      std::uint32_t* out = buffer.data() + static_cast<std::size_t>(y) * job.columns;
+  std::array<RotatedRow, kGroup> rows;
+  for (std::int32_t first = job.jobIndex * kGroup; first < job.rows;
+       first += kGroup * job.jobCount) {
+    std::int32_t count = 0;
+    for (std::int32_t y = first; y < job.rows && count < kGroup; ++y) {
       const double dy = halfH - grid.RowY(y);
-      const double dySin = dy * sinT, dyCos = dy * cosT;
-      for (std::int32_t x = band; x < end; ++x) {
-        const double X = dxCos[x] - dySin + halfW;
-        const double Y = halfH - (dyCos + dxSin[x]);
+      rows[count++] = {buffer.data() + static_cast<std::size_t>(y) * job.columns, dy * sinT,
+                       dy * cosT};
+    }
+    for (std::int32_t x = 0; x < job.columns; ++x) {
+      for (std::int32_t k = 0; k < count; ++k) {
+        const RotatedRow& row = rows[k];
+        const double X = dxCos[x] - row.dySin + halfW;
+        const double Y = halfH - (row.dyCos + dxSin[x]);
         if (X < 0.0 || Y < 0.0 || X >= w || Y >= h) {
-          out[x] = 0u;
+          row.out[x] = 0u;
           continue;
         }
         const auto ix = static_cast<std::int32_t>(X), iy = static_cast<std::int32_t>(Y);
         const std::uint32_t c = colour(in.pixels[static_cast<std::size_t>(iy) * in.width + ix]);
-        out[x] = plain ? c : mapper.Pixel(ix, iy, c);
+        row.out[x] = plain ? c : mapper.Pixel(ix, iy, c);
       }
     }
   }
