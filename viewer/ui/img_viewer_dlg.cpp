@@ -18,8 +18,12 @@
 #include "platform/ui/menu.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/image_render.h"
+#include "viewer/ui/marker_settings_dlg.h"
+#include "viewer/ui/overlay_settings_dlg.h"
+#include "viewer/ui/transform_display_dlg.h"
 #include "viewer/ui/view_overlay_painter.h"
 #include "viewer/ui/viewer_info_panels_painter.h"
+#include "viewer/ui/viewer_line_fix_preview.h"
 #include "viewer/viewer_coordinates.h"
 
 using platform::LRESULT;
@@ -90,6 +94,7 @@ CImgViewerDlg::CImgViewerDlg(CSkyloomDlg* main, CWnd* parent)
 }
 
 CImgViewerDlg::~CImgViewerDlg() {
+  ReleaseLineFixPreview();
   if (!mainDlg) return;
   mainDlg->viewerKsIterations = 5;
   mainDlg->viewerKsKappa = 2.0f;
@@ -135,6 +140,7 @@ void CImgViewerDlg::RegisterHandlers() {
   AddCommandHandler(kCmdResetContrast, [this] { ResetContrast(); });
   for (int id : {kAutomaticLevelsCommand, kManualLevelsCommand})
     AddCommandHandler(id, [this, id] { OnLevelMode(id); });
+  RegisterToolCommands();
 }
 
 bool CImgViewerDlg::OnInitDialog() {

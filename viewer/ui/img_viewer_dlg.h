@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "foundation/ui/my_edit.h"
@@ -23,8 +24,12 @@
 #include "viewer/viewer_info_panels.h"
 
 class CImageManagerDlg;
+class CMarkerSettingsDlg;
+class COverlaySettingsDlg;
 class CSkyloomDlg;
+class CTransformDisplayDlg;
 class ImgFrame;
+class ViewerLineFixPreview;
 
 constexpr int kImgViewerTemplate = 156;
 constexpr int kImgViewerMenu = 266;
@@ -56,6 +61,10 @@ constexpr int kIterEdit = 1324, kKappaEdit = 1325;
 constexpr int kCmdLargeView = 33228;
 constexpr int kCmdResetView = 33259;
 constexpr int kCmdResetContrast = 33242;
+constexpr int kCmdMarkerSettings = 33239;
+constexpr int kCmdOverlaySettings = 33237;
+constexpr int kCmdTransformDisplay = 33238;
+constexpr int kCmdLineFix = 33868;
 
 // Timers.
 constexpr int kTimerSaveSettings = 6;
@@ -139,6 +148,19 @@ class CImgViewerDlg : public CResizingDialog {
   bool RenderMagnifier(std::span<std::uint32_t> buffer, const ViewPlacement& view);
   void DrawPanels(QPainter& painter, const ViewPlacement& view);
 
+  // The settings windows, each in place of an open one; the marker window opens beside the
+  // viewer.
+  void OpenMarkerSettings();
+  void OpenOverlaySettings();
+  void OpenTransformDisplay();
+  // The main window's Line Fix window, previewing on this view.
+  void OpenLineFix();
+  // Drops a shown outside result (a preview); the frame shows again with its own levels.
+  void ClearPreview();
+  CMarkerSettingsDlg* MarkerSettingsWindow() const { return markerSettingsDlg_.get(); }
+  COverlaySettingsDlg* OverlaySettingsWindow() const { return overlaySettingsDlg_.get(); }
+  CTransformDisplayDlg* TransformDisplayWindow() const { return transformDisplayDlg_.get(); }
+
   // The view state that other windows read and change.
   ImgViewerSettings settings;
   CSkyloomDlg* mainDlg = nullptr;
@@ -159,6 +181,8 @@ class CImgViewerDlg : public CResizingDialog {
 
  private:
   void RegisterHandlers();
+  void RegisterToolCommands();
+  void ReleaseLineFixPreview();
   void SetAnchors();
   void FillCrosshairCombo();
   void OnCrosshairChanged();
@@ -184,4 +208,8 @@ class CImgViewerDlg : public CResizingDialog {
   CFixedButton arrows_[4];
   CMyRichEditCtrl crosshairInfo_, cursorStatus_;
   CMyEdit iter_, kappa_;
+  std::unique_ptr<ViewerLineFixPreview> lineFixPreview_;
+  std::unique_ptr<CMarkerSettingsDlg> markerSettingsDlg_;
+  std::unique_ptr<COverlaySettingsDlg> overlaySettingsDlg_;
+  std::unique_ptr<CTransformDisplayDlg> transformDisplayDlg_;
 };
