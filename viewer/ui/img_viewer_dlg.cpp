@@ -18,6 +18,7 @@
 #include "platform/ui/menu.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/image_render.h"
+#include "viewer/setup_panel_texts.h"
 #include "viewer/ui/marker_settings_dlg.h"
 #include "viewer/ui/overlay_settings_dlg.h"
 #include "viewer/ui/transform_display_dlg.h"
@@ -337,6 +338,7 @@ void CImgViewerDlg::UpdateDisplayOrientation() {
   panels.wcsAvailable = o.hasWcs;
   panels.northAngle = o.north;
   panels.fieldRotation = o.rotation;
+  FillSetupPlateTexts(panels, FrameAt(0), o);
 }
 
 void CImgViewerDlg::ApplyTransformSettings(const TransformDisplaySettings& changed) {

@@ -188,7 +188,8 @@ class CImgViewerDlg : public CResizingDialog {
   void OnCrosshairChanged();
   void OnArrow(int id);
   void OnLevelMode(int command);
-  // The compass fields of the panels from the transform and the first frame's plate solution.
+  // The compass fields and the plate lines of the panels from the transform and the first
+  // frame's plate solution.
   void UpdateDisplayOrientation();
   void OnResetView();
   void ShowLevel(int group, const LevelSlider& level);

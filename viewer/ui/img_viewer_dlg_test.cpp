@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/printf_text.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -135,7 +137,16 @@ TEST(ImgViewerUiTest, TheCompassFollowsThePlateSolutionAndTheAppliedTransform) {
     Viewer v(nullptr, solved);
     CImgViewerDlg& d = *v.dlg;
     EXPECT_EQ(d.panels.wcsAvailable, solved ? 1 : 0);
-    if (!solved) continue;
+    if (!solved) {
+      for (const std::string* text :
+           {&d.panels.plateScaleText, &d.panels.cameraFov, &d.panels.orientationText})
+        EXPECT_EQ(*text, "-----");
+      continue;
+    }
+    // One arcsecond pixels, 64 of them across.
+    EXPECT_EQ(d.panels.plateScaleText, "1.00\"/px");
+    EXPECT_NEAR(d.panels.plateScale, 1.0, 1e-6);
+    EXPECT_EQ(d.panels.cameraFov, "1.1 x 1.1 arcmin");
     const std::optional<PlateOrientation> plate = FirstFrameOrientation(d.FrameAt(0));
     ASSERT_TRUE(plate);
     EXPECT_EQ(d.panels.fieldRotation, plate->rotation);
@@ -153,6 +164,9 @@ TEST(ImgViewerUiTest, TheCompassFollowsThePlateSolutionAndTheAppliedTransform) {
     d.ApplyTransformSettings(flipped);
     EXPECT_EQ(d.panels.compassFlipX, 1);
     EXPECT_EQ(d.panels.compassFlipY, 0);
+    EXPECT_EQ(d.panels.orientationText,
+              PrintfText("[%.1f deg|ccd_flip=%i|img_flip_horz=1|img_flip_vert=0]", plate->rotation,
+                         plate->mirrored ? 1 : 0));
     EXPECT_NE(d.GetDlgItemText(kCrosshairInfo).find("Pixel=(53, 32)"), std::string::npos);
   }
 }
