@@ -178,10 +178,10 @@ void MapRotatedRows(const RenderInputs& in, const ValueMapper& mapper, const Col
   }
   const double w = in.width, h = in.height;
   std::array<RotatedRow, kGroup> rows;
-  for (std::int32_t first = job.jobIndex * kGroup; first < job.rows;
-       first += kGroup * job.jobCount) {
+  // The job's own rows (jobIndex modulo jobCount), kGroup of them at a time.
+  for (std::int32_t first = job.jobIndex; first < job.rows; first += kGroup * job.jobCount) {
     std::int32_t count = 0;
-    for (std::int32_t y = first; y < job.rows && count < kGroup; ++y) {
+    for (std::int32_t y = first; y < job.rows && count < kGroup; y += job.jobCount) {
       const double dy = halfH - grid.RowY(y);
       rows[count++] = {buffer.data() + static_cast<std::size_t>(y) * job.columns, dy * sinT,
                        dy * cosT};
@@ -302,9 +302,24 @@ void MapPixelRows(const RenderInputs& in, std::int32_t viewWidth, std::int32_t v
   MapViewRows(in, mapper, table, viewWidth, viewHeight, jobIndex, jobCount, buffer);
 }
 
+namespace {
+
+// Nothing to show (no frame, or one smaller than the view expects): a black view, not the last
+// picture.
+void ClearView(std::int32_t viewWidth, std::int32_t viewHeight, std::span<std::uint32_t> buffer) {
+  if (viewWidth <= 0 || viewHeight <= 0) return;
+  const std::size_t n = std::min(buffer.size(), PixelCount(viewWidth, viewHeight));
+  std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n), 0u);
+}
+
+}  // namespace
+
 void MapPixelsThreaded(const RenderInputs& in, std::int32_t viewWidth, std::int32_t viewHeight,
                        std::span<std::uint32_t> buffer, std::int32_t workerCount) {
-  if (!InputsUsable(in, viewWidth, viewHeight, buffer)) return;
+  if (!InputsUsable(in, viewWidth, viewHeight, buffer)) {
+    ClearView(viewWidth, viewHeight, buffer);
+    return;
+  }
   const std::int32_t n = std::max(1, workerCount);
   const ValueMapper mapper(in);
   const std::vector<std::uint32_t> table = BuildColourTable(mapper);
@@ -322,8 +337,10 @@ void MapPixelsThreaded(const RenderInputs& in, std::int32_t viewWidth, std::int3
 
 void RenderMagnifier(const RenderInputs& in, std::int32_t magnifier, std::int32_t viewWidth,
                      std::int32_t viewHeight, std::span<std::uint32_t> buffer) {
-  if (!InputsUsable(in, kMagnifierSize, kMagnifierSize, buffer) || magnifier < 0 ||
-      magnifier >= kNoMagnifier || viewWidth <= 0 || viewHeight <= 0) {
+  if (magnifier < 0 || magnifier >= kNoMagnifier) return;
+  if (!InputsUsable(in, kMagnifierSize, kMagnifierSize, buffer) || viewWidth <= 0 ||
+      viewHeight <= 0) {
+    ClearView(kMagnifierSize, kMagnifierSize, buffer);
     return;
   }
   const double m = static_cast<double>(1 << (magnifier + 1));

@@ -226,20 +226,36 @@ TEST_F(ImageRenderTest, StarMaskInvertsAndMarksMedianStars) {
 }
 
 TEST_F(ImageRenderTest, JobsWriteOnlyTheirRows) {
-  const RenderInputs in = Inputs();
-  std::vector<std::uint32_t> out(kSide * kSide, 0xDEADBEEF);
-  MapPixelRows(in, kSide, kSide, 1, 3, out);
-  for (int y = 0; y < kSide; ++y) {
-    const std::uint32_t expected = y % 3 == 1 ? Grey(ExpectedByte(Ramp(0, y), 0)) : 0xDEADBEEF;
-    ASSERT_EQ(out[y * kSide], expected) << y;
-  }
-  EXPECT_EQ(Render(in), [&] {
+  for (bool rotate : {false, true}) {
+    SCOPED_TRACE(rotate);
+    RenderInputs in = Inputs();
+    in.transform.rotate = rotate;
+    in.transform.theta = 0.3;
+    std::vector<std::uint32_t> out(kSide * kSide, 0xDEADBEEF);
+    MapPixelRows(in, kSide, kSide, 1, 3, out);
+    for (int y = 0; y < kSide; ++y) {
+      const bool own = y % 3 == 1;
+      ASSERT_EQ(out[y * kSide + kSide / 2] != 0xDEADBEEF, own) << y;
+      if (!rotate)
+        ASSERT_EQ(out[y * kSide], own ? Grey(ExpectedByte(Ramp(0, y), 0)) : 0xDEADBEEF) << y;
+    }
     std::vector<std::uint32_t> whole(kSide * kSide);
     MapPixelRows(in, kSide, kSide, 0, 1, whole);
-    return whole;
-  }());
+    EXPECT_EQ(Render(in), whole);
+  }
   EXPECT_GE(RenderWorkerCount(), 1);
   EXPECT_LE(RenderWorkerCount(), 6);
+}
+
+TEST_F(ImageRenderTest, NothingToRenderLeavesABlackView) {
+  RenderInputs in = Inputs();
+  in.pixels = in.pixels.first(in.pixels.size() / 2);  // a frame smaller than its stated size
+  std::vector<std::uint32_t> out(kSide * kSide, 0xDEADBEEF);
+  MapPixelsThreaded(in, kSide, kSide, out, 3);
+  EXPECT_EQ(std::count(out.begin(), out.end(), 0u), kSide * kSide);
+  std::vector<std::uint32_t> magnified(kMagnifierSize * kMagnifierSize, 0xDEADBEEF);
+  RenderMagnifier(in, 1, kSide, kSide, magnified);
+  EXPECT_EQ(std::count(magnified.begin(), magnified.end(), 0u), kMagnifierSize * kMagnifierSize);
 }
 
 TEST_F(ImageRenderTest, MagnifierEnlargesAroundTheViewCentre) {

@@ -135,6 +135,7 @@ struct CometRings {
 // at each redraw (a window that is not open leaves its member empty).
 struct ViewOverlayInputs {
   ImgViewerSettings viewer;  // crosshair and the star-list toggles
+  bool blank = false;        // no image drawn (the layer-2 message): no buffer overlays
   ViewMapping view;
   std::int32_t frameWidth = 0, frameHeight = 0;  // 0: no frame loaded
   ForwardTransform transform;

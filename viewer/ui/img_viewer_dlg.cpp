@@ -301,6 +301,7 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   SelectOverlayFont(painter);
   ViewOverlayInputs in;
   in.viewer = settings;
+  in.blank = IsBlankView(layers, settings.viewLayer);
   in.view = ViewMapping{view.zoom, view.centre.x, view.centre.y, view.viewWidth, view.viewHeight};
   in.frameWidth = frameWidth;
   in.frameHeight = frameHeight;

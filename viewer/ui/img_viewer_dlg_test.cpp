@@ -275,10 +275,12 @@ TEST(ImgViewUiTest, PaintsWhatTheRendererDrawsAndBlanksLayerTwoWithoutStacks) {
   EXPECT_EQ(seen.halfHeight, view.GetClientRect().Height() / 2);
   EXPECT_EQ(view.ViewImage().pixel(3, 3), 0xFF123457u);
   EXPECT_EQ(view.ViewImage().pixel(view.ViewWidth() / 2, view.ViewHeight() / 2), 0xFF123457u);
+  EXPECT_EQ(view.ViewImage().pixel(view.ViewWidth() / 2, 3), 0xFFFF0000u);  // the crosshair
 
   v.dlg->settings.viewLayer = 2;
   view.Redraw();
   EXPECT_EQ(view.ViewImage().pixel(3, 3), 0xFF000000u);
+  EXPECT_EQ(view.ViewImage().pixel(view.ViewWidth() / 2, 3), 0xFF000000u);  // no overlays
   bool red = false;
   for (int x = 0; x < view.ViewWidth() && !red; ++x)
     red = qRed(view.ViewImage().pixel(x, view.ViewHeight() / 2)) > 128;

@@ -60,7 +60,8 @@ void DrawViewOverlays(QPainter& painter, const ViewOverlayInputs& inputs) {
   layer.fill(Qt::transparent);
   OverlayBuffer buffer{
       {reinterpret_cast<std::uint32_t*>(layer.bits()), std::size_t(w) * h}, w, h, 0xFF000000};
-  const std::vector<KnownObjectLabel> labels = DrawBufferOverlays(buffer, inputs);
+  const std::vector<KnownObjectLabel> labels =
+      inputs.blank ? std::vector<KnownObjectLabel>{} : DrawBufferOverlays(buffer, inputs);
   painter.drawImage(0, 0, layer);
   if (inputs.frameWidth <= 0) return;
   DrawApertureRings(painter, inputs, w, h);
