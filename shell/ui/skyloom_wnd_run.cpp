@@ -10,6 +10,7 @@
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tracker/ui/run_dialogs.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 using platform::Message;
 
@@ -86,6 +87,10 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       return true;
     case MSG_CATALOG_LOADED:
       main_.StartEvalImages(m.lParam != 0);
+      return true;
+    case MSG_VIEWER_HOLD_LARGE_VIEW:
+      if (imageViewer_ && imageViewer_->IsWindow())
+        imageViewer_->HoldLargeView(static_cast<int>(m.wParam));
       return true;
     default:
       return StartRunModeMessage(m.id);

@@ -633,6 +633,15 @@ void CImgViewerDlg::SetLargeView(bool on) {
   UpdateMenuChecks();
 }
 
+void CImgViewerDlg::HoldLargeView(int code) {
+  if (code == 1) {
+    largeViewHeld_ = settings.largeView != 0;
+    SetLargeView(false);
+  } else if (code == 2) {
+    SetLargeView(largeViewHeld_);
+  }
+}
+
 void CImgViewerDlg::UpdateMenuChecks() {
   platform::ui::CMenu* menu = GetMenu();
   if (!menu) return;

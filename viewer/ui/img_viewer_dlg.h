@@ -40,6 +40,8 @@ constexpr unsigned MSG_VIEWER_SHOW_BUFFER = 32799;
 constexpr unsigned MSG_VIEWER_ORBIT_RESULT = 32838;
 constexpr unsigned MSG_VIEWER_KNOWN_OBJECTS = 32774;
 constexpr unsigned MSG_VIEWER_VIDEO_RESULT = 32771;
+// To the main window: wParam 1 switches Large View off around another window, 2 restores it.
+constexpr unsigned MSG_VIEWER_HOLD_LARGE_VIEW = 32809;
 
 // Controls.
 constexpr int kZoomSlider = 1050;
@@ -122,6 +124,8 @@ class CImgViewerDlg : public CResizingDialog {
   }
 
   void SetLargeView(bool on);
+  // Code 1 remembers Large View and switches it off; code 2 restores what was remembered.
+  void HoldLargeView(int code);
   void UpdateMenuChecks();
   // Moves the centre (display coordinates) and its sliders.
   void SetCentre(std::int32_t x, std::int32_t y);
@@ -209,6 +213,7 @@ class CImgViewerDlg : public CResizingDialog {
   CFixedButton arrows_[4];
   CMyRichEditCtrl crosshairInfo_, cursorStatus_;
   CMyEdit iter_, kappa_;
+  bool largeViewHeld_ = false;
   std::unique_ptr<ViewerLineFixPreview> lineFixPreview_;
   std::unique_ptr<CMarkerSettingsDlg> markerSettingsDlg_;
   std::unique_ptr<COverlaySettingsDlg> overlaySettingsDlg_;
