@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QTest>
 
 #include "platform/ui/dialog.h"
+#include "viewer/ui/button_bitmaps.h"
 
 namespace {
 
@@ -45,6 +47,28 @@ TEST(FixedButtonUiTest, TwoQuickClicksGiveTwoCommands) {
     QTest::mouseClick(widget, Qt::LeftButton);
     EXPECT_EQ(dlg.commands, 3);
   }
+}
+
+// The pictures replace the text; the pressed one shows while the button is down.
+TEST(FixedButtonUiTest, ShowsItsPicturesUpAndPressed) {
+  ButtonDlg dlg;
+  ASSERT_TRUE(dlg.Create(9000, nullptr));
+  auto* widget = qobject_cast<QAbstractButton*>(dlg.button.GetWidget());
+  ASSERT_TRUE(widget);
+  dlg.button.LoadBitmaps("BLEFTU", "BLEFTD");
+  EXPECT_TRUE(widget->text().isEmpty());
+  const QSize size = widget->iconSize();
+  const QImage up = ButtonBitmap("BLEFTU", size.width(), size.height()).toImage();
+  const QImage down = ButtonBitmap("BLEFTD", size.width(), size.height()).toImage();
+  EXPECT_NE(up, down);
+  EXPECT_TRUE(ButtonBitmap("BNONE", 10, 10).isNull());
+  const auto shown = [&] { return widget->icon().pixmap(size).toImage(); };
+  EXPECT_EQ(shown(), up);
+  QTest::mousePress(widget, Qt::LeftButton);
+  EXPECT_EQ(shown(), down);
+  QTest::mouseRelease(widget, Qt::LeftButton);
+  EXPECT_EQ(shown(), up);
+  EXPECT_EQ(dlg.commands, 1);
 }
 
 }  // namespace

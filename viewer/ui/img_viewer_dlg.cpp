@@ -193,12 +193,23 @@ bool CImgViewerDlg::OnInitDialog() {
   FillCrosshairCombo();
   UpdateMenuChecks();
 
+  LoadArrowBitmaps();
   SetAnchors();
   const platform::ui::Rect r = GetWindowRect();
   windowAspect = r.Height() > 0 ? static_cast<double>(r.Width()) / r.Height() : 1.0;
   cursorStatus_.ShowWindow(settings.cursorInfo ? platform::ui::SW_SHOW : platform::ui::SW_HIDE);
   SetTimer(kTimerFirstRedraw, 1);
   return true;
+}
+
+void CImgViewerDlg::LoadArrowBitmaps() {
+  // In the order of arrows_: up, down, left, right.
+  constexpr std::array<std::array<const char*, 2>, 4> kNames = {
+      {{"BUPU", "BUPD"}, {"BDOWNU", "BDOWND"}, {"BLEFTU", "BLEFTD"}, {"BRIGHTU", "BRIGHTD"}}};
+  for (int i = 0; i < 4; ++i) arrows_[i].LoadBitmaps(kNames[i][0], kNames[i][1]);
+  CFixedButton& left = arrows_[2];
+  const platform::ui::Rect r = left.GetWindowRect();
+  left.MoveWindow(r.left + 1, r.top, r.Width(), r.Height());
 }
 
 void CImgViewerDlg::SetAnchors() {

@@ -188,6 +188,7 @@ class CImgViewerDlg : public CResizingDialog {
   void RegisterToolCommands();
   void ReleaseLineFixPreview();
   void SetAnchors();
+  void LoadArrowBitmaps();
   void FillCrosshairCombo();
   void OnCrosshairChanged();
   void OnArrow(int id);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include "foundation/printf_text.h"
 
 #include <QApplication>
@@ -99,6 +101,20 @@ TEST(ImgViewerUiTest, SlidersSetTheViewAndADragIsSavedByTheTimer) {
   EXPECT_EQ(v.Stored().zoom, 32);
   EXPECT_EQ(v.Stored().contrast, 0);
   EXPECT_EQ(v.Stored().intensity, 0);
+}
+
+TEST(ImgViewerUiTest, ArrowButtonsShowPicturesAndTheLeftOneMovesOnePixelRight) {
+  Viewer v;
+  for (int id : {kArrowUp, kArrowDown, kArrowLeft, kArrowRight}) {
+    auto* button = qobject_cast<QAbstractButton*>(v.dlg->GetDlgItem(id)->GetWidget());
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->text().isEmpty()) << id;
+    EXPECT_FALSE(button->icon().isNull()) << id;
+  }
+  // 68 pixels apart in the template.
+  EXPECT_EQ(v.dlg->GetDlgItem(kArrowRight)->GetWindowRect().left -
+                v.dlg->GetDlgItem(kArrowLeft)->GetWindowRect().left,
+            67);
 }
 
 TEST(ImgViewerUiTest, ArrowsMoveTheCentreWithinTheFrame) {
