@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "astrometry/ui/star_extraction_dlg.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/message_box.h"
@@ -25,6 +26,7 @@
 #include "viewer/ui/view_overlay_painter.h"
 #include "viewer/ui/viewer_info_panels_painter.h"
 #include "viewer/ui/viewer_line_fix_preview.h"
+#include "viewer/ui/viewer_star_extraction.h"
 #include "viewer/viewer_coordinates.h"
 
 using platform::LRESULT;
@@ -142,6 +144,7 @@ void CImgViewerDlg::RegisterHandlers() {
   for (int id : {kAutomaticLevelsCommand, kManualLevelsCommand})
     AddCommandHandler(id, [this, id] { OnLevelMode(id); });
   RegisterToolCommands();
+  RegisterDisplayCommands();
 }
 
 bool CImgViewerDlg::OnInitDialog() {
@@ -197,7 +200,7 @@ bool CImgViewerDlg::OnInitDialog() {
   SetAnchors();
   const platform::ui::Rect r = GetWindowRect();
   windowAspect = r.Height() > 0 ? static_cast<double>(r.Width()) / r.Height() : 1.0;
-  cursorStatus_.ShowWindow(settings.cursorInfo ? platform::ui::SW_SHOW : platform::ui::SW_HIDE);
+  ShowCursorStatus();
   SetTimer(kTimerFirstRedraw, 1);
   return true;
 }
@@ -210,6 +213,10 @@ void CImgViewerDlg::LoadArrowBitmaps() {
   CFixedButton& left = arrows_[2];
   const platform::ui::Rect r = left.GetWindowRect();
   left.MoveWindow(r.left + 1, r.top, r.Width(), r.Height());
+}
+
+void CImgViewerDlg::ShowCursorStatus() {
+  cursorStatus_.ShowWindow(settings.cursorInfo ? platform::ui::SW_SHOW : platform::ui::SW_HIDE);
 }
 
 void CImgViewerDlg::SetAnchors() {
@@ -320,6 +327,7 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
     const PixelPosition d = transform.ImageToDisplay(PixelPosition{p.x, p.y});
     return ViewPoint{d.x, d.y};
   };
+  in.extractedSources = ExtractedSourcePoints();
   in.markerSettings = overlays.markerSettings;
   in.firstIndex = firstIndex;
   in.lastIndex = lastIndex;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "foundation/ui/my_edit.h"
 #include "foundation/ui/my_rich_edit_ctrl.h"
@@ -25,11 +26,13 @@
 
 class CImageManagerDlg;
 class CMarkerSettingsDlg;
+class CStarExtractionDlg;
 class COverlaySettingsDlg;
 class CSkyloomDlg;
 class CTransformDisplayDlg;
 class ImgFrame;
 class ViewerLineFixPreview;
+class ViewerStarExtraction;
 
 constexpr int kImgViewerTemplate = 156;
 constexpr int kImgViewerMenu = 266;
@@ -161,6 +164,9 @@ class CImgViewerDlg : public CResizingDialog {
   void OpenLineFix();
   // Drops a shown outside result (a preview); the frame shows again with its own levels.
   void ClearPreview();
+  // The last drawn view as a PNG file.
+  bool SaveViewPng(const std::string& path) const;
+  CStarExtractionDlg* StarExtractionWindow() const { return starExtraction_.get(); }
   CMarkerSettingsDlg* MarkerSettingsWindow() const { return markerSettingsDlg_.get(); }
   COverlaySettingsDlg* OverlaySettingsWindow() const { return overlaySettingsDlg_.get(); }
   CTransformDisplayDlg* TransformDisplayWindow() const { return transformDisplayDlg_.get(); }
@@ -186,6 +192,15 @@ class CImgViewerDlg : public CResizingDialog {
  private:
   void RegisterHandlers();
   void RegisterToolCommands();
+  void RegisterDisplayCommands();
+  // Flips a switch of the settings (clearing another one when it comes on), saves and redraws.
+  void ToggleSaved(std::uint8_t ImgViewerSettings::*field,
+                   std::uint8_t ImgViewerSettings::*clearedWhenOn = nullptr);
+  void ToggleExtractedSources();
+  std::span<const ViewPoint> ExtractedSourcePoints() const;
+  void ShowCursorStatus();
+  void SaveViewPngAsked();
+  void ShowZeroPoint();
   void ReleaseLineFixPreview();
   void SetAnchors();
   void LoadArrowBitmaps();
@@ -216,6 +231,8 @@ class CImgViewerDlg : public CResizingDialog {
   CMyEdit iter_, kappa_;
   bool largeViewHeld_ = false;
   std::unique_ptr<ViewerLineFixPreview> lineFixPreview_;
+  std::unique_ptr<ViewerStarExtraction> starExtractionView_;
+  std::unique_ptr<CStarExtractionDlg> starExtraction_;
   std::unique_ptr<CMarkerSettingsDlg> markerSettingsDlg_;
   std::unique_ptr<COverlaySettingsDlg> overlaySettingsDlg_;
   std::unique_ptr<CTransformDisplayDlg> transformDisplayDlg_;
