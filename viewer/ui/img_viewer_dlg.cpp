@@ -142,6 +142,7 @@ void CImgViewerDlg::RegisterHandlers() {
   for (int id : {kAutomaticLevelsCommand, kManualLevelsCommand})
     AddCommandHandler(id, [this, id] { OnLevelMode(id); });
   RegisterToolCommands();
+  RegisterLocateCommands();
 }
 
 bool CImgViewerDlg::OnInitDialog() {

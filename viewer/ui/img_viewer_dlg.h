@@ -182,6 +182,7 @@ class CImgViewerDlg : public CResizingDialog {
  private:
   void RegisterHandlers();
   void RegisterToolCommands();
+  void RegisterLocateCommands();
   void ReleaseLineFixPreview();
   void SetAnchors();
   void FillCrosshairCombo();
