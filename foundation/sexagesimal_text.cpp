@@ -184,19 +184,23 @@ std::array<std::string, 3> SplitSexagesimal(std::string_view text) {
   return out;
 }
 
+RaDec SexagesimalPartsToDegrees(double hours, double minutes, double seconds, double degrees,
+                                double arcminutes, double arcseconds, bool negative) {
+  double h = std::fabs(hours) + minutes / 60.0 + seconds / 3600.0;
+  if (hours < 0.0) h = -h;
+  double ra = std::fmod(h / 24.0 * 360.0 + 720.0, 360.0);
+  if (ra < 0.0) ra += 360.0;
+  const double dec = std::fabs(degrees) + arcminutes / 60.0 + arcseconds / 3600.0;
+  return {ra, negative ? -dec : dec};
+}
+
 RaDec ParseRaDecText(std::string_view raText, std::string_view decText) {
   const auto ra = SplitSexagesimal(raText);
-  const double h = ReadLeadingDouble(ra[0]);
-  double hours = std::fabs(h) + ReadLeadingDouble(ra[1]) / 60.0 + ReadLeadingDouble(ra[2]) / 3600.0;
-  if (h < 0.0) hours = -hours;
-  double raDegrees = std::fmod(hours / 24.0 * 360.0 + 720.0, 360.0);
-  if (raDegrees < 0.0) raDegrees += 360.0;
-
   const auto dec = SplitSexagesimal(decText);
-  double decDegrees = std::fabs(ReadLeadingDouble(dec[0])) + ReadLeadingDouble(dec[1]) / 60.0 +
-                      ReadLeadingDouble(dec[2]) / 3600.0;
-  if (!decText.empty() && decText.front() == '-') decDegrees = -decDegrees;
-  return {raDegrees, decDegrees};
+  return SexagesimalPartsToDegrees(ReadLeadingDouble(ra[0]), ReadLeadingDouble(ra[1]),
+                                   ReadLeadingDouble(ra[2]), ReadLeadingDouble(dec[0]),
+                                   ReadLeadingDouble(dec[1]), ReadLeadingDouble(dec[2]),
+                                   !decText.empty() && decText.front() == '-');
 }
 
 std::optional<RaDec> ParseCoordinatePair(std::string_view text) {

@@ -26,6 +26,12 @@ struct RaDecFields {
 // RA and Dec in the default forms of FormatSexagesimal, split into their fields.
 RaDecFields FormatRaDecFields(double ra, double dec);
 
+// Hours, minutes and seconds of RA and degrees, arcminutes and arcseconds of Dec in degrees,
+// RA in 0 to 360. Negative hours subtract their minutes and seconds; the sign of the Dec comes
+// from the flag alone, so a degrees field of -0 stays negative.
+RaDec SexagesimalPartsToDegrees(double hours, double minutes, double seconds, double degrees,
+                                double arcminutes, double arcseconds, bool negative);
+
 // Up to three fields separated by blanks or colons, each cut at 39 characters; a line feed or
 // carriage return ends the text. A fourth or later field that ends the text is the third.
 std::array<std::string, 3> SplitSexagesimal(std::string_view text);

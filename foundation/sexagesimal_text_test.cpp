@@ -93,6 +93,26 @@ TEST(SexagesimalTextTest, ParsesRaAndDecTexts) {
   }
 }
 
+TEST(SexagesimalTextTest, PartsGiveDegreesWithTheSignOfTheFlag) {
+  struct Case {
+    double h, m, s, d, dm, ds;
+    bool negative;
+    double raDeg, decDeg;
+  };
+  const Case cases[] = {
+      {0, 42, 0, -0.0, 30, 0, true, 10.5, -0.5},  // -00 keeps its sign through the flag
+      {-1, 30, 0, -5, 30, 0, false, 337.5, 5.5},  // negative hours subtract the minutes
+      {25, 0, 0, 10, 0, 36, true, 15, -10.01},    // past 24 hours wraps
+      {23, 59, 60, 0, 0, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raDeg);
+    const RaDec p = SexagesimalPartsToDegrees(c.h, c.m, c.s, c.d, c.dm, c.ds, c.negative);
+    EXPECT_NEAR(p.ra, c.raDeg, 1e-9);
+    EXPECT_NEAR(p.dec, c.decDeg, 1e-12);
+  }
+}
+
 TEST(SexagesimalTextTest, ParsesFreeFormPairs) {
   struct Case {
     const char* text;

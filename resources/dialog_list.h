@@ -59,5 +59,7 @@ const platform::ui::DialogTemplate& OverlaySettingsDialog();      // 339
 const platform::ui::DialogTemplate& MarkerSettingsDialog();       // 553
 const platform::ui::DialogTemplate& TransformDisplay();           // 549
 const platform::ui::DialogTemplate& ImgViewer();                  // 156
+const platform::ui::DialogTemplate& CustomObject();               // 167
+const platform::ui::DialogTemplate& CustomObjectPixel();          // 195
 
 }  // namespace resources::dialogs

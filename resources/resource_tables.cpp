@@ -69,6 +69,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::MarkerSettingsDialog(),
              &dialogs::TransformDisplay(),
              &dialogs::ImgViewer(),
+             &dialogs::CustomObject(),
+             &dialogs::CustomObjectPixel(),
          }) {
       m[t->id] = t;
     }

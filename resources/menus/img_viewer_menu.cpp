@@ -24,7 +24,8 @@ const std::vector<MenuTemplateItem>& ImgViewerMenu() {
                  MenuPopup("Levels", {MenuItem("Automatic", 33363), MenuItem("Manual", 33364)}),
                  MenuSeparator(), MenuItem("Catalog Stars", 32882),
                  MenuItem("Centroid Crosshairs", 33024), MenuItem("Extracted Sources", 33365),
-                 MenuItem("Cursor Info", 33434)}),
+                 MenuItem("Cursor Info", 33434), MenuSeparator(),
+                 MenuItem("Center on &RA/Dec", 32850), MenuItem("Center on X/Y", 32851)}),
       MenuPopup(
           "&Photometry",
           {MenuItem("Show Photometry Stars", 33344), MenuItem("Calibrated Magnitudes", 33713),

@@ -145,6 +145,7 @@ void CImgViewerDlg::RegisterHandlers() {
     AddCommandHandler(id, [this, id] { OnLevelMode(id); });
   RegisterToolCommands();
   RegisterDisplayCommands();
+  RegisterLocateCommands();
 }
 
 bool CImgViewerDlg::OnInitDialog() {

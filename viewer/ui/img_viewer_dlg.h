@@ -201,6 +201,7 @@ class CImgViewerDlg : public CResizingDialog {
   void ShowCursorStatus();
   void SaveViewPngAsked();
   void ShowZeroPoint();
+  void RegisterLocateCommands();
   void ReleaseLineFixPreview();
   void SetAnchors();
   void LoadArrowBitmaps();
