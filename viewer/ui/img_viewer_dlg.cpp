@@ -330,6 +330,7 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   };
   in.extractedSources = ExtractedSourcePoints();
   in.markerSettings = overlays.markerSettings;
+  in.markers = {marker1.Overlay(), marker2.Overlay()};
   in.firstIndex = firstIndex;
   in.lastIndex = lastIndex;
   DrawViewOverlays(painter, in);

@@ -23,6 +23,7 @@
 #include "viewer/ui/img_view_ctrl.h"
 #include "viewer/view_overlays.h"
 #include "viewer/viewer_info_panels.h"
+#include "viewer/viewer_marker.h"
 
 class CImageManagerDlg;
 class CMarkerSettingsDlg;
@@ -155,6 +156,15 @@ class CImgViewerDlg : public CResizingDialog {
   bool RenderMagnifier(std::span<std::uint32_t> buffer, const ViewPlacement& view);
   void DrawPanels(QPainter& painter, const ViewPlacement& view);
 
+  // Marker 0 or 1 at the view centre (atCentre) or under the cursor, on the star's centroid
+  // when asked; the view redraws.
+  void SetMarker(int index, bool centroid, bool atCentre);
+  // The marker placed on the frames now shown where it is; a placement by mouse follows.
+  void SelectMarker(int index);
+  // Moves a marker to an image position; the view redraws.
+  void MoveMarker(int index, double x, double y);
+  ViewerMarker& Marker(int index) { return index == 0 ? marker1 : marker2; }
+
   // The settings windows, each in place of an open one; the marker window opens beside the
   // viewer.
   void OpenMarkerSettings();
@@ -188,6 +198,7 @@ class CImgViewerDlg : public CResizingDialog {
   TransformDisplaySettings transformSettings;
   ViewOverlayState overlays;
   ViewerInfoPanels panels;
+  ViewerMarker marker1, marker2;
 
  private:
   void RegisterHandlers();
