@@ -5,6 +5,7 @@
 #include "charts/ui/graph_residual_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 using namespace platform::ui;
 
@@ -19,8 +20,10 @@ void CSkyloomWnd::OpenImgStats(CWnd* parent) {
 CImgStatsReportDlg* CSkyloomWnd::NewImgStatsReport() {
   imgStatsReport_.reset();
   OpenGraphResidual(false);
-  // No image viewer yet: choosing a row centres nothing until the viewer sets centreOnPixel.
   ImgStatsReportLinks links;
+  links.centreOnPixel = [this](double x, double y) {
+    if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->CenterOnPixel(x, y);
+  };
   links.openPlotGraph = [this] { return OpenPlotGraph(); };
   links.medianResidual = [this] { OpenGraphResidual(true); };
   imgStatsReport_ = std::make_unique<CImgStatsReportDlg>(std::move(links), this);
