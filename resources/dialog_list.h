@@ -59,5 +59,6 @@ const platform::ui::DialogTemplate& OverlaySettingsDialog();      // 339
 const platform::ui::DialogTemplate& MarkerSettingsDialog();       // 553
 const platform::ui::DialogTemplate& TransformDisplay();           // 549
 const platform::ui::DialogTemplate& ImgViewer();                  // 156
+const platform::ui::DialogTemplate& StarInfo();                   // 592
 
 }  // namespace resources::dialogs

@@ -69,6 +69,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::MarkerSettingsDialog(),
              &dialogs::TransformDisplay(),
              &dialogs::ImgViewer(),
+             &dialogs::StarInfo(),
          }) {
       m[t->id] = t;
     }
