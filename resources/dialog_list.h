@@ -61,5 +61,6 @@ const platform::ui::DialogTemplate& TransformDisplay();           // 549
 const platform::ui::DialogTemplate& ImgViewer();                  // 156
 const platform::ui::DialogTemplate& CustomObject();               // 167
 const platform::ui::DialogTemplate& CustomObjectPixel();          // 195
+const platform::ui::DialogTemplate& StarInfo();                   // 592
 
 }  // namespace resources::dialogs

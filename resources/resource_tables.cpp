@@ -71,6 +71,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ImgViewer(),
              &dialogs::CustomObject(),
              &dialogs::CustomObjectPixel(),
+             &dialogs::StarInfo(),
          }) {
       m[t->id] = t;
     }

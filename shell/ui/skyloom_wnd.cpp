@@ -9,6 +9,7 @@
 #include <set>
 
 #include "astrometry/align_command_line.h"
+#include "astrometry/catalog_bands.h"
 #include "astrometry/source_extraction_run.h"
 #include "astrometry/ui/align_images_dlg.h"
 #include "astrometry/ui/img_stats_dlg.h"
@@ -50,7 +51,10 @@
 #include "shell/ui/user_guide.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
+#include "viewer/star_at_pixel.h"
+#include "viewer/star_info_text.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/star_info_dlg.h"
 
 using namespace platform::ui;
 using platform::LRESULT;
@@ -505,6 +509,26 @@ void CSkyloomWnd::OpenCalibrate() {
 void CSkyloomWnd::OpenLineFixer() {
   OpenToolWindow(lineFixer_, ToolWindowKind::kReplace,
                  [this] { return std::make_unique<CLineFixerDlg>(&main_); });
+}
+
+CStarInfoDlg* CSkyloomWnd::OpenStarInfo() {
+  return OpenToolWindow(starInfo_, ToolWindowKind::kSingleRaised,
+                        [this] { return std::make_unique<CStarInfoDlg>(this); });
+}
+
+bool CSkyloomWnd::ShowStarInfoAtPixel(double x, double y, std::span<const VariableStar> variables) {
+  const StarAtPixel found = FindStarAtPixel(main_, variables, x, y);
+  if (found.empty()) return false;
+  CStarInfoDlg* window = OpenStarInfo();
+  if (!found.catalog) {
+    window->ShowVariableStar(*found.variable);
+    return true;
+  }
+  const int shown = imageViewer_ ? imageViewer_->firstIndex : 0;
+  window->ShowCatalogStar(*found.catalog, StarColorIndex(*found.catalog),
+                          GetCatalogStarMagnitude(main_.starCatalog, *found.catalog, shown),
+                          found.variable);
+  return true;
 }
 
 void CSkyloomWnd::BringMainWindowToFront() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "foundation/ui/base_dialog.h"
@@ -37,6 +38,8 @@ class CGraphResidualDlg;
 class CImgStatsDlg;
 class CImgStatsReportDlg;
 class CImgViewerDlg;
+class CStarInfoDlg;
+struct VariableStar;
 class ImageManagerRunPort;
 struct StarStatRecord;
 class RunDialogs;
@@ -125,6 +128,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // A new image viewer on the run's frames in place of an open one.
   CImgViewerDlg* OpenImageViewer();
   void CloseImageViewer();
+  // The one Star Information window, built on first use, shown and raised.
+  CStarInfoDlg* OpenStarInfo();
+  // Shows the catalog star or variable star at an image pixel; false when there is none.
+  bool ShowStarInfoAtPixel(double x, double y, std::span<const VariableStar> variables = {});
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
@@ -158,6 +165,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CImgStatsDlg* ImgStats() const { return imgStats_.get(); }
   CImgStatsReportDlg* ImgStatsReport() const { return imgStatsReport_.get(); }
   CImgViewerDlg* ImageViewer() const { return imageViewer_.get(); }
+  CStarInfoDlg* StarInfo() const { return starInfo_.get(); }
 
  private:
   void RegisterCommands();
@@ -226,4 +234,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
   std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
   std::unique_ptr<CImgViewerDlg> imageViewer_;
+  std::unique_ptr<CStarInfoDlg> starInfo_;
 };

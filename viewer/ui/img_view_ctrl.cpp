@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "resources/resource_tables.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/widget_event_hook.h"
 
@@ -340,7 +341,51 @@ bool CImgViewCtrl::OnCommand(int id, int code) {
       platform::MessageBox(GetSafeHwnd(), "Image is not plate solved", "Error", platform::MB_OK);
     return true;
   }
+  if (id == kCmdViewStarInfo) {
+    OnViewStarInfo();
+    return true;
+  }
+  if (id == kCmdAddActiveCompStar) {
+    OnAddActiveCompStar();
+    return true;
+  }
   // The other commands of the menu act through the viewer's markers, stacks, tracks and tool
   // windows, which join here with them.
   return CWnd::OnCommand(id, code);
 }
+
+std::optional<FramePixel> CImgViewCtrl::CentreImagePixel() const {
+  if (!viewer_) return std::nullopt;
+  const FramePixel p =
+      viewer_->Transform().DisplayToImage(FramePixel{viewer_->centreX, viewer_->centreY});
+  if (p.x < 0 || p.y < 0 || p.x >= viewer_->frameWidth || p.y >= viewer_->frameHeight)
+    return std::nullopt;
+  return p;
+}
+
+void CImgViewCtrl::NoCatalogStarBox() {
+  platform::MessageBox(GetSafeHwnd(), "There is no catalog star at this location", "Info",
+                       platform::MB_OK);
+}
+
+void CImgViewCtrl::OnViewStarInfo() {
+  const std::optional<FramePixel> centre = CentreImagePixel();
+  if (!centre || !viewer_->mainDlg) return;
+  auto* window = dynamic_cast<CSkyloomWnd*>(viewer_->mainDlg->GetWindow());
+  if (window && !window->ShowStarInfoAtPixel(centre->x, centre->y)) NoCatalogStarBox();
+}
+
+void CImgViewCtrl::OnAddActiveCompStar() {
+  const std::optional<FramePixel> centre = CentreImagePixel();
+  if (!centre || !viewer_->mainDlg) return;
+  StarCatalog& catalog = viewer_->mainDlg->starCatalog;
+  const NearestCatalogStar nearest =
+      catalog.FindNearestStarToPixel(catalog.stars, centre->x, centre->y);
+  if (!nearest.star) {
+    NoCatalogStarBox();
+    return;
+  }
+  HandOffToActiveCompStars(*nearest.star);
+}
+
+void CImgViewCtrl::HandOffToActiveCompStars(const CatalogStar&) {}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "viewer/view_mouse.h"
 
 class CImgViewerDlg;
+struct CatalogStar;
 class QEvent;
 class WidgetEventHook;
 
@@ -22,6 +24,8 @@ constexpr int kImgViewCtrlId = 1518;
 constexpr int kViewContextMenuId = 506;
 constexpr int kCmdCreateRuler = 33284;
 constexpr int kCmdViewSurveyImage = 33355;
+constexpr int kCmdViewStarInfo = 33325;
+constexpr int kCmdAddActiveCompStar = 33343;
 
 // Mouse-key flags of the mouse handlers.
 constexpr unsigned kMouseLeft = 0x0001;
@@ -92,6 +96,13 @@ class CImgViewCtrl : public platform::ui::CWnd {
   void DrawSelectionBox(QPainter& painter);
   void DrawBlankMessage(QPainter& painter);
   void BeginSelectionBoxAt(platform::ui::Point point);
+  // The view centre as an image pixel, when it lies inside the frame.
+  std::optional<FramePixel> CentreImagePixel() const;
+  void OnViewStarInfo();
+  void OnAddActiveCompStar();
+  // Where the active comparison-star window takes the star; there is no such window yet.
+  void HandOffToActiveCompStars(const CatalogStar& star);
+  void NoCatalogStarBox();
   bool FilterEvent(QEvent& event);
 
   CImgViewerDlg* viewer_ = nullptr;

@@ -1,0 +1,15 @@
+#pragma once
+// One known variable star on the first image: what the image viewer and the star information
+// window read of it.
+
+#include <string>
+
+struct VariableStar {
+  double ra = 0.0;  // degrees, J2000, in [0, 360)
+  double dec = 0.0;
+  double x = 0.0, y = 0.0;    // pixel position on the first image
+  double magnitudeMax = 0.0;  // the source's "max" value (M1); 0 when none
+  double magnitudeMin = 0.0;  // the source's "min" value (M2), may be an amplitude; 0 when none
+  double period = 0.0;        // days; 0 when unknown
+  std::string name;
+};
