@@ -116,6 +116,7 @@ struct ShotViewer {
 TEST(ViewerScreenshotUiTest, NormalViewShowsTheStarWhiteOnADarkerSky) {
   ShotViewer v;
   const QImage shot = v.Shot("normal");
+  EXPECT_TRUE(v.dlg->GetWidget()->grab().save("viewer_shots/window.png"));  // to look at
   ASSERT_EQ(shot.width(), v.dlg->View().ViewWidth());
   const QPointF star = v.ViewPoint(kStars[0].x, kStars[0].y, 1.0);
   const Blob blob = WhiteNear(shot, star.x(), star.y(), 8);
