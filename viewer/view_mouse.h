@@ -42,6 +42,10 @@ std::int32_t WheelRow(std::int32_t current, std::int32_t rows, std::int32_t delt
 
 // Which marker a placement moves.
 enum class DragMarker { kNone, kMarker1, kMarker2 };
+// 0 for marker 1, 1 for marker 2.
+inline int MarkerIndex(DragMarker marker) {
+  return marker == DragMarker::kMarker2 ? 1 : 0;
+}
 
 // What a button-up during a marker placement does next.
 enum class PlacementStep { kKeepMarker, kStartMarker2, kEnd };

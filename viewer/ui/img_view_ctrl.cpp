@@ -245,6 +245,12 @@ void CImgViewCtrl::BeginMarkerDrag(DragMarker marker) {
     mouse_.dragCursorY = p.y();
   }
   mouse_.dragMarker = marker;
+  if (viewer_ && marker != DragMarker::kNone) viewer_->SelectMarker(MarkerIndex(marker));
+}
+
+void CImgViewCtrl::FollowWithMarker() {
+  const FramePixel image = viewer_->Transform().DisplayToImage(GetCursorImagePos());
+  viewer_->MoveMarker(MarkerIndex(mouse_.dragMarker), image.x, image.y);
 }
 
 void CImgViewCtrl::BeginSelectionBoxAt(Point point) {
@@ -277,6 +283,8 @@ void CImgViewCtrl::OnMouseMove(unsigned flags, Point point) {
     if (auto step = mouse_.DragTo(viewer_->settings.zoom, point.x, point.y))
       PanBy(step->x, step->y);
   }
+  if (mouse_.markerDragActive && mouse_.dragMarker != DragMarker::kNone && !(flags & kMouseLeft))
+    FollowWithMarker();
   viewer_->UpdateCursorReadout(point.x, point.y);
 }
 
@@ -333,6 +341,11 @@ void CImgViewCtrl::OnContextMenu(CWnd*, Point screen) {
 bool CImgViewCtrl::OnCommand(int id, int code) {
   if (id == kCmdCreateRuler) {
     BeginMarkerDrag(DragMarker::kMarker1);
+    if (viewer_) viewer_->marker2.isSet = 0;
+    return true;
+  }
+  if ((id == kCmdCreateMarker1 || id == kCmdCreateMarker2) && viewer_) {
+    viewer_->SetMarker(id == kCmdCreateMarker1 ? 0 : 1, true, true);
     return true;
   }
   if (id == kCmdViewSurveyImage) {

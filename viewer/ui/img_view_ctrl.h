@@ -23,6 +23,8 @@ class WidgetEventHook;
 constexpr int kImgViewCtrlId = 1518;
 constexpr int kViewContextMenuId = 506;
 constexpr int kCmdCreateRuler = 33284;
+constexpr int kCmdCreateMarker1 = 33185;
+constexpr int kCmdCreateMarker2 = 33184;
 constexpr int kCmdViewSurveyImage = 33355;
 constexpr int kCmdViewStarInfo = 33325;
 constexpr int kCmdAddActiveCompStar = 33343;
@@ -96,6 +98,8 @@ class CImgViewCtrl : public platform::ui::CWnd {
   void DrawSelectionBox(QPainter& painter);
   void DrawBlankMessage(QPainter& painter);
   void BeginSelectionBoxAt(platform::ui::Point point);
+  // The marker being placed moves to the cursor's image pixel.
+  void FollowWithMarker();
   // The view centre as an image pixel, when it lies inside the frame.
   std::optional<FramePixel> CentreImagePixel() const;
   void OnViewStarInfo();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QImage>
 #include <cmath>
 #include <vector>
@@ -53,6 +54,42 @@ TEST(ImgViewerMarkersUiTest, MarkerAtTheCentreIsDrawnOnTheFramesItWasSetOn) {
   EXPECT_TRUE(ShowsColour(d.View().ViewImage(), kMarker1));
   d.ShowFrame(1);  // markers show on the frames they were set on only
   EXPECT_FALSE(ShowsColour(d.View().ViewImage(), kMarker1));
+}
+
+// Where a view point lands on the frame (no transform).
+ViewPoint FramePointAt(CImgViewerDlg& d, QPoint at) {
+  const CImgViewCtrl& view = d.View();
+  const double s = d.settings.zoom / 32.0;
+  return {std::trunc(at.x() / s - (view.ViewWidth() / 2) / s) + d.centreX,
+          std::trunc(at.y() / s - (view.ViewHeight() / 2) / s) + d.centreY};
+}
+
+TEST(ImgViewerMarkersUiTest, RulerPlacesBothMarkersWithTheNextTwoClicks) {
+  Viewer v;
+  CImgViewerDlg& d = *v.dlg;
+  d.SetMarker(1, false, true);  // an earlier marker 2 is dropped by the ruler
+  d.View().OnCommand(kCmdCreateRuler, 0);
+  EXPECT_EQ(d.marker2.isSet, 0);
+  const QPoint a = QPoint(d.View().ViewWidth() / 2 - 10, d.View().ViewHeight() / 2 - 7);
+  const QPoint b = a + QPoint(15, 12);
+  const auto moveTo = [&](QPoint p) {
+    QCursor::setPos(v.ViewWidget()->mapToGlobal(p));
+    v.Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoModifier);
+  };
+  const auto click = [&](QPoint p) {
+    v.Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::NoModifier);
+    v.Mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::NoModifier);
+  };
+  moveTo(a);
+  EXPECT_EQ(d.marker1.isSet, 1);
+  EXPECT_EQ((ViewPoint{d.marker1.x, d.marker1.y}), FramePointAt(d, a));
+  click(a);
+  EXPECT_EQ(d.marker2.isSet, 1);
+  moveTo(b);
+  click(b);
+  EXPECT_FALSE(d.View().Mouse().markerDragActive);
+  EXPECT_EQ((ViewPoint{d.marker1.x, d.marker1.y}), FramePointAt(d, a));
+  EXPECT_EQ((ViewPoint{d.marker2.x, d.marker2.y}), FramePointAt(d, b));
 }
 
 }  // namespace
