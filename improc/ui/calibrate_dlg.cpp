@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 
@@ -190,8 +191,7 @@ void CCalibrateDlg::OnPseudoFlatSettings() {
 }
 
 void CCalibrateDlg::OnLineFix() {
-  if (auto* window = main_ ? dynamic_cast<CSkyloomWnd*>(main_->GetWindow()) : nullptr)
-    window->OpenLineFixer();
+  if (CSkyloomWnd* window = SkyloomWndOf(main_)) window->OpenLineFixer();
 }
 
 void CCalibrateDlg::OnUniqueToObservatory() {

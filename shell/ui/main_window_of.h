@@ -4,5 +4,8 @@
 #include "platform/ui/wnd.h"
 
 class CSkyloomDlg;
+class CSkyloomWnd;
 
 platform::ui::CWnd* MainWindowOf(CSkyloomDlg* main);
+// The same window as the program's main window, for the windows that ask it to open others.
+CSkyloomWnd* SkyloomWndOf(const CSkyloomDlg* main);

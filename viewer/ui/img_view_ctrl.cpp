@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "resources/resource_tables.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/widget_event_hook.h"
@@ -384,7 +385,7 @@ void CImgViewCtrl::NoCatalogStarBox() {
 void CImgViewCtrl::OnViewStarInfo() {
   const std::optional<FramePixel> centre = CentreImagePixel();
   if (!centre || !viewer_->mainDlg) return;
-  auto* window = dynamic_cast<CSkyloomWnd*>(viewer_->mainDlg->GetWindow());
+  CSkyloomWnd* window = SkyloomWndOf(viewer_->mainDlg);
   if (window && !window->ShowStarInfoAtPixel(centre->x, centre->y)) NoCatalogStarBox();
 }
 

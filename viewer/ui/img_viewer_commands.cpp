@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/viewer_star_extraction.h"
@@ -29,10 +30,6 @@ constexpr int kCmdActiveCompStars = 33459;
 constexpr int kCmdExtractedSources = 33365;
 constexpr int kCmdComputeMzero = 33433;
 constexpr int kCmdResetOverlay = 33243;
-
-CSkyloomWnd* MainWindowOf(const CSkyloomDlg* main) {
-  return main ? dynamic_cast<CSkyloomWnd*>(main->GetWindow()) : nullptr;
-}
 
 }  // namespace
 
@@ -66,7 +63,7 @@ void CImgViewerDlg::RegisterDisplayCommands() {
   });
   AddCommandHandler(kCmdSaveViewPng, [this] { SaveViewPngAsked(); });
   AddCommandHandler(kCmdImageStats, [this] {
-    if (CSkyloomWnd* window = MainWindowOf(mainDlg)) window->OpenImgStats(this);
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenImgStats(this);
   });
   AddCommandHandler(kCmdComputeMzero, [this] { ShowZeroPoint(); });
 }

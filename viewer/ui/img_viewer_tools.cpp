@@ -2,30 +2,14 @@
 // with its preview on the view.
 #include "improc/ui/line_fixer_dlg.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/marker_settings_dlg.h"
 #include "viewer/ui/overlay_settings_dlg.h"
 #include "viewer/ui/transform_display_dlg.h"
 #include "viewer/ui/viewer_line_fix_preview.h"
-
-namespace {
-
-// A modeless window in place of an open one.
-template <class Window, class Build>
-Window& ReplaceToolWindow(std::unique_ptr<Window>& slot, Build build) {
-  slot.reset();
-  slot = build();
-  slot->Create();
-  slot->ShowWindow(platform::ui::SW_SHOW);
-  return *slot;
-}
-
-CSkyloomWnd* MainWindowOf(const CSkyloomDlg* main) {
-  return main ? dynamic_cast<CSkyloomWnd*>(main->GetWindow()) : nullptr;
-}
-
-}  // namespace
 
 void CImgViewerDlg::RegisterToolCommands() {
   AddCommandHandler(kCmdMarkerSettings, [this] { OpenMarkerSettings(); });
@@ -35,7 +19,7 @@ void CImgViewerDlg::RegisterToolCommands() {
 }
 
 void CImgViewerDlg::OpenMarkerSettings() {
-  CMarkerSettingsDlg& dlg = ReplaceToolWindow(markerSettingsDlg_, [this] {
+  CMarkerSettingsDlg& dlg = *OpenToolWindow(markerSettingsDlg_, ToolWindowKind::kReplace, [this] {
     return std::make_unique<CMarkerSettingsDlg>(
         overlays.markerSettings, [this] { Redraw(); }, this);
   });
@@ -46,7 +30,7 @@ void CImgViewerDlg::OpenMarkerSettings() {
 }
 
 void CImgViewerDlg::OpenOverlaySettings() {
-  ReplaceToolWindow(overlaySettingsDlg_, [this] {
+  OpenToolWindow(overlaySettingsDlg_, ToolWindowKind::kReplace, [this] {
     return std::make_unique<COverlaySettingsDlg>(
         overlays.overlaySettings,
         COverlaySettingsDlg::Hooks{[this] { ApplyOverlaySettings(); }, {}}, this);
@@ -54,14 +38,14 @@ void CImgViewerDlg::OpenOverlaySettings() {
 }
 
 void CImgViewerDlg::OpenTransformDisplay() {
-  ReplaceToolWindow(transformDisplayDlg_, [this] {
+  OpenToolWindow(transformDisplayDlg_, ToolWindowKind::kReplace, [this] {
     return std::make_unique<CTransformDisplayDlg>(
         this, [this](const TransformDisplaySettings& changed) { ApplyTransformSettings(changed); });
   });
 }
 
 void CImgViewerDlg::OpenLineFix() {
-  CSkyloomWnd* window = MainWindowOf(mainDlg);
+  CSkyloomWnd* window = SkyloomWndOf(mainDlg);
   if (!window) return;
   window->OpenLineFixer();
   if (!lineFixPreview_) lineFixPreview_ = std::make_unique<ViewerLineFixPreview>(*this);
@@ -70,7 +54,7 @@ void CImgViewerDlg::OpenLineFix() {
 
 void CImgViewerDlg::ReleaseLineFixPreview() {
   if (!lineFixPreview_) return;
-  if (CSkyloomWnd* window = MainWindowOf(mainDlg))
+  if (CSkyloomWnd* window = SkyloomWndOf(mainDlg))
     if (CLineFixerDlg* fixer = window->LineFixer()) fixer->EnablePreview(nullptr);
 }
 
