@@ -128,6 +128,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // A new image viewer on the run's frames in place of an open one.
   CImgViewerDlg* OpenImageViewer();
   void CloseImageViewer();
+  // Message 32809: code 1 remembers the viewer's Large View and switches it off, code 2
+  // restores it; both open the viewer when there is none. Other codes are not handled here.
+  bool HoldViewerLargeView(int code);
   // The one Star Information window, built on first use, shown and raised.
   CStarInfoDlg* OpenStarInfo();
   // Shows the catalog star or variable star at an image pixel; false when there is none.
@@ -234,5 +237,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
   std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
   std::unique_ptr<CImgViewerDlg> imageViewer_;
+  bool largeViewHeld_ = false;
   std::unique_ptr<CStarInfoDlg> starInfo_;
 };

@@ -89,9 +89,7 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       main_.StartEvalImages(m.lParam != 0);
       return true;
     case MSG_VIEWER_HOLD_LARGE_VIEW:
-      if (imageViewer_ && imageViewer_->IsWindow())
-        imageViewer_->HoldLargeView(static_cast<int>(m.wParam));
-      return true;
+      return HoldViewerLargeView(static_cast<int>(m.wParam));
     default:
       return StartRunModeMessage(m.id);
   }

@@ -26,3 +26,17 @@ void CSkyloomWnd::ConnectImageViewer() {
 void CSkyloomWnd::CloseImageViewer() {
   imageViewer_.reset();
 }
+
+bool CSkyloomWnd::HoldViewerLargeView(int code) {
+  if (code != 1 && code != 2) return false;
+  CImgViewerDlg* viewer =
+      imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
+  if (!viewer) return true;
+  if (code == 1) {
+    largeViewHeld_ = viewer->settings.largeView != 0;
+    viewer->SetLargeView(false);
+  } else {
+    viewer->SetLargeView(largeViewHeld_);
+  }
+  return true;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
@@ -51,6 +52,13 @@ TEST(ViewerLineFixUiTest, PreviewShowsTheFixedFrameAndRevertShowsTheFrame) {
 
   fixer->SendCommand(1130);  // "Revert"
   EXPECT_EQ(ShownAt(*viewer, kColumn, kSide / 2), kDefect);
+
+  // Another result shown after a preview is not the preview's to take back.
+  fixer->SendCommand(1124);
+  std::vector<std::uint16_t> other(std::size_t(kSide) * kSide, 4321);
+  viewer->ShowZeroMotionImage(other, kSide, kSide);
+  fixer->SendCommand(1130);
+  EXPECT_EQ(ShownAt(*viewer, kColumn, kSide / 2), 4321);
 
   program.window.CloseImageViewer();
   EXPECT_FALSE(fixer->GetDlgItem(1124)->IsWindowEnabled());

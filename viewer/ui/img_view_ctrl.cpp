@@ -246,7 +246,15 @@ void CImgViewCtrl::BeginMarkerDrag(DragMarker marker) {
     mouse_.dragCursorY = p.y();
   }
   mouse_.dragMarker = marker;
-  if (viewer_ && marker != DragMarker::kNone) viewer_->SelectMarker(MarkerIndex(marker));
+  if (!viewer_ || marker == DragMarker::kNone) return;
+  const int index = MarkerIndex(marker);
+  viewer_->SelectMarker(index);
+  const ViewerMarker& m = viewer_->Marker(index);
+  const PixelPosition shown = viewer_->Transform().ImageToDisplay(PixelPosition{m.x, m.y});
+  mouse_.dragMarkerX = shown.x;
+  mouse_.dragMarkerY = shown.y;
+  // The marker is under the cursor from the start, not at its old place.
+  FollowWithMarker();
 }
 
 void CImgViewCtrl::FollowWithMarker() {
@@ -341,8 +349,8 @@ void CImgViewCtrl::OnContextMenu(CWnd*, Point screen) {
 
 bool CImgViewCtrl::OnCommand(int id, int code) {
   if (id == kCmdCreateRuler) {
-    BeginMarkerDrag(DragMarker::kMarker1);
     if (viewer_) viewer_->marker2.isSet = 0;
+    BeginMarkerDrag(DragMarker::kMarker1);
     return true;
   }
   if ((id == kCmdCreateMarker1 || id == kCmdCreateMarker2) && viewer_) {

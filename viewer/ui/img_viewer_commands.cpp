@@ -63,7 +63,8 @@ void CImgViewerDlg::RegisterDisplayCommands() {
   });
   AddCommandHandler(kCmdSaveViewPng, [this] { SaveViewPngAsked(); });
   AddCommandHandler(kCmdImageStats, [this] {
-    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenImgStats(this);
+    // The main window keeps it: it outlives a viewer that is closed or replaced.
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenImgStats();
   });
   AddCommandHandler(kCmdComputeMzero, [this] { ShowZeroPoint(); });
 }

@@ -256,6 +256,12 @@ void CImgViewerDlg::FillCrosshairCombo() {
   crosshair_.SetCurSel(settings.crosshair);
 }
 
+std::span<const std::uint16_t> CImgViewerDlg::ShownPixelsNow() const {
+  const ImgFrame* frame = FrameAt(firstIndex);
+  if (!frame) return {};
+  return ChooseShownPixels(layers, settings.viewLayer, frame->pixels()).pixels;
+}
+
 ImgFrame* CImgViewerDlg::FrameAt(std::int32_t index) const {
   if (!mainDlg || index < 0 || index >= static_cast<std::int32_t>(mainDlg->runFrames.size()))
     return nullptr;
@@ -375,6 +381,7 @@ bool CImgViewerDlg::RotationInForce() const {
 }
 
 void CImgViewerDlg::ShowFrame(std::int32_t index) {
+  previewShown_ = false;
   layers.hasStacks = false;
   layers.blinking = false;
   firstIndex = lastIndex = index;
@@ -383,6 +390,7 @@ void CImgViewerDlg::ShowFrame(std::int32_t index) {
 }
 
 void CImgViewerDlg::ShowSelection(std::span<const int> frames) {
+  previewShown_ = false;
   if (frames.empty()) return;
   ImgFrame* first = FrameAt(0);
   const std::span<const std::uint16_t> stack =
@@ -417,12 +425,14 @@ void CImgViewerDlg::SetIntensity(std::int32_t value) {
 
 void CImgViewerDlg::ShowZeroMotionImage(std::span<const std::uint16_t> pixels, std::int32_t width,
                                         std::int32_t height) {
+  previewShown_ = false;
   ::ShowZeroMotionImage(layers, levels, settings, PixelFrame{pixels, width, height});
   Redraw();
 }
 
 void CImgViewerDlg::SetMotionStack(std::span<const std::uint16_t> pixels,
                                    const StackMotion& motion) {
+  previewShown_ = false;
   ::SetMotionStack(layers, pixels, motion);
 }
 
@@ -652,15 +662,6 @@ void CImgViewerDlg::SetLargeView(bool on) {
   SaveSettings();
   Redraw();
   UpdateMenuChecks();
-}
-
-void CImgViewerDlg::HoldLargeView(int code) {
-  if (code == 1) {
-    largeViewHeld_ = settings.largeView != 0;
-    SetLargeView(false);
-  } else if (code == 2) {
-    SetLargeView(largeViewHeld_);
-  }
 }
 
 void CImgViewerDlg::UpdateMenuChecks() {

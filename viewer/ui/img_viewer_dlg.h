@@ -100,6 +100,8 @@ class CImgViewerDlg : public CResizingDialog {
   // The 16-bit pixels now shown, with the levels brought up to date; empty without a frame at
   // firstIndex.
   ShownPixels GetDisplayedPixels();
+  // The same pixels as they are, the levels left alone.
+  std::span<const std::uint16_t> ShownPixelsNow() const;
   // The levels computed again from the shown pixels.
   void ResetContrast();
   // Shows the frame at index on its own.
@@ -128,8 +130,6 @@ class CImgViewerDlg : public CResizingDialog {
   }
 
   void SetLargeView(bool on);
-  // Code 1 remembers Large View and switches it off; code 2 restores what was remembered.
-  void HoldLargeView(int code);
   void UpdateMenuChecks();
   // Moves the centre (display coordinates) and its sliders.
   void SetCentre(std::int32_t x, std::int32_t y);
@@ -172,7 +172,9 @@ class CImgViewerDlg : public CResizingDialog {
   void OpenTransformDisplay();
   // The main window's Line Fix window, previewing on this view.
   void OpenLineFix();
-  // Drops a shown outside result (a preview); the frame shows again with its own levels.
+  // A preview in the zero-motion layer, and its removal: the frame shows again with its own
+  // levels (a stack shown since stays).
+  void ShowPreview(std::span<const std::uint16_t> pixels, std::int32_t width, std::int32_t height);
   void ClearPreview();
   // The last drawn view as a PNG file.
   bool SaveViewPng(const std::string& path) const;
@@ -241,7 +243,7 @@ class CImgViewerDlg : public CResizingDialog {
   CFixedButton arrows_[4];
   CMyRichEditCtrl crosshairInfo_, cursorStatus_;
   CMyEdit iter_, kappa_;
-  bool largeViewHeld_ = false;
+  bool previewShown_ = false;
   std::unique_ptr<ViewerLineFixPreview> lineFixPreview_;
   std::unique_ptr<ViewerStarExtraction> starExtractionView_;
   std::unique_ptr<CStarExtractionDlg> starExtraction_;

@@ -6,7 +6,7 @@ void CImgViewerDlg::SetMarker(int index, bool centroid, bool atCentre) {
   if (!FrameAt(0)) return;
   const FramePixel display = atCentre ? FramePixel{centreX, centreY} : view_.GetCursorImagePos();
   const FramePixel image = Transform().DisplayToImage(display);
-  const PixelFrame shown{GetDisplayedPixels().pixels, frameWidth, frameHeight};
+  const PixelFrame shown{ShownPixelsNow(), frameWidth, frameHeight};
   PlaceMarker(Marker(index), MarkerPosition(shown, image.x, image.y, centroid), FrameAt(firstIndex),
               FrameAt(lastIndex), firstIndex, lastIndex);
   Redraw();

@@ -25,8 +25,7 @@ void CImgViewerDlg::OpenMarkerSettings() {
   });
   const platform::ui::Rect viewer = GetWindowRect();
   const platform::ui::Rect own = dlg.GetWindowRect();
-  dlg.PlaceWindow(
-      {viewer.right, viewer.top, viewer.right + own.Width(), viewer.top + own.Height()});
+  dlg.PlaceWindow({viewer.right, own.top, viewer.right + own.Width(), own.bottom});
 }
 
 void CImgViewerDlg::OpenOverlaySettings() {
@@ -58,7 +57,15 @@ void CImgViewerDlg::ReleaseLineFixPreview() {
     if (CLineFixerDlg* fixer = window->LineFixer()) fixer->EnablePreview(nullptr);
 }
 
+void CImgViewerDlg::ShowPreview(std::span<const std::uint16_t> pixels, std::int32_t width,
+                                std::int32_t height) {
+  ShowZeroMotionImage(pixels, width, height);
+  previewShown_ = true;
+}
+
 void CImgViewerDlg::ClearPreview() {
+  if (!previewShown_) return;
+  previewShown_ = false;
   layers.hasStacks = false;
   levels.levelsBuffer = nullptr;
   Redraw();

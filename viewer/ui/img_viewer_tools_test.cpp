@@ -18,13 +18,17 @@ TEST(ImgViewerToolsUiTest, MarkerSettingsOpenBesideTheViewerAndDriveItsMarkers) 
   ASSERT_NE(markers, nullptr);
   EXPECT_TRUE(markers->IsWindowVisible());
   EXPECT_EQ(markers->GetWindowRect().left, v.dlg->GetWindowRect().right);
-  EXPECT_EQ(markers->GetWindowRect().top, v.dlg->GetWindowRect().top);
   markers->OnStyleChosen(1, 0);
   EXPECT_EQ(v.dlg->overlays.markerSettings.marker2Style, 0);
 
-  v.dlg->SendCommand(kCmdMarkerSettings);  // a new window in place of the open one
+  // A new window in place of the open one, at the viewer's right edge with its top kept.
+  const int top = v.dlg->GetWindowRect().top + 40;
+  markers->MoveWindow(0, top, markers->GetWindowRect().Width(), markers->GetWindowRect().Height());
+  v.dlg->SendCommand(kCmdMarkerSettings);
   ASSERT_NE(v.dlg->MarkerSettingsWindow(), nullptr);
   EXPECT_TRUE(v.dlg->MarkerSettingsWindow()->IsWindowVisible());
+  EXPECT_EQ(v.dlg->MarkerSettingsWindow()->GetWindowRect().left, v.dlg->GetWindowRect().right);
+  EXPECT_EQ(v.dlg->MarkerSettingsWindow()->GetWindowRect().top, top);
 }
 
 TEST(ImgViewerToolsUiTest, OverlayAndTransformWindowsChangeTheOpenViewer) {

@@ -13,7 +13,7 @@ std::optional<PreviewFrame> ViewerLineFixPreview::ShownFrame() {
 void ViewerLineFixPreview::ShowZeroMotionImage(std::span<const std::uint16_t> pixels) {
   const ImgFrame* frame = viewer_.FrameAt(viewer_.firstIndex);
   if (!frame) return;
-  viewer_.ShowZeroMotionImage(pixels, frame->width(), frame->height());
+  viewer_.ShowPreview(pixels, frame->width(), frame->height());
 }
 
 void ViewerLineFixPreview::RevertPreview() {
