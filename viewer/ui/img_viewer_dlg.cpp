@@ -157,7 +157,15 @@ bool CImgViewerDlg::OnInitDialog() {
   view_.SetViewer(this);
   PublishKSigma();
   view_.SetRenderer([this](const ViewRenderJob& job) { RenderView(job); });
-  for (CMyRichEditCtrl* box : {&crosshairInfo_, &cursorStatus_}) box->LimitText(-1);
+  // After the appearance settings, which set their own text size.
+  platform::ui::CharFormat format;
+  format.mask = platform::ui::CFM_FACE | platform::ui::CFM_SIZE;
+  format.face = "Consolas";
+  format.heightTwips = 200;
+  for (CMyRichEditCtrl* box : {&crosshairInfo_, &cursorStatus_}) {
+    box->LimitText(-1);
+    box->SetDefaultCharFormat(format);
+  }
 
   zoom_.SetDblClkCallback(this, SliderDoubleClick<kZoomSlider>);
   contrast_.SetDblClkCallback(this, SliderDoubleClick<kContrastSlider>);

@@ -47,6 +47,11 @@ TEST(ImgViewerUiTest, OpensOnTheLoadedSetWithTheStoredView) {
   Viewer v(&stored);
   CImgViewerDlg& d = *v.dlg;
   EXPECT_EQ(d.GetWindowText(), "Image Viewer");
+  for (int box : {kCrosshairInfo, kCursorStatus}) {
+    const auto format = d.Item<platform::ui::CRichEditCtrl>(box)->GetDefaultCharFormat();
+    EXPECT_EQ(format.face, "Consolas") << box;
+    EXPECT_EQ(format.heightTwips, 200) << box;
+  }
   EXPECT_EQ(d.frameWidth, kSide);
   EXPECT_EQ(d.centreX, kSide / 2);
   EXPECT_EQ(d.centreY, kSide / 2);

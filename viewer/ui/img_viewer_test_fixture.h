@@ -38,7 +38,9 @@ struct LoadedSet {
       auto frame = std::make_unique<ImgFrame>();
       frame->AttachDevice(&device);
       EXPECT_EQ(frame->LoadFits(paths[k], k), ImgFrame::kLoaded);
-      if (plateSolved) EXPECT_TRUE(frame->LoadPlateSolution());
+      if (plateSolved) {
+        EXPECT_TRUE(frame->LoadPlateSolution());
+      }
       main.runFrames.push_back(std::move(frame));
     }
   }
