@@ -102,6 +102,7 @@ const TrackFilter* AppliedFilter(const TrackFilterConfig& config);
 // Marks by the given filter; without one nothing is hidden.
 TrackFilterMarks FilterTracks(const TrackFilter* filter, std::span<const TrackRecord> tracks);
 // Marks by the saved state: the applied filter of the file, none when the file is unusable.
+// Meant for the first frame's track list; without one the navigator keeps its marks.
 TrackFilterMarks FilterTracksBySavedFilter(std::span<const TrackRecord> tracks);
 
 }  // namespace review

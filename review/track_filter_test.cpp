@@ -129,19 +129,28 @@ TEST(TrackFilterTest, FilterHidesWhatAnyCriterionHides) {
   }
 }
 
-// The speed the navigator lists: motion along x only, rates in seconds per pixel, 2"/pixel.
-std::vector<TrackRecord> TracksAtSpeeds(const std::vector<double>& speeds) {
+struct Motion {
+  double rateX, rateY;  // seconds per pixel, 1e9 none
+};
+
+// Tracks with the speed the navigator lists for these motions at 2"/pixel.
+std::vector<TrackRecord> MovingTracks(const std::vector<Motion>& motions) {
   constexpr double kArcsecPerPixel = 2.0;
+  auto perSecond = [](double rate) { return rate == 1e9 ? 0.0 : 1.0 / rate; };
   std::vector<TrackRecord> tracks;
-  for (double v : speeds) {
+  for (const Motion& m : motions) {
     TrackRecord t;
-    t.RateX = 60.0 * kArcsecPerPixel / v;
-    t.RateY = 1e9;
-    t.speed = 60.0 * kArcsecPerPixel * std::hypot(1.0 / t.RateX, 0.0);
+    t.RateX = m.rateX;
+    t.RateY = m.rateY;
+    t.speed = 60.0 * kArcsecPerPixel * std::hypot(perSecond(m.rateX), perSecond(m.rateY));
     tracks.push_back(t);
   }
   return tracks;
 }
+
+// Speeds 0.5, 1, 3, 5 and 7 arc seconds per minute.
+const std::vector<Motion> kFiveMotions = {
+    {240, 1e9}, {1e9, -120}, {-40, 1e9}, {1e9, 24}, {120.0 / 7, 1e9}};
 
 TEST(TrackFilterTest, SavedFilterMarksTheTracksItHides) {
   TrackFilter include;
@@ -150,7 +159,7 @@ TEST(TrackFilterTest, SavedFilterMarksTheTracksItHides) {
   TrackFilter other;
   other.label = "other";
   other.criteria = {Range(kCriterionExclude, kAttributeSpeed, 0, 100)};
-  const std::vector<TrackRecord> tracks = TracksAtSpeeds({0.5, 1, 3, 5, 7});
+  const std::vector<TrackRecord> tracks = MovingTracks(kFiveMotions);
   struct Case {
     const char* name;
     std::int32_t selected;
@@ -180,7 +189,7 @@ TEST(TrackFilterTest, SavedFilterMarksTheTracksItHides) {
 
 TEST(TrackFilterTest, UnusableFileHidesNothing) {
   ScopedDataDir data;
-  const std::vector<TrackRecord> tracks = TracksAtSpeeds({0.5, 7});
+  const std::vector<TrackRecord> tracks = MovingTracks({kFiveMotions[0], kFiveMotions[4]});
   EXPECT_EQ(FilterTracksBySavedFilter(tracks).displayed, 2);  // no file
   TrackFilterConfig config;
   config.filters.resize(1);

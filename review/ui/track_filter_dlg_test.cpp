@@ -224,7 +224,7 @@ TEST(TrackFilterUiTest, AddedFiltersAndCriteriaAreShownSavedAndReadBackAfterOk) 
   EXPECT_EQ(w.Cells(kCriteriaList), criteria);
 }
 
-TEST(TrackFilterUiTest, ListsShowTheFileWithUtcTimesAndLevelNames) {
+TEST(TrackFilterUiTest, ListsShowUtcTimesLevelNamesAndLabelsOfAtMost254Characters) {
   ScopedDataDir data;
   TrackFilterConfig config;
   config.selectedIndex = 0;
@@ -245,6 +245,9 @@ TEST(TrackFilterUiTest, ListsShowTheFileWithUtcTimesAndLevelNames) {
   EXPECT_EQ(filters->GetItemText(0, 2), "2024-01-14 02:59:59");
   EXPECT_EQ(criteria->GetItemText(0, 3), "Medium");
   EXPECT_EQ(criteria->GetItemText(0, 4), "<?>");
+  dlg.SetDlgItemText(kLabel, std::string(253, 'a') + "\u00e9\u00e9");
+  dlg.SendCommand(kAddFilter);
+  EXPECT_EQ(filters->GetItemText(1, 1), std::string(253, 'a') + "\u00e9");
   dlg.SendCommand(kApply);  // no navigator open
   EXPECT_EQ(dlg.config().applied, 1);
   dlg.DestroyWindow();
