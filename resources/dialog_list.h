@@ -62,5 +62,6 @@ const platform::ui::DialogTemplate& ImgViewer();                  // 156
 const platform::ui::DialogTemplate& CustomObject();               // 167
 const platform::ui::DialogTemplate& CustomObjectPixel();          // 195
 const platform::ui::DialogTemplate& StarInfo();                   // 592
+const platform::ui::DialogTemplate& TrackFilter();                // 541
 
 }  // namespace resources::dialogs
