@@ -90,11 +90,8 @@ CTrackFilterDlg::CTrackFilterDlg(CWnd* parent, std::function<void()> applyFilter
   AddCommandHandler(kRemoveCriteria, [this] { OnRemoveCriteria(); });
   AddCommandHandler(kApplyFilter, [this] { OnApply(true); });
   AddCommandHandler(kNoFilter, [this] { OnApply(false); });
-  AddCommandHandler(kOkButton, [this] {
-    ReadBounds();
-    Save();
-    OnOK();
-  });
+  // Every change is saved as it is made: OK only closes.
+  AddCommandHandler(kOkButton, [this] { OnOK(); });
   AddCommandHandler(kCancelButton, [this] { OnCancel(); });
   AddNotifyHandler(kFilterList, LVN_ITEMCHANGED, [this] { OnFilterSelection(); });
   AddNotifyHandler(kCriteriaList, LVN_ITEMCHANGED, [this] { OnCriteriaSelection(); });

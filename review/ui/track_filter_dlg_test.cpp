@@ -195,7 +195,9 @@ TEST(TrackFilterUiTest, AddedFiltersAndCriteriaAreShownSavedAndReadBackAfterOk) 
   w.Select(kFilterList, {1});
   EXPECT_EQ(w.Cells(kCriteriaList), (Rows{{"1", "Exclude", "Confidence", "None", "Low"}}));
 
-  // The editor as the user leaves it, then OK.
+  // The editor as the user leaves it, then OK: the file stays as the last change saved it.
+  const std::vector<unsigned char> before =
+      varnu::test::ReadFileBytes(w.data.path().string() + kTrackFilterFile);
   w.Choose(kKind, 1);
   w.Choose(kAttribute, kAttributeX);
   w.Choose(kConfMin, 2);
@@ -206,10 +208,8 @@ TEST(TrackFilterUiTest, AddedFiltersAndCriteriaAreShownSavedAndReadBackAfterOk) 
   w.dlg->SendCommand(1002);
   EXPECT_FALSE(w.dlg->IsWindow());
 
+  EXPECT_EQ(varnu::test::ReadFileBytes(w.data.path().string() + kTrackFilterFile), before);
   const TrackFilterConfig saved = w.Saved();
-  EXPECT_EQ(saved.selectedIndex, 1);
-  EXPECT_EQ(saved.pending.kind, 1);
-  EXPECT_EQ(saved.pending.attribute, kAttributeX);
   ASSERT_EQ(saved.filters.size(), 2u);
   for (std::size_t i = 0; i < saved.filters.size(); ++i) {
     EXPECT_EQ(saved.filters[i].label, filters[i][1]);
@@ -217,9 +217,6 @@ TEST(TrackFilterUiTest, AddedFiltersAndCriteriaAreShownSavedAndReadBackAfterOk) 
   }
   w.Reopen();
   EXPECT_EQ(w.Cells(kFilterList), filters);
-  EXPECT_EQ(w.SelectedRows(kFilterList), (std::vector<int>{1}));
-  EXPECT_EQ(w.Texts({kKind, kAttribute, kMin, kMax, kConfMin, kConfMax}),
-            (std::vector<std::string>{"Include", "X", "-4.500000", "8.000000", "Medium", "High"}));
   w.Select(kFilterList, {0});
   EXPECT_EQ(w.Cells(kCriteriaList), criteria);
 }
