@@ -91,13 +91,15 @@ void CSettingsTrackNavigatorDlg::OnDefaults() {
 
 void CSettingsTrackNavigatorDlg::OnOkButton() {
   const std::string text = GetDlgItemText(kThresholdEdit).substr(0, kThresholdTextMax);
-  edited_.altAzThreshold = ReadLeadingDouble(text);
-  // Not a number is refused with the rest.
-  if (!(edited_.altAzThreshold >= review::kMinAltAzThreshold)) {
+  const double threshold = ReadLeadingDouble(text);
+  // A refused value stays out of the record, so a later check box does not store it; not a
+  // number is refused with the rest.
+  if (!(threshold >= review::kMinAltAzThreshold)) {
     platform::MessageBox(GetSafeHwnd(), "AltAz threshold must be at least 0.01 sigma", "Error",
                          platform::MB_OK);
     return;
   }
+  edited_.altAzThreshold = threshold;
   Publish(true);
   CMyDialog::OnOK();
 }

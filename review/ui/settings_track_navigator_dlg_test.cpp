@@ -93,6 +93,8 @@ TEST(SettingsTrackNavigatorUiTest, OkTakesAThresholdOfAtLeastOneHundredth) {
     EXPECT_TRUE(w.dlg->IsWindowVisible());
     EXPECT_FALSE(std::filesystem::exists(FilePath()));
     EXPECT_EQ(w.navigatorRecord.altAzThreshold, -1);
+    w.dlg->SendCommand(1869);  // a later check box stores the threshold from before
+    EXPECT_EQ(w.Stored().altAzThreshold, 2.0);
   }
 }
 
