@@ -71,29 +71,36 @@ std::string FormatAltAzStatistics(const AltAzStatistics& s) {
       s.speedOverRMean, s.speedOverRStd, s.deltaPaMean, s.deltaPaStd);
 }
 
-std::vector<std::optional<std::int32_t>> AltAzFilterFlags(std::span<const TrackRecord> tracks,
+std::vector<std::optional<std::uint8_t>> AltAzFilterMarks(std::span<const TrackRecord> tracks,
                                                           int width, int height, double k,
                                                           bool filterOn) {
   const AltAzStatistics statistics = ComputeAltAzStatistics(tracks, width, height);
-  std::vector<std::optional<std::int32_t>> flags;
-  flags.reserve(tracks.size());
+  std::vector<std::optional<std::uint8_t>> marks;
+  marks.reserve(tracks.size());
   for (const TrackRecord& track : tracks) {
     const auto v = AltAzValues(track, width, height);
     if (!v)
-      flags.push_back(std::nullopt);
+      marks.push_back(std::nullopt);
     else
-      flags.push_back(filterOn && FitsPattern(*v, statistics, k) ? 1 : 0);
+      marks.push_back(filterOn && FitsPattern(*v, statistics, k) ? 1 : 0);
   }
-  return flags;
+  return marks;
 }
 
-std::vector<std::optional<std::int32_t>> AltAzFilter::Toggle(const ImgFrame* firstFrame) {
-  if (!firstFrame) return {};
+bool AltAzFilter::Toggle(const ImgFrame* firstFrame, TrackFilterMarks& marks) {
+  if (!firstFrame) return false;
   on_ = !on_;
   TrackNavigatorSettings settings;
   LoadTrackNavigatorSettings(settings);
-  return AltAzFilterFlags(firstFrame->tracks, firstFrame->width(), firstFrame->height(),
-                          settings.altAzThreshold, on_);
+  const auto decided = AltAzFilterMarks(firstFrame->tracks, firstFrame->width(),
+                                        firstFrame->height(), settings.altAzThreshold, on_);
+  marks.hidden.resize(decided.size(), 0);
+  marks.displayed = marks.filtered = 0;
+  for (std::size_t i = 0; i < decided.size(); ++i) {
+    if (decided[i]) marks.hidden[i] = *decided[i];
+    ++(marks.hidden[i] ? marks.filtered : marks.displayed);
+  }
+  return true;
 }
 
 void ShowAltAzStatistics(platform::WindowHandle owner, const ImgFrame* firstFrame) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "review/track_filter.h"
 #include "tracker/track_record.h"
 
 class ImgFrame;
@@ -39,9 +40,9 @@ AltAzStatistics ComputeAltAzStatistics(std::span<const TrackRecord> tracks, int 
 
 std::string FormatAltAzStatistics(const AltAzStatistics& statistics);
 
-// The filtered flag of each track after the filter was turned on or off with threshold k
-// (standard deviations); nothing leaves the track's flag as it is.
-std::vector<std::optional<std::int32_t>> AltAzFilterFlags(std::span<const TrackRecord> tracks,
+// The hidden mark of each track after the filter was turned on or off with threshold k
+// (standard deviations); nothing leaves the track's mark as it is.
+std::vector<std::optional<std::uint8_t>> AltAzFilterMarks(std::span<const TrackRecord> tracks,
                                                           int width, int height, double k,
                                                           bool filterOn);
 
@@ -49,9 +50,10 @@ std::vector<std::optional<std::int32_t>> AltAzFilterFlags(std::span<const TrackR
 class AltAzFilter {
  public:
   bool on() const { return on_; }
-  // Flips the filter and gives the new filtered flags (as AltAzFilterFlags) with the threshold
-  // read from the navigator settings file; the navigator applies them and refreshes its list.
-  std::vector<std::optional<std::int32_t>> Toggle(const ImgFrame* firstFrame);
+  // Flips the filter and sets the marks it decides (as AltAzFilterMarks, with the threshold read
+  // from the navigator settings file) in the navigator's marks, which the track filter shares:
+  // whichever ran last decides. False without a first frame; else the navigator refreshes.
+  bool Toggle(const ImgFrame* firstFrame, TrackFilterMarks& marks);
 
  private:
   bool on_ = false;

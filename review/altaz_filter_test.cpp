@@ -10,12 +10,12 @@
 
 namespace {
 
-using review::AltAzFilterFlags;
+using review::AltAzFilterMarks;
 using review::AltAzStatistics;
 using review::ComputeAltAzStatistics;
 using varnu::test::MessageBoxRecorder;
 using varnu::test::ScopedDataDir;
-using Flags = std::vector<std::optional<std::int32_t>>;
+using Marks = std::vector<std::optional<std::uint8_t>>;
 
 // A 201 x 101 image: the centre is (100, 50).
 constexpr int kWidth = 201, kHeight = 101;
@@ -89,14 +89,14 @@ TEST(AltAzFilter, StatisticsOfHandComputedTables) {
             "DeltaPA_Avg=[30.000000]\r\nDeltaPA_Std=[20.000000]\r\n");
 }
 
-TEST(AltAzFilter, FlagsOfFittingTracks) {
+TEST(AltAzFilter, MarksOfFittingTracks) {
   const auto none = std::nullopt;
   struct Case {
     const char* name;
     const std::vector<TrackRecord>& tracks;
     double k;
     bool on;
-    Flags expected;
+    Marks expected;
   } cases[] = {
       {"all fit", kPattern, 2.0, true, {1, 1, 1, 1, none, none}},
       {"DeltaPA 60 lies exactly 1.5 deviations out", kPattern, 1.5, true, {1, 1, 1, 0, none, none}},
@@ -107,7 +107,7 @@ TEST(AltAzFilter, FlagsOfFittingTracks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(AltAzFilterFlags(c.tracks, kWidth, kHeight, c.k, c.on), c.expected);
+    EXPECT_EQ(AltAzFilterMarks(c.tracks, kWidth, kHeight, c.k, c.on), c.expected);
   }
 }
 
@@ -120,18 +120,34 @@ struct FirstFrame {
   }
 };
 
-TEST(AltAzFilter, ToggleTakesTheThresholdFromTheSettingsFile) {
+TEST(AltAzFilter, ToggleSetsTheSharedMarksWithTheThresholdOfTheSettingsFile) {
   FirstFrame f;
   review::TrackNavigatorSettings settings;
   settings.altAzThreshold = 1.5;
   review::SaveTrackNavigatorSettings(settings);
   review::AltAzFilter filter;
-  EXPECT_TRUE(filter.Toggle(nullptr).empty());
+  review::TrackFilterMarks marks;
+  EXPECT_FALSE(filter.Toggle(nullptr, marks));
   EXPECT_FALSE(filter.on());
-  EXPECT_EQ(filter.Toggle(&f.frame), (Flags{1, 1, 1, 0, std::nullopt, std::nullopt}));
-  EXPECT_TRUE(filter.on());
-  EXPECT_EQ(filter.Toggle(&f.frame), (Flags{0, 0, 0, 0, std::nullopt, std::nullopt}));
-  EXPECT_FALSE(filter.on());
+  EXPECT_TRUE(marks.hidden.empty());
+
+  marks.hidden.assign(kPattern.size(), 1);  // the track filter hid every track
+  struct Step {
+    bool on;
+    std::vector<std::uint8_t> hidden;
+    int displayed, filtered;
+  } steps[] = {{true, {1, 1, 1, 0, 1, 1}, 1, 5}, {false, {0, 0, 0, 0, 1, 1}, 4, 2}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.on);
+    EXPECT_TRUE(filter.Toggle(&f.frame, marks));
+    EXPECT_EQ(filter.on(), s.on);
+    EXPECT_EQ(marks.hidden, s.hidden);
+    EXPECT_EQ(marks.displayed, s.displayed);
+    EXPECT_EQ(marks.filtered, s.filtered);
+  }
+  review::TrackFilterMarks unmarked;  // a list the track filter never marked
+  EXPECT_TRUE(review::AltAzFilter().Toggle(&f.frame, unmarked));
+  EXPECT_EQ(unmarked.hidden, (std::vector<std::uint8_t>{1, 1, 1, 0, 0, 0}));
 }
 
 TEST(AltAzFilter, StatisticsBox) {
