@@ -63,5 +63,6 @@ const platform::ui::DialogTemplate& CustomObject();               // 167
 const platform::ui::DialogTemplate& CustomObjectPixel();          // 195
 const platform::ui::DialogTemplate& StarInfo();                   // 592
 const platform::ui::DialogTemplate& TrackFilter();                // 541
+const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
 
 }  // namespace resources::dialogs
