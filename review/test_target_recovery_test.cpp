@@ -33,6 +33,20 @@ std::vector<std::unique_ptr<ImgFrame>> Frames(std::vector<Track> tracks, bool so
   return frames;
 }
 
+// 1 arcsecond per pixel, north up (+y) and east left (-x).
+void SolveNorthUp(ImgFrame& frame) {
+  WCSSolution& plate = frame.plateSolution();
+  plate.kind = 1;
+  plate.CRPIX1 = 500.0;
+  plate.CRPIX2 = 400.0;
+  plate.CRVAL1 = 10.0;
+  plate.CRVAL2 = 20.0;
+  plate.CD1_1 = -1.0 / 3600.0;
+  plate.CD2_2 = 1.0 / 3600.0;
+  plate.ComputeCdInverse();
+  frame.UpdatePlateGeometry();
+}
+
 // One target at the image centre; no movement, so it is expected there at every time.
 TestTargetSettings OneStillTarget() {
   TestTargetSettings s;
@@ -52,6 +66,12 @@ TEST(TestTargetRecoveryTest, TargetsAreCountedByTheClassOfTheNearestTrack) {
   // 30 px below where it is at the middle time.
   moving.PixelsX = 100;
   moving.PixelsY = -60;
+  // 60 arcseconds per minute: 1 px per second, 300 px before the middle time on the first frame.
+  TestTargetSettings east = OneStillTarget(), north = OneStillTarget();
+  east.UsePixelMovement = north.UsePixelMovement = 0;
+  east.Speed = north.Speed = 60.0;
+  east.PA = 90.0;
+  north.PA = 0.0;
   TestTargetSettings pair = OneStillTarget();
   pair.NumX = 2;
   pair.SpacingX = 4;  // targets at x 498 and 502
@@ -73,6 +93,8 @@ TEST(TestTargetRecoveryTest, TargetsAreCountedByTheClassOfTheNearestTrack) {
       {"first of equals", OneStillTarget(), {{501, 400, 2}, {499, 400, 4}}, {0, 0, 100, 0, 0}, 0.0},
       {"moving target", moving, {{450, 430, 3}}, {0, 100, 0, 0, 0}},
       {"moving target at its middle place", moving, {{500, 400, 3}}, {0, 0, 0, 0, 100}},
+      {"moving east", east, {{800, 400, 4}}, {100, 0, 0, 0, 0}},
+      {"moving north", north, {{500, 100, 2}}, {0, 0, 100, 0, 0}},
       {"one track for two targets", pair, {{500, 400, 4}}, {100, 0, 0, 0, 0}},
       {"half the grid", pair, {{504, 400, 2}}, {0, 0, 50, 0, 50}},
   };
@@ -80,6 +102,7 @@ TEST(TestTargetRecoveryTest, TargetsAreCountedByTheClassOfTheNearestTrack) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> log;
     const auto frames = Frames(c.tracks, true, c.span);
+    SolveNorthUp(*frames.front());
     EXPECT_EQ(Shares(review::EvaluateRecovery(frames, c.settings,
                                               [&](std::string_view t) { log.emplace_back(t); })),
               c.shares);
