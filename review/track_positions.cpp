@@ -1,0 +1,109 @@
+#include "review/track_positions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "astrometry/wcs_solution.h"
+#include "foundation/printf_text.h"
+
+namespace {
+
+// The linear change of the rates over a set of the given span (0 when it has none).
+struct Slopes {
+  double sx = 0.0, sy = 0.0;
+};
+
+Slopes SlopesOver(const TrackMotion& m, double span) {
+  if (span <= 0.0) return {};
+  return {(m.vx1 - m.vx0) / span, (m.vy1 - m.vy0) / span};
+}
+
+// The displacement after d seconds along one axis.
+std::int32_t Displacement(double d, double v0, double slope) {
+  return NearestInteger(d / (v0 + slope * d));
+}
+
+FramePixel PositionAfter(const TrackStart& s, const Slopes& k, double d) {
+  return {s.x + Displacement(d, s.motion.vx0, k.sx), s.y + Displacement(d, s.motion.vy0, k.sy)};
+}
+
+}  // namespace
+
+TrackStart TrackValues(const TrackRecord& t) {
+  if (t.refined)
+    return {t.refinedX,
+            t.refinedY,
+            {t.refinedRateX, t.refinedRateY, t.refinedRateXEnd, t.refinedRateYEnd}};
+  return {t.X, t.Y, {t.RateX, t.RateY, t.RateXEnd, t.RateYEnd}};
+}
+
+std::int32_t NearestInteger(double v) {
+  return static_cast<std::int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
+std::string PositionRaText(double ra) {
+  const double r = std::fmod(ra + 14400.0, 360.0);
+  const auto R = static_cast<std::int64_t>(r / 15.0 * 3600.0 * 100.0 + 0.5);
+  return PrintfText("%02i %02i %02i.%02i", static_cast<int>((R / 360000) % 24),
+                    static_cast<int>((R / 6000) % 60), static_cast<int>((R / 100) % 60),
+                    static_cast<int>(R % 100));
+}
+
+std::string PositionDecText(double dec) {
+  const auto U = static_cast<std::int64_t>(std::fabs(dec) * 3600.0 * 10.0 + 0.5);
+  return std::string(dec < 0.0 ? "-" : "+") +
+         PrintfText("%02i %02i %02i.%i", static_cast<int>(U / 36000),
+                    static_cast<int>((U / 600) % 60), static_cast<int>((U / 10) % 60),
+                    static_cast<int>(U % 10));
+}
+
+std::vector<TrackPositionRow> TrackPositionRows(const TrackRecord& track,
+                                                std::span<const FrameTime> frames,
+                                                const WCSSolution* plate,
+                                                const ObservationTiming& timing, bool stackedSet) {
+  std::vector<TrackPositionRow> rows;
+  if (frames.empty()) return rows;
+  const TrackStart start = TrackValues(track);
+  const double t0 = frames.front().obsTime;
+  const Slopes k = SlopesOver(start.motion, frames.back().obsTime - t0);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const FrameTime& f = frames[i];
+    const double d = f.obsTime - t0;
+    TrackPositionRow row;
+    const FramePixel p = PositionAfter(start, k, d);
+    row.x = p.x;
+    row.y = p.y;
+    row.mpcDate =
+        FormatMpcObsDate(f.obsTime, f.obsTime, f.exposure, f.exposure, timing, stackedSet, timing)
+            .value_or("");
+    if (plate) {
+      const SkyPosition sky = plate->PixelToSky(row.x, row.y);
+      row.ra = PositionRaText(sky.ra);
+      row.dec = PositionDecText(sky.dec);
+    } else {
+      row.ra = row.dec = "---";
+    }
+    row.deltaMinutes = i == 0 ? 0.0 : (f.obsTime - frames[i - 1].obsTime) / 60.0;
+    row.totalMinutes = d / 60.0;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+FramePixel TrackPositionAtLastImage(const TrackRecord& track, double t0, double tn) {
+  const TrackStart start = TrackValues(track);
+  return PositionAfter(start, SlopesOver(start.motion, tn - t0), tn - t0);
+}
+
+FramePixel MidSelectionPosition(const TrackMotion& motion, std::span<const FrameTime> slots,
+                                std::int32_t first, std::int32_t last, std::int32_t xFirst,
+                                std::int32_t yFirst) {
+  const auto n = static_cast<std::int32_t>(slots.size());
+  if (first < 0 || last < first || last >= n) return {xFirst, yFirst};
+  const auto mid = [&](std::int32_t k) { return slots[k].obsTime + 0.5 * slots[k].exposure; };
+  const double j = mid(first) - (mid(first) + mid(last)) / 2.0;
+  const Slopes k = SlopesOver(motion, slots[n - 1].obsTime - slots[0].obsTime);
+  const double px = motion.vx0 + k.sx * j, py = motion.vy0 + k.sy * j;
+  if (px == 0.0 || py == 0.0) return {xFirst, yFirst};
+  return {xFirst - NearestInteger(j / px), yFirst - NearestInteger(j / py)};
+}
