@@ -72,6 +72,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CustomObject(),
              &dialogs::CustomObjectPixel(),
              &dialogs::StarInfo(),
+             &dialogs::TrackAstrometry(),
              &dialogs::TrackFilter(),
              &dialogs::SettingsTrackNavigator(),
          }) {

@@ -121,6 +121,11 @@ class CImgViewerDlg : public CResizingDialog {
   void ShowZeroMotionImage(std::span<const std::uint16_t> pixels, std::int32_t width,
                            std::int32_t height);
   void SetMotionStack(std::span<const std::uint16_t> pixels, const StackMotion& motion);
+  // Frames (indices) stacked along a motion with the kernel in layer 1, above background in
+  // layer 2 and the set's median stack in layer 0; false without a device or frames. Neither
+  // centres nor redraws.
+  bool ShowMotionSelection(std::span<const int> frames, const StackMotion& motion,
+                           std::int32_t kernel);
   void SetSecondaryStack(std::span<const std::uint16_t> pixels, const StackMotion& motion);
   // The image manager's selection moves to the next row (delta > 0) or the previous one.
   void StepImageManagerRow(int delta);
