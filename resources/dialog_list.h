@@ -63,6 +63,7 @@ const platform::ui::DialogTemplate& CustomObject();               // 167
 const platform::ui::DialogTemplate& CustomObjectPixel();          // 195
 const platform::ui::DialogTemplate& StarInfo();                   // 592
 const platform::ui::DialogTemplate& TrackAstrometry();            // 144
+const platform::ui::DialogTemplate& TrackCombine();               // 136
 const platform::ui::DialogTemplate& TrackFilter();                // 541
 const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
 

@@ -73,6 +73,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CustomObjectPixel(),
              &dialogs::StarInfo(),
              &dialogs::TrackAstrometry(),
+             &dialogs::TrackCombine(),
              &dialogs::TrackFilter(),
              &dialogs::SettingsTrackNavigator(),
          }) {
