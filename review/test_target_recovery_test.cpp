@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/simple_plate.h"
+
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "tests/test_support.h"
@@ -35,15 +37,7 @@ std::vector<std::unique_ptr<ImgFrame>> Frames(std::vector<Track> tracks, bool so
 
 // 1 arcsecond per pixel, north up (+y) and east left (-x).
 void SolveNorthUp(ImgFrame& frame) {
-  WCSSolution& plate = frame.plateSolution();
-  plate.kind = 1;
-  plate.CRPIX1 = 500.0;
-  plate.CRPIX2 = 400.0;
-  plate.CRVAL1 = 10.0;
-  plate.CRVAL2 = 20.0;
-  plate.CD1_1 = -1.0 / 3600.0;
-  plate.CD2_2 = 1.0 / 3600.0;
-  plate.ComputeCdInverse();
+  frame.plateSolution() = varnu::test::SimplePlate(500.0, 400.0, 10.0, 20.0);
   frame.UpdatePlateGeometry();
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "tests/simple_plate.h"
 
 namespace {
 
@@ -67,15 +67,7 @@ TEST(TrackPositionsTest, RowsFollowTheMotionThatChangesWithTime) {
 }
 
 TEST(TrackPositionsTest, SkyColumnsComeFromThePlateSolution) {
-  WCSSolution plate;  // one arcsecond per pixel, (10, 20) degrees at pixel (50, 40)
-  plate.kind = 1;
-  plate.CRPIX1 = 50.0;
-  plate.CRPIX2 = 40.0;
-  plate.CRVAL1 = 10.0;
-  plate.CRVAL2 = 20.0;
-  plate.CD1_1 = -1.0 / 3600.0;
-  plate.CD2_2 = 1.0 / 3600.0;
-  plate.ComputeCdInverse();
+  const WCSSolution plate = varnu::test::SimplePlate(50.0, 40.0, 10.0, 20.0);
   // 36 pixels north in 60 s.
   const auto rows = TrackPositionRows(Track(50, 40, {1e9, 60.0 / 36, 1e9, 60.0 / 36}),
                                       Frames({0, 60}), &plate, {});

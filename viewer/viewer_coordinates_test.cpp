@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/simple_plate.h"
+
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -17,16 +19,7 @@ constexpr std::int32_t kWidth = 1000, kHeight = 500;
 
 // One arcsecond per pixel, RA growing to the left, (10, 20) degrees at pixel (500, 250).
 WCSSolution LinearPlate() {
-  WCSSolution plate;
-  plate.kind = 1;
-  plate.CRPIX1 = 500.0;
-  plate.CRPIX2 = 250.0;
-  plate.CRVAL1 = 10.0;
-  plate.CRVAL2 = 20.0;
-  plate.CD1_1 = -1.0 / 3600.0;
-  plate.CD2_2 = 1.0 / 3600.0;
-  plate.ComputeCdInverse();
-  return plate;
+  return varnu::test::SimplePlate(500.0, 250.0, 10.0, 20.0);
 }
 
 // Pixel (x, y) holds x + 3y.
