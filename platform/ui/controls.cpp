@@ -52,6 +52,7 @@ class CellColorDelegate : public QStyledItemDelegate {
     auto* list = dynamic_cast<CListCtrl*>(CWnd::FromWidget(static_cast<QWidget*>(parent())));
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
+    if (list && list->OnGetCellBold(index.row(), index.column())) opt.font.setBold(true);
     if (list && !(opt.state & QStyle::State_Selected)) {
       int row = index.row(), col = index.column();
       painter->fillRect(opt.rect, ToQColor(list->OnGetCellBkColor(row, col)));
@@ -708,6 +709,10 @@ void CListCtrl::RedrawItems() {
 COLORREF CListCtrl::OnGetCellTextColor(int, int) {
   return textColor_;
 }
+bool CListCtrl::OnGetCellBold(int, int) {
+  return false;
+}
+
 COLORREF CListCtrl::OnGetCellBkColor(int, int) {
   return bkColor_;
 }

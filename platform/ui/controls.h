@@ -114,6 +114,8 @@ class CListCtrl : public CWnd {
 
   virtual COLORREF OnGetCellTextColor(int row, int column);
   virtual COLORREF OnGetCellBkColor(int row, int column);
+  // Cells drawn in the bold variant of the list's font.
+  virtual bool OnGetCellBold(int row, int column);
   virtual int OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column);
   virtual void Sort(int column, bool ascending);
 

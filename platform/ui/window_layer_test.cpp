@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <QAbstractItemView>
+
 #include <QApplication>
 #include <QPointer>
 #include <QResizeEvent>
@@ -177,6 +181,39 @@ TEST(WindowLayerUiTest, ListRowsStateAndVisibleRange) {
   list->SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
   EXPECT_EQ(list->GetSelectedCount(), 1);
   EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 3);
+}
+
+// Row 0 of the harness list drawn bold.
+class BoldRowList : public CListCtrl {
+ public:
+  bool OnGetCellBold(int row, int) override { return row == 0; }
+};
+
+class BoldListDlg : public CDialog {
+ public:
+  BoldListDlg() : CDialog(9000, nullptr) {}
+  ~BoldListDlg() override { DestroyWindow(); }
+  void DoDataExchange() override { BindControl(17, list); }
+  BoldRowList list;
+};
+
+TEST(WindowLayerUiTest, ListCellsAskForTheirBoldFont) {
+  BoldListDlg dlg;
+  ASSERT_TRUE(dlg.Create(9000, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.list.InsertColumn(0, "Name", 100);
+  for (int i = 0; i < 2; ++i) dlg.list.InsertItem(i, "WWWW");
+  auto* view = qobject_cast<QAbstractItemView*>(dlg.list.GetWidget());
+  ASSERT_NE(view, nullptr);
+  const QImage shot = view->viewport()->grab().toImage();
+  const auto dark = [&](int row) {
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += qGray(shot.pixel(x, y)) < 128;
+    return n;
+  };
+  EXPECT_GT(dark(0), dark(1));
 }
 
 }  // namespace

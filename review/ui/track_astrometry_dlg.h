@@ -24,6 +24,7 @@ class CTrackPositionsList : public CMyListCtrlMFC {
  public:
   void SetOwner(CTrackAstrometryDlg* owner) { owner_ = owner; }
   void OnKeyDown(int key, int repeat, unsigned flags) override;
+  bool OnGetCellBold(int row, int) override { return row == heldRow; }
   int heldRow = -1;
 
  private:
