@@ -64,5 +64,6 @@ const platform::ui::DialogTemplate& CustomObjectPixel();          // 195
 const platform::ui::DialogTemplate& StarInfo();                   // 592
 const platform::ui::DialogTemplate& TrackFilter();                // 541
 const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
+const platform::ui::DialogTemplate& TrackNavigator();             // 133
 
 }  // namespace resources::dialogs

@@ -74,6 +74,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarInfo(),
              &dialogs::TrackFilter(),
              &dialogs::SettingsTrackNavigator(),
+             &dialogs::TrackNavigator(),
          }) {
       m[t->id] = t;
     }

@@ -122,6 +122,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImgViewerMenu();
     case 506:
       return &ImgViewContextMenu();
+    case 211:
+      return &TrackNavigatorMenu();
     default:
       return nullptr;
   }
