@@ -124,6 +124,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImgViewContextMenu();
     case 211:
       return &TrackNavigatorMenu();
+    case 277:
+      return &TrackListMenu();
     default:
       return nullptr;
   }

@@ -15,5 +15,6 @@ const std::vector<platform::ui::MenuTemplateItem>& ImgStatsReportMenu();    // 4
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewerMenu();         // 266
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewContextMenu();    // 506
 const std::vector<platform::ui::MenuTemplateItem>& TrackNavigatorMenu();    // 211
+const std::vector<platform::ui::MenuTemplateItem>& TrackListMenu();         // 277
 
 }  // namespace resources::menus

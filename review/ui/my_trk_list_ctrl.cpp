@@ -1,8 +1,57 @@
 #include "review/ui/my_trk_list_ctrl.h"
 
+#include <QTreeWidget>
+
+#include "platform/ui/menu.h"
+#include "resources/resource_tables.h"
 #include "review/ui/track_navigator_dlg.h"
 
 using namespace platform::ui;
+
+namespace {
+
+constexpr int kContextMenuId = 277;
+constexpr int kVerifyTrack = 32889, kCreateObservations = 33315, kDownloadObservations = 32857;
+constexpr int kDeleteTrack = 32914;
+
+}  // namespace
+
+CMyTrkListCtrl::CMyTrkListCtrl() {
+  AddCommandHandler(kDeleteTrack, [this] {
+    if (navigator_) navigator_->DeleteSelectedTracks();
+  });
+}
+
+CMyTrkListCtrl::~CMyTrkListCtrl() = default;
+
+void CMyTrkListCtrl::PreSubclassWindow() {
+  if (const auto* items = resources::FindMenuTemplate(kContextMenuId))
+    contextMenu_ = CMenu::CreatePopupMenu(*items);
+  if (auto* tree = qobject_cast<QTreeWidget*>(GetWidget())) {
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
+                     [this, tree](const QPoint& at) {
+                       const QPoint global = tree->viewport()->mapToGlobal(at);
+                       OnContextMenu(this, Point{global.x(), global.y()});
+                     });
+  }
+  CMyListCtrlMFC::PreSubclassWindow();
+}
+
+CMenu* CMyTrkListCtrl::PrepareContextMenu() {
+  CMenu* popup = contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
+  if (!popup) return nullptr;
+  for (int id : {kVerifyTrack, kCreateObservations, kDownloadObservations})
+    popup->EnableMenuItem(id, false);
+  popup->EnableMenuItem(kDeleteTrack, true);
+  return popup;
+}
+
+void CMyTrkListCtrl::OnContextMenu(CWnd*, Point screen) {
+  Point at;
+  if (ContextMenuRowAt(*this, screen, at) < 0) return;
+  if (CMenu* popup = PrepareContextMenu()) popup->TrackPopupMenu(at, this);
+}
 
 void CMyTrkListCtrl::InsertColumns() {
   for (int c = 0; c < review::kTrackListColumns; ++c)

@@ -3,15 +3,22 @@
 // are copies made when the row was added. Sorting keeps the selected track selected, and the
 // last column and direction are applied again after every refresh.
 
+#include <memory>
 #include <optional>
 
 #include "foundation/ui/my_list_ctrl.h"
 #include "review/track_list_rows.h"
 
 class CTrackNavigatorDlg;
+namespace platform::ui {
+class CMenu;
+}
 
 class CMyTrkListCtrl : public CMyListCtrlMFC {
  public:
+  CMyTrkListCtrl();
+  ~CMyTrkListCtrl() override;
+
   void SetNavigator(CTrackNavigatorDlg* navigator) { navigator_ = navigator; }
   void InsertColumns();
   // Appends a row at the end.
@@ -27,11 +34,16 @@ class CMyTrkListCtrl : public CMyListCtrlMFC {
   void Sort(int column, bool ascending) override;
   platform::ui::COLORREF OnGetCellTextColor(int row, int column) override;
   platform::ui::COLORREF OnGetCellBkColor(int row, int column) override;
+  void PreSubclassWindow() override;
+  void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
+  // The context menu (277) as it opens: only Delete Track is carried out here.
+  platform::ui::CMenu* PrepareContextMenu();
 
  private:
   std::optional<review::CellColours> ColoursAt(int row, int column) const;
 
   CTrackNavigatorDlg* navigator_ = nullptr;
+  std::unique_ptr<platform::ui::CMenu> contextMenu_;
   int sortColumn_ = -1;
   bool sortAscending_ = true;
 };

@@ -167,20 +167,30 @@ TEST(TrackNavigatorUiTest, SortingKeepsTheSelectedTrackAndRefreshKeepsTheOrder) 
   EXPECT_EQ(n.ShownNums(), (std::vector<int>{4, 3, 2, 1}));
 }
 
-TEST(TrackNavigatorUiTest, DeleteKeyRemovesTheSelectedTracks) {
+TEST(TrackNavigatorUiTest, DeleteRemovesTheSelectedTracks) {
   struct Case {
     const char* name;
     std::vector<int> rows;
+    bool fromMenu;  // the list's "Delete Track", else the Delete key
     std::vector<int> leftX;
     int reselectedX;
   } cases[] = {
-      {"row 0", {0}, {15, 20, 25, 30}, 15},
-      {"rows 2 and 3", {2, 3}, {10, 15, 30}, 15},
+      {"row 0", {0}, false, {15, 20, 25, 30}, 15},
+      {"rows 2 and 3", {2, 3}, false, {10, 15, 30}, 15},
+      {"row 4 from the menu", {4}, true, {10, 15, 20, 25}, 25},
   };
   for (const Case& c : cases) {
     Navigator n({1, 2, 3, 4, 5});
     for (int row : c.rows) n.List().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-    n.dlg->SendMessage(MSG_LIST_DELETE_KEY);
+    if (c.fromMenu) {
+      CMenu* popup = n.List().PrepareContextMenu();
+      ASSERT_NE(popup, nullptr);
+      EXPECT_TRUE(popup->IsMenuItemEnabled(32914));
+      for (int id : {32889, 33315, 32857}) EXPECT_FALSE(popup->IsMenuItemEnabled(id)) << id;
+      n.List().SendCommand(32914);
+    } else {
+      n.dlg->SendMessage(MSG_LIST_DELETE_KEY);
+    }
     std::vector<int> left;
     for (const TrackRecord& t : n.Tracks()) left.push_back(t.X);
     EXPECT_EQ(left, c.leftX) << c.name;
