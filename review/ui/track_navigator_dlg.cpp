@@ -10,12 +10,16 @@
 #include "platform/ui/menu.h"
 #include "review/auto_run_log.h"
 #include "review/track_filter.h"
+#include "review/track_find.h"
 #include "review/ui/settings_track_navigator_dlg.h"
 #include "review/ui/track_filter_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/image_checksum.h"
 #include "tracker/track_file.h"
+#include "viewer/ui/custom_object_dlg.h"
+#include "viewer/ui/custom_object_pixel_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/viewer_coordinates.h"
 
 using namespace platform::ui;
 
@@ -23,9 +27,11 @@ namespace {
 
 constexpr int kCounterText = 1055, kTrackList = 1056;
 constexpr int kSaveTracks = 32830, kSettings = 32861, kApplyFilter = 33225;
+constexpr int kFindBySky = 32824, kFindByPixel = 32825;
+constexpr int kDistanceColumn = 13;
 // Menu 211's commands that this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32828, 32829, 32905, 32848, 32824, 32825, 33015, 33223,
-                                         34124, 34125, 33997, 32879, 32827, 33224, 32888};
+constexpr std::array kUnbuiltCommands = {32828, 32829, 32905, 32848, 33015, 33223, 34124,
+                                         34125, 33997, 32879, 32827, 33224, 32888};
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 
 // ".trk" is added unless the name's first ".trk" ends it.
@@ -52,6 +58,8 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
   AddCommandHandler(kSaveTracks, [this] { OnSaveTracks(); });
   AddCommandHandler(kSettings, [this] { OnSettings(); });
   AddCommandHandler(kApplyFilter, [this] { OnApplyFilter(); });
+  AddCommandHandler(kFindBySky, [this] { OnFindBySky(); });
+  AddCommandHandler(kFindByPixel, [this] { OnFindByPixel(); });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message&) -> platform::LRESULT {
     DeleteSelectedTracks();
     return 0;
@@ -283,4 +291,37 @@ void CTrackNavigatorDlg::OnApplyFilter() {
   filterWindow_ = std::make_unique<CTrackFilterDlg>(this, [this] { ApplyTrackFilter(); });
   filterWindow_->Create();
   filterWindow_->ShowWindow(SW_SHOW);
+}
+
+void CTrackNavigatorDlg::ShowNearestTrack() {
+  distanceValid_ = true;
+  RefreshList();
+  list_.Sort(kDistanceColumn, true);
+  ShowTrack(true, 0);
+  SelectRow(0);
+}
+
+void CTrackNavigatorDlg::OnFindBySky() {
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  const WCSSolution* plate = FirstFramePlate(first);
+  if (!plate) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "WCS coordinates must be present in the header of the first image",
+                         "Error", platform::MB_OK);
+    return;
+  }
+  CCustomObjectDlg dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  review::SetSkyDistances(first->tracks, *plate, dlg.Ra(), dlg.Dec());
+  ShowNearestTrack();
+}
+
+void CTrackNavigatorDlg::OnFindByPixel() {
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  CCustomObjectPixelDlg dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  review::SetPixelDistances(first->tracks, dlg.Pixel().x, dlg.Pixel().y);
+  ShowNearestTrack();
 }

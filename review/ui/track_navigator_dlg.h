@@ -78,6 +78,10 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void OnSaveTracks();
   void OnSettings();
   void OnApplyFilter();
+  void OnFindBySky();
+  void OnFindByPixel();
+  // Distances are set: the nearest track comes first and is shown.
+  void ShowNearestTrack();
   void MarkSelectedTracks();
   void ReportMessage(std::string_view text);
   bool Unattended() const;

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/printf_text.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "review/track_filter.h"
@@ -15,7 +19,10 @@
 #include "review/ui/track_filter_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/track_file.h"
+#include "viewer/ui/custom_object_dlg.h"
+#include "viewer/ui/custom_object_pixel_dlg.h"
 #include "viewer/ui/img_viewer_test_fixture.h"
+#include "viewer/viewer_coordinates.h"
 
 namespace {
 
@@ -30,12 +37,13 @@ constexpr int kApplyFilterButton = 1607;
 // A navigator over tracks put on the first of two frames loaded from FITS files; the viewer
 // of the set is the one it centres.
 struct Navigator {
-  varnu::test::Viewer viewer{nullptr, true};
+  varnu::test::Viewer viewer;
   MessageBoxRecorder boxes;
   std::unique_ptr<CTrackNavigatorDlg> dlg;
 
   // One track per speed (arcseconds per minute), at X = 10 + 5 i, Y = 50 - 5 i.
-  explicit Navigator(const std::vector<double>& speeds) {
+  explicit Navigator(const std::vector<double>& speeds, bool plateSolved = true)
+      : viewer(nullptr, plateSolved) {
     ImgFrame& first = *viewer.set.main.FirstFrame();
     for (std::size_t i = 0; i < speeds.size(); ++i) {
       TrackRecord t;
@@ -243,12 +251,71 @@ TEST(TrackNavigatorUiTest, ConfidenceColoursFollowTheSettings) {
   }
 }
 
+// Answers the modal window of class Dlg that the command opens; the number of them seen.
+template <class Dlg>
+int AnswerModal(CWnd& window, int command, const std::function<void(Dlg&)>& answer) {
+  int opened = 0;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dlg = dynamic_cast<Dlg*>(CWnd::FromWidget(w)); dlg && dlg->IsModal()) {
+        ++opened;
+        answer(*dlg);
+      }
+  });
+  window.SendCommand(command);
+  QApplication::processEvents();  // a command that opened nothing leaves the answer pending
+  return opened;
+}
+
+TEST(TrackNavigatorUiTest, FindCommandsPutTheNearestTrackFirst) {
+  Navigator n({1, 2, 3, 4, 5});
+  EXPECT_EQ(n.List().GetItemText(0, 13), "---");
+  EXPECT_EQ(AnswerModal<CCustomObjectPixelDlg>(*n.dlg, 32825,
+                                               [](CCustomObjectPixelDlg& dlg) {
+                                                 dlg.SetDlgItemText(1179, "20");
+                                                 dlg.SetDlgItemText(1167, "40");
+                                                 dlg.SendCommand(1002);
+                                               }),
+            1);
+  EXPECT_EQ(n.ShownNums()[0], 3);
+  EXPECT_EQ(n.List().GetItemText(0, 13), "0.000");
+  EXPECT_EQ(n.List().GetItemText(1, 13), "7.071");
+  EXPECT_EQ(n.Counter(), "Track 3/5 (5 displayed, 0 filtered)");
+  EXPECT_EQ(n.viewer.dlg->centreX, 20);
+
+  const TrackRecord& last = n.Tracks()[4];
+  const SkyPosition sky =
+      FirstFramePlate(n.viewer.set.main.FirstFrame())->PixelToSky(last.X, last.Y);
+  EXPECT_EQ(AnswerModal<CCustomObjectDlg>(*n.dlg, 32824,
+                                          [&](CCustomObjectDlg& dlg) {
+                                            dlg.SetDlgItemText(1293, PrintfText("%.9f", sky.ra));
+                                            dlg.SetDlgItemText(1294, PrintfText("%.9f", sky.dec));
+                                            dlg.SendCommand(1003);
+                                          }),
+            1);
+  EXPECT_EQ(n.ShownNums()[0], 5);
+  EXPECT_EQ(n.List().GetItemText(0, 13), "0.000");
+  // The next track lies 5 sqrt(2) pixels away: arc minutes by the plate scale.
+  const double scale = n.viewer.set.main.FirstFrame()->pixelScale();
+  EXPECT_NEAR(std::stod(n.List().GetItemText(1, 13)), 5 * std::sqrt(2.0) * scale / 60, 0.002);
+
+  Navigator unsolved({1}, false);
+  EXPECT_EQ(AnswerModal<CCustomObjectDlg>(*unsolved.dlg, 32824,
+                                          [](CCustomObjectDlg& dlg) { dlg.OnCancel(); }),
+            0);
+  ASSERT_EQ(unsolved.boxes.boxes().size(), 1u);
+  EXPECT_EQ(unsolved.boxes.boxes()[0].text,
+            "WCS coordinates must be present in the header of the first image");
+  EXPECT_EQ(unsolved.boxes.boxes()[0].caption, "Error");
+}
+
 TEST(TrackNavigatorUiTest, MenuGreysTheCommandsNotCarriedOut) {
   Navigator n({1});
   CMenu* menu = n.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {kSaveTracks, kSettings, kApplyFilter}) EXPECT_TRUE(menu->IsMenuItemEnabled(id));
-  for (int id : {32828, 32848, 32824, 33223, 32888}) EXPECT_FALSE(menu->IsMenuItemEnabled(id));
+  for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825})
+    EXPECT_TRUE(menu->IsMenuItemEnabled(id));
+  for (int id : {32828, 32848, 33015, 33223, 32888}) EXPECT_FALSE(menu->IsMenuItemEnabled(id));
   EXPECT_EQ(n.dlg->GetWindowText(), "Track - Navigator");
 }
 
