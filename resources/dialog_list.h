@@ -66,5 +66,6 @@ const platform::ui::DialogTemplate& TrackAstrometry();            // 144
 const platform::ui::DialogTemplate& TrackCombine();               // 136
 const platform::ui::DialogTemplate& TrackFilter();                // 541
 const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
+const platform::ui::DialogTemplate& TrackNavigator();             // 133
 
 }  // namespace resources::dialogs

@@ -76,6 +76,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TrackCombine(),
              &dialogs::TrackFilter(),
              &dialogs::SettingsTrackNavigator(),
+             &dialogs::TrackNavigator(),
          }) {
       m[t->id] = t;
     }

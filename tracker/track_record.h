@@ -37,6 +37,11 @@ struct TrackRecord {
   std::uint64_t word208 = 0;
   std::uint64_t word216 = 0;
 
+  // Review state, kept in memory only.
+  std::int32_t Num = 0;       // 1-based place in the list at the navigator's last refresh
+  std::int32_t marked = 0;    // chosen for the operation under way
+  std::int32_t filtered = 0;  // non-zero hides the track from the navigator's list
+
   bool operator==(const TrackRecord&) const = default;
 };
 

@@ -122,6 +122,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImgViewerMenu();
     case 506:
       return &ImgViewContextMenu();
+    case 211:
+      return &TrackNavigatorMenu();
+    case 277:
+      return &TrackListMenu();
     default:
       return nullptr;
   }

@@ -14,5 +14,7 @@ const std::vector<platform::ui::MenuTemplateItem>& ImageManagerListMenu();  // 7
 const std::vector<platform::ui::MenuTemplateItem>& ImgStatsReportMenu();    // 441
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewerMenu();         // 266
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewContextMenu();    // 506
+const std::vector<platform::ui::MenuTemplateItem>& TrackNavigatorMenu();    // 211
+const std::vector<platform::ui::MenuTemplateItem>& TrackListMenu();         // 277
 
 }  // namespace resources::menus

@@ -39,6 +39,7 @@ class CImgStatsDlg;
 class CImgStatsReportDlg;
 class CImgViewerDlg;
 class CStarInfoDlg;
+class CTrackNavigatorDlg;
 struct VariableStar;
 class ImageManagerRunPort;
 struct StarStatRecord;
@@ -131,6 +132,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Message 32809: code 1 remembers the viewer's Large View and switches it off, code 2
   // restores it; both open the viewer when there is none. Other codes are not handled here.
   bool HoldViewerLargeView(int code);
+  // A new track navigator on the first frame's tracks in place of an open one
+  // (skyloom_wnd_tracks.cpp).
+  CTrackNavigatorDlg* OpenTrackNavigator();
+  void CloseTrackNavigator();
   // The one Star Information window, built on first use, shown and raised.
   CStarInfoDlg* OpenStarInfo();
   // Shows the catalog star or variable star at an image pixel; false when there is none.
@@ -169,6 +174,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CImgStatsReportDlg* ImgStatsReport() const { return imgStatsReport_.get(); }
   CImgViewerDlg* ImageViewer() const { return imageViewer_.get(); }
   CStarInfoDlg* StarInfo() const { return starInfo_.get(); }
+  CTrackNavigatorDlg* TrackNavigator() const { return trackNavigator_.get(); }
 
  private:
   void RegisterCommands();
@@ -239,4 +245,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   bool largeViewHeld_ = false;
   std::unique_ptr<CStarInfoDlg> starInfo_;
+  std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
 };

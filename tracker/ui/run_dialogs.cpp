@@ -53,9 +53,13 @@ std::optional<std::string> RunDialogs::ChooseOpenFile(const std::string& filter)
   return path;
 }
 
-// Until the track windows exist, the viewer shows the run's frames in their place.
+// A set loaded without its images gets the navigator alone.
 void RunDialogs::OpenTrackWindows(bool placeholder) {
-  if (!placeholder) OpenImageViewer();
+  if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))
+    platform::RunOnMainThread([window, placeholder] {
+      if (!placeholder) window->OpenImageViewer();
+      window->OpenTrackNavigator();
+    });
 }
 
 void RunDialogs::OpenImageViewer() {
@@ -65,5 +69,8 @@ void RunDialogs::OpenImageViewer() {
 
 void RunDialogs::CloseRunWindows() {
   if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))
-    platform::RunOnMainThread([window] { window->CloseImageViewer(); });
+    platform::RunOnMainThread([window] {
+      window->CloseTrackNavigator();
+      window->CloseImageViewer();
+    });
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The navigator's find commands: each track's Distance from a chosen point, so that sorting
+// by Distance puts the nearest track first.
+
+#include <span>
+
+#include "astrometry/wcs_solution.h"
+#include "tracker/track_record.h"
+
+namespace review {
+
+// Euclidean distance in pixels from (x, y) to each track's X, Y.
+void SetPixelDistances(std::span<TrackRecord> tracks, int x, int y);
+// Angular distance in arc minutes from (ra, dec) (degrees) to each track's position through
+// the plate solution.
+void SetSkyDistances(std::span<TrackRecord> tracks, const WCSSolution& plate, double ra,
+                     double dec);
+
+}  // namespace review

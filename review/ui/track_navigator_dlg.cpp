@@ -1,0 +1,327 @@
+#include "review/ui/track_navigator_dlg.h"
+
+#include <algorithm>
+#include <array>
+
+#include "foundation/paths.h"
+#include "imagemodel/img_frame.h"
+#include "platform/message_box.h"
+#include "platform/ui/choosers.h"
+#include "platform/ui/menu.h"
+#include "review/auto_run_log.h"
+#include "review/track_filter.h"
+#include "review/track_find.h"
+#include "review/ui/settings_track_navigator_dlg.h"
+#include "review/ui/track_filter_dlg.h"
+#include "shell/skyloom_dlg.h"
+#include "tracker/image_checksum.h"
+#include "tracker/track_file.h"
+#include "viewer/ui/custom_object_dlg.h"
+#include "viewer/ui/custom_object_pixel_dlg.h"
+#include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/viewer_coordinates.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kCounterText = 1055, kTrackList = 1056;
+constexpr int kSaveTracks = 32830, kSettings = 32861, kApplyFilter = 33225;
+constexpr int kFindBySky = 32824, kFindByPixel = 32825;
+constexpr int kDistanceColumn = 13;
+// Menu 211's commands that this window does not carry out yet.
+constexpr std::array kUnbuiltCommands = {32828, 32829, 32905, 32848, 33015, 33223, 34124,
+                                         34125, 33997, 32879, 32827, 33224, 32888};
+constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
+
+// ".trk" is added unless the name's first ".trk" ends it.
+std::string WithTrackExtension(std::string path) {
+  const std::size_t at = path.find(".trk");
+  if (at == std::string::npos || at + 4 != path.size()) path += ".trk";
+  return path;
+}
+
+std::optional<PlateGeometry> GeometryOf(const ImgFrame* first) {
+  if (!first) return std::nullopt;
+  return PlateGeometry{first->pixelScale(), first->orientation(), first->flipped()};
+}
+
+}  // namespace
+
+CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks links, CWnd* parent)
+    : CResizingDialog(kPlacementVersionTrackNavigator, kTrackNavigatorTemplate, parent),
+      main_(main),
+      links_(std::move(links)) {
+  AddNotifyHandler(kTrackList, LVN_ITEMCHANGED, [this] { OnItemChanged(); });
+  AddNotifyHandler(kTrackList, NM_CLICK, [this] { RememberSelectedTrack(); });
+  AddNotifyHandler(kTrackList, NM_DBLCLK, [this] { RememberSelectedTrack(); });
+  AddCommandHandler(kSaveTracks, [this] { OnSaveTracks(); });
+  AddCommandHandler(kSettings, [this] { OnSettings(); });
+  AddCommandHandler(kApplyFilter, [this] { OnApplyFilter(); });
+  AddCommandHandler(kFindBySky, [this] { OnFindBySky(); });
+  AddCommandHandler(kFindByPixel, [this] { OnFindByPixel(); });
+  AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message&) -> platform::LRESULT {
+    DeleteSelectedTracks();
+    return 0;
+  });
+}
+
+CTrackNavigatorDlg::~CTrackNavigatorDlg() {
+  // The child windows call back into the navigator; they go first.
+  filterWindow_.reset();
+  settingsWindow_.reset();
+}
+
+void CTrackNavigatorDlg::DoDataExchange() {
+  BindControl(kTrackList, list_);
+}
+
+bool CTrackNavigatorDlg::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  review::LoadTrackNavigatorSettings(settings_);
+  list_.SetNavigator(this);
+  list_.InsertColumns();
+  if (CMenu* menu = GetMenu())
+    for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
+  RefreshList();
+  AddControl(kTrackList, kStretch, kStretch, true);
+  AddControl(kCounterText, kProportional, kMove, false);
+  return true;
+}
+
+void CTrackNavigatorDlg::RefreshList() {
+  if (Busy()) return;
+  list_.DeleteAllItems();
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  int num = 1;
+  for (TrackRecord& track : first->tracks) {
+    track.Num = num++;
+    if (track.filtered == 0) AddTrackRow(track);
+  }
+  UpdateCounterText();
+  list_.ReapplySort();
+}
+
+void CTrackNavigatorDlg::AddTrackRow(TrackRecord& track) {
+  const review::TrackRowContext context{GeometryOf(main_.FirstFrame()), distanceValid_,
+                                        links_.knownObject};
+  review::StoreSkyMotion(track, context.geometry);
+  list_.AddRow(review::MakeTrackRowTexts(track, context), track);
+}
+
+void CTrackNavigatorDlg::UpdateCounterText() {
+  const ImgFrame* first = main_.FirstFrame();
+  const std::span<const TrackRecord> tracks =
+      first ? std::span<const TrackRecord>(first->tracks) : std::span<const TrackRecord>();
+  SetDlgItemText(kCounterText, review::TrackCounterText(tracks, GetSelectedTrack()));
+}
+
+TrackRecord* CTrackNavigatorDlg::GetSelectedTrack() const {
+  return list_.TrackAt(list_.GetNextItem(-1, LVNI_SELECTED));
+}
+
+void CTrackNavigatorDlg::RememberSelectedTrack() {
+  if (TrackRecord* track = GetSelectedTrack()) lastSelected_ = track;
+}
+
+void CTrackNavigatorDlg::OnItemChanged() {
+  ++itemChanges_;
+  if (selectionPending_) KillTimer(kTimerSelection);
+  selectionPending_ = true;
+  SetTimer(kTimerSelection, 1);
+}
+
+void CTrackNavigatorDlg::OnTimer(int id) {
+  if (id != kTimerSelection) {
+    CResizingDialog::OnTimer(id);
+    return;
+  }
+  KillTimer(id);
+  selectionPending_ = false;
+  if (Busy()) return;
+  if (selectionByProgram_) {
+    selectionByProgram_ = false;
+    return;
+  }
+  const int row = list_.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  lastSelected_ = list_.TrackAt(row);
+  ShowTrack(false, row);
+}
+
+void CTrackNavigatorDlg::ShowTrack(bool select, int row) {
+  if (Busy()) return;
+  if (select) {
+    selectionByProgram_ = true;
+    const int changes = itemChanges_;
+    for (int r = 0; r < list_.GetItemCount(); ++r) list_.SetItemState(r, 0, LVIS_SELECTED);
+    list_.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // A selection that did not change sends no notice to swallow.
+    if (itemChanges_ == changes) selectionByProgram_ = false;
+  }
+  UpdateCounterText();
+  const ImgFrame* first = main_.FirstFrame();
+  TrackRecord* track = GetSelectedTrack();
+  if (!first || first->placeholder || !track) return;
+  if (links_.showPositions) links_.showPositions(*track);
+  if (links_.showCombine) links_.showCombine(*track);
+  CImgViewerDlg* viewer = links_.openViewer ? links_.openViewer() : nullptr;
+  if (!viewer) return;
+  viewer->panels.ClearStackLabels();
+  viewer->CenterOnPixel(track->X, track->Y);
+}
+
+void CTrackNavigatorDlg::SelectNextTrack() {
+  const int count = list_.GetItemCount();
+  if (count == 0) return;
+  const int current = std::max(list_.GetNextItem(-1, LVNI_SELECTED), 0);
+  const int next = current + 1 < count ? current + 1 : 0;
+  ShowTrack(true, next);
+  SelectRow(next);
+}
+
+void CTrackNavigatorDlg::SelectPreviousTrack() {
+  const int count = list_.GetItemCount();
+  if (count == 0) return;
+  const int current = std::max(list_.GetNextItem(-1, LVNI_SELECTED), 0);
+  const int previous = current > 0 ? current - 1 : count - 1;
+  ShowTrack(true, previous);
+  SelectRow(previous);
+}
+
+void CTrackNavigatorDlg::SelectRow(int row) {
+  if (row < 0 || row >= list_.GetItemCount()) return;
+  list_.SelectRow(row);
+}
+
+void CTrackNavigatorDlg::ReselectLastTrack() {
+  const int row = list_.RowOf(lastSelected_);
+  if (row < 0) return;
+  ShowTrack(true, row);
+  SelectRow(row);
+}
+
+void CTrackNavigatorDlg::ApplyTrackFilter() {
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  const review::TrackFilterMarks marks = review::FilterTracksBySavedFilter(first->tracks);
+  for (std::size_t i = 0; i < first->tracks.size() && i < marks.hidden.size(); ++i)
+    first->tracks[i].filtered = marks.hidden[i];
+  RefreshList();
+}
+
+void CTrackNavigatorDlg::MarkSelectedTracks() {
+  if (ImgFrame* first = main_.FirstFrame())
+    for (TrackRecord& track : first->tracks) track.marked = 0;
+  for (int row = 0; row < list_.GetItemCount(); ++row)
+    if (list_.GetItemState(row, LVIS_SELECTED) != 0)
+      if (TrackRecord* track = list_.TrackAt(row)) track->marked = 1;
+}
+
+void CTrackNavigatorDlg::DeleteSelectedTracks() {
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  const int firstSelected = std::max(list_.GetNextItem(-1, LVNI_SELECTED), 0);
+  MarkSelectedTracks();
+  list_.DeleteAllItems();  // no row may keep a record that goes
+  std::erase_if(first->tracks, [](const TrackRecord& t) { return t.marked != 0; });
+  RefreshList();
+  lastSelected_ = list_.TrackAt(std::max(firstSelected - 1, 0));
+  ReselectLastTrack();
+}
+
+bool CTrackNavigatorDlg::Unattended() const {
+  return main_.autoRunActive || main_.scriptRunActive;
+}
+
+void CTrackNavigatorDlg::ReportMessage(std::string_view text) {
+  if (Unattended()) {
+    review::WriteAutoRunLog(text, {});
+    return;
+  }
+  platform::MessageBox(GetSafeHwnd(), std::string(text), "Info", platform::MB_OK);
+}
+
+bool CTrackNavigatorDlg::SaveTrackFiles(std::string_view allPath, std::string_view knownPath,
+                                        std::string_view otherPath, int maxCount) {
+  const ImgFrame* first = main_.FirstFrame();
+  if (!first) return false;
+  TrackFile file;
+  file.imageCount = static_cast<std::int32_t>(main_.runFrames.size());
+  file.staticThreshold = first->staticThreshold;
+  file.minThreshold = first->minThreshold;
+  file.sensitivity = first->sensitivity;
+  file.firstFrameTime = first->obsTime();
+  file.firstFrameExposure = first->exposure();
+  file.firstFrameWidth = first->width();
+  file.firstFrameHeight = first->height();
+  if (first->plateSolutionValid()) file.plateSolution = first->plateSolution();
+  file.metadata = main_.trackListMetadata;
+  for (const auto& frame : main_.runFrames)
+    file.imageNames.push_back(frame ? GetFileNamePart(frame->path()) : std::string());
+  file.checksum = ComputeImageChecksum(main_);
+  file.tracks = first->tracks;
+  std::string error;
+  if (file.SaveTrackList(allPath, knownPath, otherPath, error, maxCount, Unattended())) return true;
+  ReportMessage(error);
+  return false;
+}
+
+void CTrackNavigatorDlg::OnSaveTracks() {
+  ChooserRequest request;
+  request.kind = ChooserRequest::Kind::SaveFile;
+  request.filter = kTrackFilter;
+  const std::optional<std::string> chosen = Choose(request);
+  if (!chosen) return;
+  if (SaveTrackFiles(WithTrackExtension(*chosen), {}, {}, -1))
+    platform::MessageBox(GetSafeHwnd(), "Save OK", "Info", platform::MB_OK);
+}
+
+void CTrackNavigatorDlg::OnSettings() {
+  settingsWindow_.reset();
+  settingsWindow_ = std::make_unique<CSettingsTrackNavigatorDlg>(
+      settings_, [this] { RefreshList(); }, this);
+  settingsWindow_->Create();
+  settingsWindow_->ShowWindow(SW_SHOW);
+}
+
+void CTrackNavigatorDlg::OnApplyFilter() {
+  filterWindow_.reset();
+  filterWindow_ = std::make_unique<CTrackFilterDlg>(this, [this] { ApplyTrackFilter(); });
+  filterWindow_->Create();
+  filterWindow_->ShowWindow(SW_SHOW);
+}
+
+void CTrackNavigatorDlg::ShowNearestTrack() {
+  distanceValid_ = true;
+  RefreshList();
+  list_.Sort(kDistanceColumn, true);
+  ShowTrack(true, 0);
+  SelectRow(0);
+}
+
+void CTrackNavigatorDlg::OnFindBySky() {
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  const WCSSolution* plate = FirstFramePlate(first);
+  if (!plate) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "WCS coordinates must be present in the header of the first image",
+                         "Error", platform::MB_OK);
+    return;
+  }
+  CCustomObjectDlg dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  review::SetSkyDistances(first->tracks, *plate, dlg.Ra(), dlg.Dec());
+  ShowNearestTrack();
+}
+
+void CTrackNavigatorDlg::OnFindByPixel() {
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  CCustomObjectPixelDlg dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  review::SetPixelDistances(first->tracks, dlg.Pixel().x, dlg.Pixel().y);
+  ShowNearestTrack();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// CTrackNavigatorDlg: the "Track - Navigator" window (template 133, menu 211). It lists the
+// first frame's tracks, which it reads and edits in place, and shows the selected one in the
+// image viewer and the other review windows.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/ui/resizing_dialog.h"
+#include "review/track_list_rows.h"
+#include "review/track_navigator_settings.h"
+#include "review/ui/my_trk_list_ctrl.h"
+
+class CSkyloomDlg;
+class CImgViewerDlg;
+class CTrackFilterDlg;
+class CSettingsTrackNavigatorDlg;
+
+constexpr int kTrackNavigatorTemplate = 133;
+
+// The windows the navigator drives, reached through the main window.
+struct TrackNavigatorLinks {
+  // The open image viewer, or a new one; null when none can be opened.
+  std::function<CImgViewerDlg*()> openViewer;
+  // The Track - Combine window restacks on the shown track; Track - Positions refills.
+  std::function<void(TrackRecord&)> showCombine;
+  std::function<void(TrackRecord&)> showPositions;
+  review::KnownObjectLookup knownObject;
+};
+
+class CTrackNavigatorDlg : public CResizingDialog {
+ public:
+  static constexpr int kPlacementVersionTrackNavigator = 0x1FFFF;
+  static constexpr int kTimerSelection = 35;
+
+  CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks links, platform::ui::CWnd* parent);
+  ~CTrackNavigatorDlg() override;
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnTimer(int id) override;
+
+  // Rows for the unfiltered tracks, numbered in list order, in the current sort order.
+  void RefreshList();
+  void UpdateCounterText();
+  TrackRecord* GetSelectedTrack() const;
+  // With select the row becomes the only selected one first.
+  void ShowTrack(bool select, int row);
+  void SelectNextTrack();
+  void SelectPreviousTrack();
+  // Selects a row and scrolls it into view; rows outside the list are ignored.
+  void SelectRow(int row);
+  void ReselectLastTrack();
+  // Hides the tracks the saved track filter hides.
+  void ApplyTrackFilter();
+  void DeleteSelectedTracks();
+  // Empty paths are skipped; maxCount -1 takes every track.
+  bool SaveTrackFiles(std::string_view allPath, std::string_view knownPath,
+                      std::string_view otherPath, int maxCount);
+
+  bool Busy() const {
+    return creatingObservations_ || matchingKnownObjects_ || computingConfidence_;
+  }
+  void RememberSelectedTrack();
+  void SetSelectionByProgram(bool on) { selectionByProgram_ = on; }
+  const TrackRecord* LastSelectedTrack() const { return lastSelected_; }
+  const review::TrackNavigatorSettings& Settings() const { return settings_; }
+  const review::KnownObjectLookup& KnownObjects() const { return links_.knownObject; }
+  CMyTrkListCtrl& List() { return list_; }
+  CTrackFilterDlg* TrackFilterWindow() const { return filterWindow_.get(); }
+  CSettingsTrackNavigatorDlg* SettingsWindow() const { return settingsWindow_.get(); }
+
+ private:
+  void AddTrackRow(TrackRecord& track);
+  void OnItemChanged();
+  void OnSaveTracks();
+  void OnSettings();
+  void OnApplyFilter();
+  void OnFindBySky();
+  void OnFindByPixel();
+  // Distances are set: the nearest track comes first and is shown.
+  void ShowNearestTrack();
+  void MarkSelectedTracks();
+  void ReportMessage(std::string_view text);
+  bool Unattended() const;
+
+  CSkyloomDlg& main_;
+  TrackNavigatorLinks links_;
+  CMyTrkListCtrl list_;
+  review::TrackNavigatorSettings settings_;
+  std::unique_ptr<CSettingsTrackNavigatorDlg> settingsWindow_;
+  std::unique_ptr<CTrackFilterDlg> filterWindow_;
+  // Compared with the rows' tracks only, never read: it may name a track already gone.
+  TrackRecord* lastSelected_ = nullptr;
+  bool selectionByProgram_ = false;
+  bool selectionPending_ = false;
+  int itemChanges_ = 0;
+  bool creatingObservations_ = false;
+  bool matchingKnownObjects_ = false;
+  bool computingConfidence_ = false;
+  bool distanceValid_ = false;
+};
