@@ -1,5 +1,6 @@
 #include "review/track_positions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,8 +20,11 @@ Slopes SlopesOver(const TrackMotion& m, double span) {
 }
 
 // The displacement after d seconds along one axis.
+// A zero rate (a track without its motion filled in) moves nothing instead of dividing by zero.
 std::int32_t Displacement(double d, double v0, double slope) {
-  return NearestInteger(d / (v0 + slope * d));
+  const double v = v0 + slope * d;
+  if (d == 0.0 || v == 0.0) return 0;
+  return NearestInteger(std::clamp(d / v, -1e9, 1e9));
 }
 
 FramePixel PositionAfter(const TrackStart& s, const Slopes& k, double d) {

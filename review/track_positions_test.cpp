@@ -39,6 +39,7 @@ TEST(TrackPositionsTest, RowsFollowTheMotionThatChangesWithTime) {
                 {0, 60, 120},
                 {{50, 40}, {50, 40}, {50, 40}}},
            Case{"one image", {10, 10, 10, 10}, {0}, {{50, 40}}},
+           Case{"rates never set", {0, 0, 0, 0}, {0, 60}, {{50, 40}, {50, 40}}},
            // 10 s/px in x throughout; y from -20 to -40 s/px over 120 s: at 60 s, -30 s/px.
            Case{"steady x, slowing y",
                 {10, -20, 10, -40},

@@ -44,6 +44,8 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_color.h"
 #include "resources/resource_tables.h"
+#include "review/ui/track_astrometry_dlg.h"
+#include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"

@@ -39,7 +39,10 @@ class CImgStatsDlg;
 class CImgStatsReportDlg;
 class CImgViewerDlg;
 class CStarInfoDlg;
+class CTrackAstrometryDlg;
+class CTrackCombineDlg;
 class CTrackNavigatorDlg;
+struct TrackRecord;
 struct VariableStar;
 class ImageManagerRunPort;
 struct StarStatRecord;
@@ -135,6 +138,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // A new track navigator on the first frame's tracks in place of an open one
   // (skyloom_wnd_tracks.cpp).
   CTrackNavigatorDlg* OpenTrackNavigator();
+  // The Track - Combine and Track - Positions windows on the navigator's track, each opened
+  // when it is not.
+  void ShowTrackCombine();
+  void ShowTrackPositions();
+  // The navigator with the other review windows, closed together.
   void CloseTrackNavigator();
   // The one Star Information window, built on first use, shown and raised.
   CStarInfoDlg* OpenStarInfo();
@@ -175,8 +183,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CImgViewerDlg* ImageViewer() const { return imageViewer_.get(); }
   CStarInfoDlg* StarInfo() const { return starInfo_.get(); }
   CTrackNavigatorDlg* TrackNavigator() const { return trackNavigator_.get(); }
+  CTrackCombineDlg* TrackCombine() const { return trackCombine_.get(); }
+  CTrackAstrometryDlg* TrackPositions() const { return trackPositions_.get(); }
 
  private:
+  // The open navigator, null when there is none.
+  CTrackNavigatorDlg* LiveTrackNavigator() const;
+  // The navigator's selected track, else the track of its first row.
+  const TrackRecord* NavigatorTrack() const;
   void RegisterCommands();
   void EnableBuiltCommands();
   void SetColorScheme(int scheme);
@@ -246,4 +260,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool largeViewHeld_ = false;
   std::unique_ptr<CStarInfoDlg> starInfo_;
   std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
+  // They ask the navigator for their track: they go first.
+  std::unique_ptr<CTrackCombineDlg> trackCombine_;
+  std::unique_ptr<CTrackAstrometryDlg> trackPositions_;
 };

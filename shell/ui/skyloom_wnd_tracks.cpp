@@ -1,5 +1,7 @@
-// The main window's track navigator: opened with the tracks of a run, closed with the windows
-// of the image set.
+// The main window's review windows: the track navigator, opened with the tracks of a run, and the
+// Track - Combine and Track - Positions windows it drives; closed with the windows of the set.
+#include "review/ui/track_astrometry_dlg.h"
+#include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -11,10 +13,64 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
     links.openViewer = [this] {
       return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
     };
+    links.showPositions = [this](TrackRecord&) { ShowTrackPositions(); };
+    links.showCombine = [this](TrackRecord&) { ShowTrackCombine(); };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
 }
 
+CTrackNavigatorDlg* CSkyloomWnd::LiveTrackNavigator() const {
+  return trackNavigator_ && trackNavigator_->IsWindow() ? trackNavigator_.get() : nullptr;
+}
+
+const TrackRecord* CSkyloomWnd::NavigatorTrack() const {
+  CTrackNavigatorDlg* navigator = LiveTrackNavigator();
+  if (!navigator) return nullptr;
+  if (const TrackRecord* track = navigator->GetSelectedTrack()) return track;
+  return navigator->List().GetItemCount() > 0 ? navigator->List().TrackAt(0) : nullptr;
+}
+
+void CSkyloomWnd::ShowTrackCombine() {
+  if (trackCombine_ && trackCombine_->IsWindow()) {
+    trackCombine_->UpdateCombineImg(true);
+    return;
+  }
+  // A new window stacks the track when it opens.
+  OpenToolWindow(trackCombine_, ToolWindowKind::kReplace, [this] {
+    TrackCombineLinks links;
+    links.hasNavigator = [this] { return LiveTrackNavigator() != nullptr; };
+    links.track = [this] { return NavigatorTrack(); };
+    links.selectNext = [this] {
+      if (CTrackNavigatorDlg* navigator = LiveTrackNavigator()) navigator->SelectNextTrack();
+    };
+    return std::make_unique<CTrackCombineDlg>(&main_, std::move(links), this);
+  });
+}
+
+void CSkyloomWnd::ShowTrackPositions() {
+  if (trackPositions_ && trackPositions_->IsWindow()) {
+    trackPositions_->RefreshPositions();
+    return;
+  }
+  OpenToolWindow(trackPositions_, ToolWindowKind::kReplace, [this] {
+    TrackPositionsLinks links;
+    links.hasNavigator = [this] { return LiveTrackNavigator() != nullptr; };
+    links.track = [this] { return NavigatorTrack(); };
+    links.selectNext = [this] {
+      if (CTrackNavigatorDlg* navigator = LiveTrackNavigator()) navigator->SelectNextTrack();
+    };
+    links.selectPrevious = [this] {
+      if (CTrackNavigatorDlg* navigator = LiveTrackNavigator()) navigator->SelectPreviousTrack();
+    };
+    links.viewer = [this] {
+      return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
+    };
+    return std::make_unique<CTrackAstrometryDlg>(&main_, std::move(links), this);
+  });
+}
+
 void CSkyloomWnd::CloseTrackNavigator() {
+  trackCombine_.reset();
+  trackPositions_.reset();
   trackNavigator_.reset();
 }

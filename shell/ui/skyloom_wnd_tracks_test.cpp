@@ -8,6 +8,8 @@
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
 #include "platform/ui/controls.h"
+#include "review/ui/track_astrometry_dlg.h"
+#include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
@@ -49,14 +51,24 @@ TEST(TrackNavigatorOpenerUiTest, TrackResultsOpenTheNavigatorThatResetCloses) {
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(navigator->GetDlgItemText(1055), "2 Tracks (2 displayed, 0 filtered)");
     EXPECT_EQ(p.window.ImageViewer() != nullptr, !placeholder);
+    // The combine and positions windows come with the images only.
+    EXPECT_EQ(p.window.TrackCombine() != nullptr, !placeholder);
+    EXPECT_EQ(p.window.TrackPositions() != nullptr, !placeholder);
     if (!placeholder) {
+      CTrackAstrometryDlg& positions = *p.window.TrackPositions();
+      EXPECT_EQ(positions.List().GetItemText(0, 1), "12");  // the first row's track
       navigator->List().SelectRow(1);
       ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.ImageViewer()->centreX == 30; }, 5000));
       EXPECT_EQ(p.window.ImageViewer()->centreY, 40);
+      EXPECT_EQ(positions.List().GetItemText(0, 1), "30");
+      EXPECT_EQ(p.window.TrackCombine()->Picture().width(), 256);
+      EXPECT_TRUE(boxes.boxes().empty());
     }
 
     p.main.ResetProcessing();
     EXPECT_EQ(p.window.TrackNavigator(), nullptr);
+    EXPECT_EQ(p.window.TrackCombine(), nullptr);
+    EXPECT_EQ(p.window.TrackPositions(), nullptr);
     EXPECT_EQ(p.window.ImageViewer(), nullptr);
   }
 }

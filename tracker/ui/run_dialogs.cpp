@@ -59,6 +59,9 @@ void RunDialogs::OpenTrackWindows(bool placeholder) {
     platform::RunOnMainThread([window, placeholder] {
       if (!placeholder) window->OpenImageViewer();
       window->OpenTrackNavigator();
+      if (placeholder) return;
+      window->ShowTrackCombine();
+      window->ShowTrackPositions();
     });
 }
 
