@@ -17,6 +17,7 @@
 #include "review/track_filter.h"
 #include "review/ui/settings_track_navigator_dlg.h"
 #include "review/ui/track_filter_dlg.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tracker/track_file.h"
 #include "viewer/ui/custom_object_dlg.h"
@@ -103,6 +104,11 @@ void SaveSpeedFilter(double min, double max, bool applied) {
   config.selectedIndex = 0;
   config.applied = applied ? 1 : 0;
   ASSERT_TRUE(review::SaveTrackFilterConfig(config));
+}
+
+TEST(TrackNavigatorUiTest, TextsFitTheirControls) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(kTrackNavigatorTemplate);
 }
 
 TEST(TrackNavigatorUiTest, CounterFollowsTheSavedFilterAndTheSelection) {
