@@ -28,10 +28,11 @@ namespace {
 constexpr int kCounterText = 1055, kTrackList = 1056;
 constexpr int kSaveTracks = 32830, kSettings = 32861, kApplyFilter = 33225;
 constexpr int kFindBySky = 32824, kFindByPixel = 32825;
+constexpr int kAltAzStatistics = 34124, kToggleAltAzFilter = 34125;
 constexpr int kDistanceColumn = 13;
 // Menu 211's commands that this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32828, 32829, 32905, 32848, 33015, 33223, 34124,
-                                         34125, 33997, 32879, 32827, 33224, 32888};
+constexpr std::array kUnbuiltCommands = {32828, 32829, 32905, 32848, 33015, 33223,
+                                         33997, 32879, 32827, 33224, 32888};
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 
 // ".trk" is added unless the name's first ".trk" ends it.
@@ -60,6 +61,9 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
   AddCommandHandler(kApplyFilter, [this] { OnApplyFilter(); });
   AddCommandHandler(kFindBySky, [this] { OnFindBySky(); });
   AddCommandHandler(kFindByPixel, [this] { OnFindByPixel(); });
+  AddCommandHandler(kAltAzStatistics,
+                    [this] { review::ShowAltAzStatistics(GetSafeHwnd(), main_.FirstFrame()); });
+  AddCommandHandler(kToggleAltAzFilter, [this] { OnToggleAltAzFilter(); });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message&) -> platform::LRESULT {
     DeleteSelectedTracks();
     return 0;
@@ -206,6 +210,17 @@ void CTrackNavigatorDlg::ApplyTrackFilter() {
   ImgFrame* first = main_.FirstFrame();
   if (!first) return;
   const review::TrackFilterMarks marks = review::FilterTracksBySavedFilter(first->tracks);
+  for (std::size_t i = 0; i < first->tracks.size() && i < marks.hidden.size(); ++i)
+    first->tracks[i].filtered = marks.hidden[i];
+  RefreshList();
+}
+
+void CTrackNavigatorDlg::OnToggleAltAzFilter() {
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  review::TrackFilterMarks marks;
+  for (const TrackRecord& track : first->tracks) marks.hidden.push_back(track.filtered != 0);
+  if (!altAzFilter_.Toggle(first, marks)) return;
   for (std::size_t i = 0; i < first->tracks.size() && i < marks.hidden.size(); ++i)
     first->tracks[i].filtered = marks.hidden[i];
   RefreshList();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/ui/resizing_dialog.h"
+#include "review/altaz_filter.h"
 #include "review/track_list_rows.h"
 #include "review/track_navigator_settings.h"
 #include "review/ui/my_trk_list_ctrl.h"
@@ -78,6 +79,7 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void OnSaveTracks();
   void OnSettings();
   void OnApplyFilter();
+  void OnToggleAltAzFilter();
   void OnFindBySky();
   void OnFindByPixel();
   // Distances are set: the nearest track comes first and is shown.
@@ -101,4 +103,5 @@ class CTrackNavigatorDlg : public CResizingDialog {
   bool matchingKnownObjects_ = false;
   bool computingConfidence_ = false;
   bool distanceValid_ = false;
+  review::AltAzFilter altAzFilter_;
 };

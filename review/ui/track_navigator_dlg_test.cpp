@@ -14,6 +14,7 @@
 #include "foundation/printf_text.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
+#include "review/altaz_filter.h"
 #include "review/track_filter.h"
 #include "review/ui/settings_track_navigator_dlg.h"
 #include "review/ui/track_filter_dlg.h"
@@ -315,11 +316,36 @@ TEST(TrackNavigatorUiTest, FindCommandsPutTheNearestTrackFirst) {
   EXPECT_EQ(unsolved.boxes.boxes()[0].caption, "Error");
 }
 
+TEST(TrackNavigatorUiTest, AltAzCommandsShowTheStatisticsAndToggleTheFilter) {
+  Navigator n({1, 2, 3, 4, 5, 6, 7});
+  const ImgFrame& first = *n.viewer.set.main.FirstFrame();
+  n.Tracks()[6].X = 60;  // one track off the pattern of the others
+  n.Tracks()[6].RateX = -n.Tracks()[6].RateX;
+  n.dlg->SendCommand(34124);
+  ASSERT_EQ(n.boxes.boxes().size(), 1u);
+  EXPECT_EQ(n.boxes.boxes()[0].caption, "Statistics");
+  EXPECT_EQ(n.boxes.boxes()[0].text, review::FormatAltAzStatistics(review::ComputeAltAzStatistics(
+                                         n.Tracks(), first.width(), first.height())));
+
+  const auto expected = review::AltAzFilterMarks(n.Tracks(), first.width(), first.height(),
+                                                 n.dlg->Settings().altAzThreshold, true);
+  n.dlg->SendCommand(34125);  // on
+  int hidden = 0;
+  for (std::size_t i = 0; i < n.Tracks().size(); ++i) {
+    if (expected[i]) EXPECT_EQ(n.Tracks()[i].filtered, *expected[i]) << i;
+    hidden += n.Tracks()[i].filtered != 0;
+  }
+  EXPECT_GT(hidden, 0);
+  EXPECT_EQ(n.List().GetItemCount(), 7 - hidden);
+  n.dlg->SendCommand(34125);  // off again: every track is shown
+  EXPECT_EQ(n.List().GetItemCount(), 7);
+}
+
 TEST(TrackNavigatorUiTest, MenuGreysTheCommandsNotCarriedOut) {
   Navigator n({1});
   CMenu* menu = n.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825})
+  for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125})
     EXPECT_TRUE(menu->IsMenuItemEnabled(id));
   for (int id : {32828, 32848, 33015, 33223, 32888}) EXPECT_FALSE(menu->IsMenuItemEnabled(id));
   EXPECT_EQ(n.dlg->GetWindowText(), "Track - Navigator");
