@@ -18,6 +18,7 @@
 #include "review/track_filter.h"
 #include "review/ui/settings_track_navigator_dlg.h"
 #include "review/ui/track_filter_dlg.h"
+#include "tests/modal_answer.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tracker/track_file.h"
@@ -258,21 +259,7 @@ TEST(TrackNavigatorUiTest, ConfidenceColoursFollowTheSettings) {
   }
 }
 
-// Answers the modal window of class Dlg that the command opens; the number of them seen.
-template <class Dlg>
-int AnswerModal(CWnd& window, int command, const std::function<void(Dlg&)>& answer) {
-  int opened = 0;
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dlg = dynamic_cast<Dlg*>(CWnd::FromWidget(w)); dlg && dlg->IsModal()) {
-        ++opened;
-        answer(*dlg);
-      }
-  });
-  window.SendCommand(command);
-  QApplication::processEvents();  // a command that opened nothing leaves the answer pending
-  return opened;
-}
+using varnu::test::AnswerModal;
 
 TEST(TrackNavigatorUiTest, FindCommandsPutTheNearestTrackFirst) {
   Navigator n({1, 2, 3, 4, 5});

@@ -8,6 +8,7 @@
 
 #include "foundation/printf_text.h"
 #include "platform/ui/menu.h"
+#include "tests/modal_answer.h"
 #include "tests/test_support.h"
 #include "viewer/ui/custom_object_dlg.h"
 #include "viewer/ui/custom_object_pixel_dlg.h"
@@ -23,21 +24,7 @@ using varnu::test::Viewer;
 
 constexpr int kCenterOnSky = 32850, kCenterOnPixel = 32851;
 
-// Answers the first modal window of class Dlg that the command opens; counts the windows seen.
-template <class Dlg>
-int RunCommand(CImgViewerDlg& viewer, int command, const std::function<void(Dlg&)>& answer) {
-  int opened = 0;
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dlg = dynamic_cast<Dlg*>(CWnd::FromWidget(w)); dlg && dlg->IsModal()) {
-        ++opened;
-        answer(*dlg);
-      }
-  });
-  viewer.SendCommand(command);
-  QApplication::processEvents();  // a command that opened nothing leaves the answer pending
-  return opened;
-}
+using varnu::test::AnswerModal;
 
 void ExpectCentre(const CImgViewerDlg& d, int x, int y) {
   EXPECT_EQ(d.centreX, x);
@@ -62,9 +49,9 @@ TEST(ImgViewerLocateUiTest, CentresOnTheTypedSkyPosition) {
       dlg.SendCommand(button);
     };
   };
-  EXPECT_EQ(RunCommand<CCustomObjectDlg>(d, kCenterOnSky, typeSky(1041)), 1);
+  EXPECT_EQ(AnswerModal<CCustomObjectDlg>(d, kCenterOnSky, typeSky(1041)), 1);
   ExpectCentre(d, kSide / 2, kSide / 2);
-  EXPECT_EQ(RunCommand<CCustomObjectDlg>(d, kCenterOnSky, typeSky(1003)), 1);
+  EXPECT_EQ(AnswerModal<CCustomObjectDlg>(d, kCenterOnSky, typeSky(1003)), 1);
   ExpectCentre(d, 12, 40);
 }
 
@@ -80,12 +67,12 @@ TEST(ImgViewerLocateUiTest, CentresOnTheTypedPixelThroughTheDisplayTransform) {
     CImgViewerDlg& d = *v.dlg;
     d.transformSettings.flipHorizontal = c.flipH;
     d.transformSettings.flipVertical = c.flipV;
-    EXPECT_EQ(RunCommand<CCustomObjectPixelDlg>(d, kCenterOnPixel,
-                                                [](CCustomObjectPixelDlg& dlg) {
-                                                  dlg.SetDlgItemText(1179, "20");
-                                                  dlg.SetDlgItemText(1167, "30");
-                                                  dlg.SendCommand(1002);
-                                                }),
+    EXPECT_EQ(AnswerModal<CCustomObjectPixelDlg>(d, kCenterOnPixel,
+                                                 [](CCustomObjectPixelDlg& dlg) {
+                                                   dlg.SetDlgItemText(1179, "20");
+                                                   dlg.SetDlgItemText(1167, "30");
+                                                   dlg.SendCommand(1002);
+                                                 }),
               1);
     ExpectCentre(d, c.displayX, c.displayY);
   }
@@ -94,8 +81,8 @@ TEST(ImgViewerLocateUiTest, CentresOnTheTypedPixelThroughTheDisplayTransform) {
 TEST(ImgViewerLocateUiTest, SkyCommandWithoutPlateSolutionShowsTheBoxInstead) {
   varnu::test::MessageBoxRecorder boxes;
   Viewer v;
-  EXPECT_EQ(RunCommand<CCustomObjectDlg>(*v.dlg, kCenterOnSky,
-                                         [](CCustomObjectDlg& dlg) { dlg.OnCancel(); }),
+  EXPECT_EQ(AnswerModal<CCustomObjectDlg>(*v.dlg, kCenterOnSky,
+                                          [](CCustomObjectDlg& dlg) { dlg.OnCancel(); }),
             0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, kNoWcsMessage);
