@@ -53,16 +53,9 @@ FramePixel CombineStartPosition(const TrackStart& track, std::span<const FrameSl
   if (referenceTime == 0 || slots.empty()) return {track.x, track.y};
   const FrameSlot& a = slots.front();
   const FrameSlot& b = slots.back();
-  const double span = b.obsTime - a.obsTime;
-  const TrackMotion& m = track.motion;
-  const double sx = span > 0.0 ? (m.vx1 - m.vx0) / span : 0.0;
-  const double sy = span > 0.0 ? (m.vy1 - m.vy0) / span : 0.0;
   const double m0 = a.obsTime + 0.5 * a.exposure, m1 = b.obsTime + 0.5 * b.exposure;
   const double r = referenceTime == 1 ? (m0 + m1) / 2.0 : referenceTime == 2 ? m1 : 0.0;
-  const double dt = m0 - r;
-  const double px = m.vx0 + sx * dt, py = m.vy0 + sy * dt;
-  if (px == 0.0 || py == 0.0) return {track.x, track.y};
-  return {track.x - NearestInteger(dt / px), track.y - NearestInteger(dt / py)};
+  return BackAlongMotion(track.motion, b.obsTime - a.obsTime, m0 - r, track.x, track.y);
 }
 
 std::int32_t CombineKernel(const TrackCombineSettings& s) {

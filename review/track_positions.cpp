@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "astrometry/wcs_solution.h"
-#include "foundation/printf_text.h"
+#include "foundation/sexagesimal_text.h"
 
 namespace {
 
@@ -45,22 +45,6 @@ std::int32_t NearestInteger(double v) {
   return static_cast<std::int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
 }
 
-std::string PositionRaText(double ra) {
-  const double r = std::fmod(ra + 14400.0, 360.0);
-  const auto R = static_cast<std::int64_t>(r / 15.0 * 3600.0 * 100.0 + 0.5);
-  return PrintfText("%02i %02i %02i.%02i", static_cast<int>((R / 360000) % 24),
-                    static_cast<int>((R / 6000) % 60), static_cast<int>((R / 100) % 60),
-                    static_cast<int>(R % 100));
-}
-
-std::string PositionDecText(double dec) {
-  const auto U = static_cast<std::int64_t>(std::fabs(dec) * 3600.0 * 10.0 + 0.5);
-  return std::string(dec < 0.0 ? "-" : "+") +
-         PrintfText("%02i %02i %02i.%i", static_cast<int>(U / 36000),
-                    static_cast<int>((U / 600) % 60), static_cast<int>((U / 10) % 60),
-                    static_cast<int>(U % 10));
-}
-
 std::vector<TrackPositionRow> TrackPositionRows(const TrackRecord& track,
                                                 std::span<const FrameTime> frames,
                                                 const WCSSolution* plate,
@@ -82,8 +66,8 @@ std::vector<TrackPositionRow> TrackPositionRows(const TrackRecord& track,
             .value_or("");
     if (plate) {
       const SkyPosition sky = plate->PixelToSky(row.x, row.y);
-      row.ra = PositionRaText(sky.ra);
-      row.dec = PositionDecText(sky.dec);
+      row.ra = FormatSexagesimal(sky.ra, true, false, false);
+      row.dec = FormatSexagesimal(sky.dec, false, false, false);
     } else {
       row.ra = row.dec = "---";
     }
@@ -106,8 +90,13 @@ FramePixel MidSelectionPosition(const TrackMotion& motion, std::span<const Frame
   if (first < 0 || last < first || last >= n) return {xFirst, yFirst};
   const auto mid = [&](std::int32_t k) { return slots[k].obsTime + 0.5 * slots[k].exposure; };
   const double j = mid(first) - (mid(first) + mid(last)) / 2.0;
-  const Slopes k = SlopesOver(motion, slots[n - 1].obsTime - slots[0].obsTime);
-  const double px = motion.vx0 + k.sx * j, py = motion.vy0 + k.sy * j;
-  if (px == 0.0 || py == 0.0) return {xFirst, yFirst};
-  return {xFirst - NearestInteger(j / px), yFirst - NearestInteger(j / py)};
+  return BackAlongMotion(motion, slots[n - 1].obsTime - slots[0].obsTime, j, xFirst, yFirst);
+}
+
+FramePixel BackAlongMotion(const TrackMotion& motion, double span, double dt, std::int32_t x,
+                           std::int32_t y) {
+  const Slopes k = SlopesOver(motion, span);
+  const double px = motion.vx0 + k.sx * dt, py = motion.vy0 + k.sy * dt;
+  if (px == 0.0 || py == 0.0) return {x, y};
+  return {x - NearestInteger(dt / px), y - NearestInteger(dt / py)};
 }

@@ -48,12 +48,13 @@ std::vector<TrackPositionRow> TrackPositionRows(const TrackRecord& track,
                                                 const ObservationTiming& timing,
                                                 bool stackedSet = false);
 
-// The texts of the sky columns.
-std::string PositionRaText(double ra);
-std::string PositionDecText(double dec);
-
 // The track's pixel at the last image of a set whose first and last frames are at t0 and tn.
 FramePixel TrackPositionAtLastImage(const TrackRecord& track, double t0, double tn);
+
+// (x, y) moved back by dt seconds along motion over a set spanning span seconds; unmoved when a
+// rate there is zero.
+FramePixel BackAlongMotion(const TrackMotion& motion, double span, double dt, std::int32_t x,
+                           std::int32_t y);
 
 // The middle of a selection of images first..last (indices into slots) along motion, from the
 // positions (xFirst, yFirst) listed for image first.

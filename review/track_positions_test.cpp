@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/sexagesimal_text.h"
 #include "tests/simple_plate.h"
 
 namespace {
@@ -96,12 +97,12 @@ TEST(TrackPositionsTest, HalvesRoundAwayFromZero) {
 }
 
 TEST(TrackPositionsTest, SkyTextsRoundAndCarry) {
-  EXPECT_EQ(PositionRaText(359.99999), "00 00 00.00");
-  EXPECT_EQ(PositionRaText(-15.0), "23 00 00.00");
-  EXPECT_EQ(PositionRaText(150.123456), "10 00 29.63");
-  EXPECT_EQ(PositionDecText(-0.5), "-00 30 00.0");
-  EXPECT_EQ(PositionDecText(0.0), "+00 00 00.0");
-  EXPECT_EQ(PositionDecText(20.99999), "+21 00 00.0");
+  EXPECT_EQ(FormatSexagesimal(359.99999, true, false, false), "00 00 00.00");
+  EXPECT_EQ(FormatSexagesimal(-15.0, true, false, false), "23 00 00.00");
+  EXPECT_EQ(FormatSexagesimal(150.123456, true, false, false), "10 00 29.63");
+  EXPECT_EQ(FormatSexagesimal(-0.5, false, false, false), "-00 30 00.0");
+  EXPECT_EQ(FormatSexagesimal(0.0, false, false, false), "+00 00 00.0");
+  EXPECT_EQ(FormatSexagesimal(20.99999, false, false, false), "+21 00 00.0");
 }
 
 TEST(TrackPositionsTest, MiddleOfASelectionMovesBackAlongTheMotion) {
