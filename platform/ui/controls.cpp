@@ -186,13 +186,9 @@ QWidget* MakeWidget(const ControlTemplate& t, QWidget* client, CWnd* parent) {
                        [parent, id] { SendParentCommand(parent, id, NM_CLICK); });
       QObject::connect(w, &QTreeWidget::itemDoubleClicked,
                        [parent, id] { SendParentCommand(parent, id, NM_DBLCLK); });
-      auto ascending = std::make_shared<std::map<int, bool>>();
-      QObject::connect(w->header(), &QHeaderView::sectionClicked, [w, ascending](int column) {
-        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromWidget(w));
-        if (!list) return;
-        bool up = !(*ascending)[column];
-        (*ascending)[column] = up;
-        list->Sort(column, up);
+      QObject::connect(w->header(), &QHeaderView::sectionClicked, [w](int column) {
+        if (auto* list = dynamic_cast<CListCtrl*>(CWnd::FromWidget(w)))
+          list->OnHeaderClicked(column);
       });
       return w;
     }
@@ -521,7 +517,7 @@ void CSliderCtrl::SetPos(int position) {
 }
 int CSliderCtrl::GetPos() const {
   auto* s = As<QSlider>(this);
-  return s ? s->value() : 0;
+  return s ? s->sliderPosition() : 0;  // already moved while its scroll message runs
 }
 int CSliderCtrl::GetRangeMin() const {
   auto* s = As<QSlider>(this);
@@ -719,18 +715,35 @@ COLORREF CListCtrl::OnGetCellBkColor(int, int) {
 int CListCtrl::OnCompareItems(std::intptr_t, std::intptr_t, int) {
   return 0;
 }
+void CListCtrl::OnHeaderClicked(int column) {
+  Sort(column, column == sortColumn_ ? !sortAscending_ : true);
+}
+
 void CListCtrl::Sort(int column, bool ascending) {
+  sortColumn_ = column;
+  sortAscending_ = ascending;
   QTreeWidget* t = Tree(this);
   if (!t) return;
-  std::vector<QTreeWidgetItem*> items;
-  while (t->topLevelItemCount() > 0) items.push_back(t->takeTopLevelItem(0));
-  std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-    int c =
-        OnCompareItems(static_cast<std::intptr_t>(a->data(0, Qt::UserRole).toLongLong()),
-                       static_cast<std::intptr_t>(b->data(0, Qt::UserRole).toLongLong()), column);
+  t->header()->setSortIndicatorShown(true);
+  t->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  // Rows are taken out and put back in order; a sort changes no selection.
+  const QSignalBlocker blocker(t);
+  QTreeWidgetItem* current = t->currentItem();
+  std::vector<std::pair<QTreeWidgetItem*, bool>> items;
+  while (t->topLevelItemCount() > 0) {
+    const bool selected = t->topLevelItem(0)->isSelected();
+    items.emplace_back(t->takeTopLevelItem(0), selected);
+  }
+  std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+    int c = OnCompareItems(static_cast<std::intptr_t>(a.first->data(0, Qt::UserRole).toLongLong()),
+                           static_cast<std::intptr_t>(b.first->data(0, Qt::UserRole).toLongLong()),
+                           column);
     return ascending ? c < 0 : c > 0;
   });
-  for (auto* item : items) t->addTopLevelItem(item);
+  for (const auto& item : items) t->addTopLevelItem(item.first);
+  if (current) t->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+  for (const auto& item : items) item.first->setSelected(item.second);
+  t->viewport()->update();
 }
 
 // ---- CRichEditCtrl ----

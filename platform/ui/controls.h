@@ -117,9 +117,16 @@ class CListCtrl : public CWnd {
   // Cells drawn in the bold variant of the list's font.
   virtual bool OnGetCellBold(int row, int column);
   virtual int OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column);
+  // Keeps the selected rows selected and marks the column in the header.
   virtual void Sort(int column, bool ascending);
+  // A click sorts ascending; a further click on the sorted column reverses it.
+  void OnHeaderClicked(int column);
+  int SortColumn() const { return sortColumn_; }
+  bool SortAscending() const { return sortAscending_; }
 
  private:
+  int sortColumn_ = -1;
+  bool sortAscending_ = true;
   COLORREF bkColor_ = 0xFFFFFF;
   COLORREF textColor_ = 0x000000;
 };

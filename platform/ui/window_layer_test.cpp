@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/frame_widget.h"
@@ -214,6 +216,63 @@ TEST(WindowLayerUiTest, ListCellsAskForTheirBoldFont) {
     return n;
   };
   EXPECT_GT(dark(0), dark(1));
+}
+
+// Rows sorted by their item data; item changes reaching the dialog are counted.
+class DataSortList : public CListCtrl {
+ public:
+  int OnCompareItems(std::intptr_t a, std::intptr_t b, int) override { return (a > b) - (a < b); }
+};
+
+class SortListDlg : public CDialog {
+ public:
+  SortListDlg() : CDialog(9000, nullptr) {
+    AddNotifyHandler(17, LVN_ITEMCHANGED, [this] { ++itemChanges; });
+  }
+  ~SortListDlg() override { DestroyWindow(); }
+  void DoDataExchange() override { BindControl(17, list); }
+  std::vector<std::intptr_t> Order() const {
+    std::vector<std::intptr_t> order;
+    for (int row = 0; row < list.GetItemCount(); ++row) order.push_back(list.GetItemData(row));
+    return order;
+  }
+  DataSortList list;
+  int itemChanges = 0;
+};
+
+TEST(WindowLayerUiTest, SortingKeepsTheSelectionAndAClickOnTheSortedColumnReverses) {
+  SortListDlg dlg;
+  ASSERT_TRUE(dlg.Create(9000, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.list.InsertColumn(0, "A", 60);
+  dlg.list.InsertColumn(1, "B", 60);
+  for (std::intptr_t value : {3, 1, 2}) {
+    const int row = dlg.list.InsertItem(dlg.list.GetItemCount(), std::to_string(value));
+    dlg.list.SetItemData(row, value);
+  }
+  dlg.list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);  // 3
+  dlg.list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);  // 2
+  dlg.itemChanges = 0;
+  dlg.list.Sort(0, true);
+  EXPECT_EQ(dlg.Order(), (std::vector<std::intptr_t>{1, 2, 3}));
+  EXPECT_EQ(dlg.list.GetSelectedCount(), 2);
+  EXPECT_FALSE(dlg.list.GetItemState(0, LVIS_SELECTED));
+  EXPECT_EQ(dlg.itemChanges, 0);
+
+  auto* header = qobject_cast<QTreeWidget*>(dlg.list.GetWidget())->header();
+  const auto click = [&](int column) {
+    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  };
+  click(0);  // the sorted column reverses, also after a sort by the program
+  EXPECT_EQ(dlg.Order(), (std::vector<std::intptr_t>{3, 2, 1}));
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  click(1);  // another column starts ascending
+  EXPECT_EQ(dlg.list.SortColumn(), 1);
+  EXPECT_TRUE(dlg.list.SortAscending());
+  click(0);
+  EXPECT_EQ(dlg.Order(), (std::vector<std::intptr_t>{1, 2, 3}));
+  EXPECT_EQ(header->sortIndicatorSection(), 0);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ int CMyTrkListCtrl::RowOf(const TrackRecord* track) const {
 }
 
 void CMyTrkListCtrl::ReapplySort() {
-  if (sortColumn_ >= 0) Sort(sortColumn_, sortAscending_);
+  if (SortColumn() >= 0) Sort(SortColumn(), SortAscending());
 }
 
 int CMyTrkListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) {
@@ -90,8 +90,6 @@ int CMyTrkListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t data2, int
 }
 
 void CMyTrkListCtrl::Sort(int column, bool ascending) {
-  sortColumn_ = column;
-  sortAscending_ = ascending;
   if (!navigator_) {
     CMyListCtrlMFC::Sort(column, ascending);
     return;

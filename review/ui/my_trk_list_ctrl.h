@@ -44,6 +44,4 @@ class CMyTrkListCtrl : public CMyListCtrlMFC {
 
   CTrackNavigatorDlg* navigator_ = nullptr;
   std::unique_ptr<platform::ui::CMenu> contextMenu_;
-  int sortColumn_ = -1;
-  bool sortAscending_ = true;
 };

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "foundation/time_conversions.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "viewer/ui/img_viewer_test_fixture.h"
@@ -71,6 +72,24 @@ TEST(TrackAstrometryUiTest, ListsTheTrackOnEveryImage) {
   EXPECT_FALSE(w.Cell(0, 3).empty());
   EXPECT_TRUE(w.boxes.boxes().empty());
   varnu::test::ExpectTemplateTextsFit(kTrackAstrometryTemplate);
+}
+
+// A set of stacked images keeps the header times; others move to mid-exposure.
+TEST(TrackAstrometryUiTest, AStackedSetDatesItsRowsByTheHeaderTime) {
+  Window w;
+  const ImgFrame& first = *w.set.main.runFrames[0];
+  ASSERT_GT(first.exposure(), 0.0);
+  const auto date = [&](bool stacked) {
+    return FormatMpcObsDate(first.obsTime(), first.obsTime(), first.exposure(), first.exposure(),
+                            {}, stacked, {})
+        .value_or("");
+  };
+  ASSERT_NE(date(true), date(false));
+  w.Open();
+  EXPECT_EQ(w.Cell(0, 3), date(false));
+  w.set.main.stackedSet = true;
+  w.dlg->RefreshPositions();
+  EXPECT_EQ(w.Cell(0, 3), date(true));
 }
 
 TEST(TrackAstrometryUiTest, MissingPiecesLeaveTheListEmptyWithTheirBox) {

@@ -90,10 +90,11 @@ TEST(TrackCombineUiTest, StacksChoicesAreShownAndStored) {
 TEST(TrackCombineUiTest, SliderMovesAreStoredOnceAfterHalfASecond) {
   Window w;
   w.Open();
-  auto& zoom = *w.dlg->Item<CSliderCtrl>(1050);
-  zoom.SetPos(4);
-  w.dlg->OnHScroll(TB_THUMBTRACK, 4, &zoom);
+  QWidget* zoom = w.dlg->GetDlgItem(1050)->GetWidget();
+  zoom->setFocus();
+  QTest::keyClick(zoom, Qt::Key_End);  // as the user moves it: the handler sees the new place
   EXPECT_EQ(w.dlg->Settings().zoom, 16);
+  EXPECT_EQ(w.dlg->GetDlgItemText(1052), "Zoom Factor (16x)");
   EXPECT_EQ(w.Stored().zoom, 2);  // not yet
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.Stored().zoom == 16; }, 3000));
 }

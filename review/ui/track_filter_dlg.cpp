@@ -49,14 +49,17 @@ const char* NameOf(std::span<const char* const> names, std::int32_t index) {
   return index >= 0 && static_cast<std::size_t>(index) < names.size() ? names[index] : "<?>";
 }
 
-// The first maxChars characters of a UTF-8 text.
-std::string FirstChars(const std::string& text, std::size_t maxChars) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-    if (!continuation && chars++ == maxChars) return text.substr(0, i);
+// The first maxChars whole characters of a UTF-8 text that fit in maxBytes.
+std::string FirstChars(const std::string& text, std::size_t maxChars,
+                       std::size_t maxBytes = std::string::npos) {
+  std::size_t end = 0, chars = 0;  // text[0, end) holds whole characters
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (chars > maxChars || i > maxBytes) break;
+    end = i;
+    ++chars;
   }
-  return text;
+  return text.substr(0, end);
 }
 
 std::string UtcText(std::int64_t seconds) {
@@ -269,7 +272,9 @@ void CTrackFilterDlg::OnComboChanged(int id) {
 }
 
 void CTrackFilterDlg::OnAddFilter() {
-  const std::string label = FirstChars(GetDlgItemText(kLabelEdit), kMaxEditChars);
+  // The stored field ends with a zero byte.
+  const std::string label =
+      FirstChars(GetDlgItemText(kLabelEdit), kMaxEditChars, review::kFilterLabelBytes - 1);
   if (label.empty()) {
     platform::MessageBox(GetSafeHwnd(), "Please specify a label for the filter", "Error");
     return;

@@ -245,6 +245,15 @@ TEST(TrackFilterUiTest, ListsShowUtcTimesLevelNamesAndLabelsOfAtMost254Character
   dlg.SetDlgItemText(kLabel, std::string(253, 'a') + "\u00e9\u00e9");
   dlg.SendCommand(kAddFilter);
   EXPECT_EQ(filters->GetItemText(1, 1), std::string(253, 'a') + "\u00e9");
+  // 200 two-byte characters: whole ones up to the file field's 255 bytes.
+  std::string wide;
+  for (int i = 0; i < 200; ++i) wide += "\u00e9";
+  dlg.SetDlgItemText(kLabel, wide);
+  dlg.SendCommand(kAddFilter);
+  EXPECT_EQ(filters->GetItemText(2, 1), wide.substr(0, 254));
+  TrackFilterConfig stored;
+  ASSERT_TRUE(LoadTrackFilterConfig(stored));
+  EXPECT_EQ(stored.filters.at(2).label, wide.substr(0, 254));
   dlg.SendCommand(kApply);  // no navigator open
   EXPECT_EQ(dlg.config().applied, 1);
   dlg.DestroyWindow();

@@ -33,6 +33,7 @@ constexpr int kDistanceColumn = 13;
 // Menu 211's commands that this window does not carry out yet.
 constexpr std::array kUnbuiltCommands = {32828, 32829, 32905, 32848, 33015, 33223,
                                          33997, 32879, 32827, 33224, 32888};
+constexpr const char* kBusyText = "Processing in progress -- please wait or cancel the operation";
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 
 // ".trk" is added unless the name's first ".trk" ends it.
@@ -172,6 +173,7 @@ void CTrackNavigatorDlg::ShowTrack(bool select, int row) {
   if (links_.showCombine) links_.showCombine(*track);
   CImgViewerDlg* viewer = links_.openViewer ? links_.openViewer() : nullptr;
   if (!viewer) return;
+  viewer->LeaveStackDisplay();
   viewer->panels.ClearStackLabels();
   viewer->CenterOnPixel(track->X, track->Y);
 }
@@ -237,9 +239,15 @@ void CTrackNavigatorDlg::MarkSelectedTracks() {
 void CTrackNavigatorDlg::DeleteSelectedTracks() {
   ImgFrame* first = main_.FirstFrame();
   if (!first) return;
+  // A worker walks the list while busy.
+  if (Busy()) {
+    platform::MessageBox(GetSafeHwnd(), kBusyText, "Error", platform::MB_OK);
+    return;
+  }
   const int firstSelected = std::max(list_.GetNextItem(-1, LVNI_SELECTED), 0);
   MarkSelectedTracks();
-  list_.DeleteAllItems();  // no row may keep a record that goes
+  list_.DeleteAllItems();   // no row may keep a record that goes
+  lastSelected_ = nullptr;  // the records behind the erased ones move
   std::erase_if(first->tracks, [](const TrackRecord& t) { return t.marked != 0; });
   RefreshList();
   lastSelected_ = list_.TrackAt(std::max(firstSelected - 1, 0));

@@ -183,6 +183,19 @@ TEST(TrackNavigatorUiTest, SortingKeepsTheSelectedTrackAndRefreshKeepsTheOrder) 
   EXPECT_EQ(n.ShownNums(), (std::vector<int>{4, 3, 2, 1}));
 }
 
+// A stack the viewer showed (of the positions window, say) gives way to the frame.
+TEST(TrackNavigatorUiTest, ShowingATrackLeavesTheViewersStack) {
+  Navigator n({1, 2});
+  CImgViewerDlg& viewer = *n.viewer.dlg;
+  viewer.layers.hasStacks = true;
+  viewer.firstIndex = 0;
+  viewer.lastIndex = 1;
+  n.ClickRow(1);
+  EXPECT_FALSE(viewer.layers.hasStacks);
+  EXPECT_EQ(viewer.lastIndex, 0);
+  EXPECT_EQ(viewer.centreX, n.List().TrackAt(1)->X);
+}
+
 TEST(TrackNavigatorUiTest, DeleteRemovesTheSelectedTracks) {
   struct Case {
     const char* name;

@@ -389,12 +389,18 @@ bool CImgViewerDlg::RotationInForce() const {
 }
 
 void CImgViewerDlg::ShowFrame(std::int32_t index) {
+  firstIndex = index;
+  LeaveStackDisplay();
+  UpdateCenterReadout();
+  Redraw();
+}
+
+void CImgViewerDlg::LeaveStackDisplay() {
   previewShown_ = false;
   layers.hasStacks = false;
   layers.blinking = false;
-  firstIndex = lastIndex = index;
-  UpdateCenterReadout();
-  Redraw();
+  lastIndex = firstIndex;
+  stackSource = 0;
 }
 
 void CImgViewerDlg::ShowSelection(std::span<const int> frames) {

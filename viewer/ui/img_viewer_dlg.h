@@ -106,6 +106,8 @@ class CImgViewerDlg : public CResizingDialog {
   void ResetContrast();
   // Shows the frame at index on its own.
   void ShowFrame(std::int32_t index);
+  // Back to the first shown frame on its own, out of any stack or blink; no redraw.
+  void LeaveStackDisplay();
   // The display transform over the frame size now.
   DisplayTransform Transform() const;
   // True while the display transform rotates the view, which lifts the clamps of the centre.
