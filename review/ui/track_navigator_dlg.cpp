@@ -30,9 +30,10 @@ constexpr int kSaveTracks = 32830, kSettings = 32861, kApplyFilter = 33225;
 constexpr int kFindBySky = 32824, kFindByPixel = 32825;
 constexpr int kAltAzStatistics = 34124, kToggleAltAzFilter = 34125;
 constexpr int kDistanceColumn = 13;
+constexpr int kLoadStarCatalog = 32829, kFindByEphemeris = 33015, kAutoMask = 33997;
+constexpr int kEvaluatePd = 32827, kEvaluatePfa = 33224, kViewMetadata = 32888;
 // Menu 211's commands that this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32828, 32829, 32905, 32848, 33015, 33223,
-                                         33997, 32879, 32827, 33224, 32888};
+constexpr std::array kUnbuiltCommands = {32828, 32905, 32848, 33223, 32879};
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 
 // ".trk" is added unless the name's first ".trk" ends it.
@@ -64,6 +65,12 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
   AddCommandHandler(kAltAzStatistics,
                     [this] { review::ShowAltAzStatistics(GetSafeHwnd(), main_.FirstFrame()); });
   AddCommandHandler(kToggleAltAzFilter, [this] { OnToggleAltAzFilter(); });
+  AddCommandHandler(kLoadStarCatalog, [this] { OnLoadStarCatalog(); });
+  AddCommandHandler(kFindByEphemeris, [this] { OnFindByEphemeris(); });
+  AddCommandHandler(kAutoMask, [this] { ApplyAutoMask(); });
+  AddCommandHandler(kEvaluatePd, [this] { OnEvaluatePd(); });
+  AddCommandHandler(kEvaluatePfa, [this] { OnEvaluatePfa(); });
+  AddCommandHandler(kViewMetadata, [this] { OnViewMetadata(); });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message&) -> platform::LRESULT {
     DeleteSelectedTracks();
     return 0;
