@@ -67,5 +67,6 @@ const platform::ui::DialogTemplate& TrackCombine();               // 136
 const platform::ui::DialogTemplate& TrackFilter();                // 541
 const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
 const platform::ui::DialogTemplate& TrackNavigator();             // 133
+const platform::ui::DialogTemplate& TrackerMetaData();            // 291
 
 }  // namespace resources::dialogs

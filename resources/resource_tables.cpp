@@ -77,6 +77,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TrackFilter(),
              &dialogs::SettingsTrackNavigator(),
              &dialogs::TrackNavigator(),
+             &dialogs::TrackerMetaData(),
          }) {
       m[t->id] = t;
     }

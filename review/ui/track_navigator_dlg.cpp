@@ -30,9 +30,10 @@ constexpr int kSaveTracks = 32830, kSettings = 32861, kApplyFilter = 33225;
 constexpr int kFindBySky = 32824, kFindByPixel = 32825;
 constexpr int kAltAzStatistics = 34124, kToggleAltAzFilter = 34125;
 constexpr int kDistanceColumn = 13;
+constexpr int kLoadStarCatalog = 32829, kFindByEphemeris = 33015, kAutoMask = 33997;
+constexpr int kEvaluatePd = 32827, kEvaluatePfa = 33224, kViewMetadata = 32888;
 // Menu 211's commands that this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32828, 32829, 32905, 32848, 33015, 33223,
-                                         33997, 32879, 32827, 33224, 32888};
+constexpr std::array kUnbuiltCommands = {32828, 32905, 32848, 33223, 32879};
 constexpr const char* kBusyText = "Processing in progress -- please wait or cancel the operation";
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 
@@ -65,6 +66,12 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
   AddCommandHandler(kAltAzStatistics,
                     [this] { review::ShowAltAzStatistics(GetSafeHwnd(), main_.FirstFrame()); });
   AddCommandHandler(kToggleAltAzFilter, [this] { OnToggleAltAzFilter(); });
+  AddCommandHandler(kLoadStarCatalog, [this] { OnLoadStarCatalog(); });
+  AddCommandHandler(kFindByEphemeris, [this] { OnFindByEphemeris(); });
+  AddCommandHandler(kAutoMask, [this] { ApplyAutoMask(); });
+  AddCommandHandler(kEvaluatePd, [this] { OnEvaluatePd(); });
+  AddCommandHandler(kEvaluatePfa, [this] { OnEvaluatePfa(); });
+  AddCommandHandler(kViewMetadata, [this] { OnViewMetadata(); });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message&) -> platform::LRESULT {
     DeleteSelectedTracks();
     return 0;
@@ -239,11 +246,7 @@ void CTrackNavigatorDlg::MarkSelectedTracks() {
 void CTrackNavigatorDlg::DeleteSelectedTracks() {
   ImgFrame* first = main_.FirstFrame();
   if (!first) return;
-  // A worker walks the list while busy.
-  if (Busy()) {
-    platform::MessageBox(GetSafeHwnd(), kBusyText, "Error", platform::MB_OK);
-    return;
-  }
+  if (RefuseWhileBusy()) return;
   const int firstSelected = std::max(list_.GetNextItem(-1, LVNI_SELECTED), 0);
   MarkSelectedTracks();
   list_.DeleteAllItems();   // no row may keep a record that goes
@@ -252,6 +255,13 @@ void CTrackNavigatorDlg::DeleteSelectedTracks() {
   RefreshList();
   lastSelected_ = list_.TrackAt(std::max(firstSelected - 1, 0));
   ReselectLastTrack();
+}
+
+bool CTrackNavigatorDlg::RefuseWhileBusy() {
+  // A worker walks the list while busy.
+  if (!Busy()) return false;
+  platform::MessageBox(GetSafeHwnd(), kBusyText, "Error", platform::MB_OK);
+  return true;
 }
 
 bool CTrackNavigatorDlg::Unattended() const {

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "foundation/ui/resizing_dialog.h"
+#include "imagemodel/ephemeris_point.h"
 #include "review/altaz_filter.h"
 #include "review/track_list_rows.h"
 #include "review/track_navigator_settings.h"
@@ -29,6 +31,10 @@ struct TrackNavigatorLinks {
   std::function<void(TrackRecord&)> showCombine;
   std::function<void(TrackRecord&)> showPositions;
   review::KnownObjectLookup knownObject;
+  // The ephemeris point attached to the image manager's first entry, if any.
+  std::function<std::optional<EphemerisPoint>()> firstEphemeris;
+  // A new Track File Information window in place of an open one.
+  std::function<void()> openMetadata;
 };
 
 class CTrackNavigatorDlg : public CResizingDialog {
@@ -61,6 +67,11 @@ class CTrackNavigatorDlg : public CResizingDialog {
   bool SaveTrackFiles(std::string_view allPath, std::string_view knownPath,
                       std::string_view otherPath, int maxCount);
 
+  // True (refused) without the images' pixels; with show after the box that says so.
+  bool RequireFitsImages(bool show);
+  // Deletes the tracks off the image or on a pixel below 0.8 of the background.
+  void ApplyAutoMask();
+
   bool Busy() const {
     return creatingObservations_ || matchingKnownObjects_ || computingConfidence_;
   }
@@ -84,8 +95,15 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void OnFindByPixel();
   // Distances are set: the nearest track comes first and is shown.
   void ShowNearestTrack();
+  void OnFindByEphemeris();
+  void OnLoadStarCatalog();
+  void OnEvaluatePd();
+  void OnEvaluatePfa();
+  void OnViewMetadata();
   void MarkSelectedTracks();
   void ReportMessage(std::string_view text);
+  // The busy box when a worker runs.
+  bool RefuseWhileBusy();
   bool Unattended() const;
 
   CSkyloomDlg& main_;

@@ -15,6 +15,7 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "review/altaz_filter.h"
+#include "review/test_target_recovery.h"
 #include "review/track_filter.h"
 #include "review/ui/settings_track_navigator_dlg.h"
 #include "review/ui/track_filter_dlg.h"
@@ -345,10 +346,94 @@ TEST(TrackNavigatorUiTest, MenuGreysTheCommandsNotCarriedOut) {
   Navigator n({1});
   CMenu* menu = n.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125})
-    EXPECT_TRUE(menu->IsMenuItemEnabled(id));
-  for (int id : {32828, 32848, 33015, 33223, 32888}) EXPECT_FALSE(menu->IsMenuItemEnabled(id));
+  for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125, 32829, 33015,
+                 33997, 32827, 33224, 32888})
+    EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {32828, 32848, 33223}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
   EXPECT_EQ(n.dlg->GetWindowText(), "Track - Navigator");
+}
+
+TEST(TrackNavigatorUiTest, AutoMaskDeletesTracksOffTheImageOrOnDarkPixels) {
+  struct Case {
+    const char* name;
+    int selectedX;  // the row clicked before the mask
+    bool selectedStays;
+  } cases[] = {{"a kept track stays the last selected", 0, true},
+               {"a deleted track is no longer the last selected", 30, false}};
+  for (const Case& c : cases) {
+    Navigator n({});
+    ImgFrame& first = *n.viewer.set.main.FirstFrame();
+    const int side = first.width();
+    std::fill(first.pixels().begin(), first.pixels().end(), 1000);
+    first.pixels()[20 * side + 20] = 800;  // exactly 0.8 of the background
+    first.pixels()[30 * side + 30] = 799;
+    first.cachedBackground = 1000.9;  // taken as 1000
+    const std::pair<int, int> at[] = {{side, 10}, {-1, 10}, {10, side},   {20, 20},
+                                      {30, 30},   {40, 40}, {0, side - 1}};
+    for (auto [x, y] : at) {
+      TrackRecord t;
+      t.X = x;
+      t.Y = y;
+      n.Tracks().push_back(t);
+    }
+    n.dlg->RefreshList();
+    n.ClickRow(
+        n.List().RowOf(&*std::find_if(n.Tracks().begin(), n.Tracks().end(),
+                                      [&](const TrackRecord& t) { return t.X == c.selectedX; })));
+    n.dlg->SendCommand(33997);
+    std::vector<std::pair<int, int>> left;
+    for (const TrackRecord& t : n.Tracks()) left.emplace_back(t.X, t.Y);
+    EXPECT_EQ(left, (std::vector<std::pair<int, int>>{{20, 20}, {40, 40}, {0, side - 1}}))
+        << c.name;
+    EXPECT_EQ(n.Counter(), "3 Tracks (3 displayed, 0 filtered)") << c.name;
+    ASSERT_EQ(n.List().GetItemCount(), 3) << c.name;
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(n.List().TrackAt(r), &n.Tracks()[r]) << c.name;
+    EXPECT_EQ(n.dlg->LastSelectedTrack(), c.selectedStays ? &n.Tracks()[2] : nullptr) << c.name;
+    EXPECT_TRUE(n.boxes.boxes().empty()) << c.name;
+  }
+}
+
+TEST(TrackNavigatorUiTest, CommandsOnTheImagesTellWhatStopsThem) {
+  struct Case {
+    const char* name;
+    int command;
+    bool placeholder;
+    const char* text;
+    const char* caption;
+  } cases[] = {
+      {"catalog without images", 32829, true, "This action requires access to the FITS images",
+       "Error"},
+      {"catalog of an unsolved set", 32829, false,
+       "First image must have World Coordinate System (WCS) information in the FITS header",
+       "Info"},
+      {"auto mask without images", 33997, true, "This action requires access to the FITS images",
+       "Error"},
+      {"detection without images", 32827, true,
+       "EvaluateInjection: Test target analysis only available with FITS images", "Error"},
+      {"detection without test targets", 32827, false,
+       "Test target settings have not been configured\r\nAction->Inject Test Targets", "Error"},
+      {"false alarms without metadata", 33224, false,
+       "EvaluatePfa: No track file metadata exists for this track file", "Error"},
+  };
+  for (const Case& c : cases) {
+    Navigator n({1, 2}, false);
+    n.viewer.set.main.FirstFrame()->placeholder = c.placeholder;
+    n.dlg->SendCommand(c.command);
+    ASSERT_EQ(n.boxes.boxes().size(), 1u) << c.name;
+    EXPECT_EQ(n.boxes.boxes()[0].text, c.text) << c.name;
+    EXPECT_EQ(n.boxes.boxes()[0].caption, c.caption) << c.name;
+    EXPECT_EQ(n.Tracks().size(), 2u) << c.name;
+  }
+
+  Navigator n({1, 2, 3});
+  TrackFileMetadata metadata;
+  metadata.numVectors = 5000;
+  metadata.imageWidth = metadata.imageHeight = 100;
+  n.viewer.set.main.trackListMetadata = metadata;
+  n.dlg->SendCommand(33224);
+  ASSERT_EQ(n.boxes.boxes().size(), 1u);
+  EXPECT_EQ(n.boxes.boxes()[0].text, review::FalseAlarmReport(n.Tracks(), metadata));
+  EXPECT_EQ(n.boxes.boxes()[0].caption, "Info");
 }
 
 }  // namespace

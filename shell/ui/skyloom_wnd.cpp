@@ -54,6 +54,7 @@
 #include "shell/ui/user_guide.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
+#include "tracker/ui/tracker_meta_data_dlg.h"
 #include "viewer/star_at_pixel.h"
 #include "viewer/star_info_text.h"
 #include "viewer/ui/img_viewer_dlg.h"

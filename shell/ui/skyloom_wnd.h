@@ -42,6 +42,7 @@ class CStarInfoDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
 class CTrackNavigatorDlg;
+class CTrackerMetaDataDlg;
 struct TrackRecord;
 struct VariableStar;
 class ImageManagerRunPort;
@@ -144,6 +145,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ShowTrackPositions();
   // The navigator with the other review windows, closed together.
   void CloseTrackNavigator();
+  // A new Track File Information window on the current track list in place of an open one.
+  CTrackerMetaDataDlg* OpenTrackerMetaData();
   // The one Star Information window, built on first use, shown and raised.
   CStarInfoDlg* OpenStarInfo();
   // Shows the catalog star or variable star at an image pixel; false when there is none.
@@ -185,6 +188,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CTrackNavigatorDlg* TrackNavigator() const { return trackNavigator_.get(); }
   CTrackCombineDlg* TrackCombine() const { return trackCombine_.get(); }
   CTrackAstrometryDlg* TrackPositions() const { return trackPositions_.get(); }
+  CTrackerMetaDataDlg* TrackerMetaData() const { return trackerMetaData_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -263,4 +267,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // They ask the navigator for their track: they go first.
   std::unique_ptr<CTrackCombineDlg> trackCombine_;
   std::unique_ptr<CTrackAstrometryDlg> trackPositions_;
+  std::unique_ptr<CTrackerMetaDataDlg> trackerMetaData_;
 };

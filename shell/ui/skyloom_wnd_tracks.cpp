@@ -1,10 +1,13 @@
 // The main window's review windows: the track navigator, opened with the tracks of a run, and the
-// Track - Combine and Track - Positions windows it drives; closed with the windows of the set.
+// Track - Combine and Track - Positions windows it drives, closed with the windows of the set;
+// and the Track File Information window the navigator opens.
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
+#include "tracker/ui/tracker_meta_data_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
@@ -15,6 +18,14 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
     };
     links.showPositions = [this](TrackRecord&) { ShowTrackPositions(); };
     links.showCombine = [this](TrackRecord&) { ShowTrackCombine(); };
+    links.firstEphemeris = [this]() -> std::optional<EphemerisPoint> {
+      if (!imageManager_) return std::nullopt;
+      std::lock_guard lock(imageManager_->mutex());
+      const EntryList& entries = imageManager_->entries();
+      if (entries.empty() || !entries.front()->ephemeris) return std::nullopt;
+      return *entries.front()->ephemeris;
+    };
+    links.openMetadata = [this] { OpenTrackerMetaData(); };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
 }
@@ -73,4 +84,9 @@ void CSkyloomWnd::CloseTrackNavigator() {
   trackCombine_.reset();
   trackPositions_.reset();
   trackNavigator_.reset();
+}
+
+CTrackerMetaDataDlg* CSkyloomWnd::OpenTrackerMetaData() {
+  return OpenToolWindow(trackerMetaData_, ToolWindowKind::kReplace,
+                        [this] { return std::make_unique<CTrackerMetaDataDlg>(main_, this); });
 }

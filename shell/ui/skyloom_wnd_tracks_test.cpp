@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "compute/compute_device.h"
+#include "imagemodel/ephemeris_point.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/ui/controls.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
@@ -14,26 +16,32 @@
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
+#include "tracker/track_metadata_rows.h"
+#include "tracker/tracker_params.h"
+#include "tracker/ui/tracker_meta_data_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
 
 constexpr int kSide = 48;
 
-TEST(TrackNavigatorOpenerUiTest, TrackResultsOpenTheNavigatorThatResetCloses) {
-  for (const bool placeholder : {false, true}) {
-    SCOPED_TRACE(placeholder);
-    varnu::test::ScopedDataDir data;
-    varnu::test::TempDir dir;
-    varnu::test::MessageBoxRecorder boxes;
-    const std::vector<std::uint16_t> pixels(kSide * kSide, 700);
-    const auto paths = WriteFitsFrames(dir.str(), pixels, {1, kSide}, false);
-    Program p;
-    ComputeDevice device{nullptr};
-    ASSERT_TRUE(device.Init(std::uint64_t(kSide) * kSide * 2, 1, kSide, kSide, true));
+// The program after the tracks at (12, 40) and (30, 40) of one loaded frame were shown.
+struct NavigatedProgram {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  std::vector<std::string> paths;
+  Program p;
+  ComputeDevice device{nullptr};
+  CTrackNavigatorDlg* navigator = nullptr;
+
+  explicit NavigatedProgram(bool placeholder = false) {
+    paths = WriteFitsFrames(dir.str(), std::vector<std::uint16_t>(kSide * kSide, 700), {1, kSide},
+                            false);
+    EXPECT_TRUE(device.Init(std::uint64_t(kSide) * kSide * 2, 1, kSide, kSide, true));
     auto frame = std::make_unique<ImgFrame>();
     frame->AttachDevice(&device);
-    ASSERT_EQ(frame->LoadFits(paths[0], 0), ImgFrame::kLoaded);
+    EXPECT_EQ(frame->LoadFits(paths[0], 0), ImgFrame::kLoaded);
     frame->placeholder = placeholder;
     for (int x : {12, 30}) {
       TrackRecord t;
@@ -42,10 +50,20 @@ TEST(TrackNavigatorOpenerUiTest, TrackResultsOpenTheNavigatorThatResetCloses) {
       frame->tracks.push_back(t);
     }
     p.main.runFrames.push_back(std::move(frame));
-
     p.main.runMode = 3;
     p.window.SendMessage(platform::MakeMessage(MSG_VIEW_TRACKS));
-    CTrackNavigatorDlg* navigator = p.window.TrackNavigator();
+    navigator = p.window.TrackNavigator();
+  }
+  ~NavigatedProgram() { p.main.ResetProcessing(); }
+};
+
+TEST(TrackNavigatorOpenerUiTest, TrackResultsOpenTheNavigatorThatResetCloses) {
+  for (const bool placeholder : {false, true}) {
+    SCOPED_TRACE(placeholder);
+    NavigatedProgram n(placeholder);
+    Program& p = n.p;
+    const auto& boxes = n.boxes;
+    CTrackNavigatorDlg* navigator = n.navigator;
     ASSERT_NE(navigator, nullptr);
     EXPECT_TRUE(navigator->IsWindowVisible());
     EXPECT_TRUE(boxes.boxes().empty());
@@ -71,6 +89,57 @@ TEST(TrackNavigatorOpenerUiTest, TrackResultsOpenTheNavigatorThatResetCloses) {
     EXPECT_EQ(p.window.TrackPositions(), nullptr);
     EXPECT_EQ(p.window.ImageViewer(), nullptr);
   }
+}
+
+TEST(TrackNavigatorOpenerUiTest, FindByEphemerisTakesThePointOfTheFirstImage) {
+  NavigatedProgram n;
+  ASSERT_NE(n.navigator, nullptr);
+  CImageManagerDlg* manager = n.p.window.ImageManager();
+  ASSERT_NE(manager, nullptr);
+  const char* missing = "Ephemeris information has not been attached to the dataset";
+  n.navigator->SendCommand(33015);  // no image in the manager
+  manager->AppendEntry(0, n.paths[0]);
+  n.navigator->SendCommand(33015);  // an image without a point
+  ASSERT_EQ(n.boxes.boxes().size(), 2u);
+  for (const auto& box : n.boxes.boxes()) {
+    EXPECT_EQ(box.text, missing);
+    EXPECT_EQ(box.caption, "Error");
+  }
+  EXPECT_EQ(n.navigator->List().TrackAt(0)->X, 12);
+
+  auto point = std::make_shared<EphemerisPoint>();
+  point->values[kEphPixelX] = 29.6;
+  point->values[kEphPixelY] = 41.0;
+  manager->entries().front()->ephemeris = point;
+  n.navigator->SendCommand(33015);
+  EXPECT_EQ(n.boxes.boxes().size(), 2u);
+  EXPECT_EQ(n.navigator->List().TrackAt(0)->X, 30);
+  EXPECT_EQ(n.navigator->List().GetItemText(0, 13), "1.414");  // from pixel (29, 41)
+  EXPECT_EQ(n.navigator->GetSelectedTrack(), n.navigator->List().TrackAt(0));
+}
+
+TEST(TrackNavigatorOpenerUiTest, MetadataCommandOpensANewInformationWindow) {
+  NavigatedProgram n;
+  ASSERT_NE(n.navigator, nullptr);
+  TrackerParams params;
+  params.ManualMode = 1;
+  TrackFileMetadata metadata;
+  metadata.trackerParams = EncodeTrackerParams(params);
+  metadata.numVectors = 12;
+  metadata.runTime = 60;
+  for (const auto& current : {std::optional(metadata), std::optional<TrackFileMetadata>()}) {
+    n.p.main.trackListMetadata = current;
+    n.navigator->SendCommand(32888);
+    CTrackerMetaDataDlg* info = n.p.window.TrackerMetaData();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsWindowVisible());
+    EXPECT_EQ(info->GetWindowText(), "Track File Information");
+    std::vector<MetadataRow> shown;
+    for (int r = 0; r < info->List().GetItemCount(); ++r)
+      shown.push_back({info->List().GetItemText(r, 0), info->List().GetItemText(r, 1)});
+    EXPECT_EQ(shown, TrackMetadataRows(current));
+  }
+  EXPECT_TRUE(n.boxes.boxes().empty());
 }
 
 }  // namespace
