@@ -332,9 +332,9 @@ TEST(TrackNavigatorUiTest, MenuGreysTheCommandsNotCarriedOut) {
   Navigator n({1});
   CMenu* menu = n.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125})
+  for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125, 33223})
     EXPECT_TRUE(menu->IsMenuItemEnabled(id));
-  for (int id : {32828, 32848, 33015, 33223, 32888}) EXPECT_FALSE(menu->IsMenuItemEnabled(id));
+  for (int id : {32828, 32848, 33015, 32888}) EXPECT_FALSE(menu->IsMenuItemEnabled(id));
   EXPECT_EQ(n.dlg->GetWindowText(), "Track - Navigator");
 }
 

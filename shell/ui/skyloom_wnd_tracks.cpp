@@ -15,6 +15,10 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
     };
     links.showPositions = [this](TrackRecord&) { ShowTrackPositions(); };
     links.showCombine = [this](TrackRecord&) { ShowTrackCombine(); };
+    links.confidenceProgress = [this](bool open) {
+      OpenComputeConfidenceProgress(open);
+      return ComputeConfidenceProgress();
+    };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
 }
