@@ -26,6 +26,8 @@ class RunDialogsPort {
   virtual std::optional<std::string> ChooseOpenFile(const std::string& filter) = 0;
   // The run's result windows.
   virtual void OpenTrackWindows(bool navigatorOnly) = 0;
+  // The navigator's chain after an interactive run (confidence, known objects, saving).
+  virtual void StartPostRunChain() {}
   virtual void OpenImageViewer() = 0;
   virtual void CloseRunWindows() = 0;
 };

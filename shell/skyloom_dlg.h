@@ -44,6 +44,7 @@ class CSelectWindowDlg;
 class AccuracyTest;
 class ComputeDevice;
 class ImgFrame;
+class PluginWaiter;
 
 // Messages of the run to the main dialog.
 constexpr unsigned MSG_VIEW_TRACKS = 32770;
@@ -274,6 +275,9 @@ class CSkyloomDlg {
   // Unattended runs.
   bool autoRunActive = false;
   bool scriptRunActive = false;
+  // The plug-in components that may wait for a main-window step.
+  std::vector<std::shared_ptr<PluginWaiter>> pluginWaiters;
+  void WakePluginWaiters() const;
   std::string autoRunOutputFolder;
 
   // Worker-node state read by the processor choice.

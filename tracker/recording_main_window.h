@@ -4,6 +4,7 @@
 // end of the finish thread and the state of the run buttons are noted.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/messages.h"
@@ -33,6 +34,9 @@ class RecordingMainWindow : public MainWindowPort, public platform::MessageTarge
   void EnableRunButtons(bool abort, bool pause) override {
     cancelEnabled = abort;
     pauseEnabled = pause;
+  }
+  void PostToAutoRun(platform::WPARAM stage, platform::LPARAM result) override {
+    autoRunStages.emplace_back(static_cast<int>(stage), static_cast<int>(result));
   }
 
   platform::LRESULT HandleMessage(platform::Message& m) override {
@@ -65,6 +69,7 @@ class RecordingMainWindow : public MainWindowPort, public platform::MessageTarge
   std::vector<int> plateSolveKinds;  // wParam of every plate-solve message
   bool runFinished = false;
   bool cancelEnabled = false, pauseEnabled = false;
+  std::vector<std::pair<int, int>> autoRunStages;  // stage and result of every 32801
 
  private:
   bool Idle() const {

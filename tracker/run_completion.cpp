@@ -22,6 +22,9 @@
 
 namespace {
 
+// The automatic run's stage once the result windows are open.
+constexpr platform::WPARAM kAutoRunTracksShownStage = 2;
+
 bool TracksInMode(int mode) {
   return mode == 3 || mode == 4 || mode == 15;
 }
@@ -273,6 +276,14 @@ void CSkyloomDlg::ShowTrackResults() {
   ImgFrame* first = FirstFrame();
   if (first && !first->tracks.empty()) {
     if (runDialogs) runDialogs->OpenTrackWindows(first->placeholder);
+    if (first->placeholder) return;
+    if (scriptRunActive) {
+      WakePluginWaiters();
+    } else if (autoRunActive) {
+      if (window_) window_->PostToAutoRun(kAutoRunTracksShownStage, 0);
+    } else if (runDialogs) {
+      runDialogs->StartPostRunChain();
+    }
     return;
   }
   if (scriptRunActive) return;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
+#include "shell/plugin_waiter.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/detection_merge.h"
@@ -121,6 +125,60 @@ TEST(RunCompletion, AnAbortedAutomaticRunDoesNotExitWithSuccess) {
     main.OnProcessingFinished();  // no frames left
     ASSERT_TRUE(main.exitCode);
     EXPECT_EQ(*main.exitCode, aborted ? 1 : 0);
+  }
+}
+
+// The result windows as the run opens them.
+class ResultWindows : public RunDialogsPort {
+ public:
+  std::optional<SensitivityChoice> RunSensitivityDialog() override { return std::nullopt; }
+  bool RunAdaptiveConfig(AdaptiveTrackerSettings&) override { return false; }
+  bool RunClusterDialog() override { return false; }
+  std::optional<std::string> ChooseOpenFile(const std::string&) override { return std::nullopt; }
+  void OpenTrackWindows(bool) override { ++opened; }
+  void StartPostRunChain() override { ++chains; }
+  void OpenImageViewer() override {}
+  void CloseRunWindows() override {}
+  int opened = 0, chains = 0;
+};
+
+TEST(RunCompletion, TrackResultsAnswerWhoeverDrivesTheRun) {
+  const struct {
+    const char* name;
+    bool placeholder, script, autoRun;
+    std::vector<std::pair<int, int>> stages;
+    int chains;
+  } cases[] = {
+      {"interactive", false, false, false, {}, 1},
+      {"tracks without their images", true, false, false, {}, 0},
+      {"automatic run", false, false, true, {{2, 0}}, 0},
+      {"script", false, true, true, {}, 0},  // woken: the waiting thread joins
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedDataDir data;
+    CSkyloomDlg main;
+    RecordingMainWindow window{main};
+    ResultWindows windows;
+    main.runDialogs = &windows;
+    main.runFrames.push_back(std::make_unique<ImgFrame>());
+    main.FirstFrame()->tracks.resize(2);
+    main.FirstFrame()->placeholder = c.placeholder;
+    main.scriptRunActive = c.script;
+    main.autoRunActive = c.autoRun;
+    auto waiter = std::make_shared<PluginWaiter>();
+    main.pluginWaiters = {waiter};
+    std::thread script;
+    if (c.script) {
+      script = std::thread([&] { waiter->Wait(); });
+      platform::WaitUntil([&] { return waiter->Waiting(); });
+    }
+    main.ShowTrackResults();
+    if (script.joinable()) script.join();
+    EXPECT_EQ(windows.opened, 1);
+    EXPECT_EQ(windows.chains, c.chains);
+    EXPECT_EQ(window.autoRunStages, c.stages);
+    main.runDialogs = nullptr;
   }
 }
 

@@ -465,6 +465,8 @@ bool CWnd::DestroyWindow() {
   menu_.reset();
   if (frame) {
     frame->Disown();
+    // Its controls' signals name this window; none may arrive while the frame waits to go.
+    for (QWidget* child : frame->findChildren<QWidget*>()) child->blockSignals(true);
     frame->hide();
     frame->deleteLater();
   }

@@ -9,6 +9,7 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "review/auto_run_log.h"
+#include "review/post_run_chain.h"
 #include "review/track_filter.h"
 #include "review/track_find.h"
 #include "review/ui/settings_track_navigator_dlg.h"
@@ -29,11 +30,12 @@ constexpr int kCounterText = 1055, kTrackList = 1056;
 constexpr int kSaveTracks = 32830, kSettings = 32861, kApplyFilter = 33225;
 constexpr int kFindBySky = 32824, kFindByPixel = 32825;
 constexpr int kAltAzStatistics = 34124, kToggleAltAzFilter = 34125;
+constexpr int kComputeConfidence = 33223;
 constexpr int kDistanceColumn = 13;
 constexpr int kLoadStarCatalog = 32829, kFindByEphemeris = 33015, kAutoMask = 33997;
 constexpr int kEvaluatePd = 32827, kEvaluatePfa = 33224, kViewMetadata = 32888;
 // Menu 211's commands that this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32828, 32905, 32848, 33223, 32879};
+constexpr std::array kUnbuiltCommands = {32828, 32905, 32848, 32879};
 constexpr const char* kBusyText = "Processing in progress -- please wait or cancel the operation";
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 
@@ -72,6 +74,19 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
   AddCommandHandler(kEvaluatePd, [this] { OnEvaluatePd(); });
   AddCommandHandler(kEvaluatePfa, [this] { OnEvaluatePfa(); });
   AddCommandHandler(kViewMetadata, [this] { OnViewMetadata(); });
+  AddCommandHandler(kComputeConfidence, [this] { ComputeAllConfidence(CompletionSettings()); });
+  AddMessageHandler(review::kMsgConfidenceWorkerDone, [this](platform::Message& m) {
+    confidence_.OnWorkerDone(static_cast<int>(m.lParam));
+    return platform::LRESULT{0};
+  });
+  AddMessageHandler(review::kMsgPostRunChain, [this](platform::Message& m) {
+    OnPostRunChainStep(static_cast<int>(m.wParam));
+    return platform::LRESULT{0};
+  });
+  AddMessageHandler(review::kMsgAutoRunStage, [this](platform::Message& m) {
+    OnAutoRunStage(m.wParam);
+    return platform::LRESULT{0};
+  });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message&) -> platform::LRESULT {
     DeleteSelectedTracks();
     return 0;

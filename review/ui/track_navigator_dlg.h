@@ -15,6 +15,7 @@
 #include "review/track_list_rows.h"
 #include "review/track_navigator_settings.h"
 #include "review/ui/my_trk_list_ctrl.h"
+#include "review/ui/track_navigator_confidence.h"
 
 class CSkyloomDlg;
 class CImgViewerDlg;
@@ -35,6 +36,8 @@ struct TrackNavigatorLinks {
   std::function<std::optional<EphemerisPoint>()> firstEphemeris;
   // A new Track File Information window in place of an open one.
   std::function<void()> openMetadata;
+  // Opens (true) the "Compute Confidence" progress window, or closes it; the open one.
+  std::function<CProgressComputeConfidenceDlg*(bool open)> confidenceProgress;
 };
 
 class CTrackNavigatorDlg : public CResizingDialog {
@@ -71,6 +74,15 @@ class CTrackNavigatorDlg : public CResizingDialog {
   bool RequireFitsImages(bool show);
   // Deletes the tracks off the image or on a pixel below 0.8 of the background.
   void ApplyAutoMask();
+  // Confidence of every track on worker threads; returns at once.
+  void ComputeAllConfidence(const TrackerSettings& settings);
+  // Sets the chain flag and posts the chain's first step.
+  void StartPostRunChain();
+  bool PostRunChainActive() const { return postRunChain_; }
+  // False: known objects cannot be matched yet.
+  bool StartKnownObjectMatch();
+  // Into the folder of the image set's first entry, named by the UTC time.
+  void SaveTimestampedTracks();
 
   bool Busy() const {
     return creatingObservations_ || matchingKnownObjects_ || computingConfidence_;
@@ -85,6 +97,13 @@ class CTrackNavigatorDlg : public CResizingDialog {
   CSettingsTrackNavigatorDlg* SettingsWindow() const { return settingsWindow_.get(); }
 
  private:
+  friend class NavigatorConfidence;
+  // The tracker-completion settings as last saved.
+  static TrackerSettings CompletionSettings();
+  void OnPostRunChainStep(int step);
+  void PostChainStep(int step);
+  void OnAutoRunStage(platform::WPARAM stage);
+  void AnswerConfidence(review::ConfidenceAnswer answer);
   void AddTrackRow(TrackRecord& track);
   void OnItemChanged();
   void OnSaveTracks();
@@ -122,4 +141,7 @@ class CTrackNavigatorDlg : public CResizingDialog {
   bool computingConfidence_ = false;
   bool distanceValid_ = false;
   review::AltAzFilter altAzFilter_;
+  bool postRunChain_ = false;
+  // Last: it waits for its workers while the rest of the navigator still stands.
+  NavigatorConfidence confidence_{*this};
 };

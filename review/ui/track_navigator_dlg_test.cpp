@@ -347,9 +347,9 @@ TEST(TrackNavigatorUiTest, MenuGreysTheCommandsNotCarriedOut) {
   CMenu* menu = n.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
   for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125, 32829, 33015,
-                 33997, 32827, 33224, 32888})
+                 33997, 32827, 33224, 32888, 33223})
     EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
-  for (int id : {32828, 32848, 33223}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {32828, 32848, 32905, 32879}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
   EXPECT_EQ(n.dlg->GetWindowText(), "Track - Navigator");
 }
 

@@ -26,6 +26,10 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
       return *entries.front()->ephemeris;
     };
     links.openMetadata = [this] { OpenTrackerMetaData(); };
+    links.confidenceProgress = [this](bool open) {
+      OpenComputeConfidenceProgress(open);
+      return ComputeConfidenceProgress();
+    };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/ui/choosers.h"
+#include "review/ui/track_navigator_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tracker/adaptive_context.h"
@@ -62,6 +63,13 @@ void RunDialogs::OpenTrackWindows(bool placeholder) {
       if (placeholder) return;
       window->ShowTrackCombine();
       window->ShowTrackPositions();
+    });
+}
+
+void RunDialogs::StartPostRunChain() {
+  if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))
+    platform::RunOnMainThread([window] {
+      if (CTrackNavigatorDlg* navigator = window->TrackNavigator()) navigator->StartPostRunChain();
     });
 }
 

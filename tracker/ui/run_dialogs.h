@@ -17,6 +17,7 @@ class RunDialogs : public RunDialogsPort {
   bool RunClusterDialog() override;
   std::optional<std::string> ChooseOpenFile(const std::string& filter) override;
   void OpenTrackWindows(bool navigatorOnly) override;
+  void StartPostRunChain() override;
   void OpenImageViewer() override;
   void CloseRunWindows() override;
 

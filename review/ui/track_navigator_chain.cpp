@@ -1,0 +1,86 @@
+// The navigator's post-run chain and its answers to the automatic run and to scripts.
+#include <ctime>
+
+#include "foundation/paths.h"
+#include "review/post_run_chain.h"
+#include "review/ui/track_navigator_dlg.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+constexpr platform::WPARAM kAutoRunConfidenceStage = 5;
+
+}  // namespace
+
+TrackerSettings CTrackNavigatorDlg::CompletionSettings() {
+  TrackerSettings settings;
+  LoadTrackerSettings2(settings);
+  return settings;
+}
+
+void CTrackNavigatorDlg::StartPostRunChain() {
+  postRunChain_ = true;
+  PostChainStep(review::kChainStart);
+}
+
+void CTrackNavigatorDlg::PostChainStep(int step) {
+  platform::PostMessage(GetSafeHwnd(), platform::MakeMessage(review::kMsgPostRunChain,
+                                                             static_cast<platform::WPARAM>(step)));
+}
+
+void CTrackNavigatorDlg::OnPostRunChainStep(int step) {
+  const TrackerSettings settings = CompletionSettings();
+  // No command-line track-file job runs in this program.
+  const review::PostRunChainState state{postRunChain_, main_.runMode, false};
+  const review::ChainStep next = review::DecideChainStep(step, state, settings);
+  switch (next.action) {
+    case review::ChainAction::kComputeConfidence:
+      ComputeAllConfidence(settings);
+      break;
+    case review::ChainAction::kMatchKnownObjects:
+      if (!StartKnownObjectMatch()) postRunChain_ = false;
+      break;
+    case review::ChainAction::kSaveTimestampedTracks:
+      SaveTimestampedTracks();
+      break;
+    case review::ChainAction::kEndChain:
+      postRunChain_ = false;
+      break;
+    case review::ChainAction::kFinishTrackFileJob:
+    case review::ChainAction::kNothing:
+      break;
+  }
+  if (next.post != 0) PostChainStep(next.post);
+}
+
+void CTrackNavigatorDlg::OnAutoRunStage(platform::WPARAM stage) {
+  if (stage == kAutoRunConfidenceStage) ComputeAllConfidence(CompletionSettings());
+}
+
+void CTrackNavigatorDlg::AnswerConfidence(review::ConfidenceAnswer answer) {
+  switch (answer) {
+    case review::ConfidenceAnswer::kWakeScriptWaiters:
+      main_.WakePluginWaiters();
+      break;
+    case review::ConfidenceAnswer::kAutoRunStage:
+      if (MainWindowPort* window = main_.GetWindow())
+        window->PostToAutoRun(kAutoRunConfidenceStage, 1);
+      break;
+    case review::ConfidenceAnswer::kPostRunChain:
+      PostChainStep(review::kChainAfterConfidence);
+      break;
+  }
+}
+
+bool CTrackNavigatorDlg::StartKnownObjectMatch() {
+  return false;  // known objects cannot be matched yet
+}
+
+void CTrackNavigatorDlg::SaveTimestampedTracks() {
+  if (!main_.imageSet) return;
+  const std::vector<RunImageEntry> entries = main_.imageSet->RunEntries();
+  if (entries.empty()) return;
+  SaveTrackFiles(
+      review::TimestampedTrackPath(GetDirectoryPart(entries.front().path), std::time(nullptr)), {},
+      {}, -1);
+}
