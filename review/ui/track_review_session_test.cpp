@@ -51,6 +51,15 @@ SkyScene OneMover() {
   return scene;
 }
 
+// A left click on a button of a window, near its left end where a check box has its box.
+void Click(CDialog& dlg, int id) {
+  CWnd* button = dlg.GetDlgItem(id);
+  ASSERT_NE(button, nullptr) << id;
+  QWidget* widget = button->GetWidget();
+  QTest::mouseClick(widget, Qt::LeftButton, {},
+                    QPoint(std::min(8, widget->width() / 2), widget->height() / 2));
+}
+
 struct Session {
   ScopedDataDir data;
   TempDir dir;
@@ -77,7 +86,7 @@ struct Session {
 
   // The run's windows as a user answers them: Balanced sensitivity, then the speed limited to
   // min..max "/min; each by its controls, then OK.
-  void RunTracker(const std::string& speedMin, const std::string& speedMax) {
+  void RunTracker(double speedMin, double speedMax) {
     const CDialog *threshold = nullptr, *search = nullptr;  // each window once
     int windows = 0;
     QTimer answerer;
@@ -87,19 +96,15 @@ struct Session {
         if (!dlg || !dlg->IsModal()) continue;
         if (dynamic_cast<CMinThresholdDlg*>(dlg) && std::exchange(threshold, dlg) != dlg) {
           ++windows;
-          dlg->CheckDlgButton(kBalanced, BST_CHECKED);
-          dlg->SendCommand(kBalanced);
-          dlg->SendCommand(kOkButton);
+          Click(*dlg, kBalanced);
+          Click(*dlg, kOkButton);
         } else if (dynamic_cast<CConfigTrackerAdaptiveDlg*>(dlg) &&
                    std::exchange(search, dlg) != dlg) {
           ++windows;
-          if (!dlg->IsDlgButtonChecked(kLimitSpeed)) {
-            dlg->CheckDlgButton(kLimitSpeed, BST_CHECKED);
-            dlg->SendCommand(kLimitSpeed);
-          }
-          dlg->SetDlgItemText(kSpeedMin, speedMin);
-          dlg->SetDlgItemText(kSpeedMax, speedMax);
-          dlg->SendCommand(kOkButton);
+          if (!dlg->IsDlgButtonChecked(kLimitSpeed)) Click(*dlg, kLimitSpeed);
+          dlg->SetDlgItemText(kSpeedMin, std::to_string(speedMin));
+          dlg->SetDlgItemText(kSpeedMax, std::to_string(speedMax));
+          Click(*dlg, kOkButton);
         }
       }
     });
@@ -167,7 +172,8 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
   const MovingSource& mover = scene.sources[0];
   Session s;
   s.AddImages(scene);
-  s.RunTracker("0.30", "0.90");
+  constexpr double kSlowest = 0.3, kFastest = 0.9;  // arcseconds per minute
+  s.RunTracker(kSlowest, kFastest);
 
   // The top row is the mover: where it was at mid-run, where the search stacks, and on every
   // frame within a step of the search's motion grid.
@@ -184,6 +190,12 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
     const double off =
         std::hypot(path[k].x - mover.x - k * mover.dx, path[k].y - mover.y - k * mover.dy);
     EXPECT_LE(off, k == scene.frames / 2 ? 2.0 : 3.0) << path[k].x << ", " << path[k].y;
+  }
+
+  // Every row moves within the speeds searched.
+  for (int row = 0; row < navigator->List().GetItemCount(); ++row) {
+    const double speed = std::stod(navigator->List().GetItemText(row, 1));
+    EXPECT_TRUE(speed >= kSlowest && speed <= kFastest) << row << ": " << speed;
   }
 
   // A click on it centres the viewer there.
