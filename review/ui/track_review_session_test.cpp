@@ -67,15 +67,22 @@ struct Session {
   Program program;
   std::optional<std::string> chosen;
   ChooserHandler previous = SetChooserHandler([this](const ChooserRequest&) { return chosen; });
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> images;  // as written
   ~Session() { SetChooserHandler(previous); }
 
   std::string SetFolder() const { return dir.str() + "/set"; }
+  bool ImagesUnchanged() const {
+    for (const auto& [path, bytes] : images)
+      if (varnu::test::ReadFileBytes(path) != bytes) return false;
+    return !images.empty();
+  }
 
   // Add Images, its file dialog answered with the frames of scene.
   void AddImages(const SkyScene& scene) {
     std::filesystem::create_directories(SetFolder());
     const std::vector<std::string> files = WriteFitsFrames(
         SetFolder(), SkyScenePixels(scene), {scene.frames, scene.size, scene.interval});
+    for (const std::string& f : files) images.emplace_back(f, varnu::test::ReadFileBytes(f));
     CImageManagerDlg* manager = program.window.ImageManager();
     ASSERT_NE(manager, nullptr);
     manager->seams().chooseImageFiles = [files](CImageManagerDlg&) { return files; };
@@ -231,6 +238,7 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
   EXPECT_EQ(s.program.window.ImageManager()->entries().size(), std::size_t(scene.frames));
   EXPECT_EQ(RowTexts(s.Navigator()->List()), found);
   EXPECT_EQ(s.Boxes(), "");
+  EXPECT_TRUE(s.ImagesUnchanged());
 }
 
 }  // namespace
