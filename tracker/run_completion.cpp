@@ -24,6 +24,7 @@ namespace {
 
 // The automatic run's stage once the result windows are open.
 constexpr platform::WPARAM kAutoRunTracksShownStage = 2;
+constexpr platform::WPARAM kAutoRunNoTracksStage = 9;
 
 bool TracksInMode(int mode) {
   return mode == 3 || mode == 4 || mode == 15;
@@ -286,7 +287,11 @@ void CSkyloomDlg::ShowTrackResults() {
     }
     return;
   }
-  if (scriptRunActive) return;
-  if (autoRunActive) return;  // the automatic run's window gets stage 9 here
-  platform::MessageBox(GetSafeHwnd(), "No tracks identified", "Info", platform::MB_OK);
+  if (scriptRunActive) {
+    WakePluginWaiters();
+  } else if (autoRunActive) {
+    if (window_) window_->PostToAutoRun(kAutoRunNoTracksStage, 1);
+  } else {
+    platform::MessageBox(GetSafeHwnd(), "No tracks identified", "Info", platform::MB_OK);
+  }
 }

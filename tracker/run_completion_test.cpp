@@ -145,24 +145,30 @@ class ResultWindows : public RunDialogsPort {
 TEST(RunCompletion, TrackResultsAnswerWhoeverDrivesTheRun) {
   const struct {
     const char* name;
+    int tracks;
     bool placeholder, script, autoRun;
     std::vector<std::pair<int, int>> stages;
     int chains;
+    std::vector<std::string> boxes;
   } cases[] = {
-      {"interactive", false, false, false, {}, 1},
-      {"tracks without their images", true, false, false, {}, 0},
-      {"automatic run", false, false, true, {{2, 0}}, 0},
-      {"script", false, true, true, {}, 0},  // woken: the waiting thread joins
+      {"interactive", 2, false, false, false, {}, 1, {}},
+      {"tracks without their images", 2, true, false, false, {}, 0, {}},
+      {"automatic run", 2, false, false, true, {{2, 0}}, 0, {}},
+      {"script", 2, false, true, true, {}, 0, {}},  // woken: the waiting thread joins
+      {"interactive, nothing found", 0, false, false, false, {}, 0, {"No tracks identified"}},
+      {"automatic run, nothing found", 0, false, false, true, {{9, 1}}, 0, {}},
+      {"script, nothing found", 0, false, true, false, {}, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedDataDir data;
+    MessageBoxRecorder boxes;
     CSkyloomDlg main;
     RecordingMainWindow window{main};
     ResultWindows windows;
     main.runDialogs = &windows;
     main.runFrames.push_back(std::make_unique<ImgFrame>());
-    main.FirstFrame()->tracks.resize(2);
+    main.FirstFrame()->tracks.resize(static_cast<std::size_t>(c.tracks));
     main.FirstFrame()->placeholder = c.placeholder;
     main.scriptRunActive = c.script;
     main.autoRunActive = c.autoRun;
@@ -175,9 +181,12 @@ TEST(RunCompletion, TrackResultsAnswerWhoeverDrivesTheRun) {
     }
     main.ShowTrackResults();
     if (script.joinable()) script.join();
-    EXPECT_EQ(windows.opened, 1);
+    EXPECT_EQ(windows.opened, c.tracks > 0 ? 1 : 0);
     EXPECT_EQ(windows.chains, c.chains);
     EXPECT_EQ(window.autoRunStages, c.stages);
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.boxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.boxes);
     main.runDialogs = nullptr;
   }
 }

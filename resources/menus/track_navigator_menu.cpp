@@ -18,11 +18,11 @@ const std::vector<MenuTemplateItem>& TrackNavigatorMenu() {
       MenuPopup("Find &Object", {MenuItem("by RA/Dec", 32824), MenuItem("by XY coord", 32825),
                                  MenuItem("by Ephemeris", 33015)}),
       MenuPopup(
-          "&Tracks",
+          "&Actions",
           {MenuItem("Compute &Confidence", 33223), MenuItem("View AltAz Statistics", 34124),
            MenuItem("Toggle AltAz Filter", 34125), MenuItem("Apply Auto Mask", 33997),
-           MenuItem("Apply &Filter", 33225), MenuSeparator(), MenuItem("&Verify Tracks", 32879)}),
-      MenuPopup("&Evaluate", {MenuItem("Evaluate P&d", 32827), MenuItem("Evaluate P&fa", 33224)}),
+           MenuItem("Apply &Filter", 33225), MenuSeparator(), MenuItem("&Verify Tracks", 32879),
+           MenuSeparator(), MenuItem("Evaluate P&d", 32827), MenuItem("Evaluate P&fa", 33224)}),
       MenuPopup("&Metadata", {MenuItem("&View", 32888)}),
   };
   return menu;
