@@ -39,7 +39,7 @@ std::vector<TrackFeatures> ConfidenceWorkers::TakeFeatures() {
   std::vector<TrackFeatures> features = std::move(features_);
   std::stable_sort(
       features.begin(), features.end(),
-      [](const TrackFeatures& a, const TrackFeatures& b) { return a.trackIndex < b.trackIndex; });
+      [](const TrackFeatures& a, const TrackFeatures& b) { return a.TrackIndex < b.TrackIndex; });
   return features;
 }
 
@@ -79,7 +79,7 @@ void ConfidenceWorkers::Run(int k) {
       TrackFeatures features;
       tracks[i].confidenceClass = worker->Compute(tracks[i], features);
       if (setup_.keepFeatures) {
-        features.trackIndex = static_cast<std::int32_t>(i);
+        features.TrackIndex = static_cast<std::int32_t>(i);
         std::lock_guard lock(mutex_);
         features_.push_back(features);
       }

@@ -133,7 +133,7 @@ void TrackConfidenceComputation::ApplySvmClasses(std::vector<TrackRecord>& track
   }
   const std::size_t n = std::min(probabilities->size(), features.size());
   for (std::size_t j = 0; j < n; ++j) {
-    const auto index = static_cast<std::size_t>(features[j].trackIndex);
+    const auto index = static_cast<std::size_t>(features[j].TrackIndex);
     if (index < tracks.size())
       tracks[index].confidenceClass = ClassFromSvmProbability((*probabilities)[j], limits);
   }

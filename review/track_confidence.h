@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "tracker/confidence_features.h"
 #include "tracker/track_record.h"
 #include "tracker/tracker_settings.h"
 
@@ -37,12 +38,7 @@ int ConfidenceWorkerCount(std::int32_t threadSetting, unsigned processors);
 std::int32_t ClassFromSvmProbability(double probability, const TrackerSettings& limits);
 
 // The features of one computed track, as the outside classifier takes them.
-struct TrackFeatures {
-  std::int32_t label = 0;  // truth label of training data
-  std::int32_t confidenceClass = 0;
-  std::int32_t trackIndex = -1;  // list index of the track
-  std::array<double, 43> values{};
-};
+using TrackFeatures = ConfidenceFeatures;
 
 struct ConfidenceWorkerRecord {
   int index = 0;  // k: takes the tracks with list index i mod count = k

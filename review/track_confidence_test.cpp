@@ -112,7 +112,7 @@ class RecordingModel : public review::TrackConfidenceModel {
       model_.Log(index_, "start", track.X);
       if (track.X == 0 && model_.checks) model_.HoldWhileOthersWait();
       if (model_.cancelOnTrack == track.X) *model_.cancel = true;
-      features.values[0] = track.X;
+      features.PeakFull = track.X;
       model_.Log(index_, "end", track.X);
       return 1 + track.X % 4;
     }
@@ -122,7 +122,8 @@ class RecordingModel : public review::TrackConfidenceModel {
     int index_;
   };
 
-  std::unique_ptr<TrackConfidenceModel::Worker> NewWorker(const ConfidenceWorkerRecord& r) override {
+  std::unique_ptr<TrackConfidenceModel::Worker> NewWorker(
+      const ConfidenceWorkerRecord& r) override {
     std::lock_guard lock(mutex_);
     records.push_back(r);
     return std::make_unique<Worker>(*this, r.index);
@@ -132,7 +133,8 @@ class RecordingModel : public review::TrackConfidenceModel {
     classified.assign(r.begin(), r.end());
     if (!svmWorks) return std::nullopt;
     std::vector<double> p;
-    for (const TrackFeatures& f : r) p.push_back(probabilityOfTrack.at(static_cast<int>(f.values[0])));
+    for (const TrackFeatures& f : r)
+      p.push_back(probabilityOfTrack.at(static_cast<int>(f.PeakFull)));
     return p;
   }
 
@@ -152,7 +154,8 @@ class RecordingModel : public review::TrackConfidenceModel {
     return std::find(events.begin(), events.end(), event) != events.end();
   }
   std::size_t EventIndex(const std::string& event) const {
-    return static_cast<std::size_t>(std::find(events.begin(), events.end(), event) - events.begin());
+    return static_cast<std::size_t>(std::find(events.begin(), events.end(), event) -
+                                    events.begin());
   }
 
   int cancelOnTrack = -1;
@@ -258,8 +261,8 @@ TEST(TrackConfidenceTest, SvmModeReplacesTheBuiltInClasses) {
   nav.DeliverDone(run, 3);
   ASSERT_EQ(model.classified.size(), 5u);
   for (std::size_t j = 0; j < 5; ++j) {
-    EXPECT_EQ(model.classified[j].trackIndex, static_cast<int>(j));
-    EXPECT_EQ(model.classified[j].values[0], static_cast<double>(j));
+    EXPECT_EQ(model.classified[j].TrackIndex, static_cast<int>(j));
+    EXPECT_EQ(model.classified[j].PeakFull, static_cast<double>(j));
   }
   EXPECT_EQ(nav.Classes(), (std::vector<std::int32_t>{4, 1, 3, 1, 2}));
 }
@@ -365,7 +368,9 @@ TEST(TrackConfidenceTest, PruningAndAnswerFollowWhoIsInControl) {
   } cases[] = {
       {"automatic run", {true, nullptr, {3, 2}}, {0, 2}, ConfidenceAnswer::kAutoRunStage},
       {"automatic run defaults", {true, &idle}, {0, 2, 4, 5}, ConfidenceAnswer::kAutoRunStage},
-      {"script in an automatic run", {true, &script, {3, 2}}, {0, 2, 3, 4, 5},
+      {"script in an automatic run",
+       {true, &script, {3, 2}},
+       {0, 2, 3, 4, 5},
        ConfidenceAnswer::kWakeScriptWaiters},
       {"script alone", {false, &strict}, {0}, ConfidenceAnswer::kWakeScriptWaiters},
       {"interactive", {false, &idle, {3, 2}}, {0, 1, 2, 3, 4, 5}, ConfidenceAnswer::kPostRunChain},
@@ -379,7 +384,8 @@ TEST(TrackConfidenceTest, PruningAndAnswerFollowWhoIsInControl) {
       tracks.back().X = x++;
       tracks.back().confidenceClass = k;
     }
-    if (const auto limits = review::ChoosePruneLimits(c.context)) review::PruneTracks(tracks, *limits);
+    if (const auto limits = review::ChoosePruneLimits(c.context))
+      review::PruneTracks(tracks, *limits);
     std::vector<int> kept;
     for (const TrackRecord& t : tracks) kept.push_back(t.X);
     EXPECT_EQ(kept, c.kept);
