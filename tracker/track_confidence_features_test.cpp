@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compute/compute_device.h"
+#include "compute/opencl_test_support.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "tests/test_support.h"
@@ -22,10 +23,11 @@ constexpr int kFrames = 12, kSize = 128;
 constexpr double kInterval = 120.0;
 const MovingSource kSource{40.0, 50.0, 1.0, 0.5, 30.0};  // pixels per frame
 
-// The scene written as FITS files at 1 arcsec per pixel and loaded as a set.
+// The scene written as FITS files at 1 arcsec per pixel and loaded as a set; with an owner
+// whose options choose it, the set lives on the OpenCL device.
 class LoadedScene {
  public:
-  LoadedScene() : device_(nullptr) {
+  explicit LoadedScene(const CSkyloomDlg* owner = nullptr) : device_(owner) {
     SkyScene scene;
     scene.frames = kFrames;
     scene.size = kSize;
@@ -33,7 +35,8 @@ class LoadedScene {
     scene.sources = {kSource};
     const auto paths =
         WriteFitsFrames(dir_.str(), SkyScenePixels(scene), {kFrames, kSize, kInterval});
-    ok_ = device_.Init(std::uint64_t(kFrames) * kSize * kSize * 2, kFrames, kSize, kSize, true);
+    ok_ = device_.Init(std::uint64_t(kFrames) * kSize * kSize * 2, kFrames, kSize, kSize,
+                       owner == nullptr);
     std::vector<ImgFrame*> frames;
     for (int k = 0; k < kFrames; ++k) {
       frames_.push_back(std::make_unique<ImgFrame>());
@@ -45,6 +48,7 @@ class LoadedScene {
     FillFrameSlots(frames);
   }
   bool ok() const { return ok_; }
+  bool onDevice() const { return ok_ && !device_.CpuMode(); }
   ImgFrame& first() { return *frames_.front(); }
 
   // Weighted mid-times of the halves and the thirds.
@@ -96,10 +100,11 @@ class TrackConfidenceFeaturesTest : public testing::Test {
     delete scene_;
     scene_ = nullptr;
   }
-  static std::int32_t Compute(TrackRecord& track, ConfidenceFeatures& out) {
+  static std::int32_t Compute(TrackRecord& track, ConfidenceFeatures& out,
+                              LoadedScene* scene = scene_) {
     TrackStampSet stamps = NewStampSet(kFrames, kConfidenceStampSlots);
-    return ComputeTrackConfidence(kReferenceMean, scene_->first(), track, out, stamps,
-                                  scene_->Times(), 0);
+    return ComputeTrackConfidence(kReferenceMean, scene->first(), track, out, stamps,
+                                  scene->Times(), 0);
   }
   static LoadedScene* scene_;
 };
@@ -196,6 +201,24 @@ TEST_F(TrackConfidenceFeaturesTest, WorkersOnSeveralThreadsMatchOneThread) {
     EXPECT_EQ(together[i].PeakFull, alone[i].PeakFull);
     EXPECT_EQ(together[i].MeasuredRate, alone[i].MeasuredRate);
     EXPECT_EQ(together[i].BlobCountMid, alone[i].BlobCountMid);
+  }
+}
+
+TEST_F(TrackConfidenceFeaturesTest, SetOnTheDeviceGivesTheSameFeatures) {
+  ASSERT_TRUE(scene_->ok());
+  DeviceTestContext context;
+  VARNU_SKIP_WITHOUT_OPENCL(context);
+  LoadedScene onDevice(&context.owner());
+  ASSERT_TRUE(onDevice.onDevice());
+  for (const TrackRecord& track : {Track(40, 50), Track(95, 100)}) {
+    TrackRecord a = track, b = track;
+    ConfidenceFeatures cpu, device;
+    EXPECT_EQ(Compute(b, device, &onDevice), Compute(a, cpu));
+    EXPECT_EQ(device.PeakFull, cpu.PeakFull);
+    EXPECT_EQ(device.PeakThirdMin, cpu.PeakThirdMin);
+    EXPECT_EQ(device.BlobCountMax, cpu.BlobCountMax);
+    EXPECT_EQ(device.AnnulusThirdMid, cpu.AnnulusThirdMid);
+    EXPECT_EQ(b, a);
   }
 }
 
