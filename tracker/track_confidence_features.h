@@ -1,0 +1,27 @@
+#pragma once
+// The confidence of one track: eleven stamp stacks cut along it, the features measured on
+// them, the motion refined from its thirds and the class of the built-in model.
+
+#include <array>
+#include <cstdint>
+
+#include "tracker/confidence_features.h"
+#include "tracker/track_record.h"
+#include "tracker/track_stamps.h"
+
+class ImgFrame;
+
+inline constexpr std::int32_t kConfidenceStampSlots = 11;
+
+// Mid-times of the first and second half, then of the first, second and third third.
+using ConfidenceTimes = std::array<double, 5>;
+
+// Class 1 (None) to 4 (High), also stored in out, which is cleared first; 0 when stamps holds
+// fewer than kConfidenceStampSlots slots. A track not yet refined gets the motion and start
+// measured on its thirds. Safe on several threads for distinct tracks, records and stamp sets
+// once the set's median and spread stacks exist (the first call brings them into being and must
+// run alone).
+std::int32_t ComputeTrackConfidence(std::int32_t referenceTimeMode, ImgFrame& first,
+                                    TrackRecord& track, ConfidenceFeatures& out,
+                                    TrackStampSet& stamps, const ConfidenceTimes& times,
+                                    std::int32_t sensitivity);

@@ -1,0 +1,180 @@
+#include "tracker/track_stamps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "astrometry/star_centroids.h"
+#include "imagemodel/img_frame.h"
+#include "improc/list_statistics.h"
+#include "improc/quick_select.h"
+#include "tracker/compute_stack_shifts.h"
+#include "tracker/track_position_at_image.h"
+
+namespace {
+
+// The set's frames and, for the normalised form, its median and spread stacks.
+struct StackSource {
+  std::span<const FrameSlot> slots;
+  std::int32_t width = 0, height = 0;
+  std::span<const std::uint16_t> median, spread;
+};
+
+struct Tap {
+  std::int32_t x, y;
+  float weight;
+};
+
+std::size_t At(const StackSource& s, std::int32_t x, std::int32_t y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+         static_cast<std::size_t>(x);
+}
+
+std::array<Tap, 4> TapsOf(const MotionArrays& m, std::size_t f, std::int32_t x, std::int32_t y) {
+  return {{{x + m.x0[f], y + m.y0[f], m.wx0[f] * m.wy0[f]},
+           {x + m.x1[f], y + m.y0[f], m.wx1[f] * m.wy0[f]},
+           {x + m.x0[f], y + m.y1[f], m.wx0[f] * m.wy1[f]},
+           {x + m.x1[f], y + m.y1[f], m.wx1[f] * m.wy1[f]}}};
+}
+
+// Frame f's sample at stamp origin offset (x, y), or nothing when it is unusable.
+std::optional<std::uint16_t> Sample(const StackSource& s, const MotionArrays& m, std::size_t f,
+                                    std::int32_t x, std::int32_t y, bool normalised) {
+  const std::int32_t sx = x + m.x0[f], sy = y + m.y0[f];
+  if (!(sx > 1 && sx < s.width - 2 && sy > 1 && sy < s.height - 2)) return std::nullopt;
+  const std::uint16_t* pixels = s.slots[f].pixels;
+  if (pixels[At(s, sx, sy)] <= 1) return std::nullopt;
+  double sum = 0.0;
+  for (const Tap& t : TapsOf(m, f, x, y)) {
+    if (t.weight == 0.0f) continue;
+    const std::size_t k = At(s, t.x, t.y);
+    const double v = pixels[k];
+    sum += normalised ? (v - s.median[k]) / std::max<double>(s.spread[k], 1.0) * t.weight * 100.0
+                      : v * t.weight;
+  }
+  return static_cast<std::uint16_t>(std::clamp(sum, 0.0, 65535.0));
+}
+
+void StackInto(TrackStamp& stamp, const StackSource& s, const MotionArrays& m, ItemRange range,
+               std::int32_t radius, bool normalised) {
+  const std::int32_t side = 2 * radius + 1;
+  std::vector<std::uint16_t> samples;
+  for (std::int32_t d = 0; d < side; ++d)
+    for (std::int32_t c = 0; c < side; ++c) {
+      samples.clear();
+      for (std::int32_t f = range.first; f <= range.last; ++f)
+        if (auto v = Sample(s, m, static_cast<std::size_t>(f), stamp.x + c - radius,
+                            stamp.y + d - radius, normalised))
+          samples.push_back(*v);
+      stamp.pixels[static_cast<std::size_t>(d * side + c)] =
+          samples.empty()
+              ? 0
+              : QuickSelectUShort(samples, static_cast<std::uint32_t>(samples.size() / 2));
+    }
+}
+
+std::vector<std::int32_t> RangeMask(std::int32_t count, ItemRange range) {
+  std::vector<std::int32_t> mask(static_cast<std::size_t>(count), 0);
+  for (std::int32_t f = std::max(range.first, 0); f <= range.last && f < count; ++f)
+    mask[static_cast<std::size_t>(f)] = 1;
+  return mask;
+}
+
+// Median of the values above 1; the mean of two, 0 of none.
+double MedianAboveOne(std::vector<double>& values) {
+  std::erase_if(values, [](double v) { return v <= 1.0; });
+  return QuantileOfList(values, 0.5);
+}
+
+double StampContrast(const PixelFrame& stamp, StampPoint at) {
+  const auto cx = static_cast<std::int32_t>(std::lround(at.x)),
+             cy = static_cast<std::int32_t>(std::lround(at.y));
+  std::vector<double> block, border;
+  for (std::int32_t y = cy - 3; y <= cy + 3; ++y)
+    for (std::int32_t x = cx - 3; x <= cx + 3; ++x)
+      if (stamp.Contains(x, y)) block.push_back(stamp.At(x, y));
+  for (std::int32_t y = 0; y < stamp.height; ++y)
+    for (std::int32_t x = 0; x < stamp.width; ++x)
+      if ((x == 0 || y == 0 || x == stamp.width - 1 || y == stamp.height - 1) && stamp.At(x, y) > 1)
+        border.push_back(stamp.At(x, y));
+  const double f = MedianAboveOne(block);
+  const double o = QuantileOfList(border, 0.75), t = QuantileOfList(border, 0.25);
+  return o > t ? (f - t) / (o - t) : f - t;
+}
+
+}  // namespace
+
+PixelFrame TrackStampSet::Frame(std::int32_t slot) const {
+  return {stamps[static_cast<std::size_t>(slot)].pixels, Side(), Side()};
+}
+
+TrackStampSet NewStampSet(std::int32_t frames, std::int32_t slots, std::int32_t radius) {
+  TrackStampSet set{MotionArrays(std::max(frames, 0)), {}, std::max(radius, kMinStampRadius)};
+  const auto side = static_cast<std::size_t>(set.Side());
+  set.stamps.resize(static_cast<std::size_t>(std::max(slots, 0)));
+  for (TrackStamp& s : set.stamps) s.pixels.assign(side * side, 0);
+  return set;
+}
+
+std::int32_t StampIndex(std::int32_t part, std::int32_t parts, bool normalised) {
+  const std::int32_t base = parts == 1 ? 0 : parts == 2 ? 1 : parts == 3 ? 3 : -1;
+  if (base < 0 || part < 0 || part >= parts || (parts == 1 && !normalised)) return -1;
+  return base + part + (normalised ? 0 : 5);
+}
+
+ItemRange SplitRange(std::int32_t count, std::int32_t part, std::int32_t parts) {
+  if (part < 0 || part >= parts) return {count, count};
+  const std::int32_t size = count / parts, longer = count % parts;
+  const std::int32_t first = part * size + std::min(part, longer);
+  return {first, first + size + (part < longer ? 1 : 0) - 1};
+}
+
+void BuildTrackStamps(std::int32_t referenceTimeMode, ImgFrame& first, const TrackRecord& track,
+                      TrackStampSet& stamps, std::int32_t part, std::int32_t parts, bool normalised,
+                      std::int32_t slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= stamps.stamps.size()) return;
+  TrackStamp& stamp = stamps.stamps[static_cast<std::size_t>(slot)];
+  std::fill(stamp.pixels.begin(), stamp.pixels.end(), std::uint16_t{0});
+  const std::span<const FrameSlot> slots = first.frameSlots();
+  const auto count = static_cast<std::int32_t>(std::min(slots.size(), stamps.shifts.x0.size()));
+  const ItemRange range = SplitRange(count, part, parts);
+  ComputeStackShifts({track.RateX, track.RateY, track.RateXEnd, track.RateYEnd}, stamps.shifts,
+                     RangeMask(count, range), referenceTimeMode, slots, count);
+  const FramePixel centre = GetTrackPositionAtImage(track, slots, range.first, range.first,
+                                                    std::max(range.first, range.last));
+  stamp.x = centre.x;
+  stamp.y = centre.y;
+  stamp.valid = PixelFrame{{}, first.width(), first.height()}.Contains(centre.x, centre.y);
+  StackSource source{slots, first.width(), first.height(), {}, {}};
+  if (normalised) {
+    source.median = first.GetMedianStack();
+    source.spread = first.GetSpreadStack();
+    const auto pixels = static_cast<std::size_t>(source.width) * source.height;
+    if (source.median.size() < pixels || source.spread.size() < pixels) return;
+  }
+  if (range.first < count)
+    StackInto(stamp, source, stamps.shifts, range, stamps.radius, normalised);
+}
+
+StampPsf MeasureStampPsf(const PixelFrame& stamp, bool withContrast) {
+  StampPsf out;
+  if (stamp.Empty()) return out;
+  const BrightestPixel peak = FindBrightestPixel(stamp, 3, stamp.width / 2, stamp.height / 2);
+  const StarPosition rough = Centroid5x5(stamp, peak.x, peak.y);
+  const auto x = static_cast<std::int32_t>(rough.x), y = static_cast<std::int32_t>(rough.y);
+  CentroidResult fine;
+  if (CentroidInBox(stamp, x, y, fine, 7).nonZeroPixels > 0)
+    out.at = {fine.x, fine.y};
+  else
+    out.at = {x + 0.5, y + 0.5};
+  if (withContrast) out.contrast = StampContrast(stamp, out.at);
+  return out;
+}
+
+StampPoint MeasureStampCentroid(const TrackStampSet& stamps, std::int32_t slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= stamps.stamps.size()) return {};
+  const TrackStamp& stamp = stamps.stamps[static_cast<std::size_t>(slot)];
+  if (!stamp.valid) return {};
+  const StampPoint at = MeasureStampPsf(stamps.Frame(slot)).at;
+  return {at.x - stamps.radius + stamp.x, at.y - stamps.radius + stamp.y};
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Small stacks of an image set cut along one track: per slot a square stamp centred on the
+// track, stacked from a part of the frames, noise-normalised or raw.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "compute/motion_arrays.h"
+#include "improc/pixel_frame.h"
+#include "tracker/track_record.h"
+
+class ImgFrame;
+
+inline constexpr std::int32_t kMinStampRadius = 32;
+inline constexpr double kNoStampPosition = -999.0;
+
+// Pixel (c, d) shows the image point (x + c - radius, y + d - radius); valid when (x, y) lies
+// inside the image.
+struct TrackStamp {
+  std::vector<std::uint16_t> pixels;  // row-major, side x side
+  bool valid = false;
+  std::int32_t x = 0, y = 0;
+};
+
+struct TrackStampSet {
+  MotionArrays shifts;  // one element per frame
+  std::vector<TrackStamp> stamps;
+  std::int32_t radius = kMinStampRadius;
+
+  std::int32_t Side() const { return 2 * radius + 1; }
+  PixelFrame Frame(std::int32_t slot) const;
+};
+
+// radius below kMinStampRadius (the callers pass -1) gives kMinStampRadius.
+TrackStampSet NewStampSet(std::int32_t frames, std::int32_t slots, std::int32_t radius = -1);
+
+// Slot 0 all frames; 1, 2 the halves; 3, 4, 5 the thirds (normalised); 6, 7 the halves and
+// 8, 9, 10 the thirds (raw). -1 for any other combination.
+std::int32_t StampIndex(std::int32_t part, std::int32_t parts, bool normalised);
+
+// The part-th (from 0) of parts near-equal consecutive ranges of count items, the first
+// count % parts ranges one longer; last is inclusive (first - 1 for an empty range). A part
+// not below parts gives first = last = count.
+struct ItemRange {
+  std::int32_t first = 0, last = -1;
+};
+ItemRange SplitRange(std::int32_t count, std::int32_t part, std::int32_t parts);
+
+// One stack of part of parts into slot, shifted along the track's detected motion. The
+// normalised form reads the set's median and spread stacks; their first request must not run
+// alongside another.
+void BuildTrackStamps(std::int32_t referenceTimeMode, ImgFrame& first, const TrackRecord& track,
+                      TrackStampSet& stamps, std::int32_t part, std::int32_t parts, bool normalised,
+                      std::int32_t slot);
+
+struct StampPoint {
+  double x = kNoStampPosition, y = kNoStampPosition;
+};
+
+struct StampPsf {
+  StampPoint at;                   // within the stamp
+  std::optional<double> contrast;  // when asked for
+};
+StampPsf MeasureStampPsf(const PixelFrame& stamp, bool withContrast = false);
+// The image position of the stamp's star; kNoStampPosition both for an invalid slot.
+StampPoint MeasureStampCentroid(const TrackStampSet& stamps, std::int32_t slot);
