@@ -8,7 +8,11 @@
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/skyloom_dlg.h"
 
-NavigatorConfidence::NavigatorConfidence(CTrackNavigatorDlg& navigator) : navigator_(navigator) {}
+NavigatorConfidence::NavigatorConfidence(CTrackNavigatorDlg& navigator)
+    : navigator_(navigator),
+      model_([this] { return FirstFrame(); },
+             [this] { return navigator_.main_.stackReferenceTime; },
+             [this] { return navigator_.main_.autoRunActive; }) {}
 
 NavigatorConfidence::~NavigatorConfidence() {
   if (!Running()) return;

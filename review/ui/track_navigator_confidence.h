@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string_view>
 
+#include "review/stamp_confidence_model.h"
 #include "review/track_confidence.h"
 
 class CTrackNavigatorDlg;
@@ -47,5 +48,6 @@ class NavigatorConfidence : public review::ConfidenceNavigatorPort,
   std::atomic<bool> closing_{false};
   int workers_ = 0;
   std::atomic<int> workersEnded_{0};
-  review::TrackConfidenceComputation computation_{*this, nullptr};
+  review::StampConfidenceModel model_;
+  review::TrackConfidenceComputation computation_{*this, &model_};
 };

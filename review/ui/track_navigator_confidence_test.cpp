@@ -68,11 +68,11 @@ TEST(TrackNavigatorConfidenceUiTest, ComputationRunsToItsEndOrItsCancel) {
     const char* name;
     bool autoRun, cancel;
     std::vector<std::string> texts;  // what the progress text may end as
-    int rows;                        // one track hidden meanwhile; class 2 pruned in a run
+    int rows;  // one track hidden meanwhile; in a run the computed classes decide (-1)
     std::vector<std::pair<int, int>> answers;
   } cases[] = {
       {"menu, to the end", false, false, {"Track 5/5"}, 4, {}},
-      {"automatic run, cancelled", true, true, {"Track 5000/5000", "Track 1/5"}, 3, {{5, 1}}},
+      {"automatic run, cancelled", true, true, {"Track 5000/5000", "Track 1/5"}, -1, {{5, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,7 +100,17 @@ TEST(TrackNavigatorConfidenceUiTest, ComputationRunsToItsEndOrItsCancel) {
     EXPECT_FALSE(n.progress->IsWindowVisible());
     const std::string text = n.progress->GetDlgItemText(kProgressText);
     EXPECT_NE(std::find(c.texts.begin(), c.texts.end(), text), c.texts.end()) << text;
-    EXPECT_EQ(n.dlg->List().GetItemCount(), c.rows);
+    if (c.rows >= 0) {
+      EXPECT_EQ(n.dlg->List().GetItemCount(), c.rows);
+    } else {  // the run keeps the tracks of class 3 and up; the class-2 one goes
+      EXPECT_LT(n.Tracks().size(), 5u);
+      int shown = 0;
+      for (const TrackRecord& t : n.Tracks()) {
+        EXPECT_GE(t.confidenceClass, 3);
+        shown += t.filtered == 0;
+      }
+      EXPECT_EQ(n.dlg->List().GetItemCount(), shown);
+    }
     EXPECT_EQ(n.autoRun.autoRunStages, c.answers);
     EXPECT_TRUE(n.boxes.boxes().empty());
   }

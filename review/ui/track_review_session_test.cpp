@@ -39,7 +39,8 @@ using varnu::test::TempDir;
 using Rows = std::vector<std::vector<std::string>>;
 
 constexpr int kRunTracker = 32784, kLoadTracksWithImages = 32833;
-constexpr int kAddImages = 32962, kSaveTracks = 32830;
+constexpr int kAddImages = 32962, kSaveTracks = 32830, kComputeConfidence = 33223;
+constexpr int kConfidenceColumn = 12;
 constexpr int kBalanced = 1647, kLimitSpeed = 1213, kSpeedMin = 1211, kSpeedMax = 1212;
 constexpr int kOkButton = 1002;
 
@@ -204,6 +205,14 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
     const double speed = std::stod(navigator->List().GetItemText(row, 1));
     EXPECT_TRUE(speed >= kSlowest && speed <= kFastest) << row << ": " << speed;
   }
+
+  // Compute Confidence: the mover stands out from the rows that noise made.
+  navigator->SendCommand(kComputeConfidence);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator->Busy(); }, 60000)) << s.Boxes();
+  const std::string topClass = navigator->List().GetItemText(0, kConfidenceColumn);
+  EXPECT_TRUE(topClass == "High" || topClass == "Med") << topClass;
+  for (int row = 1; row < navigator->List().GetItemCount(); ++row)
+    EXPECT_LT(navigator->List().TrackAt(row)->confidenceClass, top->confidenceClass) << row;
 
   // A click on it centres the viewer there.
   CImgViewerDlg* viewer = s.program.window.ImageViewer();

@@ -1,0 +1,59 @@
+#include "review/stamp_confidence_model.h"
+
+#include <utility>
+
+#include "imagemodel/img_frame.h"
+#include "tracker/svm_classifier.h"
+#include "tracker/track_confidence_features.h"
+#include "tracker/track_stamps.h"
+
+namespace review {
+namespace {
+
+class StampWorker : public TrackConfidenceModel::Worker {
+ public:
+  StampWorker(ImgFrame& first, std::int32_t referenceTime, const ConfidenceWorkerRecord& record)
+      : first_(first),
+        referenceTime_(referenceTime),
+        times_(record.midTimes),
+        sensitivity_(record.sensitivity),
+        stamps_(NewStampSet(static_cast<std::int32_t>(first.frameSlots().size()),
+                            kConfidenceStampSlots)) {}
+
+  std::int32_t Compute(TrackRecord& track, TrackFeatures& features) override {
+    return ComputeTrackConfidence(referenceTime_, first_, track, features, stamps_, times_,
+                                  sensitivity_);
+  }
+
+ private:
+  ImgFrame& first_;
+  std::int32_t referenceTime_;
+  ConfidenceTimes times_;
+  std::int32_t sensitivity_;
+  TrackStampSet stamps_;
+};
+
+}  // namespace
+
+StampConfidenceModel::StampConfidenceModel(std::function<ImgFrame*()> first,
+                                           std::function<std::int32_t()> referenceTime,
+                                           std::function<bool()> autoRunActive)
+    : first_(std::move(first)),
+      referenceTime_(std::move(referenceTime)),
+      autoRunActive_(std::move(autoRunActive)) {}
+
+std::unique_ptr<TrackConfidenceModel::Worker> StampConfidenceModel::NewWorker(
+    const ConfidenceWorkerRecord& record) {
+  ImgFrame* first = first_ ? first_() : nullptr;
+  if (!first) return nullptr;
+  return std::make_unique<StampWorker>(*first, referenceTime_ ? referenceTime_() : 1, record);
+}
+
+std::optional<std::vector<double>> StampConfidenceModel::ClassifySvm(
+    std::span<const TrackFeatures> records) {
+  SvmRunOptions options;
+  options.autoRunActive = autoRunActive_ && autoRunActive_();
+  return ClassifyTracksSvm(records, options);
+}
+
+}  // namespace review
