@@ -5,6 +5,7 @@
 #include <string>
 
 #include "imagemodel/img_frame.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/message_box.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -144,6 +145,9 @@ void CTrackAstrometryDlg::OnTimer(int id) {
 }
 
 void CTrackAstrometryDlg::AnimateStep(int first) {
+  CImageManagerDlg* manager = links_.imageManager ? links_.imageManager() : nullptr;
+  if (!manager) return;
+  manager->StopAnimation();
   std::vector<int> rows;
   for (int r : SelectedRows())
     if (r >= first - 1) rows.push_back(r);

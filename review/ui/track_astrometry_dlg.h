@@ -11,6 +11,7 @@
 #include "review/track_positions.h"
 
 class CImgViewerDlg;
+class CImageManagerDlg;
 class CSkyloomDlg;
 class CTrackAstrometryDlg;
 
@@ -40,6 +41,8 @@ struct TrackPositionsLinks {
   std::function<void()> selectNext, selectPrevious;
   // The image viewer, opened when there is none; null when it cannot be had.
   std::function<CImgViewerDlg*()> viewer;
+  // The open image manager, whose playback a shown row stops; null when it is not open.
+  std::function<CImageManagerDlg*()> imageManager;
 };
 
 class CTrackAstrometryDlg : public CBaseDialog {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/time_conversions.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "viewer/ui/img_viewer_test_fixture.h"
@@ -20,6 +21,7 @@ struct Window {
   varnu::test::LoadedSet set{true};
   varnu::test::MessageBoxRecorder boxes;
   std::unique_ptr<CImgViewerDlg> viewer;
+  std::unique_ptr<CImageManagerDlg> manager;
   TrackRecord track;
   bool navigator = true, withTrack = true;
   int next = 0, previous = 0;
@@ -32,6 +34,8 @@ struct Window {
     track.RateY = track.RateYEnd = -40.0;  // -3 pixels
     viewer = std::make_unique<CImgViewerDlg>(&set.main, nullptr);
     EXPECT_TRUE(viewer->Create());
+    manager = std::make_unique<CImageManagerDlg>(&set.main, nullptr);
+    EXPECT_TRUE(manager->Create());
   }
   void Open() {
     TrackPositionsLinks links;
@@ -40,6 +44,7 @@ struct Window {
     links.selectNext = [this] { ++next; };
     links.selectPrevious = [this] { ++previous; };
     links.viewer = [this] { return viewer.get(); };
+    links.imageManager = [this] { return manager.get(); };
     dlg = std::make_unique<CTrackAstrometryDlg>(&set.main, std::move(links), nullptr);
     ASSERT_TRUE(dlg->Create());
   }
@@ -51,6 +56,7 @@ struct Window {
   }
   ~Window() {
     dlg.reset();
+    manager.reset();
     viewer.reset();
   }
 };
@@ -123,6 +129,22 @@ TEST(TrackAstrometryUiTest, OneRowShowsItsImageCentredOnTheTrack) {
   EXPECT_EQ(w.viewer->centreX, 32);
   EXPECT_EQ(w.viewer->centreY, 27);
   EXPECT_FALSE(w.viewer->layers.hasStacks);
+}
+
+// A row is shown only with the image manager open, whose playback it stops.
+TEST(TrackAstrometryUiTest, ShowingARowStopsTheImageManagersPlayback) {
+  Window w;
+  w.Open();
+  w.manager->SendCommand(33416);  // Animate every 500 ms
+  ASSERT_TRUE(w.manager->Animating());
+  w.Select({1});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.viewer->firstIndex == 1; }, 2000));
+  EXPECT_FALSE(w.manager->Animating());
+
+  w.manager.reset();
+  w.Select({0});
+  QTest::qWait(50);
+  EXPECT_EQ(w.viewer->firstIndex, 1);  // nothing shown without it
 }
 
 TEST(TrackAstrometryUiTest, SpaceHoldsARowThatSingleSelectionsThenShow) {

@@ -80,6 +80,7 @@ void CSkyloomWnd::ShowTrackPositions() {
     links.viewer = [this] {
       return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
     };
+    links.imageManager = [this] { return imageManager_.get(); };
     return std::make_unique<CTrackAstrometryDlg>(&main_, std::move(links), this);
   });
 }
