@@ -55,7 +55,10 @@ void ConfidenceWorkers::Run(int k) {
   {
     std::lock_guard lock(mutex_);
     first_.GetThresholdLevel(3.0);
-    if (model_) first_.GetSpreadStack();  // the stamps read it from every worker
+    if (model_) {  // the stamps read both from every worker
+      first_.GetMedianStack();
+      first_.GetSpreadStack();
+    }
   }
   const ConfidenceWorkerRecord record{k, setup_.count, setup_.midTimes, setup_.sensitivity};
   std::unique_ptr<TrackConfidenceModel::Worker> worker =

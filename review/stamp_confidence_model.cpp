@@ -1,7 +1,5 @@
 #include "review/stamp_confidence_model.h"
 
-#include <utility>
-
 #include "imagemodel/img_frame.h"
 #include "tracker/svm_classifier.h"
 #include "tracker/track_confidence_features.h"
@@ -35,24 +33,23 @@ class StampWorker : public TrackConfidenceModel::Worker {
 
 }  // namespace
 
-StampConfidenceModel::StampConfidenceModel(std::function<ImgFrame*()> first,
-                                           std::function<std::int32_t()> referenceTime,
-                                           std::function<bool()> autoRunActive)
-    : first_(std::move(first)),
-      referenceTime_(std::move(referenceTime)),
-      autoRunActive_(std::move(autoRunActive)) {}
+void StampConfidenceModel::Prepare(ImgFrame* first, std::int32_t referenceTime,
+                                   bool autoRunActive) {
+  first_ = first;
+  referenceTime_ = referenceTime;
+  autoRunActive_ = autoRunActive;
+}
 
 std::unique_ptr<TrackConfidenceModel::Worker> StampConfidenceModel::NewWorker(
     const ConfidenceWorkerRecord& record) {
-  ImgFrame* first = first_ ? first_() : nullptr;
-  if (!first) return nullptr;
-  return std::make_unique<StampWorker>(*first, referenceTime_ ? referenceTime_() : 1, record);
+  if (!first_) return nullptr;
+  return std::make_unique<StampWorker>(*first_, referenceTime_, record);
 }
 
 std::optional<std::vector<double>> StampConfidenceModel::ClassifySvm(
     std::span<const TrackFeatures> records) {
   SvmRunOptions options;
-  options.autoRunActive = autoRunActive_ && autoRunActive_();
+  options.autoRunActive = autoRunActive_;
   return ClassifyTracksSvm(records, options);
 }
 

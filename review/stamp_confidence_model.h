@@ -3,7 +3,6 @@
 // with the built-in scores, and the outside classifier over every computed track.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,20 +16,18 @@ namespace review {
 
 class StampConfidenceModel : public TrackConfidenceModel {
  public:
-  // first: the set's first frame while the computation runs; referenceTime: the motion stacks'
-  // reference-time choice (0 first image, 1 mean, 2 last); autoRunActive: the classifier's
-  // stored model choice may be overridden.
-  StampConfidenceModel(std::function<ImgFrame*()> first,
-                       std::function<std::int32_t()> referenceTime,
-                       std::function<bool()> autoRunActive);
+  // Main thread, before the workers start. first: the set's first frame while the computation
+  // runs; referenceTime: the motion stacks' reference-time choice (0 first image, 1 mean, 2
+  // last); autoRunActive: the classifier's stored model choice may be overridden.
+  void Prepare(ImgFrame* first, std::int32_t referenceTime, bool autoRunActive);
 
   std::unique_ptr<Worker> NewWorker(const ConfidenceWorkerRecord& record) override;
   std::optional<std::vector<double>> ClassifySvm(std::span<const TrackFeatures> records) override;
 
  private:
-  std::function<ImgFrame*()> first_;
-  std::function<std::int32_t()> referenceTime_;
-  std::function<bool()> autoRunActive_;
+  ImgFrame* first_ = nullptr;
+  std::int32_t referenceTime_ = 1;
+  bool autoRunActive_ = false;
 };
 
 }  // namespace review

@@ -35,7 +35,8 @@ void CTrackNavigatorDlg::OnPostRunChainStep(int step) {
   const review::ChainStep next = review::DecideChainStep(step, state, settings);
   switch (next.action) {
     case review::ChainAction::kComputeConfidence:
-      ComputeAllConfidence(settings);
+      // Nothing to compute (no rows shown): the chain goes on as after the computation.
+      if (!ComputeAllConfidence(settings)) PostChainStep(review::kChainAfterConfidence);
       break;
     case review::ChainAction::kMatchKnownObjects:
       if (!StartKnownObjectMatch()) postRunChain_ = false;

@@ -33,11 +33,19 @@ std::vector<std::string> TrackFilesIn(const std::filesystem::path& folder) {
 TEST(TrackNavigatorChainUiTest, TrackResultsChainEndsInATimestampedTrackFile) {
   const struct {
     const char* name;
-    bool confidence, save;
+    bool confidence, save, hidden;
     std::size_t files;
+    std::vector<std::string> boxes;
   } cases[] = {
-      {"confidence, then saving", true, true, 1},
-      {"saving off", false, false, 0},
+      {"confidence, then saving", true, true, false, 1, {}},
+      {"saving off", false, false, false, 0, {}},
+      {"no row to compute, then saving",
+       true,
+       true,
+       true,
+       1,
+       {"UpdateCombineImg: Requested track index not found",
+        "RefreshPositions: Requested track index not found"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,6 +73,7 @@ TEST(TrackNavigatorChainUiTest, TrackResultsChainEndsInATimestampedTrackFile) {
       TrackRecord t;
       t.X = x;
       t.Y = 24;
+      t.filtered = c.hidden;
       p.main.FirstFrame()->tracks.push_back(t);
     }
     p.main.imageSet = &list;
@@ -87,7 +96,9 @@ TEST(TrackNavigatorChainUiTest, TrackResultsChainEndsInATimestampedTrackFile) {
       ASSERT_TRUE(saved.Load((dir.path() / files[0]).string(), error, 2)) << error;
       EXPECT_EQ(saved.tracks.size(), 3u);
     }
-    EXPECT_TRUE(boxes.boxes().empty());
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.boxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.boxes);
     p.main.imageSet = nullptr;
   }
 }

@@ -8,11 +8,7 @@
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/skyloom_dlg.h"
 
-NavigatorConfidence::NavigatorConfidence(CTrackNavigatorDlg& navigator)
-    : navigator_(navigator),
-      model_([this] { return FirstFrame(); },
-             [this] { return navigator_.main_.stackReferenceTime; },
-             [this] { return navigator_.main_.autoRunActive; }) {}
+NavigatorConfidence::NavigatorConfidence(CTrackNavigatorDlg& navigator) : navigator_(navigator) {}
 
 NavigatorConfidence::~NavigatorConfidence() {
   if (!Running()) return;
@@ -25,6 +21,8 @@ NavigatorConfidence::~NavigatorConfidence() {
 bool NavigatorConfidence::Start(const TrackerSettings& settings) {
   handle_ = navigator_.GetSafeHwnd();
   workersEnded_ = 0;
+  const CSkyloomDlg& main = navigator_.main_;
+  model_.Prepare(FirstFrame(), main.stackReferenceTime, main.autoRunActive);
   const unsigned processors = std::thread::hardware_concurrency();
   if (!computation_.Start(settings, processors)) return false;
   workers_ = review::ConfidenceWorkerCount(settings.confidenceThreads, processors);
@@ -98,6 +96,7 @@ void NavigatorConfidence::ShowTrack(std::string_view, int rangeHigh, int positio
   if (progress_ && !closing_) progress_->ShowTrack(position + 1, rangeHigh);
 }
 
-void CTrackNavigatorDlg::ComputeAllConfidence(const TrackerSettings& settings) {
+bool CTrackNavigatorDlg::ComputeAllConfidence(const TrackerSettings& settings) {
   if (confidence_.Start(settings)) computingConfidence_ = true;
+  return computingConfidence_;
 }

@@ -75,7 +75,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   // Deletes the tracks off the image or on a pixel below 0.8 of the background.
   void ApplyAutoMask();
   // Confidence of every track on worker threads; returns at once.
-  void ComputeAllConfidence(const TrackerSettings& settings);
+  // False when it did not start (refused, or nothing to compute).
+  bool ComputeAllConfidence(const TrackerSettings& settings);
   // Sets the chain flag and posts the chain's first step.
   void StartPostRunChain();
   bool PostRunChainActive() const { return postRunChain_; }
