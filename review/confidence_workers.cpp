@@ -52,15 +52,15 @@ void ConfidenceWorkers::ShowProgress(std::size_t index, std::size_t count) {
 }
 
 void ConfidenceWorkers::Run(int k) {
+  ConfidenceWorkerRecord record{k, setup_.count, setup_.midTimes, setup_.sensitivity, {}, {}};
   {
     std::lock_guard lock(mutex_);
     first_.GetThresholdLevel(3.0);
     if (model_) {  // the stamps read both from every worker
-      first_.GetMedianStack();
-      first_.GetSpreadStack();
+      record.median = first_.GetMedianStack();
+      record.spread = first_.GetSpreadStack();
     }
   }
-  const ConfidenceWorkerRecord record{k, setup_.count, setup_.midTimes, setup_.sensitivity};
   std::unique_ptr<TrackConfidenceModel::Worker> worker =
       model_ ? model_->NewWorker(record) : nullptr;
   std::vector<TrackRecord>& tracks = first_.tracks;

@@ -16,7 +16,10 @@ class StampWorker : public TrackConfidenceModel::Worker {
         times_(record.midTimes),
         sensitivity_(record.sensitivity),
         stamps_(NewStampSet(static_cast<std::int32_t>(first.frameSlots().size()),
-                            kConfidenceStampSlots)) {}
+                            kConfidenceStampSlots)) {
+    stamps_.median = record.median;
+    stamps_.spread = record.spread;
+  }
 
   std::int32_t Compute(TrackRecord& track, TrackFeatures& features) override {
     return ComputeTrackConfidence(referenceTime_, first_, track, features, stamps_, times_,

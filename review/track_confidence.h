@@ -45,6 +45,8 @@ struct ConfidenceWorkerRecord {
   int count = 1;
   SegmentMidTimes midTimes{};
   std::int32_t sensitivity = 0;
+  // The set's median and spread stacks, made before the workers compute.
+  std::span<const std::uint16_t> median, spread;
 };
 
 // The tracker engine's per-track computation and the outside classifier.

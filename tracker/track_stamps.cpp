@@ -109,7 +109,9 @@ PixelFrame TrackStampSet::Frame(std::int32_t slot) const {
 }
 
 TrackStampSet NewStampSet(std::int32_t frames, std::int32_t slots, std::int32_t radius) {
-  TrackStampSet set{MotionArrays(std::max(frames, 0)), {}, std::max(radius, kMinStampRadius)};
+  TrackStampSet set;
+  set.shifts = MotionArrays(std::max(frames, 0));
+  set.radius = std::max(radius, kMinStampRadius);
   const auto side = static_cast<std::size_t>(set.Side());
   set.stamps.resize(static_cast<std::size_t>(std::max(slots, 0)));
   for (TrackStamp& s : set.stamps) s.pixels.assign(side * side, 0);
@@ -147,8 +149,8 @@ void BuildTrackStamps(std::int32_t referenceTimeMode, ImgFrame& first, const Tra
   stamp.valid = PixelFrame{{}, first.width(), first.height()}.Contains(centre.x, centre.y);
   StackSource source{slots, first.width(), first.height(), {}, {}};
   if (normalised) {
-    source.median = first.GetMedianStack();
-    source.spread = first.GetSpreadStack();
+    source.median = stamps.median.empty() ? first.GetMedianStack() : stamps.median;
+    source.spread = stamps.spread.empty() ? first.GetSpreadStack() : stamps.spread;
     const auto pixels = static_cast<std::size_t>(source.width) * source.height;
     if (source.median.size() < pixels || source.spread.size() < pixels) return;
   }

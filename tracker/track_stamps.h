@@ -28,6 +28,8 @@ struct TrackStampSet {
   MotionArrays shifts;  // one element per frame
   std::vector<TrackStamp> stamps;
   std::int32_t radius = kMinStampRadius;
+  // The set's median and spread stacks when the owner took them; empty: asked of the frame.
+  std::span<const std::uint16_t> median, spread;
 
   std::int32_t Side() const { return 2 * radius + 1; }
   PixelFrame Frame(std::int32_t slot) const;
@@ -49,7 +51,8 @@ struct ItemRange {
 ItemRange SplitRange(std::int32_t count, std::int32_t part, std::int32_t parts);
 
 // One stack of part of parts into slot, shifted along the track's detected motion. The
-// normalised form reads the set's median and spread stacks; their first request must not run
+// normalised form reads the set's median and spread stacks (the stamp set's own when it holds
+// them, which keeps workers off the frame's compute engine); a request of the frame must not run
 // alongside another.
 void BuildTrackStamps(std::int32_t referenceTimeMode, ImgFrame& first, const TrackRecord& track,
                       TrackStampSet& stamps, std::int32_t part, std::int32_t parts, bool normalised,
