@@ -16,7 +16,7 @@ constexpr int kTildeSpan = 62 * 62 * 62 * 62;
 }  // namespace
 
 char Base62Digit(int value) {
-  return kBase62[static_cast<std::size_t>(value % 62)];
+  return kBase62[static_cast<std::size_t>((value % 62 + 62) % 62)];
 }
 
 std::optional<int> Base62Value(char digit) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// 0 to 9, then A to Z for 10 to 35, then a to z for 36 to 61.
+// 0 to 9, then A to Z for 10 to 35, then a to z for 36 to 61; other values modulo 62.
 char Base62Digit(int value);
 // The value of a base-62 digit; nullopt for any other character.
 std::optional<int> Base62Value(char digit);

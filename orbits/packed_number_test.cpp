@@ -39,6 +39,8 @@ TEST(PackedNumberTest, Base62DigitsBothWays) {
   for (int value = 0; value < 62; ++value) EXPECT_EQ(Base62Value(Base62Digit(value)), value);
   EXPECT_EQ(Base62Digit(10), 'A');
   EXPECT_EQ(Base62Digit(36), 'a');
+  EXPECT_EQ(Base62Digit(-1), 'z');
+  EXPECT_EQ(Base62Digit(62), '0');
   for (char other : {'\0', '~', '_', '-', ' '}) EXPECT_EQ(Base62Value(other), std::nullopt);
 }
 
