@@ -220,6 +220,43 @@ std::string LeftJustified(std::string_view text, std::size_t width) {
   return out;
 }
 
+struct FieldParts {
+  std::string number;
+  std::string designation;
+};
+
+FieldParts SplitField(std::string_view permId, std::string_view provId, std::string_view trkSub,
+                      bool trkSubOnly) {
+  FieldParts parts;
+  if (trkSubOnly) {
+    parts.designation = std::string(trkSub);
+  } else if (!permId.empty()) {
+    parts.number = PackNumber(permId).value_or(std::string(permId));
+  } else if (!provId.empty()) {
+    parts.designation = PackedOrAsItStands(provId);
+  } else {
+    parts.designation = std::string(trkSub);
+  }
+  if (At(parts.designation, 1) == '/') parts.designation = PackedOrAsItStands(parts.designation);
+  return parts;
+}
+
+// A packed number in columns 1 to 5 and a 7-character designation in 6 to 12; a longer
+// designation (up to 9) takes columns from the number.
+std::string LayOutField(const FieldParts& parts) {
+  const int designationWidth =
+      static_cast<int>(std::clamp<std::size_t>(parts.designation.size(), 7, 9));
+  const int numberWidth = 12 - designationWidth;
+  const std::size_t digits = LeadingDigits(parts.number);
+  if (digits > 0 && digits < parts.number.size()) {  // a periodic comet number such as 73P
+    return PrintfText("%0*i%c%-*s", numberWidth - 1, ReadLeadingInt(parts.number),
+                      parts.number[digits], designationWidth, parts.designation.c_str());
+  }
+  if (At(parts.designation, 4) == '-') return PrintfText("%-12s", parts.designation.c_str());
+  return LeftJustified(parts.number, static_cast<std::size_t>(numberWidth)) +
+         LeftJustified(parts.designation, static_cast<std::size_t>(designationWidth));
+}
+
 }  // namespace
 
 std::string FormatReportDesignation(std::string_view permId, std::string_view provId,
@@ -227,35 +264,7 @@ std::string FormatReportDesignation(std::string_view permId, std::string_view pr
   char fragment = FragmentAfterHyphen(permId);
   if (permId.find('-') == std::string_view::npos && At(provId, 1) == '/')
     fragment = FragmentAfterHyphen(provId);
-
-  std::string number;
-  std::string designation;
-  if (!permId.empty()) {
-    number = PackNumber(permId).value_or(std::string(permId));
-  } else if (!provId.empty()) {
-    designation = PackedOrAsItStands(provId);
-  } else {
-    designation = std::string(trkSub);
-  }
-  if (trkSubOnly) {
-    number.clear();
-    designation = std::string(trkSub);
-  }
-  if (At(designation, 1) == '/') designation = PackedOrAsItStands(designation);
-
-  const int designationWidth = static_cast<int>(std::clamp<std::size_t>(designation.size(), 7, 9));
-  const int numberWidth = 12 - designationWidth;
-  const std::size_t digits = LeadingDigits(number);
-  std::string field;
-  if (digits > 0 && digits < number.size()) {
-    field = PrintfText("%0*i%c%-*s", numberWidth - 1, ReadLeadingInt(number), number[digits],
-                       designationWidth, designation.c_str());
-  } else if (At(designation, 4) == '-') {
-    field = PrintfText("%-12s", designation.c_str());
-  } else {
-    field = LeftJustified(number, static_cast<std::size_t>(numberWidth)) +
-            LeftJustified(designation, static_cast<std::size_t>(designationWidth));
-  }
+  std::string field = LayOutField(SplitField(permId, provId, trkSub, trkSubOnly));
   if (IsSmall(fragment)) {
     field.resize(12, ' ');
     field[11] = fragment;
