@@ -6,6 +6,7 @@
 
 #include "foundation/binary_io.h"
 #include "foundation/number_text.h"
+#include "foundation/paths.h"
 
 namespace {
 
@@ -113,4 +114,11 @@ std::optional<ObsCodeEntry> FindObsCode(std::span<const ObsCodeEntry> list, std:
                                   [code](const ObsCodeEntry& e) { return e.code == code; });
   if (found == list.end()) return std::nullopt;
   return *found;
+}
+
+int CopyObsCodesToFolder(std::string_view listPath, std::string_view folder) {
+  const std::string base = std::string(folder) + "/ObsCodes.htm";
+  if (!CopyFileNarrow(listPath, base + "l", false)) return 1;
+  if (!CopyFileNarrow(listPath, base, false)) return 2;
+  return 0;
 }

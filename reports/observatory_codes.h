@@ -39,3 +39,7 @@ struct GeodeticPlace {
 };
 // Geocentric parallax constants to geodetic latitude and height (Borkowski's closed form).
 GeodeticPlace GeodeticFromParallax(double rhoCos, double rhoSin);
+
+// Copies the list, overwriting, to "ObsCodes.html" and then "ObsCodes.htm" in folder, where the
+// orbit program expects it: 0 when both copies succeeded, else the step that failed (1 or 2).
+int CopyObsCodesToFolder(std::string_view listPath, std::string_view folder);
