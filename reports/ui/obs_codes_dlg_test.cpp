@@ -37,8 +37,9 @@ struct Window {
   }
   std::string LastBox() const { return boxes.boxes().empty() ? "" : boxes.boxes().back().text; }
   void WaitForDownload() {
-    while (dlg.IsDownloading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
+    // The worker's last message sets the status back.
+    while (dlg.IsDownloading() || dlg.GetDlgItemText(1552) != "Ready.")
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
 
   ScopedDataDir data;
