@@ -42,6 +42,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsImgDir(),
              &dialogs::SelectByFilter(),
              &dialogs::CheckUpdates(),
+             &dialogs::ObsCodes(),
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),
              &dialogs::ResizeImages(),
