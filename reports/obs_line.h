@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,3 +70,6 @@ using ObsLineList = std::vector<ObsLine>;
 // The first line within 5 seconds and 10 arcseconds in RA and in Dec (no cosine factor), or
 // null.
 const ObsLine* FindObsLineNear(std::int64_t time, double ra, double dec, const ObsLineList& list);
+
+// The lines of a text file without their LF (a CR stays); nothing when it cannot be read.
+std::optional<std::vector<std::string>> ReadObsFileLines(std::string_view path);

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string>
 
-#include "foundation/binary_io.h"
 #include "foundation/number_text.h"
 #include "foundation/sexagesimal_text.h"
 #include "foundation/time_conversions.h"
@@ -13,28 +12,12 @@
 
 namespace {
 
-constexpr std::uint64_t kMaxObsFileBytes = 256ull << 20;
 constexpr std::size_t kMaxCellChars = 4095;
 constexpr int kFirstYear = 1800;
 constexpr int kLastYear = 3000;
 
 bool IsObsYear(int year) {
   return year >= kFirstYear && year <= kLastYear;
-}
-
-// Lines without their LF; nothing when the file cannot be read.
-std::optional<std::vector<std::string>> ReadLines(std::string_view path) {
-  const auto bytes = ReadWholeFile(path, kMaxObsFileBytes);
-  if (!bytes) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string_view rest(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    lines.emplace_back(rest.substr(0, end));
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  return lines;
 }
 
 // Columns counted from 1.
@@ -195,14 +178,14 @@ std::optional<ObsLine> ParseMpc1992ObsLine(std::string_view line) {
 }
 
 bool IsMpc1992ObsFile(std::string_view path) {
-  const auto lines = ReadLines(path);
+  const auto lines = ReadObsFileLines(path);
   return lines && std::any_of(lines->begin(), lines->end(), [](const std::string& line) {
            return ParseMpc1992ObsLine(line).has_value();
          });
 }
 
 bool ReadMpc1992ObsFile(std::string_view path, ObsLineList& list) {
-  const auto lines = ReadLines(path);
+  const auto lines = ReadObsFileLines(path);
   if (!lines) return false;
   for (std::size_t i = 0; i < lines->size(); ++i) {
     std::optional<ObsLine> line = ParseMpc1992ObsLine((*lines)[i]);
@@ -309,12 +292,12 @@ std::optional<AdesColumnMap> FindAdesHeader(const std::vector<std::string>& line
 }  // namespace
 
 bool IsAdesPsvObsFile(std::string_view path) {
-  const auto lines = ReadLines(path);
+  const auto lines = ReadObsFileLines(path);
   return lines && FindAdesHeader(*lines).has_value();
 }
 
 bool ReadAdesPsvObsFile(std::string_view path, ObsLineList& list) {
-  const auto lines = ReadLines(path);
+  const auto lines = ReadObsFileLines(path);
   if (!lines) return false;
   const std::optional<AdesColumnMap> map = FindAdesHeader(*lines);
   if (!map) return false;
