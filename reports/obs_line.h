@@ -73,3 +73,9 @@ const ObsLine* FindObsLineNear(std::int64_t time, double ra, double dec, const O
 
 // The lines of a text file without their LF (a CR stays); nothing when it cannot be read.
 std::optional<std::vector<std::string>> ReadObsFileLines(std::string_view path);
+
+// Thins the list for an orbit computation and returns true: lines further than spanYears from
+// referenceTime (the latest time when 0) go, then, when the list spans half a year or more,
+// lines crowding the 24, 48, 72 and 168 hours before them beyond 6, 10, 12 and 14 kept lines.
+// The last 20 lines always stay.
+bool ThinObsLineList(ObsLineList& list, std::int64_t referenceTime, double spanYears);

@@ -25,3 +25,59 @@ TEST(ObsLineTest, TextsAreCutToTheirFieldLessOne) {
 }
 
 }  // namespace
+
+namespace {
+
+ObsLineList LinesAt(const std::vector<std::int64_t>& times) {
+  ObsLineList list(times.size());
+  for (std::size_t i = 0; i < times.size(); ++i) list[i].time = times[i];
+  return list;
+}
+
+std::vector<std::int64_t> TimesOf(const ObsLineList& list) {
+  std::vector<std::int64_t> times;
+  for (const ObsLine& line : list) times.push_back(line.time);
+  return times;
+}
+
+constexpr std::int64_t kNight = 1'700'000'000;
+constexpr std::int64_t kYear = 31'557'600;
+
+// Lines every ten minutes through one night.
+std::vector<std::int64_t> Night(int count) {
+  std::vector<std::int64_t> times;
+  for (int i = 0; i < count; ++i) times.push_back(kNight + 600 * i);
+  return times;
+}
+
+TEST(ObsLineThinTest, LinesOutsideTheSpanGoButTheLastTwentyStay) {
+  std::vector<std::int64_t> times = Night(25);
+  for (int i = 0; i < 25; ++i) times[i] -= (25 - i) * kYear;  // years apart, oldest first
+  ObsLineList list = LinesAt(times);
+  EXPECT_TRUE(ThinObsLineList(list, kNight + 100 * kYear, 1.0));
+  EXPECT_EQ(TimesOf(list), std::vector<std::int64_t>(times.begin() + 5, times.end()));
+
+  list = LinesAt(times);
+  ThinObsLineList(list, times[2], 1.5);
+  std::vector<std::int64_t> expected(times.begin() + 1, times.begin() + 4);
+  expected.insert(expected.end(), times.begin() + 5, times.end());
+  EXPECT_EQ(TimesOf(list), expected);
+}
+
+TEST(ObsLineThinTest, CrowdedNightIsThinnedOnlyWhenTheListSpansHalfAYear) {
+  const std::vector<std::int64_t> night = Night(39);
+  ObsLineList list = LinesAt(night);
+  ThinObsLineList(list, 0, 10.0);
+  EXPECT_EQ(TimesOf(list), night);
+
+  std::vector<std::int64_t> times = {kNight - kYear};
+  times.insert(times.end(), night.begin(), night.end());
+  list = LinesAt(times);
+  ThinObsLineList(list, 0, 10.0);
+  // Seven lines of the night fill the 24-hour window; the next ones go until the last 20.
+  std::vector<std::int64_t> expected(times.begin(), times.begin() + 8);
+  expected.insert(expected.end(), times.begin() + 20, times.end());
+  EXPECT_EQ(TimesOf(list), expected);
+}
+
+}  // namespace
