@@ -186,4 +186,24 @@ TEST(Mpc1992LineWriterTest, RovingObserverSecondLine) {
   EXPECT_EQ(Written(line), first + "\r\n" + second + "\r\n");
 }
 
+// An ADES row, by its labels, written as an 80-column line.
+TEST(Mpc1992LineWriterTest, AdesFileRowsBecome80ColumnLines) {
+  varnu::test::TempDir dir;
+  const std::string path = (dir.path() / "ades.psv").string();
+  std::ofstream(path, std::ios::binary)
+      << "# version=2017\r\npermID|provID |trkSub|stn|obsTime             |ra      |dec"
+         "         |mag |band\r\n      |2020 AB|      |568|2024-01-14T18:00:00Z|15.51440|"
+         "-0.000138889|17.2|V\r\n";
+  ObsLineList list;
+  ASSERT_TRUE(ReadAdesPsvObsFile(path, list));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(Written(list[0]),
+            Mpc80Line{}
+                    .At(1, "     K20A00B  C2024 01 14.75000 01 02 03.456-00 00 00.50")
+                    .At(66, "17.2 V")
+                    .At(78, "568")
+                    .text +
+                "\r\n");
+}
+
 }  // namespace
