@@ -11,6 +11,7 @@
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/ui/fits_header_dlg.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "reports/ui/obs_codes_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
@@ -151,6 +152,19 @@ TEST(MainMenuCommandsUiTest, TrackerSettingsRunModallyAndReloadOnOk) {
   p.window.SendCommand(32928);
   EXPECT_TRUE(shown);
   EXPECT_EQ(p.main.trackerSettings2.timeoutMinutes, 0);  // reloaded: the saved defaults
+}
+
+TEST(MainMenuCommandsUiTest, ObsCodesOpensTheWindowInPlaceOfAnOpenOne) {
+  ScopedDataDir data;
+  Program p;
+  p.window.SendCommand(33191);
+  CObsCodesDlg* first = p.window.ObsCodes();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_EQ(first->GetWindowText(), "Observatory Codes");
+  p.window.SendCommand(33191);
+  ASSERT_NE(p.window.ObsCodes(), nullptr);
+  EXPECT_TRUE(p.window.ObsCodes()->IsWindowVisible());
 }
 
 TEST(MainMenuCommandsUiTest, ClearListMessagesEmptyTheSet) {

@@ -43,6 +43,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_color.h"
+#include "reports/ui/obs_codes_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
@@ -99,6 +100,7 @@ const std::set<int>& BuiltCommands() {
       32812,                                     // Plate Solve Images
       32864,                                     // Star Catalog
       32928,                                     // Tracker settings
+      33191,                                     // ObsCodes
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -191,6 +193,8 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
+  // No Find_Orb configuration yet: its copy button asks for the path.
+  AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, {}); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
 

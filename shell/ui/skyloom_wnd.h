@@ -28,6 +28,7 @@ class COpenCLChooserDlg;
 class CCheckUpdatesDlg;
 class CCalibrateDlg;
 class CLineFixerDlg;
+class CObsCodesDlg;
 class CResizeImagesDlg;
 class CAlignImagesDlg;
 class CPlateSolveDlg;
@@ -174,6 +175,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CCheckUpdatesDlg* CheckUpdates() const { return checkUpdates_.get(); }
   CCalibrateDlg* Calibrate() const { return calibrate_.get(); }
   CLineFixerDlg* LineFixer() const { return lineFixer_.get(); }
+  CObsCodesDlg* ObsCodes() const { return obsCodes_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
   CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
@@ -251,6 +253,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CCheckUpdatesDlg> checkUpdates_;
   std::unique_ptr<CCalibrateDlg> calibrate_;
   std::unique_ptr<CLineFixerDlg> lineFixer_;
+  std::unique_ptr<CObsCodesDlg> obsCodes_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
   std::unique_ptr<CAlignImagesDlg> alignImages_;
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
