@@ -27,6 +27,8 @@
 #include "improc/image_subset_processor.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
+#include "reports/active_observatory.h"
+#include "reports/observatory.h"
 #include "shell/command_line.h"
 #include "shell/image_set_port.h"
 #include "shell/main_window_port.h"
@@ -105,6 +107,9 @@ class CSkyloomDlg {
   bool placementSaving = true;
   bool stackedSet = false;
   bool activeObservatoryFlag = false;
+  Observatory observatory;  // the active one, reloaded on every observatory change
+  // The observatory the current image set names; the automatic-run window keeps it up to date.
+  DatasetObservatoryChoice datasetObservatory;
   std::list<CMyDialog*> OpenDialogList;
   std::vector<WindowListEntry> windowList;
   CSelectWindowDlg* navigationBar = nullptr;

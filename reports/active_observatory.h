@@ -1,0 +1,33 @@
+#pragma once
+// The observatory in force: the image set's own (automatic runs, the dataset navigator) or the
+// active one of the list. Every getter loads a fresh list, so it sees the file as last saved.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "reports/observatory.h"
+
+// What the current image set names (kept by the main dialog for the automatic-run window): a
+// unique id (1000 and up) or a 1-based list position (1 to 999); 0 or less names none.
+struct DatasetObservatoryChoice {
+  int number = 0;
+  bool openedFromNavigator = false;
+  bool autoRunInProgress = false;
+};
+
+// The unique id the image set names, or -1.
+int GetDatasetObservatoryId();
+int DatasetObservatoryId(const DatasetObservatoryChoice& choice);
+
+bool GetActiveObservatory(Observatory& out);
+// "none" (false) when no observatory is in force.
+bool GetActiveObservatoryCode(std::string& out);
+bool GetActiveObservatoryLabel(std::u16string& out);
+
+// Makes the first entry with the unique id (or, for id -1, the MPC code, or without a code the
+// label) active, saves the list and tells the main dialog.
+bool SelectActiveObservatory(int uniqueId, std::optional<std::string_view> code,
+                             std::optional<std::u16string_view> label);
+
+inline constexpr unsigned MSG_OBSERVATORY_CHANGED = 32851;
