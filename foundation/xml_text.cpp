@@ -12,13 +12,13 @@ bool SameIgnoringCase(char16_t a, char16_t b) {
   return FoldCase(a) == FoldCase(b);
 }
 
+}  // namespace
+
 size_t FindIgnoringCase(std::u16string_view text, std::u16string_view what) {
   const auto it = std::search(text.begin(), text.end(), what.begin(), what.end(), SameIgnoringCase);
   return it == text.end() && !what.empty() ? std::u16string_view::npos
                                            : static_cast<size_t>(it - text.begin());
 }
-
-}  // namespace
 
 bool ReadNextXmlElement(std::u16string_view& cursor, std::u16string& tag, std::u16string& text,
                         std::size_t textMax) {

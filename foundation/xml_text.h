@@ -8,6 +8,10 @@
 
 inline constexpr std::size_t kMaxXmlTagChars = 255;
 
+// Where what first occurs in text, the letters A to Z matched without regard to case; npos when
+// it does not occur.
+std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view what);
+
 // Reads the element at or after the cursor, which is the rest of the text. Tags match without
 // regard to case. On success the cursor moves behind the closing tag. Without a tag (no '<' and
 // '>' after it, or a tag over kMaxXmlTagChars) the cursor stays; without a closing tag, or with

@@ -1,0 +1,86 @@
+#include "reports/observatory.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "foundation/printf_text.h"
+
+namespace {
+
+constexpr std::size_t kMaxFRatioChars = 255;
+constexpr std::size_t kMaxTelescopeChars = 99;
+
+struct DegreesMinutesSeconds {
+  double degrees, minutes, seconds;
+};
+
+DegreesMinutesSeconds Split(double angle) {
+  const double degrees = std::trunc(angle);
+  const double fractionMinutes = (angle - degrees) * 60.0;
+  const double minutes = std::trunc(fractionMinutes);
+  return {degrees, minutes, (fractionMinutes - minutes) * 60.0};
+}
+
+char FoldCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+std::size_t FindIgnoringCase(std::string_view text, std::string_view what) {
+  const auto it = std::search(text.begin(), text.end(), what.begin(), what.end(),
+                              [](char a, char b) { return FoldCase(a) == FoldCase(b); });
+  return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+}
+
+bool IsTrailingJunk(char c) {
+  return c == ' ' || c == '\r' || c == '\n' || c == '\0';
+}
+
+}  // namespace
+
+void SetDefaultObservatory(Observatory& observatory) {
+  observatory = Observatory{};
+}
+
+bool Observatory::ParseFRatio(double& value, int& decimals) const {
+  value = 0.0;
+  decimals = 0;
+  std::string digits;
+  bool point = false;
+  for (const char c : focalRatio) {
+    if (c == '\0' || c == '\r' || c == '\n' || digits.size() == kMaxFRatioChars) break;
+    if (c == '.') {
+      point = true;
+      digits += c;
+    } else if (c >= '0' && c <= '9') {
+      digits += c;
+      if (point) ++decimals;
+    }
+  }
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value >= 0.001;
+}
+
+std::string Observatory::FormatLocationComment() const {
+  const DegreesMinutesSeconds lat = Split(latitude);
+  const std::string latText = PrintfText("Lat. %.0f %.0f %.1f %c", lat.degrees, lat.minutes,
+                                         lat.seconds, latHemisphere != 0 ? 'S' : 'N');
+  const DegreesMinutesSeconds lon = Split(lonHemisphere != 0 ? 360.0 - longitude : longitude);
+  const std::string lonText =
+      PrintfText("Long. %.0f %.0f %.1f E", lon.degrees, lon.minutes, lon.seconds);
+  const std::string altText = PrintfText("Alt. %.0fm", height);
+  return lonText + ", " + latText + ", " + altText + ", Google Earth";
+}
+
+void StripTelescopePrefix(std::string& text) {
+  const std::size_t prefix = FindIgnoringCase(text, "-m f/");
+  if (prefix == std::string::npos) return;
+  const std::size_t blank = text.find(' ', prefix + 4);
+  std::string_view kept(text);
+  if (blank != std::string::npos) kept.remove_prefix(blank + 1);
+  if (kept.size() > kMaxTelescopeChars) return;
+  while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+  while (!kept.empty() && IsTrailingJunk(kept.back())) kept.remove_suffix(1);
+  text = std::string(kept);
+}
