@@ -19,6 +19,8 @@
 #include "foundation/unique_fd.h"
 #include "platform/local_folders.h"
 #include "platform/message_box.h"
+#include "reports/active_observatory.h"
+#include "reports/observatory_list.h"
 
 namespace fs = std::filesystem;
 
@@ -267,8 +269,10 @@ bool DeleteFolderContents(std::string_view folder, bool removeFolders,
 }
 
 int SettingsObservatoryId() {
-  // The observatory list and the automatic runs' choice arrive with the observations work.
-  return -1;
+  const int dataset = GetDatasetObservatoryId();
+  if (dataset >= kFirstObservatoryId) return dataset;
+  ObservatoryList list;
+  return list.Load() && list.Active() ? list.activeId : -1;
 }
 
 int ReadObsFlag(std::string_view name) {

@@ -45,8 +45,8 @@ bool DeleteFolderContents(std::string_view folder, bool removeFolders,
                           std::span<const std::string> protectedFolders = {});
 
 // Per-observatory settings files.
-// The observatory whose settings files are used; -1 until the observatory list and the
-// automatic runs choose one.
+// The observatory whose settings files are used: the image set's own when it names one, else the
+// active one of the list; -1 for none.
 int SettingsObservatoryId();
 int ReadObsFlag(std::string_view name);
 void WriteObsFlag(std::string_view name, int value);

@@ -2,6 +2,11 @@
 
 #include "imagemodel/img_frame_writer.h"
 
+void CSkyloomDlg::OnObservatoryChanged() {
+  activeObservatoryFlag = GetActiveObservatory(observatory);
+  if (window_) window_->ShowActiveObservatory();
+}
+
 ObservationTiming CSkyloomDlg::ActiveTiming() const {
   return activeObservatoryFlag ? ToObservationTiming(observatory.timing) : ObservationTiming{};
 }
