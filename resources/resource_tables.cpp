@@ -79,6 +79,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsTrackNavigator(),
              &dialogs::TrackNavigator(),
              &dialogs::TrackerMetaData(),
+             &dialogs::LabelAdes(),
+             &dialogs::ModifyObservation(),
          }) {
       m[t->id] = t;
     }
