@@ -3,7 +3,11 @@
 #include "imagemodel/img_frame_writer.h"
 
 void CSkyloomDlg::OnObservatoryChanged() {
-  activeObservatoryFlag = GetActiveObservatory(observatory);
+  // Filled aside and assigned once: run threads read the copy.
+  Observatory active;
+  const bool found = GetActiveObservatory(active);
+  observatory = std::move(active);
+  activeObservatoryFlag = found;
   if (window_) window_->ShowActiveObservatory();
 }
 

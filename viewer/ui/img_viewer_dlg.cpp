@@ -350,6 +350,7 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   in.lastIndex = lastIndex;
   CentroidCrossState cross;
   cross.centroidCrosshairs = centroidCrosshairs != 0;
+  cross.blinking = layers.blinking && !layers.blinkPixels.empty();
   if (const CModifyObservationDlg* modify = ModifyObservationWindow())
     if (const auto p = modify->ActivePosition())
       cross.modifyObservationPoint = {p->first, p->second};

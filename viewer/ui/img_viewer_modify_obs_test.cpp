@@ -92,6 +92,14 @@ TEST(ImgViewerModifyObsUiTest, TheViewShowsTheHeldPositionAsAGreenCross) {
     d.ModifyObservationWindow()->SendCommand(command);
     EXPECT_EQ(greenPixels(), before) << command;
   }
+  // Not over a blink frame.
+  const std::vector<std::uint16_t> blink(kSide * kSide, 100);
+  d.layers.blinking = true;
+  d.layers.blinkPixels = blink;
+  d.OpenModifyObservation(kSide / 2.0, kSide / 2.0);
+  EXPECT_EQ(greenPixels(), before);
+  d.layers.blinking = false;
+  d.layers.blinkPixels = {};
 }
 
 TEST(ImgViewerModifyObsUiTest, RemeasuringWithoutTheObservationListChangesNothing) {
