@@ -44,6 +44,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CheckUpdates(),
              &dialogs::ObsCodes(),
              &dialogs::ConfigureReport(),
+             &dialogs::ConfigReport(),
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),
              &dialogs::ResizeImages(),

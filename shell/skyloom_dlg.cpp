@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
+#include "reports/obs_record.h"
 #include "review/auto_run_log.h"
 
 namespace {
@@ -128,6 +129,15 @@ void CSkyloomDlg::OnObservatoryChanged() {
   // The observatory list arrives with the observations subsystem; until then none is active.
   activeObservatoryFlag = false;
   if (window_) window_->ShowActiveObservatory();
+}
+
+void CSkyloomDlg::LoadReportParameters() {
+  if (LoadReportPersons(reportPersons)) return;
+  SetFieldText(reportPersons.measurers, kPlaceholderPersonName);
+  SetFieldText(reportPersons.observers, kPlaceholderPersonName);
+  SetFieldText(reportPersons.submitter, kPlaceholderPersonName);
+  SetFieldText(reportPersons.contactEmail, kPlaceholderEmail);
+  SetFieldText(reportPersons.ac2Emails, "");
 }
 
 void CSkyloomDlg::ToggleClusterOperation() {

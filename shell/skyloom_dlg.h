@@ -29,6 +29,7 @@
 #include "improc/sky_background_settings.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
+#include "reports/report_persons.h"
 #include "shell/command_line.h"
 #include "shell/image_set_port.h"
 #include "shell/main_window_port.h"
@@ -97,6 +98,8 @@ class CSkyloomDlg {
   int NextJobNumber();
   bool UseCpuOnly(int& threads) const;
   void OnObservatoryChanged();
+  // The persons of the reports from their file, else the placeholders.
+  void LoadReportParameters();
   // Written by the automatic run into its log, here and in the run's output folder.
   void WriteAutoRunLog(std::string_view text) const;
   void ToggleClusterOperation();
@@ -110,6 +113,7 @@ class CSkyloomDlg {
   Observatory observatory;  // the active one, reloaded on every observatory change
   // The observatory the current image set names; the automatic-run window keeps it up to date.
   DatasetObservatoryChoice datasetObservatory;
+  ReportPersons reportPersons{};  // read by the report writers and the send window
   std::list<CMyDialog*> OpenDialogList;
   std::vector<WindowListEntry> windowList;
   CSelectWindowDlg* navigationBar = nullptr;
