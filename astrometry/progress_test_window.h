@@ -43,6 +43,7 @@ class ProgressTestWindow : public MainWindowPort, public platform::MessageTarget
   bool IsProgressCancelled() const override { return cancelAfter >= 0 && positions >= cancelAfter; }
 
   platform::LRESULT HandleMessage(platform::Message& m) override {
+    messageIds.push_back(m.id);
     if (m.id != kProgressMessage) return 0;
     steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
     if (m.wParam == kPositionCommand) ++positions;
@@ -50,6 +51,7 @@ class ProgressTestWindow : public MainWindowPort, public platform::MessageTarget
   }
 
   std::vector<Step> steps;
+  std::vector<unsigned> messageIds;  // of every message delivered
   int positions = 0;
   int cancelAfter = -1;
 

@@ -81,6 +81,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsTrackNavigator(),
              &dialogs::TrackNavigator(),
              &dialogs::TrackerMetaData(),
+             &dialogs::LabelAdes(),
+             &dialogs::ModifyObservation(),
          }) {
       m[t->id] = t;
     }

@@ -125,12 +125,6 @@ bool CSkyloomDlg::UseCpuOnly(int& threads) const {
   return result;
 }
 
-void CSkyloomDlg::OnObservatoryChanged() {
-  // The observatory list arrives with the observations subsystem; until then none is active.
-  activeObservatoryFlag = false;
-  if (window_) window_->ShowActiveObservatory();
-}
-
 void CSkyloomDlg::LoadReportParameters() {
   if (LoadReportPersons(reportPersons)) return;
   SetFieldText(reportPersons.measurers, kPlaceholderPersonName);

@@ -42,6 +42,7 @@
 #include "tracker/tracker_settings.h"
 
 struct AlignSettings;
+struct FitsWriteOptions;
 class CMyDialog;
 class CSelectWindowDlg;
 class AccuracyTest;
@@ -114,6 +115,10 @@ class CSkyloomDlg {
   // The observatory the current image set names; the automatic-run window keeps it up to date.
   DatasetObservatoryChoice datasetObservatory;
   ReportPersons reportPersons{};  // read by the report writers and the send window
+  // What the active observatory says about times and pixel scaling; the defaults without one.
+  ObservationTiming ActiveTiming() const;
+  FitsScaleOptions ActiveScaleOptions() const;
+  FitsWriteOptions ActiveWriteOptions() const;
   std::list<CMyDialog*> OpenDialogList;
   std::vector<WindowListEntry> windowList;
   CSelectWindowDlg* navigationBar = nullptr;
