@@ -43,6 +43,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SelectByFilter(),
              &dialogs::CheckUpdates(),
              &dialogs::ObsCodes(),
+             &dialogs::ConfigureReport(),
+             &dialogs::ConfigReport(),
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),
              &dialogs::ResizeImages(),

@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
+#include "reports/obs_record.h"
 #include "review/auto_run_log.h"
 
 namespace {
@@ -122,6 +123,15 @@ bool CSkyloomDlg::UseCpuOnly(int& threads) const {
     return true;
   }
   return result;
+}
+
+void CSkyloomDlg::LoadReportParameters() {
+  if (LoadReportPersons(reportPersons)) return;
+  SetFieldText(reportPersons.measurers, kPlaceholderPersonName);
+  SetFieldText(reportPersons.observers, kPlaceholderPersonName);
+  SetFieldText(reportPersons.submitter, kPlaceholderPersonName);
+  SetFieldText(reportPersons.contactEmail, kPlaceholderEmail);
+  SetFieldText(reportPersons.ac2Emails, "");
 }
 
 void CSkyloomDlg::ToggleClusterOperation() {

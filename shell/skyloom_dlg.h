@@ -29,6 +29,7 @@
 #include "improc/sky_background_settings.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
+#include "reports/report_persons.h"
 #include "shell/command_line.h"
 #include "shell/image_set_port.h"
 #include "shell/main_window_port.h"
@@ -98,6 +99,8 @@ class CSkyloomDlg {
   int NextJobNumber();
   bool UseCpuOnly(int& threads) const;
   void OnObservatoryChanged();
+  // The persons of the reports from their file, else the placeholders.
+  void LoadReportParameters();
   // Written by the automatic run into its log, here and in the run's output folder.
   void WriteAutoRunLog(std::string_view text) const;
   void ToggleClusterOperation();
@@ -111,6 +114,7 @@ class CSkyloomDlg {
   Observatory observatory;  // the active one, reloaded on every observatory change
   // The observatory the current image set names; the automatic-run window keeps it up to date.
   DatasetObservatoryChoice datasetObservatory;
+  ReportPersons reportPersons{};  // read by the report writers and the send window
   // What the active observatory says about times and pixel scaling; the defaults without one.
   ObservationTiming ActiveTiming() const;
   FitsScaleOptions ActiveScaleOptions() const;
