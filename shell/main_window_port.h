@@ -18,7 +18,10 @@ class MainWindowPort {
   // Cancel of the generic progress window was clicked (any thread).
   virtual bool IsProgressCancelled() const { return false; }
   virtual void RelayoutNavigationBar() = 0;
+  // The observatory changed: the windows that show it or its report persons refresh.
   virtual void ShowActiveObservatory() = 0;
+  // The report persons were loaded again: the viewer shows them.
+  virtual void ReportParametersLoaded() {}
   // The run's status model changed (any thread; the window reads the model on its own thread).
   virtual void RunStatusChanged() {}
   // Abort and Pause of the status window (any thread).

@@ -126,12 +126,14 @@ bool CSkyloomDlg::UseCpuOnly(int& threads) const {
 }
 
 void CSkyloomDlg::LoadReportParameters() {
-  if (LoadReportPersons(reportPersons)) return;
-  SetFieldText(reportPersons.measurers, kPlaceholderPersonName);
-  SetFieldText(reportPersons.observers, kPlaceholderPersonName);
-  SetFieldText(reportPersons.submitter, kPlaceholderPersonName);
-  SetFieldText(reportPersons.contactEmail, kPlaceholderEmail);
-  SetFieldText(reportPersons.ac2Emails, "");
+  if (!LoadReportPersons(reportPersons)) {
+    SetFieldText(reportPersons.measurers, kPlaceholderPersonName);
+    SetFieldText(reportPersons.observers, kPlaceholderPersonName);
+    SetFieldText(reportPersons.submitter, kPlaceholderPersonName);
+    SetFieldText(reportPersons.contactEmail, kPlaceholderEmail);
+    SetFieldText(reportPersons.ac2Emails, "");
+  }
+  if (window_) window_->ReportParametersLoaded();
 }
 
 void CSkyloomDlg::ToggleClusterOperation() {

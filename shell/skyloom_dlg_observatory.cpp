@@ -8,6 +8,7 @@ void CSkyloomDlg::OnObservatoryChanged() {
   const bool found = GetActiveObservatory(active);
   observatory = std::move(active);
   activeObservatoryFlag = found;
+  LoadReportParameters();
   if (window_) window_->ShowActiveObservatory();
 }
 

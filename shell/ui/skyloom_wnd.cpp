@@ -43,6 +43,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_color.h"
+#include "reports/ui/config_report_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/track_astrometry_dlg.h"
@@ -101,6 +102,7 @@ const std::set<int>& BuiltCommands() {
       32864,                                     // Star Catalog
       32928,                                     // Tracker settings
       33191,                                     // ObsCodes
+      33171,                                     // Report Parameters
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -195,6 +197,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   // No Find_Orb configuration yet: its copy button asks for the path.
   AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, {}); });
+  AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
 
@@ -651,10 +654,6 @@ void CSkyloomWnd::ShowNavigationBar(bool show) {
 
 void CSkyloomWnd::RelayoutNavigationBar() {
   if (navigationBar_ && navigationBar_->IsWindow()) navigationBar_->RefreshEntries();
-}
-
-void CSkyloomWnd::ShowActiveObservatory() {
-  if (status_) status_->ShowActiveObservatory();
 }
 
 void CSkyloomWnd::BuildWindowList() {

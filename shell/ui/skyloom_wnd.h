@@ -29,6 +29,7 @@ class CCheckUpdatesDlg;
 class CCalibrateDlg;
 class CLineFixerDlg;
 class CObsCodesDlg;
+class CConfigReportDlg;
 class CResizeImagesDlg;
 class CAlignImagesDlg;
 class CPlateSolveDlg;
@@ -70,6 +71,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool IsProgressCancelled() const override;
   void RelayoutNavigationBar() override;
   void ShowActiveObservatory() override;
+  void ReportParametersLoaded() override;
   void RunStatusChanged() override;
   void EnableRunButtons(bool abort, bool pause) override;
   void ResetStatusWindow() override;
@@ -176,6 +178,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CCalibrateDlg* Calibrate() const { return calibrate_.get(); }
   CLineFixerDlg* LineFixer() const { return lineFixer_.get(); }
   CObsCodesDlg* ObsCodes() const { return obsCodes_.get(); }
+  CConfigReportDlg* ReportParameters() const { return configReport_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
   CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
@@ -254,6 +257,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CCalibrateDlg> calibrate_;
   std::unique_ptr<CLineFixerDlg> lineFixer_;
   std::unique_ptr<CObsCodesDlg> obsCodes_;
+  std::unique_ptr<CConfigReportDlg> configReport_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
   std::unique_ptr<CAlignImagesDlg> alignImages_;
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
