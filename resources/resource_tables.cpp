@@ -79,6 +79,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsTrackNavigator(),
              &dialogs::TrackNavigator(),
              &dialogs::TrackerMetaData(),
+             &dialogs::ObservatoryConfig(),
+             &dialogs::TimeInfo(),
          }) {
       m[t->id] = t;
     }
