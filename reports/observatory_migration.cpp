@@ -59,11 +59,20 @@ class EntryFields {
   std::int32_t Int(std::size_t offset) const { return *Reader(offset).Int32(); }
   double Real(std::size_t offset) const { return *Reader(offset).Double(); }
   bool Flag(std::size_t offset) const { return *Reader(offset).Byte() != 0; }
-  std::string Text(std::size_t offset) const {
+  // Texts of the older lists may be in a single-byte code page; one that is not UTF-8 is read
+  // as Latin-1.
+  std::u16string WideText(std::size_t offset) const {
     ByteReader r = Reader(offset);
     std::string text;
     ReadTextField(r, kTextBytes, text);
-    return text;
+    std::u16string wide = Utf8ToUtf16(text);
+    if (Utf16ToUtf8(wide) == text) return wide;
+    wide.clear();
+    for (const char c : text) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return wide;
+  }
+  std::string Text(std::size_t offset) const {
+    return std::string(CutUtf8(Utf16ToUtf8(WideText(offset)), kTextBytes - 1));
   }
   void Int(int offset, int& out) const {
     if (offset >= 0) out = Int(static_cast<std::size_t>(offset));
@@ -134,7 +143,7 @@ Observatory DecodeEntry(std::span<const unsigned char> entry, const LaterOffsets
   o.longitude = f.Real(248);
   o.name = f.Text(256);
   o.mpcCode = f.Text(356);
-  o.label = Utf8ToUtf16(f.Text(456));
+  o.label = f.WideText(456);
   CameraTiming& t = o.timing;
   t.timestampPrecision = f.Int(712);
   t.dateObsOffset = f.Real(720);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -158,6 +159,25 @@ TEST(ObservatoryMigrationTest, RefusedFixedLists) {
   }
   ObservatoryList list;
   EXPECT_FALSE(ParseFixedObservatoryList(std::vector<unsigned char>(8, 0), list));
+}
+
+TEST(ObservatoryMigrationTest, TextsInASingleByteCodePage) {
+  std::vector<unsigned char> bytes = FixedList(kLayouts[4]);
+  const std::size_t entry = 12;
+  std::fill_n(bytes.begin() + entry + 256, 100, 0);
+  PutText(bytes, entry + 256, "K\xF6ln");  // o-umlaut in Latin-1
+  std::fill_n(bytes.begin() + entry + 456, 100, 0);
+  PutText(bytes, entry + 456, "Caf\xE9 \xB0");
+  std::fill_n(bytes.begin() + entry + 112, 100, 0);
+  PutText(bytes, entry + 112, std::string(99, '\xE9'));  // twice as long once converted
+  ObservatoryList list;
+  ASSERT_TRUE(ParseFixedObservatoryList(bytes, list));
+  const Observatory& o = list.entries[0];
+  EXPECT_EQ(o.name, "K\xC3\xB6ln");
+  EXPECT_EQ(o.label, u"Caf\u00E9 \u00B0");
+  std::string cut;
+  for (int i = 0; i < 49; ++i) cut += "\xC3\xA9";
+  EXPECT_EQ(o.telescopeDesign, cut);  // 99 bytes at the most, characters whole
 }
 
 TEST(ObservatoryMigrationTest, ActivePositionOutsideTheListNamesNone) {
