@@ -43,6 +43,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SelectByFilter(),
              &dialogs::CheckUpdates(),
              &dialogs::ObsCodes(),
+             &dialogs::ConfigureReport(),
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),
              &dialogs::ResizeImages(),

@@ -8,6 +8,7 @@
 #include "foundation/ui/my_dialog.h"
 
 class CSkyloomDlg;
+struct ReportParams;
 
 class CConfigureReportDlg : public CMyDialog {
  public:
@@ -38,6 +39,19 @@ class CConfigureReportDlg : public CMyDialog {
   std::string mpcCode;
 
  private:
-  struct Handlers;
+  void ShowStatus();
+  void ChooseStatus(int chosen);
+  void ShowHemispheres();
+  void ShowPlace();
+  void ShowTelescope();
+  void ClearPlace();
+  void OnApplyLocation();
+  bool TakeCode();
+  bool TakePlace();
+  bool TakeTelescope();
+  bool Refuse(const char* text);
+  ReportParams ToParams() const;
+  platform::WindowHandle MainWindow() const;
+
   CSkyloomDlg* main_;
 };
