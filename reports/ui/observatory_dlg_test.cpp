@@ -204,6 +204,35 @@ TEST(ObservatoryDlgTest, MenusCarryTheWindowsCommands) {
   for (const auto& [id, text] : bar) EXPECT_EQ(w.dlg.GetMenu()->GetMenuStringById(id), text);
 }
 
+TEST(ObservatoryDlgTest, TheOpenerReplacesAnOpenWindow) {
+  ScopedDataDir data;
+  ASSERT_TRUE(SaveThreeEntries(0));
+  std::unique_ptr<CObservatoryDlg> slot;
+  CObservatoryDlg* first = OpenObservatory(slot, nullptr);
+  ASSERT_NE(first, nullptr);
+  const platform::WindowHandle firstHandle = first->GetSafeHwnd();
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_EQ(first->ListCtrl().GetItemCount(), 3);
+  CObservatoryDlg* second = OpenObservatory(slot, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(platform::IsWindow(firstHandle));
+  EXPECT_TRUE(second->IsWindowVisible());
+}
+
+TEST(ObservatoryDlgTest, SelectionMarksFollowTheRowsShortlyAfter) {
+  Window w;
+  w.Select({0, 2});
+  const auto marks = [&] {
+    std::string marked;
+    for (const Observatory& e : w.dlg.List().entries)
+      if (e.selected) marked += e.mpcCode + " ";
+    return marked;
+  };
+  EXPECT_EQ(marks(), "");
+  RunEventsUntil([&] { return !marks().empty(); });
+  EXPECT_EQ(marks(), "A01 C03 ");
+}
+
 TEST(ObservatoryDlgTest, RowsShowTheEntries) {
   Window w(1);
   const struct {
