@@ -38,7 +38,9 @@ std::optional<LoadedImage> LoadImgAtIndex(CSkyloomDlg& main, int index, int& cou
   ImgFrame& frame = *image.frame;
   frame.SetOwner(&main);
   frame.AttachDevice(image.device.get());
-  const std::int32_t code = frame.LoadFits(path, 0);
+  ImgFrameLoadOptions options;
+  options.scale = main.ActiveScaleOptions();
+  const std::int32_t code = frame.LoadFits(path, 0, options);
   frame.LoadPlateSolution();
   if (code == ImgFrame::kBadBitpix)
     return Fail(main, "LoadImgAtIndex: Unsupported bit per pixel (must be 16, 32, or 64 bit)");

@@ -71,4 +71,26 @@ TEST(LoadImgAtIndex, AFrameOfItsOwnWithOneSlotAndThePlateSolution) {
   }
 }
 
+// The active observatory's Q factor divides the pixels; without an active one it is not applied.
+TEST(LoadImgAtIndex, TheActiveObservatoryScalesThePixels) {
+  const struct {
+    bool active;
+    std::uint16_t expected;
+  } cases[] = {{false, 1000}, {true, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.active);
+    OneImageLoad t;
+    t.main.activeObservatoryFlag = c.active;
+    t.main.observatory.timing.applyQFactor = true;
+    t.main.observatory.timing.qFactor = 2.5;
+    t.set.SetFiles(
+        WriteFitsFrames(t.dir.str(), std::vector<std::uint16_t>(16 * 16, 1000), {1, 16}, false), 16,
+        16);
+    int count = 0;
+    auto image = t.Load(0, count, false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->frame->pixels()[17], c.expected);
+  }
+}
+
 }  // namespace

@@ -266,29 +266,6 @@ bool DeleteFolderContents(std::string_view folder, bool removeFolders,
   return !removeFolders || ::rmdir(path.c_str()) == 0;
 }
 
-int SettingsObservatoryId() {
-  // The observatory list and the automatic runs' choice arrive with the observations work.
-  return -1;
-}
-
-int ReadObsFlag(std::string_view name) {
-  std::string path = DataFolderFile("/obs_" + std::string(name));
-  auto bytes = ReadFileHead(path, 1);
-  return bytes && !bytes->empty() ? (*bytes)[0] : 0;
-}
-
-void WriteObsFlag(std::string_view name, int value) {
-  std::string path = DataFolderFile("/obs_" + std::string(name));
-  const unsigned char byte = static_cast<unsigned char>(value);
-  WriteFileAtomic(path, std::span(&byte, 1));
-}
-
-std::string GetObsDataPath(std::string_view name, bool perObservatory) {
-  std::string file(name);
-  if (perObservatory) file = "obs" + std::to_string(SettingsObservatoryId()) + "_" + file;
-  return DataFolderFile("/" + file);
-}
-
 bool ReadUtf8TextFile(std::string_view path, std::string& out) {
   std::optional<std::string> raw = ReadAll(path);
   if (!raw) return false;
@@ -302,11 +279,4 @@ bool ReadUtf8TextFile(std::string_view path, std::string& out) {
   }
   out = std::move(result);
   return true;
-}
-
-std::string ResolveObsDataPath(std::string_view name) {
-  const bool perObservatory = ReadObsFlag(name) != 0;
-  std::string path = GetObsDataPath(name, perObservatory);
-  if (perObservatory && !FileExists(path)) path = GetObsDataPath(name, false);
-  return path;
 }

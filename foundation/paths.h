@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/obs_data_path.h"
+
 // Folders. GetDataFolder creates the data folder on every call; when the folder cannot be
 // determined it shows an "Error" box, leaves out as it was and returns false.
 bool GetDataFolder(std::string& out);
@@ -43,18 +45,6 @@ bool MoveFileReplace(std::string_view source, std::string_view target);
 // folders of the current images).
 bool DeleteFolderContents(std::string_view folder, bool removeFolders,
                           std::span<const std::string> protectedFolders = {});
-
-// Per-observatory settings files.
-// The observatory whose settings files are used; -1 until the observatory list and the
-// automatic runs choose one.
-int SettingsObservatoryId();
-int ReadObsFlag(std::string_view name);
-void WriteObsFlag(std::string_view name, int value);
-// "<data>/<name>" or, per observatory, "<data>/obs<id>_<name>"; empty without a data folder.
-std::string GetObsDataPath(std::string_view name, bool perObservatory);
-// The file a reader takes: the observatory's copy when the name's flag is set and that copy
-// exists, else the common file.
-std::string ResolveObsDataPath(std::string_view name);
 
 // Reads a whole UTF-8 text file into out, CR LF pairs as LF and without a leading byte-order
 // mark; false (out unchanged) when it cannot be read.

@@ -88,7 +88,7 @@ bool SelectActiveObservatory(int uniqueId, std::optional<std::string_view> code,
   list.activeId = chosen->uniqueId;
   list.Save();
   if (const CSkyloomDlg* main = GetMainDialog()) {
-    platform::PostMessage(main->GetSafeHwnd(), platform::MakeMessage(MSG_OBSERVATORY_CHANGED));
+    platform::SendMessage(main->GetSafeHwnd(), platform::MakeMessage(MSG_OBSERVATORY_CHANGED));
   }
   return true;
 }

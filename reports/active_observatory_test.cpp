@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <vector>
 
 #include "astrometry/progress_test_window.h"
@@ -13,12 +12,6 @@
 namespace {
 
 using varnu::test::ScopedDataDir;
-
-// The messages the main window got once the queue has run.
-std::vector<unsigned> Delivered(const varnu::test::ProgressTestWindow& window) {
-  QCoreApplication::processEvents();
-  return window.messageIds;
-}
 
 Observatory Entry(int id, std::string code, std::u16string label) {
   Observatory o;
@@ -110,7 +103,8 @@ TEST(ActiveObservatoryTest, SelectionByIdCodeOrLabel) {
     SaveThreeEntries();
     EXPECT_EQ(SelectActiveObservatory(c.id, c.code, c.label), c.ok);
     EXPECT_EQ(SavedActiveId(), c.active);
-    EXPECT_EQ(Delivered(window),
+    // Handled before the call returns: the caller goes on with the new observatory.
+    EXPECT_EQ(window.messageIds,
               c.ok ? std::vector<unsigned>{MSG_OBSERVATORY_CHANGED} : std::vector<unsigned>{});
   }
 }

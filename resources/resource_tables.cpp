@@ -82,6 +82,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TrackerMetaData(),
              &dialogs::ObservatoryConfig(),
              &dialogs::TimeInfo(),
+             &dialogs::LabelAdes(),
+             &dialogs::ModifyObservation(),
          }) {
       m[t->id] = t;
     }

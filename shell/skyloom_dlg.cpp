@@ -124,12 +124,6 @@ bool CSkyloomDlg::UseCpuOnly(int& threads) const {
   return result;
 }
 
-void CSkyloomDlg::OnObservatoryChanged() {
-  // The observatory list arrives with the observations subsystem; until then none is active.
-  activeObservatoryFlag = false;
-  if (window_) window_->ShowActiveObservatory();
-}
-
 void CSkyloomDlg::ToggleClusterOperation() {
   ToggleClusterOperationFlag(clusterOptions);
 }

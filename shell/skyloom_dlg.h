@@ -41,6 +41,7 @@
 #include "tracker/tracker_settings.h"
 
 struct AlignSettings;
+struct FitsWriteOptions;
 class CMyDialog;
 class CSelectWindowDlg;
 class AccuracyTest;
@@ -110,6 +111,10 @@ class CSkyloomDlg {
   Observatory observatory;  // the active one, reloaded on every observatory change
   // The observatory the current image set names; the automatic-run window keeps it up to date.
   DatasetObservatoryChoice datasetObservatory;
+  // What the active observatory says about times and pixel scaling; the defaults without one.
+  ObservationTiming ActiveTiming() const;
+  FitsScaleOptions ActiveScaleOptions() const;
+  FitsWriteOptions ActiveWriteOptions() const;
   std::list<CMyDialog*> OpenDialogList;
   std::vector<WindowListEntry> windowList;
   CSelectWindowDlg* navigationBar = nullptr;

@@ -198,6 +198,8 @@ bool CSkyloomDlg::LoadRunFrames() {
       std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxFrameLoadThreads);
   const int share = count / threads;
   int loaded = 0;
+  ImgFrameLoadOptions options;
+  options.scale = ActiveScaleOptions();
   auto load = [&](int from, int to) {
     FitsSampleBuffer samples;
     for (int i = from; i < to; ++i) {
@@ -206,7 +208,7 @@ bool CSkyloomDlg::LoadRunFrames() {
         if (!loadError.empty() || abortRequested) return;
       }
       ImgFrame& frame = *runFrames[i];
-      const std::int32_t code = frame.LoadFits(entries[i].path, i, {}, &samples);
+      const std::int32_t code = frame.LoadFits(entries[i].path, i, options, &samples);
       if (code == ImgFrame::kLoaded) frame.LoadPlateSolution();
       std::lock_guard lock(runMutex_);
       if (code != ImgFrame::kLoaded) {

@@ -35,8 +35,9 @@ void StartStage(CSkyloomDlg& main, StageThread& stage, void (*body)(CSkyloomDlg&
 }
 
 // Only into the frame's output folder.
-SaveFitsRequest SaveRequestFor(const ImgFrame& frame, bool removeWcs) {
+SaveFitsRequest SaveRequestFor(const CSkyloomDlg& main, const ImgFrame& frame, bool removeWcs) {
   SaveFitsRequest request;
+  request.options = main.ActiveWriteOptions();
   request.prefix = frame.outputPrefix;
   request.keepExtension = true;
   request.stripPlateSolution = removeWcs;
@@ -45,8 +46,8 @@ SaveFitsRequest SaveRequestFor(const ImgFrame& frame, bool removeWcs) {
   return request;
 }
 
-bool SaveRunFrame(const CSkyloomDlg&, ImgFrame& frame, bool removeWcs) {
-  return !frame.outputFolder.empty() && SaveFits(frame, SaveRequestFor(frame, removeWcs));
+bool SaveRunFrame(const CSkyloomDlg& main, ImgFrame& frame, bool removeWcs) {
+  return !frame.outputFolder.empty() && SaveFits(frame, SaveRequestFor(main, frame, removeWcs));
 }
 
 void LogSaveFailure(const CSkyloomDlg& main, const ImgFrame& frame, bool removeWcs) {
@@ -57,7 +58,8 @@ void LogSaveFailure(const CSkyloomDlg& main, const ImgFrame& frame, bool removeW
   }
   PostProgressLog(main,
                   "Failed to save '" +
-                      SaveFitsPath(frame, SaveRequestFor(frame, removeWcs).prefix, true, {}) + "'",
+                      SaveFitsPath(frame, SaveRequestFor(main, frame, removeWcs).prefix, true, {}) +
+                      "'",
                   kFailureKind);
 }
 

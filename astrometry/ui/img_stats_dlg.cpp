@@ -98,8 +98,9 @@ bool CImgStatsDlg::ReadControls() {
 void CImgStatsDlg::StartCollection(CImgStatsReportDlg& report) {
   const platform::WindowHandle self = GetSafeHwnd();
   const platform::WindowHandle target = report.GetSafeHwnd();
-  // Until the viewer exists the statistics measure the first frame; no observatory gain yet.
-  const std::optional<ImgStatsFrame> frame = FirstFrameStatsFrame(*main_, 1.0);
+  // Until the viewer exists the statistics measure the first frame.
+  const std::optional<ImgStatsFrame> frame =
+      FirstFrameStatsFrame(*main_, main_->observatory.timing.cameraGain);
   ImgStatsSinks sinks;
   sinks.record = [target](const StarStatRecord& r, int maxStars) {
     platform::Message m = platform::MakeMessage(MSG_STATS_RECORD, maxStars);

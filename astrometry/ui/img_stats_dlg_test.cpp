@@ -158,6 +158,25 @@ TEST(ImgStatsUiTest, StartFillsANewReportFromTheCollectingThreads) {
   EXPECT_EQ(w.report->List().GetItemCount(), 9);
 }
 
+// The flux column counts electrons: counts times the active observatory's camera gain.
+TEST(ImgStatsUiTest, FluxIsScaledByTheObservatoryGain) {
+  std::vector<double> fluxes[2];
+  const double gains[] = {1.0, 2.5};
+  for (int i = 0; i < 2; ++i) {
+    StatsWindow w(StarGrid(4));
+    w.f.t.main.observatory.timing.cameraGain = gains[i];
+    w.Start();
+    w.WaitForEnd();
+    for (const auto& r : w.report->Report().records()) fluxes[i].push_back(r.flux);
+  }
+  ASSERT_EQ(fluxes[0].size(), fluxes[1].size());
+  ASSERT_FALSE(fluxes[0].empty());
+  for (std::size_t i = 0; i < fluxes[0].size(); ++i) {
+    EXPECT_GT(fluxes[0][i], 0.0);
+    EXPECT_NEAR(fluxes[1][i], 2.5 * fluxes[0][i], 1e-9 * fluxes[1][i]);
+  }
+}
+
 TEST(ImgStatsUiTest, CancelAbortsAndTheReportShowsWhatWasMeasured) {
   StatsWindow w(StarGrid(24));
   w.Combo(kThreadsCombo).SetCurSel(0);

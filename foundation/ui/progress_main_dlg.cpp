@@ -6,7 +6,9 @@
 
 #include "compute/compute_options.h"
 #include "compute/opencl_devices.h"
+#include "foundation/utf16_text.h"
 #include "platform/messages.h"
+#include "reports/active_observatory.h"
 #include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
@@ -93,8 +95,9 @@ void CProgressMainDlg::SetProgressPos(int position) {
 }
 
 void CProgressMainDlg::ShowActiveObservatory() {
-  // No observatory subsystem yet: no observatory is ever active.
-  SetDlgItemText(kObservatoryText, "[none]");
+  std::u16string label;
+  GetActiveObservatoryLabel(label);
+  SetDlgItemText(kObservatoryText, "[" + Utf16ToUtf8(label) + "]");
 }
 
 void CProgressMainDlg::ShowComputeDevice() {

@@ -10,6 +10,7 @@
 #include "compute/opencl_test_support.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "imagemodel/ui/image_manager_run_port.h"
+#include "reports/observatory_list.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 
@@ -38,6 +39,23 @@ TEST(ProgressMainUiTest, OpensIdleWithoutDeviceOrObservatory) {
   ExpectIdle(dlg);
   EXPECT_EQ(dlg.GetDlgItemText(1685), "[none]");
   EXPECT_FALSE(dlg.IsDeviceShown());
+  EXPECT_EQ(dlg.GetDlgItemText(1567), "[none]");
+}
+
+TEST(ProgressMainUiTest, TheObservatoryLineShowsTheActiveLabel) {
+  ScopedDataDir data;
+  ObservatoryList list;
+  list.entries.resize(1);
+  list.entries[0].uniqueId = 1000;
+  list.entries[0].label = u"Pic du Midi \u00e9";
+  list.activeId = 1000;
+  list.Save();
+  CProgressMainDlg dlg(nullptr);
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_EQ(dlg.GetDlgItemText(1567), "[Pic du Midi \xc3\xa9]");
+  list.activeId = -1;
+  list.Save();
+  dlg.ShowActiveObservatory();
   EXPECT_EQ(dlg.GetDlgItemText(1567), "[none]");
 }
 

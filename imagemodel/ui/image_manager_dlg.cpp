@@ -259,7 +259,7 @@ void CImageManagerDlg::RefreshEntries() {
     UpdateMenus();
     return;
   }
-  const EntryRefreshResult result = RefreshEntryList(entries_, ObservationTiming{});
+  const EntryRefreshResult result = RefreshEntryList(entries_, EntryTiming().observatory);
   list_.DeleteAllItems();
   sameBitpix_ = result.sameBitpix;
   for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -22,7 +22,7 @@ void SetColumnTitle(platform::ui::CListCtrl& list, int column, const char* title
 }  // namespace
 
 EphemerisTiming CImageManagerDlg::EntryTiming() const {
-  return {ObservationTiming{}, main_ && main_->stackedSet};
+  return {main_ ? main_->ActiveTiming() : ObservationTiming{}, main_ && main_->stackedSet};
 }
 
 void CImageManagerDlg::ShowRowEphemeris(int row, ImgMgrEntry& entry) {

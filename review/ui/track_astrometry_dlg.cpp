@@ -101,7 +101,7 @@ void CTrackAstrometryDlg::RefreshPositions() {
   motion_ = TrackValues(*track).motion;
   const WCSSolution* plate = first->plateSolutionValid() ? &first->plateSolution() : nullptr;
   const std::vector<TrackPositionRow> rows =
-      TrackPositionRows(*track, FrameTimes(), plate, ObservationTiming{}, main_->stackedSet);
+      TrackPositionRows(*track, FrameTimes(), plate, main_->ActiveTiming(), main_->stackedSet);
   for (std::size_t i = 0; i < rows.size(); ++i) FillRow(static_cast<int>(i), rows[i]);
 }
 

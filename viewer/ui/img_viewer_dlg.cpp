@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
+#include "reports/ui/modify_observation_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/image_render.h"
 #include "viewer/setup_panel_texts.h"
@@ -347,6 +348,13 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   in.markers = {marker1.Overlay(), marker2.Overlay()};
   in.firstIndex = firstIndex;
   in.lastIndex = lastIndex;
+  CentroidCrossState cross;
+  cross.centroidCrosshairs = centroidCrosshairs != 0;
+  cross.blinking = layers.blinking && !layers.blinkPixels.empty();
+  if (const CModifyObservationDlg* modify = ModifyObservationWindow())
+    if (const auto p = modify->ActivePosition())
+      cross.modifyObservationPoint = {p->first, p->second};
+  in.centroidCross = CentroidCrossPoint(cross);
   DrawViewOverlays(painter, in);
 }
 
@@ -596,6 +604,7 @@ void CImgViewerDlg::OnLevelMode(int command) {
 }
 
 void CImgViewerDlg::OnArrow(int id) {
+  if (NudgeModifyObservation(id)) return;
   const bool page = platform::ui::IsShiftKeyDown();
   const platform::ui::Rect view = view_.GetClientRect();
   const int stepY = page ? view.Height() : 1;

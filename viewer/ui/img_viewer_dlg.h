@@ -27,6 +27,7 @@
 
 class CImageManagerDlg;
 class CMarkerSettingsDlg;
+class CModifyObservationDlg;
 class CStarExtractionDlg;
 class COverlaySettingsDlg;
 class CSkyloomDlg;
@@ -190,6 +191,16 @@ class CImgViewerDlg : public CResizingDialog {
   COverlaySettingsDlg* OverlaySettingsWindow() const { return overlaySettingsDlg_.get(); }
   CTransformDisplayDlg* TransformDisplayWindow() const { return transformDisplayDlg_.get(); }
 
+  // The Modify Observation window, in place of an open one, for the observation at an image
+  // position; the view shows the position.
+  void OpenModifyObservation(double x, double y);
+  // The observation chosen in the observation list measured again, mode 0 at (x, y), mode 1
+  // centroided at the view centre; x and y receive the new position. False when nothing was
+  // measured.
+  bool RemeasureObservation(int mode, double& x, double& y);
+  // The open Modify Observation window; null when there is none.
+  CModifyObservationDlg* ModifyObservationWindow() const;
+
   // The view state that other windows read and change.
   ImgViewerSettings settings;
   CSkyloomDlg* mainDlg = nullptr;
@@ -228,6 +239,9 @@ class CImgViewerDlg : public CResizingDialog {
   void FillCrosshairCombo();
   void OnCrosshairChanged();
   void OnArrow(int id);
+  // An arrow button moves the Modify Observation window's position by a tenth of a display
+  // pixel while that window asks for it; false otherwise.
+  bool NudgeModifyObservation(int arrow);
   void OnLevelMode(int command);
   // The compass fields and the plate lines of the panels from the transform and the first
   // frame's plate solution.
@@ -257,4 +271,5 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<CMarkerSettingsDlg> markerSettingsDlg_;
   std::unique_ptr<COverlaySettingsDlg> overlaySettingsDlg_;
   std::unique_ptr<CTransformDisplayDlg> transformDisplayDlg_;
+  std::unique_ptr<CModifyObservationDlg> modifyObservationDlg_;
 };

@@ -1,0 +1,42 @@
+#include "foundation/obs_data_path.h"
+
+#include "foundation/paths.h"
+
+#include <span>
+
+#include "foundation/atomic_file_writer.h"
+#include "foundation/binary_io.h"
+#include "reports/active_observatory.h"
+#include "reports/observatory_list.h"
+
+int SettingsObservatoryId() {
+  const int dataset = GetDatasetObservatoryId();
+  if (dataset >= kFirstObservatoryId) return dataset;
+  ObservatoryList list;
+  return list.Load() && list.Active() ? list.activeId : -1;
+}
+
+int ReadObsFlag(std::string_view name) {
+  std::string path = DataFolderFile("/obs_" + std::string(name));
+  auto bytes = ReadFileHead(path, 1);
+  return bytes && !bytes->empty() ? (*bytes)[0] : 0;
+}
+
+void WriteObsFlag(std::string_view name, int value) {
+  std::string path = DataFolderFile("/obs_" + std::string(name));
+  const unsigned char byte = static_cast<unsigned char>(value);
+  WriteFileAtomic(path, std::span(&byte, 1));
+}
+
+std::string GetObsDataPath(std::string_view name, bool perObservatory) {
+  std::string file(name);
+  if (perObservatory) file = "obs" + std::to_string(SettingsObservatoryId()) + "_" + file;
+  return DataFolderFile("/" + file);
+}
+
+std::string ResolveObsDataPath(std::string_view name) {
+  const bool perObservatory = ReadObsFlag(name) != 0;
+  std::string path = GetObsDataPath(name, perObservatory);
+  if (perObservatory && !FileExists(path)) path = GetObsDataPath(name, false);
+  return path;
+}
