@@ -71,6 +71,8 @@ const platform::ui::DialogTemplate& TrackFilter();                // 541
 const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
 const platform::ui::DialogTemplate& TrackNavigator();             // 133
 const platform::ui::DialogTemplate& TrackerMetaData();            // 291
+const platform::ui::DialogTemplate& ObservatoryConfig();          // 507
+const platform::ui::DialogTemplate& TimeInfo();                   // 285
 const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ModifyObservation();          // 375
 

@@ -81,6 +81,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsTrackNavigator(),
              &dialogs::TrackNavigator(),
              &dialogs::TrackerMetaData(),
+             &dialogs::ObservatoryConfig(),
+             &dialogs::TimeInfo(),
              &dialogs::LabelAdes(),
              &dialogs::ModifyObservation(),
          }) {

@@ -145,6 +145,17 @@ bool LoadListColumnWidths(CListCtrl& list, std::string_view name) {
   return true;
 }
 
+void RouteContextMenuRequests(CWnd& list) {
+  auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+  if (!tree) return;
+  tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
+                   [&list, tree](const QPoint& at) {
+                     const QPoint global = tree->viewport()->mapToGlobal(at);
+                     list.OnContextMenu(&list, Point{global.x(), global.y()});
+                   });
+}
+
 int ContextMenuRowAt(const CWnd& list, Point screen, Point& point) {
   auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
   if (!tree) return -1;

@@ -74,6 +74,9 @@ class CMyListCtrlReg : public platform::ui::CMFCListCtrl {
 int ContextMenuRowAt(const platform::ui::CWnd& list, platform::ui::Point screen,
                      platform::ui::Point& point);
 
+// From now on right clicks on the list reach its OnContextMenu with the screen point.
+void RouteContextMenuRequests(platform::ui::CWnd& list);
+
 // The behaviour of a window that is one of the two list bases, else null.
 ListCtrlBehaviour* ListBehaviourOf(platform::ui::CWnd* window);
 

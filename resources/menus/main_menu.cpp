@@ -126,6 +126,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &TrackNavigatorMenu();
     case 277:
       return &TrackListMenu();
+    case 509:
+      return &ObservatoryMenu();
+    case 512:
+      return &ObservatoryListMenu();
     default:
       return nullptr;
   }

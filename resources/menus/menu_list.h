@@ -16,5 +16,7 @@ const std::vector<platform::ui::MenuTemplateItem>& ImgViewerMenu();         // 2
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewContextMenu();    // 506
 const std::vector<platform::ui::MenuTemplateItem>& TrackNavigatorMenu();    // 211
 const std::vector<platform::ui::MenuTemplateItem>& TrackListMenu();         // 277
+const std::vector<platform::ui::MenuTemplateItem>& ObservatoryMenu();       // 509
+const std::vector<platform::ui::MenuTemplateItem>& ObservatoryListMenu();   // 512
 
 }  // namespace resources::menus
