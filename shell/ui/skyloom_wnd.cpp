@@ -45,6 +45,7 @@
 #include "platform/ui/qt_color.h"
 #include "reports/ui/config_report_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
+#include "reports/ui/observatory_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
@@ -103,6 +104,7 @@ const std::set<int>& BuiltCommands() {
       32928,                                     // Tracker settings
       33191,                                     // ObsCodes
       33171,                                     // Report Parameters
+      32866,                                     // Observatory
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -198,6 +200,7 @@ void CSkyloomWnd::RegisterCommands() {
   // No Find_Orb configuration yet: its copy button asks for the path.
   AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, {}); });
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
+  AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
 

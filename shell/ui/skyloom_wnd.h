@@ -30,6 +30,7 @@ class CCalibrateDlg;
 class CLineFixerDlg;
 class CObsCodesDlg;
 class CConfigReportDlg;
+class CObservatoryDlg;
 class CResizeImagesDlg;
 class CAlignImagesDlg;
 class CPlateSolveDlg;
@@ -179,6 +180,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLineFixerDlg* LineFixer() const { return lineFixer_.get(); }
   CObsCodesDlg* ObsCodes() const { return obsCodes_.get(); }
   CConfigReportDlg* ReportParameters() const { return configReport_.get(); }
+  CObservatoryDlg* Observatories() const { return observatories_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
   CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
@@ -258,6 +260,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLineFixerDlg> lineFixer_;
   std::unique_ptr<CObsCodesDlg> obsCodes_;
   std::unique_ptr<CConfigReportDlg> configReport_;
+  std::unique_ptr<CObservatoryDlg> observatories_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
   std::unique_ptr<CAlignImagesDlg> alignImages_;
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
