@@ -1,6 +1,9 @@
 #pragma once
 // One set of orbital elements of a minor planet or a comet, and its position at a date.
 
+#include <cstdint>
+#include <string>
+
 #include "foundation/orbit_position.h"
 
 // Element kinds.
@@ -21,9 +24,16 @@ struct OrbitRecordPosition {
   bool found = false;
 };
 
+// The element files' cache stores the 264-byte layout field by field (orbits/).
 struct OrbitRecord {
+  std::string packedDesignation;  // at most 11 bytes; empty for comets
+  std::string numberText;         // at most 11 bytes: "(433)" as it stands, or "1P" for comets
+  std::string name;               // at most 51 bytes
   int elementType = 0;
   float absoluteMagnitude = 0.0f;  // H
+  float slope = 0.0f;              // G
+  bool positionValid = false;      // set once a position was computed for the image set
+  double epochJd = 0.0;            // key=[value] blocks and comets; 0 for MPCORB.DAT lines
   int epochYear = 0;
   int epochMonth = 0;
   int epochDay = 0;
@@ -41,6 +51,20 @@ struct OrbitRecord {
   int perihelionMonth = 0;
   int perihelionDay = 0;
   double perihelionHours = 0.0;  // time of day, decimal hours
+  int perihelionHour = 0;
+  int perihelionMinute = 0;
+  int perihelionSecond = 0;
+  // Computed for the image set (known-object positions).
+  double computedRa = 0.0;         // degrees
+  double computedDec = 0.0;        // degrees
+  double computedMagnitude = 0.0;  // above 100: none
+  double computedSpeed = 0.0;      // arcseconds per minute
+  double computedAngle = 0.0;      // position angle of the motion, degrees
+  double computedDistance = 0.0;   // geocentric, AU; 0 when not computed
+  // The Known Objects window's.
+  double pixelX = 0.0;  // on the first frame
+  double pixelY = 0.0;
+  std::uint32_t displayFlags = 0;
 
   // date in UT; sunDistance in AU and sunLongitude (geocentric ecliptic of date) in degrees
   // for that date. Comets write their derived semi-major axis, mean motion and mean anomaly
