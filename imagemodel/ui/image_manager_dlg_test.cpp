@@ -113,6 +113,27 @@ class ImageManagerUiTest : public ::testing::Test {
   std::unique_ptr<CImageManagerDlg> dlg_;
 };
 
+// The MPC dates of the rows are mid-exposure times by the active observatory's time reference
+// and clock offset; without an active observatory the header time is the exposure's start.
+TEST_F(ImageManagerUiTest, MpcDatesFollowTheActiveObservatorysTiming) {
+  const struct {
+    bool active;
+    const char* date;
+  } cases[] = {{false, "2024 01 14.12517 "},  // 03:00:15
+               {true, "2024 01 14.12494 "}};  // end of exposure, +10 s: 02:59:55
+  main_.observatory.timing.dateObsReference = 2;
+  main_.observatory.timing.enableDateObsOffset = true;
+  main_.observatory.timing.dateObsOffset = 10.0;
+  LoadSet({0});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.active);
+    main_.activeObservatoryFlag = c.active;
+    dlg_->RefreshEntries();
+    ASSERT_EQ(dlg_->entries().size(), 1u);
+    EXPECT_EQ(dlg_->entries()[0]->mpcDateText, c.date);
+  }
+}
+
 TEST_F(ImageManagerUiTest, RowsFollowTimeOrderWithDerivedColumnsAndFooter) {
   dlg_->AppendEntry(0, Image("t.fits", kBase));
   dlg_->AppendEntry(1, Image("before.fits", kBase - 60));
