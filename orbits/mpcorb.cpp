@@ -11,6 +11,8 @@
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
 #include "orbits/element_blocks.h"
+#include "orbits/elements_comet.h"
+#include "orbits/known_object_settings.h"
 #include "orbits/mpcorb_line.h"
 #include "orbits/orbit_record_cache.h"
 #include "platform/message_box.h"
@@ -79,7 +81,22 @@ void ParseElementLine(std::string_view line, std::vector<OrbitRecord>& list, int
   if (!ParseMinorPlanetBlock(line, list, kind)) ParseCometBlock(line, list);
 }
 
+std::string SettingsCustomPath() {
+  KnownObjectSettings settings;
+  LoadKnownObjectSettings(settings);
+  return std::string(settings.customElementFile,
+                     ::strnlen(settings.customElementFile, sizeof settings.customElementFile));
+}
+
 }  // namespace
+
+ElementLoadSteps ProgramLoadSteps(ElementsComet& comets) {
+  ElementLoadSteps steps;
+  steps.loadComets = [&comets](bool reparse, std::vector<OrbitRecord>& list) {
+    comets.LoadFile(reparse, list);
+  };
+  return steps;
+}
 
 bool ReadElementFile(const ElementReadContext& context, std::string_view path,
                      std::vector<OrbitRecord>& list, int kind, bool blockFormat) {
@@ -180,8 +197,7 @@ bool MPCORB::LoadMpcorbDat(const ElementReadContext& context) {
 
 void MPCORB::ReadSecondaryFiles() {
   const ElementReadContext quiet = Context(false);
-  const std::string custom =
-      steps_.customPath ? steps_.customPath() : DataFolderFile("/MPCORB.CUSTOM");
+  const std::string custom = steps_.customPath ? steps_.customPath() : SettingsCustomPath();
   struct File {
     std::string path;
     int kind;

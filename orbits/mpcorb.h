@@ -51,14 +51,19 @@ enum class CacheLoad { kLoaded, kInvalid, kCancelled };
 CacheLoad LoadMpcorbCache(const ElementReadContext& context, std::string_view path,
                           std::vector<OrbitRecord>& list);
 
+class ElementsComet;
+
 // The steps of a load that other parts of the known-object code provide.
 struct ElementLoadSteps {
   std::function<void()> checkAutoUpdate;
-  // The custom element file; without it <data>/MPCORB.CUSTOM.
+  // The custom element file; without it the one of the known-object settings, read afresh.
   std::function<std::string()> customPath;
   // Appends the comet elements of ELEMENTS.COMET.
   std::function<void(bool reparse, std::vector<OrbitRecord>& list)> loadComets;
 };
+
+// The program's steps: the comets come from comets, which outlives the database.
+ElementLoadSteps ProgramLoadSteps(ElementsComet& comets);
 
 class MPCORB {
  public:

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "foundation/record_fields.h"
+#include "orbits/comet_elements_test_lines.h"
+#include "orbits/elements_comet.h"
+#include "orbits/known_object_settings.h"
 #include "orbits/mpcorb_line_fixture.h"
 #include "orbits/orbit_record_cache.h"
 #include "tests/test_support.h"
@@ -239,18 +243,37 @@ TEST_F(MpcorbLoadTest, CompanionFilesGetTheirKinds) {
   EXPECT_EQ(notify.received(), std::vector<Received>{kFinished});
 }
 
-TEST_F(MpcorbLoadTest, TheCustomFileComesFromTheSettings) {
+TEST_F(MpcorbLoadTest, TheCustomFileComesFromTheSettingsOfEachLoad) {
   varnu::test::TempDir elsewhere;
-  std::ofstream(elsewhere.path() / "mine.txt", std::ios::binary) << Named("Mine");
+  const std::string mine = (elsewhere.path() / "mine.txt").string();
+  std::ofstream(mine, std::ios::binary) << Named("Mine");
   Write("MPCORB.CUSTOM", Named("Default"));
   Write("MPCORB.DAT", Eros());
-  ElementLoadSteps steps;
-  steps.customPath = [&] { return (elsewhere.path() / "mine.txt").string(); };
-  MPCORB db(main.handle, progress, std::move(steps));
+  MPCORB db(main.handle, progress);
+  Load(db, false);
+  ASSERT_EQ(db.orbits().size(), 2u);
+  EXPECT_EQ(db.orbits()[1].name.substr(0, 7), "Default");
+
+  KnownObjectSettings settings;
+  SetDefaultKnownObjectSettings(settings);
+  std::strncpy(settings.customElementFile, mine.c_str(), sizeof settings.customElementFile - 1);
+  ASSERT_TRUE(SaveKnownObjectSettings(settings));
   Load(db, false);
   ASSERT_EQ(db.orbits().size(), 2u);
   EXPECT_EQ(db.orbits()[1].elementType, kElementsCustom);
   EXPECT_EQ(db.orbits()[1].name.substr(0, 4), "Mine");
+}
+
+TEST_F(MpcorbLoadTest, TheProgramsStepsTakeTheCometFile) {
+  Write("MPCORB.DAT", Eros());
+  Write("ELEMENTS.COMET",
+        comet_line_test::Line("15.1234", "20240301", "73P/Schwassmann-Wachmann") + "\n");
+  ElementsComet comets(main.handle);
+  MPCORB db(main.handle, progress, ProgramLoadSteps(comets));
+  Load(db, false);
+  EXPECT_EQ(ObjectCountLines(db.orbits()),
+            (std::vector<std::string>{"#OBJECTS_____MPCORB.DAT=[1]", "#OBJECTS_ELEMENTS.COMET=[1]",
+                                      "#OBJECTS__MPCORB.CUSTOM=[0]"}));
 }
 
 TEST_F(MpcorbLoadTest, MissingTextWithoutCacheFails) {
