@@ -165,8 +165,11 @@ bool MPCORB::StartLoad(bool reparse) {
   return true;
 }
 
+// The main thread keeps serving the load's sent messages while it waits.
 void MPCORB::WaitForLoad() {
-  if (loadThread_.joinable()) loadThread_.join();
+  if (!loadThread_.joinable()) return;
+  platform::WaitUntil([this] { return !loadBusy_; });
+  loadThread_.join();
 }
 
 ElementReadContext MPCORB::Context(bool withNotify) const {

@@ -78,6 +78,7 @@ class MPCORB {
   // Refuses, with a box, while a load runs.
   bool StartLoad(bool reparse);
   bool IsLoading() const { return loadBusy_; }
+  // Also on the main thread, whose work goes on meanwhile.
   void WaitForLoad();
 
   // The load itself, on the calling thread; quiet sends no closing messages.

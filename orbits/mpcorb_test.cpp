@@ -340,6 +340,22 @@ TEST_F(MpcorbLoadTest, ASecondLoadWaitsItsTurn) {
   EXPECT_EQ(db.orbits().size(), 1u);
 }
 
+TEST_F(MpcorbLoadTest, ALoadStillRunningEndsBeforeTheDatabaseGoes) {
+  Write("MPCORB.DAT", Eros());
+  std::atomic<bool> started = false;
+  ElementLoadSteps steps;
+  steps.checkAutoUpdate = [&] { started = true; };
+  {
+    MPCORB db(main.handle, progress, std::move(steps));
+    db.SetNotifyWindow(notify.handle);
+    ASSERT_TRUE(db.StartLoad(false));
+    platform::WaitUntil([&] { return started.load(); });
+  }  // the load asks the main thread for its progress window while this thread waits
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main.received().front(), kCreateProgress);
+  EXPECT_EQ(notify.received(), std::vector<Received>{kFinished});
+}
+
 TEST_F(MpcorbLoadTest, LongLinesArriveInPiecesOf1022Characters) {
   struct Case {
     std::size_t junk;
