@@ -1,0 +1,112 @@
+#pragma once
+// The known-object database: one list of element records filled by a load on a worker thread
+// from MPCORB.DAT (through its cache MPCORB.DAT.bin), the comet elements and the custom, NEO
+// confirmation page and recently confirmed files with their COMET.* companions.
+
+#include <atomic>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "foundation/orbit_record.h"
+#include "platform/messages.h"
+
+// To the main window: lParam 1 creates the load progress window, 0 destroys it.
+inline constexpr unsigned kMsgElementProgressWindow = 32773;
+// To the notify window, wParam 0: lParam kLoadFailed, kLoadCancelled or kLoadFinished.
+inline constexpr unsigned kMsgElementLoadEnd = 32774;
+inline constexpr platform::LPARAM kLoadFailed = 0;
+inline constexpr platform::LPARAM kLoadCancelled = 1;
+inline constexpr platform::LPARAM kLoadFinished = 2;
+
+// The main window's load progress window as a loader reaches it from its thread.
+class ElementLoadProgress {
+ public:
+  virtual ~ElementLoadProgress() = default;
+  virtual bool Exists() const = 0;
+  virtual void ShowPercent(int percent) = 0;
+  virtual bool CancelRequested() const = 0;
+};
+
+// Where a reader reports. Without a notify window it shows no progress, polls no cancel and
+// sends nothing.
+struct ElementReadContext {
+  platform::WindowHandle mainWindow;
+  platform::WindowHandle notifyWindow;
+  ElementLoadProgress* progress = nullptr;
+};
+
+// Reads a text file line by line (at most 1022 characters a piece) into MPCORB.DAT records
+// (blockFormat false) or key=[value] blocks. False when the file does not open (32774 failed)
+// or the user cancelled (32773 destroy, 32774 cancelled).
+bool ReadElementFile(const ElementReadContext& context, std::string_view path,
+                     std::vector<OrbitRecord>& list, int kind, bool blockFormat);
+
+enum class CacheLoad { kLoaded, kInvalid, kCancelled };
+
+// Appends the records of MPCORB.DAT.bin as kind 100 with no valid position.
+CacheLoad LoadMpcorbCache(const ElementReadContext& context, std::string_view path,
+                          std::vector<OrbitRecord>& list);
+
+class ElementsComet;
+
+// The steps of a load that other parts of the known-object code provide.
+struct ElementLoadSteps {
+  std::function<void()> checkAutoUpdate;
+  // The custom element file; without it the one of the known-object settings, read afresh.
+  std::function<std::string()> customPath;
+  // Appends the comet elements of ELEMENTS.COMET.
+  std::function<void(bool reparse, std::vector<OrbitRecord>& list)> loadComets;
+};
+
+// The program's steps: the comets come from comets, which outlives the database.
+ElementLoadSteps ProgramLoadSteps(ElementsComet& comets);
+
+class MPCORB {
+ public:
+  MPCORB(platform::WindowHandle mainWindow, ElementLoadProgress& progress,
+         ElementLoadSteps steps = {});
+  ~MPCORB();
+  MPCORB(const MPCORB&) = delete;
+  MPCORB& operator=(const MPCORB&) = delete;
+
+  // Receives 32774 about loads; set before a load starts.
+  void SetNotifyWindow(platform::WindowHandle window) { notifyWindow_ = window; }
+  // Refuses, with a box, while a load runs.
+  bool StartLoad(bool reparse);
+  bool IsLoading() const { return loadBusy_; }
+  // Also on the main thread, whose work goes on meanwhile.
+  void WaitForLoad();
+
+  // The load itself, on the calling thread; quiet sends no closing messages.
+  void LoadFile(bool quiet);
+  void ClearOrbits() { orbits_.clear(); }
+
+  bool reparse() const { return reparse_; }
+  void SetReparse(bool reparse) { reparse_ = reparse; }
+  // No lock: read it only while no load runs.
+  std::vector<OrbitRecord>& orbits() { return orbits_; }
+  const std::vector<OrbitRecord>& orbits() const { return orbits_; }
+
+ private:
+  ElementReadContext Context(bool withNotify) const;
+  bool LoadMpcorbDat(const ElementReadContext& context);
+  void ReadSecondaryFiles();
+  void EndFailedLoad();
+
+  platform::WindowHandle mainWindow_;
+  platform::WindowHandle notifyWindow_;
+  ElementLoadProgress& progress_;
+  ElementLoadSteps steps_;
+  bool reparse_ = false;
+  std::atomic<bool> loadBusy_ = false;
+  std::thread loadThread_;
+  std::vector<OrbitRecord> orbits_;
+};
+
+// The database window's count lines: "#OBJECTS_____MPCORB.DAT=[%i]" (kind 100),
+// "#OBJECTS_ELEMENTS.COMET=[%i]" (200) and "#OBJECTS__MPCORB.CUSTOM=[%i]" (300).
+std::vector<std::string> ObjectCountLines(std::span<const OrbitRecord> list);
