@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ using varnu::test::MessageBoxRecorder;
 using varnu::test::Put;
 using varnu::test::PutText;
 using varnu::test::ScopedDataDir;
+using Lines = std::vector<std::string>;
 
 // The current layout by hand: version word, local path at 4, legacy path at 4100, mode at 8196.
 std::vector<unsigned char> CurrentFile(const std::string& local, const std::string& legacy,
@@ -155,6 +158,22 @@ TEST(FindOrbConfigTest, VersionTestVerdicts) {
     lines.erase(lines.begin());
     EXPECT_EQ(lines, c.verdict);
   }
+}
+
+TEST(FindOrbConfigTest, VersionQueryIsTriedThreeTimesWhenItGivesNoExitCode) {
+  Standin s;
+  const auto exe = varnu::test::InstallFindOrbStandin(s.folder.path(), "fo_modified", 131075);
+  std::ofstream(s.folder.path() / "standin_crash");
+  FindOrbVersionResult result;
+  const Lines lines = s.Log({exe.string(), "", 101}, result);
+  EXPECT_TRUE(result.pathExists);
+  EXPECT_EQ(result.identifier, 0);
+  EXPECT_EQ(lines, (Lines{"[INFO] Returned identifier=[0], num tries=[3]",
+                          "[FAIL] Unrecognized identifier, [0]",
+                          "[INFO] Please verify the correct path to the modified Find_Orb "
+                          "executable."}));
+  std::ifstream crashes(s.folder.path() / "standin_crashes.txt");
+  EXPECT_EQ(std::count(std::istreambuf_iterator<char>(crashes), {}, '\n'), 3);
 }
 
 TEST(FindOrbConfigTest, VersionQueryCommandLineOfEachMode) {

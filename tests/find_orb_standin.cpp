@@ -2,10 +2,12 @@
 // arguments, one a line, to standin_args.txt in the working folder. Files beside it steer it:
 // standin_version.txt holds the identifier it prints for the version query ("V" last, or
 // "zobs.txt 100"); standin_hang makes it print "partial" and wait until it is killed;
-// standin_exit.txt holds the exit code of any other run.
+// standin_exit.txt holds the exit code of any other run; standin_crash makes it add a line to
+// standin_crashes.txt and end by a signal.
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
     std::ofstream record("standin_args.txt");
     record << std::filesystem::current_path().string() << "\n";
     for (const auto& a : args) record << a << "\n";
+  }
+  if (std::filesystem::exists(here / "standin_crash")) {
+    std::ofstream(here / "standin_crashes.txt", std::ios::app) << "crash\n";
+    kill(getpid(), SIGKILL);
   }
   if (std::filesystem::exists(here / "standin_hang")) {
     std::printf("partial\n");
