@@ -139,6 +139,26 @@ TEST(FindOrbConfigUiTest, OkSavesTheEditsAndCancelDoesNot) {
   EXPECT_EQ(loaded, (FindOrbConfig{"/opt/c/fo_modified", "/opt/b/find_o64_modified", 102}));
 }
 
+TEST(FindOrbConfigUiTest, OkRewritesAnOlderFileInTheCurrentLayout) {
+  varnu::test::ScopedDataDir data;
+  std::vector<unsigned char> old(4 + 12288, 0);
+  varnu::test::Put<std::int32_t>(old, 0, 0x20001);
+  varnu::test::PutText(old, 4 + 8192, "/opt/old/find_o64_modified");
+  varnu::test::WriteFileBytes(data.path() / "path_findorb.dat", old);
+  CPathFindOrbDlg dlg(nullptr);
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1648), 1);
+  EXPECT_EQ(dlg.GetDlgItemText(1136), "/opt/old/find_o64_modified");
+  dlg.SendCommand(1002);
+  const auto bytes = varnu::test::ReadFileBytes(data.path() / "path_findorb.dat");
+  ASSERT_EQ(bytes.size(), 4u + 8196u);
+  std::vector<unsigned char> expected(4 + 8196, 0);
+  varnu::test::Put<std::int32_t>(expected, 0, 0x20002);
+  varnu::test::PutText(expected, 4 + 4096, "/opt/old/find_o64_modified");
+  varnu::test::Put<std::int32_t>(expected, 4 + 8192, 102);
+  EXPECT_EQ(bytes, expected);
+}
+
 TEST(FindOrbConfigUiTest, DiagnosticTestResults) {
   const struct {
     const char* name;
