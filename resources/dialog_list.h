@@ -33,6 +33,7 @@ const platform::ui::DialogTemplate& SettingsImgDir();             // 622
 const platform::ui::DialogTemplate& SelectByFilter();             // 720
 const platform::ui::DialogTemplate& CheckUpdates();               // 735
 const platform::ui::DialogTemplate& ObsCodes();                   // 517
+const platform::ui::DialogTemplate& PathFindOrb();                // 275
 const platform::ui::DialogTemplate& ConfigureReport();            // 250
 const platform::ui::DialogTemplate& ConfigReport();               // 510
 const platform::ui::DialogTemplate& SaveFitsOptionsDialog();      // 744

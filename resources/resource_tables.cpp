@@ -43,6 +43,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SelectByFilter(),
              &dialogs::CheckUpdates(),
              &dialogs::ObsCodes(),
+             &dialogs::PathFindOrb(),
              &dialogs::ConfigureReport(),
              &dialogs::ConfigReport(),
              &dialogs::SaveFitsOptionsDialog(),

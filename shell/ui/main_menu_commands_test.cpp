@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/ui/fits_header_dlg.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/find_orb_config.h"
+#include "orbits/ui/find_orb_config_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/test_program.h"
@@ -165,6 +169,40 @@ TEST(MainMenuCommandsUiTest, ObsCodesOpensTheWindowInPlaceOfAnOpenOne) {
   p.window.SendCommand(33191);
   ASSERT_NE(p.window.ObsCodes(), nullptr);
   EXPECT_TRUE(p.window.ObsCodes()->IsWindowVisible());
+}
+
+TEST(MainMenuCommandsUiTest, ObsCodesCopiesIntoTheConfiguredFindOrbFolder) {
+  ScopedDataDir data;
+  TempDir findOrb;
+  ASSERT_TRUE(SaveFindOrbConfig({"/elsewhere/fo_modified", findOrb.str() + "/find_o64", 102}));
+  const std::string list = data.str() + "/mine.html";
+  std::ofstream(list) << "<pre>\nCode  Long.   cos      sin    Name\n"
+                         "000   0.0000 0.62411 +0.77873 Greenwich\n</pre>\n";
+  MessageBoxRecorder boxes;
+  Program p;
+  p.window.SendCommand(33191);
+  ASSERT_NE(p.window.ObsCodes(), nullptr);
+  p.window.ObsCodes()->SetDlgItemText(1324, list);
+  p.window.ObsCodes()->SendCommand(1551);
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_EQ(boxes.boxes().back().text, "Copy OK");
+  EXPECT_TRUE(std::filesystem::exists(findOrb.path() / "ObsCodes.html"));
+}
+
+TEST(MainMenuCommandsUiTest, FindOrbOpensItsWindowInPlaceOfAnOpenOne) {
+  ScopedDataDir data;
+  Program p;
+  EXPECT_TRUE(p.window.GetMenu()->IsMenuItemEnabled(32865));
+  p.window.SendCommand(32865);
+  CPathFindOrbDlg* first = p.window.FindOrbConfigWindow();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_EQ(first->GetWindowText(), "Find_Orb Configuration");
+  first->SendCommand(1648);
+  p.window.SendCommand(32865);
+  ASSERT_NE(p.window.FindOrbConfigWindow(), nullptr);
+  EXPECT_TRUE(p.window.FindOrbConfigWindow()->IsWindowVisible());
+  EXPECT_EQ(p.window.FindOrbConfigWindow()->Config().mode, 100);  // a new window
 }
 
 TEST(MainMenuCommandsUiTest, ClearListMessagesEmptyTheSet) {

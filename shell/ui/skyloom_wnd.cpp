@@ -40,6 +40,7 @@
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
+#include "orbits/ui/find_orb_config_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_color.h"
@@ -103,6 +104,7 @@ const std::set<int>& BuiltCommands() {
       32864,                                     // Star Catalog
       32928,                                     // Tracker settings
       33191,                                     // ObsCodes
+      32865,                                     // Find_Orb
       33171,                                     // Report Parameters
       32866,                                     // Observatory
       32915,                                     // About
@@ -197,8 +199,12 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
-  // No Find_Orb configuration yet: its copy button asks for the path.
-  AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, {}); });
+  AddCommandHandler(33191, [this] {
+    FindOrbConfig findOrb;
+    LoadFindOrbConfig(findOrb, nullptr, false);
+    OpenObsCodes(obsCodes_, this, findOrb.Executable());
+  });
+  AddCommandHandler(32865, [this] { OpenFindOrbConfig(findOrbConfig_, this); });
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });

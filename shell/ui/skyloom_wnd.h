@@ -29,6 +29,7 @@ class CCheckUpdatesDlg;
 class CCalibrateDlg;
 class CLineFixerDlg;
 class CObsCodesDlg;
+class CPathFindOrbDlg;
 class CConfigReportDlg;
 class CObservatoryDlg;
 class CResizeImagesDlg;
@@ -179,6 +180,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CCalibrateDlg* Calibrate() const { return calibrate_.get(); }
   CLineFixerDlg* LineFixer() const { return lineFixer_.get(); }
   CObsCodesDlg* ObsCodes() const { return obsCodes_.get(); }
+  CPathFindOrbDlg* FindOrbConfigWindow() const { return findOrbConfig_.get(); }
   CConfigReportDlg* ReportParameters() const { return configReport_.get(); }
   CObservatoryDlg* Observatories() const { return observatories_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
@@ -259,6 +261,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CCalibrateDlg> calibrate_;
   std::unique_ptr<CLineFixerDlg> lineFixer_;
   std::unique_ptr<CObsCodesDlg> obsCodes_;
+  std::unique_ptr<CPathFindOrbDlg> findOrbConfig_;
   std::unique_ptr<CConfigReportDlg> configReport_;
   std::unique_ptr<CObservatoryDlg> observatories_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;

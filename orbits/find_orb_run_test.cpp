@@ -1,0 +1,91 @@
+#include "orbits/find_orb_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "orbits/find_orb_config.h"
+#include "tests/find_orb_standin.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(FindOrbRunTest, CommandLinesOfTheTasks) {
+  const std::string folder = "/data/findorb_thread_101";
+  const struct {
+    FindOrbTask task;
+    int mode;
+    Args args;
+    int limitMs;
+  } cases[] = {
+      {FindOrbTask::kVersionQuery, 101, {"500", "0", "1", "V"}, platform::kNoTimeout},
+      {FindOrbTask::kVersionQuery, 102, {"zobs.txt", "100"}, platform::kNoTimeout},
+      {FindOrbTask::kElements, 101, {"400", "0", "1", folder}, 20000},
+      {FindOrbTask::kElements, 102, {"zobs.txt", "102"}, 20000},
+      {FindOrbTask::kResiduals, 101, {"600", "0", "1", folder}, 60000},
+      {FindOrbTask::kResiduals, 102, {"zobs.txt", "102"}, 60000},
+      {FindOrbTask::kPositions, 102, {"zobs.txt", "105"}, 180000},
+      {FindOrbTask::kViewerEphemeris, 102, {"zobs.txt", "106"}, 180000},
+      {FindOrbTask::kInteractive, 102, {"zobs.txt"}, platform::kNoTimeout},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.task) * 1000 + c.mode);
+    const FindOrbRun run = MakeFindOrbRun(c.task, c.mode, "/opt/fo/find_o64_modified", folder);
+    EXPECT_EQ(run.executable, folder + "/find_o64_modified");
+    EXPECT_EQ(run.folder, folder);
+    EXPECT_EQ(run.args, c.args);
+    EXPECT_EQ(run.limitMs, c.limitMs);
+  }
+}
+
+struct StandinRun {
+  StandinRun() {
+    run.executable = varnu::test::InstallFindOrbStandin(folder.path(), "find_o64", 131075).string();
+    run.folder = folder.str();
+    run.args = {"zobs.txt", "102"};
+  }
+  varnu::test::TempDir folder;
+  FindOrbRun run;
+};
+
+TEST(FindOrbRunTest, ExitCodesAndOutput) {
+  for (int code : {0, 3, 17}) {
+    StandinRun s;
+    std::ofstream(s.folder.path() / "standin_exit.txt") << code;
+    s.run.limitMs = 60000;
+    const FindOrbRunResult r = RunFindOrb(s.run);
+    EXPECT_TRUE(r.started);
+    EXPECT_FALSE(r.overran);
+    EXPECT_EQ(r.exitCode, code);
+    EXPECT_TRUE(r.OutputsReadable());
+    std::ifstream args(s.folder.path() / "standin_args.txt");
+    std::string cwd;
+    std::getline(args, cwd);
+    EXPECT_EQ(cwd, s.folder.str());
+  }
+}
+
+TEST(FindOrbRunTest, OverrunEndsWithExitCodeOneAndNoOutput) {
+  StandinRun s;
+  std::ofstream(s.folder.path() / "standin_hang");
+  s.run.limitMs = 300;
+  const FindOrbRunResult r = RunFindOrb(s.run);
+  EXPECT_TRUE(r.started);
+  EXPECT_TRUE(r.overran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "");
+  EXPECT_FALSE(r.OutputsReadable());
+}
+
+TEST(FindOrbRunTest, MissingExecutableDoesNotStart) {
+  varnu::test::TempDir folder;
+  const FindOrbRunResult r =
+      RunFindOrb({(folder.path() / "gone").string(), {}, folder.str(), 1000});
+  EXPECT_FALSE(r.started);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(r.OutputsReadable());
+}
+
+}  // namespace
