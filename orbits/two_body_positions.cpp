@@ -1,0 +1,92 @@
+#include "orbits/two_body_positions.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "foundation/positional_astronomy.h"
+#include "foundation/sun_position.h"
+#include "foundation/time_conversions.h"
+
+std::optional<TwoBodyInstant> TwoBodyInstantAt(std::int64_t seconds) {
+  const std::tm* utc = TimeToCalendarUtc(&seconds);
+  if (!utc) return std::nullopt;
+  TwoBodyInstant out;
+  out.date = {utc->tm_year + 1900, utc->tm_mon + 1, utc->tm_mday,
+              utc->tm_hour + utc->tm_min / 60.0 + utc->tm_sec / 3600.0};
+  SolarPositionData spa =
+      FixedSolarInputs(out.date.year, out.date.month, out.date.day, out.date.hour);
+  if (CalculateSolarPosition(spa) != 0) return std::nullopt;
+  out.sunDistance = spa.earthRadius;
+  out.sunLongitude = spa.geocentricLongitude;
+  return out;
+}
+
+void ComputeTwoBodyPositions(std::span<OrbitRecord> records, double midTime,
+                             const std::atomic<bool>* cancel) {
+  const auto t1 = static_cast<std::int64_t>(midTime);
+  const std::optional<TwoBodyInstant> a = TwoBodyInstantAt(t1);
+  const std::optional<TwoBodyInstant> b = TwoBodyInstantAt(t1 + 3600);
+  for (OrbitRecord& r : records) {
+    if (cancel && cancel->load()) return;
+    if (!a || !b) {
+      r.positionValid = false;
+      continue;
+    }
+    const OrbitRecordPosition p = r.ComputePosition(a->date, a->sunDistance, a->sunLongitude);
+    r.positionValid = p.found;
+    if (!p.found) continue;
+    r.computedRa = p.ra;
+    r.computedDec = p.dec;
+    r.computedMagnitude = p.magnitude;
+    r.computedDistance = 0.0;
+    const OrbitRecordPosition later = r.ComputePosition(b->date, b->sunDistance, b->sunLongitude);
+    const SkyMotion motion = MotionRateAndPA(p.ra, p.dec, later.ra, later.dec, 3600.0);
+    r.computedSpeed = motion.rate;
+    r.computedAngle = motion.positionAngle;
+  }
+}
+
+CandidateRadii CandidateSearchRadii(std::optional<double> diagonalArcmin, double searchMargin,
+                                    bool largerCometWindow) {
+  CandidateRadii radii;
+  if (!diagonalArcmin) return radii;
+  const double half = *diagonalArcmin / 60.0 * 0.5;
+  radii.asteroid = half + searchMargin;
+  radii.comet = half + 20.0 + (largerCometWindow ? 40.0 : 0.0);
+  return radii;
+}
+
+bool IsAncientCometName(std::string_view name) {
+  if (name.size() < 2 || name[1] != '/') return false;
+  if (name[0] != 'C' && name[0] != 'D' && name[0] != 'P') return false;
+  if (name.size() < 3 || name[2] == '-' || name[2] == ' ') return true;
+  int year = 0;
+  for (std::size_t i = 2; i < 6 && i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) break;
+    year = year * 10 + (name[i] - '0');
+  }
+  return year < 2011;
+}
+
+std::vector<const OrbitRecord*> SelectCandidates(std::span<const OrbitRecord> records,
+                                                 double centreRa, double centreDec,
+                                                 const CandidateRadii& radii) {
+  std::vector<const OrbitRecord*> out;
+  for (const OrbitRecord& r : records) {
+    if (IsAncientCometName(r.name)) continue;
+    const bool comet = r.elementType == kElementsComet;
+    if (comet && r.eccentricity > 0.9) {
+      out.push_back(&r);
+      continue;
+    }
+    if (!r.positionValid) continue;
+    if (r.elementType == kElementsVariant) {
+      out.push_back(&r);
+      continue;
+    }
+    const double degrees =
+        AngularSeparationArcsec(r.computedRa, r.computedDec, centreRa, centreDec) / 3600.0;
+    if (degrees <= (comet ? radii.comet : radii.asteroid)) out.push_back(&r);
+  }
+  return out;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The first stage of the known-object positions: every record placed at the set's mid time with
+// its two-body elements, its motion over one hour, and the records near the field.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "foundation/orbit_record.h"
+
+// The UT date of whole seconds and the Sun (Earth radius vector, AU; geocentric longitude,
+// degrees) at that instant; nothing outside the solar algorithm's range.
+struct TwoBodyInstant {
+  OrbitDate date;
+  double sunDistance = 0.0;
+  double sunLongitude = 0.0;
+};
+std::optional<TwoBodyInstant> TwoBodyInstantAt(std::int64_t seconds);
+
+// Positions at midTime (seconds since 1970, cut to whole seconds) and the speed and position
+// angle from there to one hour later. A record that gets no position has its flag cleared.
+// Stops early when cancel is set.
+void ComputeTwoBodyPositions(std::span<OrbitRecord> records, double midTime,
+                             const std::atomic<bool>* cancel = nullptr);
+
+// Degrees around the field centre.
+struct CandidateRadii {
+  double asteroid = 30.0;
+  double comet = 30.0;
+};
+// diagonalArcmin: the field's diagonal, when the field size is known.
+CandidateRadii CandidateSearchRadii(std::optional<double> diagonalArcmin, double searchMargin,
+                                    bool largerCometWindow);
+
+// C/, D/ or P/ designations before 2011 or without a year: never candidates.
+bool IsAncientCometName(std::string_view name);
+
+// The records near the field centre (degrees), in list order.
+std::vector<const OrbitRecord*> SelectCandidates(std::span<const OrbitRecord> records,
+                                                 double centreRa, double centreDec,
+                                                 const CandidateRadii& radii);

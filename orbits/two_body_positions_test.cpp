@@ -1,0 +1,109 @@
+#include "orbits/two_body_positions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/time_conversions.h"
+#include "orbits/mpcorb_line.h"
+
+namespace {
+
+// (1) Ceres in the MPCORB.DAT columns, epoch 2023-09-13.
+const char* const kCeres =
+    "00001    3.34  0.15 K239D  60.07966   73.42179   80.25496   10.58688  0.0789126  0.21429641   "
+    "2.7656218  0 E2023-Q71  7330 123 1801-2023 0.65 M-v 30k MPCLINUX   0000      (1) Ceres      "
+    "           20230913";
+
+OrbitRecord Placed(const char* name, int kind, double ra, double dec, bool valid = true,
+                   double e = 0.1) {
+  OrbitRecord r;
+  r.name = name;
+  r.elementType = kind;
+  r.computedRa = ra;
+  r.computedDec = dec;
+  r.positionValid = valid;
+  r.eccentricity = e;
+  return r;
+}
+
+TEST(TwoBodyPositionsTest, OldCometDesignationsAreNeverCandidates) {
+  const struct {
+    const char* name;
+    bool ancient;
+  } cases[] = {{"C/2005 L3", true},  {"P/2010 A2", true},  {"D/1993 F2", true},
+               {"C/-146 P1", true},  {"C/ ", true},        {"C/2011 L4", false},
+               {"C/2023 A3", false}, {"X/2005 L3", false}, {"2005 LC", false},
+               {"C", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsAncientCometName(c.name), c.ancient) << c.name;
+}
+
+TEST(TwoBodyPositionsTest, SearchRadiiFromTheFieldDiagonal) {
+  const struct {
+    std::optional<double> diagonal;
+    bool larger;
+    double asteroid, comet;
+  } cases[] = {{std::nullopt, false, 30, 30},
+               {std::nullopt, true, 30, 30},
+               {60.0, false, 2.0, 20.5},
+               {60.0, true, 2.0, 60.5}};
+  for (const auto& c : cases) {
+    const CandidateRadii r = CandidateSearchRadii(c.diagonal, 1.5, c.larger);
+    EXPECT_DOUBLE_EQ(r.asteroid, c.asteroid);
+    EXPECT_DOUBLE_EQ(r.comet, c.comet);
+  }
+}
+
+TEST(TwoBodyPositionsTest, CandidatesByTheRulesInTheirOrder) {
+  const std::vector<OrbitRecord> records = {
+      Placed("C/2005 L3", kElementsComet, 100.0, 10.0),                // ancient, in the field
+      Placed("C/2023 A3", kElementsComet, 280.0, -60.0, false, 0.95),  // e > 0.9: anywhere
+      Placed("near", kElementsMpcorb, 101.0, 10.0),                    // 1 degree
+      Placed("no position", kElementsMpcorb, 100.0, 10.0, false),      //
+      Placed("variant", kElementsVariant, 250.0, 40.0),                // no distance test
+      Placed("far asteroid", kElementsMpcorb, 100.0, 13.0),            // 3 degrees
+      Placed("comet at 15", kElementsComet, 100.0, 25.0),              // inside the comet radius
+      Placed("custom near", kElementsCustom, 100.0, 11.5),             // 1.5 degrees
+  };
+  const CandidateRadii radii = CandidateSearchRadii(60.0, 1.5, false);  // 2.0 and 20.5
+  std::vector<std::string> names;
+  for (const OrbitRecord* r : SelectCandidates(records, 100.0, 10.0, radii))
+    names.push_back(r->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"C/2023 A3", "near", "variant", "comet at 15",
+                                             "custom near"}));
+  // With an unknown field size both radii are 30 degrees.
+  EXPECT_EQ(SelectCandidates(records, 100.0, 10.0, CandidateSearchRadii({}, 1.5, false)).size(),
+            6u);
+}
+
+TEST(TwoBodyPositionsTest, PositionsAndTheirHourlyMotion) {
+  std::optional<OrbitRecord> ceres = ParseMpcorbRecord(kCeres, kElementsMpcorb);
+  ASSERT_TRUE(ceres);
+  OrbitRecord neocp = *ceres;
+  neocp.elementType = kElementsNeocp;  // no position for these
+  std::vector<OrbitRecord> records = {*ceres, neocp, *ceres};
+  const double mid = static_cast<double>(MakeTime64Utc(2023, 10, 13, 0, 0, 0)) + 0.75;
+
+  std::atomic<bool> cancel{true};
+  ComputeTwoBodyPositions(records, mid, &cancel);
+  EXPECT_FALSE(records[0].positionValid);  // stopped before the first
+
+  ComputeTwoBodyPositions(records, mid);
+  ASSERT_TRUE(records[0].positionValid);
+  EXPECT_FALSE(records[1].positionValid);
+  EXPECT_EQ(records[2].computedRa, records[0].computedRa);
+  // Ceres a month before its opposition: a few tenths of an arcsecond per minute.
+  EXPECT_GT(records[0].computedSpeed, 0.05);
+  EXPECT_LT(records[0].computedSpeed, 1.5);
+  EXPECT_GE(records[0].computedAngle, 0.0);
+  EXPECT_LT(records[0].computedAngle, 360.0);
+  EXPECT_EQ(records[0].computedDistance, 0.0);
+
+  // Whole seconds: the fraction of the mid time does not move the position.
+  std::vector<OrbitRecord> whole = {*ceres};
+  ComputeTwoBodyPositions(whole, mid - 0.75);
+  EXPECT_EQ(whole[0].computedRa, records[0].computedRa);
+}
+
+}  // namespace
