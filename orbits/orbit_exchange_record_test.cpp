@@ -4,19 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "tests/test_support.h"
 
 namespace {
 
-template <typename T>
-void Put(OrbitExchangeBytes& b, std::size_t offset, T value) {
-  std::memcpy(b.data() + offset, &value, sizeof value);
-}
-
-void PutText(OrbitExchangeBytes& b, std::size_t offset, const char* text) {
-  std::memcpy(b.data() + offset, text, std::strlen(text));
-}
+using varnu::test::Put;
+using varnu::test::PutText;
 
 // A record whose every field holds a distinct value, and the bytes at the published offsets.
 struct Sample {
@@ -60,13 +55,14 @@ struct Sample {
     for (std::size_t i = 0; i < 22; ++i) *doubles[i] = 1.5 + static_cast<double>(i);
     record.elementType = kElementsCustom;
   }
-  OrbitExchangeBytes bytes{};
+  std::vector<unsigned char> bytes = std::vector<unsigned char>(312, 0);
   OrbitExchangeRecord record;
 };
 
 TEST(OrbitExchangeRecordTest, DecodesEveryFieldAtItsOffset) {
   const Sample s;
-  const OrbitExchangeRecord r = DecodeExchangeRecord(s.bytes);
+  const OrbitExchangeRecord r =
+      DecodeExchangeRecord(std::span<const unsigned char, 312>(s.bytes.data(), 312));
   EXPECT_EQ(r.packedDesignation, "K24A01B");
   EXPECT_EQ(r.numberText, "(433)");
   EXPECT_EQ(r.name, "Eros");
@@ -110,7 +106,8 @@ TEST(OrbitExchangeRecordTest, DecodesEveryFieldAtItsOffset) {
 
 TEST(OrbitExchangeRecordTest, EncodesTheSameBytesWithZeroPaddingAndReserve) {
   const Sample s;
-  EXPECT_EQ(EncodeExchangeRecord(s.record), s.bytes);
+  const OrbitExchangeBytes encoded = EncodeExchangeRecord(s.record);
+  EXPECT_EQ(std::vector<unsigned char>(encoded.begin(), encoded.end()), s.bytes);
 }
 
 TEST(OrbitExchangeRecordTest, TextsAreCutToTheirFieldLessTheNul) {
