@@ -1,0 +1,136 @@
+#include "orbits/element_download.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "astrometry/plate_solve_service.h"
+#include "foundation/http_failure_text.h"
+#include "foundation/orbit_record.h"
+#include "foundation/printf_text.h"
+#include "foundation/service_hosts.h"
+#include "orbits/comet_elements_line.h"
+#include "platform/http.h"
+#include "platform/message_box.h"
+
+namespace http = platform::http;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kBlockBytes = 16384;
+
+const ElementDownloadSpec kAsteroidSpec{
+    "MPCORB::DownloadMPCORB: Expected 'Orbital Elements' dialog to be open",
+    true,
+    "iau/MPCORB/MPCORB.DAT.gz",
+    "application/x-gzip",
+    "/MPCORB.DAT.gz",
+    "MPCORB.DAT.gz downloaded OK"};
+
+const ElementDownloadSpec kCometSpec{
+    "ElementsComet::DownloadElementsComet: Expected 'Orbital Elements' dialog to be open",
+    false,
+    "iau/Ephemerides/Comets/Soft00Cmt.txt",
+    "application/octet-stream",
+    "/ELEMENTS.COMET",
+    "ELEMENTS.COMET downloaded OK"};
+
+std::string ReadHead(const fs::path& path, std::size_t bytes) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(bytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(bytes));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+// A gzip stream, or a text with at least one comet line.
+bool LooksRight(ElementFile file, const fs::path& path) {
+  if (file == ElementFile::kAsteroids) return ReadHead(path, 2) == "\x1f\x8b";
+  std::ifstream in(path, std::ios::binary);
+  std::vector<OrbitRecord> parsed;
+  for (std::string line; parsed.empty() && std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ParseCometElementsLine(line, parsed);
+  }
+  return !parsed.empty();
+}
+
+bool Fetch(ElementFile file, const std::string& url, const std::string& host,
+           const std::string& target, const ElementDownloadReport& report) {
+  const ElementDownloadSpec& spec = ElementDownloadSpecOf(file);
+  const fs::path received = target + ".download";
+  std::int64_t logged = 0;
+  http::Request request{.method = spec.post ? http::Method::kPost : http::Method::kGet,
+                        .url = url,
+                        .contentType = std::string(spec.contentType)};
+  if (!spec.post) request.headers.push_back({"Content-Type", std::string(spec.contentType)});
+  request.progress = [&](const http::Transfer& t) {
+    if (t.downloaded / kBlockBytes == logged / kBlockBytes) return;
+    logged = t.downloaded;
+    report.log(ReceivedText(t.downloaded, t.downloadTotal));
+  };
+  const http::Result result = http::FetchToFile(request, received);
+  if (!result.ok()) {
+    report.log(HttpFailureText(result, host, target));
+    return false;
+  }
+  if (result.received != logged)
+    report.log(ReceivedText(result.received, result.head.contentLength));
+  std::error_code error;
+  if (!LooksRight(file, received)) {
+    report.log(PrintfText("'%s' received from '%s' is no element file; the old file is kept",
+                          std::string(spec.target.substr(1)).c_str(), host.c_str()));
+  } else if (fs::rename(received, target, error); error) {
+    report.log(PrintfText("Could not open '%s' for writing", target.c_str()));
+  } else {
+    return true;
+  }
+  fs::remove(received, error);
+  return false;
+}
+
+}  // namespace
+
+const ElementDownloadSpec& ElementDownloadSpecOf(ElementFile file) {
+  return file == ElementFile::kAsteroids ? kAsteroidSpec : kCometSpec;
+}
+
+std::string ElementServer(ElementFile file) {
+  const ServiceHosts hosts = LoadServiceHosts();
+  return file == ElementFile::kAsteroids ? hosts.minorPlanetCenter : hosts.minorPlanetCenterComets;
+}
+
+std::string ReceivedText(std::int64_t bytes, std::int64_t contentLength) {
+  const double percent =
+      contentLength > 0 ? 100.0 * static_cast<double>(bytes) / static_cast<double>(contentLength)
+                        : 0.0;
+  return PrintfText("Received %i KB...%.3f%%", static_cast<int>(bytes / 1024), percent);
+}
+
+bool DownloadElementFile(ElementFile file, std::string_view server, std::string_view dataFolder,
+                         const ElementDownloadReport& report) {
+  const ElementDownloadSpec& spec = ElementDownloadSpecOf(file);
+  if (!report.windowOpen) {
+    platform::MessageBox(report.owner, spec.windowMissing, "Error");
+    return false;
+  }
+  report.log("Beginning download...");
+  const std::string url = std::string(server) + "/" + std::string(spec.path);
+  const std::optional<http::UrlParts> parts = http::ParseUrl(url);
+  const std::string host = parts ? parts->host : std::string(server);
+  const bool allowed = parts && (parts->scheme == "https" ||
+                                 (parts->scheme == "http" && IsLoopbackHost(parts->host)));
+  if (!allowed) {
+    report.log(PrintfText("Unable to establish a connection with '%s'", host.c_str()));
+    return false;
+  }
+  const std::string target = std::string(dataFolder) + std::string(spec.target);
+  if (!Fetch(file, url, host, target, report)) return false;
+  report.log(std::string(spec.successText));
+  return true;
+}

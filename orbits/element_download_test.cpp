@@ -1,0 +1,215 @@
+#include "orbits/element_download.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "orbits/comet_elements_test_lines.h"
+#include "tests/loopback_server.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using varnu::test::Loopback;
+using varnu::test::MessageBoxRecorder;
+using varnu::test::ReadFileBytes;
+using varnu::test::TempDir;
+using varnu::test::WriteFileBytes;
+
+enum class Answer { kGood, kNotFound, kTruncated, kForeign };
+
+// An empty gzip stream: header, one empty final block, CRC and size 0.
+const std::string kEmptyGzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\0\0\0\0\0\0\0\0",
+                             20);
+
+std::string GoodBody(ElementFile file) {
+  if (file == ElementFile::kAsteroids) return kEmptyGzip;
+  return "Num  Name\n" + comet_line_test::Line("22.7311", "20000101", "1P/Halley") + "\n";
+}
+
+std::vector<unsigned char> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+struct Seen {
+  std::string method, path, contentType;
+};
+
+class ElementServer {
+ public:
+  ElementServer() {
+    for (const char* path :
+         {"/iau/MPCORB/MPCORB.DAT.gz", "/iau/Ephemerides/Comets/Soft00Cmt.txt"}) {
+      const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        Respond(req, res);
+      };
+      loop_.server().Get(path, handler);
+      loop_.server().Post(path, handler);
+    }
+    loop_.Start();
+  }
+  std::string Server() const { return loop_.Url(""); }
+  void Set(Answer answer, std::string body) {
+    std::lock_guard lock(mutex_);
+    answer_ = answer;
+    body_ = std::move(body);
+  }
+  std::vector<Seen> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  void Respond(const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex_);
+    seen_.push_back({req.method, req.path, req.get_header_value("Content-Type")});
+    switch (answer_) {
+      case Answer::kNotFound:
+        res.status = 404;
+        res.set_content("missing", "text/plain");
+        return;
+      case Answer::kTruncated:
+        res.set_content_provider(body_.size() * 2, "application/octet-stream",
+                                 [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                   if (offset >= body_.size()) return false;  // drops the line
+                                   sink.write(body_.data(), body_.size());
+                                   return true;
+                                 });
+        return;
+      default:
+        res.set_content(body_, "application/octet-stream");
+    }
+  }
+
+  Answer answer_ = Answer::kGood;
+  std::string body_;
+  std::mutex mutex_;
+  std::vector<Seen> seen_;
+  Loopback<> loop_;
+};
+
+struct Outcome {
+  bool ok;
+  std::vector<std::string> log;
+};
+
+Outcome Download(ElementFile file, const std::string& server, const TempDir& dir,
+                 bool windowOpen = true) {
+  Outcome run;
+  const ElementDownloadReport report{
+      {}, windowOpen, [&run](std::string text) { run.log.push_back(std::move(text)); }};
+  run.ok = DownloadElementFile(file, server, dir.str(), report);
+  return run;
+}
+
+bool Logged(const Outcome& run, const std::string& text) {
+  return std::find(run.log.begin(), run.log.end(), text) != run.log.end();
+}
+
+TEST(ElementDownloadTest, EachFileHasItsRequestTargetAndText) {
+  const struct {
+    ElementFile file;
+    const char* method;
+    const char* path;
+    const char* contentType;
+    const char* target;
+    const char* success;
+  } cases[] = {
+      {ElementFile::kAsteroids, "POST", "/iau/MPCORB/MPCORB.DAT.gz", "application/x-gzip",
+       "MPCORB.DAT.gz", "MPCORB.DAT.gz downloaded OK"},
+      {ElementFile::kComets, "GET", "/iau/Ephemerides/Comets/Soft00Cmt.txt",
+       "application/octet-stream", "ELEMENTS.COMET", "ELEMENTS.COMET downloaded OK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    ElementServer server;
+    TempDir dir;
+    WriteFileBytes(dir.path() / c.target, Bytes("old"));
+    server.Set(Answer::kGood, GoodBody(c.file));
+    const Outcome run = Download(c.file, server.Server(), dir);
+    EXPECT_TRUE(run.ok);
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(run.log.front(), "Beginning download...");
+    EXPECT_EQ(run.log.back(), c.success);
+    ASSERT_EQ(server.seen().size(), 1u);
+    EXPECT_EQ(server.seen()[0].method, c.method);
+    EXPECT_EQ(server.seen()[0].path, c.path);
+    EXPECT_EQ(server.seen()[0].contentType, c.contentType);
+    EXPECT_EQ(ReadFileBytes(dir.path() / c.target), Bytes(GoodBody(c.file)));
+    EXPECT_FALSE(fs::exists(dir.path() / (std::string(c.target) + ".download")));
+  }
+}
+
+TEST(ElementDownloadTest, AFailedAnswerKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    ElementFile file;
+    Answer answer;
+    std::string body;
+    std::string logged;  // empty: only checked to fail
+  } cases[] = {
+      {"asteroids 404", ElementFile::kAsteroids, Answer::kNotFound, "",
+       "HTTP response '404' returned for '127.0.0.1' (response should be 200)"},
+      {"comets 404", ElementFile::kComets, Answer::kNotFound, "",
+       "HTTP response '404' returned for '127.0.0.1' (response should be 200)"},
+      {"comets truncated", ElementFile::kComets, Answer::kTruncated, GoodBody(ElementFile::kComets),
+       ""},
+      {"asteroids truncated", ElementFile::kAsteroids, Answer::kTruncated, kEmptyGzip, ""},
+      {"comets without elements", ElementFile::kComets, Answer::kGood, "<html>busy</html>\n",
+       "'ELEMENTS.COMET' received from '127.0.0.1' is no element file; the old file is kept"},
+      {"asteroids not gzip", ElementFile::kAsteroids, Answer::kGood, "<html>busy</html>\n",
+       "'MPCORB.DAT.gz' received from '127.0.0.1' is no element file; the old file is kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ElementServer server;
+    TempDir dir;
+    const std::string target(ElementDownloadSpecOf(c.file).target.substr(1));
+    WriteFileBytes(dir.path() / target, Bytes("old"));
+    server.Set(c.answer, c.body);
+    const Outcome run = Download(c.file, server.Server(), dir);
+    EXPECT_FALSE(run.ok);
+    EXPECT_FALSE(Logged(run, std::string(ElementDownloadSpecOf(c.file).successText)));
+    if (!c.logged.empty()) {
+      EXPECT_TRUE(Logged(run, c.logged)) << run.log.back();
+    }
+    EXPECT_EQ(ReadFileBytes(dir.path() / target), Bytes("old"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
+}
+
+TEST(ElementDownloadTest, RefusedWithoutTheWindowOrOverPlainHttp) {
+  ElementServer server;
+  TempDir dir;
+  server.Set(Answer::kGood, GoodBody(ElementFile::kComets));
+  MessageBoxRecorder boxes;
+  const Outcome closed = Download(ElementFile::kComets, server.Server(), dir, false);
+  EXPECT_FALSE(closed.ok);
+  EXPECT_TRUE(closed.log.empty());
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "ElementsComet::DownloadElementsComet: Expected 'Orbital Elements' dialog to be open");
+
+  const Outcome plain = Download(ElementFile::kComets, "http://192.0.2.1", dir);
+  EXPECT_FALSE(plain.ok);
+  EXPECT_EQ(plain.log.back(), "Unable to establish a connection with '192.0.2.1'");
+  EXPECT_TRUE(server.seen().empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "ELEMENTS.COMET"));
+}
+
+TEST(ElementDownloadTest, ProgressLineShowsKilobytesAndPercent) {
+  const struct {
+    std::int64_t bytes, length;
+    const char* text;
+  } cases[] = {
+      {16384, 65536, "Received 16 KB...25.000%"},
+      {32768, 98304, "Received 32 KB...33.333%"},
+      {5000, -1, "Received 4 KB...0.000%"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReceivedText(c.bytes, c.length), c.text);
+}
+
+}  // namespace
