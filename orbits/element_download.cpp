@@ -11,11 +11,13 @@
 #include "astrometry/plate_solve_service.h"
 #include "foundation/http_failure_text.h"
 #include "foundation/orbit_record.h"
+#include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
 #include "orbits/comet_elements_line.h"
 #include "platform/http.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 
 namespace http = platform::http;
 namespace fs = std::filesystem;
@@ -94,6 +96,28 @@ bool Fetch(ElementFile file, const std::string& url, const std::string& host,
   return false;
 }
 
+// The log line of a finished helper run, and whether it succeeded.
+std::pair<std::string_view, bool> HelperOutcome(const platform::ProcessResult& run) {
+  if (!run.started || run.timedOut) return {"varnu_unzip.exe exceeded timeout", false};
+  if (run.exitCode < 0) return {"Unexpected error from gunzip (ended by a signal)", false};
+  switch (run.exitCode) {
+    case 1:
+      return {"Unexpected error from gunzip (insufficient arguments)", false};
+    case 2:
+      return {
+          "Unable to open input file; please ensure that the MPCORB.DAT.gz file has been "
+          "downloaded",
+          false};
+    case 3:
+      return {
+          "Unable to open output file; check that the path is valid and not in use by "
+          "another process",
+          false};
+    default:
+      return {"Extraction OK", true};
+  }
+}
+
 }  // namespace
 
 const ElementDownloadSpec& ElementDownloadSpecOf(ElementFile file) {
@@ -133,4 +157,31 @@ bool DownloadElementFile(ElementFile file, std::string_view server, std::string_
   if (!Fetch(file, url, host, target, report)) return false;
   report.log(std::string(spec.successText));
   return true;
+}
+
+bool ExtractMpcorb(std::string_view dataFolder, const ElementDownloadReport& report,
+                   const MpcorbExtraction& extraction) {
+  if (!report.windowOpen) {
+    platform::MessageBox(report.owner, "MPCORB::ExtractGZIP: Expected MPCORB dialog to be open",
+                         "Error");
+    return false;
+  }
+  report.log("Beginning extraction...");
+  const std::string folder =
+      extraction.helperFolder.empty() ? GetExeFolder() + "/000_misc" : extraction.helperFolder;
+  const std::string helper = folder + "/varnu_unzip";
+  const std::string packed = std::string(dataFolder) + "/MPCORB.DAT.gz";
+  if (!FileExists(helper)) {
+    report.log("varnu_unzip.exe not found");
+    return false;
+  }
+  if (!FileExists(packed)) {
+    report.log("MPCORB.DAT.gz not found; cannot extract.");
+    return false;
+  }
+  const std::vector<std::string> args{packed, std::string(dataFolder) + "/MPCORB.DAT"};
+  const auto [text, ok] =
+      HelperOutcome(platform::RunProcess(helper, args, {}, extraction.timeoutMs));
+  report.log(std::string(text));
+  return ok;
 }

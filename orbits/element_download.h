@@ -40,3 +40,14 @@ bool DownloadElementFile(ElementFile file, std::string_view server, std::string_
 
 // The line logged after each received block; a missing length shows 0 %.
 std::string ReceivedText(std::int64_t bytes, std::int64_t contentLength);
+
+struct MpcorbExtraction {
+  std::string helperFolder;  // empty: GetExeFolder() + "/000_misc"
+  int timeoutMs = 60000;     // a helper running longer is killed
+};
+
+// Unpacks MPCORB.DAT.gz into MPCORB.DAT in dataFolder with varnu_unzip; false after a logged
+// failure, or after the box when the window is not open. The helper keeps an old MPCORB.DAT
+// when it fails.
+bool ExtractMpcorb(std::string_view dataFolder, const ElementDownloadReport& report,
+                   const MpcorbExtraction& extraction = {});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orbits/comet_elements_test_lines.h"
+#include "platform/process.h"
 #include "tests/loopback_server.h"
 #include "tests/test_support.h"
 
@@ -210,6 +211,88 @@ TEST(ElementDownloadTest, ProgressLineShowsKilobytesAndPercent) {
       {5000, -1, "Received 4 KB...0.000%"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReceivedText(c.bytes, c.length), c.text);
+}
+
+const std::string kHelperFolder = VARNU_TEST_BIN_DIR "/bin/000_misc";
+
+void WriteStandIn(const fs::path& path, const std::string& body) {
+  WriteFileBytes(path, Bytes("#!/bin/sh\n" + body + "\n"));
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+Outcome Extract(const TempDir& data, const std::string& helperFolder, int timeoutMs = 60000) {
+  Outcome run;
+  const ElementDownloadReport report{
+      {}, true, [&run](std::string text) { run.log.push_back(std::move(text)); }};
+  run.ok = ExtractMpcorb(data.str(), report, {helperFolder, timeoutMs});
+  return run;
+}
+
+TEST(ElementDownloadTest, ExtractionByHelperExitCode) {
+  const struct {
+    const char* body;
+    bool ok;
+    const char* text;
+  } cases[] = {
+      {"printf '%s|%s' \"$1\" \"$2\" > \"$2\"; exit 0", true, "Extraction OK"},
+      {"exit 4", true, "Extraction OK"},
+      {"exit 1", false, "Unexpected error from gunzip (insufficient arguments)"},
+      {"exit 2", false,
+       "Unable to open input file; please ensure that the MPCORB.DAT.gz file has been "
+       "downloaded"},
+      {"exit 3", false,
+       "Unable to open output file; check that the path is valid and not in use by another "
+       "process"},
+      {"kill -9 $$", false, "Unexpected error from gunzip (ended by a signal)"},
+      {"sleep 30", false, "varnu_unzip.exe exceeded timeout"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    TempDir data, helpers;
+    WriteFileBytes(data.path() / "MPCORB.DAT.gz", Bytes(kEmptyGzip));
+    WriteStandIn(helpers.path() / "varnu_unzip", c.body);
+    const bool hangs = std::string_view(c.body) == "sleep 30";
+    const Outcome run = Extract(data, helpers.str(), hangs ? 300 : 60000);
+    EXPECT_EQ(run.ok, c.ok);
+    EXPECT_EQ(run.log, (std::vector<std::string>{"Beginning extraction...", c.text}));
+  }
+  TempDir data, helpers;
+  WriteFileBytes(data.path() / "MPCORB.DAT.gz", Bytes(kEmptyGzip));
+  WriteStandIn(helpers.path() / "varnu_unzip", "printf '%s|%s' \"$1\" \"$2\" > \"$2\"");
+  ASSERT_TRUE(Extract(data, helpers.str()).ok);
+  EXPECT_EQ(ReadFileBytes(data.path() / "MPCORB.DAT"),
+            Bytes(data.str() + "/MPCORB.DAT.gz|" + data.str() + "/MPCORB.DAT"));
+}
+
+TEST(ElementDownloadTest, ExtractionUnpacksWithTheRealHelper) {
+  TempDir data;
+  const std::string text = "00001    3.34  0.15 K25BL  ...\n00002    4.12  0.15 K25BL  ...\n";
+  WriteFileBytes(data.path() / "plain", Bytes(text));
+  const std::vector<std::string> args{(data.path() / "plain").string(),
+                                      (data.path() / "MPCORB.DAT.gz").string()};
+  ASSERT_EQ(platform::RunProcess(kHelperFolder + "/varnu_zip", args).exitCode, 0);
+  const Outcome run = Extract(data, kHelperFolder);
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(ReadFileBytes(data.path() / "MPCORB.DAT"), Bytes(text));
+}
+
+TEST(ElementDownloadTest, ExtractionRefusals) {
+  TempDir data, helpers;
+  const Outcome noHelper = Extract(data, helpers.str());
+  EXPECT_FALSE(noHelper.ok);
+  EXPECT_EQ(noHelper.log.back(), "varnu_unzip.exe not found");
+  WriteStandIn(helpers.path() / "varnu_unzip", "exit 0");
+  const Outcome noInput = Extract(data, helpers.str());
+  EXPECT_FALSE(noInput.ok);
+  EXPECT_EQ(noInput.log.back(), "MPCORB.DAT.gz not found; cannot extract.");
+
+  MessageBoxRecorder boxes;
+  WriteFileBytes(data.path() / "MPCORB.DAT.gz", Bytes(kEmptyGzip));
+  EXPECT_FALSE(
+      ExtractMpcorb(data.str(), {{}, false, [](std::string) { FAIL(); }}, {helpers.str(), 60000}));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "MPCORB::ExtractGZIP: Expected MPCORB dialog to be open");
+  EXPECT_FALSE(fs::exists(data.path() / "MPCORB.DAT"));
 }
 
 }  // namespace
