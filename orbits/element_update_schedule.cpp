@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 namespace {
 
@@ -46,4 +47,11 @@ bool CheckAutoUpdate(bool reparse, const KnownObjectSettings& settings, std::int
   host.UpdateComets();
   host.UpdateAsteroids();
   return true;
+}
+
+bool CheckAutoUpdateNow(bool reparse, AutoUpdateHost& host) {
+  if (reparse) return false;
+  KnownObjectSettings settings;
+  LoadKnownObjectSettings(settings);
+  return CheckAutoUpdate(false, settings, static_cast<std::int64_t>(std::time(nullptr)), host);
 }

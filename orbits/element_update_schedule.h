@@ -34,3 +34,6 @@ class AutoUpdateHost {
 // Nothing while a reparse is asked for or the update is not due; true when the update ran.
 bool CheckAutoUpdate(bool reparse, const KnownObjectSettings& settings, std::int64_t now,
                      AutoUpdateHost& host);
+
+// The check as the load thread runs it: the saved settings at the present time.
+bool CheckAutoUpdateNow(bool reparse, AutoUpdateHost& host);

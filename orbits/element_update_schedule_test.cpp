@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "orbits/mpcorb.h"
+#include "tests/test_support.h"
+
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,50 @@ TEST(ElementUpdateScheduleTest, OlderDownloadDecidesAndTheUpdateRunsCometsFirst)
     const bool ran_ = CheckAutoUpdate(c.reparse, settings, kNow, host);
     EXPECT_EQ(host.calls, c.calls);
     EXPECT_EQ(ran_, c.calls.size() == ran.size() + (c.windowOpen ? 0 : 1));
+  }
+}
+
+class NoProgress : public ElementLoadProgress {
+ public:
+  bool Exists() const override { return false; }
+  void ShowPercent(int) override {}
+  bool CancelRequested() const override { return false; }
+};
+
+// The saved settings decide at each load, before the files are read.
+TEST(ElementUpdateScheduleTest, SavedScheduleStartsTheUpdateAtTheNextLoad) {
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  const struct {
+    const char* name;
+    std::int32_t schedule;
+    std::int64_t asteroid, comet;
+    bool reparse, updates;
+  } cases[] = {
+      {"never downloaded, 4 hours", 1, 0, 0, false, true},
+      {"never downloaded, Never", 0, 0, 0, false, false},
+      {"downloaded just now", 1, now, now, false, false},
+      {"reparse load", 1, 0, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    varnu::test::ScopedDataDir data;
+    KnownObjectSettings settings;
+    SetDefaultKnownObjectSettings(settings);
+    settings.updateSchedule = c.schedule;
+    settings.lastAsteroidDownload = c.asteroid;
+    settings.lastCometDownload = c.comet;
+    ASSERT_TRUE(SaveKnownObjectSettings(settings));
+
+    FakeHost host(true, true);
+    NoProgress progress;
+    const MPCORB* database = nullptr;
+    ElementLoadSteps steps;
+    steps.checkAutoUpdate = [&] { CheckAutoUpdateNow(database->reparse(), host); };
+    MPCORB db({}, progress, steps);
+    database = &db;
+    ASSERT_TRUE(db.StartLoad(c.reparse));
+    db.WaitForLoad();
+    EXPECT_EQ(host.calls.size(), c.updates ? 3u : 0u);
   }
 }
 
