@@ -39,9 +39,9 @@ struct Seen {
   std::string method, path, contentType;
 };
 
-class ElementServer {
+class FakeMpcServer {
  public:
-  ElementServer() {
+  FakeMpcServer() {
     for (const char* path :
          {"/iau/MPCORB/MPCORB.DAT.gz", "/iau/Ephemerides/Comets/Soft00Cmt.txt"}) {
       const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
@@ -126,7 +126,7 @@ TEST(ElementDownloadTest, EachFileHasItsRequestTargetAndText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
-    ElementServer server;
+    FakeMpcServer server;
     TempDir dir;
     WriteFileBytes(dir.path() / c.target, Bytes("old"));
     server.Set(Answer::kGood, GoodBody(c.file));
@@ -166,7 +166,7 @@ TEST(ElementDownloadTest, AFailedAnswerKeepsTheOldFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ElementServer server;
+    FakeMpcServer server;
     TempDir dir;
     const std::string target(ElementDownloadSpecOf(c.file).target.substr(1));
     WriteFileBytes(dir.path() / target, Bytes("old"));
@@ -183,7 +183,7 @@ TEST(ElementDownloadTest, AFailedAnswerKeepsTheOldFile) {
 }
 
 TEST(ElementDownloadTest, RefusedWithoutTheWindowOrOverPlainHttp) {
-  ElementServer server;
+  FakeMpcServer server;
   TempDir dir;
   server.Set(Answer::kGood, GoodBody(ElementFile::kComets));
   MessageBoxRecorder boxes;
@@ -199,6 +199,17 @@ TEST(ElementDownloadTest, RefusedWithoutTheWindowOrOverPlainHttp) {
   EXPECT_EQ(plain.log.back(), "Unable to establish a connection with '192.0.2.1'");
   EXPECT_TRUE(server.seen().empty());
   EXPECT_FALSE(fs::exists(dir.path() / "ELEMENTS.COMET"));
+}
+
+TEST(ElementDownloadTest, EachFileHasAHostSetting) {
+  varnu::test::ScopedDataDir data;
+  EXPECT_EQ(ElementServer(ElementFile::kAsteroids), "https://www.minorplanetcenter.net");
+  EXPECT_EQ(ElementServer(ElementFile::kComets), "https://minorplanetcenter.net");
+  WriteFileBytes(data.path() / "service_hosts.txt",
+                 Bytes("minor_planet_center=https://a.example\n"
+                       "minor_planet_center_comets = https://b.example # comets\n"));
+  EXPECT_EQ(ElementServer(ElementFile::kAsteroids), "https://a.example");
+  EXPECT_EQ(ElementServer(ElementFile::kComets), "https://b.example");
 }
 
 TEST(ElementDownloadTest, ProgressLineShowsKilobytesAndPercent) {
