@@ -15,6 +15,7 @@
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
 #include "orbits/comet_elements_line.h"
+#include "orbits/known_object_settings.h"
 #include "platform/http.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -184,4 +185,16 @@ bool ExtractMpcorb(std::string_view dataFolder, const ElementDownloadReport& rep
       HelperOutcome(platform::RunProcess(helper, args, {}, extraction.timeoutMs));
   report.log(std::string(text));
   return ok;
+}
+
+void RecordAsteroidDownload(KnownObjectSettings& settings, std::int64_t secondsSince1970) {
+  settings.lastAsteroidDownload = secondsSince1970;
+  SaveKnownObjectSettings(settings);
+}
+
+bool UpdateAsteroidElements(AsteroidUpdateHost& host, bool automatic, std::int64_t now) {
+  if (!host.DownloadMpcorb() || !host.ExtractMpcorb() || !host.DatabaseWindowOpen()) return false;
+  host.AsteroidsDownloaded(now);
+  host.Reload(automatic);
+  return true;
 }

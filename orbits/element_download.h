@@ -4,6 +4,7 @@
 // temporary file that replaces the old file only when it is complete and looks like the file it
 // should be; on any failure the old file stays. Blocks; run it on a worker thread.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,3 +52,25 @@ struct MpcorbExtraction {
 // when it fails.
 bool ExtractMpcorb(std::string_view dataFolder, const ElementDownloadReport& report,
                    const MpcorbExtraction& extraction = {});
+
+// What the asteroid update needs of the database window and the database; called on the
+// download thread, or on the load thread for the automatic update.
+class AsteroidUpdateHost {
+ public:
+  virtual ~AsteroidUpdateHost() = default;
+  virtual bool DatabaseWindowOpen() = 0;
+  virtual bool DownloadMpcorb() = 0;  // DownloadElementFile for the asteroid file
+  virtual bool ExtractMpcorb() = 0;
+  // The window's settings take the time (RecordAsteroidDownload) and its dates are shown again.
+  virtual void AsteroidsDownloaded(std::int64_t secondsSince1970) = 0;
+  // Automatic: a quiet reparsing load on this thread; otherwise a load started with reparse.
+  virtual void Reload(bool automatic) = 0;
+};
+
+struct KnownObjectSettings;
+// Sets the last asteroid download time and saves the settings.
+void RecordAsteroidDownload(KnownObjectSettings& settings, std::int64_t secondsSince1970);
+
+// Download, extraction, the time recorded and the reload; stops quietly at the first failure,
+// leaving the database and the times as they were. True when the reload was asked for.
+bool UpdateAsteroidElements(AsteroidUpdateHost& host, bool automatic, std::int64_t now);

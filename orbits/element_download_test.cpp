@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orbits/comet_elements_test_lines.h"
+#include "orbits/known_object_settings.h"
 #include "platform/process.h"
 #include "tests/loopback_server.h"
 #include "tests/test_support.h"
@@ -304,6 +305,62 @@ TEST(ElementDownloadTest, ExtractionRefusals) {
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "MPCORB::ExtractGZIP: Expected MPCORB dialog to be open");
   EXPECT_FALSE(fs::exists(data.path() / "MPCORB.DAT"));
+}
+
+class FakeAsteroidHost : public AsteroidUpdateHost {
+ public:
+  FakeAsteroidHost(bool downloads, bool extracts, bool open)
+      : downloads_(downloads), extracts_(extracts), open_(open) {}
+  bool DatabaseWindowOpen() override { return open_; }
+  bool DownloadMpcorb() override {
+    calls.push_back("download");
+    return downloads_;
+  }
+  bool ExtractMpcorb() override {
+    calls.push_back("extract");
+    return extracts_;
+  }
+  void AsteroidsDownloaded(std::int64_t seconds) override {
+    calls.push_back("time " + std::to_string(seconds));
+  }
+  void Reload(bool automatic) override { calls.push_back(automatic ? "quiet load" : "load"); }
+  std::vector<std::string> calls;
+
+ private:
+  bool downloads_, extracts_, open_;
+};
+
+TEST(ElementDownloadTest, AsteroidUpdateStopsAtTheFirstFailure) {
+  using Calls = std::vector<std::string>;
+  const struct {
+    const char* name;
+    bool downloads, extracts, open, automatic;
+    Calls calls;
+  } cases[] = {
+      {"by command", true, true, true, false, {"download", "extract", "time 77", "load"}},
+      {"automatic", true, true, true, true, {"download", "extract", "time 77", "quiet load"}},
+      {"download failed", false, true, true, false, {"download"}},
+      {"extraction failed", true, false, true, true, {"download", "extract"}},
+      {"window closed meanwhile", true, true, false, false, {"download", "extract"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeAsteroidHost host(c.downloads, c.extracts, c.open);
+    EXPECT_EQ(UpdateAsteroidElements(host, c.automatic, 77), c.calls.size() == 4);
+    EXPECT_EQ(host.calls, c.calls);
+  }
+}
+
+TEST(ElementDownloadTest, AsteroidDownloadTimeIsSaved) {
+  varnu::test::ScopedDataDir data;
+  KnownObjectSettings settings;
+  SetDefaultKnownObjectSettings(settings);
+  settings.lastCometDownload = 5;
+  RecordAsteroidDownload(settings, 1'700'000'000);
+  KnownObjectSettings saved;
+  ASSERT_TRUE(LoadKnownObjectSettings(saved));
+  EXPECT_EQ(saved.lastAsteroidDownload, 1'700'000'000);
+  EXPECT_EQ(saved.lastCometDownload, 5);
 }
 
 }  // namespace
