@@ -36,6 +36,7 @@ ServiceHosts LoadServiceHosts() {
     if (key == "plate_solve_service") hosts.plateSolveService = value;
     if (key == "plate_solve_user") hosts.plateSolveUser = value;
     if (key == "minor_planet_center") hosts.minorPlanetCenter = value;
+    if (key == "minor_planet_center_comets") hosts.minorPlanetCenterComets = value;
     for (std::size_t k = 0; k < hosts.vizierServers.size(); ++k)
       if (key == "vizier_server_" + std::to_string(k)) hosts.vizierServers[k] = value;
   }

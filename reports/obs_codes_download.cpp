@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "astrometry/plate_solve_service.h"
+#include "foundation/http_failure_text.h"
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
 #include "platform/http.h"
@@ -12,25 +13,6 @@ namespace http = platform::http;
 namespace {
 
 constexpr std::int64_t kMostListBytes = std::int64_t{64} << 20;
-
-std::string Failure(const http::Result& result, const std::string& host,
-                    const std::string& target) {
-  switch (result.error) {
-    case http::Error::kConnect:
-      return PrintfText("Unable to establish a connection with '%s'", host.c_str());
-    case http::Error::kTls:
-    case http::Error::kSend:
-    case http::Error::kBadHeader:
-      return PrintfText("SendRequest(...) failed for '%s'", host.c_str());
-    case http::Error::kStatus:
-      return PrintfText("HTTP response '%i' returned for '%s' (response should be 200)",
-                        result.head.status, host.c_str());
-    case http::Error::kFile:
-      return PrintfText("Could not open '%s' for writing", target.c_str());
-    default:
-      return PrintfText("SendRequest(...) returned failure for '%s'", host.c_str());
-  }
-}
 
 }  // namespace
 
@@ -61,7 +43,7 @@ std::optional<std::string> DownloadObsCodes(std::string_view server, const std::
   };
   request.progress = [&](const http::Transfer& t) { report(t.downloaded); };
   const http::Result result = http::FetchToFile(request, target);
-  if (!result.ok()) return Failure(result, host, target);
+  if (!result.ok()) return HttpFailureText(result, host, target);
   report(result.received);
   status("ObsCodes.html downloaded OK");
   return std::nullopt;
