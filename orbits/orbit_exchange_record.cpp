@@ -5,26 +5,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "foundation/binary_io.h"
 #include "foundation/record_fields.h"
 #include "foundation/time_conversions.h"
+#include "orbits/element_head.h"
 
 namespace {
 
-constexpr std::size_t kDesignationBytes = 12;
-constexpr std::size_t kNumberBytes = 12;
-constexpr std::size_t kNameBytes = 52;
-
 using Bytes = std::span<const unsigned char, kOrbitExchangeRecordBytes>;
-
-template <typename T>
-T Get(Bytes bytes, std::size_t offset) {
-  return GetField<T>(bytes, offset);
-}
-
-void PutInt16(OrbitExchangeBytes& b, std::size_t offset, int value) {
-  PutField<std::int16_t>(b, offset, static_cast<std::int16_t>(value));
-}
 
 double PerihelionJulianDate(const OrbitRecord& r) {
   if (r.elementType != kElementsComet) return 0.0;
@@ -71,42 +58,17 @@ void CopyElements(To& t, const From& s) {
 }  // namespace
 
 OrbitExchangeBytes EncodeExchangeRecord(const OrbitExchangeRecord& r) {
-  ByteWriter texts;
-  WriteTextField(texts, r.packedDesignation, kDesignationBytes);
-  WriteTextField(texts, r.numberText, kNumberBytes);
-  WriteTextField(texts, r.name, kNameBytes);
   OrbitExchangeBytes b{};
-  std::copy(texts.bytes().begin(), texts.bytes().end(), b.begin());
-  PutField<float>(b, 76, r.absoluteMagnitude);
-  PutField<float>(b, 80, r.slope);
-  PutInt16(b, 84, r.epochYear);
-  PutInt16(b, 86, r.epochMonth);
-  PutInt16(b, 88, r.epochDay);
-  PutInt16(b, 90, r.positionValid ? 1 : 0);
-  const double doubles[] = {r.meanAnomaly,
-                            r.argumentOfPerihelion,
-                            r.ascendingNode,
-                            r.inclination,
-                            r.eccentricity,
-                            r.meanMotion,
-                            r.semiMajorAxis,
-                            r.epochJd,
-                            r.perihelionJd,
-                            r.perihelionDistance,
-                            r.ra,
-                            r.dec,
-                            r.magnitude,
-                            r.speed,
-                            r.angle,
-                            r.distance,
-                            r.sunDistance,
-                            r.phaseAngle,
-                            r.pabLongitude,
-                            r.pabLatitude,
-                            r.altitude,
-                            r.azimuth};
-  std::size_t offset = 96;
-  for (double value : doubles) {
+  EncodeElementHead(b, r);
+  const double computed[] = {r.perihelionJd, r.perihelionDistance,
+                             r.ra,           r.dec,
+                             r.magnitude,    r.speed,
+                             r.angle,        r.distance,
+                             r.sunDistance,  r.phaseAngle,
+                             r.pabLongitude, r.pabLatitude,
+                             r.altitude,     r.azimuth};
+  std::size_t offset = kElementHeadBytes;
+  for (double value : computed) {
     PutField<double>(b, offset, value);
     offset += sizeof value;
   }
@@ -116,44 +78,20 @@ OrbitExchangeBytes EncodeExchangeRecord(const OrbitExchangeRecord& r) {
 
 OrbitExchangeRecord DecodeExchangeRecord(Bytes b) {
   OrbitExchangeRecord r;
-  ByteReader texts(b);
-  ReadTextField(texts, kDesignationBytes, r.packedDesignation);
-  ReadTextField(texts, kNumberBytes, r.numberText);
-  ReadTextField(texts, kNameBytes, r.name);
-  r.absoluteMagnitude = Get<float>(b, 76);
-  r.slope = Get<float>(b, 80);
-  r.epochYear = Get<std::int16_t>(b, 84);
-  r.epochMonth = Get<std::int16_t>(b, 86);
-  r.epochDay = Get<std::int16_t>(b, 88);
-  r.positionValid = Get<std::int16_t>(b, 90) != 0;
-  double* const doubles[] = {&r.meanAnomaly,
-                             &r.argumentOfPerihelion,
-                             &r.ascendingNode,
-                             &r.inclination,
-                             &r.eccentricity,
-                             &r.meanMotion,
-                             &r.semiMajorAxis,
-                             &r.epochJd,
-                             &r.perihelionJd,
-                             &r.perihelionDistance,
-                             &r.ra,
-                             &r.dec,
-                             &r.magnitude,
-                             &r.speed,
-                             &r.angle,
-                             &r.distance,
-                             &r.sunDistance,
-                             &r.phaseAngle,
-                             &r.pabLongitude,
-                             &r.pabLatitude,
-                             &r.altitude,
-                             &r.azimuth};
-  std::size_t offset = 96;
-  for (double* value : doubles) {
-    *value = Get<double>(b, offset);
+  DecodeElementHead(b, r);
+  double* const computed[] = {&r.perihelionJd, &r.perihelionDistance,
+                              &r.ra,           &r.dec,
+                              &r.magnitude,    &r.speed,
+                              &r.angle,        &r.distance,
+                              &r.sunDistance,  &r.phaseAngle,
+                              &r.pabLongitude, &r.pabLatitude,
+                              &r.altitude,     &r.azimuth};
+  std::size_t offset = kElementHeadBytes;
+  for (double* value : computed) {
+    *value = GetField<double>(b, offset);
     offset += sizeof(double);
   }
-  r.elementType = Get<std::int32_t>(b, 304);
+  r.elementType = GetField<std::int32_t>(b, 304);
   return r;
 }
 

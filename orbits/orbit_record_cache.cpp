@@ -6,29 +6,12 @@
 #include "foundation/atomic_file_writer.h"
 #include "foundation/record_fields.h"
 #include "foundation/regular_file.h"
+#include "orbits/element_head.h"
 
 namespace {
 
 constexpr std::size_t kHeaderBytes = 8;
 constexpr std::size_t kRecordsPerChunk = 4096;
-
-struct TextField {
-  std::size_t offset;
-  std::size_t width;
-};
-constexpr TextField kDesignationField{0, 12};
-constexpr TextField kNumberField{12, 12};
-constexpr TextField kNameField{24, 52};
-
-void PutText(OrbitRecordBytes& bytes, TextField field, std::string_view text) {
-  const std::size_t length = std::min(text.size(), field.width - 1);
-  std::memcpy(bytes.data() + field.offset, text.data(), length);
-}
-
-std::string GetText(std::span<const unsigned char, kOrbitRecordBytes> bytes, TextField field) {
-  const auto* begin = reinterpret_cast<const char*>(bytes.data() + field.offset);
-  return std::string(begin, ::strnlen(begin, field.width - 1));
-}
 
 template <typename T>
 T Get(std::span<const unsigned char, kOrbitRecordBytes> bytes, std::size_t offset) {
@@ -39,23 +22,7 @@ T Get(std::span<const unsigned char, kOrbitRecordBytes> bytes, std::size_t offse
 
 OrbitRecordBytes EncodeOrbitRecord(const OrbitRecord& r) {
   OrbitRecordBytes b{};
-  PutText(b, kDesignationField, r.packedDesignation);
-  PutText(b, kNumberField, r.numberText);
-  PutText(b, kNameField, r.name);
-  PutField<float>(b, 76, r.absoluteMagnitude);
-  PutField<float>(b, 80, r.slope);
-  PutField<std::int16_t>(b, 84, static_cast<std::int16_t>(r.epochYear));
-  PutField<std::int16_t>(b, 86, static_cast<std::int16_t>(r.epochMonth));
-  PutField<std::int16_t>(b, 88, static_cast<std::int16_t>(r.epochDay));
-  PutField<std::int16_t>(b, 90, r.positionValid ? 1 : 0);
-  PutField<double>(b, 96, r.meanAnomaly);
-  PutField<double>(b, 104, r.argumentOfPerihelion);
-  PutField<double>(b, 112, r.ascendingNode);
-  PutField<double>(b, 120, r.inclination);
-  PutField<double>(b, 128, r.eccentricity);
-  PutField<double>(b, 136, r.meanMotion);
-  PutField<double>(b, 144, r.semiMajorAxis);
-  PutField<double>(b, 152, r.epochJd);
+  EncodeElementHead(b, r);
   PutField<double>(b, 160, r.perihelionHours);
   PutField<std::int16_t>(b, 168, static_cast<std::int16_t>(r.perihelionYear));
   PutField<std::uint8_t>(b, 170, static_cast<std::uint8_t>(r.perihelionMonth));
@@ -79,23 +46,7 @@ OrbitRecordBytes EncodeOrbitRecord(const OrbitRecord& r) {
 
 OrbitRecord DecodeOrbitRecord(std::span<const unsigned char, kOrbitRecordBytes> b) {
   OrbitRecord r;
-  r.packedDesignation = GetText(b, kDesignationField);
-  r.numberText = GetText(b, kNumberField);
-  r.name = GetText(b, kNameField);
-  r.absoluteMagnitude = Get<float>(b, 76);
-  r.slope = Get<float>(b, 80);
-  r.epochYear = Get<std::int16_t>(b, 84);
-  r.epochMonth = Get<std::int16_t>(b, 86);
-  r.epochDay = Get<std::int16_t>(b, 88);
-  r.positionValid = Get<std::int16_t>(b, 90) != 0;
-  r.meanAnomaly = Get<double>(b, 96);
-  r.argumentOfPerihelion = Get<double>(b, 104);
-  r.ascendingNode = Get<double>(b, 112);
-  r.inclination = Get<double>(b, 120);
-  r.eccentricity = Get<double>(b, 128);
-  r.meanMotion = Get<double>(b, 136);
-  r.semiMajorAxis = Get<double>(b, 144);
-  r.epochJd = Get<double>(b, 152);
+  DecodeElementHead(b, r);
   r.perihelionHours = Get<double>(b, 160);
   r.perihelionYear = Get<std::int16_t>(b, 168);
   r.perihelionMonth = Get<std::uint8_t>(b, 170);
