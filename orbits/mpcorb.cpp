@@ -147,6 +147,7 @@ MPCORB::MPCORB(platform::WindowHandle mainWindow, ElementLoadProgress& progress,
 
 MPCORB::~MPCORB() {
   WaitForLoad();
+  WaitForPositions();
 }
 
 bool MPCORB::StartLoad(bool reparse) {
@@ -170,6 +171,12 @@ void MPCORB::WaitForLoad() {
   if (!loadThread_.joinable()) return;
   platform::WaitUntil([this] { return !loadBusy_; });
   loadThread_.join();
+}
+
+void MPCORB::WaitForPositions() {
+  if (!positionThread_.joinable()) return;
+  platform::WaitUntil([this] { return !positionBusy_; });
+  positionThread_.join();
 }
 
 ElementReadContext MPCORB::Context(bool withNotify) const {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ class ElementLoadProgress {
   virtual bool Exists() const = 0;
   virtual void ShowPercent(int percent) = 0;
   virtual bool CancelRequested() const = 0;
+  // The position computation's caption and its status texts with the bar's position.
+  virtual void SetCaption(std::string_view caption) { (void)caption; }
+  virtual void ShowStatus(std::string_view text, int percent) {
+    (void)text;
+    ShowPercent(percent);
+  }
 };
 
 // Where a reader reports. Without a notify window it shows no progress, polls no cancel and
@@ -52,6 +59,7 @@ CacheLoad LoadMpcorbCache(const ElementReadContext& context, std::string_view pa
                           std::vector<OrbitRecord>& list);
 
 class ElementsComet;
+struct PositionRequest;
 
 // The steps of a load that other parts of the known-object code provide.
 struct ElementLoadSteps {
@@ -85,6 +93,19 @@ class MPCORB {
   void LoadFile(bool quiet);
   void ClearOrbits() { orbits_.clear(); }
 
+  // ---- known-object positions ----
+  // Refuses with a box while a computation runs; otherwise the position thread owns the
+  // request until it ends.
+  bool StartPositionComputation(std::unique_ptr<PositionRequest> request);
+  bool IsComputingPositions() const { return positionBusy_; }
+  // Also on the main thread, which serves the thread's sent messages meanwhile.
+  void WaitForPositions();
+
+  // ---- element downloads ----
+
+  ElementLoadProgress& progress() { return progress_; }
+  platform::WindowHandle mainWindow() const { return mainWindow_; }
+  platform::WindowHandle notifyWindow() const { return notifyWindow_; }
   bool reparse() const { return reparse_; }
   void SetReparse(bool reparse) { reparse_ = reparse; }
   // No lock: read it only while no load runs.
@@ -105,6 +126,8 @@ class MPCORB {
   std::atomic<bool> loadBusy_ = false;
   std::thread loadThread_;
   std::vector<OrbitRecord> orbits_;
+  std::atomic<bool> positionBusy_ = false;
+  std::thread positionThread_;
 };
 
 // The database window's count lines: "#OBJECTS_____MPCORB.DAT=[%i]" (kind 100),

@@ -49,6 +49,9 @@ class AccuracyTest;
 class ComputeDevice;
 class ImgFrame;
 class PluginWaiter;
+class MPCORB;
+class ElementsComet;
+class ElementProgressRelay;
 
 // Messages of the run to the main dialog.
 constexpr unsigned MSG_VIEW_TRACKS = 32770;
@@ -294,6 +297,12 @@ class CSkyloomDlg {
   void WakePluginWaiters() const;
   std::string autoRunOutputFolder;
 
+  // The known-object database and its comet elements, made on first use (after the window
+  // exists, whose handle they report to), and the relay to their progress window.
+  MPCORB& Mpcorb();
+  ElementsComet& CometElements();
+  ElementProgressRelay& ElementProgress();
+
   // Worker-node state read by the processor choice.
   bool computeNode = false;
   int nodeDevice = -1;
@@ -316,6 +325,9 @@ class CSkyloomDlg {
   mutable RunProgress progress_;
   mutable std::atomic<bool> statusPosted_{false};
   int jobCounter_ = 0;
+  std::unique_ptr<ElementProgressRelay> elementProgress_;
+  std::unique_ptr<ElementsComet> cometElements_;
+  std::unique_ptr<MPCORB> mpcorb_;
   std::time_t lastLogLineTime_ = 0;
 };
 
