@@ -376,9 +376,10 @@ TEST_F(PositionComputationTest, CandidatesByNameEccentricityAndSearchRadius) {
 }
 
 TEST_F(PositionComputationTest, APrecisePassThatCannotRunStillDeliversTheMessage) {
+  enum Install { kNone, kStandin, kNoExecutable };
   struct Case {
     const char* what;
-    bool legacy;
+    Install install;
     bool observatory;
     bool road;
     std::vector<std::string> boxTexts;
@@ -386,17 +387,29 @@ TEST_F(PositionComputationTest, APrecisePassThatCannotRunStillDeliversTheMessage
   };
   const Case cases[] = {
       {"no observatory",
-       true,
+       kStandin,
        false,
        false,
        {"Please specify Observatory information\r\nSettings->Observatory"},
        0},
-      {"the other road, unset", false, true, false, {}, 0},
-      {"the other road", false, true, true, {}, 7},
+      {"no executable",
+       kNoExecutable,
+       true,
+       false,
+       {"The 'modified' FindOrb executable is missing or not specified\r\n"
+        "Please go to Settings->FindOrb"},
+       0},
+      {"the other road, unset", kNone, true, false, {}, 0},
+      {"the other road", kNone, true, true, {}, 7},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(FindOrbConfigPath());
-    if (c.legacy) UseStandin(PositionTableLines());
+    if (c.install == kStandin) UseStandin(PositionTableLines());
+    if (c.install == kNoExecutable) {
+      FindOrbConfig config;
+      config.mode = kFindOrbLegacy;
+      ASSERT_TRUE(SaveFindOrbConfig(config));
+    }
     boxes.clear();
     MPCORB db(main.handle, progress);
     db.orbits() = SevenAsteroids();
