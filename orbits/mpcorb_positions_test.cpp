@@ -256,7 +256,11 @@ TEST_F(PositionComputationTest, SevenCandidatesOverThreeInstancesComeBackInCandi
     EXPECT_EQ(r.angle, 30.0 * k) << k;
     EXPECT_EQ(r.distance, 1.25) << k;
   }
-  // Instance 1 was given candidates 1 and 4.
+  // Instance 1 ran in its own sandbox with candidates 1 and 4.
+  const std::vector<unsigned char> share =
+      varnu::test::ReadFileBytes(GetFindOrbSandboxFolder(101) + "/requested_orb_pos.txt");
+  ASSERT_EQ(share.size(), 16u + 2 * 312);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(share.data()) + 16 + 312), "K23A00E");
   std::ifstream args(GetFindOrbSandboxFolder(101) + "/standin_args.txt");
   std::string folder, first, second;
   args >> folder >> first >> second;
