@@ -74,8 +74,8 @@ OrbitRecordPosition OrbitRecord::ComputeCometPosition(const OrbitDate& date, dou
   if (epochYear < kFirstCometEpochYear) return {};
   meanAnomaly = 0.0;
   meanMotion = 0.0;
-  const double t = OrbitDayNumber(date) - OrbitDayNumber({perihelionYear, perihelionMonth,
-                                                          perihelionDay, perihelionHours});
+  const double t = OrbitDayNumberTt(date) - OrbitDayNumber({perihelionYear, perihelionMonth,
+                                                            perihelionDay, perihelionHours});
   const double q = perihelionDistance;
   const double e = eccentricity;
 
