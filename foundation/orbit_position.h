@@ -53,7 +53,19 @@ struct OrbitPosition {
   double magnitude = kNoMagnitude;
 };
 
+// The geocentric Sun in the J2000 ecliptic frame, AU, placed once for every object of a date.
+struct OrbitSun {
+  double distance = 0.0;
+  double x = 0.0, y = 0.0, z = 0.0;
+};
+
 // sunDistance: the Sun's geocentric distance in AU; sunLongitude: its geocentric longitude in
 // degrees on the mean ecliptic and equinox of date, where its latitude is taken as 0.
+OrbitSun PlaceOrbitSun(const OrbitDate& date, double sunDistance, double sunLongitude);
+
+// withMagnitude false leaves the magnitude at kNoMagnitude.
+OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const OrbitDate& date,
+                                       const OrbitSun& sun, bool withMagnitude = true);
+// The same with the Sun placed for this call.
 OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const OrbitDate& date,
                                        double sunDistance, double sunLongitude);
