@@ -77,7 +77,8 @@ const char* const kPublishedLines[] = {
     "        20261103",
 };
 
-// Published elements whose full lines were not at hand, laid out by the published columns.
+// Lines laid out by the published columns: (2) and (99942) from published elements whose
+// full lines were not at hand, (3) and (16) from rounded elements with chosen mean anomalies.
 MpcorbFields Elements(const char* number, const char* elements, const char* name) {
   return {{1, number}, {9, elements}, {167, name}};
 }
