@@ -33,12 +33,12 @@ bool DecodeKnownObjectFilterFile(std::span<const unsigned char> bytes, KnownObje
   ByteReader r(bytes);
   const auto version = r.Int32();
   if (version == kKnownObjectFilterVersion && r.remaining() >= sizeof filter) {
-    std::memcpy(&filter, bytes.data() + 4, sizeof filter);
+    std::memcpy(static_cast<void*>(&filter), bytes.data() + 4, sizeof filter);
     return true;
   }
   if (version != kKnownObjectFilterOldVersion || r.remaining() < kOldRecordBytes) return false;
   // The older record lacks the comet byte; everything else stands where it stands now.
-  std::memcpy(&filter, bytes.data() + 4, kOldRecordBytes);
+  std::memcpy(static_cast<void*>(&filter), bytes.data() + 4, kOldRecordBytes);
   filter.excludeComets = 0;
   return true;
 }

@@ -53,8 +53,8 @@ void ComputeTwoBodyPositions(std::span<OrbitRecord> records, double midTime,
   const auto share = [&](int k) {
     const std::size_t first = static_cast<std::size_t>(k) * kShare;
     for (OrbitRecord& r : records.subspan(first, std::min(kShare, records.size() - first))) {
-      if (cancel && cancel->load(std::memory_order_relaxed)) return;
-      if (a && b) {
+      // After a cancel the records not reached lose what an earlier pass gave them.
+      if (a && b && !(cancel && cancel->load(std::memory_order_relaxed))) {
         PlaceRecord(r, *a, *b);
       } else {
         r.positionValid = false;

@@ -107,6 +107,10 @@ TEST(TwoBodyPositionsTest, PositionsAndTheirHourlyMotion) {
   std::vector<OrbitRecord> whole = {*ceres};
   ComputeTwoBodyPositions(whole, mid - 0.75);
   EXPECT_EQ(whole[0].computedRa, records[0].computedRa);
+
+  // A cancelled pass leaves no position of the earlier pass standing as if it were new.
+  ComputeTwoBodyPositions(whole, mid + 86400.0, &cancel);
+  EXPECT_FALSE(whole[0].positionValid);
 }
 
 // Enough records for several shares of the threads, each computed as one record alone would
