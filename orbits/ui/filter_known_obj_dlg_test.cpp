@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+#include <QWidget>
 #include <filesystem>
 
 #include "foundation/obs_data_path.h"
@@ -83,6 +85,8 @@ TEST(FilterKnownObjUiTest, OpeningShowsEitherFileVersion) {
     ExpectRangesEnabled(dlg, {true, false, true, false});
     EXPECT_EQ(dlg.IsDlgButtonChecked(1356) != 0, c.comets);
     EXPECT_EQ(dlg.IsDlgButtonChecked(1867), 0);
+    fs::create_directories(VARNU_TEST_BIN_DIR "/screenshots");
+    dlg.GetWidget()->grab().save(VARNU_TEST_BIN_DIR "/screenshots/filter_known_objects.png");
   }
 }
 

@@ -57,11 +57,7 @@ CLoadMPCORBDlg::CLoadMPCORBDlg(CWnd* parent, MPCORB& database, ElementUpdates& u
       updates_(updates) {
   SetDefaultKnownObjectSettings(settings_);
   AddCommandHandler(kBrowse, [this] {
-    if (BrowseForFileIntoEdit(GetDlgItem(kPathEdit), "All Files (*.*)|*.*||") != 1) return;
-    const std::string path =
-        GetWindowTextNarrow(GetDlgItem(kPathEdit), sizeof settings_.customElementFile);
-    path.copy(settings_.customElementFile, sizeof settings_.customElementFile - 1);
-    settings_.customElementFile[path.size()] = '\0';
+    if (BrowseForFileIntoEdit(GetDlgItem(kPathEdit), "All Files (*.*)|*.*||") == 1) ReadPath();
   });
   AddCommandHandler(kLargerCometWindow,
                     [this] { settings_.largerCometWindow = settings_.largerCometWindow ? 0 : 1; });
@@ -131,11 +127,15 @@ void CLoadMPCORBDlg::EnableInstanceCount() {
   GetDlgItem(kInstances)->EnableWindow(precise);
 }
 
-bool CLoadMPCORBDlg::Validate() {
+void CLoadMPCORBDlg::ReadPath() {
   const std::string path =
       GetWindowTextNarrow(GetDlgItem(kPathEdit), sizeof settings_.customElementFile);
   path.copy(settings_.customElementFile, sizeof settings_.customElementFile - 1);
   settings_.customElementFile[path.size()] = '\0';
+}
+
+bool CLoadMPCORBDlg::Validate() {
+  ReadPath();
   const struct {
     int edit;
     KnownObjectLimit limit;

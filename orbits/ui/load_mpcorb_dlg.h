@@ -38,6 +38,8 @@ class CLoadMPCORBDlg : public CMyDialog, public DatabaseWindowPort {
   void ShowSettings();
   void ShowDates();
   void EnableInstanceCount();
+  // The custom element file of the edit, at most 4095 characters.
+  void ReadPath();
   // Reads the edits into the record in order; false after the box of the first bad value.
   bool Validate();
   // Validates, disables the three buttons and saves; false when a value was refused.

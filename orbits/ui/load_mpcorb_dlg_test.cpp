@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPixmap>
+#include <QWidget>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +158,8 @@ TEST(LoadMpcorbUiTest, OpeningShowsTheStoredSettings) {
   EXPECT_NE(dlg.GetDlgItemText(1674).find("1971/01/0"), std::string::npos)
       << dlg.GetDlgItemText(1674);
   EXPECT_EQ(p.Log(), Lines{"Ready."});
+  fs::create_directories(VARNU_TEST_BIN_DIR "/screenshots");
+  dlg.GetWidget()->grab().save(VARNU_TEST_BIN_DIR "/screenshots/known_object_database.png");
 }
 
 // Each value is read and checked in turn; the first bad one stops the reading with its box.

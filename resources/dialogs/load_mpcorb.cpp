@@ -33,7 +33,7 @@ const DialogTemplate& LoadMpcorb() {
            At(20, 246, 390, 22)},
           {ControlKind::Static, 1683, "Find_Orb instances:", At(420, 248, 130, 20)},
           {ControlKind::ComboList, 1361, "", At(560, 244, 60, 24)},
-          {ControlKind::Group, -1, "Element Files", At(10, 294, 620, 130)},
+          {ControlKind::Group, -1, "Element Files", At(10, 294, 620, 118)},
           {ControlKind::Static, -1, "Last asteroid download:", At(20, 320, 200, 20)},
           {ControlKind::Static, 1673, "", At(230, 320, 220, 20)},
           {ControlKind::Static, -1, "Last comet download:", At(20, 346, 200, 20)},
