@@ -331,32 +331,45 @@ TEST(LoadMpcorbUiTest, ASecondAsteroidDownloadWaitsItsTurn) {
 }
 
 // Never downloaded and a schedule of 4 hours: the next load updates both files first, opening
-// the database window for its log.
+// the database window for its log. A failed update leaves the load the files it had.
 TEST(LoadMpcorbUiTest, AnUpdateDueRunsAtTheNextLoad) {
-  Program p;
-  KnownObjectSettings settings;
-  SetDefaultKnownObjectSettings(settings);
-  settings.updateSchedule = 1;
-  ASSERT_TRUE(SaveKnownObjectSettings(settings));
-  p.Write("MPCORB.DAT", "");
-  p.server.Set(Answer::kGood, CometFile());
-  p.server.SetBody("/iau/MPCORB/MPCORB.DAT.gz",
-                   Gzipped(varnu::test::MpcorbLine(varnu::test::ErosFields())));
-  ASSERT_TRUE(p.database->StartLoad(false));
-  p.Settle();
-  ASSERT_TRUE(p.window);
-  EXPECT_TRUE(p.Logged("Starting automatic update."));
-  EXPECT_TRUE(p.Logged("ELEMENTS.COMET downloaded OK"));
-  EXPECT_TRUE(p.Logged("Extraction OK"));
-  const std::vector<varnu::test::Seen> seen = p.server.seen();
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].path, "/iau/Ephemerides/Comets/Soft00Cmt.txt");
-  EXPECT_EQ(seen[1].path, "/iau/MPCORB/MPCORB.DAT.gz");
-  EXPECT_GT(p.Saved().lastAsteroidDownload, 0);
-  EXPECT_GT(p.Saved().lastCometDownload, 0);
-  EXPECT_EQ(ObjectCountLines(p.database->orbits()),
-            (Lines{"#OBJECTS_____MPCORB.DAT=[1]", "#OBJECTS_ELEMENTS.COMET=[1]",
-                   "#OBJECTS__MPCORB.CUSTOM=[0]"}));
+  const std::string eros = varnu::test::MpcorbLine(varnu::test::ErosFields());
+  const struct {
+    const char* name;
+    Answer answer;
+    const char* oldMpcorb;
+    bool updated;
+  } cases[] = {
+      {"served", Answer::kGood, "", true},
+      {"404", Answer::kNotFound, eros.c_str(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    KnownObjectSettings settings;
+    SetDefaultKnownObjectSettings(settings);
+    settings.updateSchedule = 1;
+    ASSERT_TRUE(SaveKnownObjectSettings(settings));
+    p.Write("MPCORB.DAT", c.oldMpcorb);
+    p.server.Set(c.answer, CometFile());
+    p.server.SetBody("/iau/MPCORB/MPCORB.DAT.gz", Gzipped(eros));
+    ASSERT_TRUE(p.database->StartLoad(false));
+    p.Settle();
+    ASSERT_TRUE(p.window);
+    EXPECT_TRUE(p.Logged("Starting automatic update."));
+    EXPECT_EQ(p.Logged("ELEMENTS.COMET downloaded OK"), c.updated);
+    EXPECT_EQ(p.Logged("Extraction OK"), c.updated);
+    const std::vector<varnu::test::Seen> seen = p.server.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].path, "/iau/Ephemerides/Comets/Soft00Cmt.txt");
+    EXPECT_EQ(seen[1].path, "/iau/MPCORB/MPCORB.DAT.gz");
+    EXPECT_EQ(p.Saved().lastAsteroidDownload > 0, c.updated);
+    EXPECT_EQ(p.Saved().lastCometDownload > 0, c.updated);
+    EXPECT_EQ(ObjectCountLines(p.database->orbits()),
+              (Lines{"#OBJECTS_____MPCORB.DAT=[1]",
+                     c.updated ? "#OBJECTS_ELEMENTS.COMET=[1]" : "#OBJECTS_ELEMENTS.COMET=[0]",
+                     "#OBJECTS__MPCORB.CUSTOM=[0]"}));
+  }
 }
 
 }  // namespace
