@@ -158,6 +158,11 @@ bool MPCORB::StartLoad(bool reparse) {
     platform::MessageBox(mainWindow_, "Loading in progress -- please wait", "Error");
     return false;
   }
+  // A load would rewrite the list under the running computation.
+  if (positionBusy_) {
+    platform::MessageBox(mainWindow_, "Computation in progress -- please wait", "Error");
+    return false;
+  }
   WaitForLoad();
   reparse_ = reparse;
   loadBusy_ = true;
