@@ -56,3 +56,13 @@ FindOrbRun MakeFindOrbRun(FindOrbTask task, int mode, std::string_view executabl
   }
   return run;
 }
+
+FindOrbRun MakeComputeRequestRun(std::string_view executable, int kind, int index, int count,
+                                 std::string_view workFolder) {
+  FindOrbRun run;
+  run.executable = std::string(executable);
+  run.folder = GetDirectoryPart(executable);
+  run.args = {std::to_string(kind), std::to_string(index), std::to_string(count),
+              std::string(workFolder)};
+  return run;
+}

@@ -42,6 +42,11 @@ enum class FindOrbTask {
   kInteractive,      // the interactive view (legacy)
 };
 
+// A compute request of the local installation: the executable in its own folder on the
+// request's work folder, as instance index of count; no time limit.
+FindOrbRun MakeComputeRequestRun(std::string_view executable, int kind, int index, int count,
+                                 std::string_view workFolder);
+
 // The run of a task for the executable of a mode (101 local, otherwise legacy), working in
 // folder, which holds the executable (its own folder or a sandbox with a copy).
 FindOrbRun MakeFindOrbRun(FindOrbTask task, int mode, std::string_view executable,

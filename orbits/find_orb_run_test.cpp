@@ -38,6 +38,12 @@ TEST(FindOrbRunTest, CommandLinesOfTheTasks) {
     EXPECT_EQ(run.args, c.args);
     EXPECT_EQ(run.limitMs, c.limitMs);
   }
+  const FindOrbRun request =
+      MakeComputeRequestRun("/opt/fo/find_o64_modified", 301, 2, 8, "/data/ops/f4711");
+  EXPECT_EQ(request.executable, "/opt/fo/find_o64_modified");
+  EXPECT_EQ(request.folder, "/opt/fo");
+  EXPECT_EQ(request.args, (Args{"301", "2", "8", "/data/ops/f4711"}));
+  EXPECT_EQ(request.limitMs, platform::kNoTimeout);
 }
 
 struct StandinRun {
