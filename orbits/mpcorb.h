@@ -128,6 +128,17 @@ class MPCORB {
   std::vector<OrbitRecord> orbits_;
   std::atomic<bool> positionBusy_ = false;
   std::thread positionThread_;
+
+  // ---- known-object positions (mpcorb_positions.cpp) ----
+  friend void SetPrecisePositionRoad(MPCORB& db, std::function<bool(PositionRequest&)> road);
+  friend void SetFindOrbInstanceLimit(MPCORB& db, int limitMs);
+  void PositionThread(std::shared_ptr<PositionRequest> request);
+  void ComputeInitialPositions(PositionRequest& request);
+  void ComputePrecisePositions(PositionRequest& request);
+  bool ComputePrecisePositionsInSandboxes(PositionRequest& request);
+  void ShowPositionStatus(std::string_view text, int percent);
+  std::function<bool(PositionRequest&)> precisePositionRoad_;
+  int instanceLimitMs_ = 180'000;
 };
 
 // The database window's count lines: "#OBJECTS_____MPCORB.DAT=[%i]" (kind 100),

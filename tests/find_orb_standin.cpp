@@ -3,14 +3,25 @@
 // standin_version.txt holds the identifier it prints for the version query ("V" last, or
 // "zobs.txt 100"); standin_hang makes it print "partial" and wait until it is killed;
 // standin_exit.txt holds the exit code of any other run; standin_crash makes it add a line to
-// standin_crashes.txt and end by a signal.
+// standin_crashes.txt and end by a signal. A positions run ("zobs.txt 105") reads
+// requested_orb_pos.txt and writes 000-orb-pos-result.dat, taking each object's right
+// ascension, declination, magnitude, speed, position angle and distance from the line of its
+// packed designation in standin_positions.txt (beside it, else in the folder above); an object
+// without a line gets NaN.
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +32,62 @@ std::string FirstLine(const std::filesystem::path& path) {
   std::string line;
   std::getline(in, line);
   return line;
+}
+
+constexpr std::size_t kRecordBytes = 312;
+constexpr std::size_t kComputedOffset = 176;  // six doubles: ra, dec, mag, speed, pa, distance
+constexpr std::int32_t kVersion = 0x1ffff;
+
+std::map<std::string, std::vector<double>> PositionTable(const std::filesystem::path& here) {
+  std::filesystem::path file = here / "standin_positions.txt";
+  if (!std::filesystem::exists(file)) file = here.parent_path() / "standin_positions.txt";
+  std::map<std::string, std::vector<double>> table;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string packed;
+    std::vector<double> values(6, 0.0);
+    if (!(fields >> packed)) continue;
+    for (double& v : values) fields >> v;
+    table[packed] = values;
+  }
+  return table;
+}
+
+template <typename T>
+T Get(const std::vector<char>& bytes, std::size_t offset) {
+  T value{};
+  if (offset + sizeof value <= bytes.size())
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+template <typename T>
+void Append(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+int ComputePositions(const std::filesystem::path& here) {
+  std::ifstream in("requested_orb_pos.txt", std::ios::binary);
+  const std::vector<char> request((std::istreambuf_iterator<char>(in)), {});
+  if (Get<std::int32_t>(request, 0) != kVersion) return 3;
+  const auto count = static_cast<std::size_t>(std::max(0, Get<std::int32_t>(request, 12)));
+  const auto table = PositionTable(here);
+  std::string out;
+  Append(out, kVersion);
+  Append(out, static_cast<std::int32_t>(count));
+  for (std::size_t k = 0; k < count && 16 + (k + 1) * kRecordBytes <= request.size(); ++k) {
+    std::string record(request.data() + 16 + k * kRecordBytes, kRecordBytes);
+    const std::string packed(record.c_str());
+    const auto row = table.find(packed);
+    for (std::size_t f = 0; f < 6; ++f) {
+      const double v = row != table.end() ? row->second[f] : std::nan("");
+      std::memcpy(record.data() + kComputedOffset + 8 * f, &v, sizeof v);
+    }
+    out += record;
+  }
+  std::ofstream("000-orb-pos-result.dat", std::ios::binary) << out;
+  return 0;
 }
 
 }  // namespace
@@ -49,5 +116,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string code = FirstLine(here / "standin_exit.txt");
+  if (args.size() == 2 && args[0] == "zobs.txt" && args[1] == "105") {
+    const int computed = ComputePositions(here);
+    if (computed != 0 || code.empty()) return computed;
+  }
   return code.empty() ? 0 : std::stoi(code);
 }

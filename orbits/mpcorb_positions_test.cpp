@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/printf_text.h"
+#include "foundation/time_conversions.h"
+#include "orbits/find_orb_config.h"
+#include "orbits/find_orb_sandbox.h"
+#include "orbits/mpcorb.h"
+#include "orbits/mpcorb_line.h"
+#include "orbits/mpcorb_line_fixture.h"
+#include "orbits/position_computation.h"
+#include "orbits/position_request.h"
+#include "tests/find_orb_standin.h"
+#include "tests/simple_plate.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using varnu::test::ErosFields;
+using varnu::test::MpcorbLine;
+using varnu::test::WithFields;
+
+// Keeps the progress window's state as the main window's 32773 messages set it, and every
+// status line shown.
+class RecordingProgress : public ElementLoadProgress {
+ public:
+  bool Exists() const override { return exists; }
+  void ShowPercent(int) override {}
+  bool CancelRequested() const override { return cancel; }
+  void SetCaption(std::string_view text) override {
+    std::lock_guard lock(mutex_);
+    caption_ = text;
+  }
+  void ShowStatus(std::string_view text, int percent) override {
+    {
+      std::lock_guard lock(mutex_);
+      statuses_.push_back(PrintfText("%s@%i", std::string(text).c_str(), percent));
+    }
+    if (onStatus) onStatus(text);
+  }
+  std::vector<std::string> statuses() const {
+    std::lock_guard lock(mutex_);
+    return statuses_;
+  }
+  std::string caption() const {
+    std::lock_guard lock(mutex_);
+    return caption_;
+  }
+
+  std::atomic<bool> exists = false;
+  std::atomic<bool> cancel = false;
+  std::function<void(std::string_view)> onStatus;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> statuses_;
+  std::string caption_;
+};
+
+class Window : public platform::MessageTarget {
+ public:
+  Window() : handle(platform::RegisterTarget(this)) {}
+  ~Window() override { platform::UnregisterTarget(handle); }
+  platform::LRESULT HandleMessage(platform::Message& m) override {
+    if (onMessage) onMessage(m);
+    return 0;
+  }
+  const platform::WindowHandle handle;
+  std::function<void(platform::Message&)> onMessage;
+};
+
+// What the notify window saw of one finished computation.
+struct Delivered {
+  int messages = 0;
+  bool requestInWParam = false;
+  double julianDate = 0.0;
+  std::vector<std::string> candidates;  // packed designations or names
+  std::vector<OrbitExchangeRecord> results;
+};
+
+std::string Key(const std::string& packed, const std::string& name) {
+  return packed.empty() ? name : packed;
+}
+
+// Seven asteroids on one orbit, told apart by their packed designations.
+std::vector<OrbitRecord> SevenAsteroids() {
+  std::vector<OrbitRecord> out;
+  for (int k = 0; k < 7; ++k) {
+    const std::string packed = PrintfText("K23A00%c", 'A' + k);
+    const std::string line =
+        MpcorbLine(WithFields(ErosFields(), {{1, packed}, {167, "Object " + packed}}));
+    out.push_back(*ParseMpcorbRecord(line, kElementsMpcorb));
+  }
+  return out;
+}
+
+OrbitRecord Comet(const std::string& name, double e) {
+  OrbitRecord c;
+  c.name = name;
+  c.elementType = kElementsComet;
+  c.eccentricity = e;
+  c.perihelionDistance = 0.39;
+  c.perihelionYear = 2024;
+  c.perihelionMonth = 9;
+  c.perihelionDay = 27;
+  c.inclination = 139.1;
+  c.ascendingNode = 21.6;
+  c.argumentOfPerihelion = 308.5;
+  c.epochYear = 2024;
+  c.epochMonth = 9;
+  c.epochDay = 27;
+  return c;
+}
+
+Observatory Site() {
+  Observatory o;
+  o.mpcCode = "K88";
+  return o;
+}
+
+class PositionComputationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main.onMessage = [this](platform::Message& m) {
+      if (m.id == kMsgElementProgressWindow) {
+        progress.exists = m.lParam == 1;
+        mainMessages.push_back(static_cast<int>(m.lParam));
+      }
+    };
+    notify.onMessage = [this](platform::Message& m) {
+      if (m.id != kMsgElementLoadEnd || m.lParam != kPositionsComputed) return;
+      auto* request = static_cast<PositionRequest*>(m.data.get());
+      ++delivered.messages;
+      delivered.requestInWParam = reinterpret_cast<PositionRequest*>(m.wParam) == request;
+      delivered.julianDate = request->referenceJulianDate;
+      for (const OrbitRecord* c : request->candidates)
+        delivered.candidates.push_back(Key(c->packedDesignation, c->name));
+      delivered.results = std::move(request->results);
+      // Once, on the next delivery only.
+      if (const auto once = std::exchange(duringDelivery, nullptr)) once();
+    };
+  }
+
+  // The stand-in as the legacy installation, with its table of computed positions.
+  void UseStandin(const std::vector<std::string>& table) {
+    const auto exe = varnu::test::InstallFindOrbStandin(programs.path(), "fo_modified", 0x20003);
+    FindOrbConfig config;
+    config.mode = kFindOrbLegacy;
+    config.legacyPath = exe.string();
+    ASSERT_TRUE(SaveFindOrbConfig(config));
+    std::ofstream out(data.path() / "standin_positions.txt");
+    for (const std::string& line : table) out << line << "\n";
+  }
+  // A steering file of the stand-in inside the sandbox of one instance.
+  void SteerInstance(int index, const std::string& name, const std::string& text) const {
+    const std::filesystem::path sandbox = GetFindOrbSandboxFolder(100 + index);
+    std::filesystem::create_directories(sandbox);
+    std::ofstream(sandbox / name) << text;
+  }
+
+  std::unique_ptr<PositionRequest> Request(double centreRa, double centreDec) const {
+    auto r = std::make_unique<PositionRequest>();
+    r->notifyWindow = notify.handle;
+    r->frame.wcs = varnu::test::SimplePlate(100, 75, centreRa, centreDec);
+    r->frame.width = 200;
+    r->frame.height = 150;
+    r->frame.fieldDiagonalArcmin = 60.0;
+    r->observatory = Site();
+    r->searchMargin = 1.0;
+    r->firstTime = static_cast<double>(MakeTime64Utc(2023, 10, 13, 0, 0, 0));
+    r->lastTime = r->firstTime + 600.0;
+    r->firstExposure = r->lastExposure = 60.0;
+    return r;
+  }
+  std::unique_ptr<PositionRequest> Anywhere() const {
+    auto r = Request(0.0, 0.0);
+    r->searchMargin = 180.0;
+    return r;
+  }
+
+  void Run(MPCORB& db, std::unique_ptr<PositionRequest> request) {
+    delivered = {};
+    ASSERT_TRUE(db.StartPositionComputation(std::move(request)));
+    db.WaitForPositions();
+    QCoreApplication::processEvents();
+  }
+
+  // Where Eros's orbit stands at the requests' mid time.
+  SkyPosition Probe() {
+    MPCORB db(main.handle, progress);
+    db.orbits() = {SevenAsteroids()[0]};
+    Run(db, Anywhere());
+    EXPECT_EQ(delivered.results.size(), 1u);
+    return delivered.results.empty()
+               ? SkyPosition{}
+               : SkyPosition{delivered.results[0].ra, delivered.results[0].dec};
+  }
+
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir programs;
+  varnu::test::MessageBoxRecorder boxes;
+  RecordingProgress progress;
+  Window main;
+  Window notify;
+  std::vector<int> mainMessages;
+  Delivered delivered;
+  std::function<void()> duringDelivery;
+};
+
+std::vector<std::string> Designations(const std::vector<OrbitExchangeRecord>& records) {
+  std::vector<std::string> out;
+  for (const OrbitExchangeRecord& r : records) out.push_back(Key(r.packedDesignation, r.name));
+  return out;
+}
+
+std::vector<std::string> PositionTableLines() {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 7; ++k)
+    lines.push_back(
+        PrintfText("K23A00%c %i.5 -%i.25 17.5 0.8 %i 1.25", 'A' + k, 10 + k, k, 30 * k));
+  return lines;
+}
+
+const std::vector<std::string> kSevenInOrder = {"K23A00A", "K23A00B", "K23A00C", "K23A00D",
+                                                "K23A00E", "K23A00F", "K23A00G"};
+
+TEST_F(PositionComputationTest, SevenCandidatesOverThreeInstancesComeBackInCandidateOrder) {
+  UseStandin(PositionTableLines());
+  MPCORB db(main.handle, progress);
+  db.orbits() = SevenAsteroids();
+  auto request = Anywhere();
+  request->precise = true;
+  request->instancesMinusOne = 2;
+  Run(db, std::move(request));
+
+  ASSERT_EQ(delivered.messages, 1);
+  EXPECT_TRUE(delivered.requestInWParam);
+  EXPECT_EQ(delivered.candidates, kSevenInOrder);
+  ASSERT_EQ(Designations(delivered.results), kSevenInOrder);
+  for (int k = 0; k < 7; ++k) {
+    const OrbitExchangeRecord& r = delivered.results[k];
+    EXPECT_EQ(r.ra, 10 + k + 0.5) << k;
+    EXPECT_EQ(r.dec, -k - 0.25) << k;
+    EXPECT_EQ(r.angle, 30.0 * k) << k;
+    EXPECT_EQ(r.distance, 1.25) << k;
+  }
+  // Instance 1 ran in its own sandbox with candidates 1 and 4.
+  const std::vector<unsigned char> share =
+      varnu::test::ReadFileBytes(GetFindOrbSandboxFolder(101) + "/requested_orb_pos.txt");
+  ASSERT_EQ(share.size(), 16u + 2 * 312);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(share.data()) + 16 + 312), "K23A00E");
+  std::ifstream args(GetFindOrbSandboxFolder(101) + "/standin_args.txt");
+  std::string folder, first, second;
+  args >> folder >> first >> second;
+  EXPECT_EQ(folder, GetFindOrbSandboxFolder(101));
+  EXPECT_EQ(first + " " + second, "zobs.txt 105");
+
+  const std::vector<std::string> statuses = progress.statuses();
+  for (const char* expected :
+       {"Computing initial positions...@0", "Computing precise positions...@15",
+        "Creating FindOrb sandbox 1/3...@15", "Creating FindOrb sandbox 3/3...@15",
+        "Invoking FindOrb instances...@30", "All FindOrb instances have completed@60",
+        "Loading results...@90"})
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), expected), statuses.end()) << expected;
+  EXPECT_EQ(progress.caption(), "Computing Precise Positions...");
+  EXPECT_EQ(mainMessages, (std::vector<int>{1, 0}));
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_FALSE(db.IsComputingPositions());
+}
+
+TEST_F(PositionComputationTest, AnInstanceWithoutResultsKeepsItsObjectsAtTheirTwoBodyPositions) {
+  struct Case {
+    const char* what;
+    const char* steering;
+    const char* text;
+    bool cancelAfterTheOthers;
+  };
+  const Case cases[] = {
+      {"times out", "standin_hang", "", false},
+      {"fails", "standin_exit.txt", "2\n", false},
+      {"is cancelled", "standin_hang", "", true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(GetFindOrbSandboxFolder(101));
+    UseStandin(PositionTableLines());
+    SteerInstance(1, c.steering, c.text);
+    progress.cancel = false;
+    progress.onStatus = [&](std::string_view text) {
+      if (c.cancelAfterTheOthers && text == "2/3 instances have returned...")
+        progress.cancel = true;
+    };
+    MPCORB db(main.handle, progress);
+    db.orbits() = SevenAsteroids();
+    SetFindOrbInstanceLimit(db, c.cancelAfterTheOthers ? 60'000 : 2000);
+    auto request = Anywhere();
+    request->precise = true;
+    request->instancesMinusOne = 2;
+    Run(db, std::move(request));
+    progress.onStatus = nullptr;
+
+    EXPECT_EQ(Designations(delivered.results), kSevenInOrder) << c.what;
+    if (delivered.results.size() != 7) continue;
+    for (int k = 0; k < 7; ++k) {
+      const OrbitExchangeRecord& r = delivered.results[k];
+      if (k % 3 != 1) {
+        EXPECT_EQ(r.ra, 10 + k + 0.5) << c.what << k;
+        continue;
+      }
+      const OrbitRecord& own = db.orbits()[k];
+      EXPECT_EQ(r.ra, own.computedRa) << c.what << k;
+      EXPECT_EQ(r.dec, own.computedDec) << c.what << k;
+      EXPECT_EQ(r.speed, own.computedSpeed) << c.what << k;
+    }
+  }
+}
+
+TEST_F(PositionComputationTest, WithoutThePreciseFlagTheResultHoldsExactlyTheCandidates) {
+  const SkyPosition eros = Probe();
+  MPCORB db(main.handle, progress);
+  std::vector<OrbitRecord> list = SevenAsteroids();
+  list[3].meanAnomaly += 60.0;  // far from the field
+  db.orbits() = list;
+  Run(db, Request(eros.ra, eros.dec));
+
+  const std::vector<std::string> near = {"K23A00A", "K23A00B", "K23A00C",
+                                         "K23A00E", "K23A00F", "K23A00G"};
+  EXPECT_EQ(delivered.candidates, near);
+  ASSERT_EQ(Designations(delivered.results), near);
+  for (const OrbitExchangeRecord& r : delivered.results) {
+    const OrbitRecord& own = db.orbits()[0];
+    EXPECT_EQ(r.ra, own.computedRa);
+    EXPECT_EQ(r.dec, own.computedDec);
+    EXPECT_EQ(r.magnitude, own.computedMagnitude);
+    EXPECT_EQ(r.speed, own.computedSpeed);
+  }
+  const double mid = delivered.julianDate;
+  EXPECT_NEAR(mid, DateToJulianDate(2023, 10, 13, 0, 5, 30.0), 1e-7);
+}
+
+TEST_F(PositionComputationTest, CandidatesByNameEccentricityAndSearchRadius) {
+  const SkyPosition eros = Probe();
+  const double away = eros.dec > 0 ? -1.0 : 1.0;  // towards the equator
+  struct Case {
+    const char* what;
+    OrbitRecord record;
+    double offsetDegrees;
+    std::optional<double> diagonalArcmin;
+    bool candidate;
+  };
+  const OrbitRecord asteroid = SevenAsteroids()[0];
+  const Case cases[] = {
+      {"unknown field size, 25 degrees", asteroid, 25.0, std::nullopt, true},
+      {"unknown field size, 35 degrees", asteroid, 35.0, std::nullopt, false},
+      {"one degree field, 1.2 degrees", asteroid, 1.2, 60.0, true},
+      {"one degree field, 2 degrees", asteroid, 2.0, 60.0, false},
+      {"an old comet designation", Comet("C/2005 L3 (McNaught)", 0.95), 0.0, std::nullopt, false},
+      {"a near-parabolic comet", Comet("C/2023 A3 (Tsuchinshan-ATLAS)", 0.95), 35.0, 60.0, true},
+  };
+  for (const Case& c : cases) {
+    MPCORB db(main.handle, progress);
+    db.orbits() = {c.record};
+    auto request = Request(eros.ra, eros.dec + away * c.offsetDegrees);
+    request->frame.fieldDiagonalArcmin = c.diagonalArcmin;
+    Run(db, std::move(request));
+    EXPECT_EQ(delivered.candidates.size(), c.candidate ? 1u : 0u) << c.what;
+    EXPECT_EQ(delivered.results.size(), delivered.candidates.size()) << c.what;
+  }
+}
+
+TEST_F(PositionComputationTest, APrecisePassThatCannotRunStillDeliversTheMessage) {
+  enum Install { kNone, kStandin, kNoExecutable };
+  struct Case {
+    const char* what;
+    Install install;
+    bool observatory;
+    bool road;
+    std::vector<std::string> boxTexts;
+    std::size_t results;
+  };
+  const Case cases[] = {
+      {"no observatory",
+       kStandin,
+       false,
+       false,
+       {"Please specify Observatory information\r\nSettings->Observatory"},
+       0},
+      {"no executable",
+       kNoExecutable,
+       true,
+       false,
+       {"The 'modified' FindOrb executable is missing or not specified\r\n"
+        "Please go to Settings->FindOrb"},
+       0},
+      {"the other road, unset", kNone, true, false, {}, 0},
+      {"the other road", kNone, true, true, {}, 7},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(FindOrbConfigPath());
+    if (c.install == kStandin) UseStandin(PositionTableLines());
+    if (c.install == kNoExecutable) {
+      FindOrbConfig config;
+      config.mode = kFindOrbLegacy;
+      ASSERT_TRUE(SaveFindOrbConfig(config));
+    }
+    boxes.clear();
+    MPCORB db(main.handle, progress);
+    db.orbits() = SevenAsteroids();
+    int roadCalls = 0;
+    if (c.road)
+      SetPrecisePositionRoad(db, [&roadCalls](PositionRequest& r) {
+        ++roadCalls;
+        for (const OrbitRecord* candidate : r.candidates)
+          r.results.push_back(OrbitRecordToExchangeRecord(*candidate));
+        return true;
+      });
+    auto request = Anywhere();
+    request->precise = true;
+    if (!c.observatory) request->observatory.reset();
+    Run(db, std::move(request));
+
+    EXPECT_EQ(delivered.messages, 1) << c.what;
+    EXPECT_EQ(delivered.candidates.size(), 7u) << c.what;
+    EXPECT_EQ(delivered.results.size(), c.results) << c.what;
+    EXPECT_EQ(roadCalls, c.road ? 1 : 0) << c.what;
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.boxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.boxTexts) << c.what;
+  }
+}
+
+TEST_F(PositionComputationTest, ACancelStopsTheTwoBodyPass) {
+  MPCORB db(main.handle, progress);
+  db.orbits() = SevenAsteroids();
+  progress.cancel = true;
+  Run(db, Anywhere());
+  EXPECT_EQ(delivered.messages, 1);
+  EXPECT_TRUE(delivered.candidates.empty());
+  for (const OrbitRecord& r : db.orbits()) EXPECT_FALSE(r.positionValid);
+}
+
+TEST_F(PositionComputationTest, ASecondComputationIsRefusedWhileOneRuns) {
+  MPCORB db(main.handle, progress);
+  db.orbits() = SevenAsteroids();
+  bool refused = false;
+  duringDelivery = [&] { refused = !db.StartPositionComputation(Anywhere()); };
+  Run(db, Anywhere());
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Computation in progress -- please wait");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+
+  // Once it has ended the next one runs.
+  Run(db, Anywhere());
+  EXPECT_EQ(delivered.messages, 1);
+}
+
+}  // namespace

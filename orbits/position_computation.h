@@ -1,0 +1,36 @@
+#pragma once
+// The pieces of a known-object position computation that need no database: the field centre,
+// the reference time, and the precise results of the instances merged back into candidate
+// order.
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "astrometry/wcs_solution.h"
+#include "orbits/find_orb_instances.h"
+#include "orbits/orbit_exchange_record.h"
+#include "orbits/position_request.h"
+
+class MPCORB;
+
+// The sky at the frame's (width div 2, height div 2), right ascension in [0, 360).
+SkyPosition FieldCentre(const PositionRequestFrame& frame);
+
+// The mid time of the first and last frames (seconds since 1970) and its Julian Date.
+double ReferenceMidTime(const PositionRequest& request);
+double JulianDateOfTime(double seconds);
+
+// One exchange record per candidate, in candidate order: what the instance holding its share
+// computed, or its two-body position when that instance did not succeed or left it out.
+std::vector<OrbitExchangeRecord> MergeInstanceResults(
+    std::span<const OrbitRecord* const> candidates,
+    std::span<const FindOrbInstanceOutcome> outcomes);
+
+// The road of the precise pass outside the legacy installation (online service or local
+// installation); it fills the request's results and returns false on failure. Unset, that
+// pass fails.
+using PrecisePositionRoad = std::function<bool(PositionRequest& request)>;
+void SetPrecisePositionRoad(MPCORB& db, PrecisePositionRoad road);
+// The time limit of each instance of the legacy pass.
+void SetFindOrbInstanceLimit(MPCORB& db, int limitMs);
