@@ -212,4 +212,22 @@ TEST(KnownObjectsUiTest, AddToTrackNavigatorMakesATrackThatKeepsItsObject) {
   EXPECT_EQ(w.p.window.TrackNavigator()->List().GetItemCount(), 1);
 }
 
+TEST(KnownObjectsUiTest, ObservationDownloadsNeedExactlyOneRow) {
+  KnownWindow w;
+  w.Open();
+  w.Deliver({Object("A", 0, 0, 10), Object("B", 5, 5, 20)});
+  CMyKnownListCtrl& list = w.dlg->List();
+  for (const int selected : {1, 2}) {
+    SCOPED_TRACE(selected);
+    for (int row = 0; row < 2; ++row)
+      list.SetItemState(row, row < selected ? platform::ui::LVIS_SELECTED : 0,
+                        platform::ui::LVIS_SELECTED);
+    platform::ui::CMenu* popup = list.PrepareContextMenu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->IsMenuItemEnabled(34552), selected == 1);
+    EXPECT_EQ(popup->IsMenuItemEnabled(34553), selected == 1);
+    EXPECT_TRUE(popup->IsMenuItemEnabled(34555));
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb.h"
@@ -122,6 +123,23 @@ TEST(ImgViewerKnownObjectsUiTest, OverlayDrawsTheListedObjectsButNotToggledOnes)
   known->SendCommand(34500);  // Overlay off
   viewer->Redraw();
   EXPECT_EQ(MarkPixels(viewer->View().ViewImage()), 0);
+}
+
+TEST(ImgViewerKnownObjectsUiTest, SelectingARowCentresTheViewerOnTheObject) {
+  KnownWindow w;
+  SaveDefaultSettings();
+  CImgViewerDlg* viewer = w.p.window.OpenImageViewer();
+  ASSERT_NE(viewer, nullptr);
+  CKnownObjectsDlg* known = w.p.window.OpenKnownObjects();
+  ASSERT_NE(known, nullptr);
+  w.p.main.Mpcorb().WaitForPositions();
+  OrbitExchangeRecord still = Object("Still", 10, -10, 45);
+  still.speed = 0.0;  // where it stands on every frame
+  KnownWindow::Deliver(*known, {Object("Other", 0, 0, 90), still});
+  ASSERT_NE(viewer->centreX, 41);
+  known->List().SelectRow(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->centreX == 41; }, 5000));
+  EXPECT_EQ(viewer->centreY, 21);
 }
 
 }  // namespace
