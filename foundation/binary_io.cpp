@@ -117,7 +117,9 @@ std::optional<std::vector<unsigned char>> ReadFileHead(std::string_view path,
                                                        std::size_t maxBytes) {
   const std::optional<RegularFile> file = OpenRegularFile(path);
   if (!file) return std::nullopt;
-  return ReadUpTo(file->fd.get(), maxBytes);
+  // A count read from the file may ask for far more than it holds.
+  return ReadUpTo(file->fd.get(),
+                  static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes, file->size)));
 }
 
 bool WriteFileAtomic(std::string_view path, std::span<const unsigned char> bytes) {

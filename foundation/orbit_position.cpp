@@ -53,23 +53,50 @@ Vector3 HeliocentricPosition(const HeliocentricOrbit& orbit, const KeplerSolutio
           r * std::sin(u) * std::sin(i)};
 }
 
+// The Sun at a distance and a longitude on the ecliptic of date, in the J2000 ecliptic frame,
+// where it leaves the ecliptic by up to 47" a century from 2000: the ecliptic precession
+// angles of Lieske et al. (1977), t Julian centuries of TT from J2000.
+Vector3 SunInJ2000Frame(double distance, double longitudeOfDate, double t) {
+  constexpr double kArcsec = kDegree / 3600.0;
+  const double eta = (47.0029 + (-0.03302 + 0.000060 * t) * t) * t * kArcsec;
+  const double node = 174.876384 * kDegree + (-869.8089 + 0.03536 * t) * t * kArcsec;
+  const double p = (5029.0966 + (1.11113 - 0.000006 * t) * t) * t * kArcsec;
+  const double l = longitudeOfDate * kDegree - node - p;
+  const double x = std::cos(l), y = std::sin(l) * std::cos(eta);
+  return {distance * (x * std::cos(node) - y * std::sin(node)),
+          distance * (x * std::sin(node) + y * std::cos(node)),
+          distance * std::sin(l) * std::sin(eta)};
+}
+
 }  // namespace
 
 double OrbitDayNumber(const OrbitDate& date) {
   return AstronomicalDayNumber(date.year, date.month, date.day, date.hour);
 }
 
+double OrbitDayNumberTt(const OrbitDate& date) {
+  return OrbitDayNumber(date) + kFixedDeltaT / 86400.0;
+}
+
+OrbitSun PlaceOrbitSun(const OrbitDate& date, double sunDistance, double sunLongitude) {
+  const Vector3 sun =
+      SunInJ2000Frame(sunDistance, sunLongitude, (OrbitDayNumberTt(date) - 1.5) / 36525.0);
+  return {sunDistance, sun.x, sun.y, sun.z};
+}
+
 OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const OrbitDate& date,
                                        double sunDistance, double sunLongitude) {
-  const double j = OrbitDayNumber(date);
-  const KeplerSolution anomaly = AnomalyAndRadius(orbit, j);
+  return HeliocentricToGeocentric(orbit, date, PlaceOrbitSun(date, sunDistance, sunLongitude));
+}
+
+OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const OrbitDate& date,
+                                       const OrbitSun& sun, bool withMagnitude) {
+  const KeplerSolution anomaly = AnomalyAndRadius(orbit, OrbitDayNumberTt(date));
   const double r = anomaly.radius;
   // Rotating the node to the equinox of date and the longitude back cancels out, so the
-  // object stays in the J2000 frame; the Sun's longitude of date is moved into it.
+  // object stays in the J2000 frame, where the Sun of date is placed.
   const Vector3 helio = HeliocentricPosition(orbit, anomaly);
-  const double sunLon = (sunLongitude - kPrecessionPerDay * j) * kDegree;
-  const Vector3 geo{helio.x + sunDistance * std::cos(sunLon),
-                    helio.y + sunDistance * std::sin(sunLon), helio.z};
+  const Vector3 geo{helio.x + sun.x, helio.y + sun.y, helio.z + sun.z};
 
   const double ce = std::cos(kObliquityJ2000);
   const double se = std::sin(kObliquityJ2000);
@@ -78,10 +105,10 @@ OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const Orb
   OrbitPosition position;
   position.ra = std::fmod(std::atan2(eq.y, eq.x) / kDegree + 720.0, 360.0);
   position.dec = std::atan2(eq.z, std::hypot(eq.x, eq.y)) / kDegree;
-  if (orbit.kind == OrbitKind::kMeanAnomaly) {
+  if (withMagnitude && orbit.kind == OrbitKind::kMeanAnomaly) {
     const double d = Length(geo);
     const double cosPhase =
-        std::clamp((d * d + r * r - sunDistance * sunDistance) / (2.0 * r * d), -1.0, 1.0);
+        std::clamp((d * d + r * r - sun.distance * sun.distance) / (2.0 * r * d), -1.0, 1.0);
     position.magnitude = orbit.absoluteMagnitude + 5.0 * std::log10(r) + 5.0 * std::log10(d) +
                          PhaseMagnitudeTerm(std::acos(cosPhase));
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Geocentric positions of minor planets and comets on two-body orbits: no perturbations, no
-// light-time, no parallax. Angles of elements are degrees in the J2000 ecliptic frame.
+// light-time, no parallax. Angles of elements are degrees in the J2000 ecliptic frame; epochs
+// and perihelion times are TT.
 
 // A UT date with the hour and its fraction.
 struct OrbitDate {
@@ -13,6 +14,11 @@ struct OrbitDate {
 // Days from 2000 January 0.0 UT, integer parts truncating toward zero.
 double OrbitDayNumber(const OrbitDate& date);
 
+// TT - UT in seconds, fixed, as the solar algorithm takes it too.
+inline constexpr double kFixedDeltaT = 64.797;
+// The day number of a UT date moved to TT.
+double OrbitDayNumberTt(const OrbitDate& date);
+
 // The kinds of HeliocentricToGeocentric.
 enum class OrbitKind {
   kMeanAnomaly = 0,  // minor planet: mean anomaly at an epoch
@@ -22,8 +28,6 @@ enum class OrbitKind {
   kHyperbolicComet = 4,
 };
 
-// The precession of the equinox in longitude, degrees per day.
-inline constexpr double kPrecessionPerDay = 3.82394e-5;
 inline constexpr double kGaussianGravitationalConstant = 0.01720209895;
 // The magnitude of objects that have none (comets).
 inline constexpr double kNoMagnitude = 99.0;
@@ -49,7 +53,19 @@ struct OrbitPosition {
   double magnitude = kNoMagnitude;
 };
 
-// sunDistance: the Sun's geocentric distance in AU; sunLongitude: its geocentric ecliptic
-// longitude of date in degrees.
+// The geocentric Sun in the J2000 ecliptic frame, AU, placed once for every object of a date.
+struct OrbitSun {
+  double distance = 0.0;
+  double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// sunDistance: the Sun's geocentric distance in AU; sunLongitude: its geocentric longitude in
+// degrees on the mean ecliptic and equinox of date, where its latitude is taken as 0.
+OrbitSun PlaceOrbitSun(const OrbitDate& date, double sunDistance, double sunLongitude);
+
+// withMagnitude false leaves the magnitude at kNoMagnitude.
+OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const OrbitDate& date,
+                                       const OrbitSun& sun, bool withMagnitude = true);
+// The same with the Sun placed for this call.
 OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const OrbitDate& date,
                                        double sunDistance, double sunLongitude);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "tests/sun_of_date.h"
+
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
@@ -36,8 +38,9 @@ struct Geometry {
 };
 
 TEST(OrbitPositionTest, MagnitudeFollowsTheLambertPhaseLaw) {
-  const OrbitDate date{2023, 5, 17, 0};
-  const double precession = kPrecessionPerDay * OrbitDayNumber(date);
+  // At J2000.0 TT the ecliptic of date is the J2000 ecliptic.
+  const OrbitDate epoch{2000, 1, 1, 12.0};
+  const OrbitDate date{2000, 1, 1, 12.0 - kFixedDeltaT / 3600.0};
   const Geometry cases[] = {
       {2.5, 200.0, 20.0, 0.0},  // opposition
       {1.0, 90.0, 180.0, 45.0},
@@ -49,8 +52,8 @@ TEST(OrbitPositionTest, MagnitudeFollowsTheLambertPhaseLaw) {
     orbit.meanAnomaly = g.lon;
     orbit.semiMajorAxis = g.r;
     orbit.meanMotion = 0.3;
-    orbit.epoch = {date.year, date.month, date.day, 0};
-    const OrbitPosition p = HeliocentricToGeocentric(orbit, date, 1.0, g.sunLon + precession);
+    orbit.epoch = epoch;
+    const OrbitPosition p = HeliocentricToGeocentric(orbit, date, 1.0, g.sunLon);
 
     const double ox = g.r * std::cos(g.lon * kDeg), oy = g.r * std::sin(g.lon * kDeg);
     const double gx = ox + std::cos(g.sunLon * kDeg), gy = oy + std::sin(g.sunLon * kDeg);
@@ -73,6 +76,46 @@ TEST(OrbitPositionTest, MagnitudeFollowsTheLambertPhaseLaw) {
       EXPECT_NEAR(p.ra, eraAnp(ra) / kDeg, 1e-9);
       EXPECT_NEAR(p.dec, dec / kDeg, 1e-9);
     }
+  }
+}
+
+// ERFA's geocentric Sun at a TT Julian Date as the model is given it, and where the model then
+// puts it in the J2000 equatorial frame.
+struct ErfaSun {
+  varnu::test::SunOfDate ofDate;
+  double equatorial[3];
+};
+
+ErfaSun ErfaSunAt(double jdTt) {
+  double earthH[2][3], earthB[2][3], toEcliptic[3][3], sunEq[3], sunEcl[3];
+  eraEpv00(jdTt, 0.0, earthH, earthB);
+  eraIr(toEcliptic);
+  eraRx(kEpsJ2000, toEcliptic);
+  eraSxp(-1.0, earthH[0], sunEq);
+  eraRxp(toEcliptic, sunEq, sunEcl);
+  ErfaSun sun{varnu::test::SunOfDateFromJ2000({sunEcl[0], sunEcl[1], sunEcl[2]}, jdTt), {}};
+  double flat[3] = {sun.ofDate.j2000[0], sun.ofDate.j2000[1], sun.ofDate.j2000[2]};
+  eraTrxp(toEcliptic, flat, sun.equatorial);
+  return sun;
+}
+
+// An object at the Sun's centre shows where the model puts the Sun: ERFA's Sun on the ecliptic
+// of date, its latitude there dropped, carried back into the J2000 frame. Decades from 2000 that
+// ecliptic stands tens of arcseconds off the J2000 one.
+TEST(OrbitPositionTest, TheSunOfDateIsCarriedIntoTheJ2000Frame) {
+  const OrbitDate dates[] = {
+      {1950, 3, 1, 6.0}, {1987, 7, 15, 1.25}, {2026, 12, 16, 20.0}, {2061, 7, 28, 0.0}};
+  for (const OrbitDate& date : dates) {
+    double d0 = 0, d1 = 0;
+    ASSERT_EQ(eraCal2jd(date.year, date.month, date.day, &d0, &d1), 0);
+    ErfaSun sun = ErfaSunAt(d0 + d1 + date.hour / 24.0 + kFixedDeltaT / 86400.0);
+    HeliocentricOrbit centre;
+    centre.kind = OrbitKind::kParabolicComet;  // true anomaly and radius 0 as given
+    const OrbitPosition p =
+        HeliocentricToGeocentric(centre, date, sun.ofDate.distance, sun.ofDate.longitude);
+    double ra = 0, dec = 0;
+    eraC2s(sun.equatorial, &ra, &dec);
+    EXPECT_LT(eraSeps(p.ra * kDeg, p.dec * kDeg, ra, dec) / kDeg * 3600.0, 1e-3) << date.year;
   }
 }
 
@@ -108,8 +151,9 @@ HeliocentricOrbit ElementsOfState(double pv[2][3], const OrbitDate& epoch) {
 }
 
 // Planets of ERFA's analytic theory on their osculating orbits, seen from the Earth with the
-// Sun's small ecliptic latitude dropped, as the method does: at the epoch the directions
-// agree; days later only the planetary perturbations part them (tolerance in AU across).
+// Sun's latitude on the ecliptic of date dropped, as the method does: at the epoch the
+// directions agree; days later only the planetary perturbations part them (tolerance in AU
+// across).
 TEST(OrbitPositionTest, PlanetsOnOsculatingOrbitsMatchErfa) {
   struct Case {
     int planet;  // eraPlan94 numbering
@@ -130,25 +174,14 @@ TEST(OrbitPositionTest, PlanetsOnOsculatingOrbitsMatchErfa) {
     const HeliocentricOrbit orbit = ElementsOfState(planet, c.epoch);
 
     const double jd = e0 + e1 + c.days;
-    const OrbitDate date{c.epoch.year, c.epoch.month, c.epoch.day, c.days * 24.0};
-    double atDate[2][3], earthH[2][3], earthB[2][3];
+    const OrbitDate date{c.epoch.year, c.epoch.month, c.epoch.day,
+                         c.days * 24.0 - kFixedDeltaT / 3600.0};
+    double atDate[2][3], geo[3], ra = 0, dec = 0;
     ASSERT_EQ(eraPlan94(jd, 0, c.planet, atDate), 0);
-    eraEpv00(jd, 0, earthH, earthB);
-
-    double toEcliptic[3][3], sunEq[3], sunEcl[3];
-    eraIr(toEcliptic);
-    eraRx(kEpsJ2000, toEcliptic);
-    eraSxp(-1.0, earthH[0], sunEq);
-    eraRxp(toEcliptic, sunEq, sunEcl);
-    sunEcl[2] = 0.0;
-    double sunLon = 0, sunLat = 0, sunDistance = 0;
-    eraP2s(sunEcl, &sunLon, &sunLat, &sunDistance);
-    const double sunLonOfDate = sunLon / kDeg + kPrecessionPerDay * OrbitDayNumber(date);
-    const OrbitPosition p = HeliocentricToGeocentric(orbit, date, sunDistance, sunLonOfDate);
-
-    double sunFlat[3], geo[3], ra = 0, dec = 0;
-    eraTrxp(toEcliptic, sunEcl, sunFlat);
-    eraPpp(atDate[0], sunFlat, geo);
+    ErfaSun sun = ErfaSunAt(jd);
+    const OrbitPosition p =
+        HeliocentricToGeocentric(orbit, date, sun.ofDate.distance, sun.ofDate.longitude);
+    eraPpp(atDate[0], sun.equatorial, geo);
     eraC2s(geo, &ra, &dec);
     const double across = eraSeps(p.ra * kDeg, p.dec * kDeg, eraAnp(ra), dec) * eraPm(geo);
     EXPECT_LT(across, c.toleranceAu) << "planet " << c.planet << " after " << c.days << " days";

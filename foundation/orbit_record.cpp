@@ -45,6 +45,16 @@ OrbitKind CometOrbitKind(double e) {
 
 OrbitRecordPosition OrbitRecord::ComputePosition(const OrbitDate& date, double sunDistance,
                                                  double sunLongitude) {
+  return ComputePosition(date, PlaceOrbitSun(date, sunDistance, sunLongitude));
+}
+
+OrbitRecordPosition OrbitRecord::ComputeCometPosition(const OrbitDate& date, double sunDistance,
+                                                      double sunLongitude) {
+  return ComputeCometPosition(date, PlaceOrbitSun(date, sunDistance, sunLongitude));
+}
+
+OrbitRecordPosition OrbitRecord::ComputePosition(const OrbitDate& date, const OrbitSun& sun,
+                                                 bool withMagnitude) {
   switch (elementType) {
     case kElementsMpcorb:
     case kElementsCustom:
@@ -60,22 +70,21 @@ OrbitRecordPosition OrbitRecord::ComputePosition(const OrbitDate& date, double s
       orbit.meanMotion = meanMotion;
       orbit.semiMajorAxis = semiMajorAxis;
       orbit.epoch = {epochYear, epochMonth, epochDay, 0.0};
-      return ToRecordPosition(HeliocentricToGeocentric(orbit, date, sunDistance, sunLongitude));
+      return ToRecordPosition(HeliocentricToGeocentric(orbit, date, sun, withMagnitude));
     }
     case kElementsComet:
-      return ComputeCometPosition(date, sunDistance, sunLongitude);
+      return ComputeCometPosition(date, sun);
     default:
       return {};
   }
 }
 
-OrbitRecordPosition OrbitRecord::ComputeCometPosition(const OrbitDate& date, double sunDistance,
-                                                      double sunLongitude) {
+OrbitRecordPosition OrbitRecord::ComputeCometPosition(const OrbitDate& date, const OrbitSun& sun) {
   if (epochYear < kFirstCometEpochYear) return {};
   meanAnomaly = 0.0;
   meanMotion = 0.0;
-  const double t = OrbitDayNumber(date) - OrbitDayNumber({perihelionYear, perihelionMonth,
-                                                          perihelionDay, perihelionHours});
+  const double t = OrbitDayNumberTt(date) - OrbitDayNumber({perihelionYear, perihelionMonth,
+                                                            perihelionDay, perihelionHours});
   const double q = perihelionDistance;
   const double e = eccentricity;
 
@@ -113,5 +122,5 @@ OrbitRecordPosition OrbitRecord::ComputeCometPosition(const OrbitDate& date, dou
   }
   orbit.trueAnomaly = anomaly.trueAnomaly;
   orbit.radius = anomaly.radius;
-  return ToRecordPosition(HeliocentricToGeocentric(orbit, date, sunDistance, sunLongitude));
+  return ToRecordPosition(HeliocentricToGeocentric(orbit, date, sun));
 }

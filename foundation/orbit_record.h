@@ -73,6 +73,11 @@ struct OrbitRecord {
                                       double sunLongitude);
   OrbitRecordPosition ComputeCometPosition(const OrbitDate& date, double sunDistance,
                                            double sunLongitude);
+  // The same with the Sun placed once for many records (PlaceOrbitSun); withMagnitude false
+  // leaves the magnitude of minor planets at kNoMagnitude too.
+  OrbitRecordPosition ComputePosition(const OrbitDate& date, const OrbitSun& sun,
+                                      bool withMagnitude = true);
+  OrbitRecordPosition ComputeCometPosition(const OrbitDate& date, const OrbitSun& sun);
 };
 
 // The path a comet of eccentricity e takes.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "tests/sun_of_date.h"
+
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
@@ -60,11 +62,19 @@ Vec IntegratedPosition(const OrbitRecord& c, double t) {
   return s.r;
 }
 
+// The Sun at a distance and a J2000 ecliptic longitude, as the model gets it at the UT date.
+varnu::test::SunOfDate SunAt(double distance, double lon, const OrbitDate& date) {
+  double d0 = 0, d1 = 0;
+  eraCal2jd(date.year, date.month, date.day, &d0, &d1);
+  const double jdTt = d0 + d1 + date.hour / 24.0 + kFixedDeltaT / 86400.0;
+  return varnu::test::SunOfDateFromJ2000(
+      {distance * std::cos(lon * kDeg), distance * std::sin(lon * kDeg), 0.0}, jdTt);
+}
+
 // RA and Dec (radians) of a heliocentric ecliptic position seen from the Earth, with the Sun
-// at distance sunDistance and J2000 longitude sunLon (degrees).
-void GeocentricRaDec(const Vec& helio, double sunDistance, double sunLon, double& ra, double& dec) {
-  double geo[3] = {helio[0] + sunDistance * std::cos(sunLon * kDeg),
-                   helio[1] + sunDistance * std::sin(sunLon * kDeg), helio[2]};
+// where the model puts it.
+void GeocentricRaDec(const Vec& helio, const varnu::test::SunOfDate& sun, double& ra, double& dec) {
+  double geo[3] = {helio[0] + sun.j2000[0], helio[1] + sun.j2000[1], helio[2] + sun.j2000[2]};
   double rm[3][3], eq[3];
   eraIr(rm);
   eraRx(-kEpsJ2000, rm);
@@ -112,14 +122,15 @@ TEST(OrbitRecordTest, CometPathFollowsTheEccentricity) {
   for (const Case& c : cases) {
     EXPECT_EQ(CometOrbitKind(c.e), c.kind) << c.e;
     for (double t : {-80.0, 5.5, 200.0}) {
+      const double tt = t + kFixedDeltaT / 86400.0;  // perihelion times are TT
       OrbitRecord comet = Comet(c.e);
       const OrbitDate date{2021, 6, 10, 7.2 + 24.0 * t};
-      const double sunLonOfDate = sunLon + kPrecessionPerDay * OrbitDayNumber(date);
-      const OrbitRecordPosition p = comet.ComputePosition(date, sunDistance, sunLonOfDate);
+      const varnu::test::SunOfDate sun = SunAt(sunDistance, sunLon, date);
+      const OrbitRecordPosition p = comet.ComputePosition(date, sun.distance, sun.longitude);
       ASSERT_TRUE(p.found) << c.e << " " << t;
       EXPECT_EQ(p.magnitude, kNoMagnitude);
       double ra = 0, dec = 0;
-      GeocentricRaDec(IntegratedPosition(comet, t), sunDistance, sunLon, ra, dec);
+      GeocentricRaDec(IntegratedPosition(comet, tt), sun, ra, dec);
       EXPECT_LT(eraSeps(p.ra * kDeg, p.dec * kDeg, ra, dec) / kDeg * 3600, 0.05)
           << "e " << c.e << " after " << t << " days";
 
@@ -128,7 +139,7 @@ TEST(OrbitRecordTest, CometPathFollowsTheEccentricity) {
       const bool elliptic = c.kind == OrbitKind::kEllipticComet;
       const double period = std::pow(a, 1.5) * 365.2568984;
       EXPECT_NEAR(comet.meanMotion, elliptic ? 360.0 / period : 0.0, 1e-12);
-      EXPECT_NEAR(comet.meanAnomaly, elliptic ? t * 360.0 / period : 0.0, 1e-9);
+      EXPECT_NEAR(comet.meanAnomaly, elliptic ? tt * 360.0 / period : 0.0, 1e-9);
       const bool storesA = elliptic || c.kind == OrbitKind::kHyperbolicComet;
       EXPECT_DOUBLE_EQ(comet.semiMajorAxis, storesA ? a : 7.0);
     }
@@ -170,15 +181,17 @@ TEST(OrbitRecordTest, MinorPlanetAtOpposition) {
     mp.epochDay = 25;
     mp.semiMajorAxis = 2.2;
     mp.meanMotion = 0.3;
-    const double days = OrbitDayNumber(date) - OrbitDayNumber({2022, 9, 25, 0.0});
+    // The epoch is TT, the date UT.
+    const double days =
+        OrbitDayNumber(date) + kFixedDeltaT / 86400.0 - OrbitDayNumber({2022, 9, 25, 0.0});
     mp.meanAnomaly = sunLon + 180.0 - days * mp.meanMotion;
-    const OrbitRecordPosition p =
-        mp.ComputePosition(date, 1.0, sunLon + kPrecessionPerDay * OrbitDayNumber(date));
+    const varnu::test::SunOfDate sun = SunAt(1.0, sunLon, date);
+    const OrbitRecordPosition p = mp.ComputePosition(date, sun.distance, sun.longitude);
     ASSERT_TRUE(p.found);
     EXPECT_NEAR(p.magnitude, 16.5 + 5 * std::log10(2.2 * 1.2) + 0.44, 1e-3);
     double ra = 0, dec = 0;
-    GeocentricRaDec({-2.2 * std::cos(sunLon * kDeg), -2.2 * std::sin(sunLon * kDeg), 0}, 1.0,
-                    sunLon, ra, dec);
+    GeocentricRaDec({-2.2 * std::cos(sunLon * kDeg), -2.2 * std::sin(sunLon * kDeg), 0}, sun, ra,
+                    dec);
     EXPECT_LT(eraSeps(p.ra * kDeg, p.dec * kDeg, ra, dec) / kDeg * 3600, 1e-3);
   }
 }

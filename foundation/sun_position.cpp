@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/day_number.h"
+#include "foundation/orbit_position.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ SolarPositionData FixedSolarInputs(int year, int month, int day, double hour) {
   // Rounding must not turn the last fraction of a minute into second 60.
   spa.second = std::min((minutes - spa.minute) * 60.0, std::nextafter(60.0, 0.0));
   spa.deltaUt1 = 0;
-  spa.deltaT = 64.797;
+  spa.deltaT = kFixedDeltaT;
   spa.timeZone = 0;
   spa.longitude = 0;
   spa.latitude = 0;

@@ -7,21 +7,20 @@
 #include <vector>
 
 #include "orbits/comet_elements_test_lines.h"
+#include "orbits/fake_mpc_server.h"
 #include "orbits/known_object_settings.h"
 #include "platform/process.h"
-#include "tests/loopback_server.h"
 #include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using varnu::test::Loopback;
+using varnu::test::Answer;
+using varnu::test::FakeMpcServer;
 using varnu::test::MessageBoxRecorder;
 using varnu::test::ReadFileBytes;
 using varnu::test::TempDir;
 using varnu::test::WriteFileBytes;
-
-enum class Answer { kGood, kNotFound, kTruncated, kForeign };
 
 // An empty gzip stream: header, one empty final block, CRC and size 0.
 const std::string kEmptyGzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\0\0\0\0\0\0\0\0",
@@ -35,63 +34,6 @@ std::string GoodBody(ElementFile file) {
 std::vector<unsigned char> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
 }
-
-struct Seen {
-  std::string method, path, contentType;
-};
-
-class FakeMpcServer {
- public:
-  FakeMpcServer() {
-    for (const char* path :
-         {"/iau/MPCORB/MPCORB.DAT.gz", "/iau/Ephemerides/Comets/Soft00Cmt.txt"}) {
-      const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        Respond(req, res);
-      };
-      loop_.server().Get(path, handler);
-      loop_.server().Post(path, handler);
-    }
-    loop_.Start();
-  }
-  std::string Server() const { return loop_.Url(""); }
-  void Set(Answer answer, std::string body) {
-    std::lock_guard lock(mutex_);
-    answer_ = answer;
-    body_ = std::move(body);
-  }
-  std::vector<Seen> seen() {
-    std::lock_guard lock(mutex_);
-    return seen_;
-  }
-
- private:
-  void Respond(const httplib::Request& req, httplib::Response& res) {
-    std::lock_guard lock(mutex_);
-    seen_.push_back({req.method, req.path, req.get_header_value("Content-Type")});
-    switch (answer_) {
-      case Answer::kNotFound:
-        res.status = 404;
-        res.set_content("missing", "text/plain");
-        return;
-      case Answer::kTruncated:
-        res.set_content_provider(body_.size() * 2, "application/octet-stream",
-                                 [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                   if (offset >= body_.size()) return false;  // drops the line
-                                   sink.write(body_.data(), body_.size());
-                                   return true;
-                                 });
-        return;
-      default:
-        res.set_content(body_, "application/octet-stream");
-    }
-  }
-
-  Answer answer_ = Answer::kGood;
-  std::string body_;
-  std::mutex mutex_;
-  std::vector<Seen> seen_;
-  Loopback<> loop_;
-};
 
 struct Outcome {
   bool ok;

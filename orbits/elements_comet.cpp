@@ -99,6 +99,9 @@ bool ElementsComet::StartCometDownload(CometUpdateHost& host) {
   return true;
 }
 
+// The download's log lines are sent to the main thread, which serves them while it waits.
 void ElementsComet::WaitForDownload() {
-  if (downloadThread_.joinable()) downloadThread_.join();
+  if (!downloadThread_.joinable()) return;
+  platform::WaitUntil([this] { return !downloadBusy_; });
+  downloadThread_.join();
 }

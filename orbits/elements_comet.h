@@ -57,6 +57,7 @@ class ElementsComet {
   // Runs UpdateElements on the download thread; false while a download runs.
   bool StartCometDownload(CometUpdateHost& host);
   bool IsDownloading() const { return downloadBusy_; }
+  // Also on the main thread, which serves the download's sent messages meanwhile.
   void WaitForDownload();
 
  private:

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
 #include "orbits/element_blocks.h"
+#include "orbits/element_download.h"
 #include "orbits/elements_comet.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb_line.h"
@@ -146,6 +148,7 @@ MPCORB::MPCORB(platform::WindowHandle mainWindow, ElementLoadProgress& progress,
     : mainWindow_(mainWindow), progress_(progress), steps_(std::move(steps)) {}
 
 MPCORB::~MPCORB() {
+  WaitForDownload();
   WaitForLoad();
   WaitForPositions();
 }
@@ -153,6 +156,11 @@ MPCORB::~MPCORB() {
 bool MPCORB::StartLoad(bool reparse) {
   if (loadBusy_) {
     platform::MessageBox(mainWindow_, "Loading in progress -- please wait", "Error");
+    return false;
+  }
+  // A load would rewrite the list under the running computation.
+  if (positionBusy_) {
+    platform::MessageBox(mainWindow_, "Computation in progress -- please wait", "Error");
     return false;
   }
   WaitForLoad();
@@ -164,6 +172,23 @@ bool MPCORB::StartLoad(bool reparse) {
     loadBusy_ = false;
   });
   return true;
+}
+
+bool MPCORB::StartElementDownload(AsteroidUpdateHost& host) {
+  if (downloadBusy_.exchange(true)) return false;
+  if (downloadThread_.joinable()) downloadThread_.join();
+  downloadThread_ = std::thread([this, &host] {
+    UpdateAsteroidElements(host, false, static_cast<std::int64_t>(std::time(nullptr)));
+    downloadBusy_ = false;
+  });
+  return true;
+}
+
+// The thread's log lines and its reload are sent to the main thread, which serves them here.
+void MPCORB::WaitForDownload() {
+  if (!downloadThread_.joinable()) return;
+  platform::WaitUntil([this] { return !downloadBusy_; });
+  downloadThread_.join();
 }
 
 // The main thread keeps serving the load's sent messages while it waits.

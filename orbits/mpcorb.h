@@ -59,6 +59,7 @@ CacheLoad LoadMpcorbCache(const ElementReadContext& context, std::string_view pa
                           std::vector<OrbitRecord>& list);
 
 class ElementsComet;
+class AsteroidUpdateHost;
 struct PositionRequest;
 
 // The steps of a load that other parts of the known-object code provide.
@@ -102,6 +103,11 @@ class MPCORB {
   void WaitForPositions();
 
   // ---- element downloads ----
+  // "Download Asteroid Elements": the update with its reload on a thread of its own; false
+  // while one runs.
+  bool StartElementDownload(AsteroidUpdateHost& host);
+  bool IsDownloading() const { return downloadBusy_; }
+  void WaitForDownload();
 
   ElementLoadProgress& progress() { return progress_; }
   platform::WindowHandle mainWindow() const { return mainWindow_; }
@@ -128,6 +134,8 @@ class MPCORB {
   std::vector<OrbitRecord> orbits_;
   std::atomic<bool> positionBusy_ = false;
   std::thread positionThread_;
+  std::atomic<bool> downloadBusy_ = false;
+  std::thread downloadThread_;
 
   // ---- known-object positions (mpcorb_positions.cpp) ----
   friend void SetPrecisePositionRoad(MPCORB& db, std::function<bool(PositionRequest&)> road);

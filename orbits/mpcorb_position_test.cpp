@@ -1,6 +1,7 @@
 // Records read from MPCORB.DAT lines placed on the sky 30 days after their epoch, against a
 // two-body position built in python from the same elements with ERFA's Earth.
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,14 +32,14 @@ const char* const kLines[] = {
     "        20230817",
 };
 
-// The oracle reads the line by its columns itself, solves Kepler's equation, turns the orbit
-// into the J2000 ecliptic and equator and looks from ERFA's heliocentric Earth. It prints the
-// Sun's geocentric distance and J2000 ecliptic longitude, the direction seen from the Earth
-// moved onto the J2000 ecliptic (the position model leaves out the Sun's latitude, some 5"
-// in 2023 as the ecliptic moves), then the direction from the true Earth.
+// The oracle reads the line by its columns itself, solves Kepler's equation at the TT of the
+// UT Julian Date, turns the orbit into the J2000 ecliptic and equator and looks from ERFA's
+// heliocentric Earth. It prints the Sun's geocentric distance and longitude on the mean
+// ecliptic of date (1976 precession), then the direction seen from the Earth.
 constexpr const char* kScript = R"(
 import sys, math
 line, jd = sys.argv[1], float(sys.argv[2])
+tt = sum(erfa.taitt(*erfa.utctai(jd, 0.0)))
 def digit(c):
     return int(c) if c.isdigit() else ord(c.upper()) - 55
 packed = line[20:25]
@@ -47,7 +48,7 @@ d1, d2 = erfa.cal2jd(year, digit(packed[3]), digit(packed[4]))
 jd0 = d1 + d2
 m0, w, node, inc = (float(line[c - 1:c + 8]) for c in (27, 38, 49, 60))
 e, n, a = float(line[70:79]), float(line[80:91]), float(line[92:103])
-M = math.radians((m0 + n * (jd - jd0)) % 360.0)
+M = math.radians((m0 + n * (tt - jd0)) % 360.0)
 E = M
 for _ in range(50):
     E -= (E - e * math.sin(E) - M) / (1 - e * math.cos(E))
@@ -58,24 +59,19 @@ cw, sw, cn, sn, ci, si = (math.cos(w), math.sin(w), math.cos(node), math.sin(nod
 obj = ((cw * cn - sw * sn * ci) * xp + (-sw * cn - cw * sn * ci) * yp,
        (cw * sn + sw * cn * ci) * xp + (-sw * sn + cw * cn * ci) * yp,
        (sw * si) * xp + (cw * si) * yp)
-eps = erfa.obl06(2451545.0, 0.0)
+eps = erfa.obl80(2451545.0, 0.0)
 ce, se = math.cos(eps), math.sin(eps)
-pvh, pvb = erfa.epv00(jd, 0.0)
-q = pvh[0]
-earth = (q[0], q[1] * ce + q[2] * se, -q[1] * se + q[2] * ce)
-def seen_from(ex, ey, ez):
-    g = (obj[0] - ex, obj[1] - ey, obj[2] - ez)
-    ra, dec = erfa.c2s((g[0], g[1] * ce - g[2] * se, g[1] * se + g[2] * ce))
-    return math.degrees(erfa.anp(ra)), math.degrees(dec)
-print(math.hypot(earth[0], earth[1]), math.degrees(math.atan2(-earth[1], -earth[0])) % 360.0,
-      *seen_from(earth[0], earth[1], 0.0), *seen_from(*earth))
+earth = erfa.epv00(tt, 0.0)[0][0]
+sun = erfa.rxp(erfa.rx(erfa.obl80(tt, 0.0), erfa.pmat76(tt, 0.0)), -earth)
+g = (obj[0] - earth[0], obj[1] * ce - obj[2] * se - earth[1], obj[1] * se + obj[2] * ce - earth[2])
+ra, dec = erfa.c2s(g)
+print(math.sqrt(sum(c * c for c in sun)), math.degrees(math.atan2(sun[1], sun[0])) % 360.0,
+      math.degrees(erfa.anp(ra)), math.degrees(dec))
 )";
 
 double SeparationArcsec(double ra1, double dec1, double ra2, double dec2) {
   constexpr double kDeg = std::numbers::pi / 180.0;
-  const double c = std::sin(dec1 * kDeg) * std::sin(dec2 * kDeg) +
-                   std::cos(dec1 * kDeg) * std::cos(dec2 * kDeg) * std::cos((ra1 - ra2) * kDeg);
-  return std::acos(std::min(1.0, c)) / kDeg * 3600.0;
+  return eraSeps(ra1 * kDeg, dec1 * kDeg, ra2 * kDeg, dec2 * kDeg) / kDeg * 3600.0;
 }
 
 std::string Number(double value) {
@@ -96,14 +92,12 @@ TEST(MpcorbPositionTest, ThirtyDaysFromEpochAgreeWithATwoBodyOracle) {
         "import erfa", kScript, {line, Number(2451543.5 + OrbitDayNumber(date))});
     if (!output) GTEST_SKIP() << "python3 with erfa is not installed";
     std::istringstream in(*output);
-    double sunDistance = 0, sunLongitude = 0, ra = 0, dec = 0, trueRa = 0, trueDec = 0;
-    ASSERT_TRUE(in >> sunDistance >> sunLongitude >> ra >> dec >> trueRa >> trueDec) << *output;
+    double sunDistance = 0, sunLongitude = 0, ra = 0, dec = 0;
+    ASSERT_TRUE(in >> sunDistance >> sunLongitude >> ra >> dec) << *output;
 
-    const OrbitRecordPosition p = record->ComputePosition(
-        date, sunDistance, sunLongitude + kPrecessionPerDay * OrbitDayNumber(date));
+    const OrbitRecordPosition p = record->ComputePosition(date, sunDistance, sunLongitude);
     ASSERT_TRUE(p.found) << record->name;
     EXPECT_LT(SeparationArcsec(p.ra, p.dec, ra, dec), 1.0) << record->name;
-    EXPECT_LT(SeparationArcsec(p.ra, p.dec, trueRa, trueDec), 3.0) << record->name;
   }
 }
 

@@ -67,6 +67,11 @@ bool MPCORB::StartPositionComputation(std::unique_ptr<PositionRequest> request) 
     platform::MessageBox(mainWindow_, "Computation in progress -- please wait", "Error");
     return false;
   }
+  // The computation reads the list that a load rewrites.
+  if (loadBusy_) {
+    platform::MessageBox(mainWindow_, "Loading in progress -- please wait", "Error");
+    return false;
+  }
   if (!request) return false;
   WaitForPositions();
   request->mainWindow = mainWindow_;

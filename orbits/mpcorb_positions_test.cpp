@@ -268,16 +268,23 @@ TEST_F(PositionComputationTest, SevenCandidatesOverThreeInstancesComeBackInCandi
   EXPECT_EQ(first + " " + second, "zobs.txt 105");
 
   const std::vector<std::string> statuses = progress.statuses();
+  // In this order, with the waiting lines between invoking and completion.
+  auto at = statuses.begin();
   for (const char* expected :
        {"Computing initial positions...@0", "Computing precise positions...@15",
-        "Creating FindOrb sandbox 1/3...@15", "Creating FindOrb sandbox 3/3...@15",
-        "Invoking FindOrb instances...@30", "All FindOrb instances have completed@60",
-        "Loading results...@90"})
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), expected), statuses.end()) << expected;
+        "Creating FindOrb sandbox 1/3...@15", "Creating FindOrb sandbox 2/3...@15",
+        "Creating FindOrb sandbox 3/3...@15", "Invoking FindOrb instances...@30",
+        "All FindOrb instances have completed@60", "Loading results...@90"}) {
+    at = std::find(at, statuses.end(), expected);
+    ASSERT_NE(at, statuses.end()) << expected;
+  }
+  const auto waiting = std::find_if(statuses.begin(), statuses.end(), [](const std::string& s) {
+    return s.find("instances have returned...@40") != std::string::npos;
+  });
+  EXPECT_NE(waiting, statuses.end());
   EXPECT_EQ(progress.caption(), "Computing Precise Positions...");
   EXPECT_EQ(mainMessages, (std::vector<int>{1, 0}));
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_FALSE(db.IsComputingPositions());
 }
 
 TEST_F(PositionComputationTest, AnInstanceWithoutResultsKeepsItsObjectsAtTheirTwoBodyPositions) {
@@ -453,17 +460,55 @@ TEST_F(PositionComputationTest, ACancelStopsTheTwoBodyPass) {
 TEST_F(PositionComputationTest, ASecondComputationIsRefusedWhileOneRuns) {
   MPCORB db(main.handle, progress);
   db.orbits() = SevenAsteroids();
-  bool refused = false;
-  duringDelivery = [&] { refused = !db.StartPositionComputation(Anywhere()); };
+  bool refused = false, loadRefused = false;
+  duringDelivery = [&] {
+    refused = !db.StartPositionComputation(Anywhere());
+    loadRefused = !db.StartLoad(true);  // it would rewrite the list being read
+  };
   Run(db, Anywhere());
   EXPECT_TRUE(refused);
-  ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, "Computation in progress -- please wait");
-  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  EXPECT_TRUE(loadRefused);
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  for (const auto& box : boxes.boxes()) {
+    EXPECT_EQ(box.text, "Computation in progress -- please wait");
+    EXPECT_EQ(box.caption, "Error");
+  }
+  EXPECT_FALSE(db.IsLoading());
 
   // Once it has ended the next one runs.
   Run(db, Anywhere());
   EXPECT_EQ(delivered.messages, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An instance that returns only part of its share: each returned record goes to its own object.
+TEST(MergeInstanceResultsTest, CometsWithoutDesignationsAreToldApartByName) {
+  varnu::test::ScopedDataDir data;
+  OrbitRecord first = Comet("C/2023 A3 (Tsuchinshan-ATLAS)", 1.0001);
+  OrbitRecord second = Comet("C/2024 G3 (ATLAS)", 1.00001);
+  first.computedRa = 11.0;
+  second.computedRa = 22.0;
+  OrbitExchangeRecord returned = OrbitRecordToExchangeRecord(second);
+  returned.ra = 222.0;
+  std::vector<unsigned char> file(8, 0);
+  varnu::test::Put<std::int32_t>(file, 0, 0x1ffff);
+  varnu::test::Put<std::int32_t>(file, 4, 1);
+  const auto record = EncodeExchangeRecord(returned);
+  file.insert(file.end(), record.begin(), record.end());
+  std::filesystem::create_directories(GetFindOrbSandboxFolder(100));
+  varnu::test::WriteFileBytes(GetFindOrbSandboxFolder(100) + "/000-orb-pos-result.dat", file);
+
+  const OrbitRecord* candidates[] = {&first, &second};
+  const FindOrbInstanceOutcome outcomes[] = {FindOrbInstanceOutcome::kSucceeded};
+  const auto merged = MergeInstanceResults(candidates, outcomes);
+  ASSERT_EQ(merged.size(), 2u);
+  EXPECT_EQ(merged[0].name, first.name);
+  EXPECT_EQ(merged[0].ra, 11.0);
+  EXPECT_EQ(merged[1].name, second.name);
+  EXPECT_EQ(merged[1].ra, 222.0);
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ std::vector<OrbitExchangeRecord> ReturnedRecords(int index, FindOrbInstanceOutco
 }
 
 bool SameObject(const OrbitExchangeRecord& a, const OrbitExchangeRecord& b) {
-  return a.packedDesignation == b.packedDesignation && a.numberText == b.numberText;
+  // Comets have no packed designation and most no number: their names tell them apart.
+  return a.packedDesignation == b.packedDesignation && a.numberText == b.numberText &&
+         a.name == b.name;
 }
 
 // The candidates of one share, each taking the first unused returned record of the same object.

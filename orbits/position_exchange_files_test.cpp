@@ -90,6 +90,7 @@ TEST(PositionExchangeFilesTest, ResultFileReadsOnlyWholeRecordsOfTheRightVersion
       {"good", ResultFile(0x1ffff, 3, 3), 3},
       {"wrong version", ResultFile(0x20008, 3, 3), 0},
       {"count larger than the file", ResultFile(0x1ffff, 5, 2, 100), 2},
+      {"count of the whole int range", ResultFile(0x1ffff, 0x7fffffff, 2), 2},
       {"count smaller than the file", ResultFile(0x1ffff, 1, 3), 1},
       {"negative count", ResultFile(0x1ffff, -1, 2), 0},
       {"header cut short", {0xff, 0xff, 0x01, 0x00, 0x02}, 0},

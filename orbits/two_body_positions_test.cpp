@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/positional_astronomy.h"
 #include "foundation/time_conversions.h"
 #include "orbits/mpcorb_line.h"
 
@@ -65,16 +66,18 @@ TEST(TwoBodyPositionsTest, CandidatesByTheRulesInTheirOrder) {
       Placed("far asteroid", kElementsMpcorb, 100.0, 13.0),            // 3 degrees
       Placed("comet at 15", kElementsComet, 100.0, 25.0),              // inside the comet radius
       Placed("custom near", kElementsCustom, 100.0, 11.5),             // 1.5 degrees
+      Placed("far in RA", kElementsMpcorb, 110.0, 10.5),               // 9.9 degrees
+      Placed("band edge", kElementsMpcorb, 100.0, 8.01),               // 1.99 degrees
   };
   const CandidateRadii radii = CandidateSearchRadii(60.0, 1.5, false);  // 2.0 and 20.5
   std::vector<std::string> names;
   for (const OrbitRecord* r : SelectCandidates(records, 100.0, 10.0, radii))
     names.push_back(r->name);
   EXPECT_EQ(names, (std::vector<std::string>{"C/2023 A3", "near", "variant", "comet at 15",
-                                             "custom near"}));
+                                             "custom near", "band edge"}));
   // With an unknown field size both radii are 30 degrees.
   EXPECT_EQ(SelectCandidates(records, 100.0, 10.0, CandidateSearchRadii({}, 1.5, false)).size(),
-            6u);
+            8u);
 }
 
 TEST(TwoBodyPositionsTest, PositionsAndTheirHourlyMotion) {
@@ -104,6 +107,44 @@ TEST(TwoBodyPositionsTest, PositionsAndTheirHourlyMotion) {
   std::vector<OrbitRecord> whole = {*ceres};
   ComputeTwoBodyPositions(whole, mid - 0.75);
   EXPECT_EQ(whole[0].computedRa, records[0].computedRa);
+}
+
+// Enough records for several shares of the threads, each computed as one record alone would
+// be; a set cancel flag leaves every share untouched.
+TEST(TwoBodyPositionsTest, TheThreadedPassGivesEachRecordItsOwnPosition) {
+  std::optional<OrbitRecord> ceres = ParseMpcorbRecord(kCeres, kElementsMpcorb);
+  ASSERT_TRUE(ceres);
+  std::vector<OrbitRecord> records(20'011, *ceres);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].meanAnomaly = static_cast<double>(i % 359) + 0.5;
+    records[i].ascendingNode = static_cast<double>(i % 97) * 3.7;
+    if (i % 1000 == 7) records[i].elementType = kElementsNeocp;
+  }
+  const double mid = static_cast<double>(MakeTime64Utc(2023, 10, 13, 21, 30, 5));
+
+  std::vector<OrbitRecord> cancelled = records;
+  const std::atomic<bool> cancel{true};
+  ComputeTwoBodyPositions(cancelled, mid, &cancel);
+  for (const OrbitRecord& r : cancelled) ASSERT_FALSE(r.positionValid);
+
+  ComputeTwoBodyPositions(records, mid);
+  const std::optional<TwoBodyInstant> a = TwoBodyInstantAt(static_cast<std::int64_t>(mid));
+  const std::optional<TwoBodyInstant> b = TwoBodyInstantAt(static_cast<std::int64_t>(mid) + 3600);
+  ASSERT_TRUE(a && b);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    OrbitRecord alone = records[i];
+    const OrbitRecordPosition p = alone.ComputePosition(a->date, a->sunDistance, a->sunLongitude);
+    ASSERT_EQ(records[i].positionValid, p.found) << i;
+    if (!p.found) continue;
+    const OrbitRecordPosition later =
+        alone.ComputePosition(b->date, b->sunDistance, b->sunLongitude);
+    const SkyMotion motion = MotionRateAndPA(p.ra, p.dec, later.ra, later.dec, 3600.0);
+    ASSERT_EQ(records[i].computedRa, p.ra) << i;
+    ASSERT_EQ(records[i].computedDec, p.dec) << i;
+    ASSERT_EQ(records[i].computedMagnitude, p.magnitude) << i;
+    ASSERT_EQ(records[i].computedSpeed, motion.rate) << i;
+    ASSERT_EQ(records[i].computedAngle, motion.positionAngle) << i;
+  }
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ const platform::ui::DialogTemplate& SelectByFilter();             // 720
 const platform::ui::DialogTemplate& CheckUpdates();               // 735
 const platform::ui::DialogTemplate& ObsCodes();                   // 517
 const platform::ui::DialogTemplate& PathFindOrb();                // 275
+const platform::ui::DialogTemplate& LoadMpcorb();                 // 161
+const platform::ui::DialogTemplate& LoadMpcorbProgress();         // 163
+const platform::ui::DialogTemplate& FilterKnownObj();             // 605
 const platform::ui::DialogTemplate& ConfigureReport();            // 250
 const platform::ui::DialogTemplate& ConfigReport();               // 510
 const platform::ui::DialogTemplate& SaveFitsOptionsDialog();      // 744

@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/element_progress_relay.h"
+#include "orbits/element_update_hosts.h"
 #include "orbits/elements_comet.h"
 #include "orbits/mpcorb.h"
 #include "platform/message_box.h"

@@ -53,6 +53,7 @@ class PluginWaiter;
 class MPCORB;
 class ElementsComet;
 class ElementProgressRelay;
+class ElementUpdates;
 
 // Messages of the run to the main dialog.
 constexpr unsigned MSG_VIEW_TRACKS = 32770;
@@ -314,6 +315,8 @@ class CSkyloomDlg {
   MPCORB& Mpcorb();
   ElementsComet& CometElements();
   ElementProgressRelay& ElementProgress();
+  // The program's side of the element downloads and of the update schedule.
+  ElementUpdates& ElementDownloads();
 
   // Worker-node state read by the processor choice.
   bool computeNode = false;
@@ -338,6 +341,7 @@ class CSkyloomDlg {
   mutable std::atomic<bool> statusPosted_{false};
   int jobCounter_ = 0;
   std::unique_ptr<ElementProgressRelay> elementProgress_;
+  std::unique_ptr<ElementUpdates> elementUpdates_;  // its hosts outlive the download threads
   std::unique_ptr<ElementsComet> cometElements_;
   std::unique_ptr<MPCORB> mpcorb_;
   std::time_t lastLogLineTime_ = 0;

@@ -1,4 +1,5 @@
 #include "orbits/element_progress_relay.h"
+#include "orbits/element_update_hosts.h"
 #include "orbits/elements_comet.h"
 #include "orbits/mpcorb.h"
 #include "shell/skyloom_dlg.h"
@@ -13,10 +14,18 @@ ElementsComet& CSkyloomDlg::CometElements() {
   return *cometElements_;
 }
 
+ElementUpdates& CSkyloomDlg::ElementDownloads() {
+  if (!elementUpdates_) {
+    elementUpdates_ = std::make_unique<ElementUpdates>(GetSafeHwnd(), CometElements(),
+                                                       [this]() -> MPCORB& { return Mpcorb(); });
+  }
+  return *elementUpdates_;
+}
+
 MPCORB& CSkyloomDlg::Mpcorb() {
   if (!mpcorb_) {
     mpcorb_ = std::make_unique<MPCORB>(GetSafeHwnd(), ElementProgress(),
-                                       ProgramLoadSteps(CometElements()));
+                                       ProgramLoadSteps(ElementDownloads()));
   }
   return *mpcorb_;
 }

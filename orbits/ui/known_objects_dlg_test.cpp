@@ -10,6 +10,7 @@
 
 #include "orbits/known_object_filter.h"
 #include "orbits/known_object_settings.h"
+#include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/known_objects_test_fixture.h"
 #include "platform/ui/menu.h"
 #include "review/ui/track_navigator_dlg.h"
@@ -228,6 +229,29 @@ TEST(KnownObjectsUiTest, ObservationDownloadsNeedExactlyOneRow) {
     EXPECT_EQ(popup->IsMenuItemEnabled(34553), selected == 1);
     EXPECT_TRUE(popup->IsMenuItemEnabled(34555));
   }
+}
+
+TEST(KnownObjectsUiTest, OptionsOpensTheFilterWindowWhoseUpdateFiltersTheList) {
+  KnownWindow w;
+  KnownObjectFilter filter;
+  filter.positionAngleOn = 1;
+  filter.positionAngleFrom = 350;
+  filter.positionAngleTo = 10;
+  ASSERT_TRUE(SaveKnownObjectFilter(false, filter));
+  CKnownObjectsDlg* known = w.p.window.OpenKnownObjects();
+  ASSERT_NE(known, nullptr);
+  w.p.main.Mpcorb().WaitForPositions();
+  KnownWindow::Deliver(*known, {Object("A355", 0, 0, 355), Object("C180", 2, 2, 180)});
+  ASSERT_EQ(known->List().GetItemCount(), 1);
+
+  known->SendCommand(34531);
+  CFilterKnownObjDlg* options = w.p.window.FilterKnownObjects();
+  ASSERT_NE(options, nullptr);
+  options->SetDlgItemText(1328, "100");
+  options->SetDlgItemText(1329, "200");
+  options->SendCommand(1472);  // Update
+  ASSERT_EQ(known->List().GetItemCount(), 1);
+  EXPECT_EQ(known->List().GetItemText(0, 6), "C180");
 }
 
 }  // namespace

@@ -40,8 +40,11 @@
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
+#include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
+#include "orbits/ui/load_mpcorb_dlg.h"
+#include "orbits/ui/load_mpcorb_progress_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_color.h"
@@ -107,6 +110,7 @@ const std::set<int>& BuiltCommands() {
       32928,                                     // Tracker settings
       33191,                                     // ObsCodes
       32865,                                     // Find_Orb
+      32863,                                     // Known Objects
       33171,                                     // Report Parameters
       32866,                                     // Observatory
       32915,                                     // About
@@ -146,6 +150,9 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 
 CSkyloomWnd::~CSkyloomWnd() {
   RemoveRunPorts();
+  filterKnownObjects_.reset();
+  knownObjectDatabase_.reset();
+  elementProgressWindow_.reset();
   starCatalog_.reset();
   lineFixer_.reset();
   alignImages_.reset();
@@ -207,6 +214,7 @@ void CSkyloomWnd::RegisterCommands() {
     OpenObsCodes(obsCodes_, this, findOrb.Executable());
   });
   AddCommandHandler(32865, [this] { OpenFindOrbConfig(findOrbConfig_, this); });
+  AddCommandHandler(32863, [this] { OpenKnownObjectDatabase(); });
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
@@ -392,6 +400,12 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
       return 0;
     case 32820:
       ShowDownloadStatus(m.wParam == 0);
+      return 0;
+    case 32773:
+      OpenElementProgressWindow(m.lParam != 0);
+      return 0;
+    case 32858:
+      OpenKnownObjectDatabase();
       return 0;
     case 32810:
     case 32857:

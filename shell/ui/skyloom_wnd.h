@@ -48,6 +48,10 @@ class CTrackAstrometryDlg;
 class CTrackCombineDlg;
 class CTrackNavigatorDlg;
 class CTrackerMetaDataDlg;
+class CLoadMPCORBDlg;
+class CLoadMPCORBProgressDlg;
+class CFilterKnownObjDlg;
+struct KnownObjectFilterTarget;
 struct TrackRecord;
 struct VariableStar;
 class ImageManagerRunPort;
@@ -167,6 +171,12 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool ShowStarInfoAtPixel(double x, double y, std::span<const VariableStar> variables = {});
   // The "Evaluate Thresholds" command: its checks of the image set.
   void OnEvaluateThresholds();
+  // The known-object database window (menu 32863, message 32858), a new one in place of an
+  // open one; its load progress window (message 32773); the known-object filter window
+  // (skyloom_wnd_known_objects.cpp).
+  CLoadMPCORBDlg* OpenKnownObjectDatabase();
+  void OpenElementProgressWindow(bool open);
+  CFilterKnownObjDlg* OpenFilterKnownObjects(KnownObjectFilterTarget target);
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -207,6 +217,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CTrackCombineDlg* TrackCombine() const { return trackCombine_.get(); }
   CTrackAstrometryDlg* TrackPositions() const { return trackPositions_.get(); }
   CTrackerMetaDataDlg* TrackerMetaData() const { return trackerMetaData_.get(); }
+  CLoadMPCORBDlg* KnownObjectDatabase() const { return knownObjectDatabase_.get(); }
+  CLoadMPCORBProgressDlg* ElementProgressWindow() const { return elementProgressWindow_.get(); }
+  CFilterKnownObjDlg* FilterKnownObjects() const { return filterKnownObjects_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -291,4 +304,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CTrackCombineDlg> trackCombine_;
   std::unique_ptr<CTrackAstrometryDlg> trackPositions_;
   std::unique_ptr<CTrackerMetaDataDlg> trackerMetaData_;
+  std::unique_ptr<CLoadMPCORBDlg> knownObjectDatabase_;
+  std::unique_ptr<CLoadMPCORBProgressDlg> elementProgressWindow_;
+  std::unique_ptr<CFilterKnownObjDlg> filterKnownObjects_;
 };
