@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "orbits/known_object_filter.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/known_objects_test_fixture.h"
+#include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/shell_open.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "tests/template_checks.h"
 
@@ -252,6 +255,36 @@ TEST(KnownObjectsUiTest, OptionsOpensTheFilterWindowWhoseUpdateFiltersTheList) {
   options->SendCommand(1472);  // Update
   ASSERT_EQ(known->List().GetItemCount(), 1);
   EXPECT_EQ(known->List().GetItemText(0, 6), "C180");
+}
+
+TEST(KnownObjectsUiTest, ExportCommandWritesTheChosenNameAsCsvAndOffersToOpenIt) {
+  for (const int answer : {platform::IDYES, platform::IDNO}) {
+    SCOPED_TRACE(answer);
+    KnownWindow w;
+    w.Open();
+    w.Deliver({Object("A", 0, 0, 10)});
+    const std::string chosen = w.dir.str() + "/list.txt", written = w.dir.str() + "/list.csv";
+    platform::ui::ChooserHandler previous = platform::ui::SetChooserHandler(
+        [&](const platform::ui::ChooserRequest& r) -> std::optional<std::string> {
+          EXPECT_EQ(r.filter, "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||");
+          return chosen;
+        });
+    std::vector<std::string> opened;
+    const auto previousOpen = platform::ui::SetShellOpenHandler([&](const std::string& path) {
+      opened.push_back(path);
+      return true;
+    });
+    w.boxes.AnswerWith(answer);
+    w.dlg->SendCommand(34540);
+    platform::ui::SetChooserHandler(previous);
+    platform::ui::SetShellOpenHandler(previousOpen);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_EQ(ReadText(written).rfind("Speed,PA,", 0), 0u);
+    ASSERT_EQ(w.boxes.boxes().size(), 1u);
+    EXPECT_EQ(w.boxes.boxes()[0].text, "File saved OK\r\nWould you like to open it?");
+    EXPECT_EQ(opened, answer == platform::IDYES ? std::vector<std::string>{written}
+                                                : std::vector<std::string>{});
+  }
 }
 
 }  // namespace
