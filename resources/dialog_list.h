@@ -79,5 +79,6 @@ const platform::ui::DialogTemplate& ObservatoryConfig();          // 507
 const platform::ui::DialogTemplate& TimeInfo();                   // 285
 const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ModifyObservation();          // 375
+const platform::ui::DialogTemplate& KnownObjects();               // 408
 
 }  // namespace resources::dialogs

@@ -89,6 +89,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TimeInfo(),
              &dialogs::LabelAdes(),
              &dialogs::ModifyObservation(),
+             &dialogs::KnownObjects(),
          }) {
       m[t->id] = t;
     }

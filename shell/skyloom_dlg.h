@@ -23,6 +23,7 @@
 #include "foundation/cluster_options.h"
 #include "foundation/main_settings.h"
 #include "foundation/navigation_bar_settings.h"
+#include "foundation/orbit_record.h"
 #include "improc/calibrate_request.h"
 #include "improc/image_subset_processor.h"
 #include "improc/script_processing_requests.h"
@@ -66,6 +67,14 @@ constexpr unsigned MSG_RESET_RUN = 32827;
 struct RunProgress {
   std::string status = "Ready";
   int low = 0, high = 100, position = 0;
+};
+
+// A request for the known objects of the image set as CSV: command-line mode 18 or a script.
+struct KnownObjectsJob {
+  std::string imageFolder;
+  std::string outputPath;
+  bool active = false;
+  bool byScript = false;  // the waiting scripts are woken instead of ending the program
 };
 
 // One row of the window list of the Window menu and the navigation bar.
@@ -289,6 +298,9 @@ class CSkyloomDlg {
   RunDialogsPort* runDialogs = nullptr;
   // A command-line job whose end exits the program (code, or none).
   std::optional<int> exitCode;
+  KnownObjectsJob knownObjectsJob;
+  // The known objects that tracks refer to, kept for the program's life.
+  std::list<OrbitRecord> trackKnownObjects;
 
   // Unattended runs.
   bool autoRunActive = false;

@@ -130,6 +130,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ObservatoryMenu();
     case 512:
       return &ObservatoryListMenu();
+    case 604:
+      return &KnownObjectsMenu();
+    case 410:
+      return &KnownObjectsListMenu();
     default:
       return nullptr;
   }

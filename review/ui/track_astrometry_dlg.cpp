@@ -25,15 +25,6 @@ constexpr std::array<Column, 8> kColumns = {{{"Img", 50},
                                              {"DeltaT(min)", 100},
                                              {"TotalT(min)", 100}}};
 
-// The moving-stack kernel of each of the viewer's dynamic-stacking modes.
-constexpr std::array<std::int32_t, 6> kMotionKernels = {104, 109, 107, 103, 144, 146};
-
-std::int32_t MotionKernel(std::int32_t stackMode) {
-  return stackMode >= 0 && stackMode < static_cast<std::int32_t>(kMotionKernels.size())
-             ? kMotionKernels[static_cast<std::size_t>(stackMode)]
-             : 0;
-}
-
 void ErrorBox(platform::ui::CWnd& owner, const char* text) {
   platform::MessageBox(owner.GetSafeHwnd(), text, "Error", platform::MB_OK);
 }
@@ -160,7 +151,8 @@ void CTrackAstrometryDlg::AnimateStep(int first) {
   CImgViewerDlg* viewer = links_.viewer ? links_.viewer() : nullptr;
   if (!viewer) return;
   const StackMotion motion{motion_.vx0, motion_.vy0, motion_.vx1, motion_.vy1};
-  if (!viewer->ShowMotionSelection(rows, motion, MotionKernel(viewer->settings.stackMode))) return;
+  if (!viewer->ShowMotionSelection(rows, motion, MotionStackKernel(viewer->settings.stackMode)))
+    return;
   const std::vector<FrameTime> times = FrameTimes();
   const FramePixel start = RowPixel(rows.front());
   const FramePixel mid =

@@ -42,6 +42,7 @@
 #include "improc/ui/resize_images_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
+#include "orbits/ui/known_objects_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
 #include "platform/message_box.h"
@@ -83,6 +84,7 @@ constexpr int kModeCalibrate = 7;
 constexpr int kModeResize = 8;
 constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
+constexpr int kModeKnownObjects = 18;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -309,13 +311,15 @@ void CSkyloomWnd::HandleCmdLineModes() {
     return;
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
-      info->mode == kModeSourceExtract || info->mode == kModeAlign) {
+      info->mode == kModeSourceExtract || info->mode == kModeAlign ||
+      info->mode == kModeKnownObjects) {
     // Nobody waits at the screen: boxes of the run go to standard error and the log.
     InstallUnattendedBoxes();
-    const auto error = info->mode == kModeCalibrate ? HandleCmdLine_Calibrate(main_)
-                       : info->mode == kModeResize  ? HandleCmdLine_Resize(main_)
-                       : info->mode == kModeAlign   ? HandleCmdLine_Align(main_)
-                                                    : HandleCmdLine_SourceExtract(main_);
+    const auto error = info->mode == kModeCalibrate      ? HandleCmdLine_Calibrate(main_)
+                       : info->mode == kModeResize       ? HandleCmdLine_Resize(main_)
+                       : info->mode == kModeAlign        ? HandleCmdLine_Align(main_)
+                       : info->mode == kModeKnownObjects ? HandleCmdLineImgKnownObj()
+                                                         : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
     return;
   }

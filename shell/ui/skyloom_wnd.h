@@ -42,6 +42,7 @@ class CGraphResidualDlg;
 class CImgStatsDlg;
 class CImgStatsReportDlg;
 class CImgViewerDlg;
+class CKnownObjectsDlg;
 class CStarInfoDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
@@ -97,6 +98,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void HandleCmdLineModes();
   // Mode 3: the file of argv[2] is added and viewed once added.
   void HandleCmdLineImgPreview();
+  // Mode 18: the images of argv[2] are added and shown; the Known Objects window that the
+  // viewer opens writes the CSV of argv[3]. The failure text when nothing started.
+  std::optional<std::string> HandleCmdLineImgKnownObj();
+  // The end of a command-line job: the program exits with the code.
+  void EndCommandLineJob(int code) { EndProgram(code); }
   void ShowNavigationBar(bool show);
   // Built once; shown at the bottom-right corner (saved placement first), or hidden.
   void ShowStatusWindow(bool show);
@@ -145,6 +151,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Message 32809: code 1 remembers the viewer's Large View and switches it off, code 2
   // restores it; both open the viewer when there is none. Other codes are not handled here.
   bool HoldViewerLargeView(int code);
+  // A new Known Objects window in place of an open one (skyloom_wnd_known_objects.cpp).
+  CKnownObjectsDlg* OpenKnownObjects();
+  CKnownObjectsDlg* KnownObjects() const { return knownObjects_.get(); }
   // A new track navigator on the first frame's tracks in place of an open one
   // (skyloom_wnd_tracks.cpp).
   CTrackNavigatorDlg* OpenTrackNavigator();
@@ -288,6 +297,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   bool largeViewHeld_ = false;
+  std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
   std::unique_ptr<CStarInfoDlg> starInfo_;
   std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
   // They ask the navigator for their track: they go first.

@@ -37,6 +37,8 @@ using platform::ui::Point;
 
 namespace {
 
+constexpr int kModeKnownObjectsOfFolder = 18;
+
 constexpr int kZoomSteps = 10;
 constexpr int kLevelRange = 2000;
 constexpr int kLevelOffset = 1000;
@@ -147,6 +149,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterToolCommands();
   RegisterDisplayCommands();
   RegisterLocateCommands();
+  RegisterKnownObjectCommands();
 }
 
 bool CImgViewerDlg::OnInitDialog() {
@@ -212,6 +215,8 @@ bool CImgViewerDlg::OnInitDialog() {
   windowAspect = r.Height() > 0 ? static_cast<double>(r.Width()) / r.Height() : 1.0;
   ShowCursorStatus();
   SetTimer(kTimerFirstRedraw, 1);
+  if (mainDlg && shell::ReadModeNumber(mainDlg->GetCommandLine()) == kModeKnownObjectsOfFolder)
+    LoadKnownObjects();
   return true;
 }
 
@@ -355,6 +360,8 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
     if (const auto p = modify->ActivePosition())
       cross.modifyObservationPoint = {p->first, p->second};
   in.centroidCross = CentroidCrossPoint(cross);
+  std::vector<KnownObjectMark> knownMarks;
+  FillKnownObjectOverlay(in, knownMarks);
   DrawViewOverlays(painter, in);
 }
 
@@ -647,6 +654,9 @@ LRESULT CImgViewerDlg::WindowProc(Message& message) {
         box("MPCORB file cannot be read\r\nVerify correct path in Settings->MPCORB", "Error");
       else if (message.lParam == 1)
         box("Load process aborted by user", "Info");
+      else if (message.lParam == 2)
+        OpenKnownObjectsWindow();
+      if (message.lParam == 0 || message.lParam == 1) EndKnownObjectsJob(1);
       break;
     case MSG_VIEWER_VIDEO_RESULT:
       if (message.wParam == 700) {

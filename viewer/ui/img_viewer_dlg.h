@@ -77,6 +77,9 @@ constexpr int kCmdLineFix = 33868;
 constexpr int kTimerSaveSettings = 6;
 constexpr int kTimerFirstRedraw = 3;
 
+// The motion-stack kernel of a stack mode of the viewer; 0 for none.
+std::int32_t MotionStackKernel(std::int32_t stackMode);
+
 class CImgViewerDlg : public CResizingDialog {
  public:
   CImgViewerDlg(CSkyloomDlg* main, platform::ui::CWnd* parent);
@@ -130,6 +133,13 @@ class CImgViewerDlg : public CResizingDialog {
   bool ShowMotionSelection(std::span<const int> frames, const StackMotion& motion,
                            std::int32_t kernel);
   void SetSecondaryStack(std::span<const std::uint16_t> pixels, const StackMotion& motion);
+  // ShowMotionSelection with the kernel of the stack mode.
+  bool MakeMotionStack(std::span<const int> frames, const StackMotion& motion);
+
+  // "Load Known Objects...": the settings and a plate-solved first frame are checked, then the
+  // database loads (32774 reports the end) or the Known Objects window opens at once.
+  void LoadKnownObjects();
+  void OpenKnownObjectsWindow();
   // The image manager's selection moves to the next row (delta > 0) or the previous one.
   void StepImageManagerRow(int delta);
   // Where the image manager of the moment is found; the main window may replace it.
@@ -233,6 +243,11 @@ class CImgViewerDlg : public CResizingDialog {
   void SaveViewPngAsked();
   void ShowZeroPoint();
   void RegisterLocateCommands();
+  void RegisterKnownObjectCommands();
+  // A command-line known-object job that cannot go on ends the program with code.
+  void EndKnownObjectsJob(int code);
+  // The open Known Objects window's objects and labels; marks holds what the pass points to.
+  void FillKnownObjectOverlay(ViewOverlayInputs& in, std::vector<KnownObjectMark>& marks) const;
   void ReleaseLineFixPreview();
   void SetAnchors();
   void LoadArrowBitmaps();
