@@ -1,11 +1,15 @@
 #include "orbits/element_download.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "astrometry/plate_solve_service.h"
@@ -66,7 +70,10 @@ bool LooksRight(ElementFile file, const fs::path& path) {
 bool Fetch(ElementFile file, const std::string& url, const std::string& host,
            const std::string& target, const ElementDownloadReport& report) {
   const ElementDownloadSpec& spec = ElementDownloadSpecOf(file);
-  const fs::path received = target + ".download";
+  // One temporary file per download: a user's download may meet the automatic one.
+  const fs::path received =
+      PrintfText("%s.download-%d-%zx", target.c_str(), static_cast<int>(::getpid()),
+                 std::hash<std::thread::id>{}(std::this_thread::get_id()));
   std::int64_t logged = 0;
   http::Request request{.method = spec.post ? http::Method::kPost : http::Method::kGet,
                         .url = url,
@@ -99,7 +106,8 @@ bool Fetch(ElementFile file, const std::string& url, const std::string& host,
 
 // The log line of a finished helper run, and whether it succeeded.
 std::pair<std::string_view, bool> HelperOutcome(const platform::ProcessResult& run) {
-  if (!run.started || run.timedOut) return {"varnu_unzip.exe exceeded timeout", false};
+  if (!run.started) return {"varnu_unzip.exe not found", false};
+  if (run.timedOut) return {"varnu_unzip.exe exceeded timeout", false};
   if (run.exitCode < 0) return {"Unexpected error from gunzip (ended by a signal)", false};
   switch (run.exitCode) {
     case 1:
@@ -192,9 +200,10 @@ void RecordAsteroidDownload(KnownObjectSettings& settings, std::int64_t secondsS
   SaveKnownObjectSettings(settings);
 }
 
-bool UpdateAsteroidElements(AsteroidUpdateHost& host, bool automatic, std::int64_t now) {
+bool UpdateAsteroidElements(AsteroidUpdateHost& host, bool automatic,
+                            const std::function<std::int64_t()>& now) {
   if (!host.DownloadMpcorb() || !host.ExtractMpcorb() || !host.DatabaseWindowOpen()) return false;
-  host.AsteroidsDownloaded(now);
+  host.AsteroidsDownloaded(now());
   host.Reload(automatic);
   return true;
 }

@@ -72,5 +72,7 @@ struct KnownObjectSettings;
 void RecordAsteroidDownload(KnownObjectSettings& settings, std::int64_t secondsSince1970);
 
 // Download, extraction, the time recorded and the reload; stops quietly at the first failure,
-// leaving the database and the times as they were. True when the reload was asked for.
-bool UpdateAsteroidElements(AsteroidUpdateHost& host, bool automatic, std::int64_t now);
+// leaving the database and the times as they were. True when the reload was asked for. The
+// time recorded is now() once the file is unpacked.
+bool UpdateAsteroidElements(AsteroidUpdateHost& host, bool automatic,
+                            const std::function<std::int64_t()>& now);

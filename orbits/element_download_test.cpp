@@ -83,7 +83,8 @@ TEST(ElementDownloadTest, EachFileHasItsRequestTargetAndText) {
     EXPECT_EQ(server.seen()[0].path, c.path);
     EXPECT_EQ(server.seen()[0].contentType, c.contentType);
     EXPECT_EQ(ReadFileBytes(dir.path() / c.target), Bytes(GoodBody(c.file)));
-    EXPECT_FALSE(fs::exists(dir.path() / (std::string(c.target) + ".download")));
+    for (const auto& entry : fs::directory_iterator(dir.path()))  // no temporary file left
+      EXPECT_EQ(entry.path().filename().string().find(".download"), std::string::npos);
   }
 }
 
@@ -235,6 +236,14 @@ TEST(ElementDownloadTest, ExtractionRefusals) {
   const Outcome noHelper = Extract(data, helpers.str());
   EXPECT_FALSE(noHelper.ok);
   EXPECT_EQ(noHelper.log.back(), "varnu_unzip.exe not found");
+  // A helper that is there but cannot be started ran into no time limit.
+  WriteFileBytes(data.path() / "MPCORB.DAT.gz", Bytes(kEmptyGzip));
+  WriteFileBytes(helpers.path() / "varnu_unzip", Bytes("not a program"));
+  fs::permissions(helpers.path() / "varnu_unzip", fs::perms::owner_all);
+  const Outcome unstartable = Extract(data, helpers.str());
+  EXPECT_FALSE(unstartable.ok);
+  EXPECT_EQ(unstartable.log.back(), "varnu_unzip.exe not found");
+  fs::remove(data.path() / "MPCORB.DAT.gz");
   WriteStandIn(helpers.path() / "varnu_unzip", "exit 0");
   const Outcome noInput = Extract(data, helpers.str());
   EXPECT_FALSE(noInput.ok);
@@ -279,8 +288,13 @@ TEST(ElementDownloadTest, AsteroidUpdateStopsAtTheFirstFailure) {
     bool downloads, extracts, open, automatic;
     Calls calls;
   } cases[] = {
-      {"by command", true, true, true, false, {"download", "extract", "time 77", "load"}},
-      {"automatic", true, true, true, true, {"download", "extract", "time 77", "quiet load"}},
+      {"by command", true, true, true, false, {"download", "extract", "clock", "time 77", "load"}},
+      {"automatic",
+       true,
+       true,
+       true,
+       true,
+       {"download", "extract", "clock", "time 77", "quiet load"}},
       {"download failed", false, true, true, false, {"download"}},
       {"extraction failed", true, false, true, true, {"download", "extract"}},
       {"window closed meanwhile", true, true, false, false, {"download", "extract"}},
@@ -288,7 +302,11 @@ TEST(ElementDownloadTest, AsteroidUpdateStopsAtTheFirstFailure) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeAsteroidHost host(c.downloads, c.extracts, c.open);
-    EXPECT_EQ(UpdateAsteroidElements(host, c.automatic, 77), c.calls.size() == 4);
+    const auto clock = [&host] {
+      host.calls.push_back("clock");
+      return std::int64_t{77};
+    };
+    EXPECT_EQ(UpdateAsteroidElements(host, c.automatic, clock), c.calls.size() == 5);
     EXPECT_EQ(host.calls, c.calls);
   }
 }

@@ -103,8 +103,11 @@ void ElementUpdates::Asteroids::Reload(bool automatic) {
   MPCORB& database = owner_.database_();
   const platform::WindowHandle window = owner_.link_.Window();
   if (!automatic) {
-    database.SetNotifyWindow(window);
-    database.StartLoad(true);
+    // Loads start on the main thread only, which keeps two starts from racing.
+    platform::RunOnMainThread([&] {
+      database.SetNotifyWindow(window);
+      database.StartLoad(true);
+    });
     return;
   }
   const platform::WindowHandle notify = database.notifyWindow();
@@ -133,7 +136,7 @@ void ElementUpdates::Automatic::UpdateComets() {
 }
 
 void ElementUpdates::Automatic::UpdateAsteroids() {
-  UpdateAsteroidElements(owner_.asteroids_, true, Now());
+  UpdateAsteroidElements(owner_.asteroids_, true, Now);
 }
 
 ElementLoadSteps ProgramLoadSteps(ElementUpdates& updates) {

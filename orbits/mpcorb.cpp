@@ -178,7 +178,8 @@ bool MPCORB::StartElementDownload(AsteroidUpdateHost& host) {
   if (downloadBusy_.exchange(true)) return false;
   if (downloadThread_.joinable()) downloadThread_.join();
   downloadThread_ = std::thread([this, &host] {
-    UpdateAsteroidElements(host, false, static_cast<std::int64_t>(std::time(nullptr)));
+    UpdateAsteroidElements(host, false,
+                           [] { return static_cast<std::int64_t>(std::time(nullptr)); });
     downloadBusy_ = false;
   });
   return true;

@@ -144,7 +144,7 @@ TEST(LoadMpcorbUiTest, OpeningShowsTheStoredSettings) {
   stored.matchAngle = 12.25;
   stored.findOrbInstancesMinusOne = 3;
   stored.updateSchedule = 5;
-  stored.lastCometDownload = 86400 * 365;
+  stored.lastCometDownload = 86400 * 365 + 43200;  // noon UTC: the same date in any zone
   ASSERT_TRUE(SaveKnownObjectSettings(stored));
   CLoadMPCORBDlg& dlg = p.Open();
   EXPECT_EQ(dlg.GetDlgItemText(1326), "2.2");
@@ -155,7 +155,7 @@ TEST(LoadMpcorbUiTest, OpeningShowsTheStoredSettings) {
   EXPECT_EQ(dlg.Item<platform::ui::CComboBox>(1361)->GetCount(), 16);
   EXPECT_EQ(dlg.Item<platform::ui::CComboBox>(1831)->GetCurSel(), 5);
   EXPECT_EQ(dlg.GetDlgItemText(1673), "[not downloaded]");
-  EXPECT_NE(dlg.GetDlgItemText(1674).find("1971/01/0"), std::string::npos)
+  EXPECT_NE(dlg.GetDlgItemText(1674).find("1971/01/01 "), std::string::npos)
       << dlg.GetDlgItemText(1674);
   EXPECT_EQ(p.Log(), Lines{"Ready."});
   fs::create_directories(VARNU_TEST_BIN_DIR "/screenshots");
