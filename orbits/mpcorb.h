@@ -125,10 +125,11 @@ class MPCORB {
   void EndFailedLoad();
 
   platform::WindowHandle mainWindow_;
-  platform::WindowHandle notifyWindow_;
+  // Set on the main thread while the load thread (its automatic update) may set it too.
+  std::atomic<platform::WindowHandle> notifyWindow_{};
   ElementLoadProgress& progress_;
   ElementLoadSteps steps_;
-  bool reparse_ = false;
+  std::atomic<bool> reparse_ = false;
   std::atomic<bool> loadBusy_ = false;
   std::thread loadThread_;
   std::vector<OrbitRecord> orbits_;
