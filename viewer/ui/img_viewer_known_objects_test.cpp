@@ -99,14 +99,20 @@ TEST(ImgViewerKnownObjectsUiTest, EndOfTheDatabaseLoad) {
   }
 }
 
-TEST(ImgViewerKnownObjectsUiTest, OverlayDrawsTheListedObjectsButNotToggledOnes) {
-  KnownWindow w;
+// The viewer and the Known Objects window, whose own computation has ended.
+std::pair<CImgViewerDlg*, CKnownObjectsDlg*> OpenViewerAndList(KnownWindow& w) {
   SaveDefaultSettings();
   CImgViewerDlg* viewer = w.p.window.OpenImageViewer();
+  CKnownObjectsDlg* known = viewer ? w.p.window.OpenKnownObjects() : nullptr;
+  if (known) w.p.main.Mpcorb().WaitForPositions();
+  return {viewer, known};
+}
+
+TEST(ImgViewerKnownObjectsUiTest, OverlayDrawsTheListedObjectsButNotToggledOnes) {
+  KnownWindow w;
+  const auto [viewer, known] = OpenViewerAndList(w);
   ASSERT_NE(viewer, nullptr);
-  CKnownObjectsDlg* known = w.p.window.OpenKnownObjects();
   ASSERT_NE(known, nullptr);
-  w.p.main.Mpcorb().WaitForPositions();
   KnownWindow::Deliver(*known, {Object("Moving", 0, 0, 90)});
   ASSERT_EQ(known->List().GetItemCount(), 1);
   viewer->Redraw();
@@ -127,12 +133,9 @@ TEST(ImgViewerKnownObjectsUiTest, OverlayDrawsTheListedObjectsButNotToggledOnes)
 
 TEST(ImgViewerKnownObjectsUiTest, SelectingARowCentresTheViewerOnTheObject) {
   KnownWindow w;
-  SaveDefaultSettings();
-  CImgViewerDlg* viewer = w.p.window.OpenImageViewer();
+  const auto [viewer, known] = OpenViewerAndList(w);
   ASSERT_NE(viewer, nullptr);
-  CKnownObjectsDlg* known = w.p.window.OpenKnownObjects();
   ASSERT_NE(known, nullptr);
-  w.p.main.Mpcorb().WaitForPositions();
   OrbitExchangeRecord still = Object("Still", 10, -10, 45);
   still.speed = 0.0;  // where it stands on every frame
   KnownWindow::Deliver(*known, {Object("Other", 0, 0, 90), still});
