@@ -53,22 +53,28 @@ const std::filesystem::path& DataFolder() {
   return folder.path;
 }
 
+// Each load into a fresh database, as at the program's start.
 void RunLoad(benchmark::State& state, bool reparse) {
   DataFolder();
   NoProgressWindow progress;
-  MPCORB db(platform::WindowHandle{}, progress);
   if (!reparse && !std::filesystem::exists(DataFolder() / "MPCORB.DAT.bin")) {
-    db.SetReparse(true);
-    db.LoadFile(true);
+    MPCORB first(platform::WindowHandle{}, progress);
+    first.SetReparse(true);
+    first.LoadFile(true);
   }
+  std::size_t records = 0;
   for (auto _ : state) {
+    MPCORB db(platform::WindowHandle{}, progress);
     db.SetReparse(reparse);
     db.LoadFile(true);
     benchmark::DoNotOptimize(db.orbits().data());
+    records = db.orbits().size();
+    state.PauseTiming();  // freeing the list is not part of the load
+    db.ClearOrbits();
+    state.ResumeTiming();
   }
-  if (db.orbits().size() != static_cast<std::size_t>(kLines))
-    state.SkipWithError("the load lost records");
-  state.counters["records"] = static_cast<double>(db.orbits().size());
+  if (records != static_cast<std::size_t>(kLines)) state.SkipWithError("the load lost records");
+  state.counters["records"] = static_cast<double>(records);
 }
 
 void BM_MpcorbFirstLoad(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb_line.h"
 #include "orbits/orbit_record_cache.h"
+#include "platform/memory_advice.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -130,6 +131,9 @@ CacheLoad LoadMpcorbCache(const ElementReadContext& context, std::string_view pa
   if (!cache.Open(path, kMpcorbCacheVersion)) return CacheLoad::kInvalid;
   ReadProgress progress(context);
   list.reserve(list.size() + static_cast<std::size_t>(cache.count()));
+  // A full database fills hundreds of megabytes at once.
+  platform::AdviseHugePages(list.data() + list.size(),
+                            (list.capacity() - list.size()) * sizeof(OrbitRecord));
   for (std::int64_t i = 0; i < cache.count(); ++i) {
     if (progress.Cancelled()) return CacheLoad::kCancelled;
     progress.Show(static_cast<double>(i) / static_cast<double>(cache.count()));
