@@ -1,0 +1,59 @@
+#pragma once
+// The ADES PSV report observations_ades.txt (version 2022): the observatory, persons,
+// telescope and software header, the column line and one line per observation of the list.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "reports/obs_record.h"
+#include "reports/observatory.h"
+#include "reports/report_persons.h"
+
+inline constexpr const char* kAdesReportFile = "observations_ades.txt";
+inline constexpr const char* kReportSoftwareVersion = "1.0.0";
+
+// What the list window hands the writer.
+struct AdesReportContext {
+  bool catalogSettingsValid = false;
+  std::optional<Observatory> observatory;  // nothing = no observatory configured
+  ReportPersons persons{};
+  bool stackedSet = false;  // the image set holds a stacked image
+  // The done.txt of the current dataset: whether it was read, and its OBSERVER value.
+  bool doneFileRead = false;
+  std::optional<std::string> doneFileObserver;
+  // The value columns (from column 9) of the first frame's OBSERVER card; nothing without
+  // images or without the card.
+  std::optional<std::string> observerCardValue;
+};
+
+// Catalog codes 100 to 105 and band codes 100 to 111 as report texts; "?" for any other.
+std::string_view ReportCatalogText(std::int16_t code);
+std::string_view ReportBandText(std::int16_t code);
+
+// Bit 1 of the flags, or an automatic observation caught by an enabled omission rule.
+bool ReportMagnitudeWithheld(const ObsRecordFields& record, const ReportPersons& persons);
+
+// The observer names of the report, after the header override.
+std::string ReportObserverNames(const AdesReportContext& context);
+
+// The whole report text; sorts the list first.
+std::string FormatAdesReport(ObsRecordList& list, const Observatory& observatory,
+                             const AdesReportContext& context);
+
+enum class AdesReportStatus { kWritten, kCatalogSettingsInvalid, kNoObservatory, kNotWritable };
+
+struct AdesReportResult {
+  AdesReportStatus status = AdesReportStatus::kWritten;
+  std::string caption;  // of the message; empty for the info text and for a written report
+  std::string message;
+  std::filesystem::path path;
+  std::string text;  // the file as written
+};
+
+// Writes dataFolder/observations_ades.txt. Refused reports write nothing and leave the list
+// as it was.
+AdesReportResult WriteAdesReport(ObsRecordList& list, const AdesReportContext& context,
+                                 const std::filesystem::path& dataFolder);
