@@ -138,15 +138,29 @@ TEST(AdesPsvReportTest, StationModesChooseTheNameCommentAndRovingFields) {
   }
 }
 
-TEST(AdesPsvReportTest, AnEightCharacterPermIdWidensEveryLine) {
-  for (const auto& [permId, wide] : {std::pair{"1234567", false}, std::pair{"12345678", true}}) {
+TEST(AdesPsvReportTest, AnEightCharacterPermIdOrTwelveCharacterProvIdWidensEveryLine) {
+  const struct {
+    const char* permId;
+    const char* provId;
+    bool wide;
+    const char* permField;
+    const char* provField;
+  } cases[] = {
+      {"1234567", "2024 AB1234", false, "1234567", "2024 AB1234"},
+      {"12345678", "", true, "    12345678", "               "},
+      {"", "2024 AB12345", true, "            ", "2024 AB12345   "},
+  };
+  for (const auto& c : cases) {
     ObsRecord named = MakeRecord("A1");
-    SetFieldText(named.permID, permId);
+    SetFieldText(named.permID, c.permId);
+    SetFieldText(named.provID, c.provId);
     const Report report = MakeReport({named, MakeRecord("B2", kMidnight + 60)});
-    const std::string head = wide ? "permID      |provID         |trkSub  |mode|stn |"
-                                  : "permID |provID     |trkSub  |mode|stn |";
-    EXPECT_TRUE(report.lines[report.columnLine].starts_with(head)) << permId;
-    EXPECT_EQ(report.Field(0, "permID"), wide ? "    12345678" : "1234567");
+    const std::string head = c.wide ? "permID      |provID         |trkSub  |mode|stn |"
+                                    : "permID |provID     |trkSub  |mode|stn |";
+    SCOPED_TRACE(std::string(c.permId) + "/" + c.provId);
+    EXPECT_TRUE(report.lines[report.columnLine].starts_with(head));
+    EXPECT_EQ(report.Field(0, "permID"), c.permField);
+    EXPECT_EQ(report.Field(0, "provID"), c.provField);
     EXPECT_EQ(report.Field(1, "trkSub"), "      B2");
   }
 }
@@ -238,6 +252,8 @@ TEST(AdesPsvReportTest, ObservationFieldsHaveTheirFormats) {
       {"photAp", " 2.0  "},    {"logSNR", "0.00  "},   {"remarks", ""}};
   for (const auto& [name, text] : fields) EXPECT_EQ(report.Field(0, name), text) << name;
   EXPECT_TRUE(HasLine(report, "! detector CMO"));
+  observatory.timing.magnitudePrecision = 1;
+  EXPECT_EQ(MakeReport({r}, MakeContext(observatory)).Field(0, "mag"), "15.00");
   const std::string columns = report.lines[report.columnLine];
   EXPECT_LT(columns.find("|rmsTime|"), columns.find("|ra "));
   EXPECT_LT(columns.find("|exp |uncTime|notes|"), std::string::npos);

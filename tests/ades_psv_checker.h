@@ -122,8 +122,7 @@ class Checker {
       Problem(n, "unknown catalog " + text);
     if (name == "band" && !Bands().contains(value)) Problem(n, "unknown band " + text);
     if (name == "trkSub" && value.size() > 8) Problem(n, "trkSub longer than 8: " + text);
-    if ((name == "permID" || name == "provID" || name == "trkSub") &&
-        value.find(' ') != std::string_view::npos)
+    if ((name == "permID" || name == "trkSub") && value.find(' ') != std::string_view::npos)
       Problem(n, std::string(name) + " with a blank: " + text);
     if (name == "notes" && !std::regex_match(text, std::regex("[A-Za-z0-9]*")))
       Problem(n, "bad notes " + text);
