@@ -18,6 +18,7 @@ constexpr std::size_t kPersonLineNames = 72;
 constexpr std::size_t kLongestName = 1023;
 constexpr int kCatalogCount = 6;
 constexpr std::size_t kDesignationColumns = 12;
+constexpr std::size_t kPositionColumns = 12;  // a stored text and one blank
 
 bool PassesKind(const ObsRecord& record, int kind) {
   if (kind == kMpcReportKnown) return record.known != 0;
@@ -56,6 +57,18 @@ void AppendLine(std::string& out, std::string_view text) {
   out += "\r\n";
 }
 
+// A stored text cut or padded to its columns, so that the line stays 80 columns wide.
+std::string FitColumns(std::string_view text, std::size_t columns) {
+  std::string fitted(text.substr(0, columns - 1));
+  fitted.resize(columns, ' ');
+  return fitted;
+}
+
+// Station modes 1 and 2.
+bool ApplyingForCode(const Observatory& observatory) {
+  return observatory.status != kObsStatusHaveCode && observatory.status != kObsStatusRoving;
+}
+
 bool MagnitudeWithheld(const ObsRecord& record, const ReportPersons& persons) {
   if (record.flags & kObsMagnitudeWithheld) return true;
   if (!(record.flags & kObsAutomatic)) return false;
@@ -63,26 +76,25 @@ bool MagnitudeWithheld(const ObsRecord& record, const ReportPersons& persons) {
          (persons.omitFarFromMedian && record.magDifference > persons.medianDeltaLimit);
 }
 
-char ObservationType(const ObsRecord&, int stationMode, const Observatory& observatory) {
+char ObservationType(int stationMode, const Observatory& observatory) {
   if (stationMode == kObsStatusRoving) return 'V';
   return observatory.timing.cameraType == kCameraTypeCcd ? 'C' : 'B';
 }
 
 // The record as an observation line for the shared 80-column line writer.
 ObsLine ToObsLine(const ObsRecord& record, std::string_view stationCode, int stationMode,
-                  const RovingTexts& roving, const Observatory& observatory, bool stackedSet,
-                  bool withheld) {
+                  const Observatory& observatory, bool stackedSet, bool withheld) {
   ObsLine line;
   line.station = std::string(stationCode);
   line.note1 = record.firstIndex == record.lastIndex ? ' ' : 'K';
-  line.note2 = ObservationType(record, stationMode, observatory);
+  line.note2 = ObservationType(stationMode, observatory);
   const ObservationTiming timing = ToObservationTiming(observatory.timing);
   line.dateText = FormatMpcObsDate(record.timeFirst, record.timeLast, record.exposureFirst,
                                    record.exposureLast, timing, stackedSet, timing)
                       .value_or(std::string(17, ' '));
   if (observatory.timing.positionPrecision == 0) {
-    line.raText = std::string(FieldText(record.raText)) + " ";
-    line.decText = std::string(FieldText(record.decText)) + " ";
+    line.raText = FitColumns(FieldText(record.raText), kPositionColumns);
+    line.decText = FitColumns(FieldText(record.decText), kPositionColumns);
   } else {
     line.raText = FormatSexagesimal(record.ra, true, true, false);
     line.decText = FormatSexagesimal(record.dec, false, true, false);
@@ -90,22 +102,24 @@ ObsLine ToObsLine(const ObsRecord& record, std::string_view stationCode, int sta
   if (!withheld) {
     line.magnitude = record.mag;
     line.preciseMagnitude = observatory.timing.magnitudePrecision != 0;
-    line.band = GetBandLetter(record.band).front();
+    const std::string band = GetBandLetter(record.band);
+    line.band = band.empty() ? ' ' : band.front();
   }
   if (stationMode == kObsStatusRoving) {
     line.roving = true;
-    line.pos1 = std::stod(roving.longitude);
-    line.pos2 = std::stod(roving.latitude);
-    line.pos3 = std::stod(roving.altitude);
+    line.pos1 = observatory.lonHemisphere ? 360.0 - observatory.longitude : observatory.longitude;
+    line.pos2 = observatory.latHemisphere ? -std::fabs(observatory.latitude)
+                                          : std::fabs(observatory.latitude);
+    line.pos3 = observatory.height;
   }
   return line;
 }
 
 void AppendRecordLines(std::string& out, const ObsRecord& record, std::string_view designation,
-                       std::string_view stationCode, int stationMode, const RovingTexts& roving,
+                       std::string_view stationCode, int stationMode,
                        const Observatory& observatory, bool stackedSet, bool withheld) {
   const ObsLine line =
-      ToObsLine(record, stationCode, stationMode, roving, observatory, stackedSet, withheld);
+      ToObsLine(record, stationCode, stationMode, observatory, stackedSet, withheld);
   WriteMpc1992ObsLine(out, line, designation);
 }
 
@@ -125,7 +139,7 @@ void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportIn
   WriteMpcPersonLines(out, "CON", FieldText(persons.submitter));
   WriteMpcPersonLines(out, "OBS", ObserverText(inputs));
   WriteMpcPersonLines(out, "MEA", FieldText(persons.measurers));
-  if (observatory.status != kObsStatusHaveCode && observatory.status != kObsStatusRoving) {
+  if (ApplyingForCode(observatory)) {
     AppendLine(out, "COM " + observatory.FormatLocationComment());
     AppendLine(out, "COM ObsAddr=<PUT MAILING ADDRESS HERE>");
     AppendLine(out, "COM ObsName=" + observatory.name);
@@ -159,15 +173,6 @@ std::optional<ReportFailure> CheckReportInputs(const MpcReportInputs& inputs) {
   return std::nullopt;
 }
 
-RovingTexts MakeRovingTexts(const Observatory& observatory) {
-  const double east =
-      observatory.lonHemisphere ? 360.0 - observatory.longitude : observatory.longitude;
-  return {PrintfText("%8.4f", east),
-          PrintfText(observatory.latHemisphere ? "-%07.4f" : "+%07.4f",
-                     std::fabs(observatory.latitude)),
-          PrintfText("%i", static_cast<int>(observatory.height))};
-}
-
 void WriteMpcPersonLines(std::string& out, std::string_view key, std::string_view names) {
   names = names.substr(0, names.find_first_of("\r\n"));
   std::string line;
@@ -191,13 +196,12 @@ void WriteMpcPersonLines(std::string& out, std::string_view key, std::string_vie
 
 void WriteObsRecordMpc1992Line(std::string& out, const ObsRecord& record,
                                const ObsRecord* designationRecord, std::string_view stationCode,
-                               int stationMode, const RovingTexts& roving,
-                               const Observatory& observatory, const ReportPersons& persons,
-                               bool stackedSet) {
+                               int stationMode, const Observatory& observatory,
+                               const ReportPersons& persons, bool stackedSet) {
   const std::string designation =
       DesignationField(designationRecord ? *designationRecord : record, false);
-  AppendRecordLines(out, record, designation, stationCode, stationMode, roving, observatory,
-                    stackedSet, MagnitudeWithheld(record, persons));
+  AppendRecordLines(out, record, designation, stationCode, stationMode, observatory, stackedSet,
+                    MagnitudeWithheld(record, persons));
 }
 
 std::string FormatMpc1992Report(ObsRecordList& list, const MpcReportInputs& inputs,
@@ -205,13 +209,12 @@ std::string FormatMpc1992Report(ObsRecordList& list, const MpcReportInputs& inpu
   std::string out;
   AppendHeader(out, list, inputs, request);
   const Observatory& observatory = *inputs.observatory;
-  const RovingTexts roving = MakeRovingTexts(observatory);
   if (request.sort) request.sort(list);
   for (const ObsRecord& record : list) {
     if (!PassesKind(record, request.kind)) continue;
     AppendRecordLines(out, record, DesignationField(record, request.trkSubOnly),
-                      observatory.mpcCode, observatory.status, roving, observatory,
-                      inputs.stackedSet, MagnitudeWithheld(record, inputs.persons));
+                      observatory.mpcCode, observatory.status, observatory, inputs.stackedSet,
+                      MagnitudeWithheld(record, inputs.persons));
   }
   AppendLine(out, "----- end -----");
   return out;
@@ -235,9 +238,7 @@ MarkedObsResult WriteSelectedObsMpc1992(std::optional<std::string_view> path, st
   if (result.failure) return result;
   if (buffer) buffer->clear();
   const Observatory& observatory = *inputs.observatory;
-  const RovingTexts roving = MakeRovingTexts(observatory);
-  const bool applying =
-      observatory.status != kObsStatusHaveCode && observatory.status != kObsStatusRoving;
+  const bool applying = ApplyingForCode(observatory);
   const std::string station = applying ? "247" : observatory.mpcCode;
   const int stationMode = applying ? kObsStatusRoving : observatory.status;
   std::string text;
@@ -246,7 +247,7 @@ MarkedObsResult WriteSelectedObsMpc1992(std::optional<std::string_view> path, st
     if (!result.firstMarked) result.firstMarked = &record;
     const ObsRecord* designation =
         kind == kMpcMarkedCommonDesignation ? result.firstMarked : nullptr;
-    WriteObsRecordMpc1992Line(text, record, designation, station, stationMode, roving, observatory,
+    WriteObsRecordMpc1992Line(text, record, designation, station, stationMode, observatory,
                               inputs.persons, inputs.stackedSet);
   }
   if (path) {

@@ -42,14 +42,6 @@ struct MpcReportInputs {
 // The star-catalog and observatory checks shared with the ADES report.
 std::optional<ReportFailure> CheckReportInputs(const MpcReportInputs& inputs);
 
-// The roving observer's second-line texts of an observatory.
-struct RovingTexts {
-  std::string longitude;  // eastwards, "%8.4f"
-  std::string latitude;   // signed, "+%07.4f"
-  std::string altitude;   // whole metres
-};
-RovingTexts MakeRovingTexts(const Observatory& observatory);
-
 // Appends the CON, OBS or MEA lines of a comma-separated names text, at most 72 characters of
 // names a line; nothing for an empty text.
 void WriteMpcPersonLines(std::string& out, std::string_view key, std::string_view names);
@@ -72,13 +64,12 @@ std::optional<ReportFailure> WriteMpc1992Report(ObsRecordList& list, const MpcRe
                                                 std::string_view path);
 
 // Appends the line of one record, and the second line in station mode 3, under the
-// designation of designationRecord (the record's own when null). The persons' rules may
-// withhold the magnitude.
+// designation of designationRecord (the record's own when null); the second line gives the
+// observatory's position. The persons' rules may withhold the magnitude.
 void WriteObsRecordMpc1992Line(std::string& out, const ObsRecord& record,
                                const ObsRecord* designationRecord, std::string_view stationCode,
-                               int stationMode, const RovingTexts& roving,
-                               const Observatory& observatory, const ReportPersons& persons,
-                               bool stackedSet);
+                               int stationMode, const Observatory& observatory,
+                               const ReportPersons& persons, bool stackedSet);
 
 struct MarkedObsResult {
   bool written = false;

@@ -377,6 +377,24 @@ TEST(Mpc1992ReportTest, DatePositionAndMagnitudeColumns) {
     EXPECT_EQ(Cols(lines[0], 66, 71), c.magnitude);
     EXPECT_EQ(Cols(lines[0], 78, 80), "K26");
   }
+  ReportSetup setup;
+  setup.site.timing.positionPrecision = 1;
+  ObsRecord record = Record("433", "", "");
+  record.ra = 359.9999999;
+  record.dec = 0.0;
+  const std::vector<std::string> lines = ObservationLines(setup.Report({record}));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Cols(lines[0], 33, 56), "00 00 00.000+00 00 00.00");
+
+  // Stored texts of the wrong length keep the columns.
+  setup.site.timing.positionPrecision = 0;
+  SetFieldText(record.raText, "1 2 3");
+  SetFieldText(record.decText, "+01 02 03.45678");
+  std::string out;
+  WriteObsRecordMpc1992Line(out, record, nullptr, "K26", kObsStatusHaveCode, setup.site,
+                            setup.inputs.persons, false);
+  EXPECT_EQ(out.size(), 82u);
+  EXPECT_EQ(Cols(out, 33, 56), "1 2 3       +01 02 03.4 ");
 }
 
 TEST(Mpc1992ReportTest, DesignationColumnsAndStack) {
@@ -433,8 +451,8 @@ TEST(Mpc1992ReportTest, WithheldMagnitudes) {
     EXPECT_EQ(Cols(lines[0], 66, 71), c.withheld ? "      " : "17.3 V")
         << c.flags << " " << c.flux << " " << c.magDifference;
     std::string out;
-    WriteObsRecordMpc1992Line(out, record, nullptr, "K26", kObsStatusHaveCode,
-                              MakeRovingTexts(setup.site), setup.site, setup.inputs.persons, false);
+    WriteObsRecordMpc1992Line(out, record, nullptr, "K26", kObsStatusHaveCode, setup.site,
+                              setup.inputs.persons, false);
     EXPECT_EQ(Cols(out, 66, 71), Cols(lines[0], 66, 71));
   }
 }
