@@ -1,0 +1,260 @@
+#include "reports/mpc1992_report.h"
+
+#include <cmath>
+#include <span>
+
+#include "astrometry/catalog_bands.h"
+#include "foundation/binary_io.h"
+#include "foundation/printf_text.h"
+#include "foundation/sexagesimal_text.h"
+#include "foundation/time_conversions.h"
+#include "orbits/designation_packing.h"
+#include "reports/camera_timing.h"
+#include "reports/mpc1992_line_writer.h"
+
+namespace {
+
+constexpr std::size_t kPersonLineNames = 72;
+constexpr std::size_t kLongestName = 1023;
+constexpr int kCatalogCount = 6;
+constexpr std::size_t kDesignationColumns = 12;
+constexpr std::size_t kPositionColumns = 12;  // a stored text and one blank
+
+bool PassesKind(const ObsRecord& record, int kind) {
+  if (kind == kMpcReportKnown) return record.known != 0;
+  if (kind == kMpcReportUnknown) return record.known == 0;
+  return true;
+}
+
+std::string NetCatalogName(const ObsRecordList& list, const MpcReportInputs& inputs) {
+  if (list.empty()) return inputs.settingsCatalogName;
+  const int index = list.front().catalog - kFirstObsCatalogCode;
+  return index >= 0 && index < kCatalogCount ? GetCatalogName(index) : "?";
+}
+
+std::string ObserverText(const MpcReportInputs& inputs) {
+  if (inputs.persons.observerFromFitsHeader && inputs.imageSetObserver)
+    return *inputs.imageSetObserver;
+  return std::string(FieldText(inputs.persons.observers));
+}
+
+std::string TelescopeText(const Observatory& observatory) {
+  if (observatory.aperture > 0.0 && !observatory.focalRatio.empty()) {
+    std::string design = observatory.telescopeDesign;
+    StripTelescopePrefix(design);
+    return PrintfText("%.2f-m %s %s", observatory.aperture, observatory.focalRatio.c_str(),
+                      design.c_str());
+  }
+  return observatory.telescopeDesign;
+}
+
+std::string DetectorText(const Observatory& observatory) {
+  return observatory.timing.cameraType == kCameraTypeCcd ? "CCD" : "CMO";
+}
+
+void AppendLine(std::string& out, std::string_view text) {
+  out += text;
+  out += "\r\n";
+}
+
+// A stored text cut or padded to its columns, so that the line stays 80 columns wide.
+std::string FitColumns(std::string_view text, std::size_t columns) {
+  std::string fitted(text.substr(0, columns - 1));
+  fitted.resize(columns, ' ');
+  return fitted;
+}
+
+// Station modes 1 and 2.
+bool ApplyingForCode(const Observatory& observatory) {
+  return observatory.status != kObsStatusHaveCode && observatory.status != kObsStatusRoving;
+}
+
+bool MagnitudeWithheld(const ObsRecord& record, const ReportPersons& persons) {
+  if (record.flags & kObsMagnitudeWithheld) return true;
+  if (!(record.flags & kObsAutomatic)) return false;
+  return (persons.omitBelowFlux && record.flux < persons.fluxLimit) ||
+         (persons.omitFarFromMedian && record.magDifference > persons.medianDeltaLimit);
+}
+
+char ObservationType(int stationMode, const Observatory& observatory) {
+  if (stationMode == kObsStatusRoving) return 'V';
+  return observatory.timing.cameraType == kCameraTypeCcd ? 'C' : 'B';
+}
+
+// The record as an observation line for the shared 80-column line writer.
+ObsLine ToObsLine(const ObsRecord& record, std::string_view stationCode, int stationMode,
+                  const Observatory& observatory, bool stackedSet, bool withheld) {
+  ObsLine line;
+  line.station = std::string(stationCode);
+  line.note1 = record.firstIndex == record.lastIndex ? ' ' : 'K';
+  line.note2 = ObservationType(stationMode, observatory);
+  const ObservationTiming timing = ToObservationTiming(observatory.timing);
+  line.dateText = FormatMpcObsDate(record.timeFirst, record.timeLast, record.exposureFirst,
+                                   record.exposureLast, timing, stackedSet, timing)
+                      .value_or(std::string(17, ' '));
+  if (observatory.timing.positionPrecision == 0) {
+    line.raText = FitColumns(FieldText(record.raText), kPositionColumns);
+    line.decText = FitColumns(FieldText(record.decText), kPositionColumns);
+  } else {
+    line.raText = FormatSexagesimal(record.ra, true, true, false);
+    line.decText = FormatSexagesimal(record.dec, false, true, false);
+  }
+  if (!withheld) {
+    line.magnitude = record.mag;
+    line.preciseMagnitude = observatory.timing.magnitudePrecision != 0;
+    const std::string band = GetBandLetter(record.band);
+    line.band = band.empty() ? ' ' : band.front();
+  }
+  if (stationMode == kObsStatusRoving) {
+    line.roving = true;
+    line.pos1 = observatory.lonHemisphere ? 360.0 - observatory.longitude : observatory.longitude;
+    line.pos2 = observatory.latHemisphere ? -std::fabs(observatory.latitude)
+                                          : std::fabs(observatory.latitude);
+    line.pos3 = observatory.height;
+  }
+  return line;
+}
+
+void AppendRecordLines(std::string& out, const ObsRecord& record, std::string_view designation,
+                       std::string_view stationCode, int stationMode,
+                       const Observatory& observatory, bool stackedSet, bool withheld) {
+  const ObsLine line =
+      ToObsLine(record, stationCode, stationMode, observatory, stackedSet, withheld);
+  WriteMpc1992ObsLine(out, line, designation);
+}
+
+// Always 12 columns, so that an over-long trkSub cannot push the line past 80 columns.
+std::string DesignationField(const ObsRecord& record, bool trkSubOnly) {
+  std::string field = FormatReportDesignation(FieldText(record.permID), FieldText(record.provID),
+                                              FieldText(record.trkSub), trkSubOnly);
+  field.resize(kDesignationColumns, ' ');
+  return field;
+}
+
+void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportInputs& inputs,
+                  const MpcReportRequest& request) {
+  const Observatory& observatory = *inputs.observatory;
+  const ReportPersons& persons = inputs.persons;
+  AppendLine(out, "COD " + observatory.mpcCode);
+  WriteMpcPersonLines(out, "CON", FieldText(persons.submitter));
+  WriteMpcPersonLines(out, "OBS", ObserverText(inputs));
+  WriteMpcPersonLines(out, "MEA", FieldText(persons.measurers));
+  if (ApplyingForCode(observatory)) {
+    AppendLine(out, "COM " + observatory.FormatLocationComment());
+    AppendLine(out, "COM ObsAddr=<PUT MAILING ADDRESS HERE>");
+    AppendLine(out, "COM ObsName=" + observatory.name);
+  }
+  AppendLine(out, "TEL " + TelescopeText(observatory) + " + " + DetectorText(observatory));
+  int count = 0;
+  for (const ObsRecord& record : list) count += PassesKind(record, request.kind) ? 1 : 0;
+  AppendLine(out, PrintfText("NUM %i", count));
+  const std::tm& now = request.now;
+  AppendLine(
+      out, PrintfText("ACK MPCReport file updated %i.%02i.%02i %02i:%02i:%02i", now.tm_year + 1900,
+                      now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec));
+  AppendLine(out, "NET " + NetCatalogName(list, inputs));
+  const std::string_view ac2 = FieldText(persons.ac2Emails);
+  if (!ac2.empty()) AppendLine(out, "AC2 " + std::string(ac2));
+}
+
+std::span<const unsigned char> Bytes(const std::string& text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+std::optional<ReportFailure> CheckReportInputs(const MpcReportInputs& inputs) {
+  if (!inputs.catalogSettingsValid)
+    return ReportFailure{
+        "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog", ""};
+  if (!inputs.observatory)
+    return ReportFailure{"Please specify Observatory information\r\nSettings->Observatory",
+                         "Error"};
+  return std::nullopt;
+}
+
+void WriteMpcPersonLines(std::string& out, std::string_view key, std::string_view names) {
+  names = names.substr(0, names.find_first_of("\r\n"));
+  std::string line;
+  const auto flush = [&] {
+    if (!line.empty()) AppendLine(out, std::string(key) + " " + line);
+    line.clear();
+  };
+  while (!names.empty()) {
+    const std::size_t comma = names.find(',');
+    std::string_view name = names.substr(0, comma);
+    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;
+    name = name.substr(first, kLongestName);
+    if (!line.empty() && line.size() + name.size() > kPersonLineNames) flush();
+    if (!line.empty()) line += ", ";
+    line += name;
+  }
+  flush();
+}
+
+void WriteObsRecordMpc1992Line(std::string& out, const ObsRecord& record,
+                               const ObsRecord* designationRecord, std::string_view stationCode,
+                               int stationMode, const Observatory& observatory,
+                               const ReportPersons& persons, bool stackedSet) {
+  const std::string designation =
+      DesignationField(designationRecord ? *designationRecord : record, false);
+  AppendRecordLines(out, record, designation, stationCode, stationMode, observatory, stackedSet,
+                    MagnitudeWithheld(record, persons));
+}
+
+std::string FormatMpc1992Report(ObsRecordList& list, const MpcReportInputs& inputs,
+                                const MpcReportRequest& request) {
+  std::string out;
+  AppendHeader(out, list, inputs, request);
+  const Observatory& observatory = *inputs.observatory;
+  if (request.sort) request.sort(list);
+  for (const ObsRecord& record : list) {
+    if (!PassesKind(record, request.kind)) continue;
+    AppendRecordLines(out, record, DesignationField(record, request.trkSubOnly),
+                      observatory.mpcCode, observatory.status, observatory, inputs.stackedSet,
+                      MagnitudeWithheld(record, inputs.persons));
+  }
+  AppendLine(out, "----- end -----");
+  return out;
+}
+
+std::optional<ReportFailure> WriteMpc1992Report(ObsRecordList& list, const MpcReportInputs& inputs,
+                                                const MpcReportRequest& request,
+                                                std::string_view path) {
+  if (auto failure = CheckReportInputs(inputs)) return failure;
+  const std::string text = FormatMpc1992Report(list, inputs, request);
+  if (!WriteFileAtomic(path, Bytes(text)))
+    return ReportFailure{"Could not open 'observations_mpc1992.txt' for writing", "Error"};
+  return std::nullopt;
+}
+
+MarkedObsResult WriteSelectedObsMpc1992(std::optional<std::string_view> path, std::string* buffer,
+                                        const ObsRecordList& list, int kind,
+                                        const MpcReportInputs& inputs) {
+  MarkedObsResult result;
+  result.failure = CheckReportInputs(inputs);
+  if (result.failure) return result;
+  if (buffer) buffer->clear();
+  const Observatory& observatory = *inputs.observatory;
+  const bool applying = ApplyingForCode(observatory);
+  const std::string station = applying ? "247" : observatory.mpcCode;
+  const int stationMode = applying ? kObsStatusRoving : observatory.status;
+  std::string text;
+  for (const ObsRecord& record : list) {
+    if (!record.mark) continue;
+    if (!result.firstMarked) result.firstMarked = &record;
+    const ObsRecord* designation =
+        kind == kMpcMarkedCommonDesignation ? result.firstMarked : nullptr;
+    WriteObsRecordMpc1992Line(text, record, designation, station, stationMode, observatory,
+                              inputs.persons, inputs.stackedSet);
+  }
+  if (path) {
+    result.written = WriteFileAtomic(*path, Bytes(text));
+    return result;
+  }
+  if (buffer) *buffer += text;
+  result.written = true;
+  return result;
+}
