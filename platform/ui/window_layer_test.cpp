@@ -109,7 +109,8 @@ TEST(WindowLayerUiTest, TimersFireByIdUntilKilled) {
   HarnessDlg dlg;
   ASSERT_TRUE(dlg.Create(9000, nullptr));
   dlg.SetTimer(33, 1);
-  QTest::qWait(30);
+  // A loaded machine may hold the event loop back; wait for the first firing, not for a time.
+  for (int i = 0; i < 1000 && dlg.timerIds.empty(); ++i) QTest::qWait(10);
   EXPECT_TRUE(dlg.KillTimer(33));
   size_t n = dlg.timerIds.size();
   ASSERT_GT(n, 0u);
