@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,6 +24,34 @@ constexpr std::size_t kMostLineChars = 4094;
 constexpr std::array<std::string_view, 10> kAdesObjTypes = {
     "unclassified", "neocp",     "neocp", "neo",          "neo candidate",
     "comet",        "new comet", "tno",   "unclassified", "unclassified"};
+
+constexpr std::array<std::string_view, 10> kMpc1992Types = {
+    "Unclassified", "NEOCP",
+    "PCCP",         "NEW NEO (NEO CANDIDATE)",
+    "NEW COMET",    "NEW NATURAL SATELLITE",
+    "NEW TNO",      "NEW KBO",
+    "NEW DISTANT",  "NEW CENTAUR"};
+constexpr std::array<std::string_view, 10> kAdesTypes = {"Unclassified",
+                                                         "NEOCP",
+                                                         "PCCP",
+                                                         "Known NEO",
+                                                         "New NEO (not on NEOCP)",
+                                                         "Known Comet",
+                                                         "New Comet (not on PCCP)",
+                                                         "Known TNO",
+                                                         "Known MBA",
+                                                         "New (other)"};
+
+// The message of a type whose message is not its own name; empty for the dated one.
+std::string_view OtherMessage(ReportFormat format, int index) {
+  if (index == 0) return "";
+  if (format == ReportFormat::kMpc1992) return index == 3 ? "NEO CANDIDATE" : "";
+  return index == 4 ? "NEO CANDIDATE" : index == 6 ? "NEW COMET" : "";
+}
+
+std::size_t TypeIndex(int index) {
+  return index < 0 || index >= kTargetTypeCount ? 0 : static_cast<std::size_t>(index);
+}
 
 bool Digits(std::string_view line, std::size_t from, std::size_t count) {
   for (std::size_t i = from; i < from + count; ++i)
@@ -161,6 +190,37 @@ bool Post(const Submission& s, const std::string& body, const SubmissionLog& log
 }
 
 }  // namespace
+
+std::string_view TargetTypeName(ReportFormat format, int index) {
+  const auto& names = format == ReportFormat::kAdes ? kAdesTypes : kMpc1992Types;
+  return names[TypeIndex(index)];
+}
+
+std::string TargetTypeMessage(ReportFormat format, int index, std::time_t now) {
+  const std::size_t i = TypeIndex(index);
+  if (i == 0) {
+    std::tm t{};
+    localtime_r(&now, &t);
+    return PrintfText("MPCReport file updated %i.%02i.%02i %02i:%02i:%02i", t.tm_year + 1900,
+                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  }
+  const std::string_view other = OtherMessage(format, static_cast<int>(i));
+  return std::string(other.empty() ? TargetTypeName(format, static_cast<int>(i)) : other);
+}
+
+void TakeAckAddress(SendReportSettings& settings, const ReportPersons& persons) {
+  const std::string_view ac2(persons.ac2Emails,
+                             strnlen(persons.ac2Emails, sizeof persons.ac2Emails));
+  if (!ac2.empty()) settings.ackEmail = std::string(ac2);
+}
+
+std::optional<std::string> SendFormProblem(std::string_view report,
+                                           const SendReportSettings& settings) {
+  if (report.empty()) return "Report must not be empty.";
+  if (settings.ackEmail.empty()) return "Acknowledgement email must not be blank";
+  if (settings.ackMessage.empty()) return "Acknowledgement message must not be blank";
+  return std::nullopt;
+}
 
 std::string_view AdesObjType(int adesTargetType) {
   if (adesTargetType < 0 || adesTargetType >= static_cast<int>(kAdesObjTypes.size()))

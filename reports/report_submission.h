@@ -5,11 +5,13 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "reports/report_persons.h"
 #include "reports/settings_send_report.h"
 
 enum class ReportFormat { kMpc1992 = 100, kAdes = 200 };
@@ -24,6 +26,19 @@ struct FormField {
   std::string name;
   std::string value;
 };
+
+inline constexpr int kTargetTypeCount = 10;
+
+// The target-type list entry of a format.
+std::string_view TargetTypeName(ReportFormat format, int index);
+// The acknowledgement message a target type sets; the unclassified one is dated by the local
+// time now.
+std::string TargetTypeMessage(ReportFormat format, int index, std::time_t now);
+// Non-empty AC2 addresses of the report persons replace the stored acknowledgement address.
+void TakeAckAddress(SendReportSettings& settings, const ReportPersons& persons);
+// The error text of a form that cannot be sent, nothing when it can.
+std::optional<std::string> SendFormProblem(std::string_view report,
+                                           const SendReportSettings& settings);
 
 // The obj_type keyword of an ADES target type; "unclassified" out of range.
 std::string_view AdesObjType(int adesTargetType);

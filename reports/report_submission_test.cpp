@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -203,6 +204,49 @@ TEST(ReportSubmissionTest, ArchiveNamesItsFileByTheLocalTime) {
   const fs::path file = data.path() / "reports_archived/2026/01/2026-01-02_030405.txt";
   EXPECT_EQ(ReadText(file), "second\r\n");
   EXPECT_EQ(ArchivedFiles(data.path()).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportSubmissionTest, TargetTypesSetTheirMessages) {
+  std::tm t{.tm_sec = 9, .tm_min = 8, .tm_hour = 7, .tm_mday = 6, .tm_mon = 4, .tm_year = 126};
+  t.tm_isdst = -1;
+  const std::time_t now = std::mktime(&t);
+  const struct {
+    ReportFormat format;
+    int index;
+    std::string_view name, message;
+  } cases[] = {
+      {ReportFormat::kMpc1992, 0, "Unclassified", "MPCReport file updated 2026.05.06 07:08:09"},
+      {ReportFormat::kMpc1992, 3, "NEW NEO (NEO CANDIDATE)", "NEO CANDIDATE"},
+      {ReportFormat::kMpc1992, 9, "NEW CENTAUR", "NEW CENTAUR"},
+      {ReportFormat::kAdes, 0, "Unclassified", "MPCReport file updated 2026.05.06 07:08:09"},
+      {ReportFormat::kAdes, 2, "PCCP", "PCCP"},
+      {ReportFormat::kAdes, 4, "New NEO (not on NEOCP)", "NEO CANDIDATE"},
+      {ReportFormat::kAdes, 6, "New Comet (not on PCCP)", "NEW COMET"},
+      {ReportFormat::kAdes, 8, "Known MBA", "Known MBA"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TargetTypeName(c.format, c.index), c.name);
+    EXPECT_EQ(TargetTypeMessage(c.format, c.index, now), c.message) << c.name;
+  }
+}
+
+TEST(ReportSubmissionTest, FormChecksAndTheAc2Address) {
+  SendReportSettings s{.ackEmail = "old@x.org", .ackMessage = "NEOCP"};
+  ReportPersons persons{};
+  TakeAckAddress(s, persons);
+  EXPECT_EQ(s.ackEmail, "old@x.org");
+  std::strcpy(persons.ac2Emails, "new@x.org");
+  TakeAckAddress(s, persons);
+  EXPECT_EQ(s.ackEmail, "new@x.org");
+
+  EXPECT_EQ(SendFormProblem("", s), "Report must not be empty.");
+  EXPECT_EQ(SendFormProblem("x", {.ackMessage = "m"}), "Acknowledgement email must not be blank");
+  EXPECT_EQ(SendFormProblem("x", {.ackEmail = "e"}), "Acknowledgement message must not be blank");
+  EXPECT_FALSE(SendFormProblem("x", s).has_value());
 }
 
 }  // namespace
