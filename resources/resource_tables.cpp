@@ -48,6 +48,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::LoadMpcorbProgress(),
              &dialogs::FilterKnownObj(),
              &dialogs::ConfigureReport(),
+             &dialogs::SendReport(),
              &dialogs::ConfigReport(),
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),

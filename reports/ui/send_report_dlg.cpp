@@ -1,0 +1,145 @@
+#include "reports/ui/send_report_dlg.h"
+
+#include <atomic>
+#include <ctime>
+
+#include "foundation/ui/file_choosers.h"
+#include "platform/message_box.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kSendReportPlacementVersion = 0x1ffff;
+constexpr int kTemplate = 655;
+constexpr int kLog = 1786;
+constexpr int kEmailEdit = 1324;
+constexpr int kMessageEdit = 1325;
+constexpr int kTargetCombo = 1787;
+constexpr int kModeCombo = 1361;
+constexpr int kSendButton = 1788;
+constexpr std::size_t kMostFieldBytes = 1024;
+
+}  // namespace
+
+// Shared with the worker, which only posts to the window's handle.
+struct CSendReportDlg::Job {
+  std::atomic<bool> running{false};
+};
+
+CSendReportDlg::CSendReportDlg(CWnd* parent, ReportFormat format, std::string server,
+                               std::function<std::string()> reportText, ReportPersons persons)
+    : CBaseDialog(kSendReportPlacementVersion, kTemplate, parent),
+      format_(format),
+      server_(std::move(server)),
+      reportText_(std::move(reportText)),
+      persons_(persons),
+      job_(std::make_shared<Job>()) {
+  AddCommandHandler(kSendButton, [this] { OnSend(); });
+  AddNotifyHandler(kTargetCombo, CBN_SELCHANGE, [this] { OnTargetType(); });
+  AddNotifyHandler(kModeCombo, CBN_SELCHANGE, [this] { OnMode(); });
+}
+
+// The worker only posts, so joining it cannot deadlock.
+CSendReportDlg::~CSendReportDlg() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool CSendReportDlg::IsSubmitting() const {
+  return job_->running;
+}
+
+void CSendReportDlg::DoDataExchange() {
+  BindControl(kLog, log_);
+}
+
+int& CSendReportDlg::StoredType() {
+  return format_ == ReportFormat::kAdes ? settings_.adesTargetType : settings_.mpc1992TargetType;
+}
+
+bool CSendReportDlg::OnInitDialog() {
+  CBaseDialog::OnInitDialog();
+  AddAnchor(kLog, 0, 0, 100, 100);
+  AddAnchor(kSendButton, 100, 100, 0, 0);
+  for (int id : {kEmailEdit, kMessageEdit}) AddAnchor(id, 0, 100, 100, 0);
+  for (int id : {kTargetCombo, kModeCombo}) AddAnchor(id, 0, 100, 0, 0);
+  settings_ = LoadSendReportSettings();
+  TakeAckAddress(settings_, persons_);
+  settings_.ackMessage = TargetTypeMessage(format_, StoredType(), std::time(nullptr));
+  Log(format_ == ReportFormat::kAdes ? "Report format: [ADES]" : "Report format: [MPC1992]");
+  auto* types = Item<CComboBox>(kTargetCombo);
+  for (int i = 0; i < kTargetTypeCount; ++i) types->AddString(TargetTypeName(format_, i));
+  types->SetCurSel(StoredType());
+  auto* modes = Item<CComboBox>(kModeCombo);
+  for (const char* mode : {"Normal", "Test"}) modes->AddString(mode);
+  modes->SetCurSel(static_cast<int>(settings_.mode));
+  SetDlgItemText(kEmailEdit, settings_.ackEmail);
+  SetDlgItemText(kMessageEdit, settings_.ackMessage);
+  Log("Ready.");
+  return true;
+}
+
+void CSendReportDlg::Log(std::string_view text) {
+  log_.AppendLogLine(text, true);
+}
+
+void CSendReportDlg::OnTargetType() {
+  StoredType() = Item<CComboBox>(kTargetCombo)->GetCurSel();
+  SetDlgItemText(kMessageEdit, TargetTypeMessage(format_, StoredType(), std::time(nullptr)));
+}
+
+void CSendReportDlg::OnMode() {
+  settings_.mode =
+      Item<CComboBox>(kModeCombo)->GetCurSel() == 1 ? SendMode::kTest : SendMode::kNormal;
+}
+
+void CSendReportDlg::OnSend() {
+  const std::string report = reportText_();
+  settings_.ackEmail = GetWindowTextNarrow(GetDlgItem(kEmailEdit), kMostFieldBytes);
+  settings_.ackMessage = GetWindowTextNarrow(GetDlgItem(kMessageEdit), kMostFieldBytes);
+  if (const auto problem = SendFormProblem(report, settings_)) {
+    platform::MessageBox(GetSafeHwnd(), *problem, "Error", platform::MB_OK);
+    return;
+  }
+  if (job_->running) return Log("Submission in progress -- please wait.");
+  if (IsDuplicateSubmission(report) &&
+      platform::MessageBox(GetSafeHwnd(), kDuplicateQuestion, "Warning", platform::MB_YESNO) !=
+          platform::IDYES)
+    return;
+  GetDlgItem(kSendButton)->EnableWindow(false);
+  SaveSendReportSettings(settings_);
+  job_->running = true;
+  Log("Submitting report...");
+  if (worker_.joinable()) worker_.join();
+  Submission s{.format = format_,
+               .mode = settings_.mode,
+               .server = server_,
+               .report = report,
+               .fields = SubmissionFields(format_, settings_)};
+  worker_ = std::thread([job = job_, self = GetSafeHwnd(), s = std::move(s)] {
+    const SubmissionLog log = [self](std::string_view text, bool append) {
+      platform::PostMessage(self,
+                            platform::MakeTextMessage(kLogText, std::string(text), 0, append));
+    };
+    const bool accepted = SubmitReport(s, log);
+    job->running = false;
+    platform::PostMessage(
+        self, platform::MakeMessage(kFinished, accepted && s.mode == SendMode::kNormal));
+  });
+}
+
+platform::LRESULT CSendReportDlg::WindowProc(platform::Message& message) {
+  if (message.id == kLogText && message.text) {
+    if (message.lParam == 1)
+      AppendRichEditText(&log_, *message.text);
+    else
+      Log(*message.text);
+    log_.ScrollToBottom();
+    return 0;
+  }
+  if (message.id == kFinished) {
+    GetDlgItem(kSendButton)->EnableWindow(true);
+    return 0;
+  }
+  return CBaseDialog::WindowProc(message);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// CSendReportDlg: the modeless "Send Report to Minor Planet Center" window (template 655). It
+// collects the acknowledgement and the target type, checks the report against the archive and
+// submits it on a worker thread, logging every step.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "foundation/ui/base_dialog.h"
+#include "foundation/ui/my_rich_edit_ctrl.h"
+#include "reports/report_persons.h"
+#include "reports/report_submission.h"
+
+class CSendReportDlg : public CBaseDialog {
+ public:
+  static constexpr unsigned kLogText = 32793;   // lParam 1: appended unchanged
+  static constexpr unsigned kFinished = 32805;  // wParam 1: accepted in Normal mode
+
+  // reportText: the report window's current text; persons: a copy of the report persons.
+  CSendReportDlg(platform::ui::CWnd* parent, ReportFormat format, std::string server,
+                 std::function<std::string()> reportText, ReportPersons persons);
+  ~CSendReportDlg() override;
+
+  bool IsSubmitting() const;
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  platform::LRESULT WindowProc(platform::Message& message) override;
+
+ private:
+  struct Job;
+  void OnSend();
+  void OnTargetType();
+  void OnMode();
+  void Log(std::string_view text);
+  int& StoredType();
+
+  ReportFormat format_;
+  std::string server_;
+  std::function<std::string()> reportText_;
+  ReportPersons persons_;
+  SendReportSettings settings_;
+  CMyRichEditCtrl log_;
+  std::shared_ptr<Job> job_;
+  std::thread worker_;
+};

@@ -1,0 +1,134 @@
+#include "reports/ui/send_report_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/message_box.h"
+#include "tests/loopback_server.h"
+#include "tests/template_checks.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records the path and the part names of each POST.
+struct Server {
+  Server() {
+    loopback.server().Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& read) {
+      std::vector<std::string> names;
+      read(
+          [&](const httplib::MultipartFormData& head) {
+            names.push_back(head.name);
+            return true;
+          },
+          [](const char*, std::size_t) { return true; });
+      std::lock_guard lock(mutex);
+      posts.push_back(req.path);
+      parts.push_back(std::move(names));
+      res.set_content("accepted", "text/plain");
+    });
+    loopback.Start();
+  }
+  varnu::test::Loopback<> loopback;
+  std::mutex mutex;
+  std::vector<std::string> posts;
+  std::vector<std::vector<std::string>> parts;
+};
+
+const char kMpcReport[] =
+    "COD L01\n"
+    "     K26A01B  C2026 03 04.21258 12 34 56.78 -12 34 56.7          18.5 G      L01\n";
+
+struct Window {
+  Window(ReportFormat format, std::string server, std::string report, const char* ac2 = "")
+      : dlg(
+            nullptr, format, std::move(server), [report] { return report; }, Persons(ac2)) {
+    EXPECT_TRUE(dlg.Create());
+    dlg.ShowWindow(platform::ui::SW_SHOW);
+  }
+  static ReportPersons Persons(const char* ac2) {
+    ReportPersons p{};
+    std::strncpy(p.ac2Emails, ac2, sizeof p.ac2Emails - 1);
+    return p;
+  }
+  void Choose(int combo, int index) {
+    dlg.Item<platform::ui::CComboBox>(combo)->SetCurSel(index);
+    dlg.SendCommand(combo, platform::ui::CBN_SELCHANGE);
+  }
+  void SendAndWait() {
+    dlg.SendCommand(1788);
+    while (dlg.IsSubmitting() || !dlg.GetDlgItem(1788)->IsWindowEnabled())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  std::string Log() const { return dlg.GetDlgItemText(1786); }
+
+  CSendReportDlg dlg;
+};
+
+TEST(SendReportUiTest, TextsFitTheirControls) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(655);
+}
+
+TEST(SendReportUiTest, OpensWithTheStoredChoicesAndTheAc2Address) {
+  varnu::test::ScopedDataDir data;
+  SaveSendReportSettings({.ackEmail = "stored@x.org", .adesTargetType = 5});
+  for (const char* ac2 : {"", "persons@x.org"}) {
+    Window w(ReportFormat::kAdes, "https://mpc.invalid", "x", ac2);
+    EXPECT_EQ(w.dlg.GetDlgItemText(1324), *ac2 ? ac2 : "stored@x.org");
+    EXPECT_EQ(w.dlg.GetDlgItemText(1325), "Known Comet");
+    EXPECT_EQ(w.dlg.Item<platform::ui::CComboBox>(1787)->GetCurSel(), 5);
+    EXPECT_NE(w.Log().find("Report format: [ADES]"), std::string::npos);
+    EXPECT_NE(w.Log().find("Ready."), std::string::npos);
+  }
+}
+
+TEST(SendReportUiTest, AdesTestSubmissionPostsTheFieldsAndArchivesNothing) {
+  varnu::test::ScopedDataDir data;
+  Server server;
+  Window w(ReportFormat::kAdes, server.loopback.Url(""), "permID|obsTime\n1|x\n", "me@x.org");
+  w.Choose(1787, 2);
+  EXPECT_EQ(w.dlg.GetDlgItemText(1325), "PCCP");
+  w.Choose(1361, 1);
+  w.SendAndWait();
+  EXPECT_EQ(server.posts, std::vector<std::string>{"/submit_psv_test"});
+  EXPECT_EQ(server.parts[0], (std::vector<std::string>{"ack", "ac2", "obj_type", "source"}));
+  EXPECT_NE(w.Log().find("Content to send:"), std::string::npos);
+  EXPECT_NE(w.Log().find("accepted"), std::string::npos);
+  EXPECT_FALSE(fs::exists(data.path() / "reports_archived"));
+  EXPECT_EQ(LoadSendReportSettings().mode, SendMode::kTest);
+}
+
+TEST(SendReportUiTest, SecondNormalSubmissionAsksAboutTheDuplicate) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  boxes.AnswerWith(platform::IDNO);
+  Server server;
+  Window w(ReportFormat::kMpc1992, server.loopback.Url(""), kMpcReport, "me@x.org");
+  w.SendAndWait();
+  EXPECT_TRUE(boxes.boxes().empty());
+  w.SendAndWait();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Possible duplicate submission.  Continue?");
+  EXPECT_EQ(server.posts, std::vector<std::string>{"/submit_obs"});
+  EXPECT_EQ(server.parts[0], std::vector<std::string>{"source"});
+}
+
+TEST(SendReportUiTest, EmptyFieldsAreRefused) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Window w(ReportFormat::kMpc1992, "https://mpc.invalid", "x");
+  w.dlg.SetDlgItemText(1324, "");
+  w.dlg.SendCommand(1788);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Acknowledgement email must not be blank");
+  EXPECT_FALSE(w.dlg.IsSubmitting());
+}
+
+}  // namespace
