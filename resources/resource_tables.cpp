@@ -86,6 +86,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TrackNavigator(),
              &dialogs::TrackerMetaData(),
              &dialogs::ObservatoryConfig(),
+             &dialogs::ObsListAdes(),
              &dialogs::TimeInfo(),
              &dialogs::LabelAdes(),
              &dialogs::ModifyObservation(),
