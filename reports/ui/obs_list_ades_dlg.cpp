@@ -23,6 +23,8 @@ constexpr int kAdesReportCommand = 32894;
 constexpr int kMpcReportCommand = 32895;
 constexpr int kResetCommand = 32896;
 constexpr int kRefreshCommand = 32902;
+constexpr int kSelectAllCommand = 33097;
+constexpr int kSelectNoneCommand = 33098;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
 
@@ -41,6 +43,12 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
   AddCommandHandler(kMpcReportCommand, [this] { WriteMpc1992Report(); });
   AddCommandHandler(kResetCommand, [this] { Reset(true); });
   AddCommandHandler(kRefreshCommand, [this] { RefillList(); });
+  AddCommandHandler(kSelectAllCommand, [this] { SelectAll(true); });
+  AddCommandHandler(kSelectNoneCommand, [this] { SelectAll(false); });
+  AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message& m) -> platform::LRESULT {
+    if (m.wParam == 0) DeleteSelected();
+    return 0;
+  });
   AddMessageHandler(MSG_OBS_LIST_ADD, [this](platform::Message& m) -> platform::LRESULT {
     const auto* record = reinterpret_cast<const ObsRecord*>(m.wParam);
     if (!record) return 0;
@@ -100,6 +108,31 @@ void CObsListADESDlg::SelectAndShowRow(int row) {
   if (count > 0) listCtrl_.EnsureVisible(count - 1);
   if (row < 0) return;
   for (int above = 0; above <= 4 && row - above >= 0; ++above) listCtrl_.EnsureVisible(row - above);
+}
+
+void CObsListADESDlg::SelectAll(bool selected) {
+  for (int row = 0; row < listCtrl_.GetItemCount(); ++row)
+    listCtrl_.SetItemState(row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+bool CObsListADESDlg::MarkSelected() {
+  for (ObsRecord& record : records_) record.mark = 0;
+  bool any = false;
+  for (int row = listCtrl_.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = listCtrl_.GetNextItem(row, LVNI_SELECTED)) {
+    const auto at = static_cast<std::size_t>(listCtrl_.GetItemData(row));
+    if (at >= records_.size()) continue;
+    records_[at].mark = 1;
+    any = true;
+  }
+  return any;
+}
+
+void CObsListADESDlg::DeleteSelected() {
+  if (!MarkSelected()) return;
+  std::erase_if(records_, [](const ObsRecord& record) { return record.mark != 0; });
+  rowToSelect_ = -1;
+  RefillList();
 }
 
 bool CObsListADESDlg::Reset(bool ask) {

@@ -36,6 +36,10 @@ class CObsListADESDlg : public CBaseDialog {
   void RefillList();
   // False when the user keeps the list; the run list is not touched.
   bool Reset(bool ask);
+  // Sets the mark of the records of the selected rows and clears the others; true when a row
+  // is selected.
+  bool MarkSelected();
+  void DeleteSelected();
   bool WriteAdesReport();
   bool WriteMpc1992Report();
 
@@ -45,6 +49,7 @@ class CObsListADESDlg : public CBaseDialog {
 
  private:
   void SelectAndShowRow(int row);
+  void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
 
   ObsListReportSource source_;

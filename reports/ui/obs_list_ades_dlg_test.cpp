@@ -115,6 +115,31 @@ TEST(ObsListAdesDlgTest, WorkerMessagesFillRefillAndReset) {
   EXPECT_TRUE(w.boxes.boxes().empty());
 }
 
+TEST(ObsListAdesDlgTest, DeleteKeyRemovesTheSelectedRows) {
+  Window w;
+  for (int hour = 1; hour <= 30; ++hour) {
+    const ObsRecord r = Record("t" + std::to_string(100 + hour), hour % 24, 15.0);
+    w.Send(MSG_OBS_LIST_ADD, &r);
+  }
+  w.Send(MSG_OBS_LIST_REFILL);
+  w.dlg.SendCommand(33097);
+  EXPECT_EQ(w.dlg.ListCtrl().GetSelectedCount(), 30);
+  w.dlg.SendCommand(33098);
+  for (int row : {0, 2}) w.dlg.ListCtrl().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  const std::string deleted =
+      w.dlg.ListCtrl().GetItemText(0, 4) + " " + w.dlg.ListCtrl().GetItemText(2, 4) + " ";
+  w.dlg.ListCtrl().EnsureVisible(0);
+
+  w.Send(MSG_LIST_DELETE_KEY);
+  EXPECT_EQ(w.dlg.Records().size(), 28u);
+  EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 28);
+  EXPECT_EQ(w.dlg.ListCtrl().GetSelectedCount(), 0);
+  EXPECT_GT(w.dlg.ListCtrl().GetTopIndex(), 0);
+  const std::string remaining = w.Column(4);
+  for (const std::string& gone : {deleted.substr(0, 4), deleted.substr(5, 4)})
+    EXPECT_EQ(remaining.find(gone), std::string::npos) << gone;
+}
+
 TEST(ObsListAdesDlgTest, AskedResetKeepsTheListOnNo) {
   for (int answer : {platform::IDNO, platform::IDYES}) {
     SCOPED_TRACE(answer);

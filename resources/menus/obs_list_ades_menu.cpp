@@ -11,7 +11,8 @@ using platform::ui::MenuTemplateItem;
 const std::vector<MenuTemplateItem>& ObsListAdesMenu() {
   static const std::vector<MenuTemplateItem> menu = {
       MenuPopup("&Edit",
-                {MenuItem("R&efresh", 32902), MenuSeparator(), MenuItem("&Reset All", 32896)}),
+                {MenuItem("&All", 33097), MenuItem("&None", 33098), MenuSeparator(),
+                 MenuItem("R&efresh", 32902), MenuSeparator(), MenuItem("&Reset All", 32896)}),
       MenuPopup("&Reports", {MenuItem("Generate ADES Report", 32894),
                              MenuItem("Generate MPC1992 Report", 32895)}),
   };
