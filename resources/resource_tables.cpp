@@ -87,6 +87,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TrackNavigator(),
              &dialogs::TrackerMetaData(),
              &dialogs::ObservatoryConfig(),
+             &dialogs::ObsListAdes(),
              &dialogs::TimeInfo(),
              &dialogs::LabelAdes(),
              &dialogs::ModifyObservation(),

@@ -130,6 +130,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ObservatoryMenu();
     case 512:
       return &ObservatoryListMenu();
+    case 295:
+      return &ObsListAdesMenu();
     case 604:
       return &KnownObjectsMenu();
     case 410:
