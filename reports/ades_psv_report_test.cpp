@@ -9,6 +9,7 @@
 #include "foundation/time_conversions.h"
 #include "reports/sort_obs_records.h"
 #include "tests/ades_psv_checker.h"
+#include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -18,22 +19,7 @@ using varnu::test::CheckAdesPsv;
 const double kMidnight = static_cast<double>(MakeTime64Utc(2024, 1, 14, 0, 0, 0));
 
 ObsRecord MakeRecord(std::string_view trkSub, double time = kMidnight) {
-  ObsRecord r;
-  SetFieldText(r.trkSub, trkSub);
-  r.timeFirst = r.timeLast = time;
-  r.exposureFirst = r.exposureLast = 60.0;
-  r.ra = 10.25;
-  r.dec = 5.5;
-  r.mag = 15.0;
-  r.rmsRA = r.rmsDec = r.rmsFit = 0.3;
-  r.rmsMag = 0.05;
-  r.referenceStars = 20;
-  r.catalog = 104;
-  r.band = 101;
-  r.snr = 100.0;
-  r.photAperture = 5.0;
-  r.flux = 1000.0;
-  return r;
+  return varnu::test::FittedObsRecord(trkSub, time);
 }
 
 Observatory MakeObservatory(int status = kObsStatusHaveCode) {

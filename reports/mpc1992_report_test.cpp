@@ -13,6 +13,7 @@
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 #include "tests/mpc80_checker.h"
+#include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -69,24 +70,7 @@ Observatory Site(int status = kObsStatusHaveCode) {
 
 // 10h 02m 00.30s, -12 15 15.0; exposures from 03:00 and 03:10 UTC of 2024-01-14, 60 s each.
 ObsRecord Record(std::string_view permID, std::string_view provID, std::string_view trkSub) {
-  ObsRecord record;
-  SetFieldText(record.permID, permID);
-  SetFieldText(record.provID, provID);
-  SetFieldText(record.trkSub, trkSub);
-  SetFieldText(record.raText, "10 02 00.30");
-  SetFieldText(record.decText, "-12 15 15.0");
-  record.ra = 150.50125;
-  record.dec = -(12.0 + 15.0 / 60.0 + 15.0 / 3600.0);
-  record.timeFirst = static_cast<double>(MakeTime64Utc(2024, 1, 14, 3, 0, 0));
-  record.timeLast = static_cast<double>(MakeTime64Utc(2024, 1, 14, 3, 10, 0));
-  record.exposureFirst = record.exposureLast = 60.0;
-  record.mag = 17.346;
-  record.band = 101;  // V
-  record.catalog = 104;
-  record.flux = 1000.0;
-  record.firstIndex = 0;
-  record.lastIndex = 9;
-  return record;
+  return varnu::test::SampleObsRecord(permID, provID, trkSub);
 }
 
 struct ReportSetup {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/time_conversions.h"
+#include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -19,19 +20,7 @@ std::string ReadText(const std::filesystem::path& path) {
 // 2024 AB12 at 10h 02m 00.3s, -12 15 15.0, exposures of 60 s from 03:00 and 03:10 UTC of
 // 2024-01-14: mid time 03:05:30, JD 2460323.5 + 11130 / 86400.
 ObsRecord Record() {
-  ObsRecord record;
-  SetFieldText(record.provID, "2024 AB12");
-  SetFieldText(record.trkSub, "vk01");
-  SetFieldText(record.raText, "10 02 00.30");
-  SetFieldText(record.decText, "-12 15 15.0");
-  record.ra = 150.50125;
-  record.dec = -(12.0 + 15.0 / 60.0 + 15.0 / 3600.0);
-  record.timeFirst = static_cast<double>(MakeTime64Utc(2024, 1, 14, 3, 0, 0));
-  record.timeLast = static_cast<double>(MakeTime64Utc(2024, 1, 14, 3, 10, 0));
-  record.exposureFirst = record.exposureLast = 60.0;
-  record.mag = 17.3456;
-  record.band = 101;  // V
-  return record;
+  return varnu::test::SampleObsRecord("", "2024 AB12", "vk01");
 }
 
 Observatory Site(int positionPrecision) {

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "tests/ades_psv_checker.h"
 #include "tests/mpc80_checker.h"
+#include "tests/obs_record_fixtures.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -22,23 +23,10 @@ using namespace platform::ui;
 constexpr int kAdesReport = 32894, kMpcReport = 32895;
 
 ObsRecord Record(std::string_view trkSub, int hour, double mag) {
-  ObsRecord r;
-  SetFieldText(r.trkSub, trkSub);
+  ObsRecord r = varnu::test::FittedObsRecord(
+      trkSub, static_cast<double>(MakeTime64Utc(2024, 1, 14, hour, 0, 0)), mag);
   SetFieldText(r.raText, "00 41 00.00");
   SetFieldText(r.decText, "+05 30 00.0");
-  r.timeFirst = r.timeLast = static_cast<double>(MakeTime64Utc(2024, 1, 14, hour, 0, 0));
-  r.exposureFirst = r.exposureLast = 60.0;
-  r.ra = 10.25;
-  r.dec = 5.5;
-  r.mag = mag;
-  r.rmsRA = r.rmsDec = r.rmsFit = 0.3;
-  r.rmsMag = 0.05;
-  r.referenceStars = 20;
-  r.catalog = 104;
-  r.band = 101;
-  r.snr = 100.0;
-  r.photAperture = 5.0;
-  r.flux = 1000.0;
   r.lastIndex = 4;
   return r;
 }
