@@ -43,6 +43,7 @@ class CImgStatsDlg;
 class CImgStatsReportDlg;
 class CImgViewerDlg;
 class CKnownObjectsDlg;
+class CObsListADESDlg;
 class CStarInfoDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
@@ -154,6 +155,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // A new Known Objects window in place of an open one (skyloom_wnd_known_objects.cpp).
   CKnownObjectsDlg* OpenKnownObjects();
   CKnownObjectsDlg* KnownObjects() const { return knownObjects_.get(); }
+  // The observation list window, built once and shown (skyloom_wnd_obs_list.cpp); "Load
+  // Observations" also runs its load command. A processing reset closes the window unless its
+  // setting keeps it open.
+  CObsListADESDlg* OpenObsList();
+  CObsListADESDlg* ObsList() const { return obsList_.get(); }
+  void OnLoadObservations();
+  void CloseObsListForReset();
   // A new track navigator on the first frame's tracks in place of an open one
   // (skyloom_wnd_tracks.cpp).
   CTrackNavigatorDlg* OpenTrackNavigator();
@@ -298,6 +306,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
+  std::unique_ptr<CObsListADESDlg> obsList_;
   std::unique_ptr<CStarInfoDlg> starInfo_;
   std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
   // They ask the navigator for their track: they go first.
