@@ -322,8 +322,10 @@ MpcReportInputs CObsListADESDlg::ReportInputs(const AdesReportContext& context) 
   inputs.persons = context.persons;
   inputs.catalogSettingsValid = context.catalogSettingsValid;
   inputs.settingsCatalogName = source_.settingsCatalogName ? source_.settingsCatalogName() : "";
-  inputs.imageSetObserver =
-      context.doneFileRead ? context.doneFileObserver : context.observerCardValue;
+  if (context.doneFileRead)
+    inputs.imageSetObserver = context.doneFileObserver;
+  else if (context.observerCardValue)
+    inputs.imageSetObserver = ParseFitsValue(*context.observerCardValue);
   inputs.stackedSet = context.stackedSet;
   return inputs;
 }

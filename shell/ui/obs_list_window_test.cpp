@@ -10,6 +10,8 @@
 
 #include "astrometry/star_catalog.h"
 #include "foundation/time_conversions.h"
+#include "imagemodel/fits_file.h"
+#include "imagemodel/img_frame.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "reports/obs_file.h"
@@ -92,9 +94,16 @@ TEST(ObsListWindowUiTest, ReportsAndAutoSaveReadTheMainDialog) {
             "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
 
   f.p.main.starCatalog.settings.valid = true;
+  f.p.main.reportPersons.observerFromFitsHeader = 1;
+  auto frame = std::make_unique<ImgFrame>();
+  frame->SetSize(64, 64);
+  frame->header()->SetCard(FitsValue::String("J. Skywatcher"), "OBSERVER", "", true, -1);
+  f.p.main.runFrames.push_back(std::move(frame));
   list->SendCommand(kMpcReport);
   const auto bytes = varnu::test::ReadFileBytes(report);
-  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("COD C51"), std::string::npos);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("COD C51"), std::string::npos) << text;
+  EXPECT_NE(text.find("OBS J. Skywatcher"), std::string::npos) << text;
 
   const fs::path autoSave = GetAutoSavePath(false);
   for (bool* run : {&f.p.main.autoRunActive, &f.p.main.scriptRunActive}) {
