@@ -1,5 +1,6 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -77,10 +78,7 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
                     [this] { ToggleSetting(&ObsListAdesSettings::keepOpenDuringResets); });
   AddCommandHandler(kAutoResetCommand,
                     [this] { ToggleSetting(&ObsListAdesSettings::autoResetOnSubmit); });
-  AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] {
-    showPending_ = true;
-    SetTimer(kTimerShowSelected, 1);
-  });
+  AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] { SetTimer(kTimerShowSelected, 1); });
   AddCommandHandler(kAdesReportCommand, [this] { WriteAdesReport(); });
   AddCommandHandler(kMpcReportCommand, [this] { WriteMpc1992Report(); });
   AddCommandHandler(kResetCommand, [this] { Reset(true); });
@@ -132,7 +130,6 @@ void CObsListADESDlg::OnTimer(int id) {
     AutoSave();
   } else if (id == kTimerShowSelected) {
     KillTimer(kTimerShowSelected);
-    showPending_ = false;
     ShowSelectedObservation();
   } else {
     CBaseDialog::OnTimer(id);
@@ -195,15 +192,19 @@ void CObsListADESDlg::SelectAll(bool selected) {
     listCtrl_.SetItemState(row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
+std::size_t CObsListADESDlg::RecordIndexOfRow(int row) const {
+  if (row < 0 || row >= listCtrl_.GetItemCount()) return records_.size();
+  return std::min(static_cast<std::size_t>(listCtrl_.GetItemData(row)), records_.size());
+}
+
 const ObsRecord* CObsListADESDlg::RecordOfRow(int row) const {
-  if (row < 0 || row >= listCtrl_.GetItemCount()) return nullptr;
-  const auto at = static_cast<std::size_t>(listCtrl_.GetItemData(row));
+  const std::size_t at = RecordIndexOfRow(row);
   return at < records_.size() ? &records_[at] : nullptr;
 }
 
 ObsRecord* CObsListADESDlg::GetSelectedRecord() {
-  const int row = listCtrl_.GetNextItem(-1, LVNI_SELECTED);
-  return row < 0 ? nullptr : const_cast<ObsRecord*>(RecordOfRow(row));
+  const std::size_t at = RecordIndexOfRow(listCtrl_.GetNextItem(-1, LVNI_SELECTED));
+  return at < records_.size() ? &records_[at] : nullptr;
 }
 
 bool CObsListADESDlg::MarkSelected() {

@@ -85,6 +85,8 @@ class CObsListADESDlg : public CBaseDialog {
   CMyObsADESListCtrl& ListCtrl() { return listCtrl_; }
 
  private:
+  // records_.size() for a row without a record.
+  std::size_t RecordIndexOfRow(int row) const;
   void SelectAndShowRow(int row);
   void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
@@ -104,6 +106,5 @@ class CObsListADESDlg : public CBaseDialog {
   ObservationViewer viewer_;
   int rowToSelect_ = -1;
   int recordToShow_ = -1;
-  bool showPending_ = false;
   bool qualityColours_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,7 +170,8 @@ TEST(ObsListAdesDlgTest, DeleteKeyRemovesTheSelectedRows) {
       w.dlg.ListCtrl().GetItemText(0, 4) + " " + w.dlg.ListCtrl().GetItemText(2, 4) + " ";
   w.dlg.ListCtrl().EnsureVisible(0);
 
-  w.Send(MSG_LIST_DELETE_KEY);
+  w.dlg.ListCtrl().OnKeyUp(VK_DELETE, 1, 0);  // posts 32829 to the window
+  QCoreApplication::processEvents();
   EXPECT_EQ(w.dlg.Records().size(), 28u);
   EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 28);
   EXPECT_EQ(w.dlg.ListCtrl().GetSelectedCount(), 0);
