@@ -246,6 +246,18 @@ TEST(ObsListAdesDlgTest, RefusedReportsWriteNothing) {
   }
 }
 
+TEST(ObsListAdesDlgTest, MenuCarriesTheFileAndSettingCommands) {
+  Window w;
+  CMenu* menu = w.dlg.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  const std::pair<int, const char*> items[] = {
+      {32897, "&Save observations to .obs file"},  {32898, "Load observations from .obs file"},
+      {33261, "Load observations from Auto Save"}, {33076, "Save observations to .csv file"},
+      {33304, "Keep open during resets"},          {34043, "Auto reset on submit"},
+  };
+  for (const auto& [id, text] : items) EXPECT_EQ(menu->GetMenuStringById(id), text) << id;
+}
+
 TEST(ObsListAdesDlgTest, SettingCommandsToggleTheirBytesAndChecks) {
   varnu::test::ScopedDataDir data;
   const fs::path file = data.path() / "settings_obs_list_ades.dat";
