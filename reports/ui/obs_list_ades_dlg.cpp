@@ -25,6 +25,7 @@ constexpr int kResetCommand = 32896;
 constexpr int kRefreshCommand = 32902;
 constexpr int kSelectAllCommand = 33097;
 constexpr int kSelectNoneCommand = 33098;
+constexpr int kIodReportCommand = 33918;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
 
@@ -45,6 +46,7 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
   AddCommandHandler(kRefreshCommand, [this] { RefillList(); });
   AddCommandHandler(kSelectAllCommand, [this] { SelectAll(true); });
   AddCommandHandler(kSelectNoneCommand, [this] { SelectAll(false); });
+  AddCommandHandler(kIodReportCommand, [this] { WriteIodReport(); });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message& m) -> platform::LRESULT {
     if (m.wParam == 0) DeleteSelected();
     return 0;
@@ -162,10 +164,7 @@ bool CObsListADESDlg::WriteAdesReport() {
   return false;
 }
 
-bool CObsListADESDlg::WriteMpc1992Report() {
-  std::string folder;
-  if (!GetDataFolder(folder) || !source_.context) return false;
-  const AdesReportContext context = source_.context();
+MpcReportInputs CObsListADESDlg::ReportInputs(const AdesReportContext& context) const {
   MpcReportInputs inputs;
   inputs.observatory = context.observatory ? &*context.observatory : nullptr;
   inputs.persons = context.persons;
@@ -174,12 +173,28 @@ bool CObsListADESDlg::WriteMpc1992Report() {
   inputs.imageSetObserver =
       context.doneFileRead ? context.doneFileObserver : context.observerCardValue;
   inputs.stackedSet = context.stackedSet;
+  return inputs;
+}
+
+bool CObsListADESDlg::WriteMpc1992Report() {
+  std::string folder;
+  if (!GetDataFolder(folder) || !source_.context) return false;
+  const AdesReportContext context = source_.context();
   MpcReportRequest request;
   request.kind = kMpcReportAll;
   request.now = LocalNow();
   request.sort = SortObsRecords;
   const std::string path = folder + "/" + std::string(kMpcReportFileName);
-  const auto failure = ::WriteMpc1992Report(records_, inputs, request, path);
+  const auto failure = ::WriteMpc1992Report(records_, ReportInputs(context), request, path);
+  if (!failure) return true;
+  ShowFailure(failure->text, failure->caption);
+  return false;
+}
+
+bool CObsListADESDlg::WriteIodReport() {
+  if (!source_.context) return false;
+  const AdesReportContext context = source_.context();
+  const auto failure = ::WriteIodReport(records_, ReportInputs(context), source_.openIodReport);
   if (!failure) return true;
   ShowFailure(failure->text, failure->caption);
   return false;

@@ -10,6 +10,7 @@
 #include "foundation/ui/base_dialog.h"
 #include "foundation/ui/my_list_ctrl.h"
 #include "reports/ades_psv_report.h"
+#include "reports/iod_report.h"
 #include "reports/obs_record.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
@@ -23,6 +24,7 @@ struct ObsListReportSource {
   std::function<AdesReportContext()> context;
   std::function<std::string()> settingsCatalogName;  // NET of an empty list
   std::function<void(std::string_view)> showInfo;    // the main window's information line
+  IodReportViewer openIodReport;
 };
 
 class CObsListADESDlg : public CBaseDialog {
@@ -42,6 +44,7 @@ class CObsListADESDlg : public CBaseDialog {
   void DeleteSelected();
   bool WriteAdesReport();
   bool WriteMpc1992Report();
+  bool WriteIodReport();
 
   ObsRecordList& Records() { return records_; }
   ObsRecordList& RunRecords() { return runRecords_; }
@@ -51,6 +54,8 @@ class CObsListADESDlg : public CBaseDialog {
   void SelectAndShowRow(int row);
   void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
+  // The inputs point into context.
+  MpcReportInputs ReportInputs(const AdesReportContext& context) const;
 
   ObsListReportSource source_;
   ObsRecordList records_;

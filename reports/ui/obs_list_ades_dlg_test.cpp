@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/time_conversions.h"
 #include "platform/message_box.h"
 #include "tests/ades_psv_checker.h"
+#include "tests/iod_checker.h"
 #include "tests/mpc80_checker.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/template_checks.h"
@@ -20,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::ui;
 
-constexpr int kAdesReport = 32894, kMpcReport = 32895;
+constexpr int kAdesReport = 32894, kMpcReport = 32895, kIodReport = 33918;
 
 ObsRecord Record(std::string_view trkSub, int hour, double mag) {
   ObsRecord r = varnu::test::FittedObsRecord(
@@ -38,7 +40,8 @@ struct Window {
   }
   ObsListReportSource Source() {
     return {[this] { return context; }, [] { return std::string("Gaia DR3"); },
-            [this](std::string_view text) { info.emplace_back(text); }};
+            [this](std::string_view text) { info.emplace_back(text); },
+            [this](std::string_view path) { iodShown.emplace_back(path); }};
   }
   void Send(unsigned id, const ObsRecord* record = nullptr, platform::LPARAM lParam = 0) {
     platform::SendMessage(
@@ -69,6 +72,7 @@ struct Window {
     return c;
   }();
   std::vector<std::string> info;
+  std::vector<std::string> iodShown;
   CObsListADESDlg dlg;
 };
 
@@ -163,6 +167,21 @@ TEST(ObsListAdesDlgTest, ReportCommandsWriteCheckedFiles) {
   const std::string adesText(adesBytes.begin(), adesBytes.end());
   const auto adesProblems = varnu::test::CheckAdesPsv(adesText);
   EXPECT_TRUE(adesProblems.empty()) << adesProblems.front() << "\n" << adesText;
+
+  w.dlg.SendCommand(kIodReport);
+  const fs::path iodPath = Window::DataFile(kIodReportFileName);
+  EXPECT_EQ(w.iodShown, std::vector<std::string>{iodPath.string()});
+  const std::vector<unsigned char> iodBytes = varnu::test::ReadFileBytes(iodPath);
+  const std::string iodText(iodBytes.begin(), iodBytes.end());
+  int iodLines = 0;
+  std::istringstream lines(iodText);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() != 74) continue;  // 73 columns and the CR
+    ++iodLines;
+    const auto problems = iod::CheckLine(line);
+    EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << line;
+  }
+  EXPECT_EQ(iodLines, 3);
   EXPECT_TRUE(w.boxes.boxes().empty());
 }
 
@@ -172,7 +191,8 @@ TEST(ObsListAdesDlgTest, RefusedReportsWriteNothing) {
     const char* file;
   };
   for (const Case c :
-       {Case{kMpcReport, "observations_mpc1992.txt"}, Case{kAdesReport, kAdesReportFile}}) {
+       {Case{kMpcReport, "observations_mpc1992.txt"}, Case{kAdesReport, kAdesReportFile},
+        Case{kIodReport, "observations_iod_format.txt"}}) {
     SCOPED_TRACE(c.file);
     Window w;
     const ObsRecord record = Record("a", 20, 15.0);
