@@ -63,6 +63,14 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
     RefillList();
     return 0;
   });
+  AddMessageHandler(MSG_OBS_LIST_SAVE_TRACK, [this](platform::Message& m) -> platform::LRESULT {
+    HandleMsgObsListADESSave(static_cast<int>(m.lParam));
+    return 0;
+  });
+  AddMessageHandler(MSG_OBS_LIST_RUN_REPORTS, [this](platform::Message&) -> platform::LRESULT {
+    HandleMsgObsListADESGenReport();
+    return 0;
+  });
   AddMessageHandler(MSG_OBS_LIST_RESET, [this](platform::Message&) -> platform::LRESULT {
     Reset(false);
     return 0;
@@ -176,16 +184,24 @@ MpcReportInputs CObsListADESDlg::ReportInputs(const AdesReportContext& context) 
   return inputs;
 }
 
+std::optional<ReportFailure> CObsListADESDlg::WriteMpc1992ReportFile(int kind,
+                                                                     const std::string& path,
+                                                                     bool trkSubOnly) {
+  if (!source_.context) return ReportFailure{};
+  const AdesReportContext context = source_.context();
+  MpcReportRequest request;
+  request.kind = kind;
+  request.trkSubOnly = trkSubOnly;
+  request.now = LocalNow();
+  request.sort = SortObsRecords;
+  return ::WriteMpc1992Report(records_, ReportInputs(context), request, path);
+}
+
 bool CObsListADESDlg::WriteMpc1992Report() {
   std::string folder;
   if (!GetDataFolder(folder) || !source_.context) return false;
-  const AdesReportContext context = source_.context();
-  MpcReportRequest request;
-  request.kind = kMpcReportAll;
-  request.now = LocalNow();
-  request.sort = SortObsRecords;
   const std::string path = folder + "/" + std::string(kMpcReportFileName);
-  const auto failure = ::WriteMpc1992Report(records_, ReportInputs(context), request, path);
+  const auto failure = WriteMpc1992ReportFile(kMpcReportAll, path, false);
   if (!failure) return true;
   ShowFailure(failure->text, failure->caption);
   return false;

@@ -14,6 +14,7 @@
 #include "tests/iod_checker.h"
 #include "tests/mpc80_checker.h"
 #include "tests/obs_record_fixtures.h"
+#include "tests/report_context_fixture.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -39,9 +40,12 @@ struct Window {
     dlg.ShowWindow(SW_SHOW);
   }
   ObsListReportSource Source() {
-    return {[this] { return context; }, [] { return std::string("Gaia DR3"); },
-            [this](std::string_view text) { info.emplace_back(text); },
-            [this](std::string_view path) { iodShown.emplace_back(path); }};
+    ObsListReportSource source;
+    source.context = [this] { return context; };
+    source.settingsCatalogName = [] { return std::string("Gaia DR3"); };
+    source.showInfo = [this](std::string_view text) { info.emplace_back(text); };
+    source.openIodReport = [this](std::string_view path) { iodShown.emplace_back(path); };
+    return source;
   }
   void Send(unsigned id, const ObsRecord* record = nullptr, platform::LPARAM lParam = 0) {
     platform::SendMessage(
@@ -62,15 +66,7 @@ struct Window {
 
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
-  AdesReportContext context = [] {
-    AdesReportContext c;
-    c.catalogSettingsValid = true;
-    Observatory site;
-    site.mpcCode = "C51";
-    c.observatory = site;
-    SetDefaultReportPersons(c.persons);
-    return c;
-  }();
+  AdesReportContext context = varnu::test::PassingReportContext();
   std::vector<std::string> info;
   std::vector<std::string> iodShown;
   CObsListADESDlg dlg;
