@@ -40,8 +40,10 @@ TEST(IodLineTest, WrittenLineFillsThePublishedColumns) {
   const std::string line = Line(1.9996);
   EXPECT_EQ(line, "25544 98 067A   0001 G 20240114030501999 56 25 1002005-121525 17 S+173 10");
   EXPECT_TRUE(iod::CheckLine(line).empty()) << iod::CheckLine(line).front();
-  std::string shifted = " " + line;
-  EXPECT_FALSE(iod::CheckLine(shifted).empty());
+  EXPECT_TRUE(
+      iod::CheckLine("12345 98 123A   2007 G 20081122112233444 56 14 1122334+112233 39 S+070 10")
+          .empty());
+  EXPECT_FALSE(iod::CheckLine(" " + line).empty());
 
   const std::string cut =
       FormatIODLine(Defaults(), "0001", "1234567", "2024 AB123", At(0), 0, 0, 0);

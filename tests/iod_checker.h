@@ -4,7 +4,9 @@
 // object number 1-5, international designation 7-15, station 17-20, status 22, date 24-31,
 // time 32-40, time uncertainty MX 42-43, angle format 45, epoch 46, right ascension 48-54,
 // declination sign 55 and value 56-61, position uncertainty MX 63-64, behaviour 66, magnitude
-// sign 67 and value 68-70, magnitude uncertainty 72-73. Each problem is one text.
+// sign 67 and value 68-70, magnitude uncertainty 72-73. Every field through column 73 must be
+// filled at full precision (the layout lets an observer leave trailing digits blank). Each
+// problem is one text.
 
 #include <cctype>
 #include <string>
