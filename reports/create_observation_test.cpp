@@ -101,24 +101,69 @@ TEST(CreateObservationTest, UnconfirmedCatalogSettingsAreShown) {
                                       "Settings->Star Catalog"}));
 }
 
-TEST(CreateObservationTest, TwoReferenceStarsKeepThePlatePosition) {
+TEST(CreateObservationTest, FewReferenceStarsFitOnlyWhenAllowed) {
+  struct Case {
+    const char* name;
+    std::int32_t noGlobalFallback;
+    bool measurable;
+    int code;
+    std::int32_t referenceStars;
+  };
+  const Case cases[] = {
+      {"two stars keep the plate position", 0, true, 0, 0},
+      {"two stars fitted when fewer are allowed", 1, true, 0, 2},
+      {"no star although fewer are allowed", 1, false, 7, 0},
+      {"no star and the plate position", 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Field field;
+    if (c.measurable) {
+      field.AddStar(150.5, 150.5, 13.0);
+      field.AddStar(260.5, 100.5, 13.0);
+    } else {
+      field.AddStar(10.5, 150.5, 13.0);  // inside the frame's margin
+    }
+    field.context.instrumentalMagnitudes = true;
+    field.context.catalogSettings.noGlobalFallback = c.noGlobalFallback;
+    field.context.frame->solution = Field::Solution(0.8, 0.0);  // 1.2" off the truth
+    const PixelFrame image = field.Render();
+    CreateObservationInputs in = InputsFor(field, image, 200.3, 150.7);
+    in.givenObjectMeasurement = FlatObject();
+    Observation out;
+    ASSERT_EQ(CreateObservation(in, out), c.code) << c.name;
+    if (c.code != 0) continue;
+    EXPECT_EQ(out.referenceStars, c.referenceStars) << c.name;
+    const SkyPosition expected = c.referenceStars > 0
+                                     ? Field::Truth(200.3, 150.7)
+                                     : field.frame().solution.PixelToSky(200.3, 150.7);
+    EXPECT_LT(AngularSeparationArcsec(out.ra, out.dec, expected.ra, expected.dec), 0.1) << c.name;
+    if (c.referenceStars > 0) continue;
+    EXPECT_DOUBLE_EQ(out.ra, expected.ra) << c.name;
+    const double s = CentroidTerm(10.0);
+    EXPECT_DOUBLE_EQ(out.rmsRa, std::sqrt(1.0 + s * s)) << c.name;
+    EXPECT_DOUBLE_EQ(out.rmsDec, std::sqrt(1.0 + s * s)) << c.name;
+    EXPECT_DOUBLE_EQ(out.rmsFit, std::sqrt(2.0 * (1.0 + s * s))) << c.name;
+  }
+}
+
+TEST(CreateObservationTest, CentroidOrThePixelCentre) {
   Field field;
   field.AddStar(150.5, 150.5, 13.0);
-  field.AddStar(260.5, 100.5, 13.0);
+  field.Draw(200.8, 140.3, Field::FluxOf(14.0));
   field.context.instrumentalMagnitudes = true;
   const PixelFrame image = field.Render();
-  CreateObservationInputs in = InputsFor(field, image, 200.3, 150.7);
-  in.givenObjectMeasurement = FlatObject();
+  CreateObservationInputs in = InputsFor(field, image, 0.0, 0.0);
+  in.precisePosition.reset();
+  in.integerPosition = {201, 141};
   Observation out;
   ASSERT_EQ(CreateObservation(in, out), 0);
-  const SkyPosition plate = field.frame().solution.PixelToSky(200.3, 150.7);
-  EXPECT_DOUBLE_EQ(out.ra, plate.ra);
-  EXPECT_DOUBLE_EQ(out.dec, plate.dec);
-  EXPECT_EQ(out.referenceStars, 0);
-  const double s = CentroidTerm(10.0);
-  EXPECT_DOUBLE_EQ(out.rmsRa, std::sqrt(1.0 + s * s));
-  EXPECT_DOUBLE_EQ(out.rmsDec, std::sqrt(1.0 + s * s));
-  EXPECT_DOUBLE_EQ(out.rmsFit, std::sqrt(2.0 * (1.0 + s * s)));
+  EXPECT_NEAR(out.x, 200.8, 0.05);
+  EXPECT_NEAR(out.y, 140.3, 0.05);
+  const std::vector<std::uint16_t> dark(image.pixels.size(), 0);
+  in.objectImage = {dark, Field::width, Field::height};
+  ASSERT_EQ(CreateObservation(in, out), 0);
+  EXPECT_EQ(out.x, 201.5);
+  EXPECT_EQ(out.y, 141.5);
 }
 
 TEST(CreateObservationTest, CentroidTermFromThePeakSignal) {
