@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "astrometry/catalog_tiles.h"
 #include "astrometry/plate_fit.h"
 #include "foundation/positional_astronomy.h"
 #include "photometry/star_width.h"
@@ -21,10 +22,6 @@ constexpr double kFlatPeakSnr = 10.0;     // without any noise
 constexpr double kLargestFitShift = 5.0;  // pixels
 constexpr double kPlateFitSeparationRatio = 1.21;
 constexpr double kPlateFitMatchTolerance = 1.0;  // arcseconds
-
-double ReduceRa(double ra) {
-  return std::fmod(std::fmod(ra, 360.0) + 360.0, 360.0);
-}
 
 // Each of the nearest stars centroided again near its catalog position; the measured ones keep
 // their centroid.
@@ -85,7 +82,7 @@ std::optional<SkyPosition> FittedPosition(const AstrometryInputs& in, const Cata
   if (model.order > 1.5) model.Evaluate(object.x, object.y, p);
   p[1] = -p[1];
   StandardToSky(p, model.ra0, model.dec0);
-  const SkyPosition fitted{ReduceRa(p[0]), p[1]};
+  const SkyPosition fitted{WrapRightAscension(p[0]), p[1]};
   const double shift = AngularSeparationArcsec(fitted.ra, fitted.dec, plate.ra, plate.dec);
   if (!(shift / in.frame->pixelScale < kLargestFitShift)) return std::nullopt;
   return fitted;
@@ -108,6 +105,48 @@ PixelPosition ObjectPosition(const CreateObservationInputs& in) {
   if (CentroidInBox(in.objectImage, at.x, at.y, centroid, box).nonZeroPixels > 0)
     return {centroid.x, centroid.y};
   return {at.x + 0.5, at.y + 0.5};
+}
+
+std::optional<ObjectAstrometry> AstrometryAt(const CreateObservationInputs& in,
+                                             const ObservationFrame& frame, PixelPosition at) {
+  return ComputeObjectAstrometry({
+      .context = in.context,
+      .frame = &frame,
+      .starImage = in.starImage,
+      .solution = &frame.solution,
+      .stars = &in.catalog->usableStars,
+      .background = in.background,
+      .peakSearchRadius = in.peakSearchRadius,
+      .widthLimit = frame.width,
+      .heightLimit = frame.height,
+      .x = at.x,
+      .y = at.y,
+  });
+}
+
+std::optional<ObjectPhotometry> PhotometryAt(const CreateObservationInputs& in,
+                                             const ObservationFrame& frame, PixelPosition at) {
+  return ComputeObjectPhotometry({
+      .context = in.context,
+      .frame = &frame,
+      .starImage = in.starImage,
+      .compStarImage = in.compStarImage,
+      .objectImage = in.objectPhotometryImage,
+      .solution = &frame.solution,
+      .catalog = in.catalog,
+      .givenCompStars = in.givenCompStars,
+      .compStarsOut = in.compStarsOut,
+      .aperture = &in.context->aperture,
+      .width = frame.width,
+      .height = frame.height,
+      .x = at.x,
+      .y = at.y,
+      .wantFwhm = in.wantFwhm,
+      .givenObjectMeasurement = in.givenObjectMeasurement,
+      .objectMember = in.apertureMember,
+      .imageIndex = in.startImageIndex,
+      .extinctionCoefficient = 0.0,
+  });
 }
 
 }  // namespace
@@ -147,33 +186,12 @@ int CreateObservation(const CreateObservationInputs& in, Observation& out) {
   const PixelPosition at = ObjectPosition(in);
   out.x = at.x;
   out.y = at.y;
-  const std::optional<ObjectAstrometry> astrometry = ComputeObjectAstrometry(
-      {in.context, &frame, in.starImage, &frame.solution, &in.catalog->usableStars, in.background,
-       in.peakSearchRadius, frame.width, frame.height, at.x, at.y});
+  const std::optional<ObjectAstrometry> astrometry = AstrometryAt(in, frame, at);
   if (!astrometry) return kObservationAstrometryFailed;
   if (at.x < 0.0 || at.x > frame.width || at.y < 0.0 || at.y > frame.height)
     return kObservationOutsideFrame;
 
-  PhotometryInputs photometry{in.context,
-                              &frame,
-                              in.starImage,
-                              in.compStarImage,
-                              in.objectPhotometryImage,
-                              &frame.solution,
-                              in.catalog,
-                              in.givenCompStars,
-                              in.compStarsOut,
-                              &in.context->aperture,
-                              frame.width,
-                              frame.height,
-                              at.x,
-                              at.y,
-                              in.wantFwhm,
-                              in.givenObjectMeasurement,
-                              in.apertureMember,
-                              in.startImageIndex,
-                              0.0};
-  const std::optional<ObjectPhotometry> measured = ComputeObjectPhotometry(photometry);
+  const std::optional<ObjectPhotometry> measured = PhotometryAt(in, frame, at);
   if (!measured) return kObservationPhotometryFailed;
 
   out.ra = astrometry->ra;

@@ -48,6 +48,28 @@ struct ZeroPointTerms {
     return relative ? star.instrumentalMagnitude
                     : GetCatalogStarMagnitude(*in.catalog, star, in.imageIndex);
   }
+  // Reference minus instrumental magnitude of each star that is not a check star; in relative
+  // mode a star's first measurement becomes its reference.
+  std::vector<double> Offsets(const CatalogStarRefs& stars) const {
+    std::vector<double> offsets;
+    for (CatalogStar* star : stars) {
+      if (star->flags & kStarCheck) continue;
+      const double m = Instrumental(star->measured[kMeasuredFlux]);
+      if (relative && star->instrumentalMagnitude == 0.0) star->instrumentalMagnitude = m;
+      offsets.push_back(Reference(*star) - m + Extinction(star->ra, star->dec));
+    }
+    return offsets;
+  }
+  std::vector<double> SquaredResiduals(const CatalogStarRefs& stars, double zeroPoint) const {
+    std::vector<double> squares;
+    for (const CatalogStar* star : stars) {
+      if (star->flags & kStarCheck) continue;
+      const double r = Instrumental(star->measured[kMeasuredFlux]) + zeroPoint -
+                       Extinction(star->ra, star->dec) - Reference(*star);
+      squares.push_back(r * r);
+    }
+    return squares;
+  }
 };
 
 std::optional<ImageZeroPoint> StoredZeroPoint(const PhotometryInputs& in) {
@@ -104,25 +126,12 @@ std::optional<ObjectPhotometry> ComputeObjectPhotometry(const PhotometryInputs& 
   if (!GatherCompStars(in, out.object, measured)) return std::nullopt;
 
   const ZeroPointTerms terms{in, context.catalogSettings.useComparisonInstrumental};
-  std::vector<double> offsets;
-  for (CatalogStar* star : measured) {
-    if (star->flags & kStarCheck) continue;
-    const double m = Instrumental(star->measured[kMeasuredFlux]);
-    if (terms.relative && star->instrumentalMagnitude == 0.0) star->instrumentalMagnitude = m;
-    offsets.push_back(terms.Reference(*star) - m + terms.Extinction(star->ra, star->dec));
-  }
+  std::vector<double> offsets = terms.Offsets(measured);
   const std::optional<ImageZeroPoint> stored = StoredZeroPoint(in);
   out.zeroPoint = stored ? stored->zeroPoint : MedianOfList(offsets);
   out.magnitude =
       Instrumental(out.object.flux) + out.zeroPoint - terms.Extinction(object.ra, object.dec);
-
-  std::vector<double> squares;
-  for (const CatalogStar* star : measured) {
-    if (star->flags & kStarCheck) continue;
-    const double r = Instrumental(star->measured[kMeasuredFlux]) + out.zeroPoint -
-                     terms.Extinction(star->ra, star->dec) - terms.Reference(*star);
-    squares.push_back(r * r);
-  }
+  std::vector<double> squares = terms.SquaredResiduals(measured, out.zeroPoint);
   const double variance = stored ? stored->residual : MedianOfList(squares);
   const double noise = 1.0 / std::max(1.0, out.object.snr);
   out.magnitudeUncertainty = std::sqrt(variance + noise * noise);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astrometry/catalog_tiles.h"
 #include "astrometry/star_centroids.h"
 #include "foundation/positional_astronomy.h"
 
@@ -41,7 +42,7 @@ CatalogStarRefs SelectReferenceStars(const PixelFrame& starImage, const WCSSolut
                                      double dec, double radius) {
   CatalogStarRefs near;
   for (CatalogStar* star : stars) {
-    const double starRa = std::fmod(std::fmod(star->ra, 360.0) + 360.0, 360.0);
+    const double starRa = WrapRightAscension(star->ra);
     const double distance = AngularSeparationArcsec(starRa, star->dec, ra, dec);
     if (distance < kSameObjectDistance || distance >= radius) continue;
     const PixelPosition p = solution.SkyToPixel(starRa, star->dec);
