@@ -9,6 +9,7 @@
 
 #include "foundation/ui/base_dialog.h"
 #include "reports/ades_psv_report.h"
+#include "reports/iod_report.h"
 #include "reports/mpc1992_report.h"
 #include "reports/obs_list_ades_settings.h"
 #include "reports/obs_record.h"
@@ -20,14 +21,28 @@ class StarCatalog;
 // known-object flag.
 inline constexpr unsigned MSG_OBS_LIST_ADD = 32804;
 inline constexpr unsigned MSG_OBS_LIST_REFILL = 32805;
+// An unattended run files its observations: lParam is the number of the finished track.
+inline constexpr unsigned MSG_OBS_LIST_SAVE_TRACK = 32806;
+inline constexpr unsigned MSG_OBS_LIST_RUN_REPORTS = 32807;
 inline constexpr unsigned MSG_OBS_LIST_RESET = 32808;
+
+// The unattended run that files the list's observations in its output folder.
+struct ObsListRunContext {
+  bool autoRunWindow = false;  // the automatic-run window exists
+  bool autoRunActive = false;
+  bool scriptRunActive = false;
+  bool crossMatchNames = false;  // the track-file job's "-cm" file names
+  std::string outputFolder;
+};
 
 // What the main dialog gives the window at the moment it needs it.
 struct ObsListReportSource {
   std::function<AdesReportContext()> context;
   std::function<std::string()> settingsCatalogName;  // NET of an empty list
   std::function<void(std::string_view)> showInfo;    // the main window's information line
-  std::function<bool()> runActive;                  // an automatic or script-driven run is going on
+  IodReportViewer openIodReport;
+  std::function<ObsListRunContext()> run;
+  std::function<void(int)> endProgram;              // with the exit code
   std::function<bool()> bringToFront;               // raise the window after its file choosers
   std::function<const StarCatalog*()> mainCatalog;  // the band defaults of records read
 };
@@ -63,6 +78,10 @@ class CObsListADESDlg : public CBaseDialog {
   bool SaveObsFile(std::string_view path);
   bool WriteAdesReport();
   bool WriteMpc1992Report();
+  bool WriteIodReport();
+  // The run's .obs file of one track, and its reports at the end of the run.
+  void HandleMsgObsListADESSave(int track);
+  void HandleMsgObsListADESGenReport();
 
   void OnSaveObsFile();
   void OnLoadObsFile();
@@ -90,7 +109,15 @@ class CObsListADESDlg : public CBaseDialog {
   void SelectAndShowRow(int row);
   void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
+  // The inputs point into context.
   MpcReportInputs ReportInputs(const AdesReportContext& context) const;
+  std::optional<ReportFailure> WriteMpc1992ReportFile(int kind, const std::string& path,
+                                                      bool trkSubOnly);
+  // The context when the run files anything.
+  std::optional<ObsListRunContext> FilingRun() const;
+  void WriteRunReports(const ObsListRunContext& run);
+  // Both lines go to the information line (the run's log), then the program ends.
+  void FailRun(std::string_view failure, std::string_view pathLine);
   void ToggleSetting(bool ObsListAdesSettings::*setting);
   void ShowSettingChecks();
   void BringToFrontAfterChooser();

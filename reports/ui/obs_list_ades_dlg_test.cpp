@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "reports/obs_list_csv.h"
 #include "reports/obs_record_list.h"
 #include "tests/ades_psv_checker.h"
+#include "tests/iod_checker.h"
 #include "tests/mpc80_checker.h"
 #include "tests/obs_record_fixtures.h"
+#include "tests/report_context_fixture.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -30,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::ui;
 
-constexpr int kAdesReport = 32894, kMpcReport = 32895;
+constexpr int kAdesReport = 32894, kMpcReport = 32895, kIodReport = 33918;
 
 ObsRecord Record(std::string_view trkSub, int hour, double mag) {
   ObsRecord r = varnu::test::FittedObsRecord(
@@ -69,17 +72,18 @@ struct Window {
     dlg.ShowWindow(SW_SHOW);
   }
   ObsListReportSource Source() {
-    ObsListReportSource s;
-    s.context = [this] { return context; };
-    s.settingsCatalogName = [] { return std::string("Gaia DR3"); };
-    s.showInfo = [this](std::string_view text) { info.emplace_back(text); };
-    s.runActive = [this] { return runActive; };
-    s.bringToFront = [this] {
+    ObsListReportSource source;
+    source.context = [this] { return context; };
+    source.settingsCatalogName = [] { return std::string("Gaia DR3"); };
+    source.showInfo = [this](std::string_view text) { info.emplace_back(text); };
+    source.openIodReport = [this](std::string_view path) { iodShown.emplace_back(path); };
+    source.run = [this] { return run; };
+    source.bringToFront = [this] {
       ++raised;
       return false;
     };
-    s.mainCatalog = [this] { return &catalog; };
-    return s;
+    source.mainCatalog = [this] { return &catalog; };
+    return source;
   }
   void Add(const ObsRecord& record) { Send(MSG_OBS_LIST_ADD, &record); }
   void Send(unsigned id, const ObsRecord* record = nullptr, platform::LPARAM lParam = 0) {
@@ -101,17 +105,10 @@ struct Window {
 
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
-  AdesReportContext context = [] {
-    AdesReportContext c;
-    c.catalogSettingsValid = true;
-    Observatory site;
-    site.mpcCode = "C51";
-    c.observatory = site;
-    SetDefaultReportPersons(c.persons);
-    return c;
-  }();
+  AdesReportContext context = varnu::test::PassingReportContext();
   std::vector<std::string> info;
-  bool runActive = false;
+  std::vector<std::string> iodShown;
+  ObsListRunContext run;
   int raised = 0;
   StarCatalog catalog{nullptr};
   Desktop desktop;
@@ -216,6 +213,21 @@ TEST(ObsListAdesDlgTest, ReportCommandsWriteCheckedFiles) {
   const std::string adesText(adesBytes.begin(), adesBytes.end());
   const auto adesProblems = varnu::test::CheckAdesPsv(adesText);
   EXPECT_TRUE(adesProblems.empty()) << adesProblems.front() << "\n" << adesText;
+
+  w.dlg.SendCommand(kIodReport);
+  const fs::path iodPath = Window::DataFile(kIodReportFileName);
+  EXPECT_EQ(w.iodShown, std::vector<std::string>{iodPath.string()});
+  const std::vector<unsigned char> iodBytes = varnu::test::ReadFileBytes(iodPath);
+  const std::string iodText(iodBytes.begin(), iodBytes.end());
+  int iodLines = 0;
+  std::istringstream lines(iodText);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() != 74) continue;  // 73 columns and the CR
+    ++iodLines;
+    const auto problems = iod::CheckLine(line);
+    EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << line;
+  }
+  EXPECT_EQ(iodLines, 3);
   EXPECT_TRUE(w.boxes.boxes().empty());
 }
 
@@ -225,7 +237,8 @@ TEST(ObsListAdesDlgTest, RefusedReportsWriteNothing) {
     const char* file;
   };
   for (const Case c :
-       {Case{kMpcReport, "observations_mpc1992.txt"}, Case{kAdesReport, kAdesReportFile}}) {
+       {Case{kMpcReport, "observations_mpc1992.txt"}, Case{kAdesReport, kAdesReportFile},
+        Case{kIodReport, "observations_iod_format.txt"}}) {
     SCOPED_TRACE(c.file);
     Window w;
     const ObsRecord record = Record("a", 20, 15.0);
@@ -300,10 +313,12 @@ TEST(ObsListAdesDlgTest, AutoSaveTimerSkipsAnEmptyListAndRuns) {
   EXPECT_FALSE(fs::exists(path));
   w.Add(Record("a", 20, 15.0));
   w.Add(Record("b", 21, 15.0));
-  w.runActive = true;
-  w.dlg.OnTimer(CObsListADESDlg::kTimerAutoSave);
-  EXPECT_FALSE(fs::exists(path));
-  w.runActive = false;
+  for (bool* active : {&w.run.autoRunActive, &w.run.scriptRunActive}) {
+    *active = true;
+    w.dlg.OnTimer(CObsListADESDlg::kTimerAutoSave);
+    EXPECT_FALSE(fs::exists(path));
+    *active = false;
+  }
   w.dlg.OnTimer(CObsListADESDlg::kTimerAutoSave);
   ObsRecordList saved;
   ASSERT_TRUE(ReadObsFile(path.string(), w.catalog, saved, true));

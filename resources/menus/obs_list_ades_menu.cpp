@@ -21,7 +21,8 @@ const std::vector<MenuTemplateItem>& ObsListAdesMenu() {
                  MenuSeparator(), MenuItem("Keep open during resets", 33304),
                  MenuItem("Auto reset on submit", 34043)}),
       MenuPopup("&Reports", {MenuItem("Generate ADES Report", 32894),
-                             MenuItem("Generate MPC1992 Report", 32895)}),
+                             MenuItem("Generate MPC1992 Report", 32895),
+                             MenuItem("Generate IOD Report", 33918)}),
   };
   return menu;
 }

@@ -26,6 +26,15 @@ AdesReportContext ObsListContext(const CSkyloomDlg& main) {
   return context;
 }
 
+// No automatic-run window or track-file job exists yet to file a run's observations.
+ObsListRunContext ObsListRun(const CSkyloomDlg& main) {
+  ObsListRunContext run;
+  run.autoRunActive = main.autoRunActive;
+  run.scriptRunActive = main.scriptRunActive;
+  run.outputFolder = main.autoRunOutputFolder;
+  return run;
+}
+
 }  // namespace
 
 CObsListADESDlg* CSkyloomWnd::OpenObsList() {
@@ -34,7 +43,8 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     source.context = [this] { return ObsListContext(main_); };
     source.settingsCatalogName = [this] { return GetCatalogName(main_.starCatalog); };
     source.showInfo = [this](std::string_view text) { main_.ShowInfo(text); };
-    source.runActive = [this] { return main_.autoRunActive || main_.scriptRunActive; };
+    source.run = [this] { return ObsListRun(main_); };
+    source.endProgram = [this](int code) { EndCommandLineJob(code); };
     source.bringToFront = [] { return IsInteractive(); };
     source.mainCatalog = [this] { return &main_.starCatalog; };
     return std::make_unique<CObsListADESDlg>(this, std::move(source));
