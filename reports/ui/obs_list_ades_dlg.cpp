@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "foundation/binary_io.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_card.h"
 #include "platform/message_box.h"
@@ -27,6 +28,7 @@ constexpr int kSelectAllCommand = 33097;
 constexpr int kSelectNoneCommand = 33098;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
+constexpr std::uint64_t kMostReportBytes = 64ull << 20;
 
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -40,7 +42,7 @@ std::tm LocalNow() {
 CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
     : CBaseDialog(kPlacementVersionObsList, kTemplate, parent), source_(std::move(source)) {
   AddCommandHandler(kAdesReportCommand, [this] { WriteAdesReport(); });
-  AddCommandHandler(kMpcReportCommand, [this] { WriteMpc1992Report(); });
+  AddCommandHandler(kMpcReportCommand, [this] { WriteMpc1992Report(true); });
   AddCommandHandler(kResetCommand, [this] { Reset(true); });
   AddCommandHandler(kRefreshCommand, [this] { RefillList(); });
   AddCommandHandler(kSelectAllCommand, [this] { SelectAll(true); });
@@ -157,12 +159,21 @@ bool CObsListADESDlg::WriteAdesReport() {
   std::string folder;
   if (!GetDataFolder(folder) || !source_.context) return false;
   const AdesReportResult result = ::WriteAdesReport(records_, source_.context(), folder);
-  if (result.status == AdesReportStatus::kWritten) return true;
+  if (result.status == AdesReportStatus::kWritten) {
+    ShowReportFile(ReportFormat::kAdes, folder + "/" + kAdesReportFile);
+    return true;
+  }
   ShowFailure(result.message, result.caption);
   return false;
 }
 
-bool CObsListADESDlg::WriteMpc1992Report() {
+bool CObsListADESDlg::ShowReportFile(ReportFormat format, const std::string& path) {
+  const auto bytes = ReadWholeFile(path, kMostReportBytes);
+  if (!source_.showReport || !bytes) return false;
+  return source_.showReport(format, std::string(bytes->begin(), bytes->end()));
+}
+
+bool CObsListADESDlg::WriteMpc1992Report(bool show) {
   std::string folder;
   if (!GetDataFolder(folder) || !source_.context) return false;
   const AdesReportContext context = source_.context();
@@ -180,7 +191,7 @@ bool CObsListADESDlg::WriteMpc1992Report() {
   request.sort = SortObsRecords;
   const std::string path = folder + "/" + std::string(kMpcReportFileName);
   const auto failure = ::WriteMpc1992Report(records_, inputs, request, path);
-  if (!failure) return true;
+  if (!failure) return !show || ShowReportFile(ReportFormat::kMpc1992, path);
   ShowFailure(failure->text, failure->caption);
   return false;
 }

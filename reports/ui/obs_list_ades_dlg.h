@@ -11,6 +11,7 @@
 #include "foundation/ui/my_list_ctrl.h"
 #include "reports/ades_psv_report.h"
 #include "reports/obs_record.h"
+#include "reports/report_submission.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
 // known-object flag.
@@ -23,6 +24,8 @@ struct ObsListReportSource {
   std::function<AdesReportContext()> context;
   std::function<std::string()> settingsCatalogName;  // NET of an empty list
   std::function<void(std::string_view)> showInfo;    // the main window's information line
+  // Puts a written report into its report window; false when that window cannot be had.
+  std::function<bool(ReportFormat, std::string_view text)> showReport;
 };
 
 class CObsListADESDlg : public CBaseDialog {
@@ -40,8 +43,10 @@ class CObsListADESDlg : public CBaseDialog {
   // is selected.
   bool MarkSelected();
   void DeleteSelected();
+  // Both write their file in the data folder; the ADES report is always shown, the 80-column
+  // one with show, and then only true when its window could be had.
   bool WriteAdesReport();
-  bool WriteMpc1992Report();
+  bool WriteMpc1992Report(bool show = false);
 
   ObsRecordList& Records() { return records_; }
   ObsRecordList& RunRecords() { return runRecords_; }
@@ -51,6 +56,7 @@ class CObsListADESDlg : public CBaseDialog {
   void SelectAndShowRow(int row);
   void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
+  bool ShowReportFile(ReportFormat format, const std::string& path);
 
   ObsListReportSource source_;
   ObsRecordList records_;

@@ -38,7 +38,11 @@ struct Window {
   }
   ObsListReportSource Source() {
     return {[this] { return context; }, [] { return std::string("Gaia DR3"); },
-            [this](std::string_view text) { info.emplace_back(text); }};
+            [this](std::string_view text) { info.emplace_back(text); },
+            [this](ReportFormat format, std::string_view text) {
+              shown.emplace_back(format, text);
+              return true;
+            }};
   }
   void Send(unsigned id, const ObsRecord* record = nullptr, platform::LPARAM lParam = 0) {
     platform::SendMessage(
@@ -69,6 +73,7 @@ struct Window {
     return c;
   }();
   std::vector<std::string> info;
+  std::vector<std::pair<ReportFormat, std::string>> shown;
   CObsListADESDlg dlg;
 };
 
@@ -164,6 +169,11 @@ TEST(ObsListAdesDlgTest, ReportCommandsWriteCheckedFiles) {
   const auto adesProblems = varnu::test::CheckAdesPsv(adesText);
   EXPECT_TRUE(adesProblems.empty()) << adesProblems.front() << "\n" << adesText;
   EXPECT_TRUE(w.boxes.boxes().empty());
+  using Shown = std::pair<ReportFormat, std::string>;
+  EXPECT_EQ(w.shown, (std::vector<Shown>{{ReportFormat::kMpc1992, mpcText},
+                                         {ReportFormat::kAdes, adesText}}));
+  EXPECT_TRUE(w.dlg.WriteMpc1992Report());
+  EXPECT_EQ(w.shown.size(), 2u);
 }
 
 TEST(ObsListAdesDlgTest, RefusedReportsWriteNothing) {
