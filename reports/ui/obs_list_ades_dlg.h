@@ -16,6 +16,7 @@
 #include "reports/ui/obs_ades_list_ctrl.h"
 
 class StarCatalog;
+#include "reports/report_submission.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
 // known-object flag.
@@ -45,6 +46,8 @@ struct ObsListReportSource {
   std::function<void(int)> endProgram;              // with the exit code
   std::function<bool()> bringToFront;               // raise the window after its file choosers
   std::function<const StarCatalog*()> mainCatalog;  // the band defaults of records read
+  // Puts a written report into its report window; false when that window cannot be had.
+  std::function<bool(ReportFormat, std::string_view text)> showReport;
 };
 
 class CObsListADESDlg : public CBaseDialog {
@@ -76,12 +79,14 @@ class CObsListADESDlg : public CBaseDialog {
   ObsRecord* GetSelectedRecord();
   const ObsRecord* RecordOfRow(int row) const;
   bool SaveObsFile(std::string_view path);
+  // Both write their file in the data folder; the ADES report is always shown, the 80-column
+  // one with show, and then only true when its window could be had.
   bool WriteAdesReport();
-  bool WriteMpc1992Report();
   bool WriteIodReport();
   // The run's .obs file of one track, and its reports at the end of the run.
   void HandleMsgObsListADESSave(int track);
   void HandleMsgObsListADESGenReport();
+  bool WriteMpc1992Report(bool show = false);
 
   void OnSaveObsFile();
   void OnLoadObsFile();
@@ -123,6 +128,7 @@ class CObsListADESDlg : public CBaseDialog {
   void BringToFrontAfterChooser();
   bool LoadObsFile(std::string_view path);
   void AutoSave();
+  bool ShowReportFile(ReportFormat format, const std::string& path);
 
   ObsListReportSource source_;
   ObsRecordList records_;

@@ -83,6 +83,10 @@ struct Window {
       return false;
     };
     source.mainCatalog = [this] { return &catalog; };
+    source.showReport = [this](ReportFormat format, std::string_view text) {
+      shown.emplace_back(format, text);
+      return true;
+    };
     return source;
   }
   void Add(const ObsRecord& record) { Send(MSG_OBS_LIST_ADD, &record); }
@@ -112,6 +116,7 @@ struct Window {
   int raised = 0;
   StarCatalog catalog{nullptr};
   Desktop desktop;
+  std::vector<std::pair<ReportFormat, std::string>> shown;
   CObsListADESDlg dlg;
 };
 
@@ -229,6 +234,11 @@ TEST(ObsListAdesDlgTest, ReportCommandsWriteCheckedFiles) {
   }
   EXPECT_EQ(iodLines, 3);
   EXPECT_TRUE(w.boxes.boxes().empty());
+  using Shown = std::pair<ReportFormat, std::string>;
+  EXPECT_EQ(w.shown, (std::vector<Shown>{{ReportFormat::kMpc1992, mpcText},
+                                         {ReportFormat::kAdes, adesText}}));
+  EXPECT_TRUE(w.dlg.WriteMpc1992Report());
+  EXPECT_EQ(w.shown.size(), 2u);
 }
 
 TEST(ObsListAdesDlgTest, RefusedReportsWriteNothing) {

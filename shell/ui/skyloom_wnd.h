@@ -52,6 +52,11 @@ class CTrackerMetaDataDlg;
 class CLoadMPCORBDlg;
 class CLoadMPCORBProgressDlg;
 class CFilterKnownObjDlg;
+class CReportDlg;
+class CReportADESDlg;
+class CSendReportDlg;
+class CReportsSubmittedDlg;
+enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
 struct VariableStar;
@@ -185,6 +190,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLoadMPCORBDlg* OpenKnownObjectDatabase();
   void OpenElementProgressWindow(bool open);
   CFilterKnownObjDlg* OpenFilterKnownObjects(KnownObjectFilterTarget target);
+  // The report windows, each a new one in place of an open one of its kind; the send window
+  // for the report of the format; "View MPC Reports" (skyloom_wnd_reports.cpp).
+  CReportDlg* OpenReportMpc1992();
+  CReportADESDlg* OpenReportAdes();
+  CSendReportDlg* OpenSendReport(ReportFormat format);
+  CReportsSubmittedDlg* OpenSubmittedReports();
+  // A written report in a new report window of its format; false when it cannot be opened.
+  bool ShowReport(ReportFormat format, std::string_view text);
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -228,6 +241,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLoadMPCORBDlg* KnownObjectDatabase() const { return knownObjectDatabase_.get(); }
   CLoadMPCORBProgressDlg* ElementProgressWindow() const { return elementProgressWindow_.get(); }
   CFilterKnownObjDlg* FilterKnownObjects() const { return filterKnownObjects_.get(); }
+  CReportDlg* ReportMpc1992() const { return reportMpc1992_.get(); }
+  CReportADESDlg* ReportAdes() const { return reportAdes_.get(); }
+  CSendReportDlg* SendReport() const { return sendReport_.get(); }
+  CReportsSubmittedDlg* SubmittedReports() const { return submittedReports_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -316,4 +333,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLoadMPCORBDlg> knownObjectDatabase_;
   std::unique_ptr<CLoadMPCORBProgressDlg> elementProgressWindow_;
   std::unique_ptr<CFilterKnownObjDlg> filterKnownObjects_;
+  std::unique_ptr<CReportDlg> reportMpc1992_;
+  std::unique_ptr<CReportADESDlg> reportAdes_;
+  std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
+  std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
 };
