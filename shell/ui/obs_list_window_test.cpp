@@ -18,6 +18,8 @@
 #include "reports/obs_list_auto_save.h"
 #include "reports/obs_record_list.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "reports/ui/report_dlg.h"
+#include "reports/ui/send_report_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
@@ -27,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::ui;
 
-constexpr int kLoadObservations = 32906, kMpcReport = 32895, kKeepOpen = 33304;
+constexpr int kLoadObservations = 32906, kMpcReport = 32895, kKeepOpen = 33304, kAutoReset = 34043;
 
 ObsRecord Record(std::string_view trkSub, int hour) {
   ObsRecord r = varnu::test::FittedObsRecord(
@@ -104,6 +106,8 @@ TEST(ObsListWindowUiTest, ReportsAndAutoSaveReadTheMainDialog) {
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_NE(text.find("COD C51"), std::string::npos) << text;
   EXPECT_NE(text.find("OBS J. Skywatcher"), std::string::npos) << text;
+  ASSERT_NE(f.p.window.ReportMpc1992(), nullptr);
+  EXPECT_EQ(f.p.window.ReportMpc1992()->GetReportText(), text);
 
   const fs::path autoSave = GetAutoSavePath(false);
   for (bool* run : {&f.p.main.autoRunActive, &f.p.main.scriptRunActive}) {
@@ -128,6 +132,23 @@ TEST(ObsListWindowUiTest, ProcessingResetClosesTheListUnlessKeptOpen) {
   f.p.window.SendMessage(32827);
   EXPECT_EQ(f.p.window.ObsList(), list);
   EXPECT_TRUE(list->IsWindowVisible());
+}
+
+TEST(ObsListWindowUiTest, AnAcceptedSubmissionEmptiesTheListWhenSetTo) {
+  for (bool autoReset : {false, true}) {
+    SCOPED_TRACE(autoReset);
+    Fixture f;
+    CObsListADESDlg* list = f.p.window.OpenObsList();
+    ASSERT_NE(list, nullptr);
+    Add(*list, Record("a", 20));
+    if (autoReset) list->SendCommand(kAutoReset);
+    CSendReportDlg* send = f.p.window.OpenSendReport(ReportFormat::kMpc1992);
+    ASSERT_NE(send, nullptr);
+    send->SendMessage(CSendReportDlg::kFinished, 0);  // refused or in test mode
+    EXPECT_EQ(list->Records().size(), 1u);
+    send->SendMessage(CSendReportDlg::kFinished, 1);
+    EXPECT_EQ(list->Records().size(), autoReset ? 0u : 1u);
+  }
 }
 
 }  // namespace

@@ -167,6 +167,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CObsListADESDlg* ObsList() const { return obsList_.get(); }
   void OnLoadObservations();
   void CloseObsListForReset();
+  // An accepted submission empties the list when its setting asks for that.
+  void ResetObsListAfterSubmission();
   // A new track navigator on the first frame's tracks in place of an open one
   // (skyloom_wnd_tracks.cpp).
   CTrackNavigatorDlg* OpenTrackNavigator();

@@ -1,6 +1,6 @@
 // The main window's observation list window: built once on message 32803 or "Load
-// Observations", fed from the main dialog's report state, and closed by a processing reset
-// unless it is kept open.
+// Observations", fed from the main dialog's report state, closed by a processing reset unless
+// it is kept open and emptied after an accepted submission when it is set to.
 #include "astrometry/catalog_bands.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
@@ -45,6 +45,9 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     source.showInfo = [this](std::string_view text) { main_.ShowInfo(text); };
     source.run = [this] { return ObsListRun(main_); };
     source.endProgram = [this](int code) { EndCommandLineJob(code); };
+    source.showReport = [this](ReportFormat format, std::string_view text) {
+      return ShowReport(format, text);
+    };
     source.bringToFront = [] { return IsInteractive(); };
     source.mainCatalog = [this] { return &main_.starCatalog; };
     return std::make_unique<CObsListADESDlg>(this, std::move(source));
@@ -58,4 +61,9 @@ void CSkyloomWnd::OnLoadObservations() {
 void CSkyloomWnd::CloseObsListForReset() {
   if (obsList_ && obsList_->IsWindow() && obsList_->Settings().keepOpenDuringResets) return;
   obsList_.reset();
+}
+
+void CSkyloomWnd::ResetObsListAfterSubmission() {
+  if (obsList_ && obsList_->IsWindow() && obsList_->Settings().autoResetOnSubmit)
+    obsList_->Reset(false);
 }
