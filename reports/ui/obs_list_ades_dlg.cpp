@@ -321,6 +321,10 @@ void CObsListADESDlg::ShowFailure(std::string_view text, std::string_view captio
 }
 
 bool CObsListADESDlg::WriteAdesReport() {
+  return KeepRowsOnRecords([this] { return WriteAdesReportFile(); });
+}
+
+bool CObsListADESDlg::WriteAdesReportFile() {
   std::string folder;
   if (!GetDataFolder(folder) || !source_.context) return false;
   const AdesReportResult result = ::WriteAdesReport(records_, source_.context(), folder);
@@ -366,22 +370,37 @@ std::optional<ReportFailure> CObsListADESDlg::WriteMpc1992ReportFile(int kind,
 }
 
 bool CObsListADESDlg::WriteMpc1992Report(bool show) {
-  std::string folder;
-  if (!GetDataFolder(folder) || !source_.context) return false;
-  const std::string path = folder + "/" + std::string(kMpcReportFileName);
-  const auto failure = WriteMpc1992ReportFile(kMpcReportAll, path, false);
-  if (!failure) return !show || ShowReportFile(ReportFormat::kMpc1992, path);
-  ShowFailure(failure->text, failure->caption);
-  return false;
+  return KeepRowsOnRecords([this, show] {
+    std::string folder;
+    if (!GetDataFolder(folder) || !source_.context) return false;
+    const std::string path = folder + "/" + std::string(kMpcReportFileName);
+    const auto failure = WriteMpc1992ReportFile(kMpcReportAll, path, false);
+    if (!failure) return !show || ShowReportFile(ReportFormat::kMpc1992, path);
+    ShowFailure(failure->text, failure->caption);
+    return false;
+  });
 }
 
 bool CObsListADESDlg::WriteIodReport() {
-  if (!source_.context) return false;
-  const AdesReportContext context = source_.context();
-  const auto failure = ::WriteIodReport(records_, ReportInputs(context), source_.openIodReport);
-  if (!failure) return true;
-  ShowFailure(failure->text, failure->caption);
-  return false;
+  return KeepRowsOnRecords([this] {
+    if (!source_.context) return false;
+    const AdesReportContext context = source_.context();
+    const auto failure = ::WriteIodReport(records_, ReportInputs(context), source_.openIodReport);
+    if (!failure) return true;
+    ShowFailure(failure->text, failure->caption);
+    return false;
+  });
+}
+
+bool CObsListADESDlg::KeepRowsOnRecords(const std::function<bool()>& write) {
+  if (records_.empty()) return write();
+  MarkSelected();
+  const bool written = write();
+  RefillList();
+  for (int row = 0; row < listCtrl_.GetItemCount(); ++row)
+    if (const ObsRecord* record = RecordOfRow(row); record && record->mark != 0)
+      listCtrl_.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  return written;
 }
 
 // ---- the list's commands and the selected observation ----

@@ -129,6 +129,10 @@ class CObsListADESDlg : public CBaseDialog {
   bool LoadObsFile(std::string_view path);
   void AutoSave();
   bool ShowReportFile(ReportFormat format, const std::string& path);
+  bool WriteAdesReportFile();
+  // The writers sort the list in place; the rows follow it and the selected records stay
+  // selected.
+  bool KeepRowsOnRecords(const std::function<bool()>& write);
 
   ObsListReportSource source_;
   ObsRecordList records_;

@@ -183,6 +183,26 @@ TEST(ObsListAdesDlgTest, DeleteKeyRemovesTheSelectedRows) {
     EXPECT_EQ(remaining.find(gone), std::string::npos) << gone;
 }
 
+// The report writers sort the list; a row must still lead to the record it shows.
+TEST(ObsListAdesDlgTest, ReportsKeepEveryRowOnItsRecord) {
+  for (const int command : {kAdesReport, kMpcReport, kIodReport}) {
+    Window w;
+    w.Add(Record("Blate", 3, 15.0));
+    w.Send(MSG_OBS_LIST_REFILL);
+    w.Add(Record("Aearly", 1, 16.0));  // not listed yet; a report sorts it first
+    w.dlg.ListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    const std::string chosen = w.dlg.ListCtrl().GetItemText(0, 4);
+
+    w.dlg.SendCommand(command);
+    ASSERT_EQ(w.dlg.ListCtrl().GetSelectedCount(), 1) << command;
+    const int row = w.dlg.ListCtrl().GetNextItem(-1, LVNI_SELECTED);
+    EXPECT_EQ(w.dlg.ListCtrl().GetItemText(row, 4), chosen) << command;
+    w.dlg.DeleteSelected();
+    ASSERT_EQ(w.dlg.Records().size(), 1u) << command;
+    EXPECT_NE(std::string_view(w.dlg.Records()[0].trkSub), chosen) << command;
+  }
+}
+
 TEST(ObsListAdesDlgTest, AskedResetKeepsTheListOnNo) {
   for (int answer : {platform::IDNO, platform::IDYES}) {
     SCOPED_TRACE(answer);

@@ -26,9 +26,11 @@ AdesReportContext ObsListContext(const CSkyloomDlg& main) {
   return context;
 }
 
-// No automatic-run window or track-file job exists yet to file a run's observations.
+// The main dialog holds the automatic run's state itself; no track-file job exists yet, so the
+// "-cm" names are never chosen.
 ObsListRunContext ObsListRun(const CSkyloomDlg& main) {
   ObsListRunContext run;
+  run.autoRunWindow = true;
   run.autoRunActive = main.autoRunActive;
   run.scriptRunActive = main.scriptRunActive;
   run.outputFolder = main.autoRunOutputFolder;
