@@ -50,6 +50,7 @@
 #include "platform/ui/qt_color.h"
 #include "reports/ui/config_report_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
+#include "reports/ui/observations_dlg.h"
 #include "reports/ui/observatory_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/track_astrometry_dlg.h"

@@ -3,6 +3,7 @@
 // commands of the built subsystems and the message hub of worker threads.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,9 @@ class CTrackerMetaDataDlg;
 class CLoadMPCORBDlg;
 class CLoadMPCORBProgressDlg;
 class CFilterKnownObjDlg;
+class CObservationsDlg;
+class CObsListADESDlg;
+struct ObsRecord;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
 struct VariableStar;
@@ -177,6 +181,19 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLoadMPCORBDlg* OpenKnownObjectDatabase();
   void OpenElementProgressWindow(bool open);
   CFilterKnownObjDlg* OpenFilterKnownObjects(KnownObjectFilterTarget target);
+  // The Observations -- Single Target window, built once and kept; an observation shown in the
+  // viewer on its own image, on its per-image offsets or along its motion, with its texts in
+  // the observation box (skyloom_wnd_show_observation.cpp).
+  CObservationsDlg* OpenObservations();
+  CObservationsDlg* Observations() const { return observations_.get(); }
+  void ShowObservationImages(const ObsRecord& record, int stackSource);
+  void ShowObservationStack(const ObsRecord& record, int stackSource);
+  void ShowObservationInViewer(const ObsRecord& record, const ObsRecord* neighbour,
+                               int stackSource = 4);
+  // Where the observation list window is opened from.
+  void SetObsListOpener(std::function<CObsListADESDlg*()> opener) {
+    obsListOpener_ = std::move(opener);
+  }
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -307,4 +324,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLoadMPCORBDlg> knownObjectDatabase_;
   std::unique_ptr<CLoadMPCORBProgressDlg> elementProgressWindow_;
   std::unique_ptr<CFilterKnownObjDlg> filterKnownObjects_;
+  std::unique_ptr<CObservationsDlg> observations_;  // goes before the viewer it labels
+  std::function<CObsListADESDlg*()> obsListOpener_;
 };

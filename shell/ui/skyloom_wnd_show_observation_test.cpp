@@ -1,0 +1,158 @@
+// Observations shown in the main window's image viewer: a single image, the stack along the
+// record's motion, the observation box texts, and the Observations window kept by the window.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "imagemodel/img_frame.h"
+#include "imagemodel/ui/image_manager_dlg.h"
+#include "reports/ui/observations_dlg.h"
+#include "shell/ui/test_program.h"
+#include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/viewer_coordinates.h"
+
+namespace {
+
+constexpr int kSide = 48;
+constexpr int kFrames = 3;
+constexpr int kObsListSource = 4;
+
+// Three plate-solved frames, 120 s apart, loaded by View Images; a star moving 10 pixels along
+// x from frame to frame.
+struct ShownSet {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  Program program;
+  CImgViewerDlg* viewer = nullptr;
+
+  ShownSet() {
+    std::vector<std::uint16_t> pixels(kFrames * kSide * kSide, 1000);
+    for (int k = 0; k < kFrames; ++k)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          pixels[static_cast<std::size_t>((k * kSide + 24 + dy) * kSide + 10 + 10 * k + dx)] =
+              30000;
+    const auto paths = WriteFitsFrames(dir.str(), pixels, {kFrames, kSide}, true);
+    CImageManagerDlg* manager = program.window.ImageManager();
+    EXPECT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 20000));
+    program.window.SendCommand(32806);  // View Images
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
+    viewer = program.window.ImageViewer();
+    program.main.starCatalog.settings.valid = true;
+  }
+  ObsRecord Record(int first, int last, double x) const {
+    ObsRecord r;
+    const ImgFrame& a = *program.main.runFrames[static_cast<std::size_t>(first)];
+    const ImgFrame& b = *program.main.runFrames[static_cast<std::size_t>(last)];
+    r.firstIndex = first;
+    r.lastIndex = last;
+    r.timeFirst = a.obsTime();
+    r.timeLast = b.obsTime();
+    r.exposureFirst = a.exposure();
+    r.exposureLast = b.exposure();
+    r.x = x;
+    r.y = 24.0;
+    r.ra = 150.0;
+    r.motionX = r.motionY = r.motionX2 = r.motionY2 = kObsNoMotion;
+    SetFieldText(r.trkSub, "ABC0001");
+    SetFieldText(r.raText, "10 00 00.00");
+    return r;
+  }
+};
+
+TEST(ShowObservationUiTest, ASingleImageIsShownWithTheMotionToItsNeighbour) {
+  ShownSet set;
+  ASSERT_NE(set.viewer, nullptr);
+  CImgViewerDlg& viewer = *set.viewer;
+  const ObsRecord record = set.Record(1, 1, 30.0);
+  ObsRecord later = set.Record(2, 2, 31.0);
+  later.ra = 150.0 + 60.0 / 3600.0;  // 60" in 120 s
+  set.program.window.ShowObservationInViewer(record, nullptr);
+  EXPECT_EQ(viewer.firstIndex, 1);
+  EXPECT_EQ(viewer.lastIndex, 1);
+  EXPECT_FALSE(viewer.layers.hasStacks);
+  EXPECT_EQ(viewer.panels.trkSub, "ABC0001");
+  EXPECT_EQ(viewer.panels.speedText, "-----");
+  ASSERT_EQ(viewer.panels.stackLabels.size(), 1u);
+  EXPECT_EQ(viewer.panels.stackLabels[0].ra, "10 00 00.00");
+  EXPECT_EQ(viewer.panels.stackLabels[0].exposure, "1.000m (1x60s)");
+  const FramePixel centre = CenterOnPixelTarget(viewer.Transform(), 30.0, 24.0);
+  EXPECT_EQ(viewer.centreX, centre.x);
+  EXPECT_EQ(viewer.centreY, centre.y);
+
+  const ObsRecord* pairs[][2] = {{&record, &later}, {&later, &record}};
+  for (const auto& pair : pairs) {
+    set.program.window.ShowObservationInViewer(*pair[0], pair[1]);
+    EXPECT_EQ(viewer.panels.speedText, "30\"/min");
+    EXPECT_EQ(viewer.panels.paText, "90 deg");
+    EXPECT_EQ(viewer.panels.stackLabels.size(), 1u);
+  }
+  ObsRecord outside = set.Record(1, 1, 5.0);
+  outside.lastIndex = kFrames;
+  set.program.window.ShowObservationInViewer(outside, nullptr);
+  EXPECT_EQ(viewer.panels.stackLabels[0].ra, "10 00 00.00");
+  EXPECT_EQ(viewer.firstIndex, 2);
+}
+
+TEST(ShowObservationUiTest, AStackedRecordIsStackedAlongItsMotion) {
+  ShownSet set;
+  ASSERT_NE(set.viewer, nullptr);
+  CImgViewerDlg& viewer = *set.viewer;
+  ObsRecord record = set.Record(0, 2, 20.0);
+  // 12 s per pixel along x: 5"/min at 1" per pixel.
+  record.motionX = record.motionX2 = 12.0;
+  record.motionY = record.motionY2 = kObsNoMotion;
+  set.program.window.ShowObservationInViewer(record, nullptr);
+  EXPECT_EQ(viewer.firstIndex, 0);
+  EXPECT_EQ(viewer.lastIndex, 2);
+  EXPECT_TRUE(viewer.layers.hasStacks);
+  EXPECT_EQ(viewer.stackSource, kObsListSource);
+  EXPECT_EQ(viewer.panels.speedText, "5\"/min");
+  ASSERT_TRUE(viewer.layers.HasLayer(0));
+  ASSERT_TRUE(viewer.layers.HasLayer(1));
+  // The median without motion loses the star; along the motion it stays.
+  EXPECT_LT(std::ranges::max(viewer.layers.layers[0]), 2000);
+  EXPECT_GT(std::ranges::max(viewer.layers.layers[1]), 20000);
+}
+
+TEST(ShowObservationUiTest, ThePlaceholderFirstFrameShowsNothing) {
+  ShownSet set;
+  ASSERT_NE(set.viewer, nullptr);
+  set.program.main.runFrames[0]->placeholder = true;
+  set.program.window.ShowObservationInViewer(set.Record(1, 1, 30.0), nullptr);
+  EXPECT_EQ(set.viewer->firstIndex, 0);
+  EXPECT_TRUE(set.viewer->panels.stackLabels.empty());
+}
+
+TEST(ShowObservationUiTest, TheObservationsWindowIsKeptAndShowsThroughTheViewer) {
+  ShownSet set;
+  ASSERT_NE(set.viewer, nullptr);
+  CObservationsDlg* dlg = set.program.window.OpenObservations();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(set.program.window.OpenObservations(), dlg);
+  ObservationMeasurement m;
+  m.firstIndex = 0;
+  m.lastIndex = 2;
+  m.motion = {12.0, kObsNoMotion, 12.0, kObsNoMotion};
+  m.x = 20.0;
+  m.y = 24.0;
+  ImgFrame& first = *set.program.main.runFrames[0];
+  ImgFrame& last = *set.program.main.runFrames[2];
+  ASSERT_TRUE(dlg->AddObservation(first, last, {}, m));
+  dlg->ListCtrl().SetItemState(0, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  EXPECT_EQ(set.viewer->lastIndex, 2);
+  EXPECT_EQ(set.viewer->stackSource, kObservationStackSource);
+  EXPECT_TRUE(set.viewer->layers.hasStacks);
+}
+
+}  // namespace
