@@ -184,7 +184,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The Observations -- Single Target window, built once and kept; an observation shown in the
   // viewer on its own image, on its per-image offsets or along its motion, with its texts in
   // the observation box (skyloom_wnd_show_observation.cpp).
-  CObservationsDlg* OpenObservations();
+  // Without show a missing window is built hidden and an open one is left as it is.
+  CObservationsDlg* OpenObservations(bool show = true);
   CObservationsDlg* Observations() const { return observations_.get(); }
   void ShowObservationImages(const ObsRecord& record, int stackSource);
   void ShowObservationStack(const ObsRecord& record, int stackSource);
@@ -261,6 +262,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The plate-solve log and the end of a plate-solve run (skyloom_wnd_plate_solve.cpp).
   void OnPlateSolveLog(platform::Message& message);
   void OnViewTracks();
+  std::unique_ptr<CObservationsDlg> MakeObservations();
   // The image-statistics report's records for the median-residual map (skyloom_wnd_charts.cpp).
   const std::vector<StarStatRecord>* StatsReportRecords() const;
   bool StartRunModeMessage(unsigned id);

@@ -54,25 +54,34 @@ void ShowRecordRange(CImgViewerDlg& viewer, const ObsRecord& record, int stackSo
 
 }  // namespace
 
-CObservationsDlg* CSkyloomWnd::OpenObservations() {
-  return OpenToolWindow(observations_, ToolWindowKind::kSingle, [this] {
-    ObservationsLinks links;
-    links.viewer = [this]() -> CImgViewerDlg* {
-      return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : nullptr;
-    };
-    links.showViewer = [this] {
-      return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
-    };
-    links.showObsList = [this] { return obsListOpener_ ? obsListOpener_() : nullptr; };
-    links.trackMatch = [this]() -> std::optional<KnownObjectMatch> {
-      const TrackRecord* track = NavigatorTrack();
-      if (!track || !track->knownObject) return std::nullopt;
-      return KnownObjectMatch{{}, {}, static_cast<const OrbitRecord*>(track->knownObject)};
-    };
-    links.showImages = [this](const ObsRecord& r, int source) { ShowObservationImages(r, source); };
-    links.showStack = [this](const ObsRecord& r, int source) { ShowObservationStack(r, source); };
-    return std::make_unique<CObservationsDlg>(main_, std::move(links), this);
-  });
+CObservationsDlg* CSkyloomWnd::OpenObservations(bool show) {
+  if (show)
+    return OpenToolWindow(observations_, ToolWindowKind::kSingle,
+                          [this] { return MakeObservations(); });
+  if (!observations_ || !observations_->IsWindow()) {
+    observations_ = MakeObservations();
+    observations_->Create();
+  }
+  return observations_.get();
+}
+
+std::unique_ptr<CObservationsDlg> CSkyloomWnd::MakeObservations() {
+  ObservationsLinks links;
+  links.viewer = [this]() -> CImgViewerDlg* {
+    return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : nullptr;
+  };
+  links.showViewer = [this] {
+    return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
+  };
+  links.showObsList = [this] { return obsListOpener_ ? obsListOpener_() : nullptr; };
+  links.trackMatch = [this]() -> std::optional<KnownObjectMatch> {
+    const TrackRecord* track = NavigatorTrack();
+    if (!track || !track->knownObject) return std::nullopt;
+    return KnownObjectMatch{{}, {}, static_cast<const OrbitRecord*>(track->knownObject)};
+  };
+  links.showImages = [this](const ObsRecord& r, int source) { ShowObservationImages(r, source); };
+  links.showStack = [this](const ObsRecord& r, int source) { ShowObservationStack(r, source); };
+  return std::make_unique<CObservationsDlg>(main_, std::move(links), this);
 }
 
 void CSkyloomWnd::ShowObservationImages(const ObsRecord& record, int stackSource) {

@@ -155,4 +155,35 @@ TEST(ShowObservationUiTest, TheObservationsWindowIsKeptAndShowsThroughTheViewer)
   EXPECT_TRUE(set.viewer->layers.hasStacks);
 }
 
+TEST(ShowObservationUiTest, TheViewerHandsItsMeasurementsToTheObservationsWindow) {
+  ShownSet set;
+  ASSERT_NE(set.viewer, nullptr);
+  CImgViewerDlg& viewer = *set.viewer;
+  viewer.firstIndex = 1;
+  viewer.lastIndex = 2;
+  viewer.layers.motion = {12.0, kObsNoMotion, 13.0, kObsNoMotion};
+  ObservationMeasurement m;
+  m.x = 20.0;
+  m.mag = 16.5;
+  ObsRecord out;
+  ASSERT_TRUE(viewer.AddObservationToWindow(m, {}, &out));
+  CObservationsDlg* dlg = set.program.window.Observations();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_FALSE(dlg->IsWindowVisible());
+  EXPECT_TRUE(dlg->Records().empty());
+  EXPECT_EQ(out.firstIndex, 1);
+  EXPECT_EQ(out.lastIndex, 2);
+  EXPECT_EQ(out.motionX2, 13.0);
+  EXPECT_EQ(out.mag, 16.5);
+
+  ASSERT_TRUE(viewer.AddObservationToWindow(m, {}));
+  EXPECT_EQ(set.program.window.Observations(), dlg);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  ASSERT_EQ(dlg->Records().size(), 1u);
+  EXPECT_EQ(dlg->Records()[0].motionX, 12.0);
+  viewer.lastIndex = kFrames;
+  EXPECT_FALSE(viewer.AddObservationToWindow(m, {}));
+  EXPECT_EQ(dlg->Records().size(), 1u);
+}
+
 }  // namespace

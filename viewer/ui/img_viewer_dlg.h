@@ -26,6 +26,9 @@
 #include "viewer/viewer_marker.h"
 
 class CImageManagerDlg;
+struct CatalogStar;
+struct ObsRecord;
+struct ObservationMeasurement;
 class CMarkerSettingsDlg;
 class CModifyObservationDlg;
 class CStarExtractionDlg;
@@ -210,6 +213,12 @@ class CImgViewerDlg : public CResizingDialog {
   bool RemeasureObservation(int mode, double& x, double& y);
   // The open Modify Observation window; null when there is none.
   CModifyObservationDlg* ModifyObservationWindow() const;
+  // A measurement on the frames shown, with the stack's motion, goes to the main window's
+  // Observations window, built when missing and shown unless the record is wanted in out.
+  // False when nothing was made.
+  bool AddObservationToWindow(ObservationMeasurement measurement,
+                              std::span<const CatalogStar* const> compStars,
+                              ObsRecord* out = nullptr);
 
   // The view state that other windows read and change.
   ImgViewerSettings settings;
