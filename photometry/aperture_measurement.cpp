@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 #include "improc/annulus_collectors.h"
 #include "improc/list_statistics.h"
@@ -15,15 +17,11 @@ struct SkyLevels {
   double deviation = 0.0;
 };
 
-SkyLevels AnnulusSky(const PixelFrame& frame, const ApertureShape& shape,
-                     const SkyBackgroundSettings& settings, double x, double y) {
-  const AnnulusOptions options{settings.excludeZeroSamples, settings.useQuadrants,
-                               settings.quadrantChoice};
-  ValueList samples;
-  const double inner = shape.semiAxisA + shape.annulusGap;
-  CollectAnnulusPixels(frame, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                       static_cast<std::int32_t>(inner),
-                       static_cast<std::int32_t>(inner + shape.annulusOuter), samples, options);
+AnnulusOptions OptionsOf(const SkyBackgroundSettings& settings) {
+  return {settings.excludeZeroSamples, settings.useQuadrants, settings.quadrantChoice};
+}
+
+SkyLevels SkyOfSamples(ValueList samples, const SkyBackgroundSettings& settings) {
   if (settings.removeOutliers) RejectOutliersIQR(samples);
   SkyLevels sky;
   if (samples.empty()) return sky;
@@ -34,6 +32,29 @@ SkyLevels AnnulusSky(const PixelFrame& frame, const ApertureShape& shape,
   sky.deviation = std::sqrt(std::max(squares / n - sky.mean * sky.mean, 0.0));
   sky.median = MedianOfList(samples);
   return sky;
+}
+
+SkyLevels AnnulusSky(const PixelFrame& frame, const ApertureShape& shape,
+                     const SkyBackgroundSettings& settings, double x, double y) {
+  ValueList samples;
+  const double inner = shape.semiAxisA + shape.annulusGap;
+  CollectAnnulusPixels(frame, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                       static_cast<std::int32_t>(inner),
+                       static_cast<std::int32_t>(inner + shape.annulusOuter), samples,
+                       OptionsOf(settings));
+  return SkyOfSamples(std::move(samples), settings);
+}
+
+SkyLevels ShapedAnnulusSky(const PixelFrame& frame, const ApertureShape& shape,
+                           const SkyBackgroundSettings& settings, double x, double y) {
+  ValueList samples;
+  const auto collect = shape.shape == kEllipticalAperture    ? CollectEllipticalAnnulusPixels
+                       : shape.shape == kRectangularAperture ? CollectRectangularAnnulusPixels
+                                                             : nullptr;
+  if (collect)
+    collect(frame, x, y, shape.semiAxisA, shape.semiAxisB, shape.annulusGap, shape.annulusOuter,
+            shape.rotation, samples, OptionsOf(settings));
+  return SkyOfSamples(std::move(samples), settings);
 }
 
 struct ApertureSum {
@@ -56,10 +77,76 @@ ApertureSum SumInCircle(const PixelFrame& frame, double x, double y, double radi
   return s;
 }
 
+struct WeightedSum {
+  double flux = 0.0;
+  double area = 0.0;
+  double total = 0.0;
+  double unusable = 0.0;
+};
+
+constexpr double kSubPixelStep = 1.0 / 16.0;
+constexpr double kSubPixelWeight = 1.0 / 256.0;
+
+// Samples of the quarter (u, t) >= 0 mirrored into all four quarters, each read at its
+// rotated offset.
+WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shape, double x,
+                              double y, double sky) {
+  WeightedSum s;
+  const double a = shape.semiAxisA, b = shape.semiAxisB;
+  const double angle = shape.rotation * std::numbers::pi / 180.0;
+  const double c = std::cos(angle), n = std::sin(angle);
+  const bool ellipse = shape.shape == kEllipticalAperture;
+  const auto sample = [&](double u, double v) {
+    const auto col = static_cast<std::int32_t>(x + u * c - v * n + 0.5);
+    const auto row = static_cast<std::int32_t>(y + u * n + v * c + 0.5);
+    s.total += kSubPixelWeight;
+    const std::uint16_t value = frame.Contains(col, row) ? frame.At(col, row) : 0;
+    if (value < 2) {
+      s.unusable += kSubPixelWeight;
+      return;
+    }
+    s.area += kSubPixelWeight;
+    s.flux += (value - sky) * kSubPixelWeight;
+  };
+  for (int i = 0; i * kSubPixelStep <= b; ++i)
+    for (int k = 0; k * kSubPixelStep <= a; ++k) {
+      const double t = i * kSubPixelStep, u = k * kSubPixelStep;
+      if (ellipse ? u * u / (a * a) + t * t / (b * b) > 1.0 : u / a > 1.0 || t / b > 1.0) continue;
+      sample(u, t), sample(u, -t), sample(-u, -t), sample(-u, t);
+    }
+  return s;
+}
+
 // Unit gain: the source's own noise plus the sky noise of every aperture pixel.
 double SignalToNoise(double flux, double pixels, double deviation) {
   const double variance = std::max(flux, 0.0) + pixels * deviation * deviation;
   return variance > 0.0 ? flux / std::sqrt(variance) : 0.0;
+}
+
+void FillSky(ApertureResult& result, const SkyLevels& levels, const SkyBackgroundSettings& sky) {
+  result.skyMedian = levels.median;
+  result.skyMean = levels.mean;
+  result.skyDeviation = levels.deviation;
+  result.skyUpper = levels.mean + 2.0 * levels.deviation;
+  result.skyLower = std::max(levels.mean - 2.0 * levels.deviation, 0.0);
+  result.sky = sky.statistic == 0 ? levels.median : levels.mean;
+}
+
+// The brightest pixel of the 5 x 5 block and the two significances.
+void FillPeaks(ApertureResult& result, const PixelFrame& frame, double x, double y) {
+  const auto cx = static_cast<std::int32_t>(x), cy = static_cast<std::int32_t>(y);
+  const PixelPeak peak = FindPeak5x5(frame, cx, cy);
+  const PixelPeak second = FindTwoBrightest5x5(frame, cx, cy);
+  result.peakValue = peak.value;
+  result.peakX = peak.x;
+  result.peakY = peak.y;
+  const double span = result.skyUpper - result.skyLower;
+  result.peakSignificance = peak.value - result.skyLower;
+  result.secondSignificance = second.value - result.skyLower;
+  if (span > 0.0) {
+    result.peakSignificance /= span;
+    result.secondSignificance /= span;
+  }
 }
 
 }  // namespace
@@ -70,31 +157,29 @@ ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSe
   ApertureResult result;
   if (frame.Empty()) return result;
   const ApertureShape& shape = aperture.Member(member);
-  const SkyLevels levels = AnnulusSky(frame, shape, sky, x, y);
-  result.skyMedian = levels.median;
-  result.skyMean = levels.mean;
-  result.skyDeviation = levels.deviation;
-  result.skyUpper = levels.mean + 2.0 * levels.deviation;
-  result.skyLower = std::max(levels.mean - 2.0 * levels.deviation, 0.0);
-  const double skyLevel = sky.statistic == 0 ? levels.median : levels.mean;
-
+  FillSky(result, AnnulusSky(frame, shape, sky, x, y), sky);
   const ApertureSum inside = SumInCircle(frame, x, y, shape.semiAxisA);
-  result.flux = inside.sum - inside.pixels * skyLevel;
-  result.snr = SignalToNoise(result.flux, inside.pixels, levels.deviation);
+  result.flux = inside.sum - inside.pixels * result.sky;
+  result.snr = SignalToNoise(result.flux, inside.pixels, result.skyDeviation);
+  FillPeaks(result, frame, x, y);
+  result.snrWithoutPeak = SignalToNoise(result.flux - (result.peakValue - result.sky),
+                                        std::max(inside.pixels - 1.0, 0.0), result.skyDeviation);
+  return result;
+}
 
-  const auto cx = static_cast<std::int32_t>(x), cy = static_cast<std::int32_t>(y);
-  const PixelPeak peak = FindPeak5x5(frame, cx, cy);
-  const PixelPeak second = FindTwoBrightest5x5(frame, cx, cy);
-  result.peakX = peak.x;
-  result.peakY = peak.y;
-  result.snrWithoutPeak = SignalToNoise(result.flux - (peak.value - skyLevel),
-                                        std::max(inside.pixels - 1.0, 0.0), levels.deviation);
-  const double span = result.skyUpper - result.skyLower;
-  result.peakSignificance = peak.value - result.skyLower;
-  result.secondSignificance = second.value - result.skyLower;
-  if (span > 0.0) {
-    result.peakSignificance /= span;
-    result.secondSignificance /= span;
-  }
+ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const ApertureSettings& aperture,
+                                         const SkyBackgroundSettings& sky, double x, double y,
+                                         std::int32_t member) {
+  ApertureResult result;
+  if (frame.Empty()) return result;
+  const ApertureShape& shape = aperture.Member(member);
+  FillSky(result, ShapedAnnulusSky(frame, shape, sky, x, y), sky);
+  const bool summed = shape.shape == kEllipticalAperture || shape.shape == kRectangularAperture;
+  const WeightedSum sum =
+      summed ? SumShapedAperture(frame, shape, x, y, result.sky) : WeightedSum{};
+  const bool usable = sum.total > 0.0 && sum.unusable <= 0.6 * sum.total;
+  result.flux = usable ? std::max(sum.flux, 1.0) : 1.0;
+  result.snr = SignalToNoise(result.flux, sum.area, result.skyDeviation);
+  FillPeaks(result, frame, x, y);
   return result;
 }

@@ -10,6 +10,8 @@
 #include "improc/sky_background_settings.h"
 
 inline constexpr std::int32_t kCircularAperture = 100;
+inline constexpr std::int32_t kEllipticalAperture = 101;
+inline constexpr std::int32_t kRectangularAperture = 102;
 
 struct ApertureShape {
   double semiAxisA = 3.0;
@@ -31,6 +33,7 @@ struct ApertureSettings {
 
 struct ApertureResult {
   double flux = 0.0;
+  double sky = 0.0;  // the level per pixel subtracted from the aperture
   double skyMedian = 0.0;
   double skyMean = 0.0;
   double skyDeviation = 0.0;
@@ -40,6 +43,7 @@ struct ApertureResult {
   double snrWithoutPeak = 0.0;
   double peakSignificance = 0.0;
   double secondSignificance = 0.0;
+  double peakValue = 0.0;  // the brightest pixel of the 5 x 5 block around the position
   std::int32_t peakX = 0;
   std::int32_t peakY = 0;
 };
@@ -49,3 +53,10 @@ struct ApertureResult {
 ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSettings& aperture,
                                        const SkyBackgroundSettings& sky, double x, double y,
                                        std::int32_t member);
+// The ellipse (or rectangle, by the member's shape) of semi-axes a and b turned by the rotation,
+// summed in sub-pixel steps of 1/16; the sky from the ring of the same shape beyond the gap.
+// Another shape code sums nothing. A flux below 1, or more than 60 % of the aperture off the
+// frame or on invalid pixels, gives flux 1.
+ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const ApertureSettings& aperture,
+                                         const SkyBackgroundSettings& sky, double x, double y,
+                                         std::int32_t member);

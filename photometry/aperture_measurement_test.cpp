@@ -87,3 +87,71 @@ TEST(ApertureMeasurementTest, FlatSkyKeepsThePeakAboveTheSkyUndivided) {
   EXPECT_DOUBLE_EQ(r.peakSignificance, 50.0);
   EXPECT_DOUBLE_EQ(r.secondSignificance, 30.0);
 }
+
+TEST(ApertureMeasurementTest, SubtractedSkyAndPeakValueOfEveryShape) {
+  // A ring of 1100 beyond radius 7.5 parts the mean of the sky samples from their median.
+  std::vector<std::uint16_t> pixels(60 * 60, 1000);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (std::hypot(x + 0.5 - 30.5, y + 0.5 - 30.5) > 7.5) pixels[y * 60 + x] = 1100;
+  pixels[30 * 60 + 31] = 1700;
+  const PixelFrame frame{pixels, 60, 60};
+  for (std::int32_t shape : {kCircularAperture, kEllipticalAperture, kRectangularAperture})
+    for (std::int32_t statistic : {0, 1}) {
+      ApertureSettings settings = Circle(3.0);
+      settings.members[0].shape = shape;
+      SkyBackgroundSettings sky;
+      sky.statistic = statistic;
+      sky.removeOutliers = false;
+      sky.useQuadrants = false;
+      const ApertureResult r = shape == kCircularAperture
+                                   ? MeasureApertureCircular(frame, settings, sky, 30.5, 30.5, 0)
+                                   : MeasureApertureElliptical(frame, settings, sky, 30.5, 30.5, 0);
+      ASSERT_NE(r.skyMedian, r.skyMean) << shape;
+      EXPECT_EQ(r.sky, statistic == 0 ? r.skyMedian : r.skyMean) << shape << " " << statistic;
+      EXPECT_EQ(r.peakValue, 1700.0) << shape;
+      EXPECT_EQ(r.peakX, 31) << shape;
+    }
+}
+
+TEST(ApertureMeasurementTest, EllipseAndRectangleCollectTheStarsLight) {
+  // The samples on the axes count twice over: a few percent more light than the star's.
+  const double total = 2000.0 * 2.0 * std::numbers::pi * 1.5 * 1.5;
+  const TestFrame frame = StarField(80, 80, {{40.0, 40.0, 2000}}, 34);
+  struct Case {
+    const char* name;
+    std::int32_t shape;
+    double x;
+    double y;
+    double low;
+    double high;
+  };
+  const Case cases[] = {
+      {"ellipse", kEllipticalAperture, 40.0, 40.0, 1.0 * total, 1.06 * total},
+      {"rectangle", kRectangularAperture, 40.0, 40.0, 1.0 * total, 1.06 * total},
+      {"unknown shape sums nothing", 7, 40.0, 40.0, 1.0, 1.0},
+      {"mostly off the frame", kEllipticalAperture, -3.0, -3.0, 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    ApertureSettings settings = Circle(8.0);
+    settings.members[0].shape = c.shape;
+    const ApertureResult r = MeasureApertureElliptical(frame.view(), settings, {}, c.x, c.y, 0);
+    EXPECT_GE(r.flux, c.low) << c.name;
+    EXPECT_LE(r.flux, c.high) << c.name;
+  }
+}
+
+TEST(ApertureMeasurementTest, RotationTurnsTheEllipseOntoATrail) {
+  std::vector<std::uint16_t> pixels(60 * 60, 1000);
+  for (int x = 24; x <= 36; ++x) pixels[30 * 60 + x] = 2000;  // a trail along the columns
+  const PixelFrame frame{pixels, 60, 60};
+  ApertureSettings settings = Circle(7.0);
+  settings.members[0].semiAxisB = 1.0;
+  settings.members[0].shape = kEllipticalAperture;
+  const auto fluxAt = [&](double rotation) {
+    settings.members[0].rotation = rotation;
+    return MeasureApertureElliptical(frame, settings, {}, 30.0, 30.0, 0).flux;
+  };
+  EXPECT_NEAR(fluxAt(0.0), 13000.0, 1300.0);
+  EXPECT_LT(fluxAt(90.0), 4000.0);
+}

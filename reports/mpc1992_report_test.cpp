@@ -14,6 +14,7 @@
 #include "foundation/time_conversions.h"
 #include "tests/mpc80_checker.h"
 #include "tests/obs_record_fixtures.h"
+#include "tests/report_text.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -26,11 +27,7 @@ std::string Cols(const std::string& line, std::size_t first, std::size_t last) {
 }
 
 std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
+  return varnu::test::CrLfLines(text);
 }
 
 std::vector<std::string> LinesWith(const std::string& text, std::string_view prefix) {

@@ -1,5 +1,6 @@
 #include "reports/obs_record_list.h"
 
+#include "foundation/paths.h"
 #include "platform/message_box.h"
 #include "reports/obs_file.h"
 
@@ -10,6 +11,13 @@ void AppendCopy(ObsRecordList& list, const ObsRecord& record, std::uint8_t known
 
 bool SaveObsFile(std::string_view path, std::span<const ObsRecord> records) {
   return WriteObsFile(path, records);
+}
+
+std::optional<ReportFailure> WriteIodReport(ObsRecordList& list, const MpcReportInputs& inputs,
+                                            const IodReportViewer& showInWindow) {
+  const std::string path = DataFolderFile("/" + std::string(kIodReportFileName));
+  if (path.empty()) return ReportFailure{std::string(kIodReportNotWritable), "Error"};
+  return WriteIODReport(list, inputs, path, showInWindow);
 }
 
 bool AddObsFromSnapshot(platform::WindowHandle owner, ObsRecordList& list,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/messages.h"
+#include "reports/iod_report.h"
 #include "reports/obs_record.h"
 
 class StarCatalog;
@@ -16,6 +17,10 @@ void AppendCopy(ObsRecordList& list, const ObsRecord& record, std::uint8_t known
 
 // The current .obs format (version, count, records); false when the file cannot be written.
 bool SaveObsFile(std::string_view path, std::span<const ObsRecord> records);
+
+// WriteIODReport of the list to observations_iod_format.txt in the data folder.
+std::optional<ReportFailure> WriteIodReport(ObsRecordList& list, const MpcReportInputs& inputs,
+                                            const IodReportViewer& showInWindow);
 
 struct SnapshotDesignations {
   std::string_view permID;

@@ -25,6 +25,7 @@ constexpr int kResetCommand = 32896;
 constexpr int kRefreshCommand = 32902;
 constexpr int kSelectAllCommand = 33097;
 constexpr int kSelectNoneCommand = 33098;
+constexpr int kIodReportCommand = 33918;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
 
@@ -45,6 +46,7 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
   AddCommandHandler(kRefreshCommand, [this] { RefillList(); });
   AddCommandHandler(kSelectAllCommand, [this] { SelectAll(true); });
   AddCommandHandler(kSelectNoneCommand, [this] { SelectAll(false); });
+  AddCommandHandler(kIodReportCommand, [this] { WriteIodReport(); });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message& m) -> platform::LRESULT {
     if (m.wParam == 0) DeleteSelected();
     return 0;
@@ -59,6 +61,14 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
   });
   AddMessageHandler(MSG_OBS_LIST_REFILL, [this](platform::Message&) -> platform::LRESULT {
     RefillList();
+    return 0;
+  });
+  AddMessageHandler(MSG_OBS_LIST_SAVE_TRACK, [this](platform::Message& m) -> platform::LRESULT {
+    HandleMsgObsListADESSave(static_cast<int>(m.lParam));
+    return 0;
+  });
+  AddMessageHandler(MSG_OBS_LIST_RUN_REPORTS, [this](platform::Message&) -> platform::LRESULT {
+    HandleMsgObsListADESGenReport();
     return 0;
   });
   AddMessageHandler(MSG_OBS_LIST_RESET, [this](platform::Message&) -> platform::LRESULT {
@@ -162,10 +172,7 @@ bool CObsListADESDlg::WriteAdesReport() {
   return false;
 }
 
-bool CObsListADESDlg::WriteMpc1992Report() {
-  std::string folder;
-  if (!GetDataFolder(folder) || !source_.context) return false;
-  const AdesReportContext context = source_.context();
+MpcReportInputs CObsListADESDlg::ReportInputs(const AdesReportContext& context) const {
   MpcReportInputs inputs;
   inputs.observatory = context.observatory ? &*context.observatory : nullptr;
   inputs.persons = context.persons;
@@ -174,12 +181,36 @@ bool CObsListADESDlg::WriteMpc1992Report() {
   inputs.imageSetObserver =
       context.doneFileRead ? context.doneFileObserver : context.observerCardValue;
   inputs.stackedSet = context.stackedSet;
+  return inputs;
+}
+
+std::optional<ReportFailure> CObsListADESDlg::WriteMpc1992ReportFile(int kind,
+                                                                     const std::string& path,
+                                                                     bool trkSubOnly) {
+  if (!source_.context) return ReportFailure{};
+  const AdesReportContext context = source_.context();
   MpcReportRequest request;
-  request.kind = kMpcReportAll;
+  request.kind = kind;
+  request.trkSubOnly = trkSubOnly;
   request.now = LocalNow();
   request.sort = SortObsRecords;
+  return ::WriteMpc1992Report(records_, ReportInputs(context), request, path);
+}
+
+bool CObsListADESDlg::WriteMpc1992Report() {
+  std::string folder;
+  if (!GetDataFolder(folder) || !source_.context) return false;
   const std::string path = folder + "/" + std::string(kMpcReportFileName);
-  const auto failure = ::WriteMpc1992Report(records_, inputs, request, path);
+  const auto failure = WriteMpc1992ReportFile(kMpcReportAll, path, false);
+  if (!failure) return true;
+  ShowFailure(failure->text, failure->caption);
+  return false;
+}
+
+bool CObsListADESDlg::WriteIodReport() {
+  if (!source_.context) return false;
+  const AdesReportContext context = source_.context();
+  const auto failure = ::WriteIodReport(records_, ReportInputs(context), source_.openIodReport);
   if (!failure) return true;
   ShowFailure(failure->text, failure->caption);
   return false;

@@ -10,19 +10,35 @@
 #include "foundation/ui/base_dialog.h"
 #include "foundation/ui/my_list_ctrl.h"
 #include "reports/ades_psv_report.h"
+#include "reports/iod_report.h"
 #include "reports/obs_record.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
 // known-object flag.
 inline constexpr unsigned MSG_OBS_LIST_ADD = 32804;
 inline constexpr unsigned MSG_OBS_LIST_REFILL = 32805;
+// An unattended run files its observations: lParam is the number of the finished track.
+inline constexpr unsigned MSG_OBS_LIST_SAVE_TRACK = 32806;
+inline constexpr unsigned MSG_OBS_LIST_RUN_REPORTS = 32807;
 inline constexpr unsigned MSG_OBS_LIST_RESET = 32808;
+
+// The unattended run that files the list's observations in its output folder.
+struct ObsListRunContext {
+  bool autoRunWindow = false;  // the automatic-run window exists
+  bool autoRunActive = false;
+  bool scriptRunActive = false;
+  bool crossMatchNames = false;  // the track-file job's "-cm" file names
+  std::string outputFolder;
+};
 
 // What the main dialog gives the report writers at the moment one runs.
 struct ObsListReportSource {
   std::function<AdesReportContext()> context;
   std::function<std::string()> settingsCatalogName;  // NET of an empty list
   std::function<void(std::string_view)> showInfo;    // the main window's information line
+  IodReportViewer openIodReport;
+  std::function<ObsListRunContext()> run;
+  std::function<void(int)> endProgram;  // with the exit code
 };
 
 class CObsListADESDlg : public CBaseDialog {
@@ -42,6 +58,10 @@ class CObsListADESDlg : public CBaseDialog {
   void DeleteSelected();
   bool WriteAdesReport();
   bool WriteMpc1992Report();
+  bool WriteIodReport();
+  // The run's .obs file of one track, and its reports at the end of the run.
+  void HandleMsgObsListADESSave(int track);
+  void HandleMsgObsListADESGenReport();
 
   ObsRecordList& Records() { return records_; }
   ObsRecordList& RunRecords() { return runRecords_; }
@@ -51,6 +71,15 @@ class CObsListADESDlg : public CBaseDialog {
   void SelectAndShowRow(int row);
   void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
+  // The inputs point into context.
+  MpcReportInputs ReportInputs(const AdesReportContext& context) const;
+  std::optional<ReportFailure> WriteMpc1992ReportFile(int kind, const std::string& path,
+                                                      bool trkSubOnly);
+  // The context when the run files anything.
+  std::optional<ObsListRunContext> FilingRun() const;
+  void WriteRunReports(const ObsListRunContext& run);
+  // Both lines go to the information line (the run's log), then the program ends.
+  void FailRun(std::string_view failure, std::string_view pathLine);
 
   ObsListReportSource source_;
   ObsRecordList records_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "foundation/time_conversions.h"
 #include "platform/message_box.h"
 #include "tests/ades_psv_checker.h"
+#include "tests/iod_checker.h"
 #include "tests/mpc80_checker.h"
 #include "tests/obs_record_fixtures.h"
+#include "tests/report_context_fixture.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -20,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::ui;
 
-constexpr int kAdesReport = 32894, kMpcReport = 32895;
+constexpr int kAdesReport = 32894, kMpcReport = 32895, kIodReport = 33918;
 
 ObsRecord Record(std::string_view trkSub, int hour, double mag) {
   ObsRecord r = varnu::test::FittedObsRecord(
@@ -37,8 +40,12 @@ struct Window {
     dlg.ShowWindow(SW_SHOW);
   }
   ObsListReportSource Source() {
-    return {[this] { return context; }, [] { return std::string("Gaia DR3"); },
-            [this](std::string_view text) { info.emplace_back(text); }};
+    ObsListReportSource source;
+    source.context = [this] { return context; };
+    source.settingsCatalogName = [] { return std::string("Gaia DR3"); };
+    source.showInfo = [this](std::string_view text) { info.emplace_back(text); };
+    source.openIodReport = [this](std::string_view path) { iodShown.emplace_back(path); };
+    return source;
   }
   void Send(unsigned id, const ObsRecord* record = nullptr, platform::LPARAM lParam = 0) {
     platform::SendMessage(
@@ -59,16 +66,9 @@ struct Window {
 
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
-  AdesReportContext context = [] {
-    AdesReportContext c;
-    c.catalogSettingsValid = true;
-    Observatory site;
-    site.mpcCode = "C51";
-    c.observatory = site;
-    SetDefaultReportPersons(c.persons);
-    return c;
-  }();
+  AdesReportContext context = varnu::test::PassingReportContext();
   std::vector<std::string> info;
+  std::vector<std::string> iodShown;
   CObsListADESDlg dlg;
 };
 
@@ -163,6 +163,21 @@ TEST(ObsListAdesDlgTest, ReportCommandsWriteCheckedFiles) {
   const std::string adesText(adesBytes.begin(), adesBytes.end());
   const auto adesProblems = varnu::test::CheckAdesPsv(adesText);
   EXPECT_TRUE(adesProblems.empty()) << adesProblems.front() << "\n" << adesText;
+
+  w.dlg.SendCommand(kIodReport);
+  const fs::path iodPath = Window::DataFile(kIodReportFileName);
+  EXPECT_EQ(w.iodShown, std::vector<std::string>{iodPath.string()});
+  const std::vector<unsigned char> iodBytes = varnu::test::ReadFileBytes(iodPath);
+  const std::string iodText(iodBytes.begin(), iodBytes.end());
+  int iodLines = 0;
+  std::istringstream lines(iodText);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() != 74) continue;  // 73 columns and the CR
+    ++iodLines;
+    const auto problems = iod::CheckLine(line);
+    EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << line;
+  }
+  EXPECT_EQ(iodLines, 3);
   EXPECT_TRUE(w.boxes.boxes().empty());
 }
 
@@ -172,7 +187,8 @@ TEST(ObsListAdesDlgTest, RefusedReportsWriteNothing) {
     const char* file;
   };
   for (const Case c :
-       {Case{kMpcReport, "observations_mpc1992.txt"}, Case{kAdesReport, kAdesReportFile}}) {
+       {Case{kMpcReport, "observations_mpc1992.txt"}, Case{kAdesReport, kAdesReportFile},
+        Case{kIodReport, "observations_iod_format.txt"}}) {
     SCOPED_TRACE(c.file);
     Window w;
     const ObsRecord record = Record("a", 20, 15.0);

@@ -14,7 +14,8 @@ const std::vector<MenuTemplateItem>& ObsListAdesMenu() {
                 {MenuItem("&All", 33097), MenuItem("&None", 33098), MenuSeparator(),
                  MenuItem("R&efresh", 32902), MenuSeparator(), MenuItem("&Reset All", 32896)}),
       MenuPopup("&Reports", {MenuItem("Generate ADES Report", 32894),
-                             MenuItem("Generate MPC1992 Report", 32895)}),
+                             MenuItem("Generate MPC1992 Report", 32895),
+                             MenuItem("Generate IOD Report", 33918)}),
   };
   return menu;
 }

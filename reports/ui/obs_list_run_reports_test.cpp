@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "astrometry/star_catalog.h"
+#include "foundation/time_conversions.h"
+#include "reports/obs_file.h"
+#include "reports/ui/obs_list_ades_dlg.h"
+#include "tests/mpc80_checker.h"
+#include "tests/obs_record_fixtures.h"
+#include "tests/report_context_fixture.h"
+#include "tests/report_text.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::ui;
+using varnu::test::CrLfLines;
+using varnu::test::ReadText;
+
+constexpr platform::LPARAM kAlsoRunList = 1, kKnownObject = 2;
+
+struct Track {
+  int number;
+  bool known;
+  std::vector<ObsRecord> records;
+};
+
+// Two observations of one object per track.
+Track MakeTrack(int number, bool known) {
+  Track track{number, known, {}};
+  const std::string trkSub = "r" + std::to_string(number);
+  for (int hour : {20, 21}) {
+    ObsRecord r = varnu::test::FittedObsRecord(
+        trkSub, static_cast<double>(MakeTime64Utc(2024, 1, 14, hour, number, 0)));
+    SetFieldText(r.raText, "00 41 00.00");
+    SetFieldText(r.decText, "+05 30 00.0");
+    if (known) SetFieldText(r.provID, "2024 AB");
+    track.records.push_back(r);
+  }
+  return track;
+}
+
+struct RunWindow {
+  RunWindow() : dlg(nullptr, Source()) {
+    EXPECT_TRUE(dlg.Create());
+    run.autoRunWindow = true;
+    run.autoRunActive = true;
+    run.outputFolder = out.str();
+  }
+  ObsListReportSource Source() {
+    ObsListReportSource source;
+    source.context = [] { return varnu::test::PassingReportContext(); };
+    source.showInfo = [this](std::string_view text) { info.emplace_back(text); };
+    source.run = [this] { return run; };
+    source.endProgram = [this](int code) { exitCodes.push_back(code); };
+    return source;
+  }
+  // Sent from a worker thread, as the automatic run sends them; the main thread keeps
+  // handling its events meanwhile.
+  void SendFromWorker(const std::vector<Track>& tracks, bool finish) {
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+      const auto send = [&](unsigned id, const void* record, platform::LPARAM lParam) {
+        platform::SendMessage(
+            dlg.GetSafeHwnd(),
+            platform::MakeMessage(id, reinterpret_cast<platform::WPARAM>(record), lParam));
+      };
+      for (const Track& track : tracks) {
+        for (const ObsRecord& r : track.records)
+          send(MSG_OBS_LIST_ADD, &r, kAlsoRunList | (track.known ? kKnownObject : 0));
+        send(MSG_OBS_LIST_SAVE_TRACK, nullptr, track.number);
+        send(MSG_OBS_LIST_RESET, nullptr, 0);
+      }
+      if (finish) {
+        send(MSG_OBS_LIST_RUN_REPORTS, nullptr, 0);
+        send(MSG_OBS_LIST_REFILL, nullptr, 0);
+      }
+      done = true;
+    });
+    platform::WaitUntil([&] { return done.load(); });
+    worker.join();
+  }
+  fs::path File(std::string_view name) const { return out.path() / name; }
+
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir out;
+  varnu::test::MessageBoxRecorder boxes;
+  ObsListRunContext run;
+  std::vector<std::string> info;
+  std::vector<int> exitCodes;
+  CObsListADESDlg dlg;
+};
+
+int NumLine(const std::string& report) {
+  for (const std::string& line : CrLfLines(report))
+    if (line.starts_with("NUM ")) return std::stoi(line.substr(4));
+  ADD_FAILURE() << "no NUM line\n" << report;
+  return -1;
+}
+
+std::vector<std::string> ObservationLines(const std::string& report) {
+  std::vector<std::string> lines;
+  for (const std::string& line : CrLfLines(report))
+    if (line.size() == 80) lines.push_back(line);
+  return lines;
+}
+
+ObsRecordList ReadObs(const fs::path& path) {
+  StarCatalog catalog(nullptr);
+  ObsRecordList list;
+  EXPECT_TRUE(ReadObsFile(path.string(), catalog, list, true)) << path;
+  return list;
+}
+
+TEST(ObsListRunReportsTest, UnattendedRunFilesTracksAndReports) {
+  RunWindow w;
+  w.SendFromWorker({MakeTrack(1, false), MakeTrack(2, true), MakeTrack(3, false)}, true);
+
+  for (int track = 1; track <= 3; ++track) {
+    SCOPED_TRACE(track);
+    const ObsRecordList saved =
+        ReadObs(w.File("tracks/t0000" + std::to_string(track) + "/observations.obs"));
+    ASSERT_EQ(saved.size(), 2u);
+    for (const ObsRecord& r : saved) EXPECT_EQ(FieldText(r.trkSub), "r" + std::to_string(track));
+  }
+
+  struct Report {
+    const char* name;
+    int count;
+  };
+  for (const Report report :
+       {Report{"generated_obs_all.txt", 6}, Report{"generated_obs_only_known.txt", 2},
+        Report{"generated_obs_only_unknown.txt", 4},
+        Report{"generated_obs_only_known_with_designations.txt", 2}}) {
+    SCOPED_TRACE(report.name);
+    const std::string text = ReadText(w.File(report.name));
+    const auto problems = mpc80::CheckReport(text, true);
+    EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << text;
+    EXPECT_EQ(NumLine(text), report.count);
+    EXPECT_EQ(ObservationLines(text).size(), static_cast<std::size_t>(report.count));
+  }
+  EXPECT_EQ(NumLine(ReadText(w.File("generated_obs_all.txt"))),
+            NumLine(ReadText(w.File("generated_obs_only_known.txt"))) +
+                NumLine(ReadText(w.File("generated_obs_only_unknown.txt"))));
+  // trkSub alone, except in the report with designations.
+  for (const std::string& line :
+       ObservationLines(ReadText(w.File("generated_obs_only_known.txt")))) {
+    EXPECT_NE(mpc80::detail::Cols(line, 1, 12).find("r2"), std::string_view::npos) << line;
+    EXPECT_EQ(line.find("K24A00B"), std::string::npos) << line;
+  }
+  for (const std::string& line :
+       ObservationLines(ReadText(w.File("generated_obs_only_known_with_designations.txt"))))
+    EXPECT_EQ(mpc80::detail::Cols(line, 6, 12), "K24A00B");
+
+  EXPECT_TRUE(w.dlg.Records().empty());
+  EXPECT_TRUE(w.dlg.RunRecords().empty());
+  EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 0);
+  EXPECT_TRUE(w.info.empty());
+  EXPECT_TRUE(w.exitCodes.empty());
+  EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
+TEST(ObsListRunReportsTest, CrossMatchNamesWithoutAnActiveRun) {
+  RunWindow w;
+  w.run.autoRunActive = false;
+  w.run.crossMatchNames = true;
+  w.SendFromWorker({MakeTrack(7, true)}, true);
+  EXPECT_EQ(ReadObs(w.File("tracks-cm/t00007/observations.obs")).size(), 2u);
+  EXPECT_FALSE(fs::exists(w.File("tracks")));
+  for (const char* name : {"generated_obs_all-cm.txt", "generated_obs_only_known-cm.txt",
+                           "generated_obs_only_unknown-cm.txt"})
+    EXPECT_TRUE(fs::exists(w.File(name))) << name;
+  EXPECT_FALSE(fs::exists(w.File("generated_obs_all.txt")));
+  EXPECT_FALSE(fs::exists(w.File("generated_obs_only_known_with_designations.txt")));
+  EXPECT_TRUE(w.dlg.RunRecords().empty());
+}
+
+TEST(ObsListRunReportsTest, NothingIsFiledWithoutARun) {
+  struct Case {
+    const char* name;
+    bool window, autoRun, scriptRun;
+  };
+  for (const Case c : {Case{"no run, no -cm", true, false, false},
+                       Case{"no automatic-run window", false, true, false}}) {
+    SCOPED_TRACE(c.name);
+    RunWindow w;
+    w.run.autoRunWindow = c.window;
+    w.run.autoRunActive = c.autoRun;
+    w.run.scriptRunActive = c.scriptRun;
+    w.SendFromWorker({MakeTrack(7, false)}, true);
+    EXPECT_TRUE(fs::is_empty(w.out.path()));
+    EXPECT_EQ(w.dlg.RunRecords().size(), 2u);
+  }
+  RunWindow script;
+  script.run.autoRunActive = false;
+  script.run.scriptRunActive = true;
+  script.SendFromWorker({MakeTrack(7, false)}, false);
+  EXPECT_TRUE(fs::exists(script.File("tracks/t00007/observations.obs")));
+}
+
+TEST(ObsListRunReportsTest, FailedWritesLogTwoLinesAndEndWithCodeOne) {
+  RunWindow w;
+  const fs::path blocker = w.File("not-a-folder");
+  varnu::test::WriteFileBytes(blocker, {'x'});
+  w.run.outputFolder = blocker.string();
+
+  w.SendFromWorker({MakeTrack(7, false)}, false);
+  EXPECT_EQ(w.info, (std::vector<std::string>{
+                        "HandleMsgObsListADESSave: Failed to save observations for track 7",
+                        "HandleMsgObsListADESSave: Path='" + blocker.string() +
+                            "/tracks/t00007/observations.obs'"}));
+  EXPECT_EQ(w.exitCodes, std::vector<int>{1});
+
+  w.info.clear();
+  w.exitCodes.clear();
+  w.SendFromWorker({}, true);
+  EXPECT_EQ(w.info, (std::vector<std::string>{
+                        "HandleMsgObsListADESGenReport: Failed to generate report file",
+                        "HandleMsgObsListADESGenReport: Path='" + blocker.string() +
+                            "/generated_obs_all.txt'"}));
+  EXPECT_EQ(w.exitCodes, std::vector<int>{1});
+  EXPECT_TRUE(w.dlg.Records().empty());
+  EXPECT_TRUE(w.dlg.RunRecords().empty());
+  EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
+}  // namespace
