@@ -5,11 +5,15 @@
 
 #include <QTest>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "reports/create_observation.h"
+#include "reports/observation_test_field.h"
 #include "reports/ui/observations_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
@@ -25,6 +29,17 @@ constexpr int kObsListSource = 4;
 
 // Three plate-solved frames, 120 s apart, loaded by View Images; a star moving 10 pixels along
 // x from frame to frame.
+std::vector<std::uint16_t> MovingStar() {
+  std::vector<std::uint16_t> pixels(kFrames * kSide * kSide, 1000);
+  for (int k = 0; k < kFrames; ++k)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        pixels[static_cast<std::size_t>((k * kSide + 24 + dy) * kSide + 10 + 10 * k + dx)] = 30000;
+  return pixels;
+}
+
+// Frames written as FITS files and loaded by View Images; by default three plate-solved frames,
+// 120 s apart, with a star moving 10 pixels along x from frame to frame.
 struct ShownSet {
   varnu::test::ScopedDataDir data;
   varnu::test::TempDir dir;
@@ -32,14 +47,9 @@ struct ShownSet {
   Program program;
   CImgViewerDlg* viewer = nullptr;
 
-  ShownSet() {
-    std::vector<std::uint16_t> pixels(kFrames * kSide * kSide, 1000);
-    for (int k = 0; k < kFrames; ++k)
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-          pixels[static_cast<std::size_t>((k * kSide + 24 + dy) * kSide + 10 + 10 * k + dx)] =
-              30000;
-    const auto paths = WriteFitsFrames(dir.str(), pixels, {kFrames, kSide}, true);
+  explicit ShownSet(const std::vector<std::uint16_t>& pixels = MovingStar(),
+                    const FitsFramesLayout& layout = {kFrames, kSide}) {
+    const auto paths = WriteFitsFrames(dir.str(), pixels, layout, true);
     CImageManagerDlg* manager = program.window.ImageManager();
     EXPECT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
     EXPECT_TRUE(QTest::qWaitFor(
@@ -184,6 +194,83 @@ TEST(ShowObservationUiTest, TheViewerHandsItsMeasurementsToTheObservationsWindow
   viewer.lastIndex = kFrames;
   EXPECT_FALSE(viewer.AddObservationToWindow(m, {}));
   EXPECT_EQ(dlg->Records().size(), 1u);
+}
+
+// The observation test field (400 x 300, 1.5" per pixel) with an uncatalogued object at
+// (200.8, 140.3), written twice as FITS frames with the field's plate solution.
+struct FieldSet {
+  varnu::test::ObservationTestField field;
+  std::unique_ptr<ShownSet> set;
+
+  FieldSet() {
+    using Field = varnu::test::ObservationTestField;
+    field.AddGrid(3);
+    field.Draw(200.8, 140.3, Field::FluxOf(14.0));
+    field.Render();
+    std::vector<std::uint16_t> planes(2 * Field::width * Field::width, 1000);
+    for (int k = 0; k < 2; ++k)
+      for (int y = 0; y < Field::height; ++y)
+        for (int x = 0; x < Field::width; ++x)
+          planes[(std::size_t(k) * Field::width + y) * Field::width + x] =
+              field.pixels[std::size_t(y) * Field::width + x];
+    set = std::make_unique<ShownSet>(
+        planes, FitsFramesLayout{2, Field::width, 120.0, Field::width, Field::height});
+    CSkyloomDlg& main = set->program.main;
+    for (auto& frame : main.runFrames) {
+      frame->plateSolution() = Field::Solution(0.0, 0.0);
+      frame->SetPlateSolutionValid(true);
+      frame->UpdatePlateGeometry();
+    }
+    main.starCatalog.stars = field.catalog.stars;
+    main.starCatalog.RebuildLists();
+    set->viewer->settings.rawMagnitudes = 1;  // no comparison stars needed
+    set->viewer->ShowFrame(0);
+    set->viewer->CenterOnPixel(200.8, 140.3);
+  }
+};
+
+TEST(ShowObservationUiTest, CreateObservationMeasuresTheObjectAtTheViewCentre) {
+  FieldSet f;
+  CImgViewerDlg& viewer = *f.set->viewer;
+  viewer.SendCommand(1143);  // "Create observation..."
+  EXPECT_TRUE(f.set->boxes.boxes().empty()) << f.set->boxes.boxes()[0].text;
+  CObservationsDlg* dlg = f.set->program.window.Observations();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  ASSERT_EQ(dlg->Records().size(), 1u);
+  const ObsRecord& r = dlg->Records()[0];
+  EXPECT_NEAR(r.x, 200.8, 0.05);
+  EXPECT_NEAR(r.y, 140.3, 0.05);
+  const SkyPosition truth = varnu::test::ObservationTestField::Truth(200.8, 140.3);
+  EXPECT_NEAR(r.ra, truth.ra, 0.2 / 3600);
+  EXPECT_NEAR(r.dec, truth.dec, 0.2 / 3600);
+  EXPECT_EQ(dlg->ListCtrl().GetItemCount(), 1);
+
+  const std::optional<Observation> near =
+      viewer.MeasureAtPosition(f.set->program.main.starCatalog, 202.0, 141.0);
+  ASSERT_TRUE(near);
+  EXPECT_NEAR(near->x, 200.8, 0.05);
+  EXPECT_EQ(dlg->Records().size(), 1u);
+}
+
+TEST(ShowObservationUiTest, CreateObservationRefusesAndReportsFailures) {
+  FieldSet f;
+  CImgViewerDlg& viewer = *f.set->viewer;
+  std::vector<std::uint16_t> blink(16, 0);
+  viewer.layers.blinking = true;
+  viewer.layers.blinkPixels = blink;
+  EXPECT_FALSE(viewer.CreateObservationAtCenter());
+  viewer.layers.blinking = false;
+  viewer.layers.blinkPixels = {};
+  f.set->program.main.starCatalog.Clear();
+  f.set->program.main.starCatalog.RebuildLists();
+  viewer.SendCommand(33150);
+  ASSERT_EQ(f.set->boxes.boxes().size(), 2u);
+  EXPECT_EQ(f.set->boxes.boxes()[0].text,
+            "Observations must be made from normal (non-animating) stacks");
+  EXPECT_EQ(f.set->boxes.boxes()[1].text, "Star catalog not loaded");
+  EXPECT_EQ(f.set->boxes.boxes()[1].caption, "Error");
+  EXPECT_EQ(f.set->program.window.Observations(), nullptr);
 }
 
 }  // namespace
