@@ -39,6 +39,9 @@ const platform::ui::DialogTemplate& LoadMpcorbProgress();         // 163
 const platform::ui::DialogTemplate& FilterKnownObj();             // 605
 const platform::ui::DialogTemplate& ConfigureReport();            // 250
 const platform::ui::DialogTemplate& SendReport();                 // 655
+const platform::ui::DialogTemplate& Report();                     // 182
+const platform::ui::DialogTemplate& ReportAdes();                 // 252
+const platform::ui::DialogTemplate& ReportsSubmitted();           // 798
 const platform::ui::DialogTemplate& ConfigReport();               // 510
 const platform::ui::DialogTemplate& SaveFitsOptionsDialog();      // 744
 const platform::ui::DialogTemplate& LineFixer();                  // 772

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "foundation/binary_io.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_card.h"
 #include "platform/message_box.h"
@@ -28,6 +29,7 @@ constexpr int kSelectNoneCommand = 33098;
 constexpr int kIodReportCommand = 33918;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
+constexpr std::uint64_t kMostReportBytes = 64ull << 20;
 
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -41,7 +43,7 @@ std::tm LocalNow() {
 CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
     : CBaseDialog(kPlacementVersionObsList, kTemplate, parent), source_(std::move(source)) {
   AddCommandHandler(kAdesReportCommand, [this] { WriteAdesReport(); });
-  AddCommandHandler(kMpcReportCommand, [this] { WriteMpc1992Report(); });
+  AddCommandHandler(kMpcReportCommand, [this] { WriteMpc1992Report(true); });
   AddCommandHandler(kResetCommand, [this] { Reset(true); });
   AddCommandHandler(kRefreshCommand, [this] { RefillList(); });
   AddCommandHandler(kSelectAllCommand, [this] { SelectAll(true); });
@@ -167,9 +169,18 @@ bool CObsListADESDlg::WriteAdesReport() {
   std::string folder;
   if (!GetDataFolder(folder) || !source_.context) return false;
   const AdesReportResult result = ::WriteAdesReport(records_, source_.context(), folder);
-  if (result.status == AdesReportStatus::kWritten) return true;
+  if (result.status == AdesReportStatus::kWritten) {
+    ShowReportFile(ReportFormat::kAdes, folder + "/" + kAdesReportFile);
+    return true;
+  }
   ShowFailure(result.message, result.caption);
   return false;
+}
+
+bool CObsListADESDlg::ShowReportFile(ReportFormat format, const std::string& path) {
+  const auto bytes = ReadWholeFile(path, kMostReportBytes);
+  if (!source_.showReport || !bytes) return false;
+  return source_.showReport(format, std::string(bytes->begin(), bytes->end()));
 }
 
 MpcReportInputs CObsListADESDlg::ReportInputs(const AdesReportContext& context) const {
@@ -197,12 +208,12 @@ std::optional<ReportFailure> CObsListADESDlg::WriteMpc1992ReportFile(int kind,
   return ::WriteMpc1992Report(records_, ReportInputs(context), request, path);
 }
 
-bool CObsListADESDlg::WriteMpc1992Report() {
+bool CObsListADESDlg::WriteMpc1992Report(bool show) {
   std::string folder;
   if (!GetDataFolder(folder) || !source_.context) return false;
   const std::string path = folder + "/" + std::string(kMpcReportFileName);
   const auto failure = WriteMpc1992ReportFile(kMpcReportAll, path, false);
-  if (!failure) return true;
+  if (!failure) return !show || ShowReportFile(ReportFormat::kMpc1992, path);
   ShowFailure(failure->text, failure->caption);
   return false;
 }

@@ -12,6 +12,7 @@
 #include "reports/ades_psv_report.h"
 #include "reports/iod_report.h"
 #include "reports/obs_record.h"
+#include "reports/report_submission.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
 // known-object flag.
@@ -39,6 +40,8 @@ struct ObsListReportSource {
   IodReportViewer openIodReport;
   std::function<ObsListRunContext()> run;
   std::function<void(int)> endProgram;  // with the exit code
+  // Puts a written report into its report window; false when that window cannot be had.
+  std::function<bool(ReportFormat, std::string_view text)> showReport;
 };
 
 class CObsListADESDlg : public CBaseDialog {
@@ -56,12 +59,14 @@ class CObsListADESDlg : public CBaseDialog {
   // is selected.
   bool MarkSelected();
   void DeleteSelected();
+  // Both write their file in the data folder; the ADES report is always shown, the 80-column
+  // one with show, and then only true when its window could be had.
   bool WriteAdesReport();
-  bool WriteMpc1992Report();
   bool WriteIodReport();
   // The run's .obs file of one track, and its reports at the end of the run.
   void HandleMsgObsListADESSave(int track);
   void HandleMsgObsListADESGenReport();
+  bool WriteMpc1992Report(bool show = false);
 
   ObsRecordList& Records() { return records_; }
   ObsRecordList& RunRecords() { return runRecords_; }
@@ -80,6 +85,7 @@ class CObsListADESDlg : public CBaseDialog {
   void WriteRunReports(const ObsListRunContext& run);
   // Both lines go to the information line (the run's log), then the program ends.
   void FailRun(std::string_view failure, std::string_view pathLine);
+  bool ShowReportFile(ReportFormat format, const std::string& path);
 
   ObsListReportSource source_;
   ObsRecordList records_;

@@ -45,6 +45,10 @@ struct Window {
     source.settingsCatalogName = [] { return std::string("Gaia DR3"); };
     source.showInfo = [this](std::string_view text) { info.emplace_back(text); };
     source.openIodReport = [this](std::string_view path) { iodShown.emplace_back(path); };
+    source.showReport = [this](ReportFormat format, std::string_view text) {
+      shown.emplace_back(format, text);
+      return true;
+    };
     return source;
   }
   void Send(unsigned id, const ObsRecord* record = nullptr, platform::LPARAM lParam = 0) {
@@ -69,6 +73,7 @@ struct Window {
   AdesReportContext context = varnu::test::PassingReportContext();
   std::vector<std::string> info;
   std::vector<std::string> iodShown;
+  std::vector<std::pair<ReportFormat, std::string>> shown;
   CObsListADESDlg dlg;
 };
 
@@ -179,6 +184,11 @@ TEST(ObsListAdesDlgTest, ReportCommandsWriteCheckedFiles) {
   }
   EXPECT_EQ(iodLines, 3);
   EXPECT_TRUE(w.boxes.boxes().empty());
+  using Shown = std::pair<ReportFormat, std::string>;
+  EXPECT_EQ(w.shown, (std::vector<Shown>{{ReportFormat::kMpc1992, mpcText},
+                                         {ReportFormat::kAdes, adesText}}));
+  EXPECT_TRUE(w.dlg.WriteMpc1992Report());
+  EXPECT_EQ(w.shown.size(), 2u);
 }
 
 TEST(ObsListAdesDlgTest, RefusedReportsWriteNothing) {

@@ -28,11 +28,11 @@ struct CSendReportDlg::Job {
 };
 
 CSendReportDlg::CSendReportDlg(CWnd* parent, ReportFormat format, std::string server,
-                               std::function<std::string()> reportText, ReportPersons persons)
+                               SendReportLinks links, ReportPersons persons)
     : CBaseDialog(kSendReportPlacementVersion, kTemplate, parent),
       format_(format),
       server_(std::move(server)),
-      reportText_(std::move(reportText)),
+      links_(std::move(links)),
       persons_(persons),
       job_(std::make_shared<Job>()) {
   AddCommandHandler(kSendButton, [this] { OnSend(); });
@@ -51,6 +51,10 @@ bool CSendReportDlg::IsSubmitting() const {
 
 void CSendReportDlg::DoDataExchange() {
   BindControl(kLog, log_);
+}
+
+std::string CSendReportDlg::ReportText() const {
+  return links_.reportText ? links_.reportText() : std::string();
 }
 
 int& CSendReportDlg::StoredType() {
@@ -94,12 +98,18 @@ void CSendReportDlg::OnMode() {
 }
 
 void CSendReportDlg::OnSend() {
-  const std::string report = reportText_();
+  std::string report = ReportText();
   settings_.ackEmail = GetWindowTextNarrow(GetDlgItem(kEmailEdit), kMostFieldBytes);
   settings_.ackMessage = GetWindowTextNarrow(GetDlgItem(kMessageEdit), kMostFieldBytes);
   if (const auto problem = SendFormProblem(report, settings_)) {
     platform::MessageBox(GetSafeHwnd(), *problem, "Error", platform::MB_OK);
     return;
+  }
+  // The 80-column report carries the acknowledgement in its header: NUM, AC2, ACK.
+  if (format_ == ReportFormat::kMpc1992 && links_.setHeaderLine) {
+    links_.setHeaderLine("ACK ", settings_.ackMessage);
+    links_.setHeaderLine("AC2 ", settings_.ackEmail);
+    report = ReportText();
   }
   if (job_->running) return Log("Submission in progress -- please wait.");
   if (IsDuplicateSubmission(report) &&
@@ -139,6 +149,7 @@ platform::LRESULT CSendReportDlg::WindowProc(platform::Message& message) {
   }
   if (message.id == kFinished) {
     GetDlgItem(kSendButton)->EnableWindow(true);
+    if (message.wParam == 1 && links_.accepted) links_.accepted();
     return 0;
   }
   return CBaseDialog::WindowProc(message);

@@ -13,14 +13,22 @@
 #include "reports/report_persons.h"
 #include "reports/report_submission.h"
 
+// What the send window reaches of the report windows and the observation list.
+struct SendReportLinks {
+  std::function<std::string()> reportText;  // the report window's current text
+  // Rewrites a header line of the 80-column report window; null when there is none.
+  std::function<void(std::string_view key, std::string_view value)> setHeaderLine;
+  std::function<void()> accepted;  // after an accepted Normal-mode submission
+};
+
 class CSendReportDlg : public CBaseDialog {
  public:
   static constexpr unsigned kLogText = 32793;   // lParam 1: appended unchanged
   static constexpr unsigned kFinished = 32805;  // wParam 1: accepted in Normal mode
 
-  // reportText: the report window's current text; persons: a copy of the report persons.
+  // persons: a copy of the report persons.
   CSendReportDlg(platform::ui::CWnd* parent, ReportFormat format, std::string server,
-                 std::function<std::string()> reportText, ReportPersons persons);
+                 SendReportLinks links, ReportPersons persons);
   ~CSendReportDlg() override;
 
   bool IsSubmitting() const;
@@ -36,10 +44,11 @@ class CSendReportDlg : public CBaseDialog {
   void OnMode();
   void Log(std::string_view text);
   int& StoredType();
+  std::string ReportText() const;
 
   ReportFormat format_;
   std::string server_;
-  std::function<std::string()> reportText_;
+  SendReportLinks links_;
   ReportPersons persons_;
   SendReportSettings settings_;
   CMyRichEditCtrl log_;

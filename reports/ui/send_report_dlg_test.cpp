@@ -47,10 +47,12 @@ const char kMpcReport[] =
 
 struct Window {
   Window(ReportFormat format, std::string server, std::string report, const char* ac2 = "")
-      : dlg(
-            nullptr, format, std::move(server), [report] { return report; }, Persons(ac2)) {
+      : dlg(nullptr, format, std::move(server), Links(std::move(report)), Persons(ac2)) {
     EXPECT_TRUE(dlg.Create());
     dlg.ShowWindow(platform::ui::SW_SHOW);
+  }
+  SendReportLinks Links(std::string report) {
+    return {.reportText = [report] { return report; }, .accepted = [this] { ++accepted; }};
   }
   static ReportPersons Persons(const char* ac2) {
     ReportPersons p{};
@@ -68,6 +70,7 @@ struct Window {
   }
   std::string Log() const { return dlg.GetDlgItemText(1786); }
 
+  int accepted = 0;
   CSendReportDlg dlg;
 };
 
@@ -102,6 +105,7 @@ TEST(SendReportUiTest, AdesTestSubmissionPostsTheFieldsAndArchivesNothing) {
   EXPECT_NE(w.Log().find("Content to send:"), std::string::npos);
   EXPECT_NE(w.Log().find("accepted"), std::string::npos);
   EXPECT_FALSE(fs::exists(data.path() / "reports_archived"));
+  EXPECT_EQ(w.accepted, 0);
   EXPECT_EQ(LoadSendReportSettings().mode, SendMode::kTest);
 }
 
@@ -113,6 +117,7 @@ TEST(SendReportUiTest, SecondNormalSubmissionAsksAboutTheDuplicate) {
   Window w(ReportFormat::kMpc1992, server.loopback.Url(""), kMpcReport, "me@x.org");
   w.SendAndWait();
   EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(w.accepted, 1);
   w.SendAndWait();
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "Possible duplicate submission.  Continue?");

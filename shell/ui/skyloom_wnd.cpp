@@ -52,6 +52,10 @@
 #include "reports/ui/obs_codes_dlg.h"
 #include "reports/ui/observations_dlg.h"
 #include "reports/ui/observatory_dlg.h"
+#include "reports/ui/report_ades_dlg.h"
+#include "reports/ui/report_dlg.h"
+#include "reports/ui/reports_submitted_dlg.h"
+#include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
@@ -114,6 +118,7 @@ const std::set<int>& BuiltCommands() {
       32863,                                     // Known Objects
       33171,                                     // Report Parameters
       32866,                                     // Observatory
+      33920,                                     // View MPC Reports
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -218,6 +223,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32863, [this] { OpenKnownObjectDatabase(); });
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
+  AddCommandHandler(33920, [this] { OpenSubmittedReports(); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
 

@@ -55,6 +55,11 @@ class CFilterKnownObjDlg;
 class CObservationsDlg;
 class CObsListADESDlg;
 struct ObsRecord;
+class CReportDlg;
+class CReportADESDlg;
+class CSendReportDlg;
+class CReportsSubmittedDlg;
+enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
 struct VariableStar;
@@ -195,6 +200,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void SetObsListOpener(std::function<CObsListADESDlg*()> opener) {
     obsListOpener_ = std::move(opener);
   }
+  // The report windows, each a new one in place of an open one of its kind; the send window
+  // for the report of the format; "View MPC Reports" (skyloom_wnd_reports.cpp).
+  CReportDlg* OpenReportMpc1992();
+  CReportADESDlg* OpenReportAdes();
+  CSendReportDlg* OpenSendReport(ReportFormat format);
+  CReportsSubmittedDlg* OpenSubmittedReports();
+  // A written report in a new report window of its format; false when it cannot be opened.
+  bool ShowReport(ReportFormat format, std::string_view text);
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -238,6 +251,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLoadMPCORBDlg* KnownObjectDatabase() const { return knownObjectDatabase_.get(); }
   CLoadMPCORBProgressDlg* ElementProgressWindow() const { return elementProgressWindow_.get(); }
   CFilterKnownObjDlg* FilterKnownObjects() const { return filterKnownObjects_.get(); }
+  CReportDlg* ReportMpc1992() const { return reportMpc1992_.get(); }
+  CReportADESDlg* ReportAdes() const { return reportAdes_.get(); }
+  CSendReportDlg* SendReport() const { return sendReport_.get(); }
+  CReportsSubmittedDlg* SubmittedReports() const { return submittedReports_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -328,4 +345,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CFilterKnownObjDlg> filterKnownObjects_;
   std::unique_ptr<CObservationsDlg> observations_;  // goes before the viewer it labels
   std::function<CObsListADESDlg*()> obsListOpener_;
+  std::unique_ptr<CReportDlg> reportMpc1992_;
+  std::unique_ptr<CReportADESDlg> reportAdes_;
+  std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
+  std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
 };
