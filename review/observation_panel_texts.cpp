@@ -3,6 +3,7 @@
 #include "astrometry/catalog_bands.h"
 #include "foundation/printf_text.h"
 #include "reports/obs_record.h"
+#include "reports/observation_context.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/viewer_info_panels.h"
 
@@ -37,8 +38,7 @@ std::string ExposureLabelText(int count, double meanExposure) {
 
 bool FormatExposureText(CSkyloomDlg& main, ViewerInfoPanels& panels, const ObsRecord& o) {
   if (!main.starCatalog.settings.valid) {
-    main.ShowInfo(
-        "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
+    main.ShowInfo(kCatalogSettingsOutdated);
     return false;
   }
   const ObservationTiming timing = main.ActiveTiming();

@@ -8,6 +8,7 @@
 #include "photometry/aperture_measurement.h"
 #include "platform/message_box.h"
 #include "reports/obs_record_list.h"
+#include "reports/observation_context.h"
 #include "reports/observations_settings.h"
 #include "reports/track_id.h"
 #include "reports/ui/label_ades_dlg.h"
@@ -87,8 +88,7 @@ bool CObservationsDlg::AddObservation(const ImgFrame& stackFirst, const ImgFrame
   if (!setFirst) return false;
   const StarCatalogSettings& settings = main_.starCatalog.settings;
   if (!settings.valid) {
-    main_.ShowInfo(
-        "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
+    main_.ShowInfo(kCatalogSettingsOutdated);
     return false;
   }
   ObservationFrameValues frames =
