@@ -21,6 +21,17 @@ namespace {
 
 constexpr double kMinNeighbourSeconds = 1e-7;
 
+CImgViewerDlg* LiveViewer(const CSkyloomWnd& window) {
+  CImgViewerDlg* viewer = window.ImageViewer();
+  return viewer && viewer->IsWindow() ? viewer : nullptr;
+}
+
+// The open viewer, else a new one.
+CImgViewerDlg* ShownViewer(CSkyloomWnd& window) {
+  CImgViewerDlg* viewer = LiveViewer(window);
+  return viewer ? viewer : window.OpenImageViewer();
+}
+
 std::vector<std::int32_t> FrameMask(std::size_t frames, const ObsRecord& record) {
   std::vector<std::int32_t> mask(frames, 0);
   for (std::int32_t i = record.firstIndex; i <= record.lastIndex; ++i)
@@ -67,12 +78,8 @@ CObservationsDlg* CSkyloomWnd::OpenObservations(bool show) {
 
 std::unique_ptr<CObservationsDlg> CSkyloomWnd::MakeObservations() {
   ObservationsLinks links;
-  links.viewer = [this]() -> CImgViewerDlg* {
-    return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : nullptr;
-  };
-  links.showViewer = [this] {
-    return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
-  };
+  links.viewer = [this]() -> CImgViewerDlg* { return LiveViewer(*this); };
+  links.showViewer = [this] { return ShownViewer(*this); };
   links.showObsList = [this] { return obsListOpener_ ? obsListOpener_() : nullptr; };
   links.trackMatch = [this]() -> std::optional<KnownObjectMatch> {
     const TrackRecord* track = NavigatorTrack();
@@ -85,7 +92,7 @@ std::unique_ptr<CObservationsDlg> CSkyloomWnd::MakeObservations() {
 }
 
 void CSkyloomWnd::ShowObservationImages(const ObsRecord& record, int stackSource) {
-  CImgViewerDlg* viewer = imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : nullptr;
+  CImgViewerDlg* viewer = LiveViewer(*this);
   if (!viewer) return;
   if (imageManager_) {
     imageManager_->SelectRange(record.firstIndex, record.lastIndex - record.firstIndex + 1, true);
@@ -100,7 +107,7 @@ void CSkyloomWnd::ShowObservationImages(const ObsRecord& record, int stackSource
 }
 
 void CSkyloomWnd::ShowObservationStack(const ObsRecord& record, int stackSource) {
-  CImgViewerDlg* viewer = imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : nullptr;
+  CImgViewerDlg* viewer = LiveViewer(*this);
   ImgFrame* first = main_.FirstFrame();
   if (!viewer || !first) return;
   const std::vector<std::int32_t> mask = FrameMask(main_.runFrames.size(), record);
@@ -126,8 +133,7 @@ void CSkyloomWnd::ShowObservationInViewer(const ObsRecord& record, const ObsReco
                                           int stackSource) {
   const ImgFrame* first = main_.FirstFrame();
   if (!first || first->placeholder) return;
-  CImgViewerDlg* viewer =
-      imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
+  CImgViewerDlg* viewer = ShownViewer(*this);
   if (!viewer || record.lastIndex < 0 ||
       static_cast<std::size_t>(record.lastIndex) >= main_.runFrames.size())
     return;
