@@ -1,16 +1,26 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
+#include <vector>
 
+#include "astrometry/star_catalog.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_card.h"
 #include "platform/message_box.h"
+#include "platform/ui/choosers.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/shell_open.h"
 #include "reports/active_observatory.h"
 #include "reports/camera_timing.h"
-#include "reports/mpc1992_report.h"
+#include "reports/obs_file.h"
+#include "reports/obs_list_auto_save.h"
+#include "reports/obs_list_csv.h"
 #include "reports/obs_list_rows.h"
 #include "reports/obs_record_list.h"
+#include "reports/obs_record_neighbours.h"
 #include "reports/sort_obs_records.h"
 
 using namespace platform::ui;
@@ -20,6 +30,15 @@ namespace {
 constexpr int kTemplate = 268;
 constexpr int kPlacementVersionObsList = 0x1ffff;
 constexpr int kList = 1145;
+constexpr int kSaveObsCommand = 32897;
+constexpr int kLoadObsCommand = 32898;
+constexpr int kLoadAutoSaveCommand = 33261;
+constexpr int kSaveCsvCommand = 33076;
+constexpr int kKeepOpenCommand = 33304;
+constexpr int kAutoResetCommand = 34043;
+constexpr int kAutoSaveMilliseconds = 10000;
+constexpr const char* kObsFilter = "Observation files (*.obs)|*.obs|All Files (*.*)|*.*||";
+constexpr const char* kCsvFilter = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
 constexpr int kAdesReportCommand = 32894;
 constexpr int kMpcReportCommand = 32895;
 constexpr int kResetCommand = 32896;
@@ -38,10 +57,31 @@ std::tm LocalNow() {
   return local;
 }
 
+std::optional<std::string> ChooseFile(ChooserRequest::Kind kind, const char* filter) {
+  ChooserRequest request;
+  request.kind = kind;
+  request.filter = filter;
+  return Choose(request);
+}
+
+std::string WithSuffix(std::string path, std::string_view suffix) {
+  if (!path.ends_with(suffix)) path += suffix;
+  return path;
+}
+
 }  // namespace
 
 CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
     : CBaseDialog(kPlacementVersionObsList, kTemplate, parent), source_(std::move(source)) {
+  AddCommandHandler(kSaveObsCommand, [this] { OnSaveObsFile(); });
+  AddCommandHandler(kLoadObsCommand, [this] { OnLoadObsFile(); });
+  AddCommandHandler(kLoadAutoSaveCommand, [this] { OnLoadAutoSave(); });
+  AddCommandHandler(kSaveCsvCommand, [this] { OnSaveCsv(); });
+  AddCommandHandler(kKeepOpenCommand,
+                    [this] { ToggleSetting(&ObsListAdesSettings::keepOpenDuringResets); });
+  AddCommandHandler(kAutoResetCommand,
+                    [this] { ToggleSetting(&ObsListAdesSettings::autoResetOnSubmit); });
+  AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] { SetTimer(kTimerShowSelected, 1); });
   AddCommandHandler(kAdesReportCommand, [this] { WriteAdesReport(); });
   AddCommandHandler(kMpcReportCommand, [this] { WriteMpc1992Report(true); });
   AddCommandHandler(kResetCommand, [this] { Reset(true); });
@@ -81,16 +121,54 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
 
 void CObsListADESDlg::DoDataExchange() {
   CBaseDialog::DoDataExchange();
+  listCtrl_.SetOwner(this);
   BindControl(kList, listCtrl_);
 }
 
 bool CObsListADESDlg::OnInitDialog() {
   CBaseDialog::OnInitDialog();
+  settings_ = LoadObsListAdesSettings();
   const auto& columns = ObsListColumns();
   for (int c = 0; c < kObsListColumnCount; ++c)
     listCtrl_.InsertColumn(c, columns[c].title, columns[c].width);
   AddAnchor(kList, 0, 0, 100, 100);
+  SetTimer(kTimerAutoSave, kAutoSaveMilliseconds);
+  ShowSettingChecks();
   return true;
+}
+
+void CObsListADESDlg::OnTimer(int id) {
+  if (id == kTimerAutoSave) {
+    AutoSave();
+  } else if (id == kTimerShowSelected) {
+    KillTimer(kTimerShowSelected);
+    ShowSelectedObservation();
+  } else {
+    CBaseDialog::OnTimer(id);
+  }
+}
+
+void CObsListADESDlg::AutoSave() {
+  const ObsListRunContext run = source_.run ? source_.run() : ObsListRunContext{};
+  AutoSaveObsList(records_, run.autoRunActive || run.scriptRunActive);
+}
+
+void CObsListADESDlg::ToggleSetting(bool ObsListAdesSettings::*setting) {
+  settings_.*setting = !(settings_.*setting);
+  SaveObsListAdesSettings(settings_);
+  ShowSettingChecks();
+}
+
+void CObsListADESDlg::ShowSettingChecks() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  menu->CheckMenuItem(kKeepOpenCommand, settings_.keepOpenDuringResets);
+  menu->CheckMenuItem(kAutoResetCommand, settings_.autoResetOnSubmit);
+}
+
+void CObsListADESDlg::SetQualityColours(bool on) {
+  qualityColours_ = on;
+  listCtrl_.RedrawItems();
 }
 
 void CObsListADESDlg::RefillList() {
@@ -127,6 +205,21 @@ void CObsListADESDlg::SelectAll(bool selected) {
     listCtrl_.SetItemState(row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
+std::size_t CObsListADESDlg::RecordIndexOfRow(int row) const {
+  if (row < 0 || row >= listCtrl_.GetItemCount()) return records_.size();
+  return std::min(static_cast<std::size_t>(listCtrl_.GetItemData(row)), records_.size());
+}
+
+const ObsRecord* CObsListADESDlg::RecordOfRow(int row) const {
+  const std::size_t at = RecordIndexOfRow(row);
+  return at < records_.size() ? &records_[at] : nullptr;
+}
+
+ObsRecord* CObsListADESDlg::GetSelectedRecord() {
+  const std::size_t at = RecordIndexOfRow(listCtrl_.GetNextItem(-1, LVNI_SELECTED));
+  return at < records_.size() ? &records_[at] : nullptr;
+}
+
 bool CObsListADESDlg::MarkSelected() {
   for (ObsRecord& record : records_) record.mark = 0;
   bool any = false;
@@ -155,6 +248,68 @@ bool CObsListADESDlg::Reset(bool ask) {
   records_.clear();
   listCtrl_.DeleteAllItems();
   return true;
+}
+
+// ---- files ----
+
+bool CObsListADESDlg::SaveObsFile(std::string_view path) {
+  return ::SaveObsFile(path, records_);
+}
+
+void CObsListADESDlg::BringToFrontAfterChooser() {
+  if (!source_.bringToFront || !source_.bringToFront()) return;
+  if (IsIconic()) ShowWindow(SW_RESTORE);
+  ShowWindow(SW_SHOW);
+  BringWindowToTop();
+  SetForegroundWindow();
+}
+
+void CObsListADESDlg::OnSaveObsFile() {
+  const auto chosen = ChooseFile(ChooserRequest::Kind::SaveFile, kObsFilter);
+  if (!chosen) return;
+  BringToFrontAfterChooser();
+  if (!SaveObsFile(WithSuffix(*chosen, ".obs")))
+    platform::MessageBox(GetSafeHwnd(), "Unable to open file for writing", "Error",
+                         platform::MB_OK);
+}
+
+bool CObsListADESDlg::LoadObsFile(std::string_view path) {
+  const StarCatalog* catalog = source_.mainCatalog ? source_.mainCatalog() : nullptr;
+  const StarCatalog none(nullptr);
+  if (!ReadObsFile(path, catalog ? *catalog : none, records_, false)) return false;
+  qualityColours_ = false;
+  RefillList();
+  return true;
+}
+
+// After a No to the reset question the file's records join the list.
+void CObsListADESDlg::OnLoadObsFile() {
+  const auto chosen = ChooseFile(ChooserRequest::Kind::OpenFile, kObsFilter);
+  if (!chosen) return;
+  Reset(true);
+  BringToFrontAfterChooser();
+  LoadObsFile(*chosen);
+}
+
+void CObsListADESDlg::OnLoadAutoSave() {
+  if (!Reset(true)) return;
+  BringToFrontAfterChooser();
+  LoadObsFile(GetAutoSavePath(false));
+}
+
+void CObsListADESDlg::OnSaveCsv() {
+  const auto chosen = ChooseFile(ChooserRequest::Kind::SaveFile, kCsvFilter);
+  if (!chosen || !source_.context) return;
+  BringToFrontAfterChooser();
+  const std::string path = WithSuffix(*chosen, ".csv");
+  const AdesReportContext context = source_.context();
+  if (const auto failure = WriteCsvFile(records_, ReportInputs(context), path)) {
+    ShowFailure(failure->text, failure->caption);
+    return;
+  }
+  if (platform::MessageBox(GetSafeHwnd(), "CSV file saved OK\r\nWould you like to open it?", "Info",
+                           platform::MB_YESNO) == platform::IDYES)
+    ShellOpen(path);
 }
 
 void CObsListADESDlg::ShowFailure(std::string_view text, std::string_view caption) {
@@ -189,8 +344,10 @@ MpcReportInputs CObsListADESDlg::ReportInputs(const AdesReportContext& context) 
   inputs.persons = context.persons;
   inputs.catalogSettingsValid = context.catalogSettingsValid;
   inputs.settingsCatalogName = source_.settingsCatalogName ? source_.settingsCatalogName() : "";
-  inputs.imageSetObserver =
-      context.doneFileRead ? context.doneFileObserver : context.observerCardValue;
+  if (context.doneFileRead)
+    inputs.imageSetObserver = context.doneFileObserver;
+  else if (context.observerCardValue)
+    inputs.imageSetObserver = ParseFitsValue(*context.observerCardValue);
   inputs.stackedSet = context.stackedSet;
   return inputs;
 }
@@ -225,4 +382,31 @@ bool CObsListADESDlg::WriteIodReport() {
   if (!failure) return true;
   ShowFailure(failure->text, failure->caption);
   return false;
+}
+
+// ---- the list's commands and the selected observation ----
+
+void CObsListADESDlg::OnListCommand(int kind) {
+  if (listCommand_) listCommand_(*this, kind);
+}
+
+void CObsListADESDlg::ShowSelectedObservation() {
+  const int row = listCtrl_.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  recordToShow_ = static_cast<int>(listCtrl_.GetItemData(row));
+  ShowRecordAt(recordToShow_);
+}
+
+void CObsListADESDlg::ShowRecordAt(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= records_.size()) return;
+  const ObsRecord& record = records_[static_cast<std::size_t>(index)];
+  const ObsRecord* neighbour = nullptr;
+  const std::string_view trkSub = FieldText(record.trkSub);
+  if (!trkSub.empty()) {
+    std::vector<const ObsRecord*> sameTrack;
+    for (const ObsRecord& r : records_)
+      if (FieldText(r.trkSub) == trkSub) sameTrack.push_back(&r);
+    neighbour = ListNeighbours(record, sameTrack);
+  }
+  if (viewer_) viewer_(record, neighbour);
 }

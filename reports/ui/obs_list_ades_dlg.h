@@ -1,17 +1,21 @@
 #pragma once
 // CObsListADESDlg: the modeless "Observations -- All Targets" window (template 268). It owns the
 // observation list and the run list, shows the list sorted and numbered by object, takes the
-// records worker code sends it and writes the ADES and 80-column reports of the list.
+// records worker code sends it, saves and loads the list and writes the reports of the list.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "foundation/ui/base_dialog.h"
-#include "foundation/ui/my_list_ctrl.h"
 #include "reports/ades_psv_report.h"
 #include "reports/iod_report.h"
+#include "reports/mpc1992_report.h"
+#include "reports/obs_list_ades_settings.h"
 #include "reports/obs_record.h"
+#include "reports/ui/obs_ades_list_ctrl.h"
+
+class StarCatalog;
 #include "reports/report_submission.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
@@ -32,24 +36,36 @@ struct ObsListRunContext {
   std::string outputFolder;
 };
 
-// What the main dialog gives the report writers at the moment one runs.
+// What the main dialog gives the window at the moment it needs it.
 struct ObsListReportSource {
   std::function<AdesReportContext()> context;
   std::function<std::string()> settingsCatalogName;  // NET of an empty list
   std::function<void(std::string_view)> showInfo;    // the main window's information line
   IodReportViewer openIodReport;
   std::function<ObsListRunContext()> run;
-  std::function<void(int)> endProgram;  // with the exit code
+  std::function<void(int)> endProgram;              // with the exit code
+  std::function<bool()> bringToFront;               // raise the window after its file choosers
+  std::function<const StarCatalog*()> mainCatalog;  // the band defaults of records read
   // Puts a written report into its report window; false when that window cannot be had.
   std::function<bool(ReportFormat, std::string_view text)> showReport;
 };
 
 class CObsListADESDlg : public CBaseDialog {
  public:
+  static constexpr int kTimerAutoSave = 50;
+  static constexpr int kTimerShowSelected = 32;
+
+  // A command of the list's context menu by its kind code.
+  using ListCommandHandler = std::function<void(CObsListADESDlg&, int kind)>;
+  // Shows a record in the image viewer with its neighbour (null for none).
+  using ObservationViewer =
+      std::function<void(const ObsRecord& record, const ObsRecord* neighbour)>;
+
   CObsListADESDlg(platform::ui::CWnd* parent, ObsListReportSource source);
 
   bool OnInitDialog() override;
   void DoDataExchange() override;
+  void OnTimer(int id) override;
 
   // Sorts the list, rebuilds the rows and selects the stored row.
   void RefillList();
@@ -59,6 +75,10 @@ class CObsListADESDlg : public CBaseDialog {
   // is selected.
   bool MarkSelected();
   void DeleteSelected();
+  // The record of the first selected row, null when none is selected.
+  ObsRecord* GetSelectedRecord();
+  const ObsRecord* RecordOfRow(int row) const;
+  bool SaveObsFile(std::string_view path);
   // Both write their file in the data folder; the ADES report is always shown, the 80-column
   // one with show, and then only true when its window could be had.
   bool WriteAdesReport();
@@ -68,11 +88,29 @@ class CObsListADESDlg : public CBaseDialog {
   void HandleMsgObsListADESGenReport();
   bool WriteMpc1992Report(bool show = false);
 
+  void OnSaveObsFile();
+  void OnLoadObsFile();
+  void OnLoadAutoSave();
+  void OnSaveCsv();
+
+  void OnListCommand(int kind);
+  void SetListCommandHandler(ListCommandHandler handler) { listCommand_ = std::move(handler); }
+  void SetObservationViewer(ObservationViewer viewer) { viewer_ = std::move(viewer); }
+  void ShowSelectedObservation();
+  void ShowRecordAt(int index);
+
+  const ObsListAdesSettings& Settings() const { return settings_; }
+  // Set when a quality analysis has classified the records; rows then show their class.
+  bool QualityColours() const { return qualityColours_; }
+  void SetQualityColours(bool on);
+
   ObsRecordList& Records() { return records_; }
   ObsRecordList& RunRecords() { return runRecords_; }
-  CMyListCtrlReg& ListCtrl() { return listCtrl_; }
+  CMyObsADESListCtrl& ListCtrl() { return listCtrl_; }
 
  private:
+  // records_.size() for a row without a record.
+  std::size_t RecordIndexOfRow(int row) const;
   void SelectAndShowRow(int row);
   void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
@@ -85,11 +123,21 @@ class CObsListADESDlg : public CBaseDialog {
   void WriteRunReports(const ObsListRunContext& run);
   // Both lines go to the information line (the run's log), then the program ends.
   void FailRun(std::string_view failure, std::string_view pathLine);
+  void ToggleSetting(bool ObsListAdesSettings::*setting);
+  void ShowSettingChecks();
+  void BringToFrontAfterChooser();
+  bool LoadObsFile(std::string_view path);
+  void AutoSave();
   bool ShowReportFile(ReportFormat format, const std::string& path);
 
   ObsListReportSource source_;
   ObsRecordList records_;
   ObsRecordList runRecords_;
-  CMyListCtrlReg listCtrl_;
+  CMyObsADESListCtrl listCtrl_;
+  ObsListAdesSettings settings_;
+  ListCommandHandler listCommand_;
+  ObservationViewer viewer_;
   int rowToSelect_ = -1;
+  int recordToShow_ = -1;
+  bool qualityColours_ = false;
 };

@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "astrometry/star_catalog.h"
 #include "foundation/paths.h"
 #include "foundation/time_conversions.h"
 #include "platform/message_box.h"
+#include "platform/ui/choosers.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/shell_open.h"
+#include "reports/obs_file.h"
+#include "reports/obs_list_auto_save.h"
+#include "reports/obs_list_csv.h"
+#include "reports/obs_record_list.h"
 #include "tests/ades_psv_checker.h"
 #include "tests/iod_checker.h"
 #include "tests/mpc80_checker.h"
@@ -34,6 +44,28 @@ ObsRecord Record(std::string_view trkSub, int hour, double mag) {
   return r;
 }
 
+// Answers the file choosers with chosen (nothing = Cancel) and records what was shown.
+struct Desktop {
+  Desktop()
+      : previousChooser(SetChooserHandler([this](const ChooserRequest& r) {
+          requests.push_back(r);
+          return chosen;
+        })),
+        previousOpen(SetShellOpenHandler([this](const std::string& path) {
+          opened.push_back(path);
+          return true;
+        })) {}
+  ~Desktop() {
+    SetChooserHandler(previousChooser);
+    SetShellOpenHandler(previousOpen);
+  }
+  std::optional<std::string> chosen;
+  std::vector<ChooserRequest> requests;
+  std::vector<std::string> opened;
+  ChooserHandler previousChooser;
+  ShellOpenHandler previousOpen;
+};
+
 struct Window {
   Window() : dlg(nullptr, Source()) {
     EXPECT_TRUE(dlg.Create());
@@ -45,12 +77,19 @@ struct Window {
     source.settingsCatalogName = [] { return std::string("Gaia DR3"); };
     source.showInfo = [this](std::string_view text) { info.emplace_back(text); };
     source.openIodReport = [this](std::string_view path) { iodShown.emplace_back(path); };
+    source.run = [this] { return run; };
+    source.bringToFront = [this] {
+      ++raised;
+      return false;
+    };
+    source.mainCatalog = [this] { return &catalog; };
     source.showReport = [this](ReportFormat format, std::string_view text) {
       shown.emplace_back(format, text);
       return true;
     };
     return source;
   }
+  void Add(const ObsRecord& record) { Send(MSG_OBS_LIST_ADD, &record); }
   void Send(unsigned id, const ObsRecord* record = nullptr, platform::LPARAM lParam = 0) {
     platform::SendMessage(
         dlg.GetSafeHwnd(),
@@ -73,9 +112,19 @@ struct Window {
   AdesReportContext context = varnu::test::PassingReportContext();
   std::vector<std::string> info;
   std::vector<std::string> iodShown;
+  ObsListRunContext run;
+  int raised = 0;
+  StarCatalog catalog{nullptr};
+  Desktop desktop;
   std::vector<std::pair<ReportFormat, std::string>> shown;
   CObsListADESDlg dlg;
 };
+
+std::string TrkSubs(const ObsRecordList& list) {
+  std::string texts;
+  for (const ObsRecord& r : list) texts += std::string(FieldText(r.trkSub)) + " ";
+  return texts;
+}
 
 TEST(ObsListAdesDlgTest, TemplateTextsFit) {
   varnu::test::ExpectTemplateTextsFit(268);
@@ -123,7 +172,8 @@ TEST(ObsListAdesDlgTest, DeleteKeyRemovesTheSelectedRows) {
       w.dlg.ListCtrl().GetItemText(0, 4) + " " + w.dlg.ListCtrl().GetItemText(2, 4) + " ";
   w.dlg.ListCtrl().EnsureVisible(0);
 
-  w.Send(MSG_LIST_DELETE_KEY);
+  w.dlg.ListCtrl().OnKeyUp(VK_DELETE, 1, 0);  // posts 32829 to the window
+  QCoreApplication::processEvents();
   EXPECT_EQ(w.dlg.Records().size(), 28u);
   EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 28);
   EXPECT_EQ(w.dlg.ListCtrl().GetSelectedCount(), 0);
@@ -217,6 +267,282 @@ TEST(ObsListAdesDlgTest, RefusedReportsWriteNothing) {
     ASSERT_EQ(w.boxes.boxes().size(), 1u);
     EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
   }
+}
+
+TEST(ObsListAdesDlgTest, MenuCarriesTheFileAndSettingCommands) {
+  Window w;
+  CMenu* menu = w.dlg.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  const std::pair<int, const char*> items[] = {
+      {32897, "&Save observations to .obs file"},  {32898, "Load observations from .obs file"},
+      {33261, "Load observations from Auto Save"}, {33076, "Save observations to .csv file"},
+      {33304, "Keep open during resets"},          {34043, "Auto reset on submit"},
+  };
+  for (const auto& [id, text] : items) EXPECT_EQ(menu->GetMenuStringById(id), text) << id;
+}
+
+TEST(ObsListAdesDlgTest, SettingCommandsToggleTheirBytesAndChecks) {
+  varnu::test::ScopedDataDir data;
+  const fs::path file = data.path() / "settings_obs_list_ades.dat";
+  std::vector<unsigned char> otherVersion(60, 1);
+  varnu::test::Put(otherVersion, 0, std::int32_t{0x20000});
+  varnu::test::WriteFileBytes(file, otherVersion);
+  CObsListADESDlg dlg(nullptr, {});
+  ASSERT_TRUE(dlg.Create());
+  CMenu* menu = dlg.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(dlg.Settings(), ObsListAdesSettings{});
+  struct Step {
+    int command;
+    bool keepOpen, autoReset;
+  };
+  for (const Step step : {Step{33304, true, false}, Step{34043, true, true},
+                          Step{33304, false, true}, Step{34043, false, false}}) {
+    SCOPED_TRACE(step.command);
+    dlg.SendCommand(step.command);
+    EXPECT_EQ(menu->IsMenuItemChecked(33304), step.keepOpen);
+    EXPECT_EQ(menu->IsMenuItemChecked(34043), step.autoReset);
+    const auto bytes = varnu::test::ReadFileBytes(file);
+    ASSERT_EQ(bytes.size(), 60u);
+    EXPECT_EQ(bytes[4], step.keepOpen ? 1 : 0);
+    EXPECT_EQ(bytes[5], step.autoReset ? 1 : 0);
+  }
+  dlg.SendCommand(34043);
+  CObsListADESDlg reopened(nullptr, {});
+  ASSERT_TRUE(reopened.Create());
+  EXPECT_TRUE(reopened.Settings().autoResetOnSubmit);
+  EXPECT_TRUE(reopened.GetMenu()->IsMenuItemChecked(34043));
+  EXPECT_FALSE(reopened.GetMenu()->IsMenuItemChecked(33304));
+}
+
+TEST(ObsListAdesDlgTest, AutoSaveTimerSkipsAnEmptyListAndRuns) {
+  Window w;
+  EXPECT_TRUE(w.dlg.KillTimer(CObsListADESDlg::kTimerAutoSave));  // set at initialisation
+  const fs::path path = GetAutoSavePath(false);
+  w.dlg.OnTimer(CObsListADESDlg::kTimerAutoSave);
+  EXPECT_FALSE(fs::exists(path));
+  w.Add(Record("a", 20, 15.0));
+  w.Add(Record("b", 21, 15.0));
+  for (bool* active : {&w.run.autoRunActive, &w.run.scriptRunActive}) {
+    *active = true;
+    w.dlg.OnTimer(CObsListADESDlg::kTimerAutoSave);
+    EXPECT_FALSE(fs::exists(path));
+    *active = false;
+  }
+  w.dlg.OnTimer(CObsListADESDlg::kTimerAutoSave);
+  ObsRecordList saved;
+  ASSERT_TRUE(ReadObsFile(path.string(), w.catalog, saved, true));
+  EXPECT_EQ(TrkSubs(saved), "a b ");
+}
+
+TEST(ObsListAdesDlgTest, SaveAddsTheExtensionAndReportsAnUnwritableFile) {
+  struct Case {
+    std::optional<std::string> chosen;
+    const char* written;
+    bool box;
+  };
+  const varnu::test::TempDir dir;
+  const std::string folder = dir.str() + "/";
+  for (const Case& c :
+       {Case{folder + "night", "night.obs", false},
+        Case{folder + "night2.obs", "night2.obs", false},
+        Case{folder + "night3.txt", "night3.txt.obs", false},
+        Case{folder + "missing/x.obs", nullptr, true}, Case{std::nullopt, nullptr, false}}) {
+    SCOPED_TRACE(c.chosen.value_or("cancel"));
+    Window w;
+    w.Add(Record("a", 20, 15.0));
+    w.desktop.chosen = c.chosen;
+    w.dlg.SendCommand(32897);
+    ASSERT_EQ(w.desktop.requests.size(), 1u);
+    EXPECT_EQ(w.desktop.requests[0].kind, ChooserRequest::Kind::SaveFile);
+    EXPECT_EQ(w.desktop.requests[0].filter,
+              "Observation files (*.obs)|*.obs|All Files (*.*)|*.*||");
+    EXPECT_EQ(w.raised, c.chosen ? 1 : 0);
+    if (c.written) {
+      ObsRecordList saved;
+      EXPECT_TRUE(ReadObsFile(folder + c.written, w.catalog, saved, true));
+      EXPECT_EQ(TrkSubs(saved), "a ");
+    }
+    ASSERT_EQ(w.boxes.boxes().size(), c.box ? 1u : 0u);
+    if (!c.box) continue;
+    EXPECT_EQ(w.boxes.boxes()[0].text, "Unable to open file for writing");
+    EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  }
+}
+
+TEST(ObsListAdesDlgTest, LoadingAfterNoAppendsAndAfterYesReplaces) {
+  const varnu::test::TempDir dir;
+  const std::string file = (dir.path() / "two.obs").string();
+  ASSERT_TRUE(SaveObsFile(file, ObsRecordList{Record("f1", 19, 15.0), Record("f2", 21, 15.0)}));
+  struct Case {
+    int answer;
+    const char* listed;
+  };
+  for (const Case c : {Case{platform::IDNO, "f1 k f2 "}, Case{platform::IDYES, "f1 f2 "}}) {
+    SCOPED_TRACE(c.answer);
+    Window w;
+    w.Add(Record("k", 20, 15.0));
+    w.dlg.SetQualityColours(true);
+    w.boxes.AnswerWith(c.answer);
+    w.desktop.chosen = file;
+    w.dlg.SendCommand(32898);
+    ASSERT_EQ(w.boxes.boxes().size(), 1u);
+    EXPECT_EQ(w.boxes.boxes()[0].text, "Reset the current list of observations?");
+    EXPECT_EQ(w.desktop.requests[0].kind, ChooserRequest::Kind::OpenFile);
+    EXPECT_EQ(TrkSubs(w.dlg.Records()), c.listed);
+    EXPECT_EQ(w.Column(4), c.listed);
+    EXPECT_FALSE(w.dlg.QualityColours());
+    EXPECT_EQ(w.raised, 1);
+  }
+  Window cancelled;
+  cancelled.Add(Record("k", 20, 15.0));
+  cancelled.dlg.SendCommand(32898);
+  EXPECT_TRUE(cancelled.boxes.boxes().empty());
+  EXPECT_EQ(cancelled.dlg.Records().size(), 1u);
+}
+
+TEST(ObsListAdesDlgTest, AutoSaveLoadsOnlyAfterTheListWasReset) {
+  for (int answer : {platform::IDNO, platform::IDYES}) {
+    SCOPED_TRACE(answer);
+    Window w;
+    ASSERT_TRUE(SaveObsFile(GetAutoSavePath(true), ObsRecordList{Record("saved", 19, 15.0)}));
+    w.Add(Record("k", 20, 15.0));
+    w.boxes.AnswerWith(answer);
+    w.dlg.SendCommand(33261);
+    EXPECT_TRUE(w.desktop.requests.empty());
+    EXPECT_EQ(TrkSubs(w.dlg.Records()), answer == platform::IDYES ? "saved " : "k ");
+  }
+}
+
+TEST(ObsListAdesDlgTest, CsvIsSavedAndOpenedOnYes) {
+  const varnu::test::TempDir dir;
+  for (int answer : {platform::IDNO, platform::IDYES}) {
+    SCOPED_TRACE(answer);
+    Window w;
+    w.Add(Record("a", 20, 15.0));
+    w.desktop.chosen = (dir.path() / "list").string();
+    w.boxes.AnswerWith(answer);
+    w.dlg.SendCommand(33076);
+    EXPECT_EQ(w.desktop.requests.at(0).filter, "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||");
+    const fs::path written = dir.path() / "list.csv";
+    ASSERT_TRUE(fs::exists(written));
+    const auto bytes = varnu::test::ReadFileBytes(written);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              FormatObsCsvLine(w.dlg.Records()[0], *w.context.observatory, false));
+    ASSERT_EQ(w.boxes.boxes().size(), 1u);
+    EXPECT_EQ(w.boxes.boxes()[0].text, "CSV file saved OK\r\nWould you like to open it?");
+    EXPECT_EQ(w.boxes.boxes()[0].caption, "Info");
+    EXPECT_EQ(w.desktop.opened, answer == platform::IDYES
+                                    ? std::vector<std::string>{written.string()}
+                                    : std::vector<std::string>{});
+  }
+}
+
+TEST(ObsListAdesDlgTest, ContextMenuCommandsReachTheListCommandHook) {
+  Window w;
+  CMenu* popup = w.dlg.ListCtrl().ContextMenu();
+  ASSERT_NE(popup, nullptr);
+  std::vector<int> kinds;
+  w.dlg.OnListCommand(0);  // no hook yet: nothing happens
+  w.dlg.SetListCommandHandler([&](CObsListADESDlg&, int kind) { kinds.push_back(kind); });
+  struct Item {
+    int id;
+    const char* text;
+    int kind;
+  };
+  const std::vector<Item> items = {
+      {32872, "Check Residuals", 0},
+      {32859, "Check Residuals with Published Observations", 1},
+      {32876, "View", 2},
+      {32874, "View with Published Observations", 3},
+      {32890, "Delete", 4},
+      {32907, "Check for Possible Link", 5},
+      {32908, "Perform Link", 6},
+      {32917, "Edit Designation", 7},
+      {32918, "Find in Track Navigator", 8},
+      {32955, "Modify Observation", 10},
+      {33079, "Copy to Photometry (create new set)", 12},
+      {33080, "Copy to Photometry (add to existing)", 13},
+      {33233, "View with Published Observations (NEOCP)", 14},
+      {33235, "Check Residuals with Published Observations (NEOCP)", 15},
+  };
+  std::vector<int> expected;
+  for (const Item& item : items) {
+    EXPECT_EQ(popup->GetMenuStringById(item.id), item.text);
+    w.dlg.ListCtrl().SendCommand(item.id);
+    expected.push_back(item.kind);
+  }
+  EXPECT_EQ(kinds, expected);
+}
+
+TEST(ObsListAdesDlgTest, QualityClassesColourTheRowsThatAreNotSelected) {
+  Window w;
+  struct Row {
+    std::uint16_t flags;
+    COLORREF colour;
+  };
+  const std::vector<Row> rows = {{0x10, RGB(205, 235, 210)}, {0x70, RGB(205, 235, 210)},
+                                 {0x40, RGB(245, 200, 200)}, {0x60, RGB(245, 200, 200)},
+                                 {0x20, RGB(255, 245, 180)}, {0x00, RGB(220, 220, 220)}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ObsRecord r = Record("t" + std::to_string(i), static_cast<int>(i), 15.0);
+    r.flags = rows[i].flags;
+    w.Add(r);
+  }
+  w.Send(MSG_OBS_LIST_REFILL);
+  CMyObsADESListCtrl& list = w.dlg.ListCtrl();
+  const COLORREF plain = list.CMyListCtrlReg::OnGetCellBkColor(0, 0);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(list.OnGetCellBkColor(static_cast<int>(i), 3), plain) << i;
+  w.dlg.SetQualityColours(true);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(list.OnGetCellBkColor(static_cast<int>(i), 3), i == 1 ? plain : rows[i].colour) << i;
+}
+
+// The viewer shows the record of the first selected row with its neighbour of the same trkSub.
+TEST(ObsListAdesDlgTest, SelectionShowsTheObservationWithItsNeighbour) {
+  Window w;
+  auto at = [](std::string_view trkSub, int hour, double x) {
+    ObsRecord r = Record(trkSub, hour, 15.0);
+    r.x = x;
+    r.y = 100.0;
+    return r;
+  };
+  for (const ObsRecord& r : {at("a", 1, 100.0), at("a", 3, 110.0), at("b", 4, 105.0),
+                             at("a", 5, 400.0), at("", 6, 100.0)})
+    w.Add(r);
+  w.Send(MSG_OBS_LIST_REFILL);
+  std::vector<std::pair<double, double>> shown;  // x of the record and of its neighbour, 0 none
+  w.dlg.SetObservationViewer([&](const ObsRecord& record, const ObsRecord* neighbour) {
+    shown.emplace_back(record.x, neighbour ? neighbour->x : 0.0);
+  });
+  struct Case {
+    const char* trkSub;
+    int hour;
+    double x, neighbourX;
+  };
+  for (const Case c :
+       {Case{"a", 1, 100.0, 110.0}, Case{"a", 5, 400.0, 110.0}, Case{"", 6, 100.0, 0.0}}) {
+    SCOPED_TRACE(c.hour);
+    int row = 0;
+    while (row < w.dlg.ListCtrl().GetItemCount() &&
+           !(w.dlg.RecordOfRow(row)->timeFirst == Record("", c.hour, 0).timeFirst))
+      ++row;
+    w.dlg.SendCommand(33098);
+    shown.clear();
+    w.dlg.ListCtrl().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(FieldText(w.dlg.GetSelectedRecord()->trkSub), c.trkSub);
+    ASSERT_TRUE(w.dlg.KillTimer(CObsListADESDlg::kTimerShowSelected));  // started by the change
+    w.dlg.OnTimer(CObsListADESDlg::kTimerShowSelected);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::make_pair(c.x, c.neighbourX));
+  }
+  w.dlg.SendCommand(33098);
+  shown.clear();
+  w.dlg.OnTimer(CObsListADESDlg::kTimerShowSelected);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(w.dlg.GetSelectedRecord(), nullptr);
 }
 
 }  // namespace

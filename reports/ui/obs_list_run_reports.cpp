@@ -62,7 +62,7 @@ void CObsListADESDlg::HandleMsgObsListADESSave(int track) {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   const std::string path = folder + "/observations.obs";
-  if (SaveObsFile(path, records_)) return;
+  if (SaveObsFile(path)) return;
   FailRun(PrintfText("HandleMsgObsListADESSave: Failed to save observations for track %i", track),
           PrintfText("HandleMsgObsListADESSave: Path='%s'", path.c_str()));
 }

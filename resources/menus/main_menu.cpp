@@ -132,6 +132,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ObservatoryListMenu();
     case 295:
       return &ObsListAdesMenu();
+    case 279:
+      return &ObsAdesListMenu();
     case 604:
       return &KnownObjectsMenu();
     case 410:

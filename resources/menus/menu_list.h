@@ -19,6 +19,7 @@ const std::vector<platform::ui::MenuTemplateItem>& TrackListMenu();         // 2
 const std::vector<platform::ui::MenuTemplateItem>& ObservatoryMenu();       // 509
 const std::vector<platform::ui::MenuTemplateItem>& ObservatoryListMenu();   // 512
 const std::vector<platform::ui::MenuTemplateItem>& ObsListAdesMenu();       // 295
+const std::vector<platform::ui::MenuTemplateItem>& ObsAdesListMenu();       // 279
 const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsMenu();      // 604
 const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsListMenu();  // 410
 

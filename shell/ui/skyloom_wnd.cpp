@@ -50,6 +50,7 @@
 #include "platform/ui/qt_color.h"
 #include "reports/ui/config_report_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
+#include "reports/ui/obs_list_ades_dlg.h"
 #include "reports/ui/observations_dlg.h"
 #include "reports/ui/observatory_dlg.h"
 #include "reports/ui/report_ades_dlg.h"
@@ -118,6 +119,7 @@ const std::set<int>& BuiltCommands() {
       32863,                                     // Known Objects
       33171,                                     // Report Parameters
       32866,                                     // Observatory
+      32906,                                     // Load Observations
       33920,                                     // View MPC Reports
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
@@ -223,6 +225,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32863, [this] { OpenKnownObjectDatabase(); });
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
+  AddCommandHandler(32906, [this] { OnLoadObservations(); });
   AddCommandHandler(33920, [this] { OpenSubmittedReports(); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
@@ -413,6 +416,9 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
       return 0;
     case 32858:
       OpenKnownObjectDatabase();
+      return 0;
+    case 32803:
+      OpenObsList();
       return 0;
     case 32810:
     case 32857:

@@ -3,7 +3,6 @@
 // commands of the built subsystems and the message hub of worker threads.
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +43,7 @@ class CImgStatsDlg;
 class CImgStatsReportDlg;
 class CImgViewerDlg;
 class CKnownObjectsDlg;
+class CObsListADESDlg;
 class CStarInfoDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
@@ -53,7 +53,6 @@ class CLoadMPCORBDlg;
 class CLoadMPCORBProgressDlg;
 class CFilterKnownObjDlg;
 class CObservationsDlg;
-class CObsListADESDlg;
 struct ObsRecord;
 class CReportDlg;
 class CReportADESDlg;
@@ -163,6 +162,15 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // A new Known Objects window in place of an open one (skyloom_wnd_known_objects.cpp).
   CKnownObjectsDlg* OpenKnownObjects();
   CKnownObjectsDlg* KnownObjects() const { return knownObjects_.get(); }
+  // The observation list window, built once and shown (skyloom_wnd_obs_list.cpp); "Load
+  // Observations" also runs its load command. A processing reset closes the window unless its
+  // setting keeps it open.
+  CObsListADESDlg* OpenObsList();
+  CObsListADESDlg* ObsList() const { return obsList_.get(); }
+  void OnLoadObservations();
+  void CloseObsListForReset();
+  // An accepted submission empties the list when its setting asks for that.
+  void ResetObsListAfterSubmission();
   // A new track navigator on the first frame's tracks in place of an open one
   // (skyloom_wnd_tracks.cpp).
   CTrackNavigatorDlg* OpenTrackNavigator();
@@ -196,10 +204,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ShowObservationStack(const ObsRecord& record, int stackSource);
   void ShowObservationInViewer(const ObsRecord& record, const ObsRecord* neighbour,
                                int stackSource = 4);
-  // Where the observation list window is opened from.
-  void SetObsListOpener(std::function<CObsListADESDlg*()> opener) {
-    obsListOpener_ = std::move(opener);
-  }
   // The report windows, each a new one in place of an open one of its kind; the send window
   // for the report of the format; "View MPC Reports" (skyloom_wnd_reports.cpp).
   CReportDlg* OpenReportMpc1992();
@@ -334,6 +338,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
+  std::unique_ptr<CObsListADESDlg> obsList_;
   std::unique_ptr<CStarInfoDlg> starInfo_;
   std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
   // They ask the navigator for their track: they go first.
@@ -344,7 +349,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLoadMPCORBProgressDlg> elementProgressWindow_;
   std::unique_ptr<CFilterKnownObjDlg> filterKnownObjects_;
   std::unique_ptr<CObservationsDlg> observations_;  // goes before the viewer it labels
-  std::function<CObsListADESDlg*()> obsListOpener_;
   std::unique_ptr<CReportDlg> reportMpc1992_;
   std::unique_ptr<CReportADESDlg> reportAdes_;
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first

@@ -46,8 +46,7 @@ CSendReportDlg* CSkyloomWnd::OpenSendReport(ReportFormat format) {
     links.setHeaderLine = [this](std::string_view key, std::string_view value) {
       if (reportMpc1992_ && reportMpc1992_->IsWindow()) reportMpc1992_->SetHeaderLine(key, value);
     };
-    // links.accepted: the observation list's "Auto reset on submit" reset goes here once the
-    // list window has its settings.
+    links.accepted = [this] { ResetObsListAfterSubmission(); };
     return std::make_unique<CSendReportDlg>(this, format, SubmissionServer(), std::move(links),
                                             main_.reportPersons);
   });

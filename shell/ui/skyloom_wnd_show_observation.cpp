@@ -80,7 +80,7 @@ std::unique_ptr<CObservationsDlg> CSkyloomWnd::MakeObservations() {
   ObservationsLinks links;
   links.viewer = [this]() -> CImgViewerDlg* { return LiveViewer(*this); };
   links.showViewer = [this] { return ShownViewer(*this); };
-  links.showObsList = [this] { return obsListOpener_ ? obsListOpener_() : nullptr; };
+  links.showObsList = [this] { return OpenObsList(); };
   links.trackMatch = [this]() -> std::optional<KnownObjectMatch> {
     const TrackRecord* track = NavigatorTrack();
     if (!track || !track->knownObject) return std::nullopt;

@@ -14,6 +14,7 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "reports/create_observation.h"
 #include "reports/observation_test_field.h"
+#include "reports/ui/obs_list_ades_dlg.h"
 #include "reports/ui/observations_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
@@ -271,6 +272,23 @@ TEST(ShowObservationUiTest, CreateObservationRefusesAndReportsFailures) {
   EXPECT_EQ(f.set->boxes.boxes()[1].text, "Star catalog not loaded");
   EXPECT_EQ(f.set->boxes.boxes()[1].caption, "Error");
   EXPECT_EQ(f.set->program.window.Observations(), nullptr);
+}
+
+TEST(ShowObservationUiTest, TheObservationListShowsItsSelectedRecordInTheViewer) {
+  ShownSet set;
+  ASSERT_NE(set.viewer, nullptr);
+  CObsListADESDlg* list = set.program.window.OpenObsList();
+  ASSERT_NE(list, nullptr);
+  ObsRecord earlier = set.Record(1, 1, 30.0);
+  ObsRecord later = set.Record(2, 2, 31.0);
+  later.ra = 150.0 + 60.0 / 3600.0;
+  list->Records().push_back(earlier);
+  list->Records().push_back(later);
+  list->RefillList();
+  list->ListCtrl().SetItemState(0, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return set.viewer->firstIndex == 1; }, 5000));
+  EXPECT_EQ(set.viewer->panels.speedText, "30\"/min");
+  ASSERT_EQ(set.viewer->panels.stackLabels.size(), 1u);
 }
 
 }  // namespace

@@ -83,5 +83,6 @@ void RunDialogs::CloseRunWindows() {
     platform::RunOnMainThread([window] {
       window->CloseTrackNavigator();
       window->CloseImageViewer();
+      window->CloseObsListForReset();
     });
 }

@@ -1,0 +1,73 @@
+// The main window's observation list window: built once on message 32803 or "Load
+// Observations", fed from the main dialog's report state, closed by a processing reset unless
+// it is kept open and emptied after an accepted submission when it is set to.
+#include "astrometry/catalog_bands.h"
+#include "imagemodel/fits_file.h"
+#include "imagemodel/img_frame.h"
+#include "reports/ui/obs_list_ades_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
+
+namespace {
+
+constexpr int kLoadObsCommand = 32898;
+
+// The image set tells no observer through a done.txt until datasets are navigated.
+AdesReportContext ObsListContext(const CSkyloomDlg& main) {
+  AdesReportContext context;
+  context.catalogSettingsValid = main.starCatalog.settings.valid;
+  if (main.activeObservatoryFlag) context.observatory = main.observatory;
+  context.persons = main.reportPersons;
+  context.stackedSet = main.stackedSet;
+  FitsCard card;
+  if (const ImgFrame* first = main.FirstFrame();
+      first && first->header() && first->header()->GetCard("OBSERVER", card))
+    context.observerCardValue = card.value;
+  return context;
+}
+
+// No automatic-run window or track-file job exists yet to file a run's observations.
+ObsListRunContext ObsListRun(const CSkyloomDlg& main) {
+  ObsListRunContext run;
+  run.autoRunActive = main.autoRunActive;
+  run.scriptRunActive = main.scriptRunActive;
+  run.outputFolder = main.autoRunOutputFolder;
+  return run;
+}
+
+}  // namespace
+
+CObsListADESDlg* CSkyloomWnd::OpenObsList() {
+  return OpenToolWindow(obsList_, ToolWindowKind::kSingle, [this] {
+    ObsListReportSource source;
+    source.context = [this] { return ObsListContext(main_); };
+    source.settingsCatalogName = [this] { return GetCatalogName(main_.starCatalog); };
+    source.showInfo = [this](std::string_view text) { main_.ShowInfo(text); };
+    source.run = [this] { return ObsListRun(main_); };
+    source.endProgram = [this](int code) { EndCommandLineJob(code); };
+    source.showReport = [this](ReportFormat format, std::string_view text) {
+      return ShowReport(format, text);
+    };
+    source.bringToFront = [] { return IsInteractive(); };
+    source.mainCatalog = [this] { return &main_.starCatalog; };
+    auto made = std::make_unique<CObsListADESDlg>(this, std::move(source));
+    made->SetObservationViewer([this](const ObsRecord& record, const ObsRecord* neighbour) {
+      ShowObservationInViewer(record, neighbour);
+    });
+    return made;
+  });
+}
+
+void CSkyloomWnd::OnLoadObservations() {
+  if (CObsListADESDlg* list = OpenObsList()) list->SendCommand(kLoadObsCommand);
+}
+
+void CSkyloomWnd::CloseObsListForReset() {
+  if (obsList_ && obsList_->IsWindow() && obsList_->Settings().keepOpenDuringResets) return;
+  obsList_.reset();
+}
+
+void CSkyloomWnd::ResetObsListAfterSubmission() {
+  if (obsList_ && obsList_->IsWindow() && obsList_->Settings().autoResetOnSubmit)
+    obsList_->Reset(false);
+}
