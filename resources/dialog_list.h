@@ -81,6 +81,7 @@ const platform::ui::DialogTemplate& TrackNavigator();             // 133
 const platform::ui::DialogTemplate& TrackerMetaData();            // 291
 const platform::ui::DialogTemplate& ObservatoryConfig();          // 507
 const platform::ui::DialogTemplate& ObsListAdes();                // 268
+const platform::ui::DialogTemplate& Observations();               // 173
 const platform::ui::DialogTemplate& TimeInfo();                   // 285
 const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ModifyObservation();          // 375

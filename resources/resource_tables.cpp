@@ -91,6 +91,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TrackerMetaData(),
              &dialogs::ObservatoryConfig(),
              &dialogs::ObsListAdes(),
+             &dialogs::Observations(),
              &dialogs::TimeInfo(),
              &dialogs::LabelAdes(),
              &dialogs::ModifyObservation(),

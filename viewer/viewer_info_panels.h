@@ -16,11 +16,12 @@ struct OverlaySettings;
 
 // The five texts of one stack of the shown set in the observation box.
 struct StackLabel {
-  std::string date;       // up to 30 characters
-  std::string ra;         // 30
-  std::string dec;        // 30
-  std::string magnitude;  // 20, "%4.1f %s"
-  std::string exposure;   // 58
+  std::string date;         // up to 30 characters
+  std::string ra;           // 30
+  std::string dec;          // 30
+  std::string magnitude;    // 20, "%4.1f %s"
+  std::string exposure;     // 58
+  double x = 0.0, y = 0.0;  // the measured position on the first frame
 };
 
 // Arguments of ViewerInfoPanels::SetEphemerisValues; angles in degrees, distances in AU, speed

@@ -51,6 +51,7 @@
 #include "reports/ui/config_report_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "reports/ui/observations_dlg.h"
 #include "reports/ui/observatory_dlg.h"
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"

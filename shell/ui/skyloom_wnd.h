@@ -52,6 +52,8 @@ class CTrackerMetaDataDlg;
 class CLoadMPCORBDlg;
 class CLoadMPCORBProgressDlg;
 class CFilterKnownObjDlg;
+class CObservationsDlg;
+struct ObsRecord;
 class CReportDlg;
 class CReportADESDlg;
 class CSendReportDlg;
@@ -192,6 +194,16 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLoadMPCORBDlg* OpenKnownObjectDatabase();
   void OpenElementProgressWindow(bool open);
   CFilterKnownObjDlg* OpenFilterKnownObjects(KnownObjectFilterTarget target);
+  // The Observations -- Single Target window, built once and kept; an observation shown in the
+  // viewer on its own image, on its per-image offsets or along its motion, with its texts in
+  // the observation box (skyloom_wnd_show_observation.cpp).
+  // Without show a missing window is built hidden and an open one is left as it is.
+  CObservationsDlg* OpenObservations(bool show = true);
+  CObservationsDlg* Observations() const { return observations_.get(); }
+  void ShowObservationImages(const ObsRecord& record, int stackSource);
+  void ShowObservationStack(const ObsRecord& record, int stackSource);
+  void ShowObservationInViewer(const ObsRecord& record, const ObsRecord* neighbour,
+                               int stackSource = 4);
   // The report windows, each a new one in place of an open one of its kind; the send window
   // for the report of the format; "View MPC Reports" (skyloom_wnd_reports.cpp).
   CReportDlg* OpenReportMpc1992();
@@ -271,6 +283,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The plate-solve log and the end of a plate-solve run (skyloom_wnd_plate_solve.cpp).
   void OnPlateSolveLog(platform::Message& message);
   void OnViewTracks();
+  std::unique_ptr<CObservationsDlg> MakeObservations();
   // The image-statistics report's records for the median-residual map (skyloom_wnd_charts.cpp).
   const std::vector<StarStatRecord>* StatsReportRecords() const;
   bool StartRunModeMessage(unsigned id);
@@ -335,6 +348,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLoadMPCORBDlg> knownObjectDatabase_;
   std::unique_ptr<CLoadMPCORBProgressDlg> elementProgressWindow_;
   std::unique_ptr<CFilterKnownObjDlg> filterKnownObjects_;
+  std::unique_ptr<CObservationsDlg> observations_;  // goes before the viewer it labels
   std::unique_ptr<CReportDlg> reportMpc1992_;
   std::unique_ptr<CReportADESDlg> reportAdes_;
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first

@@ -52,7 +52,11 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     };
     source.bringToFront = [] { return IsInteractive(); };
     source.mainCatalog = [this] { return &main_.starCatalog; };
-    return std::make_unique<CObsListADESDlg>(this, std::move(source));
+    auto made = std::make_unique<CObsListADESDlg>(this, std::move(source));
+    made->SetObservationViewer([this](const ObsRecord& record, const ObsRecord* neighbour) {
+      ShowObservationInViewer(record, neighbour);
+    });
+    return made;
   });
 }
 

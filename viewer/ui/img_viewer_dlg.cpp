@@ -150,6 +150,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterDisplayCommands();
   RegisterLocateCommands();
   RegisterKnownObjectCommands();
+  RegisterObservationCommands();
 }
 
 bool CImgViewerDlg::OnInitDialog() {

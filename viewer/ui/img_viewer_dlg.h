@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -26,6 +27,12 @@
 #include "viewer/viewer_marker.h"
 
 class CImageManagerDlg;
+struct CatalogStar;
+struct ObsRecord;
+struct ObservationMeasurement;
+struct Observation;
+struct CreateObservationInputs;
+class StarCatalog;
 class CMarkerSettingsDlg;
 class CModifyObservationDlg;
 class CStarExtractionDlg;
@@ -210,6 +217,20 @@ class CImgViewerDlg : public CResizingDialog {
   bool RemeasureObservation(int mode, double& x, double& y);
   // The open Modify Observation window; null when there is none.
   CModifyObservationDlg* ModifyObservationWindow() const;
+  // A measurement on the frames shown, with the stack's motion, goes to the main window's
+  // Observations window, built when missing and shown unless the record is wanted in out.
+  // False when nothing was made.
+  bool AddObservationToWindow(ObservationMeasurement measurement,
+                              std::span<const CatalogStar* const> compStars,
+                              ObsRecord* out = nullptr);
+  // "Create Observation": the object at the view centre measured on the pixels shown, at the
+  // markers' midpoint when both mark it, else at position when given; the result goes to the
+  // Observations window (to out when given). False after an "Error" box when nothing was made.
+  bool CreateObservationAtCenter(ObsRecord* out = nullptr, std::int32_t kind = 0,
+                                 std::optional<PixelPosition> position = std::nullopt);
+  // The object at the star centroid near an image position, measured on the pixels shown
+  // without comparison stars; nothing after an "Error" box.
+  std::optional<Observation> MeasureAtPosition(const StarCatalog& catalog, double x, double y);
 
   // The view state that other windows read and change.
   ImgViewerSettings settings;
@@ -244,6 +265,12 @@ class CImgViewerDlg : public CResizingDialog {
   void ShowZeroPoint();
   void RegisterLocateCommands();
   void RegisterKnownObjectCommands();
+  void RegisterObservationCommands();
+  // The refusals before a measurement, as "Error" boxes; false after one.
+  bool CanMeasure();
+  // CreateObservation on the pixels shown, where position puts it; nothing after the error box.
+  std::optional<Observation> Measure(const StarCatalog& catalog,
+                                     const std::function<void(CreateObservationInputs&)>& position);
   // A command-line known-object job that cannot go on ends the program with code.
   void EndKnownObjectsJob(int code);
   // The open Known Objects window's objects and labels; marks holds what the pass points to.
