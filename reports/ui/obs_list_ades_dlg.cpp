@@ -233,6 +233,26 @@ bool CObsListADESDlg::MarkSelected() {
   return any;
 }
 
+bool CObsListADESDlg::ReplaceSelectedRecord(const ObsRecord& measured) {
+  ObsRecord* selected = GetSelectedRecord();
+  if (!selected) return false;
+  const std::string permID(FieldText(selected->permID)), provID(FieldText(selected->provID)),
+      trkSub(FieldText(selected->trkSub));
+  *selected = measured;
+  SetFieldText(selected->permID, permID);
+  SetFieldText(selected->provID, provID);
+  SetFieldText(selected->trkSub, trkSub);
+  MarkSelected();
+  RefillList();
+  for (int row = 0; row < listCtrl_.GetItemCount(); ++row) {
+    if (const ObsRecord* record = RecordOfRow(row); record && record->mark != 0) {
+      SelectAndShowRow(row);
+      break;
+    }
+  }
+  return true;
+}
+
 void CObsListADESDlg::DeleteSelected() {
   if (!MarkSelected()) return;
   std::erase_if(records_, [](const ObsRecord& record) { return record.mark != 0; });

@@ -75,6 +75,9 @@ class CObsListADESDlg : public CBaseDialog {
   // is selected.
   bool MarkSelected();
   void DeleteSelected();
+  // A new measurement in place of the selected record, which keeps its designations; its row
+  // is selected again. False without a selected record.
+  bool ReplaceSelectedRecord(const ObsRecord& measured);
   // The record of the first selected row, null when none is selected.
   ObsRecord* GetSelectedRecord();
   const ObsRecord* RecordOfRow(int row) const;

@@ -254,6 +254,38 @@ TEST(ShowObservationUiTest, CreateObservationMeasuresTheObjectAtTheViewCentre) {
   EXPECT_EQ(dlg->Records().size(), 1u);
 }
 
+// Modify Observation's Re-calculate measures the list's selected record again in place.
+TEST(ShowObservationUiTest, RemeasuringReplacesTheSelectedRecordAndKeepsItsNames) {
+  FieldSet f;
+  CImgViewerDlg& viewer = *f.set->viewer;
+  CObsListADESDlg* list = f.set->program.window.OpenObsList();
+  ASSERT_NE(list, nullptr);
+  ObsRecord old;
+  SetFieldText(old.trkSub, "K0001");
+  SetFieldText(old.provID, "2019 MX1");
+  old.x = 190.0;
+  old.y = 130.0;
+  old.kind = 2;
+  list->Records().push_back(old);
+  list->RefillList();
+  list->ListCtrl().SetItemState(0, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+
+  double x = 0.0, y = 0.0;
+  EXPECT_FALSE(viewer.RemeasureObservation(2, x, y));
+  ASSERT_TRUE(viewer.RemeasureObservation(1, x, y));  // at the view centre
+  EXPECT_NEAR(x, 200.8, 0.05);
+  EXPECT_NEAR(y, 140.3, 0.05);
+  ASSERT_EQ(list->Records().size(), 1u);
+  const ObsRecord& r = list->Records()[0];
+  EXPECT_EQ(r.x, x);
+  EXPECT_EQ(FieldText(r.trkSub), "K0001");
+  EXPECT_EQ(FieldText(r.provID), "2019 MX1");
+  EXPECT_EQ(r.kind, 2);
+  EXPECT_NE(r.ra, 0.0);
+  EXPECT_EQ(list->ListCtrl().GetSelectedCount(), 1);
+  EXPECT_TRUE(f.set->boxes.boxes().empty());
+}
+
 TEST(ShowObservationUiTest, CreateObservationRefusesAndReportsFailures) {
   FieldSet f;
   CImgViewerDlg& viewer = *f.set->viewer;

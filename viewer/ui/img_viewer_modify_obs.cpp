@@ -1,5 +1,8 @@
 // The viewer's side of the Modify Observation window.
 #include "reports/ui/modify_observation_dlg.h"
+#include "reports/ui/obs_list_ades_dlg.h"
+#include "shell/ui/main_window_of.h"
+#include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
@@ -22,11 +25,19 @@ CModifyObservationDlg* CImgViewerDlg::ModifyObservationWindow() const {
                                                                     : nullptr;
 }
 
-bool CImgViewerDlg::RemeasureObservation(int mode, double&, double&) {
+bool CImgViewerDlg::RemeasureObservation(int mode, double& x, double& y) {
   if (mode != 0 && mode != 1) return false;
-  // The observation list window, whose chosen record is measured again and replaced, is not
-  // part of the main window yet: without it there is nothing to measure.
-  return false;
+  CSkyloomWnd* window = SkyloomWndOf(mainDlg);
+  CObsListADESDlg* list = window ? window->ObsList() : nullptr;
+  const ObsRecord* selected = list && list->IsWindow() ? list->GetSelectedRecord() : nullptr;
+  if (!selected) return false;
+  std::optional<PixelPosition> position;
+  if (mode == 0) position = PixelPosition{x, y};
+  ObsRecord measured;
+  if (!CreateObservationAtCenter(&measured, selected->kind, position)) return false;
+  x = measured.x;
+  y = measured.y;
+  return list->ReplaceSelectedRecord(measured);
 }
 
 bool CImgViewerDlg::NudgeModifyObservation(int arrow) {
