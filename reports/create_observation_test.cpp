@@ -246,6 +246,30 @@ TEST(CreateObservationTest, FittedPositionOnlyWithinFivePixels) {
   }
 }
 
+// Reference stars drawn 4 pixels off their catalog places are measured but left out of the fit.
+TEST(CreateObservationTest, ReferenceStarCountIsTheFittedStars) {
+  for (const int displaced : {0, 2}) {
+    Field field;
+    int drawnOff = 0;
+    for (int y = 50; y <= 250; y += 50)
+      for (int x = 60; x <= 340; x += 70) {
+        const bool off = (y == 150 || y == 200) && x == 200 && drawnOff++ < displaced;
+        CatalogStar& star = field.AddStar(x + 0.5, y + 0.5, 13.5, 0.0);
+        field.Draw(x + 0.5 + (off ? 4.0 : 0.0), y + 0.5, Field::FluxOf(star.magnitude));
+      }
+    field.context.instrumentalMagnitudes = true;
+    const PixelFrame image = field.Render();
+    CreateObservationInputs in = InputsFor(field, image, 185.5, 175.5);
+    in.peakSearchRadius = 8;
+    in.givenObjectMeasurement = FlatObject();
+    Observation out;
+    ASSERT_EQ(CreateObservation(in, out), 0) << displaced;
+    EXPECT_EQ(out.referenceStars, 21 - displaced) << displaced;
+    const SkyPosition truth = Field::Truth(185.5, 175.5);
+    EXPECT_LT(AngularSeparationArcsec(out.ra, out.dec, truth.ra, truth.dec), 0.1) << displaced;
+  }
+}
+
 // A mover of signal-to-noise ratio about 50 among catalog stars whose magnitudes match their
 // light, on an exact and on a slightly wrong plate solution.
 TEST(CreateObservationTest, MoverPositionAndMagnitudeMatchTheTruth) {

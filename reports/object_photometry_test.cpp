@@ -225,6 +225,28 @@ TEST(ObjectPhotometryTest, GivenObjectMeasurementLimits) {
   }
 }
 
+// The object's noise is flux / gain plus the sky's over the aperture, so flux^2 / snr^2 drops
+// by flux (1 - 1/4) when the active observatory's camera gives 4 electrons per count.
+TEST(ObjectPhotometryTest, ObjectSignalToNoiseTakesTheCameraGain) {
+  const auto measure = [](std::optional<double> gain) {
+    PhotometryRun run;
+    run.field.noise = 10.0;
+    run.field.context.instrumentalMagnitudes = true;
+    if (gain) {
+      run.field.context.observatory = Observatory{};
+      run.field.context.observatory->timing.cameraGain = *gain;
+    }
+    const auto result = ComputeObjectPhotometry(run.Inputs());
+    return result ? result->object : ApertureResult{};
+  };
+  const ApertureResult none = measure(std::nullopt), unit = measure(1.0), four = measure(4.0);
+  ASSERT_GT(unit.flux, 1000.0);
+  EXPECT_EQ(none.snr, unit.snr);
+  ASSERT_EQ(four.flux, unit.flux);
+  const auto variance = [](const ApertureResult& r) { return r.flux * r.flux / (r.snr * r.snr); };
+  EXPECT_NEAR(variance(unit) - variance(four), 0.75 * unit.flux, 1e-6 * unit.flux);
+}
+
 TEST(ObjectPhotometryTest, PerImageZeroPointReplacesTheAutomaticOne) {
   PhotometryRun run;
   AddRing(run.field, 8);
