@@ -25,17 +25,21 @@ SkyLevels SkyOfSamples(ValueList samples, const SkyBackgroundSettings& settings)
   if (settings.removeOutliers) RejectOutliersIQR(samples);
   SkyLevels sky;
   if (samples.empty()) return sky;
-  double sum = 0.0, squares = 0.0;
-  for (double v : samples) sum += v, squares += v * v;
+  double sum = 0.0;
+  for (double v : samples) sum += v;
   const auto n = static_cast<double>(samples.size());
   sky.mean = sum / n;
-  sky.deviation = std::sqrt(std::max(squares / n - sky.mean * sky.mean, 0.0));
+  double squares = 0.0;
+  for (double v : samples) squares += (v - sky.mean) * (v - sky.mean);
+  sky.deviation = std::sqrt(squares / std::max(n - 1.0, 1.0));
   sky.median = MedianOfList(samples);
   return sky;
 }
 
+// A negative gap reads no annulus: its size is the sky level, of deviation 1.
 SkyLevels AnnulusSky(const PixelFrame& frame, const ApertureShape& shape,
                      const SkyBackgroundSettings& settings, double x, double y) {
+  if (shape.annulusGap < 0.0) return {-shape.annulusGap, -shape.annulusGap, 1.0};
   ValueList samples;
   const double inner = shape.semiAxisA + shape.annulusGap;
   CollectAnnulusPixels(frame, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
@@ -111,16 +115,20 @@ WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shap
   for (int i = 0; i * kSubPixelStep <= b; ++i)
     for (int k = 0; k * kSubPixelStep <= a; ++k) {
       const double t = i * kSubPixelStep, u = k * kSubPixelStep;
-      if (ellipse ? u * u / (a * a) + t * t / (b * b) > 1.0 : u / a > 1.0 || t / b > 1.0) continue;
+      // A zero semi-axis makes the ratios NaN: nothing is kept.
+      const bool inside =
+          ellipse ? u * u / (a * a) + t * t / (b * b) <= 1.0 : u / a <= 1.0 && t / b <= 1.0;
+      if (!inside) continue;
       sample(u, t), sample(u, -t), sample(-u, -t), sample(-u, t);
     }
   return s;
 }
 
-// Unit gain: the source's own noise plus the sky noise of every aperture pixel.
-double SignalToNoise(double flux, double pixels, double deviation) {
-  const double variance = std::max(flux, 0.0) + pixels * deviation * deviation;
-  return variance > 0.0 ? flux / std::sqrt(variance) : 0.0;
+// The source's own noise in counts (gain in electrons per count) plus the sky noise of every
+// aperture pixel.
+double SignalToNoise(double flux, double pixels, double deviation, double gain) {
+  const double variance = deviation * deviation * pixels + flux / gain;
+  return variance > 0.0 ? flux / std::sqrt(variance) : flux;
 }
 
 void FillSky(ApertureResult& result, const SkyLevels& levels, const SkyBackgroundSettings& sky) {
@@ -153,23 +161,24 @@ void FillPeaks(ApertureResult& result, const PixelFrame& frame, double x, double
 
 ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSettings& aperture,
                                        const SkyBackgroundSettings& sky, double x, double y,
-                                       std::int32_t member) {
+                                       std::int32_t member, double gain) {
   ApertureResult result;
   if (frame.Empty()) return result;
   const ApertureShape& shape = aperture.Member(member);
   FillSky(result, AnnulusSky(frame, shape, sky, x, y), sky);
   const ApertureSum inside = SumInCircle(frame, x, y, shape.semiAxisA);
   result.flux = inside.sum - inside.pixels * result.sky;
-  result.snr = SignalToNoise(result.flux, inside.pixels, result.skyDeviation);
+  result.snr = SignalToNoise(result.flux, inside.pixels, result.skyDeviation, gain);
   FillPeaks(result, frame, x, y);
-  result.snrWithoutPeak = SignalToNoise(result.flux - (result.peakValue - result.sky),
-                                        std::max(inside.pixels - 1.0, 0.0), result.skyDeviation);
+  result.snrWithoutPeak =
+      SignalToNoise(result.flux - (result.peakValue - result.sky),
+                    std::max(inside.pixels - 1.0, 0.0), result.skyDeviation, gain);
   return result;
 }
 
 ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const ApertureSettings& aperture,
                                          const SkyBackgroundSettings& sky, double x, double y,
-                                         std::int32_t member) {
+                                         std::int32_t member, double gain) {
   ApertureResult result;
   if (frame.Empty()) return result;
   const ApertureShape& shape = aperture.Member(member);
@@ -179,7 +188,7 @@ ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const Aperture
       summed ? SumShapedAperture(frame, shape, x, y, result.sky) : WeightedSum{};
   const bool usable = sum.total > 0.0 && sum.unusable <= 0.6 * sum.total;
   result.flux = usable ? std::max(sum.flux, 1.0) : 1.0;
-  result.snr = SignalToNoise(result.flux, sum.area, result.skyDeviation);
+  result.snr = SignalToNoise(result.flux, sum.area, result.skyDeviation, gain);
   FillPeaks(result, frame, x, y);
   return result;
 }

@@ -14,8 +14,8 @@ inline constexpr std::int32_t kEllipticalAperture = 101;
 inline constexpr std::int32_t kRectangularAperture = 102;
 
 struct ApertureShape {
-  double semiAxisA = 3.0;
-  double semiAxisB = 3.0;
+  double semiAxisA = 4.0;
+  double semiAxisB = 4.0;
   double rotation = 0.0;  // degrees
   double annulusGap = 2.0;
   double annulusOuter = 9.0;  // the ring's width beyond the gap
@@ -49,14 +49,15 @@ struct ApertureResult {
 };
 
 // The circle of radius semi-axis a of the member's shape, the sky from the annulus between
-// a + gap and a + gap + outer.
+// a + gap and a + gap + outer; a negative gap g takes -g as the sky instead. The signal-to-noise
+// ratios take the camera's gain in electrons per count.
 ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSettings& aperture,
                                        const SkyBackgroundSettings& sky, double x, double y,
-                                       std::int32_t member);
+                                       std::int32_t member, double gain = 1.0);
 // The ellipse (or rectangle, by the member's shape) of semi-axes a and b turned by the rotation,
 // summed in sub-pixel steps of 1/16; the sky from the ring of the same shape beyond the gap.
 // Another shape code sums nothing. A flux below 1, or more than 60 % of the aperture off the
 // frame or on invalid pixels, gives flux 1.
 ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const ApertureSettings& aperture,
                                          const SkyBackgroundSettings& sky, double x, double y,
-                                         std::int32_t member);
+                                         std::int32_t member, double gain = 1.0);

@@ -155,3 +155,98 @@ TEST(ApertureMeasurementTest, RotationTurnsTheEllipseOntoATrail) {
   EXPECT_NEAR(fluxAt(0.0), 13000.0, 1300.0);
   EXPECT_LT(fluxAt(90.0), 4000.0);
 }
+
+// Flat sky of 100 and one brighter pixel: the sky has no deviation, so the noise is the
+// source's own, flux / gain in counts squared.
+TEST(ApertureMeasurementTest, SignalToNoiseTakesTheGain) {
+  std::vector<std::uint16_t> pixels(40 * 40, 100);
+  pixels[20 * 40 + 20] = 164;
+  const PixelFrame frame{pixels, 40, 40};
+  struct Case {
+    double gain;
+    double snrOverRootFlux;  // 0: the ratio is the flux itself
+  };
+  const Case cases[] = {{1.0, 1.0}, {4.0, 2.0}, {0.25, 0.5}, {-2.0, 0.0}};
+  for (std::int32_t shape : {kCircularAperture, kEllipticalAperture}) {
+    for (const Case& c : cases) {
+      ApertureSettings settings = Circle(3.0);
+      settings.members[0].shape = shape;
+      const ApertureResult r =
+          shape == kCircularAperture
+              ? MeasureApertureCircular(frame, settings, {}, 20.5, 20.5, 0, c.gain)
+              : MeasureApertureElliptical(frame, settings, {}, 20.0, 20.0, 0, c.gain);
+      ASSERT_EQ(r.skyDeviation, 0.0) << shape;
+      if (shape == kCircularAperture) ASSERT_EQ(r.flux, 64.0);
+      const double expected =
+          c.snrOverRootFlux > 0.0 ? c.snrOverRootFlux * std::sqrt(r.flux) : r.flux;
+      EXPECT_NEAR(r.snr, expected, 1e-9) << shape << " gain " << c.gain;
+    }
+  }
+}
+
+// Annulus samples only where the test puts them: every other pixel is 0 and left out.
+TEST(ApertureMeasurementTest, SkyDeviationOfTheSamples) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint16_t> samples;
+    double mean;
+    double deviation;
+  };
+  const Case cases[] = {
+      {"one sample", {100}, 100.0, 0.0},
+      {"two samples", {100, 104}, 102.0, std::sqrt(8.0)},
+      {"three samples", {100, 102, 106}, 102.666666666666667, std::sqrt(56.0 / 3.0 / 2.0)},
+  };
+  SkyBackgroundSettings sky;
+  sky.removeOutliers = false;
+  sky.useQuadrants = false;
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> pixels(60 * 60, 0);
+    for (std::size_t k = 0; k < c.samples.size(); ++k)
+      pixels[(22 + 2 * k) * 60 + 38] = c.samples[k];  // 8 to 10 pixels from the centre
+    const PixelFrame frame{pixels, 60, 60};
+    const ApertureResult r = MeasureApertureCircular(frame, Circle(3.0), sky, 30.5, 30.5, 0);
+    EXPECT_NEAR(r.skyMean, c.mean, 1e-9) << c.name;
+    EXPECT_NEAR(r.skyDeviation, c.deviation, 1e-9) << c.name;
+  }
+}
+
+TEST(ApertureMeasurementTest, NegativeDeadZoneSetsTheSky) {
+  std::vector<std::uint16_t> pixels(60 * 60, 1000);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (std::hypot(x - 30, y - 30) > 6.0) pixels[y * 60 + x] = 1500;  // would be the annulus
+  const PixelFrame frame{pixels, 60, 60};
+  ApertureSettings settings = Circle(3.0);
+  settings.members[0].annulusGap = -900.0;
+  const ApertureResult r = MeasureApertureCircular(frame, settings, {}, 30.5, 30.5, 0);
+  EXPECT_EQ(r.sky, 900.0);
+  EXPECT_EQ(r.skyMedian, 900.0);
+  EXPECT_EQ(r.skyMean, 900.0);
+  EXPECT_EQ(r.skyDeviation, 1.0);
+  EXPECT_EQ(r.skyLower, 898.0);
+  EXPECT_EQ(r.skyUpper, 902.0);
+  EXPECT_NEAR(r.flux, 100.0 * 29.0, 1e-9);  // the 29 pixel centres within 3 of the position
+}
+
+TEST(ApertureMeasurementTest, ZeroSemiAxisSumsNothing) {
+  const TestFrame frame = StarField(80, 80, {{40.0, 40.0, 2000}}, 35);
+  struct Case {
+    const char* name;
+    std::int32_t shape;
+    double a;
+    double b;
+  };
+  const Case cases[] = {
+      {"ellipse without a first axis", kEllipticalAperture, 0.0, 4.0},
+      {"ellipse without a second axis", kEllipticalAperture, 4.0, 0.0},
+      {"rectangle without a second side", kRectangularAperture, 4.0, 0.0},
+      {"rectangle without either side", kRectangularAperture, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    ApertureSettings settings = Circle(4.0);
+    settings.members[0] = {c.a, c.b, 0.0, 2.0, 9.0, c.shape};
+    EXPECT_EQ(MeasureApertureElliptical(frame.view(), settings, {}, 40.0, 40.0, 0).flux, 1.0)
+        << c.name;
+  }
+}

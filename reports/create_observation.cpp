@@ -75,7 +75,7 @@ std::optional<SkyPosition> FittedPosition(const AstrometryInputs& in, const Cata
   out.rmsRa = fit.rmsXi;
   out.rmsDec = fit.rmsEta;
   out.rmsFit = fit.rmsTotal;
-  out.referenceStars = static_cast<std::int32_t>(stars.size());
+  out.referenceStars = fit.matched;
   const PlateFitStar object = plane.Star(in.x, in.y);
   std::array<double, 2> p{model.xi[0] + model.xi[1] * object.x + model.xi[2] * object.y,
                           model.eta[0] + model.eta[1] * object.x + model.eta[2] * object.y};

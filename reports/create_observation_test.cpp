@@ -81,7 +81,9 @@ TEST(CreateObservationTest, ErrorCodesAndTheirTexts) {
     c.change(field, in);
     Observation out;
     EXPECT_EQ(CreateObservation(in, out), c.code) << c.name;
-    if (c.text) EXPECT_EQ(GetCreateObservationErrorText(c.code), c.text) << c.name;
+    if (c.text) {
+      EXPECT_EQ(GetCreateObservationErrorText(c.code), c.text) << c.name;
+    }
   }
   EXPECT_EQ(GetCreateObservationErrorText(10),
             "CreateObservation(...) returned an unknown/unhandled error");
@@ -246,15 +248,46 @@ TEST(CreateObservationTest, FittedPositionOnlyWithinFivePixels) {
   }
 }
 
+// Reference stars drawn 4 pixels off their catalog places are measured but left out of the fit.
+TEST(CreateObservationTest, ReferenceStarCountIsTheFittedStars) {
+  for (const int displaced : {0, 2}) {
+    Field field;
+    int drawnOff = 0;
+    for (int y = 50; y <= 250; y += 50)
+      for (int x = 60; x <= 340; x += 70) {
+        const bool off = (y == 150 || y == 200) && x == 200 && drawnOff++ < displaced;
+        CatalogStar& star = field.AddStar(x + 0.5, y + 0.5, 13.5, 0.0);
+        field.Draw(x + 0.5 + (off ? 4.0 : 0.0), y + 0.5, Field::FluxOf(star.magnitude));
+      }
+    field.context.instrumentalMagnitudes = true;
+    const PixelFrame image = field.Render();
+    CreateObservationInputs in = InputsFor(field, image, 185.5, 175.5);
+    in.peakSearchRadius = 8;
+    in.givenObjectMeasurement = FlatObject();
+    Observation out;
+    ASSERT_EQ(CreateObservation(in, out), 0) << displaced;
+    EXPECT_EQ(out.referenceStars, 21 - displaced) << displaced;
+    const SkyPosition truth = Field::Truth(185.5, 175.5);
+    EXPECT_LT(AngularSeparationArcsec(out.ra, out.dec, truth.ra, truth.dec), 0.1) << displaced;
+  }
+}
+
 // A mover of signal-to-noise ratio about 50 among catalog stars whose magnitudes match their
-// light, on an exact and on a slightly wrong plate solution.
+// light, on an exact and on a slightly wrong plate solution, of a mirrored frame and of one that
+// is not.
 TEST(CreateObservationTest, MoverPositionAndMagnitudeMatchTheTruth) {
   const double moverX = 210.37, moverY = 130.62, moverMagnitude = 15.75;
-  for (const PixelPosition off : {PixelPosition{0.0, 0.0}, PixelPosition{0.8, -0.6}}) {
-    Field field;
+  struct Case {
+    bool mirrored;
+    PixelPosition off;
+  };
+  const Case cases[] = {{true, {0.0, 0.0}}, {true, {0.8, -0.6}}, {false, {0.8, -0.6}}};
+  for (const auto [mirrored, off] : cases) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "not mirrored");
+    Field field(mirrored);
     field.AddGrid(11);
     field.Draw(moverX, moverY, Field::FluxOf(moverMagnitude));
-    field.context.frame->solution = Field::Solution(off.x, off.y);
+    field.context.frame->solution = Field::Solution(off.x, off.y, mirrored);
     const PixelFrame image = field.Render(17);
     CreateObservationInputs in = InputsFor(field, image, 0.0, 0.0);
     in.precisePosition.reset();
@@ -263,7 +296,7 @@ TEST(CreateObservationTest, MoverPositionAndMagnitudeMatchTheTruth) {
     in.compStarsOut = &used;
     Observation out;
     ASSERT_EQ(CreateObservation(in, out), 0) << off.x;
-    const SkyPosition truth = Field::Truth(moverX, moverY);
+    const SkyPosition truth = Field::Truth(moverX, moverY, mirrored);
     EXPECT_LT(AngularSeparationArcsec(out.ra, out.dec, truth.ra, truth.dec), 0.2) << off.x;
     EXPECT_NEAR(out.magnitude, moverMagnitude, 0.05) << off.x;
     EXPECT_GE(out.referenceStars, 10) << off.x;

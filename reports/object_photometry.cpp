@@ -31,7 +31,7 @@ void MeasureAtCentroid(const ObservationContext& context, const PixelFrame& imag
                        const ApertureSettings& aperture, CatalogStar& star) {
   star.measured[kMeasuredFlux] = NetFlux(
       MeasureApertureOfMember(image, aperture, context.sky, star.measured[kMeasuredCentroidX],
-                              star.measured[kMeasuredCentroidY], 1)
+                              star.measured[kMeasuredCentroidY], 1, context.CameraGain())
           .flux);
 }
 
@@ -97,10 +97,10 @@ bool GatherCompStars(const PhotometryInputs& in, const ApertureResult& object,
 
 ApertureResult MeasureApertureOfMember(const PixelFrame& image, const ApertureSettings& aperture,
                                        const SkyBackgroundSettings& sky, double x, double y,
-                                       std::int32_t member) {
+                                       std::int32_t member, double gain) {
   return aperture.Member(member).shape == kCircularAperture
-             ? MeasureApertureCircular(image, aperture, sky, x, y, member)
-             : MeasureApertureElliptical(image, aperture, sky, x, y, member);
+             ? MeasureApertureCircular(image, aperture, sky, x, y, member, gain)
+             : MeasureApertureElliptical(image, aperture, sky, x, y, member, gain);
 }
 
 std::optional<ObjectPhotometry> ComputeObjectPhotometry(const PhotometryInputs& in) {
@@ -113,7 +113,7 @@ std::optional<ObjectPhotometry> ComputeObjectPhotometry(const PhotometryInputs& 
   out.object = in.givenObjectMeasurement
                    ? *in.givenObjectMeasurement
                    : MeasureApertureOfMember(in.objectImage, *in.aperture, context.sky, in.x, in.y,
-                                             in.objectMember);
+                                             in.objectMember, context.CameraGain());
   out.object.flux = NetFlux(out.object.flux);
   if (in.wantFwhm) {
     const StarWidth width =

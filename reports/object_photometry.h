@@ -69,7 +69,8 @@ bool PerformCompStarAutoSelect(const ObservationContext& context, const PixelFra
                                const StarCatalogSettings& settings,
                                const ApertureSettings& aperture, const ApertureResult& object);
 
-// The aperture of the member by its shape: the circle for shape 100, else the ellipse.
+// The aperture of the member by its shape: the circle for shape 100, else the ellipse; gain in
+// electrons per count.
 ApertureResult MeasureApertureOfMember(const PixelFrame& image, const ApertureSettings& aperture,
                                        const SkyBackgroundSettings& sky, double x, double y,
-                                       std::int32_t member);
+                                       std::int32_t member, double gain);

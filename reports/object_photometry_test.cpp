@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/extinction.h"
 #include "reports/observation_test_field.h"
 #include "reports/reference_stars.h"
 
@@ -223,6 +224,56 @@ TEST(ObjectPhotometryTest, GivenObjectMeasurementLimits) {
     EXPECT_DOUBLE_EQ(result->magnitude - result->zeroPoint, c.magnitudeAboveZero) << c.name;
     EXPECT_DOUBLE_EQ(result->magnitudeUncertainty, c.uncertainty) << c.name;
   }
+}
+
+// The object's noise is flux / gain plus the sky's over the aperture, so flux^2 / snr^2 drops
+// by flux (1 - 1/4) when the active observatory's camera gives 4 electrons per count.
+TEST(ObjectPhotometryTest, ObjectSignalToNoiseTakesTheCameraGain) {
+  const auto measure = [](std::optional<double> gain) {
+    PhotometryRun run;
+    run.field.noise = 10.0;
+    run.field.context.instrumentalMagnitudes = true;
+    if (gain) {
+      run.field.context.observatory = Observatory{};
+      run.field.context.observatory->timing.cameraGain = *gain;
+    }
+    const auto result = ComputeObjectPhotometry(run.Inputs());
+    return result ? result->object : ApertureResult{};
+  };
+  const ApertureResult none = measure(std::nullopt), unit = measure(1.0), four = measure(4.0);
+  ASSERT_GT(unit.flux, 1000.0);
+  EXPECT_EQ(none.snr, unit.snr);
+  ASSERT_EQ(four.flux, unit.flux);
+  const auto variance = [](const ApertureResult& r) { return r.flux * r.flux / (r.snr * r.snr); };
+  EXPECT_NEAR(variance(unit) - variance(four), 0.75 * unit.flux, 1e-6 * unit.flux);
+}
+
+// Seen from the north pole a star's altitude is its declination: at 20 degrees the comparison
+// star, 90 pixels south of the object, has measurably more extinction. Its extinction raises the
+// zero point, the object's lowers the magnitude, and the comparison star's residual stays 0.
+TEST(ObjectPhotometryTest, ExtinctionCorrection) {
+  std::optional<Observatory> pole = Observatory{};
+  pole->latitude = 90.0;
+  const auto measure = [&pole](double coefficient) {
+    PhotometryRun run;
+    run.field.context.observatory = pole;
+    run.AddCompStars({0.3});  // at (60.5, 60.5)
+    PhotometryInputs in = run.Inputs();
+    in.extinctionCoefficient = coefficient;
+    return ComputeObjectPhotometry(in);
+  };
+  const auto plain = measure(0.0);
+  const auto corrected = measure(0.5);
+  ASSERT_TRUE(plain && corrected);
+  const double time = Field().frame().time;
+  const SkyPosition star = Field::Truth(60.5, 60.5);
+  const SkyPosition object = Field::Truth(kObjectX, kObjectY);
+  const double starExtinction = ComputeExtinction(pole, time, star.ra, star.dec, 0.5);
+  const double objectExtinction = ComputeExtinction(pole, time, object.ra, object.dec, 0.5);
+  ASSERT_GT(starExtinction - objectExtinction, 1e-3);
+  EXPECT_NEAR(corrected->zeroPoint - plain->zeroPoint, starExtinction, 1e-9);
+  EXPECT_NEAR(corrected->magnitude - plain->magnitude, starExtinction - objectExtinction, 1e-9);
+  EXPECT_DOUBLE_EQ(corrected->magnitudeUncertainty, 1.0 / corrected->object.snr);
 }
 
 TEST(ObjectPhotometryTest, PerImageZeroPointReplacesTheAutomaticOne) {

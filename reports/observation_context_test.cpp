@@ -79,4 +79,19 @@ TEST(ObservationContextTest, NoFramesNoObservatory) {
   EXPECT_EQ(context.CameraGain(), 1.0);
 }
 
+// The main dialog keeps no aperture settings yet: observations use the default apertures.
+TEST(ObservationContextTest, DefaultApertures) {
+  CatalogTestFrame set(150.0, 20.0);
+  const ObservationContext context = ObservationContextFrom(set.main);
+  EXPECT_TRUE(context.aperture.comparisonUsesTarget);
+  for (const ApertureShape& member : context.aperture.members) {
+    EXPECT_EQ(member.semiAxisA, 4.0);
+    EXPECT_EQ(member.semiAxisB, 4.0);
+    EXPECT_EQ(member.rotation, 0.0);
+    EXPECT_EQ(member.annulusGap, 2.0);
+    EXPECT_EQ(member.annulusOuter, 9.0);
+    EXPECT_EQ(member.shape, kCircularAperture);
+  }
+}
+
 }  // namespace

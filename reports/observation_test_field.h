@@ -27,6 +27,7 @@ struct ObservationTestField {
   static constexpr double sky = 1000.0;
   static constexpr double zeroPoint = 25.0;  // magnitude of a flux of 1
 
+  bool mirrored = true;  // east left, north up: the CD matrix turns the sky over
   double noise = 10.0;
   std::vector<double> light = std::vector<double>(std::size_t(width) * height, sky);
   std::vector<std::uint16_t> pixels;
@@ -35,13 +36,14 @@ struct ObservationTestField {
   std::vector<std::string> infos;
   std::vector<std::string> logs;
 
-  ObservationTestField() {
+  // Not mirrored: east to the right.
+  explicit ObservationTestField(bool mirroredFrame = true) : mirrored(mirroredFrame) {
     ObservationFrame frame;
-    frame.solution = Solution(0.0, 0.0);
+    frame.solution = Solution(0.0, 0.0, mirrored);
     frame.solved = true;
     frame.width = width;
     frame.height = height;
-    frame.mirrored = true;  // east left, north up: the CD matrix turns the sky over
+    frame.mirrored = mirrored;
     frame.time = 1.7e9;
     frame.pixelScale = scale;
     context.frame = frame;
@@ -51,24 +53,24 @@ struct ObservationTestField {
   }
 
   // The frame's plate solution; (dx, dy) moves it off the truth by that many pixels.
-  static WCSSolution Solution(double dx, double dy) {
+  static WCSSolution Solution(double dx, double dy, bool mirrored = true) {
     WCSSolution s;
     s.kind = 1;
     s.CRPIX1 = width / 2.0 + dx;
     s.CRPIX2 = height / 2.0 + dy;
     s.CRVAL1 = ra0;
     s.CRVAL2 = dec0;
-    s.CD1_1 = -scale / 3600.0;
+    s.CD1_1 = (mirrored ? -scale : scale) / 3600.0;
     s.CD2_2 = scale / 3600.0;
     s.ComputeCdInverse();
     return s;
   }
 
   // The true sky position of a pixel position (a pixel's centre at +0.5), by the gnomonic
-  // projection about (ra0, dec0) with east to the left.
-  static SkyPosition Truth(double x, double y) {
+  // projection about (ra0, dec0) with east to the left, or to the right when not mirrored.
+  static SkyPosition Truth(double x, double y, bool mirrored = true) {
     const double d = std::numbers::pi / 180.0;
-    const double xi = -(x - width / 2.0) * scale / 3600.0 * d;
+    const double xi = (mirrored ? -1.0 : 1.0) * (x - width / 2.0) * scale / 3600.0 * d;
     const double eta = (y - height / 2.0) * scale / 3600.0 * d;
     const double dec = std::atan2(std::sin(dec0 * d) + eta * std::cos(dec0 * d),
                                   std::hypot(xi, std::cos(dec0 * d) - eta * std::sin(dec0 * d)));
@@ -92,7 +94,7 @@ struct ObservationTestField {
   // A catalog star at the true position of (x, y), drawn there unless magnitude is 0.
   CatalogStar& AddStar(double x, double y, double magnitude, double drawnMagnitude = -1.0,
                        std::uint16_t flags = 0) {
-    const SkyPosition at = Truth(x, y);
+    const SkyPosition at = Truth(x, y, mirrored);
     CatalogStar& star = catalog.AddStar(
         "s" + std::to_string(catalog.stars.size()), {}, at.ra, at.dec, magnitude, {}, 0,
         kStarFromCatalog | kStarInMagnitudeLimits | kStarGenericMagnitudeUsable | flags);
