@@ -76,6 +76,25 @@ TEST(ReportWindowsMainUiTest, AReportReplacesTheOpenWindowOfItsKind) {
   EXPECT_EQ(p.window.ReportAdes()->GetReportText(), "permID|obsTime\r\n");
 }
 
+// "Report - MPC1992" / "Report - ADES" bring back a dismissed report with its text, else open
+// an empty window.
+TEST(ReportWindowsMainUiTest, TheMenuBringsBackADismissedReport) {
+  ScopedDataDir data;
+  Program p;
+  p.window.SendCommand(33810);
+  ASSERT_NE(p.window.ReportAdes(), nullptr);
+  EXPECT_TRUE(p.window.ReportAdes()->IsWindowVisible());
+  EXPECT_EQ(p.window.ReportAdes()->GetReportText(), "");
+
+  ASSERT_TRUE(p.window.ShowReport(ReportFormat::kMpc1992, kReport));
+  p.window.ReportMpc1992()->SendCommand(1002);  // Dismiss
+  EXPECT_FALSE(p.window.ReportMpc1992()->IsWindowVisible());
+  p.window.SendCommand(33809);
+  ASSERT_NE(p.window.ReportMpc1992(), nullptr);
+  EXPECT_TRUE(p.window.ReportMpc1992()->IsWindowVisible());
+  EXPECT_EQ(p.window.ReportMpc1992()->GetReportText(), kReport);
+}
+
 // Send to MPC from the report window: the acknowledgement goes into the report's header, the
 // header as rewritten is sent and archived, and the archive lists it.
 TEST(ReportWindowsMainUiTest, SendingRewritesTheHeaderInTheReportWindowAndArchivesIt) {

@@ -121,6 +121,7 @@ const std::set<int>& BuiltCommands() {
       32866,                                     // Observatory
       32906,                                     // Load Observations
       33920,                                     // View MPC Reports
+      33809, 33810,                              // Report - MPC1992, Report - ADES
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -227,6 +228,8 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandHandler(32906, [this] { OnLoadObservations(); });
   AddCommandHandler(33920, [this] { OpenSubmittedReports(); });
+  AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
+  AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
 

@@ -212,6 +212,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CReportsSubmittedDlg* OpenSubmittedReports();
   // A written report in a new report window of its format; false when it cannot be opened.
   bool ShowReport(ReportFormat format, std::string_view text);
+  // The menu's way back to a dismissed report: the kept window with its text, else an empty one.
+  void ShowReportWindow(ReportFormat format);
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);

@@ -29,6 +29,20 @@ bool CSkyloomWnd::ShowReport(ReportFormat format, std::string_view text) {
   return true;
 }
 
+void CSkyloomWnd::ShowReportWindow(ReportFormat format) {
+  CReportTextDlg* kept = format == ReportFormat::kAdes
+                             ? static_cast<CReportTextDlg*>(reportAdes_.get())
+                             : static_cast<CReportTextDlg*>(reportMpc1992_.get());
+  if (kept && kept->IsWindow()) {
+    kept->ShowWindow(platform::ui::SW_SHOW);
+    if (IsInteractive()) RaiseToolWindow(*kept);
+  } else if (format == ReportFormat::kAdes) {
+    OpenReportAdes();
+  } else {
+    OpenReportMpc1992();
+  }
+}
+
 CSendReportDlg* CSkyloomWnd::OpenSendReport(ReportFormat format) {
   return OpenToolWindow(sendReport_, ToolWindowKind::kReplace, [this, format] {
     // The report windows are looked up at each use: a new report may have replaced them.
