@@ -57,6 +57,14 @@ std::tm LocalNow() {
   return local;
 }
 
+struct ModalScope {
+  explicit ModalScope(int& depth) : depth(depth) { ++depth; }
+  ~ModalScope() { --depth; }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+  int& depth;
+};
+
 std::optional<std::string> ChooseFile(ChooserRequest::Kind kind, const char* filter) {
   ChooserRequest request;
   request.kind = kind;
@@ -260,10 +268,21 @@ void CObsListADESDlg::DeleteSelected() {
   RefillList();
 }
 
+int CObsListADESDlg::Ask(std::string_view text, std::string_view caption, unsigned type) {
+  const ModalScope modal(modalDepth_);
+  return platform::MessageBox(GetSafeHwnd(), text, caption, type);
+}
+
+std::optional<std::string> CObsListADESDlg::ChooseFileModal(ChooserRequest::Kind kind,
+                                                            const char* filter) {
+  const ModalScope modal(modalDepth_);
+  return ChooseFile(kind, filter);
+}
+
 bool CObsListADESDlg::Reset(bool ask) {
   if (records_.empty()) return true;
-  if (ask && platform::MessageBox(GetSafeHwnd(), "Reset the current list of observations?",
-                                  "Warning", platform::MB_YESNO) != platform::IDYES)
+  if (ask && Ask("Reset the current list of observations?", "Warning", platform::MB_YESNO) !=
+                 platform::IDYES)
     return false;
   records_.clear();
   listCtrl_.DeleteAllItems();
@@ -285,12 +304,11 @@ void CObsListADESDlg::BringToFrontAfterChooser() {
 }
 
 void CObsListADESDlg::OnSaveObsFile() {
-  const auto chosen = ChooseFile(ChooserRequest::Kind::SaveFile, kObsFilter);
+  const auto chosen = ChooseFileModal(ChooserRequest::Kind::SaveFile, kObsFilter);
   if (!chosen) return;
   BringToFrontAfterChooser();
   if (!SaveObsFile(WithSuffix(*chosen, ".obs")))
-    platform::MessageBox(GetSafeHwnd(), "Unable to open file for writing", "Error",
-                         platform::MB_OK);
+    Ask("Unable to open file for writing", "Error", platform::MB_OK);
 }
 
 bool CObsListADESDlg::LoadObsFile(std::string_view path) {
@@ -304,7 +322,7 @@ bool CObsListADESDlg::LoadObsFile(std::string_view path) {
 
 // After a No to the reset question the file's records join the list.
 void CObsListADESDlg::OnLoadObsFile() {
-  const auto chosen = ChooseFile(ChooserRequest::Kind::OpenFile, kObsFilter);
+  const auto chosen = ChooseFileModal(ChooserRequest::Kind::OpenFile, kObsFilter);
   if (!chosen) return;
   Reset(true);
   BringToFrontAfterChooser();
@@ -318,7 +336,7 @@ void CObsListADESDlg::OnLoadAutoSave() {
 }
 
 void CObsListADESDlg::OnSaveCsv() {
-  const auto chosen = ChooseFile(ChooserRequest::Kind::SaveFile, kCsvFilter);
+  const auto chosen = ChooseFileModal(ChooserRequest::Kind::SaveFile, kCsvFilter);
   if (!chosen || !source_.context) return;
   BringToFrontAfterChooser();
   const std::string path = WithSuffix(*chosen, ".csv");
@@ -327,14 +345,14 @@ void CObsListADESDlg::OnSaveCsv() {
     ShowFailure(failure->text, failure->caption);
     return;
   }
-  if (platform::MessageBox(GetSafeHwnd(), "CSV file saved OK\r\nWould you like to open it?", "Info",
-                           platform::MB_YESNO) == platform::IDYES)
+  if (Ask("CSV file saved OK\r\nWould you like to open it?", "Info", platform::MB_YESNO) ==
+      platform::IDYES)
     ShellOpen(path);
 }
 
 void CObsListADESDlg::ShowFailure(std::string_view text, std::string_view caption) {
   if (!caption.empty()) {
-    platform::MessageBox(GetSafeHwnd(), text, caption, platform::MB_OK);
+    Ask(text, caption, platform::MB_OK);
   } else if (source_.showInfo) {
     source_.showInfo(text);
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/ui/base_dialog.h"
+#include "platform/ui/choosers.h"
 #include "reports/ades_psv_report.h"
 #include "reports/iod_report.h"
 #include "reports/mpc1992_report.h"
@@ -73,6 +74,8 @@ class CObsListADESDlg : public CBaseDialog {
   bool Reset(bool ask);
   // Sets the mark of the records of the selected rows and clears the others; true when a row
   // is selected.
+  // A box or file dialog of the window is open (a reset arriving then must not destroy it).
+  bool InModalDialog() const { return modalDepth_ > 0; }
   bool MarkSelected();
   void DeleteSelected();
   // A new measurement in place of the selected record, which keeps its designations; its row
@@ -117,6 +120,10 @@ class CObsListADESDlg : public CBaseDialog {
   void SelectAndShowRow(int row);
   void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
+  // Boxes and file dialogs of the window; while one is open the window must not be destroyed.
+  int Ask(std::string_view text, std::string_view caption, unsigned type);
+  std::optional<std::string> ChooseFileModal(platform::ui::ChooserRequest::Kind kind,
+                                             const char* filter);
   // The inputs point into context.
   MpcReportInputs ReportInputs(const AdesReportContext& context) const;
   std::optional<ReportFailure> WriteMpc1992ReportFile(int kind, const std::string& path,
@@ -145,6 +152,7 @@ class CObsListADESDlg : public CBaseDialog {
   ListCommandHandler listCommand_;
   ObservationViewer viewer_;
   int rowToSelect_ = -1;
+  int modalDepth_ = 0;
   int recordToShow_ = -1;
   bool qualityColours_ = false;
 };

@@ -12,6 +12,7 @@
 #include "foundation/time_conversions.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "reports/obs_file.h"
@@ -132,6 +133,27 @@ TEST(ObsListWindowUiTest, ProcessingResetClosesTheListUnlessKeptOpen) {
   f.p.window.SendMessage(32827);
   EXPECT_EQ(f.p.window.ObsList(), list);
   EXPECT_TRUE(list->IsWindowVisible());
+}
+
+// A reset that arrives while the window asks its question leaves the window in place.
+TEST(ObsListWindowUiTest, AResetDuringTheWindowsQuestionKeepsIt) {
+  Fixture f;
+  CObsListADESDlg* list = f.p.window.OpenObsList();
+  ASSERT_NE(list, nullptr);
+  Add(*list, Record("A0001", 1));
+  bool stillThere = false;
+  const auto previous = platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest&) {
+    f.p.window.SendMessage(32827);  // the processing reset, run inside the box's wait
+    stillThere = f.p.window.ObsList() == list;
+    return platform::IDNO;
+  });
+  list->SendCommand(32896);  // "Reset All", asking first
+  platform::SetMessageBoxHandler(previous);
+  EXPECT_TRUE(stillThere);
+  EXPECT_EQ(f.p.window.ObsList(), list);
+  EXPECT_EQ(list->Records().size(), 1u);
+  f.p.window.SendMessage(32827);
+  EXPECT_EQ(f.p.window.ObsList(), nullptr);
 }
 
 TEST(ObsListWindowUiTest, AnAcceptedSubmissionEmptiesTheListWhenSetTo) {

@@ -66,6 +66,8 @@ void CSkyloomWnd::OnLoadObservations() {
 
 void CSkyloomWnd::CloseObsListForReset() {
   if (obsList_ && obsList_->IsWindow() && obsList_->Settings().keepOpenDuringResets) return;
+  // A reset from a run can arrive while one of the window's boxes waits; the window stays.
+  if (obsList_ && obsList_->IsWindow() && obsList_->InModalDialog()) return;
   obsList_.reset();
 }
 
