@@ -1,0 +1,114 @@
+#include "review/known_object_matching.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "astrometry/wcs_solution.h"
+#include "foundation/override_file.h"
+#include "orbits/known_object_match.h"
+#include "tracker/script_run_params.h"
+
+namespace review {
+
+namespace {
+
+void OverrideTolerance(const CConfig& overrides, std::string_view key, double& field) {
+  if (const std::optional<std::string> value = overrides.GetOverrideValue(key))
+    field = OverrideReal(*value);
+}
+
+bool IsDesignationCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '~';
+}
+
+bool IsDroppedFromNumber(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')';
+}
+
+void AttachMatch(TrackRecord& track, OrbitRecord& object, double distanceArcsec) {
+  track.knownObject = &object;
+  track.knownObjectDistance = distanceArcsec / 60.0;
+  track.reviewValue1 = 0.0;
+  track.reviewValue2 = 0.0;
+  track.knownObjectSpeed = object.computedSpeed;
+  track.knownObjectPA = object.computedAngle;
+  track.knownObjectMag = object.computedMagnitude;
+  TrimNameAtParen(object.name);
+}
+
+}  // namespace
+
+KnownObjectSettings MatchTolerances(KnownObjectSettings settings, const CConfig* autoRunOverrides,
+                                    const ScriptRunParams* script) {
+  if (autoRunOverrides) {
+    OverrideTolerance(*autoRunOverrides, "OBJ_MATCH_DISTANCE", settings.matchDistance);
+    OverrideTolerance(*autoRunOverrides, "OBJ_MATCH_SPEED", settings.matchSpeed);
+    OverrideTolerance(*autoRunOverrides, "OBJ_MATCH_PA", settings.matchAngle);
+  }
+  if (script && script->ScriptRunActive) {
+    settings.matchDistance = script->MatchAsteroidDistance;
+    settings.matchSpeed = script->MatchAsteroidSpeed;
+    settings.matchAngle = script->MatchAsteroidPA;
+  }
+  return settings;
+}
+
+bool MatchTracksWithKnownObjects(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
+                                 const KnownObjectSettings& tolerances, const WCSSolution& plate,
+                                 KnownObjectMatchProgress& progress) {
+  const double n = static_cast<double>(tracks.size());
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    TrackRecord& track = tracks[i];
+    track.knownObject = nullptr;
+    progress.ShowPercent(static_cast<int>(static_cast<double>(i) / n * 100.0));
+    if (progress.CancelRequested()) return false;
+    const SkyPosition sky = plate.PixelToSky(track.X, track.Y);
+    const double ra = std::fmod(sky.ra + 720.0, 360.0);
+    double distanceArcsec = 0.0;
+    const OrbitRecord* match = FindMatchingKnownObject(
+        tolerances, objects, ra, sky.dec, track.speed, track.positionAngle, distanceArcsec);
+    if (match) AttachMatch(track, objects[match - objects.data()], distanceArcsec);
+  }
+  return true;
+}
+
+std::string DownloadDesignation(const OrbitRecord& object) {
+  const std::string& number = object.numberText;
+  bool numbered = false;
+  for (char c : number) numbered = numbered || IsDesignationCharacter(c);
+  if (!numbered) {
+    std::string name = object.name;
+    TrimNameAtParen(name);
+    return name;
+  }
+  std::string designation;
+  for (char c : number)
+    if (!IsDroppedFromNumber(c)) designation.push_back(c);
+  return designation;
+}
+
+KnownObjectMatchRefusal CheckKnownObjectMatchStart(const KnownObjectMatchStart& state) {
+  if (!state.settingsConfigured) return KnownObjectMatchRefusal::kUnconfigured;
+  if (state.busy) return KnownObjectMatchRefusal::kBusy;
+  if (!state.hasFirstFrame) return KnownObjectMatchRefusal::kNoFirstFrame;
+  if (!state.plateSolved) return KnownObjectMatchRefusal::kNoPlate;
+  return KnownObjectMatchRefusal::kNone;
+}
+
+std::string_view KnownObjectMatchRefusalText(KnownObjectMatchRefusal refusal) {
+  switch (refusal) {
+    case KnownObjectMatchRefusal::kUnconfigured:
+      return "Please configure settings\r\nMain Menu->Settings->Known Objects";
+    case KnownObjectMatchRefusal::kBusy:
+      return "Processing in progress -- please wait or cancel the operation";
+    case KnownObjectMatchRefusal::kNoPlate:
+      return "WCS coordinates must be present in the header of the first image";
+    case KnownObjectMatchRefusal::kNone:
+    case KnownObjectMatchRefusal::kNoFirstFrame:
+      break;
+  }
+  return {};
+}
+
+}  // namespace review

@@ -1,0 +1,70 @@
+#pragma once
+// Identifying the navigator's tracks with known objects: the match tolerances in force, the
+// comparison of every track with the objects' computed positions, and the designation the
+// existing-observations query is asked for.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "foundation/orbit_record.h"
+#include "orbits/known_object_settings.h"
+#include "tracker/track_record.h"
+
+class CConfig;
+struct ScriptRunParams;
+struct WCSSolution;
+
+namespace review {
+
+// To the navigator: lParam 0 closes the "In Progress" window, non-zero opens a fresh one.
+constexpr unsigned kMsgKnownObjectProgressWindow = 32775;
+// Posted to the navigator when the comparison has ended, cancelled or not.
+constexpr unsigned kMsgKnownObjectMatchDone = 32796;
+
+// The settings with the automatic run's match overrides that were given, then, with a script
+// in control, the script's three match values.
+KnownObjectSettings MatchTolerances(KnownObjectSettings settings, const CConfig* autoRunOverrides,
+                                    const ScriptRunParams* script);
+
+// The "In Progress" window as the comparison reaches it from its thread.
+class KnownObjectMatchProgress {
+ public:
+  virtual ~KnownObjectMatchProgress() = default;
+  virtual bool CancelRequested() const = 0;
+  virtual void ShowPercent(int percent) = 0;
+};
+
+// Compares every track in order with objects by the track's first-frame position, calcSpeed
+// and calcPA, and attaches the match (ObjDist in arcminutes). A track that finds none has no
+// known object; the other known-object fields keep their values. The names of matched objects
+// are cut at their parenthesis. Stops at a cancel before the next comparison; false then.
+bool MatchTracksWithKnownObjects(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
+                                 const KnownObjectSettings& tolerances, const WCSSolution& plate,
+                                 KnownObjectMatchProgress& progress);
+
+// The designation whose observations "Download Observations" asks for: the number text
+// without blanks and parentheses when it holds a letter, a digit or '~', else the name cut
+// before a blank and '(' and without trailing blanks.
+std::string DownloadDesignation(const OrbitRecord& object);
+
+// Why a match cannot start, as the navigator reports it; nothing when it can.
+struct KnownObjectMatchStart {
+  bool settingsConfigured = false;
+  bool busy = false;
+  bool hasFirstFrame = false;
+  bool plateSolved = false;
+};
+enum class KnownObjectMatchRefusal {
+  kNone,
+  kUnconfigured,  // error box
+  kBusy,          // reported
+  kNoFirstFrame,  // silent
+  kNoPlate,       // reported
+};
+KnownObjectMatchRefusal CheckKnownObjectMatchStart(const KnownObjectMatchStart& state);
+// The text a refusal shows; empty for a silent one.
+std::string_view KnownObjectMatchRefusalText(KnownObjectMatchRefusal refusal);
+
+}  // namespace review
