@@ -6,6 +6,7 @@
 #include "astrometry/wcs_solution.h"
 #include "foundation/override_file.h"
 #include "orbits/known_object_match.h"
+#include "orbits/mpcorb.h"
 #include "tracker/script_run_params.h"
 
 namespace review {
@@ -38,6 +39,33 @@ void AttachMatch(TrackRecord& track, OrbitRecord& object, double distanceArcsec)
 }
 
 }  // namespace
+
+void FillTrackMatchRequest(PositionRequest& request, const KnownObjectSettings& settings,
+                           double firstTime, double firstExposure, double lastExposure) {
+  request.searchMargin = settings.searchMargin;
+  request.firstTime = request.lastTime = firstTime;
+  request.firstExposure = firstExposure;
+  request.lastExposure = lastExposure;
+  request.largerCometWindow = settings.largerCometWindow != 0;
+  request.precise = settings.precisePositions != 0;
+  request.instancesMinusOne = settings.findOrbInstancesMinusOne;
+  request.kind = kPositionRequestTracks;
+}
+
+void TakeComputedPositions(PositionRequest& request, std::vector<OrbitRecord>& objects,
+                           std::span<TrackRecord> tracks) {
+  for (TrackRecord& t : tracks) t.knownObject = nullptr;
+  objects.clear();
+  ExchangeListToOrbitRecords(objects, request.results);
+  request.results.clear();
+}
+
+std::string_view OrbitLoadFailureText(platform::LPARAM result) {
+  if (result == kLoadFailed)
+    return "MPCORB file cannot be read\r\nVerify correct path in Settings->MPCORB";
+  if (result == kLoadCancelled) return "Load process aborted by user";
+  return {};
+}
 
 KnownObjectSettings MatchTolerances(KnownObjectSettings settings, const CConfig* autoRunOverrides,
                                     const ScriptRunParams* script) {

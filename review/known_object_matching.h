@@ -8,8 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "foundation/orbit_record.h"
 #include "orbits/known_object_settings.h"
+#include "orbits/position_request.h"
+#include "platform/messages.h"
 #include "tracker/track_record.h"
 
 class CConfig;
@@ -22,6 +26,20 @@ namespace review {
 constexpr unsigned kMsgKnownObjectProgressWindow = 32775;
 // Posted to the navigator when the comparison has ended, cancelled or not.
 constexpr unsigned kMsgKnownObjectMatchDone = 32796;
+
+// The request's times, exposures and computation values for matching tracks: the first
+// frame's time stands in both time fields.
+void FillTrackMatchRequest(PositionRequest& request, const KnownObjectSettings& settings,
+                           double firstTime, double firstExposure, double lastExposure);
+
+// Replaces objects by the request's computed positions and empties its results. Tracks lose
+// their known object, which lived in the replaced list.
+void TakeComputedPositions(PositionRequest& request, std::vector<OrbitRecord>& objects,
+                           std::span<TrackRecord> tracks);
+
+// What the navigator reports when the orbit database load ends without orbits (lParam of
+// kMsgElementLoadEnd); empty for any other ending.
+std::string_view OrbitLoadFailureText(platform::LPARAM result);
 
 // The settings with the automatic run's match overrides that were given, then, with a script
 // in control, the script's three match values.

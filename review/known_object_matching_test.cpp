@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "astrometry/wcs_solution.h"
 #include "foundation/override_file.h"
+#include "orbits/mpcorb.h"
 #include "tests/simple_plate.h"
 #include "tracker/script_run_params.h"
 
@@ -167,6 +169,52 @@ TEST(KnownObjectMatchingTest, OverridesReplaceOnlyTheTolerancesGiven) {
     EXPECT_EQ(s.matchSpeed, c.speed);
     EXPECT_EQ(s.matchAngle, c.angle);
   }
+}
+
+TEST(KnownObjectMatchingTest, TrackRequestUsesTheFirstFrameTimeTwice) {
+  KnownObjectSettings s;
+  SetDefaultKnownObjectSettings(s);
+  s.searchMargin = 2.5;
+  s.largerCometWindow = 1;
+  s.precisePositions = 0;
+  s.findOrbInstancesMinusOne = 3;
+  PositionRequest r;
+  FillTrackMatchRequest(r, s, 1.7e9, 30.0, 60.0);
+  EXPECT_EQ(r.kind, kPositionRequestTracks);
+  EXPECT_EQ(r.firstTime, 1.7e9);
+  EXPECT_EQ(r.lastTime, 1.7e9);
+  EXPECT_EQ(r.firstExposure, 30.0);
+  EXPECT_EQ(r.lastExposure, 60.0);
+  EXPECT_EQ(r.searchMargin, 2.5);
+  EXPECT_TRUE(r.largerCometWindow);
+  EXPECT_FALSE(r.precise);
+  EXPECT_EQ(r.instancesMinusOne, 3);
+}
+
+TEST(KnownObjectMatchingTest, ComputedPositionsReplaceTheList) {
+  std::vector<OrbitRecord> objects = {Object(0, 1, 1, "old")};
+  std::vector<TrackRecord> tracks = {Track(1, 1)};
+  tracks[0].knownObject = &objects[0];
+  tracks[0].knownObjectDistance = 0.5;
+  PositionRequest r;
+  r.results.resize(3);
+  r.results[0].name = "new";
+  r.results[1].ra = std::nan("");
+  r.results[2].name = "newer";
+  TakeComputedPositions(r, objects, tracks);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].name, "new");
+  EXPECT_EQ(objects[1].name, "newer");
+  EXPECT_TRUE(r.results.empty());
+  EXPECT_EQ(tracks[0].knownObject, nullptr);
+  EXPECT_EQ(tracks[0].knownObjectDistance, 0.5);
+}
+
+TEST(KnownObjectMatchingTest, LoadFailureTexts) {
+  EXPECT_EQ(OrbitLoadFailureText(kLoadFailed),
+            "MPCORB file cannot be read\r\nVerify correct path in Settings->MPCORB");
+  EXPECT_EQ(OrbitLoadFailureText(kLoadCancelled), "Load process aborted by user");
+  EXPECT_TRUE(OrbitLoadFailureText(kLoadFinished).empty());
 }
 
 TEST(KnownObjectMatchingTest, DownloadDesignation) {
