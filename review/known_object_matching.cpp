@@ -101,6 +101,28 @@ bool MatchTracksWithKnownObjects(std::span<TrackRecord> tracks, std::span<OrbitR
   return true;
 }
 
+void KnownObjectMatchWorker::Start(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
+                                   const KnownObjectSettings& tolerances,
+                                   std::optional<WCSSolution> plate) {
+  Join();
+  thread_ = std::thread(&KnownObjectMatchWorker::Run, this, tracks, objects, tolerances, plate);
+}
+
+void KnownObjectMatchWorker::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void KnownObjectMatchWorker::Run(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
+                                 KnownObjectSettings tolerances, std::optional<WCSSolution> plate) {
+  if (plate) {
+    port_.CloseProgress();
+    port_.OpenProgress();
+    MatchTracksWithKnownObjects(tracks, objects, tolerances, *plate, port_.Progress());
+    port_.CloseProgress();
+  }
+  port_.PostMatchDone();
+}
+
 std::string DownloadDesignation(const OrbitRecord& object) {
   const std::string& number = object.numberText;
   bool numbered = false;

@@ -7,9 +7,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <vector>
 
+#include "astrometry/wcs_solution.h"
 #include "foundation/orbit_record.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/position_request.h"
@@ -18,7 +20,6 @@
 
 class CConfig;
 struct ScriptRunParams;
-struct WCSSolution;
 
 namespace review {
 
@@ -61,6 +62,40 @@ class KnownObjectMatchProgress {
 bool MatchTracksWithKnownObjects(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
                                  const KnownObjectSettings& tolerances, const WCSSolution& plate,
                                  KnownObjectMatchProgress& progress);
+
+// The navigator's side of the comparison thread; called from that thread.
+class KnownObjectMatchPort {
+ public:
+  virtual ~KnownObjectMatchPort() = default;
+  // Sent: run on the navigator's thread while the worker waits.
+  virtual void OpenProgress() = 0;  // a fresh "In Progress" window
+  virtual void CloseProgress() = 0;
+  virtual KnownObjectMatchProgress& Progress() = 0;
+  // Clears the match busy flag and posts kMsgKnownObjectMatchDone; the worker's last act.
+  virtual void PostMatchDone() = 0;
+};
+
+// The comparison on a thread of its own; the tracks and objects stay untouched by the owner
+// until the done message arrives.
+class KnownObjectMatchWorker {
+ public:
+  explicit KnownObjectMatchWorker(KnownObjectMatchPort& port) : port_(port) {}
+  ~KnownObjectMatchWorker() { Join(); }
+  KnownObjectMatchWorker(const KnownObjectMatchWorker&) = delete;
+  KnownObjectMatchWorker& operator=(const KnownObjectMatchWorker&) = delete;
+
+  // plate: the first frame's solution; none (no first frame) compares nothing.
+  void Start(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
+             const KnownObjectSettings& tolerances, std::optional<WCSSolution> plate);
+  void Join();
+
+ private:
+  void Run(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
+           KnownObjectSettings tolerances, std::optional<WCSSolution> plate);
+
+  KnownObjectMatchPort& port_;
+  std::thread thread_;
+};
 
 // The designation whose observations "Download Observations" asks for: the number text
 // without blanks and parentheses when it holds a letter, a digit or '~', else the name cut

@@ -134,6 +134,39 @@ TEST(KnownObjectMatchingTest, CancelLeavesTheLaterTracksAlone) {
   EXPECT_EQ(progress.percents, (std::vector<int>{0, 33}));
 }
 
+class RecordingPort : public KnownObjectMatchPort {
+ public:
+  void OpenProgress() override { events.push_back("open"); }
+  void CloseProgress() override { events.push_back("close"); }
+  KnownObjectMatchProgress& Progress() override { return progress; }
+  void PostMatchDone() override { events.push_back("done"); }
+  std::vector<std::string> events;
+  RecordingProgress progress;
+};
+
+TEST(KnownObjectMatchingTest, WorkerComparesOnItsThreadBetweenFreshProgressWindows) {
+  std::vector<OrbitRecord> objects = {Object(1.0, 2.0, 90)};
+  std::vector<TrackRecord> tracks = {Track(2.0, 90)};
+  const auto tolerances = Tolerances(1.5, 1.0, 30);
+  for (const bool hasFirstFrame : {true, false}) {
+    SCOPED_TRACE(hasFirstFrame);
+    tracks[0].knownObject = nullptr;
+    RecordingPort port;
+    KnownObjectMatchWorker worker(port);
+    std::optional<WCSSolution> plate;
+    if (hasFirstFrame) plate = SimplePlate(kTrackPixel, kTrackPixel, kRa, kDec);
+    worker.Start(tracks, objects, tolerances, plate);
+    worker.Join();
+    if (hasFirstFrame) {
+      EXPECT_EQ(port.events, (std::vector<std::string>{"close", "open", "close", "done"}));
+      EXPECT_EQ(tracks[0].knownObject, &objects[0]);
+    } else {
+      EXPECT_EQ(port.events, (std::vector<std::string>{"done"}));
+      EXPECT_EQ(tracks[0].knownObject, nullptr);
+    }
+  }
+}
+
 TEST(KnownObjectMatchingTest, OverridesReplaceOnlyTheTolerancesGiven) {
   const struct {
     const char* name;
