@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imagemodel/img_frame_test_set.h"
+#include "reports/create_observation.h"
 #include "reports/observation_test_field.h"
 #include "review/observation_panel_texts.h"
 #include "tracker/compute_stack_shifts.h"
@@ -16,7 +17,7 @@ using varnu::test::ObservationTestField;
 
 constexpr int kFrames = 10;
 constexpr double kExposure = 20.0;
-constexpr double kStartX = 100.5, kY = 150.5;  // the mover on the first frame
+constexpr double kStartX = 100.5, kY = 170.5;  // the mover on the first frame, between the stars
 constexpr double kPixelsPerFrame = 2.0;        // frames are 10 s apart
 constexpr double kMoverMagnitude = 13.5;
 
