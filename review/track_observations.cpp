@@ -128,9 +128,17 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
 }
 
 bool AddTrackObservations(TrackObservationJob& job) {
+  if (!job.context->catalogSettings.valid) {
+    job.context->ShowInfo(kCatalogSettingsOutdated);
+    return false;
+  }
   for (std::int32_t i = 0; i < job.observationCount; ++i) {
     if (const int code = MeasureTrackObservation(job, i); code != 0) {
-      job.context->ShowInfo(GetCreateObservationErrorText(code));
+      const std::string text = GetCreateObservationErrorText(code);
+      if (job.logErrors)
+        job.context->Log(text);
+      else
+        job.context->ShowInfo(text);
       return false;
     }
   }

@@ -44,11 +44,13 @@ struct TrackObservationJob {
   std::int32_t peakSearchRadius = 2;
   double fwhm = 0.0;  // T_FWHM of the first frame
   std::int16_t band = kObsCodeNotSet, band2 = kObsCodeNotSet;
-  ObsRecordList results;  // kept across runs of the same job
+  bool logErrors = false;  // an automatic or script run: errors go to the log
+  ObsRecordList results;   // kept across runs of the same job
 };
 
-// Measures parts 0 .. observationCount - 1, appending a record per part; false at the first
-// part that fails (the error text goes to the context's information box).
+// Measures parts 0 .. observationCount - 1, appending a record per part; false without valid
+// catalog settings or at the first part that fails (the error text goes to the context's
+// information box, or its log).
 bool AddTrackObservations(TrackObservationJob& job);
 // Part i of the job; 0 or the measurement's error code.
 int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part);

@@ -126,14 +126,32 @@ TEST(TrackObservationsTest, AJobKeepsItsRecordsAcrossRuns) {
   EXPECT_EQ(job.results.size(), 6u);
 }
 
-TEST(TrackObservationsTest, AFailedPartStopsTheRunWithItsText) {
-  MoverSet s;
-  TrackObservationJob job = s.Job(3);
-  s.field.context.frame->solved = false;
-  EXPECT_FALSE(AddTrackObservations(job));
-  EXPECT_TRUE(job.results.empty());
-  ASSERT_EQ(s.field.infos.size(), 1u);
-  EXPECT_EQ(s.field.infos[0], GetCreateObservationErrorText(kObservationNoPlateSolution));
+TEST(TrackObservationsTest, AFailedRunSaysWhyOnce) {
+  const struct {
+    const char* name;
+    bool solved, catalogValid, logErrors;
+    std::string text;
+    bool logged;
+  } cases[] = {
+      {"no plate solution", false, true, false,
+       GetCreateObservationErrorText(kObservationNoPlateSolution), false},
+      {"logged in an automatic run", false, true, true,
+       GetCreateObservationErrorText(kObservationNoPlateSolution), true},
+      {"outdated catalog settings", true, false, false, kCatalogSettingsOutdated, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoverSet s;
+    TrackObservationJob job = s.Job(3);
+    job.logErrors = c.logErrors;
+    s.field.context.frame->solved = c.solved;
+    s.field.context.catalogSettings.valid = c.catalogValid;
+    EXPECT_FALSE(AddTrackObservations(job));
+    EXPECT_TRUE(job.results.empty());
+    const std::vector<std::string> expected = {c.text};
+    EXPECT_EQ(c.logged ? s.field.logs : s.field.infos, expected);
+    EXPECT_TRUE((c.logged ? s.field.infos : s.field.logs).empty());
+  }
 }
 
 }  // namespace
