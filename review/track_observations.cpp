@@ -7,6 +7,7 @@
 #include "imagemodel/img_frame.h"
 #include "reports/create_observation.h"
 #include "reports/observation_record_builder.h"
+#include "review/track_stamp_variant.h"
 #include "tracker/track_position_at_image.h"
 
 namespace {
@@ -148,11 +149,13 @@ bool AddTrackObservations(TrackObservationJob& job) {
 TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
                                     const ObservationContext& context,
                                     std::int32_t referenceTimeMode) {
-  return [&first, &track, &context, referenceTimeMode](
-             std::int32_t part, std::int32_t parts) -> std::optional<TrackStackMeasurement> {
+  return [&first, &track, &context, referenceTimeMode, normalised = std::optional<bool>()](
+             std::int32_t part,
+             std::int32_t parts) mutable -> std::optional<TrackStackMeasurement> {
+    if (!normalised) normalised = ChooseNormalisedStamps(first, track, referenceTimeMode);
     const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
     TrackStampSet stamps = NewStampSet(frames, 1);
-    BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, false, 0);
+    BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, *normalised, 0);
     const StampPoint at = MeasureStampCentroid(stamps, 0);
     if (at.x == kNoStampPosition) return std::nullopt;
     const ApertureSettings& aperture = context.aperture;

@@ -56,7 +56,8 @@ bool AddTrackObservations(TrackObservationJob& job);
 int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part);
 
 // The stack measurement along the track on the loaded set, from track stamps.
-// The aperture settings and the gain are the context's; first, track and context must outlive it.
+// The stamp form is chosen on the first use; the aperture settings and the gain are the
+// context's; first, track and context must outlive it.
 TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
                                     const ObservationContext& context,
                                     std::int32_t referenceTimeMode);
