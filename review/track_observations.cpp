@@ -6,6 +6,7 @@
 #include "astrometry/star_centroids.h"
 #include "imagemodel/img_frame.h"
 #include "reports/create_observation.h"
+#include "reports/obs_record_list.h"
 #include "reports/observation_record_builder.h"
 #include "review/track_stamp_variant.h"
 #include "tracker/track_position_at_image.h"
@@ -65,6 +66,12 @@ ObservationFrameValues PartFrameValues(const TrackObservationJob& job, ItemRange
   return v;
 }
 
+void WriteDesignations(const TrackObservationJob& job, ObsRecord& record) {
+  SetFieldText(record.permID, job.permID);
+  SetFieldText(record.provID, job.provID);
+  SetFieldText(record.trkSub, job.trkSub);
+}
+
 }  // namespace
 
 int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
@@ -119,10 +126,7 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
   m.flux = measured.object.flux;
   m.snr = measured.object.snr;
   ObsRecord record = BuildObservationRecord(m, PartFrameValues(job, range), used);
-  SetFieldText(record.permID, job.permID);
-  SetFieldText(record.provID, job.provID);
-  SetFieldText(record.trkSub, job.trkSub);
-  record.known = job.known ? 1 : 0;
+  WriteDesignations(job, record);
   record.flags |= kObsAutomatic;
   job.results.push_back(std::move(record));
   return 0;
@@ -144,6 +148,13 @@ bool AddTrackObservations(TrackObservationJob& job) {
     }
   }
   return true;
+}
+
+void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list) {
+  for (ObsRecord& record : job.results) {
+    WriteDesignations(job, record);
+    AppendCopy(list, record, job.known ? 1 : 0);
+  }
 }
 
 TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,

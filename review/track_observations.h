@@ -55,6 +55,10 @@ bool AddTrackObservations(TrackObservationJob& job);
 // Part i of the job; 0 or the measurement's error code.
 int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part);
 
+// The job's records, with its designations written again, appended to list, marked known when
+// the designations came from a known object.
+void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list);
+
 // The stack measurement along the track on the loaded set, from track stamps.
 // The stamp form is chosen on the first use; the aperture settings and the gain are the
 // context's; first, track and context must outlive it.

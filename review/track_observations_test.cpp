@@ -116,14 +116,25 @@ TEST(TrackObservationsTest, OneRecordPerConsecutivePart) {
   }
 }
 
-TEST(TrackObservationsTest, AJobKeepsItsRecordsAcrossRuns) {
+TEST(TrackObservationsTest, AJobKeepsItsRecordsAcrossRunsAndDeliversThemAll) {
   MoverSet s;
   TrackObservationJob job = s.Job(1);
   for (int n = 1; n <= 3; ++n) {
     job.observationCount = n;
     ASSERT_TRUE(AddTrackObservations(job));
   }
-  EXPECT_EQ(job.results.size(), 6u);
+  ASSERT_EQ(job.results.size(), 6u);
+  EXPECT_EQ(job.results[0].known, 0);
+  job.known = true;
+  job.trkSub = "TR0043";
+  ObsRecordList list(1);
+  DeliverTrackObservations(job, list);
+  ASSERT_EQ(list.size(), 7u);
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].known, 1);
+    EXPECT_EQ(FieldText(list[i].trkSub), "TR0043");
+    EXPECT_EQ(list[i].lastIndex, job.results[i - 1].lastIndex);
+  }
 }
 
 TEST(TrackObservationsTest, AFailedRunSaysWhyOnce) {
