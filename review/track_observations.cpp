@@ -1,0 +1,190 @@
+#include "review/track_observations.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astrometry/star_centroids.h"
+#include "imagemodel/img_frame.h"
+#include "reports/create_observation.h"
+#include "reports/obs_record_list.h"
+#include "reports/observation_record_builder.h"
+#include "review/track_stamp_variant.h"
+#include "tracker/track_position_at_image.h"
+
+namespace {
+
+constexpr std::int32_t kInBoxSize = 7;
+
+std::array<double, 4> TrackMotion(const TrackRecord* track) {
+  if (!track) return {0.0, 0.0, 0.0, 0.0};
+  if (track->refined)
+    return {track->refinedRateX, track->refinedRateY, track->refinedRateXEnd,
+            track->refinedRateYEnd};
+  return {track->RateX, track->RateY, track->RateXEnd, track->RateYEnd};
+}
+
+PixelFrame SlotPixels(const TrackObservationJob& job, std::int32_t index) {
+  const auto size = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+  return {{job.slots[static_cast<std::size_t>(index)].pixels, size}, job.width, job.height};
+}
+
+// The object on one frame: from the track's (or the followed) position to the brightest pixel
+// nearby and its centroid.
+PixelPosition SingleFramePosition(const TrackObservationJob& job, const PixelFrame& pixels,
+                                  std::int32_t index) {
+  const FrameSlot& slot = job.slots[static_cast<std::size_t>(index)];
+  double x = slot.followX, y = slot.followY;
+  if (job.track) {
+    const FramePixel at = GetTrackPositionAtImage(*job.track, job.slots, index, index, index);
+    x = at.x;
+    y = at.y;
+  }
+  const BrightestPixel peak = FindBrightestPixel(pixels, 1, static_cast<std::int32_t>(x + 0.5),
+                                                 static_cast<std::int32_t>(y + 0.5));
+  const StarPosition c5 = Centroid5x5(pixels, peak.x, peak.y);
+  const auto cx = static_cast<std::int32_t>(c5.x), cy = static_cast<std::int32_t>(c5.y);
+  CentroidResult centroid;
+  if (CentroidInBox(pixels, cx, cy, centroid, kInBoxSize).nonZeroPixels > 0)
+    return {centroid.x, centroid.y};
+  return {cx + 0.5, cy + 0.5};
+}
+
+ObservationFrameValues PartFrameValues(const TrackObservationJob& job, ItemRange part) {
+  const FrameSlot& first = job.slots[static_cast<std::size_t>(part.first)];
+  const FrameSlot& last = job.slots[static_cast<std::size_t>(part.last)];
+  ObservationFrameValues v;
+  v.timeFirst = first.obsTime;
+  v.exposureFirst = first.exposure;
+  v.timeLast = last.obsTime;
+  v.exposureLast = last.exposure;
+  v.pixelScale = job.context->frame ? job.context->frame->pixelScale : 0.0;
+  v.fwhm = job.fwhm;
+  v.apertureAxis = job.context->aperture.members[0].semiAxisA;
+  v.band = job.band;
+  v.band2 = job.band2;
+  v.catalog = ObsCatalogCode(job.context->catalogSettings.catalogIndex);
+  return v;
+}
+
+void WriteDesignations(const TrackObservationJob& job, ObsRecord& record) {
+  SetFieldText(record.permID, job.permID);
+  SetFieldText(record.provID, job.provID);
+  SetFieldText(record.trkSub, job.trkSub);
+}
+
+}  // namespace
+
+int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
+  const auto frames = static_cast<std::int32_t>(job.slots.size());
+  const ItemRange range = SplitRange(frames, part, job.observationCount);
+  if (range.first < 0 || range.last < range.first || range.last >= frames)
+    return kObservationBadStartIndex;
+
+  CreateObservationInputs in;
+  in.context = job.context;
+  in.catalog = job.catalog;
+  in.givenCompStars = job.compStars;
+  CatalogStarRefs used;
+  in.compStarsOut = &used;
+  in.starImage = job.median;
+  in.startImageIndex = range.first;
+  in.peakSearchRadius = job.peakSearchRadius;
+  PixelPosition at;
+  if (range.first == range.last) {
+    const PixelFrame pixels = SlotPixels(job, range.first);
+    at = SingleFramePosition(job, pixels, range.first);
+    in.objectImage = pixels;
+    in.objectPhotometryImage = pixels;
+  } else {
+    const std::optional<TrackStackMeasurement> stack =
+        job.measureStack ? job.measureStack(part, job.observationCount) : std::nullopt;
+    if (!stack) return kObservationNoCentroid;
+    at = {stack->x, stack->y};
+    in.givenObjectMeasurement = stack->photometry;
+  }
+  in.precisePosition = at;
+  in.integerPosition = {static_cast<std::int32_t>(at.x + 0.5),
+                        static_cast<std::int32_t>(at.y + 0.5)};
+
+  Observation measured;
+  if (const int code = CreateObservation(in, measured); code != 0) return code;
+
+  ObservationMeasurement m;
+  m.firstIndex = range.first;
+  m.lastIndex = range.last;
+  m.motion = TrackMotion(job.track);
+  m.x = measured.x;
+  m.y = measured.y;
+  m.ra = measured.ra;
+  m.dec = measured.dec;
+  m.rmsRA = measured.rmsRa;
+  m.rmsDec = measured.rmsDec;
+  m.rmsFit = measured.rmsFit;
+  m.referenceStars = measured.referenceStars;
+  m.mag = measured.magnitude;
+  m.rmsMag = measured.magnitudeUncertainty;
+  m.flux = measured.object.flux;
+  m.snr = measured.object.snr;
+  ObsRecord record = BuildObservationRecord(m, PartFrameValues(job, range), used);
+  WriteDesignations(job, record);
+  record.flags |= kObsAutomatic;
+  job.results.push_back(std::move(record));
+  return 0;
+}
+
+bool AddTrackObservations(TrackObservationJob& job) {
+  if (!job.context->catalogSettings.valid) {
+    job.context->ShowInfo(kCatalogSettingsOutdated);
+    return false;
+  }
+  for (std::int32_t i = 0; i < job.observationCount; ++i) {
+    if (const int code = MeasureTrackObservation(job, i); code != 0) {
+      const std::string text = GetCreateObservationErrorText(code);
+      if (job.logErrors)
+        job.context->Log(text);
+      else
+        job.context->ShowInfo(text);
+      return false;
+    }
+  }
+  return true;
+}
+
+void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list) {
+  for (ObsRecord& record : job.results) {
+    WriteDesignations(job, record);
+    AppendCopy(list, record, job.known ? 1 : 0);
+  }
+}
+
+TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
+                                    const ObservationContext& context,
+                                    std::int32_t referenceTimeMode) {
+  return [&first, &track, &context, referenceTimeMode, normalised = std::optional<bool>()](
+             std::int32_t part,
+             std::int32_t parts) mutable -> std::optional<TrackStackMeasurement> {
+    if (!normalised) normalised = ChooseNormalisedStamps(first, track, referenceTimeMode);
+    const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
+    TrackStampSet stamps = NewStampSet(frames, 1);
+    BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, *normalised, 0);
+    const StampPoint at = MeasureStampCentroid(stamps, 0);
+    if (at.x == kNoStampPosition) return std::nullopt;
+    const ApertureSettings& aperture = context.aperture;
+    const ApertureShape& target = aperture.members[0];
+    const auto radius = static_cast<std::int32_t>(
+        static_cast<std::int32_t>(
+            static_cast<std::int32_t>(std::max(target.semiAxisA, target.semiAxisB)) +
+            target.annulusGap) +
+        target.annulusOuter);
+    TrackStampSet photometry = NewStampSet(frames, 1, radius);
+    BuildTrackStamps(referenceTimeMode, first, track, photometry, part, parts, false, 0);
+    const PixelFrame stamp = photometry.Frame(0);
+    const StampPsf centre = MeasureStampPsf(stamp);
+    if (centre.at.x == kNoStampPosition) return std::nullopt;
+    const auto measure =
+        target.shape == kCircularAperture ? MeasureApertureCircular : MeasureApertureElliptical;
+    return TrackStackMeasurement{
+        at.x, at.y,
+        measure(stamp, aperture, context.sky, centre.at.x, centre.at.y, 0, context.CameraGain())};
+  };
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Observations of one track: the set's frames split into consecutive parts, the object located
+// on each part along the track and measured, one record per part.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "astrometry/star_catalog.h"
+#include "imagemodel/frame_slot.h"
+#include "improc/pixel_frame.h"
+#include "photometry/aperture_measurement.h"
+#include "reports/obs_record.h"
+#include "reports/observation_context.h"
+#include "tracker/track_record.h"
+#include "tracker/track_stamps.h"
+
+class ImgFrame;
+
+// Where the stack of part `part` of `parts` puts the object (image pixels), and its aperture
+// measurement on that stack.
+struct TrackStackMeasurement {
+  double x = 0.0, y = 0.0;
+  ApertureResult photometry;
+};
+using TrackStackMeasure =
+    std::function<std::optional<TrackStackMeasurement>(std::int32_t part, std::int32_t parts)>;
+
+struct TrackObservationJob {
+  const ObservationContext* context = nullptr;  // its frame is the set's first frame
+  const StarCatalog* catalog = nullptr;
+  const CatalogStarRefs* compStars = nullptr;  // null: chosen automatically
+  std::span<const FrameSlot> slots;            // the set's frames
+  std::int32_t width = 0, height = 0;
+  PixelFrame median;  // the set's median stack
+  const TrackRecord* track = nullptr;
+  TrackStackMeasure measureStack;  // parts of more than one frame
+  std::int32_t observationCount = 1;
+  std::string permID, provID, trkSub;
+  bool known = false;  // the designations came from a known object
+  std::int32_t peakSearchRadius = 2;
+  double fwhm = 0.0;  // T_FWHM of the first frame
+  std::int16_t band = kObsCodeNotSet, band2 = kObsCodeNotSet;
+  bool logErrors = false;  // an automatic or script run: errors go to the log
+  ObsRecordList results;   // kept across runs of the same job
+};
+
+// Measures parts 0 .. observationCount - 1, appending a record per part; false without valid
+// catalog settings or at the first part that fails (the error text goes to the context's
+// information box, or its log).
+bool AddTrackObservations(TrackObservationJob& job);
+// Part i of the job; 0 or the measurement's error code.
+int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part);
+
+// The job's records, with its designations written again, appended to list, marked known when
+// the designations came from a known object.
+void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list);
+
+// The stack measurement along the track on the loaded set, from track stamps.
+// The stamp form is chosen on the first use; the aperture settings and the gain are the
+// context's; first, track and context must outlive it.
+TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
+                                    const ObservationContext& context,
+                                    std::int32_t referenceTimeMode);
