@@ -36,6 +36,7 @@
 #include "shell/main_window_port.h"
 #include "shell/run_dialogs_port.h"
 #include "shell/stage_thread.h"
+#include "tracker/fast_track_record.h"
 #include "tracker/script_run_params.h"
 #include "tracker/slice_set.h"
 #include "tracker/track_file.h"
@@ -299,6 +300,8 @@ class CSkyloomDlg {
   // A command-line job whose end exits the program (code, or none).
   std::optional<int> exitCode;
   KnownObjectsJob knownObjectsJob;
+  // The fast tracker's tracks of the loaded set, best first; the results window lists them.
+  FastTrackList fastTracks;
   // The known objects that tracks refer to, kept for the program's life.
   std::list<OrbitRecord> trackKnownObjects;
 
