@@ -17,6 +17,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/ui/controls.h"
+#include "reports/obs_file.h"
 #include "reports/obs_record_list.h"
 #include "reports/observation_test_field.h"
 #include "reports/ui/label_ades_dlg.h"
@@ -30,8 +31,10 @@
 #include "tracker/fast_track_record.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_stamps.h"
+#include "viewer/blink_stacks.h"
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/snapshot_viewer_dlg.h"
 
 namespace {
 
@@ -364,6 +367,63 @@ TEST(VerifyTrackUiTest, Message32809ShowsAndSavesSyntheticAndFastTracks) {
   EXPECT_EQ(p.viewer->settings.stackMode, 1);  // Average, the second pass
   EXPECT_EQ(Stored().stacks, 3);               // the shown stacks are not stored
   main.autoRunActive = false;
+}
+
+// A track list loaded without its images: the saved snapshots and observations of the track.
+TEST(VerifyTrackUiTest, ASnapshotOnlySetShowsAndAddsWhatTheRunSaved) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  Program program;
+  CSkyloomDlg& main = program.main;
+  const fs::path folder = dir.path() / "tracks" / "t00004";
+  fs::create_directories(folder);
+  for (int slot = 0; slot < 6; ++slot) {
+    QImage image(512, 512, QImage::Format_RGB32);
+    image.fill(QColor(slot, 0, 0));
+    ASSERT_TRUE(image.save(QString::fromStdString((folder / SnapshotFileName(slot)).string())));
+  }
+  std::vector<ObsRecord> saved(4);
+  const char* names[] = {"A0001", "B0001", "C0001", "C0002"};
+  for (int i = 0; i < 4; ++i) SetFieldText(saved[std::size_t(i)].trkSub, names[i]);
+  ASSERT_TRUE(WriteObsFile((folder / "observations.obs").string(), saved));
+  main.currentTrackListPath = dir.str() + "/list.trk";
+  auto placeholder = std::make_unique<ImgFrame>();
+  placeholder->SetOwner(&main);
+  placeholder->placeholder = true;
+  TrackRecord track;
+  track.trackNumber = 4;
+  placeholder->tracks = {track};
+  main.runFrames.push_back(std::move(placeholder));
+  StoreSettings(5, 3, true);
+  program.window.OpenTrackNavigator()->SendCommand(kVerifyTracks);
+
+  CVerifyTrackDlg* verify = program.window.VerifyTrack();
+  ASSERT_NE(verify, nullptr);
+  EXPECT_EQ(verify->IsDlgButtonChecked(1204), BST_CHECKED);
+  EXPECT_FALSE(verify->GetDlgItem(1204)->IsWindowEnabled());
+  EXPECT_EQ(verify->Item<CComboBox>(kStacksCombo)->GetCurSel(), 2);
+  EXPECT_FALSE(verify->GetDlgItem(kStacksCombo)->IsWindowEnabled());
+  EXPECT_EQ(verify->IsDlgButtonChecked(kAdvanced), BST_UNCHECKED);
+  EXPECT_FALSE(verify->GetDlgItem(kAdvanced)->IsWindowEnabled());
+  EXPECT_EQ(verify->Item<CComboBox>(kObsCombo)->GetCount(), 3);
+  CSnapshotViewerDlg* snapshots = program.window.SnapshotViewer();
+  ASSERT_NE(snapshots, nullptr);
+  ASSERT_NE(snapshots->Shown(), nullptr);
+  EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+
+  // Three observations: the stored records of the third set, under the designations given.
+  const int opened = varnu::test::AnswerModal<CLabelADESDlg>(*verify, kAdd, [](CLabelADESDlg& l) {
+    l.SetDlgItemText(1290, "S0001");
+    l.SendCommand(1002);
+  });
+  EXPECT_EQ(opened, 1);
+  ASSERT_NE(program.window.ObsList(), nullptr);
+  const ObsRecordList& records = program.window.ObsList()->Records();
+  ASSERT_EQ(records.size(), 2u) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text);
+  for (const ObsRecord& r : records) EXPECT_EQ(FieldText(r.trkSub), "S0001");
+  verify->SendCommand(1345);
+  EXPECT_EQ(verify->GetDlgItemText(1345), "Resume");
 }
 
 // The choices of the window on a set of 25 small frames, stored at every change.

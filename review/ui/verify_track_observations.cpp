@@ -69,9 +69,9 @@ void CVerifyTrackDlg::AddToADESReport(bool automatic) {
   CObsListADESDlg* list = links_.obsList ? links_.obsList(true) : nullptr;
   if (!list) return;
   if (first->placeholder) {
-    const std::string path =
-        PrintfText("%s/%s/t%05i/observations.obs", GetDirectoryPart(main_.trackFilePath).c_str(),
-                   main_.crossMatchedList ? "tracks-cm" : "tracks", track_->trackNumber);
+    const std::string path = PrintfText(
+        "%s/%s/t%05i/observations.obs", GetDirectoryPart(main_.currentTrackListPath).c_str(),
+        main_.crossMatchedList ? "tracks-cm" : "tracks", track_->trackNumber);
     AddObsFromSnapshot(GetSafeHwnd(), list->Records(), main_.starCatalog, path,
                        settings_.observations, {names.permID, names.provID, trkSub}, known ? 1 : 0);
     list->RefillList();

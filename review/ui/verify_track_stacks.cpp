@@ -43,7 +43,8 @@ void CVerifyTrackDlg::ShowBlinkStacks() {
   CBlinkStacksDlg* blink = links_.blinkStacks ? links_.blinkStacks(true) : nullptr;
   if (!blink) return;
   blink->ShowWindow(SW_HIDE);
-  CheckDlgButton(kFollow, blink->Follow() ? BST_CHECKED : BST_UNCHECKED);
+  if (!SnapshotOnly())  // a snapshot-only set keeps it ticked: its snapshots are centred
+    CheckDlgButton(kFollow, blink->Follow() ? BST_CHECKED : BST_UNCHECKED);
   if (auto* combo = Item<CComboBox>(kRateCombo)) combo->SetCurSel(blink->RateIndex());
 }
 

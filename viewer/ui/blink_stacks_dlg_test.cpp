@@ -129,7 +129,7 @@ TEST(SnapshotViewerUiTest, SavedSnapshotsBlinkAtTheChosenZoom) {
   varnu::test::TempDir dir;
   varnu::test::MessageBoxRecorder boxes;
   CSkyloomDlg main;
-  main.trackFilePath = dir.str() + "/tracks.trk";
+  main.currentTrackListPath = dir.str() + "/tracks.trk";
   const fs::path folder = dir.path() / "tracks" / "t00003";
   fs::create_directories(folder);
   for (int slot = 0; slot < 3; ++slot) {  // the zoom-4 snapshots are missing

@@ -32,7 +32,7 @@ bool CSnapshotViewerDlg::OnInitDialog() {
 }
 
 void CSnapshotViewerDlg::LoadSnapshots(std::int32_t trackNumber) {
-  const std::string folder = TrackSnapshotFolder(GetDirectoryPart(main_.trackFilePath),
+  const std::string folder = TrackSnapshotFolder(GetDirectoryPart(main_.currentTrackListPath),
                                                  main_.crossMatchedList, trackNumber);
   for (std::int32_t slot = 0; slot < 6; ++slot) {
     const std::string path = folder + "/" + SnapshotFileName(slot);
