@@ -260,6 +260,18 @@ TEST(VerifyTrackUiTest, AddObservationsPutsTheMoverIntoTheObservationList) {
   EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n') >= 3, true) << text;
   EXPECT_NE(text.find("K0001"), std::string::npos) << text;
+
+  // The automatic form names the runs itself, counting on from one run to the next.
+  std::vector<int> numbers;
+  for (int run = 0; run < 2; ++run) {
+    verify->AddToADESReport(true);
+    ASSERT_TRUE(p.WaitIdle(verify));
+    const std::string name(FieldText(p.Records().back().trkSub));
+    ASSERT_TRUE(name.size() >= 6 && name.starts_with("TR")) << name;  // "TR%04i"
+    numbers.push_back(std::stoi(name.substr(2)));
+  }
+  EXPECT_EQ(p.Records().size(), 9u);
+  EXPECT_EQ(numbers[1], numbers[0] + 1);
 }
 
 TEST(VerifyTrackUiTest, CancelAndClosingDeliverThePartsMeasuredSoFar) {
