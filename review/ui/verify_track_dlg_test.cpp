@@ -117,7 +117,12 @@ struct MoverProgram {
     track.RateX = track.RateXEnd = 120.0 / kPixelsPerFrame;  // seconds per pixel
     track.RateY = track.RateYEnd = 1e9;
     track.trackNumber = 1;
-    main.FirstFrame()->tracks = {track};
+    TrackRecord still;  // a second track that does not move
+    still.X = 300;
+    still.Y = 60;
+    still.RateX = still.RateXEnd = still.RateY = still.RateYEnd = 1e9;
+    still.trackNumber = 2;
+    main.FirstFrame()->tracks = {track, still};
     navigator = program.window.OpenTrackNavigator();
   }
   CVerifyTrackDlg* Verify() { return program.window.VerifyTrack(); }
@@ -170,14 +175,21 @@ TEST(VerifyTrackUiTest, BlinkStacksAreConsecutivePartsAlongTheTrack) {
   struct Case {
     int stored;
     std::vector<std::pair<int, int>> parts;  // first image, image count
+    int opener;  // the navigator's menu, the list's context command, a double click
   };
   for (const Case& c :
-       {Case{3, {{0, 4}, {4, 3}, {7, 3}}},
-        Case{12, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}}},
-        Case{0, {{0, 10}}}}) {
+       {Case{3, {{0, 4}, {4, 3}, {7, 3}}, 0},
+        Case{12,
+             {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}},
+             1},
+        Case{0, {{0, 10}}, 2}}) {
     SCOPED_TRACE(c.stored);
     StoreSettings(c.stored, 3);
-    CVerifyTrackDlg* verify = p.OpenVerify();
+    p.navigator->List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    if (c.opener == 0) p.navigator->SendCommand(kVerifyTracks);
+    if (c.opener == 1) p.navigator->List().SendCommand(32889);
+    if (c.opener == 2) p.navigator->SendCommand(1056, NM_DBLCLK);
+    CVerifyTrackDlg* verify = p.Verify();
     ASSERT_NE(verify, nullptr) << p.Boxes();
     ASSERT_NE(p.Blink(), nullptr);
     EXPECT_EQ(verify->GetDlgItemText(1013), "1");
@@ -209,6 +221,18 @@ TEST(VerifyTrackUiTest, BlinkStacksAreConsecutivePartsAlongTheTrack) {
   verify->SendCommand(kStacksCombo, CBN_SELCHANGE);
   EXPECT_EQ(Stored().stacks, 2);
   EXPECT_EQ(p.Blink()->Stacks().size(), 2u);
+  // Next and Prev move through the navigator's tracks; Refresh shows the selected one again.
+  verify->SendCommand(1054);
+  EXPECT_EQ(verify->GetDlgItemText(1013), "2");
+  ASSERT_EQ(p.Blink()->Stacks().size(), 2u);
+  EXPECT_EQ(p.Blink()->Stacks()[1].x, 300);
+  EXPECT_EQ(p.navigator->GetSelectedTrack(), verify->CurrentTrack());
+  verify->SendCommand(1049);
+  EXPECT_EQ(verify->GetDlgItemText(1013), "1");
+  p.navigator->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  p.navigator->List().SetItemState(0, 0, LVIS_SELECTED);
+  verify->SendCommand(1341);
+  EXPECT_EQ(verify->GetDlgItemText(1013), "2");
   // Pause stops the blinking in both windows; Resume starts it again.
   verify->SendCommand(1345);
   EXPECT_EQ(verify->GetDlgItemText(1345), "Resume");
