@@ -23,8 +23,9 @@ std::string ResultsPath(const RequestId& id, std::string_view file) {
   return "/plate_solve_results/" + id.Text() + "/" + std::string(file);
 }
 
-// The text of a transfer that did not end with an answer.
-const char* TransferFailure(Error error) {
+}  // namespace
+
+const char* ServiceTransferFailure(Error error) {
   switch (error) {
     case Error::kBadUrl:
     case Error::kUnsupportedScheme:
@@ -40,8 +41,6 @@ const char* TransferFailure(Error error) {
       return "SendRequest(...) failed for '%s'";
   }
 }
-
-}  // namespace
 
 PlateSolveClient::PlateSolveClient(CSkyloomDlg& main, PlateSolveService service,
                                    PlateSolvePolling polling)
@@ -88,7 +87,7 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
   } else if (result.error == Error::kFile) {
     Log(std::string(exchange.fileFailure), exchange.toProgressLog);
   } else {
-    Log(PrintfText(TransferFailure(result.error), host), exchange.toProgressLog);
+    Log(PrintfText(ServiceTransferFailure(result.error), host), exchange.toProgressLog);
   }
   return -1;
 }
