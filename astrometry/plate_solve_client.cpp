@@ -237,23 +237,12 @@ bool PlateSolveClient::PlateSolve_CheckQueueStatus(bool batch) {
           Log(std::string("CheckQueueStatus: ") + text);
           return PollStep::kFailed;
         };
-        switch (queue) {
-          case 0:
-            Log("CheckQueueStatus: Solving has now started.");
-            return PollStep::kDone;
-          case -1:
-            return fail("Unable to check queue status");
-          case -3:
-            return fail("Blacklisted.");
-          case -4:
-            return fail("Too many requests in the past 1 min.");
-          case -5:
-            return fail("Too many requests in the past 15 min.");
-          case -6:
-            return fail("Too many requests in the past 1 hour.");
-          default:
-            break;
+        if (queue == 0) {
+          Log("CheckQueueStatus: Solving has now started.");
+          return PollStep::kDone;
         }
+        if (queue == -1) return fail("Unable to check queue status");
+        if (const char* refusal = QueueRefusalText(queue)) return fail(refusal);
         Log(queue > 0 ? PrintfText("Waiting on %i request(s) to complete...", queue)
                       : std::string("CheckQueueStatus: Waiting for queue status..."));
         return PollStep::kWait;

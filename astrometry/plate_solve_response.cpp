@@ -77,6 +77,21 @@ QueueFileCode ReadQueueFile(std::string_view path) {
   return {std::atoi(line->c_str()), nullptr};
 }
 
+const char* QueueRefusalText(int code) {
+  switch (code) {
+    case -3:
+      return "Blacklisted.";
+    case -4:
+      return "Too many requests in the past 1 min.";
+    case -5:
+      return "Too many requests in the past 15 min.";
+    case -6:
+      return "Too many requests in the past 1 hour.";
+    default:
+      return nullptr;
+  }
+}
+
 int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog) {
   const QueueFileCode read = ReadQueueFile(path);
   if (read.failure) SendPlateSolveClientLog(main, read.failure, toProgressLog);

@@ -39,6 +39,8 @@ struct QueueFileCode {
   const char* failure = nullptr;
 };
 QueueFileCode ReadQueueFile(std::string_view path);
+// The refusal a queue code -3 to -6 stands for ("Blacklisted." ...); null for another code.
+const char* QueueRefusalText(int code);
 // The integer at the start of the first line; -1 after a message.
 int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog);
 // 1 solved, 0 "NoSolution", -1 the file cannot be opened.

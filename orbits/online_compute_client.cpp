@@ -160,21 +160,11 @@ bool OnlineComputeClient::CheckQueueStatus() {
           Log(std::string("CheckQueueStatus: ") + text);
           return Poll::kFailed;
         };
-        switch (read.code) {
-          case 0:
-            Log("CheckQueueStatus: Solving has now started.");
-            return Poll::kDone;
-          case -3:
-            return fail("Blacklisted.");
-          case -4:
-            return fail("Too many requests in the past 1 min.");
-          case -5:
-            return fail("Too many requests in the past 15 min.");
-          case -6:
-            return fail("Too many requests in the past 1 hour.");
-          default:
-            break;
+        if (read.code == 0) {
+          Log("CheckQueueStatus: Solving has now started.");
+          return Poll::kDone;
         }
+        if (const char* refusal = QueueRefusalText(read.code)) return fail(refusal);
         if (read.code < 0)
           return fail(PrintfText("Received unrecognized queue code: [%i]", read.code).c_str());
         Log(PrintfText("Waiting on %i request(s) to complete...", read.code));
