@@ -70,7 +70,10 @@ void MatchFastTracksWithArtSats(ArtSatMatchRequest& request, FastTrackList& trac
                                 const ArtSatMatchContext& context) {
   TrackQueue queue;
   for (FastTrackRecord& t : tracks) queue.tracks.push_back(&t);
-  if (!context.referenceTime) return;
+  if (!context.referenceTime) {
+    if (!context.missingReferenceText.empty()) context.log(context.missingReferenceText);
+    return;
+  }
   request.online.times = {*context.referenceTime};
   if (!context.computePositions(request.online)) return;
   context.log("Matching ArtSats with tracks...");

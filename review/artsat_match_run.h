@@ -23,8 +23,10 @@ struct ArtSatMatchRequest {
 struct ArtSatMatchContext {
   const SatelliteSky* sky = nullptr;
   ArtSatTolerances tolerances = kDefaultArtSatTolerances;
-  // The time sent to the service; none (no observatory) ends the run at once.
+  // The time sent to the service; none (no observatory) ends the run at once, after
+  // missingReferenceText when that is given.
   std::optional<double> referenceTime;
+  std::string missingReferenceText;
   // None: no observatory; the run ends after the request.
   std::optional<SatObserver> observer;
   double matchTime = 0.0;  // the reference time of the matching

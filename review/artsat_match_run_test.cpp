@@ -91,7 +91,7 @@ TEST(ArtSatMatchRunTest, FailuresLeaveTheTracksAlone) {
     int requests;
     std::vector<std::string> log;
   } cases[] = {
-      {"no reference time", false, true, true, 0, {}},
+      {"no reference time", false, true, true, 0, {"Please specify observatory settings."}},
       {"service fails", true, false, true, 1, {"Failed to load artsat positions file."}},
       {"no observatory",
        true,
@@ -108,6 +108,7 @@ TEST(ArtSatMatchRunTest, FailuresLeaveTheTracksAlone) {
     run.serviceOk = c.service;
     ArtSatMatchContext context = run.Context();
     if (!c.reference) context.referenceTime.reset();
+    context.missingReferenceText = "Please specify observatory settings.";
     if (!c.observer) context.observer.reset();
     ArtSatMatchRequest request;
     MatchFastTracksWithArtSats(request, run.tracks, context);
