@@ -85,7 +85,7 @@ double TimeToJulianDate(double seconds) {
 std::optional<std::string> ObserverInfoText(const ArtSatPackageInputs& inputs) {
   std::string lat, lon, code;
   if (inputs.ownSite) {
-    const ObserverSite& s = *inputs.ownSite;
+    const OwnObserverSite& s = *inputs.ownSite;
     lon = PrintfText(s.longitude >= 0 ? "E %8.4f" : "W %8.4f", std::abs(s.longitude));
     lat = PrintfText(s.latitude >= 0 ? "N %07.4f" : "S %07.4f", std::abs(s.latitude));
     code = PrintfText("%f", s.altitude);

@@ -15,7 +15,7 @@
 inline constexpr std::int32_t kArtSatPackageKind = 700;
 
 // The results window's own site: degrees east and north positive, metres.
-struct ObserverSite {
+struct OwnObserverSite {
   double latitude = 0.0;
   double longitude = 0.0;
   double altitude = 0.0;
@@ -23,7 +23,7 @@ struct ObserverSite {
 
 struct ArtSatPackageInputs {
   const Observatory* observatory = nullptr;  // the active one
-  std::optional<ObserverSite> ownSite;       // replaces the observatory when set
+  std::optional<OwnObserverSite> ownSite;       // replaces the observatory when set
   // The match settings' switches: element sets from the TLE propagator, from SpaceTrack and
   // from the second outside catalogue.
   std::array<bool, 3> sources = {false, true, false};

@@ -35,7 +35,7 @@ std::function<bool(ArtSatRequest&)> OnlineRequest(CSkyloomDlg& main, const Fixed
   if (main.activeObservatoryFlag) observatory = main.observatory;
   if (fixed.active)
     run.inputs.ownSite =
-        ObserverSite{fixed.observer.latitude, fixed.observer.longitude, fixed.observer.height};
+        OwnObserverSite{fixed.observer.latitude, fixed.observer.longitude, fixed.observer.height};
   run.log = [&main](std::string text, int level) { SendProgressLog(main, std::move(text), level); };
   double ra = fixed.ra1, dec = fixed.dec1;
   if (!fixed.active) {
@@ -55,10 +55,9 @@ std::function<bool(ArtSatRequest&)> OnlineRequest(CSkyloomDlg& main, const Fixed
 }  // namespace
 
 ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservation& fixed,
-                                        const SatelliteSky& sky, const ArtSatTolerances& tolerances,
+                                        const ArtSatTolerances& tolerances,
                                         const std::array<bool, 3>& sources) {
   ArtSatMatchContext context;
-  context.sky = &sky;
   context.tolerances = tolerances;
   context.processors = static_cast<int>(std::thread::hardware_concurrency());
   context.log = [&main](std::string text) { SendProgressLog(main, std::move(text)); };

@@ -23,7 +23,7 @@ struct FixedObservation {
 // sources: the match settings' element-set switches (TLE propagator, SpaceTrack, second
 // catalogue). Reads the frames now, on the main thread.
 ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservation& fixed,
-                                        const SatelliteSky& sky, const ArtSatTolerances& tolerances,
+                                        const ArtSatTolerances& tolerances,
                                         const std::array<bool, 3>& sources);
 
 }  // namespace review

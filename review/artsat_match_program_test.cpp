@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "imagemodel/img_frame.h"
-#include "review/artsat_test_sky.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/recording_main_window.h"
 
@@ -30,11 +29,10 @@ struct Program {
     main.observatory.timing.dateObsReference = 0;  // header times mark the start
   }
   ArtSatMatchContext Context(const FixedObservation& fixed = {}) {
-    return ProgramArtSatContext(main, fixed, sky, kDefaultArtSatTolerances, {false, true, false});
+    return ProgramArtSatContext(main, fixed, kDefaultArtSatTolerances, {false, true, false});
   }
   CSkyloomDlg main;
   RecordingMainWindow window{main};
-  test::LinearSky sky;
 };
 
 TEST(ArtSatMatchProgramTest, TimesAndObserverComeFromTheFramesAndTheObservatory) {

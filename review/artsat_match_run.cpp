@@ -92,24 +92,4 @@ void MatchFastTracksWithArtSats(ArtSatMatchRequest& request, FastTrackList& trac
   context.log("ArtSat matching completed.");
 }
 
-bool ArtSatMatchThread::Start(FastTrackList& tracks, ArtSatMatchContext context,
-                              std::function<void()> done) {
-  if (busy_) return false;
-  Join();
-  busy_ = true;
-  thread_ = std::thread([this, &tracks, context = std::move(context), done = std::move(done)] {
-    {
-      ArtSatMatchRequest request;
-      MatchFastTracksWithArtSats(request, tracks, context);
-    }
-    busy_ = false;
-    if (done) done();
-  });
-  return true;
-}
-
-void ArtSatMatchThread::Join() {
-  if (thread_.joinable()) thread_.join();
-}
-
 }  // namespace review

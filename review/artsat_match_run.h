@@ -3,12 +3,10 @@
 // online service, their element sets parsed and their rates at the reference time, then the
 // tracks shared out to workers that take one track at a time.
 
-#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "orbits/artsat_request.h"
 #include "review/artsat_match.h"
@@ -40,24 +38,5 @@ struct ArtSatMatchContext {
 
 void MatchFastTracksWithArtSats(ArtSatMatchRequest& request, FastTrackList& tracks,
                                 const ArtSatMatchContext& context);
-
-// The matching thread of the results window, busy from the start until its last act.
-class ArtSatMatchThread {
- public:
-  ArtSatMatchThread() = default;
-  ~ArtSatMatchThread() { Join(); }
-  ArtSatMatchThread(const ArtSatMatchThread&) = delete;
-  ArtSatMatchThread& operator=(const ArtSatMatchThread&) = delete;
-
-  bool busy() const { return busy_; }
-  // False while busy. done runs on the thread after the busy flag was cleared (the window
-  // posts its completion there); tracks stay with the caller until then.
-  bool Start(FastTrackList& tracks, ArtSatMatchContext context, std::function<void()> done);
-  void Join();
-
- private:
-  std::atomic<bool> busy_ = false;
-  std::thread thread_;
-};
 
 }  // namespace review

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -117,33 +116,6 @@ TEST(ArtSatMatchRunTest, FailuresLeaveTheTracksAlone) {
     EXPECT_EQ(run.tracks.front().SatName, "old");
     EXPECT_TRUE(run.tracks.front().SatMatches.empty());
   }
-}
-
-TEST(ArtSatMatchRunTest, ThreadRefusesASecondStartAndSignalsItsEnd) {
-  MatchRun run;
-  run.AddPair(0);
-  std::mutex gate;
-  gate.lock();
-  ArtSatMatchContext context = run.Context();
-  const auto compute = context.computePositions;
-  context.computePositions = [&](ArtSatRequest& r) {
-    std::lock_guard held(gate);  // holds the run until the second start was tried
-    return compute(r);
-  };
-  ArtSatMatchThread thread;
-  std::atomic<bool> busyAtDone = true;
-  int done = 0;
-  ASSERT_TRUE(thread.Start(run.tracks, context, [&] {
-    busyAtDone = thread.busy();
-    ++done;
-  }));
-  EXPECT_TRUE(thread.busy());
-  EXPECT_FALSE(thread.Start(run.tracks, context, [] {}));
-  gate.unlock();
-  thread.Join();
-  EXPECT_EQ(done, 1);
-  EXPECT_FALSE(busyAtDone);
-  EXPECT_EQ(run.tracks.front().SatName, "SAT 0");
 }
 
 }  // namespace

@@ -165,11 +165,13 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
 
   CMenu* menu = r.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {32847, 32823, 33896, 33898}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
-  for (int id : {33901, 33902, 33903, 32771}) EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {32847, 32823}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {33901, 33902, 33903, 32771, 33896, 33898})
+    EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
   CMenu* context = r.List().PrepareContextMenu();
   ASSERT_NE(context, nullptr);
-  for (int id : {34029, 34002, 34030}) EXPECT_FALSE(context->IsMenuItemEnabled(id)) << id;
+  EXPECT_FALSE(context->IsMenuItemEnabled(34002));
+  for (int id : {34029, 34030}) EXPECT_TRUE(context->IsMenuItemEnabled(id)) << id;
 
   // Colours on: the Confidence cells take their class's background.
   r.dlg->SendCommand(kColorize);
