@@ -90,5 +90,6 @@ const platform::ui::DialogTemplate& TimeInfo();                   // 285
 const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ModifyObservation();          // 375
 const platform::ui::DialogTemplate& KnownObjects();               // 408
+const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
 
 }  // namespace resources::dialogs

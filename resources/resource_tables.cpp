@@ -100,6 +100,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::LabelAdes(),
              &dialogs::ModifyObservation(),
              &dialogs::KnownObjects(),
+             &dialogs::SettingsArtSatMatch(),
          }) {
       m[t->id] = t;
     }

@@ -20,7 +20,6 @@ constexpr double kLaterDays = 1e-5;
 constexpr double kLaterMinutes = 0.0144;
 constexpr double kArcminPerRadian = 3437.7467707849396;
 constexpr double kShadowRadiusSquared = 40680631.59076899;  // km^2
-constexpr double kTtMinusUtc = 0.0008007407407407408;       // days
 constexpr double kCosObliquity = 0.9174820620691818;
 constexpr double kSinObliquity = 0.3977771559319137;
 
@@ -48,7 +47,7 @@ Direction ReduceToJ2000(const Vec& satellite, const Vec& observer, double jd) {
   return out;
 }
 
-// A body of date (metres, ecliptic) as a J2000 direction.
+// A body of date (metres, ecliptic) as a J2000 direction, as EquatorialToAltAz takes it.
 void BodyDirection(const std::array<double, 4>& body, double jd, double& ra, double& dec) {
   const double y = kCosObliquity * body[1] - kSinObliquity * body[2];
   const double z = kSinObliquity * body[1] + kCosObliquity * body[2];
@@ -128,13 +127,13 @@ bool Sgp4Satellite::ComputeTopocentric(double jd, const Vec& observerPosition,
     cache.jd = jd;
   }
   inShadow = InShadow(later, cache.sun) ? 1 : 0;
-  const double jdTT = jd + kTtMinusUtc;
-  EquatorialToAltAz(now.ra, now.dec, lonLat, jdTT, altAz[0]);
+  // The sidereal time runs on universal time: at TT it would turn the sky by 17 arcminutes.
+  EquatorialToAltAz(now.ra, now.dec, lonLat, jd, altAz[0]);
   double bodyRa, bodyDec;
   BodyDirection(cache.sun, jd, bodyRa, bodyDec);
-  EquatorialToAltAz(bodyRa, bodyDec, lonLat, jdTT, altAz[1]);
+  EquatorialToAltAz(bodyRa, bodyDec, lonLat, jd, altAz[1]);
   BodyDirection(cache.moon, jd, bodyRa, bodyDec);
-  EquatorialToAltAz(bodyRa, bodyDec, lonLat, jdTT, altAz[2]);
+  EquatorialToAltAz(bodyRa, bodyDec, lonLat, jd, altAz[2]);
   if (!activeSite) return false;
   altAz[2] = MoonAtSite(jd, *activeSite);
   return true;

@@ -56,6 +56,7 @@
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/reports_submitted_dlg.h"
+#include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/fast_track_pos_dlg.h"

@@ -60,6 +60,7 @@ class CReportDlg;
 class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
+class CSettingsArtSatMatchDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -224,6 +225,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool ShowReport(ReportFormat format, std::string_view text);
   // The menu's way back to a dismissed report: the kept window with its text, else an empty one.
   void ShowReportWindow(ReportFormat format);
+  // The ArtSat Match Configuration window: an open one is destroyed; a new one only with open
+  // (skyloom_wnd_satellites.cpp).
+  CSettingsArtSatMatchDlg* OpenArtSatMatchSettings(bool open = true);
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -271,6 +275,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CReportADESDlg* ReportAdes() const { return reportAdes_.get(); }
   CSendReportDlg* SendReport() const { return sendReport_.get(); }
   CReportsSubmittedDlg* SubmittedReports() const { return submittedReports_.get(); }
+  CSettingsArtSatMatchDlg* ArtSatMatchSettingsDlg() const { return artSatMatchSettings_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -367,4 +372,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CReportADESDlg> reportAdes_;
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
+  std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
 };
