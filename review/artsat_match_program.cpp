@@ -54,11 +54,19 @@ std::function<bool(ArtSatRequest&)> OnlineRequest(CSkyloomDlg& main, const Fixed
 
 }  // namespace
 
+ArtSatTolerances ArtSatTolerancesOf(const ArtSatMatchSettings& s) {
+  return {s.spaceTrackMaxCrossTrack, s.spaceTrackMaxAlongTrack, s.spaceTrackMaxSpeedRatio,
+          s.spaceTrackMaxDeltaPa,    s.otherMaxCrossTrack,      s.otherMaxAlongTrack,
+          s.otherMaxSpeedRatio,      s.otherMaxDeltaPa,         s.manualMaxSpeedRatio,
+          s.manualMaxDeltaPa};
+}
+
 ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservation& fixed,
-                                        const ArtSatTolerances& tolerances,
-                                        const std::array<bool, 3>& sources) {
+                                        const ArtSatMatchSettings& settings) {
   ArtSatMatchContext context;
-  context.tolerances = tolerances;
+  context.tolerances = ArtSatTolerancesOf(settings);
+  const std::array<bool, 3> sources = {settings.useTlePropagator != 0, settings.useSpaceTrack != 0,
+                                       settings.useTavrel != 0};
   context.processors = static_cast<int>(std::thread::hardware_concurrency());
   context.log = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
   context.computePositions = OnlineRequest(main, fixed, sources);

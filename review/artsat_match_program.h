@@ -6,6 +6,7 @@
 #include <array>
 
 #include "review/artsat_match_run.h"
+#include "satellites/artsat_match_settings.h"
 
 class CSkyloomDlg;
 
@@ -20,10 +21,11 @@ struct FixedObservation {
   double time2 = 0.0, ra2 = 0.0, dec2 = 0.0;
 };
 
-// sources: the match settings' element-set switches (TLE propagator, SpaceTrack, second
-// catalogue). Reads the frames now, on the main thread.
+// The ten tolerances of the settings in their stored order.
+ArtSatTolerances ArtSatTolerancesOf(const ArtSatMatchSettings& settings);
+
+// Reads the frames now, on the main thread; the caller sets the sky.
 ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservation& fixed,
-                                        const ArtSatTolerances& tolerances,
-                                        const std::array<bool, 3>& sources);
+                                        const ArtSatMatchSettings& settings);
 
 }  // namespace review

@@ -29,7 +29,9 @@ struct Program {
     main.observatory.timing.dateObsReference = 0;  // header times mark the start
   }
   ArtSatMatchContext Context(const FixedObservation& fixed = {}) {
-    return ProgramArtSatContext(main, fixed, kDefaultArtSatTolerances, {false, true, false});
+    ArtSatMatchSettings settings;
+    ArtSatMatchSettings::SetDefaults(settings);
+    return ProgramArtSatContext(main, fixed, settings);
   }
   CSkyloomDlg main;
   RecordingMainWindow window{main};
@@ -72,6 +74,17 @@ TEST(ArtSatMatchProgramTest, FixedObservationsReplaceFramesAndObservatory) {
   EXPECT_EQ(c.observer->latitude, 48.0);
   FastTrackRecord track;
   EXPECT_EQ(c.trackTime(track), fixed.time1);
+}
+
+TEST(ArtSatMatchProgramTest, SettingsGiveTheTolerancesInTheirOrder) {
+  ArtSatMatchSettings settings;
+  ArtSatMatchSettings::SetDefaults(settings);
+  EXPECT_EQ(ArtSatTolerancesOf(settings), kDefaultArtSatTolerances);
+  settings.otherMaxAlongTrack = 450.0;
+  settings.manualMaxDeltaPa = 0.0;
+  const ArtSatTolerances t = ArtSatTolerancesOf(settings);
+  EXPECT_EQ(t[5], 450.0);
+  EXPECT_EQ(t[9], 0.0);
 }
 
 }  // namespace

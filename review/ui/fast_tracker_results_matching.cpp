@@ -170,9 +170,10 @@ void CFastTrackerResultsDlg::StartArtSatMatch() {
     platform::MessageBox({}, "Matching in progress -- please wait", "Error");
     return;
   }
+  ArtSatMatchSettings settings;
+  ArtSatMatchSettings::Load(settings);
   review::ArtSatMatchContext context =
-      review::ProgramArtSatContext(main_, EngineBlock(fixedObservations_),
-                                   review::kDefaultArtSatTolerances, {false, true, false});
+      review::ProgramArtSatContext(main_, EngineBlock(fixedObservations_), settings);
   matchingArtSats_ = true;
   if (artSatThread_.joinable()) artSatThread_.join();
   artSatThread_ = std::thread([this, window = GetSafeHwnd(),
