@@ -133,6 +133,21 @@ TEST(ComputeRequestUploadTest, BodyLimitsAndFieldOrder) {
             "FormatContentFromFile: Could not open file for reading");
 }
 
+TEST(ArtSatRequestPackageTest, ObserverInfoFromTheOwnSiteOrTheObservatory) {
+  ArtSatPackageInputs inputs;
+  EXPECT_FALSE(ObserverInfoText(inputs));
+  Observatory east;
+  east.latitude = 5.0;
+  east.latHemisphere = 0;
+  east.longitude = 120.5;
+  east.lonHemisphere = 0;
+  east.height = 12.5;
+  inputs.observatory = &east;
+  EXPECT_EQ(ObserverInfoText(inputs), "LAT=N 05.0000\nLON=E 120.5000\nMPC_CODE=12.500000\n");
+  inputs.ownSite = OwnObserverSite{-33.5, -70.25, 2400.0};
+  EXPECT_EQ(ObserverInfoText(inputs), "LAT=S 33.5000\nLON=W  70.2500\nMPC_CODE=2400.000000\n");
+}
+
 // The online compute service: the upload names request 42-key; the queue, done and result
 // answers follow the lists set.
 class FakeComputeService {
