@@ -115,14 +115,18 @@ bool CFastTrackerResultsDlg::OnInitDialog() {
   return true;
 }
 
+bool CFastTrackerResultsDlg::ScriptDrives() const {
+  return main_.scriptRunActive || main_.scriptRunParams.ScriptRunActive;
+}
+
 bool CFastTrackerResultsDlg::Unattended() const {
-  return main_.autoRunActive || main_.scriptRunActive || main_.scriptRunParams.ScriptRunActive;
+  return main_.autoRunActive || ScriptDrives();
 }
 
 void CFastTrackerResultsDlg::ApplyRunFilter() {
   if (!Unattended()) return;
   std::optional<review::FastTrackRunLimits> limits;
-  if (main_.scriptRunActive || main_.scriptRunParams.ScriptRunActive)
+  if (ScriptDrives())
     limits = review::FastTrackRunLimits{main_.scriptRunParams.MinTrackConfidence,
                                         main_.scriptRunParams.NumTracksToVerify};
   else if (links_.autoRunLimits)
@@ -164,7 +168,7 @@ FastTrackRecord* CFastTrackerResultsDlg::GetSelectedTrack() const {
 }
 
 void CFastTrackerResultsDlg::ShowMessage(std::string_view text) {
-  if (main_.autoRunActive || main_.scriptRunParams.ScriptRunActive) {
+  if (Unattended()) {
     review::WriteAutoRunLog(text, main_.autoRunOutputFolder);
     return;
   }
@@ -180,7 +184,7 @@ void CFastTrackerResultsDlg::MarkSelectedTracks() {
 
 void CFastTrackerResultsDlg::OnMatchingDone(platform::WPARAM) {
   RefreshList();
-  if (main_.scriptRunParams.ScriptRunActive || main_.scriptRunActive) {
+  if (ScriptDrives()) {
     main_.WakePluginWaiters();
   } else if (main_.autoRunActive) {
     if (MainWindowPort* window = main_.GetWindow())

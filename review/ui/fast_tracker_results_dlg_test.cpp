@@ -19,6 +19,7 @@
 #include "platform/ui/menu.h"
 #include "review/fast_track_results_settings.h"
 #include "review/find_track_settings.h"
+#include "review/known_object_matching.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/find_track_radec_dlg.h"
 #include "review/ui/find_track_xy_dlg.h"
@@ -179,6 +180,38 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
   const QImage shot = r.dlg->GetWidget()->grab().toImage();
   std::filesystem::create_directories(VARNU_TEST_BIN_DIR "/review_shots");
   EXPECT_TRUE(shot.save(VARNU_TEST_BIN_DIR "/review_shots/fast_tracker_results.png"));
+}
+
+TEST(FastTrackerResultsUiTest, MatchingEndRefillsTheListAndMessagesGoToTheLogWhenUnattended) {
+  Results r;
+  r.Open();
+  r.main.fastTracks.push_back(Track({0, 1}, 20000, 5));
+  r.dlg->SendMessage(review::kMsgKnownObjectMatchDone, 1, 0);
+  EXPECT_EQ(r.List().GetItemCount(), 1);
+  EXPECT_EQ(r.dlg->GetDlgItemText(kCounter), "Track 1/1");
+
+  r.dlg->ShowMessage("shown");
+  r.main.autoRunActive = true;
+  r.dlg->ShowMessage("logged");
+  ASSERT_EQ(r.boxes.boxes().size(), 1u);
+  EXPECT_EQ(r.boxes.boxes()[0].text, "shown");
+  EXPECT_EQ(r.boxes.boxes()[0].caption, "Info");
+  const auto log = varnu::test::ReadFileBytes(r.data.path() / "auto_run" / "log_varnu.txt");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("]: logged"), std::string::npos);
+}
+
+TEST(FastTrackerResultsUiTest, AnUnattendedRunKeepsTheTracksOfTheScriptsLimits) {
+  Results r;
+  for (float score : {20000.f, 36000.f, 46000.f, 10000.f, 40000.f})
+    r.main.fastTracks.push_back(Track({0, 1, 2, 3, 3}, score, 5));
+  r.main.scriptRunParams.ScriptRunActive = true;
+  r.main.scriptRunParams.MinTrackConfidence = 3;
+  r.main.scriptRunParams.NumTracksToVerify = 2;
+  r.Open();
+  ASSERT_EQ(r.List().GetItemCount(), 2);
+  EXPECT_EQ(r.Cell(0, 13), "36000");
+  EXPECT_EQ(r.Cell(1, 13), "46000");
+  EXPECT_EQ(r.main.fastTracks.size(), 2u);
 }
 
 TEST(FastTrackerResultsUiTest, MenuSettingsAreSavedWithTheirChecks) {
