@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "foundation/ui/progress_compare_dlg.h"
@@ -60,6 +61,13 @@ CFastTrackerResultsDlg::CFastTrackerResultsDlg(CSkyloomDlg& main, FastTrackerRes
 CFastTrackerResultsDlg::~CFastTrackerResultsDlg() {
   if (knownObjectThread_.joinable()) knownObjectThread_.join();
   if (artSatThread_.joinable()) artSatThread_.join();
+  // The known objects go with the window: no track may keep pointing at one.
+  const std::less<const OrbitRecord*> before;
+  const OrbitRecord* begin = knownObjects_.data();
+  const OrbitRecord* end = begin + knownObjects_.size();
+  for (FastTrackRecord& track : main_.fastTracks)
+    if (!before(track.KnownMatch, begin) && before(track.KnownMatch, end))
+      track.KnownMatch = nullptr;
 }
 
 void CFastTrackerResultsDlg::RegisterCommands() {
@@ -110,19 +118,24 @@ bool CFastTrackerResultsDlg::OnInitDialog() {
   if (CMenu* menu = GetMenu()) {
     for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
     for (int id : {33896, 33898}) menu->EnableMenuItem(id, MatchingCommandBuilt(id));
+    menu->EnableMenuItem(kArtSatSettings, static_cast<bool>(links_.openArtSatMatchSettings));
   }
   UpdateMenuChecks();
   return true;
 }
 
+bool CFastTrackerResultsDlg::ScriptDrives() const {
+  return main_.scriptRunActive || main_.scriptRunParams.ScriptRunActive;
+}
+
 bool CFastTrackerResultsDlg::Unattended() const {
-  return main_.autoRunActive || main_.scriptRunActive || main_.scriptRunParams.ScriptRunActive;
+  return main_.autoRunActive || ScriptDrives();
 }
 
 void CFastTrackerResultsDlg::ApplyRunFilter() {
   if (!Unattended()) return;
   std::optional<review::FastTrackRunLimits> limits;
-  if (main_.scriptRunActive || main_.scriptRunParams.ScriptRunActive)
+  if (ScriptDrives())
     limits = review::FastTrackRunLimits{main_.scriptRunParams.MinTrackConfidence,
                                         main_.scriptRunParams.NumTracksToVerify};
   else if (links_.autoRunLimits)
@@ -164,7 +177,7 @@ FastTrackRecord* CFastTrackerResultsDlg::GetSelectedTrack() const {
 }
 
 void CFastTrackerResultsDlg::ShowMessage(std::string_view text) {
-  if (main_.autoRunActive || main_.scriptRunParams.ScriptRunActive) {
+  if (Unattended()) {
     review::WriteAutoRunLog(text, main_.autoRunOutputFolder);
     return;
   }
@@ -180,7 +193,7 @@ void CFastTrackerResultsDlg::MarkSelectedTracks() {
 
 void CFastTrackerResultsDlg::OnMatchingDone(platform::WPARAM) {
   RefreshList();
-  if (main_.scriptRunParams.ScriptRunActive || main_.scriptRunActive) {
+  if (ScriptDrives()) {
     main_.WakePluginWaiters();
   } else if (main_.autoRunActive) {
     if (MainWindowPort* window = main_.GetWindow())

@@ -130,6 +130,7 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   void SaveSettings() const;
   // The image manager's row of an image selected (alone with clear).
   void SelectImage(CImageManagerDlg& manager, int image, bool clear);
+  bool ScriptDrives() const;
   bool Unattended() const;
   // The image viewer's display is possible: images with pixels.
   bool ImagesShown() const;

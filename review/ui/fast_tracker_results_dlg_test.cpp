@@ -19,6 +19,7 @@
 #include "platform/ui/menu.h"
 #include "review/fast_track_results_settings.h"
 #include "review/find_track_settings.h"
+#include "review/known_object_matching.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/find_track_radec_dlg.h"
 #include "review/ui/find_track_xy_dlg.h"
@@ -165,7 +166,7 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
 
   CMenu* menu = r.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {32847, 32823}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {32847, 32823, 33899}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
   for (int id : {33901, 33902, 33903, 32771, 33896, 33898})
     EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
   CMenu* context = r.List().PrepareContextMenu();
@@ -181,6 +182,48 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
   const QImage shot = r.dlg->GetWidget()->grab().toImage();
   std::filesystem::create_directories(VARNU_TEST_BIN_DIR "/review_shots");
   EXPECT_TRUE(shot.save(VARNU_TEST_BIN_DIR "/review_shots/fast_tracker_results.png"));
+}
+
+TEST(FastTrackerResultsUiTest, MatchingEndRefillsTheListAndMessagesGoToTheLogWhenUnattended) {
+  Results r;
+  r.Open();
+  r.main.fastTracks.push_back(Track({0, 1}, 20000, 5));
+  r.dlg->SendMessage(review::kMsgKnownObjectMatchDone, 1, 0);
+  EXPECT_EQ(r.List().GetItemCount(), 1);
+  EXPECT_EQ(r.dlg->GetDlgItemText(kCounter), "Track 1/1");
+
+  r.dlg->ShowMessage("shown");
+  r.main.autoRunActive = true;
+  r.dlg->ShowMessage("logged");
+  ASSERT_EQ(r.boxes.boxes().size(), 1u);
+  EXPECT_EQ(r.boxes.boxes()[0].text, "shown");
+  EXPECT_EQ(r.boxes.boxes()[0].caption, "Info");
+  const auto log = varnu::test::ReadFileBytes(r.data.path() / "auto_run" / "log_varnu.txt");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("]: logged"), std::string::npos);
+
+  // The window's known objects go with it, and the tracks' matches with them.
+  r.dlg->KnownObjectList().resize(2);
+  r.main.fastTracks.front().KnownMatch = &r.dlg->KnownObjectList()[1];
+  const OrbitRecord elsewhere;
+  r.main.fastTracks.push_back(Track({0}, 0, 1));
+  r.main.fastTracks.back().KnownMatch = &elsewhere;
+  r.dlg.reset();
+  EXPECT_EQ(r.main.fastTracks.front().KnownMatch, nullptr);
+  EXPECT_EQ(r.main.fastTracks.back().KnownMatch, &elsewhere);
+}
+
+TEST(FastTrackerResultsUiTest, AnUnattendedRunKeepsTheTracksOfTheScriptsLimits) {
+  Results r;
+  for (float score : {20000.f, 36000.f, 46000.f, 10000.f, 40000.f})
+    r.main.fastTracks.push_back(Track({0, 1, 2, 3, 3}, score, 5));
+  r.main.scriptRunParams.ScriptRunActive = true;
+  r.main.scriptRunParams.MinTrackConfidence = 3;
+  r.main.scriptRunParams.NumTracksToVerify = 2;
+  r.Open();
+  ASSERT_EQ(r.List().GetItemCount(), 2);
+  EXPECT_EQ(r.Cell(0, 13), "36000");
+  EXPECT_EQ(r.Cell(1, 13), "46000");
+  EXPECT_EQ(r.main.fastTracks.size(), 2u);
 }
 
 TEST(FastTrackerResultsUiTest, MenuSettingsAreSavedWithTheirChecks) {
