@@ -168,6 +168,11 @@ TEST(FastTrackerResultsMatchingUiTest, ArtSatMatchWithoutObservatoryChangesNoTra
   m.p.main.activeObservatoryFlag = false;
   m.AddUnlistedTrack();
   m.dlg->SendCommand(kMatchArtSats);
+  // The run waits for its first progress-log line to be shown, so it is still on.
+  m.dlg->SendCommand(kMatchArtSats);
+  EXPECT_EQ(m.BoxTexts(), (std::vector<std::string>{"Error: Matching in progress -- please wait"}));
+  EXPECT_FALSE(m.boxes.boxes().at(0).owner);
+  m.boxes.clear();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !m.dlg->MatchingArtSats(); }, 10000));
   QCoreApplication::processEvents();
   EXPECT_EQ(m.Track().SatName, "OLD SAT");
