@@ -92,7 +92,7 @@ TEST(FastTrackKnownMatchTest, MatchesByPlaceSpeedAndDirection) {
 
 TEST(FastTrackKnownMatchTest, EqualSeparationsTakeTheLaterObjectAndNamesAreCut) {
   std::vector<OrbitRecord> objects = {Object(1.0, 40, 80, "First (a)"),
-                                      Object(-1.0, 40, 80, "Second  (b)")};
+                                      Object(1.0, 40, 80, "Second  (b)")};
   FastTrackList tracks = {Track(40.0f, 80.0f)};
   ASSERT_TRUE(Match(tracks, objects));
   EXPECT_EQ(tracks.front().KnownMatch, &objects[1]);
