@@ -78,6 +78,9 @@ const platform::ui::DialogTemplate& TrackCombine();               // 136
 const platform::ui::DialogTemplate& TrackFilter();                // 541
 const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
 const platform::ui::DialogTemplate& TrackNavigator();             // 133
+const platform::ui::DialogTemplate& VerifyTrack();                // 289
+const platform::ui::DialogTemplate& BlinkStacks();                // 216
+const platform::ui::DialogTemplate& SnapshotViewer();             // 335
 const platform::ui::DialogTemplate& FastTrackerResults();         // 776
 const platform::ui::DialogTemplate& FastTrackPositions();         // 788
 const platform::ui::DialogTemplate& FindTrackXY();                // 781
@@ -90,5 +93,6 @@ const platform::ui::DialogTemplate& TimeInfo();                   // 285
 const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ModifyObservation();          // 375
 const platform::ui::DialogTemplate& KnownObjects();               // 408
+const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
 
 }  // namespace resources::dialogs

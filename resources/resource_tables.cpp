@@ -88,6 +88,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TrackFilter(),
              &dialogs::SettingsTrackNavigator(),
              &dialogs::TrackNavigator(),
+             &dialogs::VerifyTrack(),
+             &dialogs::BlinkStacks(),
+             &dialogs::SnapshotViewer(),
              &dialogs::FastTrackerResults(),
              &dialogs::FastTrackPositions(),
              &dialogs::FindTrackXY(),
@@ -100,6 +103,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::LabelAdes(),
              &dialogs::ModifyObservation(),
              &dialogs::KnownObjects(),
+             &dialogs::SettingsArtSatMatch(),
          }) {
       m[t->id] = t;
     }

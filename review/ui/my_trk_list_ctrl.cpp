@@ -20,6 +20,9 @@ CMyTrkListCtrl::CMyTrkListCtrl() {
   AddCommandHandler(kDeleteTrack, [this] {
     if (navigator_) navigator_->DeleteSelectedTracks();
   });
+  AddCommandHandler(kVerifyTrack, [this] {
+    if (navigator_) navigator_->OpenVerifyTrack();
+  });
 }
 
 CMyTrkListCtrl::~CMyTrkListCtrl() = default;
@@ -41,8 +44,8 @@ void CMyTrkListCtrl::PreSubclassWindow() {
 CMenu* CMyTrkListCtrl::PrepareContextMenu() {
   CMenu* popup = contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
   if (!popup) return nullptr;
-  for (int id : {kVerifyTrack, kCreateObservations, kDownloadObservations})
-    popup->EnableMenuItem(id, false);
+  for (int id : {kCreateObservations, kDownloadObservations}) popup->EnableMenuItem(id, false);
+  popup->EnableMenuItem(kVerifyTrack, GetSelectedCount() == 1);
   popup->EnableMenuItem(kDeleteTrack, true);
   return popup;
 }

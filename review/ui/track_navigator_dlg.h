@@ -21,6 +21,7 @@ class CSkyloomDlg;
 class CImgViewerDlg;
 class CTrackFilterDlg;
 class CSettingsTrackNavigatorDlg;
+class CVerifyTrackDlg;
 
 constexpr int kTrackNavigatorTemplate = 133;
 
@@ -38,6 +39,8 @@ struct TrackNavigatorLinks {
   std::function<void()> openMetadata;
   // Opens (true) the "Compute Confidence" progress window, or closes it; the open one.
   std::function<CProgressComputeConfidenceDlg*(bool open)> confidenceProgress;
+  // The verify window destroyed and, with create, made anew.
+  std::function<CVerifyTrackDlg*(bool create)> verifyWindow;
 };
 
 class CTrackNavigatorDlg : public CResizingDialog {
@@ -66,6 +69,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   // Hides the tracks the saved track filter hides.
   void ApplyTrackFilter();
   void DeleteSelectedTracks();
+  // "Verify Tracks", a double click, "Verify Track": the verify window on the selected track.
+  void OpenVerifyTrack();
   // Empty paths are skipped; maxCount -1 takes every track.
   bool SaveTrackFiles(std::string_view allPath, std::string_view knownPath,
                       std::string_view otherPath, int maxCount);

@@ -56,6 +56,7 @@
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/reports_submitted_dlg.h"
+#include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/fast_track_pos_dlg.h"
@@ -63,6 +64,7 @@
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"
 #include "shell/ui/select_window_dlg.h"
@@ -73,7 +75,9 @@
 #include "tracker/ui/tracker_meta_data_dlg.h"
 #include "viewer/star_at_pixel.h"
 #include "viewer/star_info_text.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/snapshot_viewer_dlg.h"
 #include "viewer/ui/star_info_dlg.h"
 
 using namespace platform::ui;
@@ -161,6 +165,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 
 CSkyloomWnd::~CSkyloomWnd() {
   RemoveRunPorts();
+  CloseVerifyWindows();
   filterKnownObjects_.reset();
   knownObjectDatabase_.reset();
   elementProgressWindow_.reset();

@@ -10,6 +10,7 @@
 
 #include "foundation/ui/base_dialog.h"
 #include "platform/message_box.h"
+#include "review/track_observation_designations.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 
@@ -48,6 +49,9 @@ class CStarInfoDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
 class CTrackNavigatorDlg;
+class CVerifyTrackDlg;
+class CBlinkStacksDlg;
+class CSnapshotViewerDlg;
 class CFastTrackerResultsDlg;
 class CFastTrackPosDlg;
 class CTrackerMetaDataDlg;
@@ -60,6 +64,7 @@ class CReportDlg;
 class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
+class CSettingsArtSatMatchDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -182,6 +187,19 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ShowTrackPositions();
   // The navigator with the other review windows, closed together.
   void CloseTrackNavigator();
+  // The Verify Track window destroyed (a running measurement delivers first) and, with create,
+  // a new one; the Blink Stacks window and the Snapshot Viewer, each built when missing; all
+  // three closed together (skyloom_wnd_verify.cpp).
+  CVerifyTrackDlg* ShowVerifyTrack(bool create);
+  CBlinkStacksDlg* OpenBlinkStacks();
+  CSnapshotViewerDlg* OpenSnapshotViewer();
+  void CloseVerifyWindows();
+  // Message 32809 not handled by HoldViewerLargeView: wParam 0 opens a new verify window, a
+  // record is shown by the verify window (opened when missing).
+  void OnVerifyTrackMessage(platform::WPARAM record, platform::LPARAM number);
+  CVerifyTrackDlg* VerifyTrack() const { return verifyTrack_.get(); }
+  CBlinkStacksDlg* BlinkStacks() const { return blinkStacks_.get(); }
+  CSnapshotViewerDlg* SnapshotViewer() const { return snapshotViewer_.get(); }
   // A new Fast Tracker Results window on the main dialog's fast tracks in place of an open one,
   // and the Track - Positions window it fills, built when missing; closed together
   // (skyloom_wnd_fast_tracks.cpp).
@@ -224,6 +242,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool ShowReport(ReportFormat format, std::string_view text);
   // The menu's way back to a dismissed report: the kept window with its text, else an empty one.
   void ShowReportWindow(ReportFormat format);
+  // The ArtSat Match Configuration window: an open one is destroyed; a new one only with open
+  // (skyloom_wnd_satellites.cpp).
+  CSettingsArtSatMatchDlg* OpenArtSatMatchSettings(bool open = true);
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -271,6 +292,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CReportADESDlg* ReportAdes() const { return reportAdes_.get(); }
   CSendReportDlg* SendReport() const { return sendReport_.get(); }
   CReportsSubmittedDlg* SubmittedReports() const { return submittedReports_.get(); }
+  CSettingsArtSatMatchDlg* ArtSatMatchSettingsDlg() const { return artSatMatchSettings_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -367,4 +389,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CReportADESDlg> reportAdes_;
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
+  std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  TrkSubCounter trkSubCounter_;
+  // They reach the viewer, the observation list and each other: they go first.
+  std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
+  std::unique_ptr<CBlinkStacksDlg> blinkStacks_;
+  std::unique_ptr<CVerifyTrackDlg> verifyTrack_;
 };

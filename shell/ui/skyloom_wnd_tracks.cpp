@@ -30,6 +30,7 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
       OpenComputeConfidenceProgress(open);
       return ComputeConfidenceProgress();
     };
+    links.verifyWindow = [this](bool create) { return ShowVerifyTrack(create); };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
 }

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "satellites/low_precision_sun_moon.h"
+#include "satellites/observer_position.h"
+#include "satellites/sgp4_satellite.h"
+#include "satellites/tle_lines.h"
+#include "satellites/tle_test_lines.h"
+#include "satellites/topocentric_reductions.h"
+#include "shell/skyloom_dlg.h"
+#include "tests/python_oracle.h"
+
+namespace {
+
+using sat_test::TleFields;
+using Vec = std::array<double, 3>;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180;
+constexpr double kArcsec = kDegree / 3600;
+
+const char kImports[] =
+    "import sys, math\nimport numpy as np\nimport erfa\n"
+    "from sgp4.api import Satrec, WGS72";
+
+// python-sgp4 gives the satellite, ERFA the site, the frames, the aberration, the Sun and the
+// Moon. Model A reads the propagator's frame as the mean equator of date (as the program's
+// reduction does); model B goes from TEME through the true equator of date.
+const char kOracle[] = R"(
+sat = Satrec.twoline2rv(sys.argv[1], sys.argv[2], WGS72)
+ep = sat.jdsatepoch + sat.jdsatepochF
+lat, lon, h = [float(x) * (math.pi / 180 if i < 2 else 1) for i, x in enumerate(sys.argv[3:6])]
+site_itrs = np.array(erfa.gd2gce(6378.140, 1 - 0.9966471416431749, lon, lat, h / 1000.0))
+def rot3(a, v):
+    c, s = math.cos(a), math.sin(a)
+    return np.array([c * v[0] + s * v[1], -s * v[0] + c * v[1], v[2]])
+def topo(jd):
+    e, r, v = sat.sgp4_tsince((jd - ep) * 1440)
+    g = erfa.gmst82(jd, 0.0)
+    return np.array(r) - rot3(-g, site_itrs), g
+def unaberrate(p, jd):
+    pvh, pvb = erfa.epv00(jd, 0.0)
+    vel = pvb[1] * 0.005775518331436995
+    s = np.linalg.norm(pvh[0])
+    bm1 = math.sqrt(1 - np.dot(vel, vel))
+    p = p / np.linalg.norm(p)
+    q = p.copy()
+    for _ in range(3):
+        q = q - (erfa.ab(q, vel, s, bm1) - p)
+    return q
+def radec(v):
+    ra, dec = erfa.c2s(v)
+    return ra, dec
+def model_a(jd):
+    v, g = topo(jd)
+    return radec(unaberrate(erfa.pmat76(jd, 0.0).T @ v, jd))
+def model_b(jd):
+    v, g = topo(jd)
+    tod = rot3(-erfa.eqeq94(jd, 0.0), v)
+    return radec(unaberrate(erfa.pnm80(jd, 0.0).T @ tod, jd))
+def altaz(v_itrs):
+    u = v_itrs / np.linalg.norm(v_itrs)
+    up = [math.cos(lat) * math.cos(lon), math.cos(lat) * math.sin(lon), math.sin(lat)]
+    east = [-math.sin(lon), math.cos(lon), 0]
+    north = [-math.sin(lat) * math.cos(lon), -math.sin(lat) * math.sin(lon), math.cos(lat)]
+    return math.asin(np.dot(u, up)), math.atan2(np.dot(u, east), np.dot(u, north)) % (2 * math.pi)
+def body_altaz(gcrs, jd):
+    return altaz(rot3(erfa.gst94(jd, 0.0), erfa.pnm80(jd, 0.0) @ gcrs))
+for jd in map(float, sys.argv[6:]):
+    a1, d1 = model_a(jd)
+    a2, d2 = model_a(jd + 1e-5)
+    rate = erfa.seps(a1, d1, a2, d2) * 3437.7467707849396 / 0.0144 * 60
+    pa = math.degrees(erfa.pas(a1, d1, a2, d2)) % 360
+    b1, e1 = model_b(jd)
+    v, g = topo(jd)
+    sat_alt, sat_az = altaz(rot3(g, v))
+    pvh, pvb = erfa.epv00(jd, 0.0)
+    sun_alt, sun_az = body_altaz(-pvh[0], jd)
+    moon_alt, moon_az = body_altaz(erfa.moon98(jd, 0.0)[0], jd)
+    print(' '.join('%.12f' % x for x in (a1, d1, b1, e1, rate, pa, sat_alt, sat_az, sun_alt,
+                                         sun_az, moon_alt, moon_az)))
+)";
+
+struct Oracle {
+  double raA, decA, raB, decB, rate, pa, satAlt, satAz, sunAlt, sunAz, moonAlt, moonAz;
+};
+
+struct SiteCase {
+  const char* name;
+  TleFields tle;
+  double latitude, longitude, height;
+  std::vector<double> daysAfterEpoch;
+};
+
+TleFields Geostationary() {
+  TleFields f;
+  f.catalog = 28884;
+  f.inclination = 0.05;
+  f.node = 80.0;
+  f.eccentricity = 2300;
+  f.argPerigee = 300.0;
+  f.meanAnomaly = 95.0;
+  f.meanMotion = 1.00271;
+  f.bstar = " 00000+0";
+  return f;
+}
+
+double AngleDifference(double a, double b) {
+  return std::remainder(a - b, 2 * kPi);
+}
+
+TEST(Sgp4TopocentricTest, AgreesWithPythonSgp4AndErfa) {
+  const SiteCase cases[] = {
+      {"ISS-like from the north-east", TleFields{}, 40.4, 15.7, 650.0, {0.01, 0.13, 0.52, 2.3}},
+      {"geostationary from the south-west", Geostationary(), -33.9, -70.7, 2200.0, {0.2, 1.7}},
+  };
+  for (const SiteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sgp4Satellite sat;
+    const std::string l1 = sat_test::Line1(c.tle), l2 = sat_test::Line2(c.tle);
+    ASSERT_EQ(ParseTLELines(l1, l2, sat), 0);
+    std::vector<std::string> args = {l1, l2, std::to_string(c.latitude),
+                                     std::to_string(c.longitude), std::to_string(c.height)};
+    char text[40];
+    for (double d : c.daysAfterEpoch) {
+      std::snprintf(text, sizeof text, "%.10f", sat.epoch + d);
+      args.push_back(text);
+    }
+    const auto output = varnu::test::PythonOutput(kImports, kOracle, args);
+    if (!output) GTEST_SKIP() << "python3-sgp4 or python3-erfa is missing";
+    std::istringstream in(*output);
+    for (double d : c.daysAfterEpoch) {
+      SCOPED_TRACE(d);
+      Oracle o;
+      ASSERT_TRUE(in >> o.raA >> o.decA >> o.raB >> o.decB >> o.rate >> o.pa >> o.satAlt >>
+                  o.satAz >> o.sunAlt >> o.sunAz >> o.moonAlt >> o.moonAz);
+      std::snprintf(text, sizeof text, "%.10f", sat.epoch + d);
+      const double jd = std::stod(text);
+      Vec observer, later, position;
+      ObserverLonLat lonLat, lonLatLater;
+      ObserverGeocentricPosition(c.latitude, c.longitude, c.height, jd, observer, lonLat);
+      ObserverGeocentricPosition(c.latitude, c.longitude, c.height, jd + 1e-5, later, lonLatLater);
+      double ra, dec, range, rate, pa;
+      std::uint8_t shadow;
+      TopocentricAltAz altAz;
+      const ObserverSite site{c.latitude, c.longitude};
+      ASSERT_TRUE(sat.ComputeTopocentric(jd, observer, &later, position, lonLat, ra, dec, range,
+                                         shadow, altAz, rate, pa, site));
+      // The program's reduction against the same frame: annual precession rates and the leading
+      // aberration terms, within 2".
+      EXPECT_NEAR(AngleDifference(ra * kDegree, o.raA) * std::cos(o.decA), 0, 2 * kArcsec);
+      EXPECT_NEAR(dec * kDegree - o.decA, 0, 2 * kArcsec);
+      // The rigorous frame: the reduction leaves out the nutation, within 25".
+      EXPECT_NEAR(AngleDifference(ra * kDegree, o.raB) * std::cos(o.decB), 0, 25 * kArcsec);
+      EXPECT_NEAR(dec * kDegree - o.decB, 0, 25 * kArcsec);
+      EXPECT_NEAR(rate, o.rate, 1e-3 * o.rate);
+      EXPECT_NEAR(std::remainder(pa - o.pa, 360.0), 0, 0.05);
+      // Altitudes and azimuths: the satellite to 0.02 degree, the low-precision Sun to 0.05,
+      // the program's geocentric Moon to 0.5.
+      const struct {
+        const char* body;
+        AzimuthAltitude ours;
+        double alt, az, tolerance;
+      } bodies[] = {{"satellite", altAz[0], o.satAlt, o.satAz, 0.02},
+                    {"Sun", altAz[1], o.sunAlt, o.sunAz, 0.05},
+                    {"Moon", altAz[2], o.moonAlt, o.moonAz, 0.5}};
+      for (const auto& b : bodies) {
+        EXPECT_NEAR(b.ours.altitude, b.alt, b.tolerance * kDegree) << b.body;
+        EXPECT_NEAR(AngleDifference(b.ours.azimuth, b.az) * std::cos(b.alt), 0,
+                    b.tolerance * kDegree)
+            << b.body;
+      }
+      // Without a site the Moon comes from the propagator's own series.
+      ASSERT_FALSE(sat.ComputeTopocentric(jd, observer, &later, position, lonLat, ra, dec, range,
+                                          shadow, altAz, rate, pa, std::nullopt));
+      EXPECT_NEAR(altAz[2].altitude, o.moonAlt, 0.3 * kDegree);
+      EXPECT_NEAR(rate, o.rate, 1e-3 * o.rate);
+    }
+  }
+}
+
+TEST(Sgp4TopocentricTest, SiderealTimeAndObserverPosition) {
+  const char script[] = "for jd in map(float, sys.argv[1:]): print('%.15f' % erfa.gmst82(jd, 0.0))";
+  const std::vector<std::string> jds = {"2451545.0", "2460310.75", "2469000.123456", "2440000.9"};
+  const auto output = varnu::test::PythonOutput("import sys, erfa", script, jds);
+  if (!output) GTEST_SKIP() << "python3-erfa is missing";
+  std::istringstream in(*output);
+  for (const std::string& jd : jds) {
+    double expected;
+    ASSERT_TRUE(in >> expected);
+    EXPECT_NEAR(AngleDifference(Sgp4SiderealTime(std::stod(jd)), expected), 0, 1e-9) << jd;
+  }
+  const double jd = 2460310.75;
+  const double theta = Sgp4SiderealTime(jd) / kDegree;
+  Vec p;
+  ObserverLonLat lonLat;
+  ObserverGeocentricPosition(0, -theta, 0, jd, p, lonLat);
+  EXPECT_NEAR(p[0], 6378.140, 1e-9);
+  EXPECT_NEAR(p[1], 0, 1e-9);
+  EXPECT_NEAR(p[2], 0, 1e-9);
+  EXPECT_NEAR(lonLat.longitude, -theta * kDegree, 1e-15);
+  ObserverGeocentricPosition(90, 10, 0, jd, p, lonLat);
+  EXPECT_NEAR(std::hypot(p[0], p[1]), 0, 1e-9);
+  EXPECT_NEAR(p[2], 6356.755, 1e-3);
+  EXPECT_DOUBLE_EQ(lonLat.latitude, kPi / 2);
+
+  const double lats[] = {10, -20}, lons[] = {30, -40}, heights[] = {0, 1000},
+               times[] = {jd, jd + 1};
+  std::array<Vec, 2> positions;
+  std::array<ObserverLonLat, 2> lonLats;
+  ObserverGeocentricPositions(lats, lons, heights, 2, times, positions, lonLats);
+  for (int i = 0; i < 2; ++i) {
+    ObserverGeocentricPosition(lats[i], lons[i], heights[i], times[i], p, lonLat);
+    EXPECT_EQ(positions[i], p);
+  }
+}
+
+TEST(Sgp4TopocentricTest, BuildingBlocksAgreeWithErfa) {
+  const char script[] = R"(
+for jd in map(float, sys.argv[1:]):
+    m = erfa.pmat76(jd, 0.0)
+    print(' '.join('%.17g' % x for x in m.flatten()), '%.17g' % erfa.nut80(jd, 0.0)[0],
+          '%.17g' % erfa.obl80(jd, 0.0))
+)";
+  const std::vector<std::string> jds = {"2460310.5", "2415020.0", "2488070.0", "2451545.0"};
+  const auto output = varnu::test::PythonOutput("import sys, erfa", script, jds);
+  if (!output) GTEST_SKIP() << "python3-erfa is missing";
+  std::istringstream in(*output);
+  for (const std::string& text : jds) {
+    SCOPED_TRACE(text);
+    const double jd = std::stod(text);
+    const double T = (jd - 2451545.0) / 36525.0;
+    PrecessionMatrix expected;
+    for (auto& row : expected)
+      for (double& x : row) ASSERT_TRUE(in >> x);
+    double nutation, obliquity;
+    ASSERT_TRUE(in >> nutation >> obliquity);
+    PrecessionMatrix m;
+    SetupPrecession(m, 2000.0, 2000.0 + 100 * T);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(m[i][j], expected[i][j], 0.01 * kArcsec);
+    EXPECT_NEAR(NutationInLongitude(T), nutation / kArcsec, 1e-5);
+    EXPECT_NEAR(MeanObliquity(T), obliquity, 0.05 * kArcsec);
+    // Forth and back by the transposed matrix.
+    std::array<double, 2> there, back;
+    PrecessRaDec(m, {6.2, 1.2}, there, false);
+    PrecessRaDec(m, there, back, true);
+    EXPECT_NEAR(back[0], 6.2, 1e-12);
+    EXPECT_NEAR(back[1], 1.2, 1e-12);
+    EXPECT_NEAR(std::fabs(there[0] - 6.2), std::fabs(AngleDifference(there[0], 6.2)), 1e-12);
+  }
+  EXPECT_EQ(MeanObliquity(0.0), 0.40909280422232897);
+  EXPECT_EQ(MeanObliquity(150.0), 0.3946448717193407);
+  EXPECT_EQ(MeanObliquity(-150.0), 0.4229428644995907);
+  PrecessionMatrix identity;
+  SetupPrecession(identity, 2024.0, 2024.000001);
+  EXPECT_EQ(identity[0][0], 1.0);
+  EXPECT_EQ(identity[0][1], 0.0);
+}
+
+TEST(Sgp4TopocentricTest, SeparationPositionAngleAndPoleAzimuth) {
+  struct Case {
+    const char* name;
+    double ra1, dec1, ra2, dec2;  // degrees
+    double separation, pa;
+  } cases[] = {
+      {"due north", 10, 20, 10, 21, 1, 0},   {"due east", 10, 0, 11, 0, 1, 90},
+      {"due south", 10, 20, 10, 19, 1, 180}, {"due west", 10, 0, 9, 0, 1, 270},
+      {"same point", 10, 20, 10, 20, 0, 0},  {"far apart", 0, 80, 180, 80, 20, 0},
+  };
+  for (const Case& c : cases) {
+    double pa = -1;
+    const double sep = SeparationAndPositionAngle((c.ra1 - c.ra2) * kDegree, c.dec1 * kDegree,
+                                                  c.dec2 * kDegree, &pa);
+    EXPECT_NEAR(sep / kDegree, c.separation, 1e-9) << c.name;
+    EXPECT_NEAR(pa, c.pa, 1e-6) << c.name;
+  }
+  // At the pole the azimuth follows the hour angle (at J2000, with no precession).
+  const ObserverLonLat pole{0.3, kPi / 2};
+  AzimuthAltitude a, b;
+  EquatorialToAltAz(1.0, 0.5, pole, 2451545.0, a);
+  EquatorialToAltAz(1.4, 0.5, pole, 2451545.0, b);
+  EXPECT_NEAR(AngleDifference(b.azimuth - a.azimuth, 0.4), 0, 1e-9);
+  EXPECT_NEAR(a.altitude, 0.5, 1e-9);
+  EXPECT_NEAR(b.altitude, 0.5, 1e-9);
+}
+
+// A state vector (type 'H') placed at jd: propagating it by 0.0144 minute hardly moves it.
+Sgp4Satellite PointAt(const Vec& km, double jd) {
+  Sgp4Satellite s;
+  s.ephemerisType = 'H';
+  s.epoch = jd;
+  s.inclination = km[0] * 1000;
+  s.ascendingNode = km[1] * 1000;
+  s.eccentricity = km[2] * 1000;
+  return s;
+}
+
+TEST(Sgp4TopocentricTest, EarthShadowAndMissingOutputs) {
+  const double jd = 2460400.25;
+  std::array<double, 4> moon, sun;
+  LowPrecisionSunMoon(jd, moon, sun);
+  const double c = 0.9174820620691818, s = 0.3977771559319137;
+  const Vec toSun = {sun[0] / sun[3], (c * sun[1] - s * sun[2]) / sun[3],
+                     (s * sun[1] + c * sun[2]) / sun[3]};
+  const Vec side = {-toSun[1], toSun[0], 0.0};  // across the Earth-Sun axis
+  const double sideNorm = std::hypot(side[0], side[1]);
+  struct Case {
+    const char* name;
+    double alongSun, across;  // km
+    std::uint8_t shadow;
+  } cases[] = {
+      {"behind the Earth", -7000, 0, 1},
+      {"behind, 6300 km off the axis", -7000, 6300, 1},
+      {"behind, 6450 km off the axis", -7000, 6450, 0},
+      {"on the Sun side", 7000, 0, 0},
+  };
+  Vec observer, later;
+  ObserverLonLat lonLat;
+  ObserverGeocentricPosition(30, 40, 0, jd, observer, lonLat);
+  ObserverGeocentricPosition(30, 40, 0, jd + 1e-5, later, lonLat);
+  for (const Case& k : cases) {
+    Vec p;
+    for (int i = 0; i < 3; ++i) p[i] = toSun[i] * k.alongSun + side[i] / sideNorm * k.across;
+    const Sgp4Satellite sat = PointAt(p, jd);
+    Vec position;
+    double ra, dec, range, rate, pa;
+    std::uint8_t shadow = 9;
+    TopocentricAltAz altAz;
+    EXPECT_TRUE(sat.ComputeTopocentric(jd, observer, &later, position, lonLat, ra, dec, range,
+                                       shadow, altAz, rate, pa, ObserverSite{30, 40}));
+    EXPECT_EQ(shadow, k.shadow) << k.name;
+    EXPECT_NEAR(position[0], p[0], 1e-6);
+    EXPECT_GT(rate, 0.0);
+
+    // Without the later observer only the position, direction and range are filled.
+    shadow = 9;
+    rate = pa = 9;
+    altAz[1].altitude = 9;
+    EXPECT_TRUE(sat.ComputeTopocentric(jd, observer, nullptr, position, lonLat, ra, dec, range,
+                                       shadow, altAz, rate, pa, std::nullopt));
+    EXPECT_EQ(shadow, 0);
+    EXPECT_EQ(rate, 0.0);
+    EXPECT_EQ(pa, 0.0);
+    EXPECT_EQ(altAz[1].altitude, 0.0);
+    const Vec v = {p[0] - observer[0], p[1] - observer[1], p[2] - observer[2]};
+    EXPECT_NEAR(range, std::hypot(v[0], v[1], v[2]), 1e-6);
+  }
+}
+
+TEST(Sgp4TopocentricTest, FailedPropagationLeavesEveryOutputZero) {
+  Sgp4Satellite parabolic;
+  parabolic.epoch = 2460400.0;
+  parabolic.meanMotion = 0.01;
+  parabolic.eccentricity = 1.0;
+  Vec observer, later, position = {1, 1, 1};
+  ObserverLonLat lonLat;
+  ObserverGeocentricPosition(30, 40, 0, 2460400.1, observer, lonLat);
+  later = observer;
+  double ra = 1, dec = 1, range = 1, rate = 1, pa = 1;
+  std::uint8_t shadow = 1;
+  TopocentricAltAz altAz;
+  altAz[0].azimuth = 1;
+  EXPECT_FALSE(parabolic.ComputeTopocentric(2460400.1, observer, &later, position, lonLat, ra, dec,
+                                            range, shadow, altAz, rate, pa, ObserverSite{}));
+  EXPECT_EQ(position, (Vec{0, 0, 0}));
+  EXPECT_EQ(ra + dec + range + rate + pa + altAz[0].azimuth, 0.0);
+  EXPECT_EQ(shadow, 0);
+}
+
+TEST(Sgp4TopocentricTest, ActiveObservatoryOfTheMainDialog) {
+  EXPECT_FALSE(ActiveObservatorySite());
+  CSkyloomDlg main;
+  EXPECT_FALSE(ActiveObservatorySite());
+  main.activeObservatoryFlag = true;
+  main.observatory.latitude = 33.5;
+  main.observatory.longitude = 70.25;
+  main.observatory.latHemisphere = 1;
+  main.observatory.lonHemisphere = 1;
+  std::optional<ObserverSite> site = ActiveObservatorySite();
+  ASSERT_TRUE(site);
+  EXPECT_EQ(site->latitude, -33.5);
+  EXPECT_EQ(site->longitude, -70.25);
+  main.observatory.latHemisphere = 0;
+  main.observatory.lonHemisphere = 0;
+  site = ActiveObservatorySite();
+  EXPECT_EQ(site->latitude, 33.5);
+  EXPECT_EQ(site->longitude, 70.25);
+}
+
+}  // namespace

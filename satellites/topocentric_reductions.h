@@ -1,0 +1,26 @@
+#pragma once
+// The reductions of the topocentric satellite positions. Angles in radians unless stated.
+
+#include <array>
+
+#include "satellites/topocentric_types.h"
+
+using PrecessionMatrix = std::array<std::array<double, 3>, 3>;
+
+// Removes the annual aberration (Ron-Vondrak leading terms) from ra, dec; T in Julian
+// centuries from J2000.
+void RemoveAnnualAberration(double T, double& ra, double& dec);
+// The separation of (alpha1, dec1) and (alpha2, dec2), deltaRa = alpha1 - alpha2; with
+// positionAngle, the position angle of point 2 from point 1 in degrees [0, 360).
+double SeparationAndPositionAngle(double deltaRa, double dec1, double dec2, double* positionAngle);
+// ra, dec referred to J2000; jd the Julian Date of the sidereal time.
+void EquatorialToAltAz(double ra, double dec, const ObserverLonLat& lonLat, double jd,
+                       AzimuthAltitude& altAz);
+// Laskar 1986; centuries from J2000.
+double MeanObliquity(double centuries);
+void SetupPrecession(PrecessionMatrix& matrix, double yearFrom, double yearTo);
+// raDec and result: (ra, dec); backwards applies the transposed matrix.
+void PrecessRaDec(const PrecessionMatrix& matrix, const std::array<double, 2>& raDec,
+                  std::array<double, 2>& result, bool backwards);
+// IAU 1980, arcseconds; T in Julian centuries from J2000.
+double NutationInLongitude(double T);
