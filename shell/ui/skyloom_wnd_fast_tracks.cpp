@@ -15,6 +15,7 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
     };
     links.imageManager = [this] { return imageManager_.get(); };
     links.openPositions = [this] { return OpenFastTrackPositions(); };
+    links.openArtSatMatchSettings = [this] { OpenArtSatMatchSettings(); };
     return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
   });
 }
