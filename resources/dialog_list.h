@@ -79,6 +79,9 @@ const platform::ui::DialogTemplate& TrackCombine();               // 136
 const platform::ui::DialogTemplate& TrackFilter();                // 541
 const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
 const platform::ui::DialogTemplate& TrackNavigator();             // 133
+const platform::ui::DialogTemplate& VerifyTrack();                // 289
+const platform::ui::DialogTemplate& BlinkStacks();                // 216
+const platform::ui::DialogTemplate& SnapshotViewer();             // 335
 const platform::ui::DialogTemplate& TrackerMetaData();            // 291
 const platform::ui::DialogTemplate& ObservatoryConfig();          // 507
 const platform::ui::DialogTemplate& ObsListAdes();                // 268

@@ -99,8 +99,7 @@ bool CTrackNavigatorDlg::StartKnownObjectMatch() {
   state.settingsConfigured = LoadKnownObjectSettings(settings);
   state.busy = Busy();
   ImgFrame* first = main_.FirstFrame();
-  if (state.settingsConfigured && !state.busy && links_.destroyVerifyTrack)
-    links_.destroyVerifyTrack();
+  if (state.settingsConfigured && !state.busy && links_.verifyWindow) links_.verifyWindow(false);
   state.hasFirstFrame = first != nullptr;
   state.plateSolved = first && first->plateSolutionValid();
   const review::KnownObjectMatchRefusal refusal = review::CheckKnownObjectMatchStart(state);

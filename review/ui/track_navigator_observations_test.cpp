@@ -126,24 +126,30 @@ TEST(TrackNavigatorObservationsUiTest, SnapshotPathFollowsTheTrackFile) {
             "/d/set_o/tracks-cm/t00012/observations.obs");
 }
 
+// The main window's navigator on three tracks of the still object, or, without a verify
+// window, one whose verify window never comes.
 struct NavigatorOnField : FieldSet {
-  std::unique_ptr<CTrackNavigatorDlg> navigator;
-  bool verifyWindow = true;  // the verify window's stand-in
+  std::unique_ptr<CTrackNavigatorDlg> own;
+  CTrackNavigatorDlg* navigator = nullptr;
 
-  NavigatorOnField() {
+  explicit NavigatorOnField(bool verifyWindow = true) {
     review::VerifyTrackSettings settings;
     settings.observations = 2;
     review::SaveVerifyTrackSettings(settings);
     First().tracks = {StillTrack(), StillTrack(), StillTrack()};
+    if (verifyWindow) {
+      navigator = program.window.OpenTrackNavigator();
+      return;
+    }
     TrackNavigatorLinks links;
     links.obsListWindow = [this] {
       CObsListADESDlg* list = program.window.ObsList();
       return list && list->IsWindow() ? list->GetSafeHwnd() : platform::WindowHandle{};
     };
-    links.verifyTrackExists = [this] { return verifyWindow; };
-    navigator =
-        std::make_unique<CTrackNavigatorDlg>(program.main, std::move(links), &program.window);
-    navigator->Create();
+    links.liveVerifyWindow = [] { return nullptr; };
+    own = std::make_unique<CTrackNavigatorDlg>(program.main, std::move(links), &program.window);
+    own->Create();
+    navigator = own.get();
   }
 
   // Rows 0 and 2 selected, then "Create Observations" of the context menu.
@@ -191,10 +197,10 @@ TEST(TrackNavigatorObservationsUiTest, CreateObservationsRefusals) {
   ASSERT_NE(f.program.window.ObsList(), nullptr);
   EXPECT_TRUE(f.program.window.ObsList()->Records().empty());
 
-  f.verifyWindow = false;
-  f.CreateObservations();
-  ASSERT_EQ(f.boxes.boxes().size(), 1u);
-  EXPECT_EQ(f.boxes.boxes()[0].text,
+  NavigatorOnField without(false);
+  without.CreateObservations();
+  ASSERT_EQ(without.boxes.boxes().size(), 1u);
+  EXPECT_EQ(without.boxes.boxes()[0].text,
             "CreateObs_SelectedTracks(3): Unable to instantiate VerifyTrack dialog");
 }
 
