@@ -2,6 +2,7 @@
 // comparison thread's progress window and its end, and "Download Observations".
 #include "review/ui/track_navigator_known_objects.h"
 
+#include "astrometry/frame_geometry.h"
 #include "foundation/ui/progress_compare_dlg.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/known_object_settings.h"
@@ -137,6 +138,8 @@ void CTrackNavigatorDlg::StartPositionComputation() {
   request->frame.wcs = first->plateSolution();
   request->frame.width = first->width();
   request->frame.height = first->height();
+  if (const auto field = GetImageFieldSize(*first))
+    request->frame.fieldDiagonalArcmin = field->diagonal;
   if (main_.activeObservatoryFlag) request->observatory = main_.observatory;
   request->timing = main_.ActiveTiming();
   request->stackedSet = main_.stackedSet;
