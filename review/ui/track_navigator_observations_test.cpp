@@ -119,6 +119,25 @@ TEST(TrackNavigatorObservationsUiTest, ASynchronousJobCollectsAcrossCalls) {
   EXPECT_EQ(VerifyTrack::CreateObservationJob(f.program.main, nullptr, nullptr, request), nullptr);
 }
 
+// "Highest Accuracy": the comparison stars of a stacked part are measured on the part's own
+// zero-motion median, here the field itself.
+TEST(TrackNavigatorObservationsUiTest, HighestAccuracyStacksThePartsOwnReference) {
+  FieldSet f;
+  ASSERT_FALSE(f.program.main.runFrames.empty());
+  const TrackRecord track = StillTrack();
+  ObservationJobRequest request;
+  request.track = &track;
+  request.observations = 1;
+  request.referenceBuffers = true;
+  const std::unique_ptr<ObservationJob> job =
+      VerifyTrack::CreateObservationJob(f.program.main, nullptr, &f.First(), request);
+  ASSERT_NE(job, nullptr);
+  ASSERT_EQ(job->measure.results.size(), 1u);
+  ASSERT_EQ(job->reference.size(), std::size_t(Field::width) * Field::height);
+  EXPECT_EQ(job->reference, f.field.pixels);
+  EXPECT_NEAR(job->measure.results[0].x, kObjectX, 0.3);
+}
+
 TEST(TrackNavigatorObservationsUiTest, SnapshotPathFollowsTheTrackFile) {
   EXPECT_EQ(VerifyTrack::SnapshotObservationsPath("/d/set_o/tracks.trk", 7),
             "/d/set_o/tracks/t00007/observations.obs");
