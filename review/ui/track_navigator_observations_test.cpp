@@ -82,7 +82,8 @@ TrackRecord StillTrack() {
   return track;
 }
 
-// A job handed in again keeps its records: n = 1, 2, 3 collect 1 + 2 + 3.
+// A job handed in again keeps its records: n = 1, 2, 3 collect 1 + 2 + 3; a new one in
+// "Highest Accuracy" keeps the reference stack of its part.
 TEST(TrackNavigatorObservationsUiTest, ASynchronousJobCollectsAcrossCalls) {
   FieldSet f;
   ASSERT_FALSE(f.program.main.runFrames.empty());
@@ -109,6 +110,17 @@ TEST(TrackNavigatorObservationsUiTest, ASynchronousJobCollectsAcrossCalls) {
   EXPECT_EQ(parts,
             (std::vector<std::pair<int, int>>{{0, 2}, {0, 1}, {2, 2}, {0, 0}, {1, 1}, {2, 2}}));
 
+  // "Highest Accuracy": the comparison stars of a stacked part are measured on the part's own
+  // zero-motion median, here the field itself.
+  request.observations = 1;
+  request.referenceBuffers = true;
+  const std::unique_ptr<ObservationJob> accurate =
+      VerifyTrack::CreateObservationJob(f.program.main, nullptr, &f.First(), request);
+  ASSERT_NE(accurate, nullptr);
+  ASSERT_EQ(accurate->measure.results.size(), 1u);
+  EXPECT_EQ(accurate->reference, f.field.pixels);
+  EXPECT_NEAR(accurate->measure.results[0].x, kObjectX, 0.3);
+
   // Without valid catalog settings: the text, and no job, also for one handed in.
   f.program.main.starCatalog.settings.valid = false;
   job = VerifyTrack::CreateObservationJob(f.program.main, std::move(job), &f.First(), request);
@@ -117,25 +129,6 @@ TEST(TrackNavigatorObservationsUiTest, ASynchronousJobCollectsAcrossCalls) {
   EXPECT_EQ(f.boxes.boxes()[0].text,
             "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
   EXPECT_EQ(VerifyTrack::CreateObservationJob(f.program.main, nullptr, nullptr, request), nullptr);
-}
-
-// "Highest Accuracy": the comparison stars of a stacked part are measured on the part's own
-// zero-motion median, here the field itself.
-TEST(TrackNavigatorObservationsUiTest, HighestAccuracyStacksThePartsOwnReference) {
-  FieldSet f;
-  ASSERT_FALSE(f.program.main.runFrames.empty());
-  const TrackRecord track = StillTrack();
-  ObservationJobRequest request;
-  request.track = &track;
-  request.observations = 1;
-  request.referenceBuffers = true;
-  const std::unique_ptr<ObservationJob> job =
-      VerifyTrack::CreateObservationJob(f.program.main, nullptr, &f.First(), request);
-  ASSERT_NE(job, nullptr);
-  ASSERT_EQ(job->measure.results.size(), 1u);
-  ASSERT_EQ(job->reference.size(), std::size_t(Field::width) * Field::height);
-  EXPECT_EQ(job->reference, f.field.pixels);
-  EXPECT_NEAR(job->measure.results[0].x, kObjectX, 0.3);
 }
 
 TEST(TrackNavigatorObservationsUiTest, SnapshotPathFollowsTheTrackFile) {
