@@ -20,6 +20,12 @@ CMyTrkListCtrl::CMyTrkListCtrl() {
   AddCommandHandler(kDeleteTrack, [this] {
     if (navigator_) navigator_->DeleteSelectedTracks();
   });
+  AddCommandHandler(kCreateObservations, [this] {
+    if (navigator_) navigator_->CreateObservationsCommand();
+  });
+  AddCommandHandler(kDownloadObservations, [this] {
+    if (navigator_) navigator_->DownloadObservations();
+  });
   AddCommandHandler(kVerifyTrack, [this] {
     if (navigator_) navigator_->OpenVerifyTrack();
   });
@@ -44,9 +50,9 @@ void CMyTrkListCtrl::PreSubclassWindow() {
 CMenu* CMyTrkListCtrl::PrepareContextMenu() {
   CMenu* popup = contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
   if (!popup) return nullptr;
-  for (int id : {kCreateObservations, kDownloadObservations}) popup->EnableMenuItem(id, false);
   popup->EnableMenuItem(kVerifyTrack, GetSelectedCount() == 1);
-  popup->EnableMenuItem(kDeleteTrack, true);
+  for (int id : {kCreateObservations, kDownloadObservations, kDeleteTrack})
+    popup->EnableMenuItem(id, true);
   return popup;
 }
 

@@ -3,11 +3,13 @@
 // first frame's tracks, which it reads and edits in place, and shows the selected one in the
 // image viewer and the other review windows.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "foundation/ui/resizing_dialog.h"
 #include "imagemodel/ephemeris_point.h"
@@ -16,12 +18,14 @@
 #include "review/track_navigator_settings.h"
 #include "review/ui/my_trk_list_ctrl.h"
 #include "review/ui/track_navigator_confidence.h"
+#include "review/ui/track_navigator_known_objects.h"
 
 class CSkyloomDlg;
 class CImgViewerDlg;
 class CTrackFilterDlg;
 class CSettingsTrackNavigatorDlg;
 class CVerifyTrackDlg;
+class ImgFrame;
 
 constexpr int kTrackNavigatorTemplate = 133;
 
@@ -41,6 +45,12 @@ struct TrackNavigatorLinks {
   std::function<CProgressComputeConfidenceDlg*(bool open)> confidenceProgress;
   // The verify window destroyed and, with create, made anew.
   std::function<CVerifyTrackDlg*(bool create)> verifyWindow;
+  // The verify window that exists, or null.
+  std::function<CVerifyTrackDlg*()> liveVerifyWindow;
+  // The ADES list window, none when there is none.
+  std::function<platform::WindowHandle()> obsListWindow;
+  // The existing-observations window, opened when needed, shows a query's response.
+  std::function<void(platform::LPARAM tag)> showExistingObservations;
 };
 
 class CTrackNavigatorDlg : public CResizingDialog {
@@ -85,8 +95,16 @@ class CTrackNavigatorDlg : public CResizingDialog {
   // Sets the chain flag and posts the chain's first step.
   void StartPostRunChain();
   bool PostRunChainActive() const { return postRunChain_; }
-  // False: known objects cannot be matched yet.
+  // True when started: the result comes by messages.
   bool StartKnownObjectMatch();
+  // The request for the first frame's time to the orbit database.
+  void StartPositionComputation();
+  // Command 32857 of the list: the selected track's known object's observations.
+  void DownloadObservations();
+  // Command 33315 of the list: observations of the selected tracks into the ADES list.
+  void CreateObservationsCommand();
+  void CreateTrackObservation(TrackRecord& track, platform::WindowHandle obsList);
+  const NavigatorKnownObjects& KnownObjectMatch() const { return knownObjects_; }
   // Into the folder of the image set's first entry, named by the UTC time.
   void SaveTimestampedTracks();
 
@@ -104,6 +122,7 @@ class CTrackNavigatorDlg : public CResizingDialog {
 
  private:
   friend class NavigatorConfidence;
+  friend class NavigatorKnownObjects;
   // The tracker-completion settings as last saved.
   static TrackerSettings CompletionSettings();
   void OnPostRunChainStep(int step);
@@ -125,6 +144,17 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void OnEvaluatePd();
   void OnEvaluatePfa();
   void OnViewMetadata();
+  void OnElementMessage(platform::Message& m);
+  void OnKnownObjectMatchDone();
+  void OnLoadKnownObjects();
+  void OnObservationsDownloaded(platform::WPARAM ok, platform::LPARAM tag);
+  // The worker of Create Observations and what it asks of the main thread.
+  void CreateObs_SelectedTracks();
+  platform::WindowHandle ObsListHandle() const;
+  bool VerifyWindowExists() const;
+  // A set without images: the verify window adds each marked track's stored observations.
+  void AddSnapshotObservations(ImgFrame& first);
+  void ReportFromWorker(std::string_view text);
   void MarkSelectedTracks();
   void ReportMessage(std::string_view text);
   // The busy box when a worker runs.
@@ -142,12 +172,14 @@ class CTrackNavigatorDlg : public CResizingDialog {
   bool selectionByProgram_ = false;
   bool selectionPending_ = false;
   int itemChanges_ = 0;
-  bool creatingObservations_ = false;
+  std::atomic<bool> creatingObservations_{false};
+  std::thread observationWorker_;
   bool matchingKnownObjects_ = false;
   bool computingConfidence_ = false;
   bool distanceValid_ = false;
   review::AltAzFilter altAzFilter_;
   bool postRunChain_ = false;
-  // Last: it waits for its workers while the rest of the navigator still stands.
+  // Last: they wait for their workers while the rest of the navigator still stands.
+  NavigatorKnownObjects knownObjects_{*this};
   NavigatorConfidence confidence_{*this};
 };

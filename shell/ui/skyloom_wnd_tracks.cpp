@@ -2,9 +2,12 @@
 // Track - Combine and Track - Positions windows it drives, closed with the windows of the set;
 // and the Track File Information window the navigator opens.
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "reports/ui/existing_observations_dlg.h"
+#include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
@@ -31,8 +34,22 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
       return ComputeConfidenceProgress();
     };
     links.verifyWindow = [this](bool create) { return ShowVerifyTrack(create); };
+    links.liveVerifyWindow = [this]() -> CVerifyTrackDlg* {
+      return verifyTrack_ && verifyTrack_->IsWindow() ? verifyTrack_.get() : nullptr;
+    };
+    links.obsListWindow = [this] {
+      return obsList_ && obsList_->IsWindow() ? obsList_->GetSafeHwnd() : platform::WindowHandle{};
+    };
+    links.showExistingObservations = [this](platform::LPARAM tag) {
+      if (CExistingObservationsDlg* form = OpenExistingObservations()) form->ShowQueryResponse(tag);
+    };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
+}
+
+CExistingObservationsDlg* CSkyloomWnd::OpenExistingObservations() {
+  return OpenToolWindow(existingObservations_, ToolWindowKind::kSingle,
+                        [this] { return std::make_unique<CExistingObservationsDlg>(this); });
 }
 
 CTrackNavigatorDlg* CSkyloomWnd::LiveTrackNavigator() const {
