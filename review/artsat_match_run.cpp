@@ -68,8 +68,15 @@ void PrepareSatellites(std::vector<SatEntry>& satellites, const ArtSatMatchConte
 
 void MatchFastTracksWithArtSats(ArtSatMatchRequest& request, FastTrackList& tracks,
                                 const ArtSatMatchContext& context) {
+  std::vector<FastTrackRecord*> snapshot;
+  for (FastTrackRecord& t : tracks) snapshot.push_back(&t);
+  MatchFastTracksWithArtSats(request, std::move(snapshot), context);
+}
+
+void MatchFastTracksWithArtSats(ArtSatMatchRequest& request, std::vector<FastTrackRecord*> snapshot,
+                                const ArtSatMatchContext& context) {
   TrackQueue queue;
-  for (FastTrackRecord& t : tracks) queue.tracks.push_back(&t);
+  queue.tracks.assign(snapshot.begin(), snapshot.end());
   if (!context.referenceTime) {
     if (!context.missingReferenceText.empty()) context.log(context.missingReferenceText);
     return;

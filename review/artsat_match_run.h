@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "orbits/artsat_request.h"
 #include "review/artsat_match.h"
@@ -37,6 +38,9 @@ struct ArtSatMatchContext {
 };
 
 void MatchFastTracksWithArtSats(ArtSatMatchRequest& request, FastTrackList& tracks,
+                                const ArtSatMatchContext& context);
+// The same over the tracks of a snapshot of the list, which may change meanwhile.
+void MatchFastTracksWithArtSats(ArtSatMatchRequest& request, std::vector<FastTrackRecord*> snapshot,
                                 const ArtSatMatchContext& context);
 
 }  // namespace review

@@ -9,6 +9,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/message_box.h"
+#include "platform/messages.h"
 #include "platform/ui/menu.h"
 #include "review/auto_run_log.h"
 #include "review/fast_track_confidence.h"
@@ -59,6 +60,9 @@ CFastTrackerResultsDlg::CFastTrackerResultsDlg(CSkyloomDlg& main, FastTrackerRes
 }
 
 CFastTrackerResultsDlg::~CFastTrackerResultsDlg() {
+  // The threads send to this window while they run: serve them until they end.
+  destroying_ = true;
+  platform::WaitUntil([this] { return !matchingKnownObjects_ && !matchingArtSats_; });
   if (knownObjectThread_.joinable()) knownObjectThread_.join();
   if (artSatThread_.joinable()) artSatThread_.join();
   // The known objects go with the window: no track may keep pointing at one.
@@ -148,6 +152,7 @@ review::LoadedFrames CFastTrackerResultsDlg::Frames() const {
 }
 
 void CFastTrackerResultsDlg::RefreshList() {
+  const std::lock_guard held(trackLock_);
   list_.DeleteAllItems();
   for (FastTrackRecord& track : main_.fastTracks) FillRow(track);
   FormatTrackCounter(1, list_.GetItemCount());
@@ -251,7 +256,10 @@ void CFastTrackerResultsDlg::OnSelectTrack() {
   FastTrackRecord* track = list_.TrackAt(row);
   if (!track) return;
   FormatTrackCounter(row + 1, list_.GetItemCount());
-  trackCopy_ = *track;
+  {
+    const std::lock_guard held(trackLock_);
+    trackCopy_ = *track;
+  }
   hasSelection_ = true;
   if (!ImagesShown()) return;
   if (!links_.openViewer || !links_.openViewer()) return;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -47,6 +48,10 @@ struct FastTrackFixedObservations {
   double time2 = 0.0, ra2 = 0.0, dec2 = 0.0;
 };
 
+namespace review {
+class FastTrackKnownObjectItems;
+}
+
 class CFastTrackerResultsDlg : public CResizingDialog {
  public:
   static constexpr int kPlacementVersionFastTrackerResults = 0x1FFFF;
@@ -86,7 +91,7 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   // Message 32775: opens (true) or closes the progress window.
   void OnKnownObjectProgress(bool open);
   // On the matching thread.
-  void MatchKnownObjects();
+  void MatchKnownObjects(review::FastTrackKnownObjectItems items);
   // Satellite matching (fast_tracker_results_matching.cpp).
   void StartArtSatMatch();
   void ShowTopMatches();        // 34030
@@ -113,6 +118,8 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   bool MatchingKnownObjects() const { return matchingKnownObjects_; }
   bool MatchingArtSats() const { return matchingArtSats_; }
   CProgressCompareDlg* KnownObjectProgressWindow() const { return knownObjectProgress_.get(); }
+  // A closing window stops the known-object comparison at the next track.
+  bool Destroying() const { return destroying_; }
 
  private:
   // The handlers of fast_tracker_results_matching.cpp.
@@ -148,6 +155,10 @@ class CFastTrackerResultsDlg : public CResizingDialog {
 
   // Known objects computed for the set; the tracks' matches point into it.
   std::vector<OrbitRecord> knownObjects_;
+  // Held while a matching thread changes a track's match fields and while the window reads
+  // whole tracks, so that a copy has either the old or the new match.
+  std::mutex trackLock_;
+  std::atomic<bool> destroying_{false};
   std::atomic<bool> matchingKnownObjects_{false};
   std::atomic<bool> matchingArtSats_{false};
   std::unique_ptr<CProgressCompareDlg> knownObjectProgress_;

@@ -11,6 +11,7 @@
 #include "review/artsat_match_program.h"
 #include "review/artsat_sgp4_sky.h"
 #include "review/fast_track_known_match.h"
+#include "review/first_frame_match_request.h"
 #include "review/known_object_matching.h"
 #include "review/track_observations.h"
 #include "review/ui/artsat_tool_windows.h"
@@ -27,6 +28,7 @@ class ResultsMatchProgress : public review::KnownObjectMatchProgress {
  public:
   explicit ResultsMatchProgress(CFastTrackerResultsDlg& window) : window_(window) {}
   bool CancelRequested() const override {
+    if (window_.Destroying()) return true;
     const CProgressCompareDlg* progress = window_.KnownObjectProgressWindow();
     return progress && progress->IsCancelled();
   }
@@ -103,21 +105,8 @@ bool CFastTrackerResultsDlg::StartKnownObjectMatch() {
 }
 
 void CFastTrackerResultsDlg::StartPositionComputation() {
-  const ImgFrame* first = main_.FirstFrame();
-  if (!first) return;
-  KnownObjectSettings settings;
-  LoadKnownObjectSettings(settings);
-  auto request = std::make_unique<PositionRequest>();
-  request->notifyWindow = GetSafeHwnd();
-  request->frame.wcs = first->plateSolution();
-  request->frame.width = first->width();
-  request->frame.height = first->height();
-  if (main_.activeObservatoryFlag) request->observatory = main_.observatory;
-  request->timing = main_.ActiveTiming();
-  request->stackedSet = main_.stackedSet;
-  review::FillTrackMatchRequest(*request, settings, first->obsTime(), first->exposure(),
-                                main_.runFrames.back()->exposure());
-  main_.Mpcorb().StartPositionComputation(std::move(request));
+  if (auto request = review::FirstFrameMatchRequest(main_, GetSafeHwnd()))
+    main_.Mpcorb().StartPositionComputation(std::move(request));
 }
 
 void CFastTrackerResultsDlg::OnKnownObjectStep(platform::WPARAM request, platform::LPARAM step) {
@@ -132,12 +121,13 @@ void CFastTrackerResultsDlg::OnKnownObjectStep(platform::WPARAM request, platfor
   }
   auto* positions = reinterpret_cast<PositionRequest*>(request);
   if (!positions || matchingKnownObjects_) return;
-  review::FastTrackKnownObjectItems items(main_.fastTracks);
+  review::FastTrackKnownObjectItems items(main_.fastTracks, &trackLock_);
   review::TakeComputedPositions(*positions, knownObjects_, items);
   matchingKnownObjects_ = true;
   if (knownObjectThread_.joinable()) knownObjectThread_.join();
-  knownObjectThread_ = std::thread([this, window = GetSafeHwnd()] {
-    MatchKnownObjects();
+  knownObjectThread_ = std::thread([this, window = GetSafeHwnd(),
+                                    items = std::move(items)]() mutable {
+    MatchKnownObjects(std::move(items));
     matchingKnownObjects_ = false;
     platform::PostMessage(window, platform::MakeMessage(review::kMsgKnownObjectMatchDone, 0, 0));
   });
@@ -145,11 +135,11 @@ void CFastTrackerResultsDlg::OnKnownObjectStep(platform::WPARAM request, platfor
 
 void CFastTrackerResultsDlg::OnKnownObjectProgress(bool open) {
   knownObjectProgress_.reset();
-  if (!open) return;
+  if (!open || destroying_) return;
   knownObjectProgress_ = std::make_unique<CProgressCompareDlg>(this);
 }
 
-void CFastTrackerResultsDlg::MatchKnownObjects() {
+void CFastTrackerResultsDlg::MatchKnownObjects(review::FastTrackKnownObjectItems items) {
   const ImgFrame* first = main_.FirstFrame();
   if (!first) return;
   const platform::WindowHandle window = GetSafeHwnd();
@@ -159,7 +149,6 @@ void CFastTrackerResultsDlg::MatchKnownObjects() {
   LoadKnownObjectSettings(settings);
   const KnownObjectSettings tolerances =
       review::MatchTolerances(settings, nullptr, &main_.scriptRunParams);
-  review::FastTrackKnownObjectItems items(main_.fastTracks);
   ResultsMatchProgress progress(*this);
   review::MatchWithKnownObjects(items, knownObjects_, tolerances, first->plateSolution(), progress);
   SendProgressWindow(window, false);
@@ -174,15 +163,18 @@ void CFastTrackerResultsDlg::StartArtSatMatch() {
   ArtSatMatchSettings::Load(settings);
   review::ArtSatMatchContext context =
       review::ProgramArtSatContext(main_, EngineBlock(fixedObservations_), settings);
+  context.trackLock = &trackLock_;
+  std::vector<FastTrackRecord*> snapshot;
+  for (FastTrackRecord& track : main_.fastTracks) snapshot.push_back(&track);
   matchingArtSats_ = true;
   if (artSatThread_.joinable()) artSatThread_.join();
-  artSatThread_ = std::thread([this, window = GetSafeHwnd(),
-                               context = std::move(context)]() mutable {
+  artSatThread_ = std::thread([this, window = GetSafeHwnd(), context = std::move(context),
+                               snapshot = std::move(snapshot)]() mutable {
     const review::Sgp4SatelliteSky sky;
     context.sky = &sky;
     {
       review::ArtSatMatchRequest request;
-      review::MatchFastTracksWithArtSats(request, main_.fastTracks, context);
+      review::MatchFastTracksWithArtSats(request, std::move(snapshot), context);
     }
     matchingArtSats_ = false;
     platform::PostMessage(window, platform::MakeMessage(review::kMsgKnownObjectMatchDone, 1, 0));

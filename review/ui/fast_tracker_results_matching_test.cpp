@@ -180,4 +180,28 @@ TEST(FastTrackerResultsMatchingUiTest, ArtSatMatchWithoutObservatoryChangesNoTra
   EXPECT_TRUE(m.BoxTexts().empty());
 }
 
+// The matching threads send to the windows while they run; a window closed meanwhile serves
+// them until they end (a join alone would wait forever).
+TEST(FastTrackerResultsMatchingUiTest, ClosingDuringAMatchWaitsForItsThread) {
+  for (const bool knownObjects : {true, false}) {
+    SCOPED_TRACE(knownObjects);
+    Matching m;
+    m.p.main.activeObservatoryFlag = false;
+    if (knownObjects) {
+      auto request = std::make_shared<PositionRequest>();
+      platform::Message done = platform::MakeMessage(
+          kMsgElementLoadEnd, reinterpret_cast<platform::WPARAM>(request.get()),
+          kPositionsComputed);
+      done.data = request;
+      platform::SendMessage(m.dlg->GetSafeHwnd(), std::move(done));
+      EXPECT_TRUE(m.dlg->MatchingKnownObjects());
+    } else {
+      m.dlg->SendCommand(kMatchArtSats);
+      EXPECT_TRUE(m.dlg->MatchingArtSats());
+    }
+    m.dlg.reset();
+    EXPECT_EQ(m.Track().KnownMatch, knownObjects ? nullptr : &m.stale);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "orbits/position_request.h"
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"
+#include "review/first_frame_match_request.h"
 #include "review/post_run_chain.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/skyloom_dlg.h"
@@ -128,24 +129,8 @@ bool CTrackNavigatorDlg::StartKnownObjectMatch() {
 }
 
 void CTrackNavigatorDlg::StartPositionComputation() {
-  const ImgFrame* first = main_.FirstFrame();
-  if (!first || main_.runFrames.empty()) return;
-  KnownObjectSettings settings;
-  LoadKnownObjectSettings(settings);
-  const ImgFrame& last = *main_.runFrames.back();
-  auto request = std::make_unique<PositionRequest>();
-  request->notifyWindow = GetSafeHwnd();
-  request->frame.wcs = first->plateSolution();
-  request->frame.width = first->width();
-  request->frame.height = first->height();
-  if (const auto field = GetImageFieldSize(*first))
-    request->frame.fieldDiagonalArcmin = field->diagonal;
-  if (main_.activeObservatoryFlag) request->observatory = main_.observatory;
-  request->timing = main_.ActiveTiming();
-  request->stackedSet = main_.stackedSet;
-  review::FillTrackMatchRequest(*request, settings, first->obsTime(), first->exposure(),
-                                last.exposure());
-  main_.Mpcorb().StartPositionComputation(std::move(request));
+  if (auto request = review::FirstFrameMatchRequest(main_, GetSafeHwnd()))
+    main_.Mpcorb().StartPositionComputation(std::move(request));
 }
 
 void CTrackNavigatorDlg::OnElementMessage(platform::Message& m) {

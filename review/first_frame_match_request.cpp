@@ -1,0 +1,32 @@
+#include "review/first_frame_match_request.h"
+
+#include "astrometry/frame_geometry.h"
+#include "imagemodel/img_frame.h"
+#include "orbits/known_object_settings.h"
+#include "review/known_object_matching.h"
+#include "shell/skyloom_dlg.h"
+
+namespace review {
+
+std::unique_ptr<PositionRequest> FirstFrameMatchRequest(const CSkyloomDlg& main,
+                                                        platform::WindowHandle notify) {
+  const ImgFrame* first = main.FirstFrame();
+  if (!first) return nullptr;
+  KnownObjectSettings settings;
+  LoadKnownObjectSettings(settings);
+  auto request = std::make_unique<PositionRequest>();
+  request->notifyWindow = notify;
+  request->frame.wcs = first->plateSolution();
+  request->frame.width = first->width();
+  request->frame.height = first->height();
+  if (const auto field = GetImageFieldSize(*first))
+    request->frame.fieldDiagonalArcmin = field->diagonal;
+  if (main.activeObservatoryFlag) request->observatory = main.observatory;
+  request->timing = main.ActiveTiming();
+  request->stackedSet = main.stackedSet;
+  FillTrackMatchRequest(*request, settings, first->obsTime(), first->exposure(),
+                        main.runFrames.back()->exposure());
+  return request;
+}
+
+}  // namespace review

@@ -1,0 +1,18 @@
+#pragma once
+// The known-object position request of a match on the loaded set: the first frame's plate,
+// size and time, the last frame's exposure, the active observatory and the settings' values.
+
+#include <memory>
+
+#include "orbits/position_request.h"
+#include "platform/messages.h"
+
+class CSkyloomDlg;
+
+namespace review {
+
+// None without a first frame.
+std::unique_ptr<PositionRequest> FirstFrameMatchRequest(const CSkyloomDlg& main,
+                                                        platform::WindowHandle notify);
+
+}  // namespace review
