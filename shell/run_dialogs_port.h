@@ -28,6 +28,8 @@ class RunDialogsPort {
   virtual void OpenTrackWindows(bool navigatorOnly) = 0;
   // The navigator's chain after an interactive run (confidence, known objects, saving).
   virtual void StartPostRunChain() {}
+  // A new Fast Tracker Results window in place of an open one.
+  virtual void OpenFastTrackerResults() {}
   virtual void OpenImageViewer() = 0;
   virtual void CloseRunWindows() = 0;
 };

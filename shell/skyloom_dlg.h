@@ -186,6 +186,8 @@ class CSkyloomDlg {
   void OnProcessingFinished();
   void HandOffProcessedFolder(bool reset);
   void ShowTrackResults();
+  // The Fast Tracker Results window in place of an open one when there are fast tracks.
+  void ShowFastTrackerResults();
   void RunStep(int step);
   int GetTrackingProgress() const;
   void SetTrackListMetadata(const TrackFileMetadata* metadata);

@@ -338,6 +338,7 @@ void CSkyloomDlg::ResetProcessing() {
   SetStatusText("Resetting...");
   if (imageSet) imageSet->ClearPendingAdd();
   CloseRunWindows();
+  fastTracks.clear();
   FreeRunFrames();
   if (imageSet) imageSet->SetSessionActive(false);
   ResetStatus();

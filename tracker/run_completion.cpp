@@ -275,8 +275,30 @@ void CSkyloomDlg::HandOffProcessedFolder(bool reset) {
   StartExpressOnNewFolder(GetSafeHwnd(), kExpressStepRunOutput, std::move(folder), this, {});
 }
 
+void CSkyloomDlg::ShowFastTrackerResults() {
+  ImgFrame* first = FirstFrame();
+  if (!fastTracks.empty()) {
+    if (runDialogs) runDialogs->OpenFastTrackerResults();
+    if (first && first->placeholder) return;
+    if (scriptRunActive) {
+      WakePluginWaiters();
+    } else if (autoRunActive) {
+      if (window_) window_->PostToAutoRun(kAutoRunTracksShownStage, 0);
+    }
+    return;
+  }
+  if (scriptRunActive) WakePluginWaiters();
+  if (autoRunActive) {
+    if (window_) window_->PostToAutoRun(kAutoRunNoTracksStage, 1);
+  } else {
+    platform::MessageBox(GetSafeHwnd(), "No tracks identified", "Info", platform::MB_OK);
+  }
+}
+
 void CSkyloomDlg::ShowTrackResults() {
   ImgFrame* first = FirstFrame();
+  // A fast tracker's track file brings its tracks to their own window.
+  if (first && first->tracks.empty() && !fastTracks.empty()) return ShowFastTrackerResults();
   if (first && !first->tracks.empty()) {
     if (runDialogs) runDialogs->OpenTrackWindows(first->placeholder);
     if (first->placeholder) return;

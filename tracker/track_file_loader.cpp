@@ -5,6 +5,7 @@
 
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
+#include "tracker/fast_track_record.h"
 #include "tracker/track_file.h"
 
 namespace {
@@ -46,7 +47,9 @@ bool LoadTrackFileIntoSet(CSkyloomDlg& main, ImgFrame& first, std::string_view p
   if (imageNames) *imageNames = std::move(file.imageNames);
   if (headerOnly) return true;
   first.tracks = std::move(file.tracks);
-  // The fast tracker's records join its own list once that tracker exists.
+  main.fastTracks.clear();
+  for (const FastTrackRecordBlock& block : file.fastTracks)
+    main.fastTracks.push_back(DecodeFastTrack(block));
   main.SetTrackListMetadata(file.metadata ? &*file.metadata : nullptr);
   TakeFrameValues(first, file);
   return true;

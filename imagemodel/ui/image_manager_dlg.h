@@ -103,6 +103,15 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   void StopAnimation();
   bool Animating() const { return animating_; }
   int AnimationPosition() const { return animationPosition_; }
+  // The coming selection change is another window's animation step: the animation timers stay.
+  void MarkAnimationStep() { stepping_ = true; }
+  // The position of an object another window follows across the images.
+  struct FollowedPosition {
+    bool set = false;
+    double x = 0.0, y = 0.0;
+  };
+  void SetFollowedPosition(double x, double y) { followed_ = {true, x, y}; }
+  const FollowedPosition& Followed() const { return followed_; }
 
   // Adding files.
   bool AddFiles(platform::WindowHandle requester, int stepCode, std::vector<std::string> files,
@@ -181,6 +190,7 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   int animationPosition_ = 0;
   bool animating_ = false;
   bool stepping_ = false;
+  FollowedPosition followed_;
   bool selectionTimerPending_ = false;
 
   ImageFileAdderOptions addOptions_;

@@ -138,6 +138,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &KnownObjectsMenu();
     case 410:
       return &KnownObjectsListMenu();
+    case 778:
+      return &FastTrackerResultsMenu();
+    case 826:
+      return &FastTrackerResultsListMenu();
     default:
       return nullptr;
   }

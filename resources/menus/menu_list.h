@@ -9,18 +9,20 @@ namespace resources::menus {
 
 const std::vector<platform::ui::MenuTemplateItem>* FindMenu(int id);
 
-const std::vector<platform::ui::MenuTemplateItem>& ImageManagerMenu();      // 388
-const std::vector<platform::ui::MenuTemplateItem>& ImageManagerListMenu();  // 746
-const std::vector<platform::ui::MenuTemplateItem>& ImgStatsReportMenu();    // 441
-const std::vector<platform::ui::MenuTemplateItem>& ImgViewerMenu();         // 266
-const std::vector<platform::ui::MenuTemplateItem>& ImgViewContextMenu();    // 506
-const std::vector<platform::ui::MenuTemplateItem>& TrackNavigatorMenu();    // 211
-const std::vector<platform::ui::MenuTemplateItem>& TrackListMenu();         // 277
-const std::vector<platform::ui::MenuTemplateItem>& ObservatoryMenu();       // 509
-const std::vector<platform::ui::MenuTemplateItem>& ObservatoryListMenu();   // 512
-const std::vector<platform::ui::MenuTemplateItem>& ObsListAdesMenu();       // 295
-const std::vector<platform::ui::MenuTemplateItem>& ObsAdesListMenu();       // 279
-const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsMenu();      // 604
-const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsListMenu();  // 410
+const std::vector<platform::ui::MenuTemplateItem>& ImageManagerMenu();            // 388
+const std::vector<platform::ui::MenuTemplateItem>& ImageManagerListMenu();        // 746
+const std::vector<platform::ui::MenuTemplateItem>& ImgStatsReportMenu();          // 441
+const std::vector<platform::ui::MenuTemplateItem>& ImgViewerMenu();               // 266
+const std::vector<platform::ui::MenuTemplateItem>& ImgViewContextMenu();          // 506
+const std::vector<platform::ui::MenuTemplateItem>& TrackNavigatorMenu();          // 211
+const std::vector<platform::ui::MenuTemplateItem>& TrackListMenu();               // 277
+const std::vector<platform::ui::MenuTemplateItem>& ObservatoryMenu();             // 509
+const std::vector<platform::ui::MenuTemplateItem>& ObservatoryListMenu();         // 512
+const std::vector<platform::ui::MenuTemplateItem>& ObsListAdesMenu();             // 295
+const std::vector<platform::ui::MenuTemplateItem>& ObsAdesListMenu();             // 279
+const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsMenu();            // 604
+const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsListMenu();        // 410
+const std::vector<platform::ui::MenuTemplateItem>& FastTrackerResultsMenu();      // 778
+const std::vector<platform::ui::MenuTemplateItem>& FastTrackerResultsListMenu();  // 826
 
 }  // namespace resources::menus

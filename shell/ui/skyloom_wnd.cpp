@@ -59,6 +59,8 @@
 #include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
+#include "review/ui/fast_track_pos_dlg.h"
+#include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"

@@ -48,6 +48,8 @@ class CStarInfoDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
 class CTrackNavigatorDlg;
+class CFastTrackerResultsDlg;
+class CFastTrackPosDlg;
 class CTrackerMetaDataDlg;
 class CLoadMPCORBDlg;
 class CLoadMPCORBProgressDlg;
@@ -181,6 +183,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ShowTrackPositions();
   // The navigator with the other review windows, closed together.
   void CloseTrackNavigator();
+  // A new Fast Tracker Results window on the main dialog's fast tracks in place of an open one,
+  // and the Track - Positions window it fills, built when missing; closed together
+  // (skyloom_wnd_fast_tracks.cpp).
+  CFastTrackerResultsDlg* OpenFastTrackerResults();
+  CFastTrackPosDlg* OpenFastTrackPositions();
+  void CloseFastTrackWindows();
+  CFastTrackerResultsDlg* FastTrackerResults() const { return fastTrackerResults_.get(); }
+  CFastTrackPosDlg* FastTrackPositions() const { return fastTrackPositions_.get(); }
   // A new Track File Information window on the current track list in place of an open one.
   CTrackerMetaDataDlg* OpenTrackerMetaData();
   // The one Star Information window, built on first use, shown and raised.
@@ -351,6 +361,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // They ask the navigator for their track: they go first.
   std::unique_ptr<CTrackCombineDlg> trackCombine_;
   std::unique_ptr<CTrackAstrometryDlg> trackPositions_;
+  std::unique_ptr<CFastTrackerResultsDlg> fastTrackerResults_;
+  std::unique_ptr<CFastTrackPosDlg> fastTrackPositions_;  // asks the results window: goes first
   std::unique_ptr<CTrackerMetaDataDlg> trackerMetaData_;
   std::unique_ptr<CLoadMPCORBDlg> knownObjectDatabase_;
   std::unique_ptr<CLoadMPCORBProgressDlg> elementProgressWindow_;

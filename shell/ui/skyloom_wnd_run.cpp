@@ -105,7 +105,8 @@ void CSkyloomWnd::OnViewTracks() {
       main_.ShowTrackResults();
       return;
     case 22:
-      return;  // the fast tracker's results window joins here
+      main_.ShowFastTrackerResults();
+      return;
     default:
       platform::MessageBox(GetSafeHwnd(), "MSG_VIEW_TRACKS message (701)", "Varnu",
                            platform::MB_OK);

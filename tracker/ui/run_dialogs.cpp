@@ -78,9 +78,15 @@ void RunDialogs::OpenImageViewer() {
     platform::RunOnMainThread([window] { window->OpenImageViewer(); });
 }
 
+void RunDialogs::OpenFastTrackerResults() {
+  if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))
+    platform::RunOnMainThread([window] { window->OpenFastTrackerResults(); });
+}
+
 void RunDialogs::CloseRunWindows() {
   if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))
     platform::RunOnMainThread([window] {
+      window->CloseFastTrackWindows();
       window->CloseTrackNavigator();
       window->CloseImageViewer();
       window->CloseObsListForReset();

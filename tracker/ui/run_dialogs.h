@@ -18,6 +18,7 @@ class RunDialogs : public RunDialogsPort {
   std::optional<std::string> ChooseOpenFile(const std::string& filter) override;
   void OpenTrackWindows(bool navigatorOnly) override;
   void StartPostRunChain() override;
+  void OpenFastTrackerResults() override;
   void OpenImageViewer() override;
   void CloseRunWindows() override;
 

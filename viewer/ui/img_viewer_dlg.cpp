@@ -43,6 +43,7 @@ constexpr int kZoomSteps = 10;
 constexpr int kLevelRange = 2000;
 constexpr int kLevelOffset = 1000;
 constexpr int kDefaultZoomPosition = 5;
+constexpr int kCmdCreateTrackSatelliteId = 33907;
 constexpr int kSaveDelayMs = 500;
 constexpr int kSmallWidth = 777, kSmallHeight = 652, kLargeStep = 256;
 
@@ -151,6 +152,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterLocateCommands();
   RegisterKnownObjectCommands();
   RegisterObservationCommands();
+  AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 
 bool CImgViewerDlg::OnInitDialog() {

@@ -189,6 +189,8 @@ class CImgViewerDlg : public CResizingDialog {
   // Moves a marker to an image position; the view redraws.
   void MoveMarker(int index, double x, double y);
   ViewerMarker& Marker(int index) { return index == 0 ? marker1 : marker2; }
+  // "Create Track - Satellite ID": a fast track from the two markers in a new results window.
+  void CreateTrackFromMarkers();
 
   // The settings windows, each in place of an open one; the marker window opens beside the
   // viewer.

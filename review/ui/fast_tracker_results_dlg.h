@@ -1,0 +1,158 @@
+#pragma once
+// CFastTrackerResultsDlg: the "Fast Tracker Results" window (template 776, menu 778). It lists
+// the main dialog's fast tracks, steps the image manager through the hits of the selected one
+// and starts the find, matching and follow-up commands.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "foundation/orbit_record.h"
+#include "foundation/ui/resizing_dialog.h"
+#include "review/fast_track_find.h"
+#include "review/fast_track_results_settings.h"
+#include "review/fast_track_run_filter.h"
+#include "review/ui/my_fast_track_list_ctrl.h"
+#include "tracker/fast_track_record.h"
+
+class CSkyloomDlg;
+class CImgViewerDlg;
+class CImageManagerDlg;
+class CFastTrackPosDlg;
+class CProgressCompareDlg;
+struct TrackObservationJob;
+
+constexpr int kFastTrackerResultsTemplate = 776;
+
+// The windows the results window drives, reached through the main window.
+struct FastTrackerResultsLinks {
+  // The open image viewer, or a new one; null when none can be opened.
+  std::function<CImgViewerDlg*()> openViewer;
+  std::function<CImageManagerDlg*()> imageManager;
+  // The Track - Positions window, created and shown when missing; null when it cannot be.
+  std::function<CFastTrackPosDlg*()> openPositions;
+  // The limits of an automatic run; none while no automatic run supplies them.
+  std::function<std::optional<review::FastTrackRunLimits>()> autoRunLimits;
+  std::function<void()> openArtSatMatchSettings;
+};
+
+// The observations the IOD report window fixes for satellite matching.
+struct FastTrackFixedObservations {
+  bool active = false;
+  double longitude = 0.0, latitude = 0.0, height = 0.0;  // degrees, metres
+  double time1 = 0.0, ra1 = 0.0, dec1 = 0.0;             // seconds since 1970, degrees
+  double time2 = 0.0, ra2 = 0.0, dec2 = 0.0;
+};
+
+class CFastTrackerResultsDlg : public CResizingDialog {
+ public:
+  static constexpr int kPlacementVersionFastTrackerResults = 0x1FFFF;
+  static constexpr int kTimerSelection = 21;
+  static constexpr int kTimerAnimate = 1;
+
+  CFastTrackerResultsDlg(CSkyloomDlg& main, FastTrackerResultsLinks links,
+                         platform::ui::CWnd* parent);
+  ~CFastTrackerResultsDlg() override;
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnTimer(int id) override;
+
+  void RefreshList();
+  void FillRow(FastTrackRecord& track);
+  // Sets the counter text to "Track i/n".
+  void FormatTrackCounter(int index, int count);
+  void SelectLastRow();
+  FastTrackRecord* GetSelectedTrack() const;
+  // The automatic-run log while a run is unattended, else an "Info" box.
+  void ShowMessage(std::string_view text);
+  void ShowHit(const FastTrackRecord& track, int hit, bool stop);
+  void AnimateStep();
+  void SetAnimationInterval(int milliseconds);
+  void MarkSelectedTracks();
+  void FindByXY(int image, double x, double y);
+  void AddTrackFromMarkers(double t1, double x1, double y1, double t2, double x2, double y2);
+  // The images of further hits join the image manager's selection.
+  void AddHitToSelection(const FastTrackRecord& track, int hit);
+
+  // Known-object matching (fast_tracker_results_matching.cpp). False: not started.
+  bool StartKnownObjectMatch();
+  void StartPositionComputation();
+  // Message 32774 of the known-object engine; lParam the step.
+  void OnKnownObjectStep(platform::WPARAM request, platform::LPARAM step);
+  // Message 32775: opens (true) or closes the progress window.
+  void OnKnownObjectProgress(bool open);
+  // On the matching thread.
+  void MatchKnownObjects();
+  // Satellite matching (fast_tracker_results_matching.cpp).
+  void StartArtSatMatch();
+  void ShowTopMatches();        // 34030
+  void OnAddToTlePropagator();  // 34029
+  void OnFastFollowUp();        // 34002
+  // job is made on the first call and reused for later tracks; the caller frees it.
+  bool CreateFastTrackObservations(std::unique_ptr<TrackObservationJob>& job,
+                                   FastTrackRecord& track, int position);
+  // Whether a context or menu command is carried out yet.
+  static bool MatchingCommandBuilt(int id);
+
+  // Message 32796: wParam 0 known objects, 1 satellites.
+  void OnMatchingDone(platform::WPARAM which);
+
+  CSkyloomDlg& Main() { return main_; }
+  const review::FastTrackResultsSettings& Settings() const { return settings_; }
+  CMyFastTrackListCtrl& List() { return list_; }
+  const FastTrackRecord& TrackCopy() const { return trackCopy_; }
+  bool HasSelection() const { return hasSelection_; }
+  bool Animating() const { return animating_; }
+  int AnimationStepIndex() const { return animationStep_; }
+  std::vector<OrbitRecord>& KnownObjectList() { return knownObjects_; }
+  FastTrackFixedObservations& FixedObservations() { return fixedObservations_; }
+  bool MatchingKnownObjects() const { return matchingKnownObjects_; }
+  bool MatchingArtSats() const { return matchingArtSats_; }
+  CProgressCompareDlg* KnownObjectProgressWindow() const { return knownObjectProgress_.get(); }
+
+ private:
+  // The handlers of fast_tracker_results_matching.cpp.
+  void RegisterMatchingHandlers();
+  void RegisterCommands();
+  void OnItemChanged();
+  void OnDoubleClick();
+  void StartAnimation();
+  void OnSelectTrack();
+  void OnFindByXY();
+  void OnFindByRaDec();
+  void OnFindByEphemeris();
+  void ToggleSetting(std::uint8_t review::FastTrackResultsSettings::*flag);
+  void UpdateMenuChecks();
+  void SaveSettings() const;
+  // The image manager's row of an image selected (alone with clear).
+  void SelectImage(CImageManagerDlg& manager, int image, bool clear);
+  bool ScriptDrives() const;
+  bool Unattended() const;
+  // The image viewer's display is possible: images with pixels.
+  bool ImagesShown() const;
+  void ApplyRunFilter();
+  review::LoadedFrames Frames() const;
+
+  CSkyloomDlg& main_;
+  FastTrackerResultsLinks links_;
+  CMyFastTrackListCtrl list_;
+  review::FastTrackResultsSettings settings_;
+  FastTrackRecord trackCopy_;
+  bool hasSelection_ = false;
+  bool animating_ = false;
+  int animationStep_ = 0;
+
+  // Known objects computed for the set; the tracks' matches point into it.
+  std::vector<OrbitRecord> knownObjects_;
+  std::atomic<bool> matchingKnownObjects_{false};
+  std::atomic<bool> matchingArtSats_{false};
+  std::unique_ptr<CProgressCompareDlg> knownObjectProgress_;
+  FastTrackFixedObservations fixedObservations_;
+  // Last: they end before the members they use go.
+  std::thread knownObjectThread_;
+  std::thread artSatThread_;
+};

@@ -1,0 +1,38 @@
+// The main window's fast-track windows: the Fast Tracker Results window on the main dialog's
+// fast tracks and the Track - Positions window it fills.
+#include "imagemodel/ui/image_manager_dlg.h"
+#include "review/ui/fast_track_pos_dlg.h"
+#include "review/ui/fast_tracker_results_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
+#include "viewer/ui/img_viewer_dlg.h"
+
+CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
+  return OpenToolWindow(fastTrackerResults_, ToolWindowKind::kReplace, [this] {
+    FastTrackerResultsLinks links;
+    links.openViewer = [this] {
+      return imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : OpenImageViewer();
+    };
+    links.imageManager = [this] { return imageManager_.get(); };
+    links.openPositions = [this] { return OpenFastTrackPositions(); };
+    return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
+  });
+}
+
+CFastTrackPosDlg* CSkyloomWnd::OpenFastTrackPositions() {
+  if (fastTrackPositions_ && fastTrackPositions_->IsWindow()) return fastTrackPositions_.get();
+  return OpenToolWindow(fastTrackPositions_, ToolWindowKind::kReplace, [this] {
+    return std::make_unique<CFastTrackPosDlg>(
+        main_,
+        [this]() -> CFastTrackerResultsDlg* {
+          return fastTrackerResults_ && fastTrackerResults_->IsWindow() ? fastTrackerResults_.get()
+                                                                        : nullptr;
+        },
+        this);
+  });
+}
+
+void CSkyloomWnd::CloseFastTrackWindows() {
+  fastTrackPositions_.reset();
+  fastTrackerResults_.reset();
+}
