@@ -25,6 +25,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::MinThreshold(),
              &dialogs::ExcludeImages(),
              &dialogs::ProgressCompare(),
+             &dialogs::ExistingObservations(),
              &dialogs::LogFile(),
              &dialogs::Progress(),
              &dialogs::ProgressVizier(),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/orbit_record.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
 
@@ -97,6 +98,12 @@ double SortValue(const TrackRecord& t, int column, bool plainPaSort) {
 }
 
 }  // namespace
+
+std::optional<KnownObjectTexts> OrbitRecordTexts(const TrackRecord& track) {
+  const auto* object = static_cast<const OrbitRecord*>(track.knownObject);
+  if (!object) return std::nullopt;
+  return KnownObjectTexts{object->numberText, object->name, object->elementType};
+}
 
 void StoreSkyMotion(TrackRecord& track, const std::optional<PlateGeometry>& geometry) {
   if (!geometry) {

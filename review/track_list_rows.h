@@ -31,6 +31,8 @@ struct KnownObjectTexts {
 };
 // Texts of the track's known object; none when it has none or the catalogue is not at hand.
 using KnownObjectLookup = std::function<std::optional<KnownObjectTexts>(const TrackRecord&)>;
+// The texts of the OrbitRecord a track's known object is.
+std::optional<KnownObjectTexts> OrbitRecordTexts(const TrackRecord& track);
 
 struct TrackRowContext {
   // The first frame's geometry; none without a first frame.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astrometry/star_centroids.h"
+#include "compute/compute_buffer.h"
 #include "imagemodel/img_frame.h"
 #include "reports/create_observation.h"
 #include "reports/obs_record_list.h"
@@ -72,11 +73,26 @@ void WriteDesignations(const TrackObservationJob& job, ObsRecord& record) {
   SetFieldText(record.trkSub, job.trkSub);
 }
 
+struct FastTrackHit {
+  std::int32_t image = 0;
+  double x = 0.0, y = 0.0;
+};
+
+// Hit i mod the hit count; none for a synthetic track.
+std::optional<FastTrackHit> HitOfPart(const TrackObservationJob& job, std::int32_t part) {
+  const FastTrackRecord* fast = job.fastTrack;
+  if (!fast || fast->HitCount <= 0) return std::nullopt;
+  const auto k = static_cast<std::size_t>(part % std::min(fast->HitCount, kFastTrackMaxHits));
+  return FastTrackHit{fast->HitImage[k], fast->HitX[k], fast->HitY[k]};
+}
+
 }  // namespace
 
 int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
   const auto frames = static_cast<std::int32_t>(job.slots.size());
-  const ItemRange range = SplitRange(frames, part, job.observationCount);
+  const std::optional<FastTrackHit> hit = HitOfPart(job, part);
+  const ItemRange range =
+      hit ? ItemRange{hit->image, hit->image} : SplitRange(frames, part, job.observationCount);
   if (range.first < 0 || range.last < range.first || range.last >= frames)
     return kObservationBadStartIndex;
 
@@ -92,7 +108,7 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
   PixelPosition at;
   if (range.first == range.last) {
     const PixelFrame pixels = SlotPixels(job, range.first);
-    at = SingleFramePosition(job, pixels, range.first);
+    at = hit ? PixelPosition{hit->x, hit->y} : SingleFramePosition(job, pixels, range.first);
     in.objectImage = pixels;
     in.objectPhotometryImage = pixels;
   } else {
@@ -101,6 +117,7 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
     if (!stack) return kObservationNoCentroid;
     at = {stack->x, stack->y};
     in.givenObjectMeasurement = stack->photometry;
+    if (job.referenceStack) in.compStarImage = job.referenceStack(range);
   }
   in.precisePosition = at;
   in.integerPosition = {static_cast<std::int32_t>(at.x + 0.5),
@@ -186,5 +203,22 @@ TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
     return TrackStackMeasurement{
         at.x, at.y,
         measure(stamp, aperture, context.sky, centre.at.x, centre.at.y, 0, context.CameraGain())};
+  };
+}
+
+std::function<std::optional<PixelFrame>(ItemRange part)> ZeroMotionReferenceStack(
+    ImgFrame& first, std::vector<std::uint16_t>& buffer) {
+  return [&first, &buffer](ItemRange part) -> std::optional<PixelFrame> {
+    constexpr std::int32_t kZeroMotionMedian = 102;
+    constexpr double kNoMotion = 1e9;
+    std::vector<std::int32_t> mask(first.frameSlots().size(), 0);
+    for (std::int32_t i = part.first; i <= part.last && i < std::int32_t(mask.size()); ++i)
+      if (i >= 0) mask[static_cast<std::size_t>(i)] = 1;
+    const ComputeBuffer* stack = first.StackOnDevice(
+        kZeroMotionMedian, mask, {kNoMotion, kNoMotion, kNoMotion, kNoMotion}, {}, 0);
+    if (!stack) return std::nullopt;
+    const std::span<const std::uint16_t> pixels = stack->Pixels();
+    buffer.assign(pixels.begin(), pixels.end());
+    return PixelFrame{buffer, first.width(), first.height()};
   };
 }

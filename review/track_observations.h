@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "astrometry/star_catalog.h"
 #include "imagemodel/frame_slot.h"
@@ -15,6 +16,7 @@
 #include "photometry/aperture_measurement.h"
 #include "reports/obs_record.h"
 #include "reports/observation_context.h"
+#include "tracker/fast_track_record.h"
 #include "tracker/track_record.h"
 #include "tracker/track_stamps.h"
 
@@ -37,7 +39,11 @@ struct TrackObservationJob {
   std::int32_t width = 0, height = 0;
   PixelFrame median;  // the set's median stack
   const TrackRecord* track = nullptr;
+  // A fast track's parts are its hits in turn, each measured on its own frame at the hit.
+  const FastTrackRecord* fastTrack = nullptr;
   TrackStackMeasure measureStack;  // parts of more than one frame
+  // The comparison stars' image of a part of several frames; unset or none: the median.
+  std::function<std::optional<PixelFrame>(ItemRange part)> referenceStack;
   std::int32_t observationCount = 1;
   std::string permID, provID, trkSub;
   bool known = false;  // the designations came from a known object
@@ -65,3 +71,8 @@ void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list);
 TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
                                     const ObservationContext& context,
                                     std::int32_t referenceTimeMode);
+
+// The zero-motion median of a part's frames ("Highest Accuracy" substack photometry), copied
+// into buffer, which the job keeps; first must outlive it.
+std::function<std::optional<PixelFrame>(ItemRange part)> ZeroMotionReferenceStack(
+    ImgFrame& first, std::vector<std::uint16_t>& buffer);

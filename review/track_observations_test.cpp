@@ -165,4 +165,35 @@ TEST(TrackObservationsTest, AFailedRunSaysWhyOnce) {
   }
 }
 
+// Each part of a fast track is one of its hits in turn, measured on that hit's own frame.
+TEST(TrackObservationsTest, FastTrackPartsTakeTheHitsInTurn) {
+  MoverSet s;
+  FastTrackRecord fast;
+  fast.HitCount = 4;
+  const std::array<int, 4> images = {0, 3, 6, 9};
+  for (int k = 0; k < 4; ++k) {
+    fast.HitImage[k] = images[k];
+    fast.HitX[k] = static_cast<float>(MoverX(images[k]));
+    fast.HitY[k] = static_cast<float>(kY);
+  }
+  const struct {
+    int observations;
+    std::vector<int> frames;
+  } cases[] = {{3, {0, 3, 6}}, {6, {0, 3, 6, 9, 0, 3}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.observations);
+    TrackObservationJob job = s.Job(c.observations);
+    job.track = nullptr;
+    job.measureStack = nullptr;
+    job.fastTrack = &fast;
+    ASSERT_TRUE(AddTrackObservations(job)) << (s.field.infos.empty() ? "" : s.field.infos.back());
+    ASSERT_EQ(job.results.size(), c.frames.size());
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      EXPECT_EQ(job.results[i].firstIndex, c.frames[i]);
+      EXPECT_EQ(job.results[i].lastIndex, c.frames[i]);
+      EXPECT_NEAR(job.results[i].x, MoverX(c.frames[i]), 0.3);
+    }
+  }
+}
+
 }  // namespace

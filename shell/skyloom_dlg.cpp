@@ -16,6 +16,7 @@
 #include "orbits/elements_comet.h"
 #include "orbits/mpcorb.h"
 #include "platform/message_box.h"
+#include "reports/existing_observations.h"
 #include "reports/obs_record.h"
 #include "review/auto_run_log.h"
 

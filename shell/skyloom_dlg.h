@@ -31,6 +31,7 @@
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
 #include "reports/report_persons.h"
+#include "review/track_observation_designations.h"
 #include "shell/command_line.h"
 #include "shell/image_set_port.h"
 #include "shell/main_window_port.h"
@@ -55,6 +56,7 @@ class MPCORB;
 class ElementsComet;
 class ElementProgressRelay;
 class ElementUpdates;
+class CExistingObservations;
 
 // Messages of the run to the main dialog.
 constexpr unsigned MSG_VIEW_TRACKS = 32770;
@@ -306,6 +308,8 @@ class CSkyloomDlg {
   FastTrackList fastTracks;
   // The known objects that tracks refer to, kept for the program's life.
   std::list<OrbitRecord> trackKnownObjects;
+  // The "TR%04i" names of automatic observations, from a random start, for the program's life.
+  TrkSubCounter trackletCounter;
 
   // Unattended runs.
   bool autoRunActive = false;
@@ -322,6 +326,8 @@ class CSkyloomDlg {
   ElementProgressRelay& ElementProgress();
   // The program's side of the element downloads and of the update schedule.
   ElementUpdates& ElementDownloads();
+  // The existing-observation query engine, made on first use.
+  CExistingObservations& ExistingObservations();
 
   // Worker-node state read by the processor choice.
   bool computeNode = false;
@@ -349,6 +355,7 @@ class CSkyloomDlg {
   std::unique_ptr<ElementUpdates> elementUpdates_;  // its hosts outlive the download threads
   std::unique_ptr<ElementsComet> cometElements_;
   std::unique_ptr<MPCORB> mpcorb_;
+  std::unique_ptr<CExistingObservations> existingObservations_;
   std::time_t lastLogLineTime_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "orbits/element_update_hosts.h"
 #include "orbits/elements_comet.h"
 #include "orbits/mpcorb.h"
+#include "reports/existing_observations.h"
 #include "shell/skyloom_dlg.h"
 
 ElementProgressRelay& CSkyloomDlg::ElementProgress() {
@@ -28,4 +29,10 @@ MPCORB& CSkyloomDlg::Mpcorb() {
                                        ProgramLoadSteps(ElementDownloads()));
   }
   return *mpcorb_;
+}
+
+CExistingObservations& CSkyloomDlg::ExistingObservations() {
+  if (!existingObservations_)
+    existingObservations_ = std::make_unique<CExistingObservations>(GetSafeHwnd());
+  return *existingObservations_;
 }

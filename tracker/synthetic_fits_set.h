@@ -26,6 +26,7 @@ struct FitsFramesLayout {
   int frames = 0, size = 0;
   double interval = 120.0;
   int width = 0, height = 0;
+  double ra = 150.0, dec = 20.0;  // degrees at the plate's reference pixel
 };
 
 // One file per frame, "img000.fits" on, in folder. BITPIX -32 stores each value plus a quarter.
@@ -46,8 +47,8 @@ inline std::vector<std::string> WriteFitsFrames(const std::string& folder,
       for (auto [key, value] :
            std::vector<std::pair<const char*, std::string>>{{"CTYPE1", "'RA---TAN'"},
                                                             {"CTYPE2", "'DEC--TAN'"},
-                                                            {"CRVAL1", "150.0"},
-                                                            {"CRVAL2", "20.0"},
+                                                            {"CRVAL1", std::to_string(spec.ra)},
+                                                            {"CRVAL2", std::to_string(spec.dec)},
                                                             {"CRPIX1", std::to_string(width / 2)},
                                                             {"CRPIX2", std::to_string(height / 2)},
                                                             {"CD1_1", "-0.000277777777778"},

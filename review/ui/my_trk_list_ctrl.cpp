@@ -20,6 +20,12 @@ CMyTrkListCtrl::CMyTrkListCtrl() {
   AddCommandHandler(kDeleteTrack, [this] {
     if (navigator_) navigator_->DeleteSelectedTracks();
   });
+  AddCommandHandler(kCreateObservations, [this] {
+    if (navigator_) navigator_->CreateObservationsCommand();
+  });
+  AddCommandHandler(kDownloadObservations, [this] {
+    if (navigator_) navigator_->DownloadObservations();
+  });
 }
 
 CMyTrkListCtrl::~CMyTrkListCtrl() = default;
@@ -41,9 +47,9 @@ void CMyTrkListCtrl::PreSubclassWindow() {
 CMenu* CMyTrkListCtrl::PrepareContextMenu() {
   CMenu* popup = contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
   if (!popup) return nullptr;
-  for (int id : {kVerifyTrack, kCreateObservations, kDownloadObservations})
-    popup->EnableMenuItem(id, false);
-  popup->EnableMenuItem(kDeleteTrack, true);
+  popup->EnableMenuItem(kVerifyTrack, false);
+  for (int id : {kCreateObservations, kDownloadObservations, kDeleteTrack})
+    popup->EnableMenuItem(id, true);
   return popup;
 }
 

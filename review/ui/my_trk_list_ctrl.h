@@ -36,7 +36,7 @@ class CMyTrkListCtrl : public CMyListCtrlMFC {
   platform::ui::COLORREF OnGetCellBkColor(int row, int column) override;
   void PreSubclassWindow() override;
   void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
-  // The context menu (277) as it opens: only Delete Track is carried out here.
+  // The context menu (277) as it opens: Verify Track waits for its window.
   platform::ui::CMenu* PrepareContextMenu();
 
  private:

@@ -73,10 +73,6 @@ void CTrackNavigatorDlg::AnswerConfidence(review::ConfidenceAnswer answer) {
   }
 }
 
-bool CTrackNavigatorDlg::StartKnownObjectMatch() {
-  return false;  // known objects cannot be matched yet
-}
-
 void CTrackNavigatorDlg::SaveTimestampedTracks() {
   if (!main_.imageSet) return;
   const std::vector<RunImageEntry> entries = main_.imageSet->RunEntries();

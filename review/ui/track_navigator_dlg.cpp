@@ -5,9 +5,11 @@
 
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
+#include "orbits/mpcorb.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
+#include "reports/existing_observations.h"
 #include "review/auto_run_log.h"
 #include "review/post_run_chain.h"
 #include "review/track_filter.h"
@@ -35,7 +37,8 @@ constexpr int kDistanceColumn = 13;
 constexpr int kLoadStarCatalog = 32829, kFindByEphemeris = 33015, kAutoMask = 33997;
 constexpr int kEvaluatePd = 32827, kEvaluatePfa = 33224, kViewMetadata = 32888;
 // Menu 211's commands that this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32828, 32905, 32848, 32879};
+constexpr std::array kUnbuiltCommands = {32905, 32848, 32879};
+constexpr int kLoadKnownObjects = 32828;
 constexpr const char* kBusyText = "Processing in progress -- please wait or cancel the operation";
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 
@@ -57,6 +60,7 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
     : CResizingDialog(kPlacementVersionTrackNavigator, kTrackNavigatorTemplate, parent),
       main_(main),
       links_(std::move(links)) {
+  if (!links_.knownObject) links_.knownObject = review::OrbitRecordTexts;
   AddNotifyHandler(kTrackList, LVN_ITEMCHANGED, [this] { OnItemChanged(); });
   AddNotifyHandler(kTrackList, NM_CLICK, [this] { RememberSelectedTrack(); });
   AddNotifyHandler(kTrackList, NM_DBLCLK, [this] { RememberSelectedTrack(); });
@@ -75,6 +79,23 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
   AddCommandHandler(kEvaluatePfa, [this] { OnEvaluatePfa(); });
   AddCommandHandler(kViewMetadata, [this] { OnViewMetadata(); });
   AddCommandHandler(kComputeConfidence, [this] { ComputeAllConfidence(CompletionSettings()); });
+  AddCommandHandler(kLoadKnownObjects, [this] { OnLoadKnownObjects(); });
+  AddMessageHandler(kMsgElementLoadEnd, [this](platform::Message& m) {
+    OnElementMessage(m);
+    return platform::LRESULT{0};
+  });
+  AddMessageHandler(review::kMsgKnownObjectProgressWindow, [this](platform::Message& m) {
+    knownObjects_.ShowProgressWindow(m.lParam != 0);
+    return platform::LRESULT{0};
+  });
+  AddMessageHandler(review::kMsgKnownObjectMatchDone, [this](platform::Message&) {
+    OnKnownObjectMatchDone();
+    return platform::LRESULT{0};
+  });
+  AddMessageHandler(kMsgExistingObservations, [this](platform::Message& m) {
+    OnObservationsDownloaded(m.wParam, m.lParam);
+    return platform::LRESULT{0};
+  });
   AddMessageHandler(review::kMsgConfidenceWorkerDone, [this](platform::Message& m) {
     confidence_.OnWorkerDone(static_cast<int>(m.lParam));
     return platform::LRESULT{0};
@@ -94,6 +115,9 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
 }
 
 CTrackNavigatorDlg::~CTrackNavigatorDlg() {
+  // The worker may wait for the main thread: keep it served until it ends.
+  if (creatingObservations_) platform::WaitUntil([this] { return !creatingObservations_; });
+  if (observationWorker_.joinable()) observationWorker_.join();
   // The child windows call back into the navigator; they go first.
   filterWindow_.reset();
   settingsWindow_.reset();

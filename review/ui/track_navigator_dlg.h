@@ -3,11 +3,13 @@
 // first frame's tracks, which it reads and edits in place, and shows the selected one in the
 // image viewer and the other review windows.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "foundation/ui/resizing_dialog.h"
 #include "imagemodel/ephemeris_point.h"
@@ -16,6 +18,7 @@
 #include "review/track_navigator_settings.h"
 #include "review/ui/my_trk_list_ctrl.h"
 #include "review/ui/track_navigator_confidence.h"
+#include "review/ui/track_navigator_known_objects.h"
 
 class CSkyloomDlg;
 class CImgViewerDlg;
@@ -38,6 +41,16 @@ struct TrackNavigatorLinks {
   std::function<void()> openMetadata;
   // Opens (true) the "Compute Confidence" progress window, or closes it; the open one.
   std::function<CProgressComputeConfidenceDlg*(bool open)> confidenceProgress;
+  // The verify window: destroyed, opened on the selected track, asked whether one exists.
+  std::function<void()> destroyVerifyTrack;
+  std::function<void()> openVerifyTrack;
+  std::function<bool()> verifyTrackExists;
+  // A snapshot-only set: the verify window adds the track's stored observations.
+  std::function<void(TrackRecord&)> addSnapshotObservations;
+  // The ADES list window, none when there is none.
+  std::function<platform::WindowHandle()> obsListWindow;
+  // The existing-observations window, opened when needed, shows a query's response.
+  std::function<void(platform::LPARAM tag)> showExistingObservations;
 };
 
 class CTrackNavigatorDlg : public CResizingDialog {
@@ -80,8 +93,16 @@ class CTrackNavigatorDlg : public CResizingDialog {
   // Sets the chain flag and posts the chain's first step.
   void StartPostRunChain();
   bool PostRunChainActive() const { return postRunChain_; }
-  // False: known objects cannot be matched yet.
+  // True when started: the result comes by messages.
   bool StartKnownObjectMatch();
+  // The request for the first frame's time to the orbit database.
+  void StartPositionComputation();
+  // Command 32857 of the list: the selected track's known object's observations.
+  void DownloadObservations();
+  // Command 33315 of the list: observations of the selected tracks into the ADES list.
+  void CreateObservationsCommand();
+  void CreateTrackObservation(TrackRecord& track, platform::WindowHandle obsList);
+  const NavigatorKnownObjects& KnownObjectMatch() const { return knownObjects_; }
   // Into the folder of the image set's first entry, named by the UTC time.
   void SaveTimestampedTracks();
 
@@ -99,6 +120,7 @@ class CTrackNavigatorDlg : public CResizingDialog {
 
  private:
   friend class NavigatorConfidence;
+  friend class NavigatorKnownObjects;
   // The tracker-completion settings as last saved.
   static TrackerSettings CompletionSettings();
   void OnPostRunChainStep(int step);
@@ -120,6 +142,15 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void OnEvaluatePd();
   void OnEvaluatePfa();
   void OnViewMetadata();
+  void OnElementMessage(platform::Message& m);
+  void OnKnownObjectMatchDone();
+  void OnLoadKnownObjects();
+  void OnObservationsDownloaded(platform::WPARAM ok, platform::LPARAM tag);
+  // The worker of Create Observations and what it asks of the main thread.
+  void CreateObs_SelectedTracks();
+  platform::WindowHandle ObsListHandle() const;
+  bool VerifyWindowExists() const;
+  void ReportFromWorker(std::string_view text);
   void MarkSelectedTracks();
   void ReportMessage(std::string_view text);
   // The busy box when a worker runs.
@@ -137,12 +168,14 @@ class CTrackNavigatorDlg : public CResizingDialog {
   bool selectionByProgram_ = false;
   bool selectionPending_ = false;
   int itemChanges_ = 0;
-  bool creatingObservations_ = false;
+  std::atomic<bool> creatingObservations_{false};
+  std::thread observationWorker_;
   bool matchingKnownObjects_ = false;
   bool computingConfidence_ = false;
   bool distanceValid_ = false;
   review::AltAzFilter altAzFilter_;
   bool postRunChain_ = false;
-  // Last: it waits for its workers while the rest of the navigator still stands.
+  // Last: they wait for their workers while the rest of the navigator still stands.
+  NavigatorKnownObjects knownObjects_{*this};
   NavigatorConfidence confidence_{*this};
 };

@@ -18,11 +18,20 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/paths.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/known_object_settings.h"
+#include "orbits/mpcorb.h"
+#include "orbits/mpcorb_line.h"
+#include "orbits/mpcorb_line_fixture.h"
+#include "orbits/two_body_positions.h"
 #include "platform/ui/choosers.h"
+#include "reports/existing_observations.h"
+#include "reports/ui/existing_observations_dlg.h"
 #include "review/track_positions.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/loopback_server.h"
 #include "tests/test_support.h"
 #include "tracker/sky_scene_test_set.h"
 #include "tracker/synthetic_fits_set.h"
@@ -78,11 +87,14 @@ struct Session {
     return !images.empty();
   }
 
-  // Add Images, its file dialog answered with the frames of scene.
-  void AddImages(const SkyScene& scene) {
+  // Add Images, its file dialog answered with the frames of scene on a plate centred at ra, dec.
+  void AddImages(const SkyScene& scene, double ra = 150.0, double dec = 20.0) {
     std::filesystem::create_directories(SetFolder());
-    const std::vector<std::string> files = WriteFitsFrames(
-        SetFolder(), SkyScenePixels(scene), {scene.frames, scene.size, scene.interval});
+    FitsFramesLayout layout{scene.frames, scene.size, scene.interval};
+    layout.ra = ra;
+    layout.dec = dec;
+    const std::vector<std::string> files =
+        WriteFitsFrames(SetFolder(), SkyScenePixels(scene), layout);
     for (const std::string& f : files) images.emplace_back(f, varnu::test::ReadFileBytes(f));
     CImageManagerDlg* manager = program.window.ImageManager();
     ASSERT_NE(manager, nullptr);
@@ -248,6 +260,165 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
   EXPECT_EQ(RowTexts(s.Navigator()->List()), found);
   EXPECT_EQ(s.Boxes(), "");
   EXPECT_TRUE(s.ImagesUnchanged());
+}
+
+// A main-belt asteroid on a circular orbit in the ecliptic, at opposition on the set's night.
+std::string OppositionAsteroidLine() {
+  using varnu::test::MpcorbLine;
+  return MpcorbLine({{1, "12345"},
+                     {9, " 9.00"},
+                     {15, " 0.15"},
+                     {21, "K239D"},
+                     {27, "123.05000"},
+                     {38, "  0.00000"},
+                     {49, "  0.00000"},
+                     {60, "  0.00000"},
+                     {71, "0.0001000"},
+                     {81, " 0.22215000"},
+                     {93, "  2.7000000"},
+                     {151, "MPCLINUX"},
+                     {167, " (12345) Testia"}});
+}
+
+constexpr std::int64_t kSetStart = 1709323200;  // 2024-03-01 20:00:00 UTC, the set's first frame
+
+SkyPosition OrbitPosition(const std::string& line, double seconds) {
+  std::optional<OrbitRecord> r = ParseMpcorbRecord(line, kElementsMpcorb);
+  const std::optional<TwoBodyInstant> at = TwoBodyInstantAt(static_cast<std::int64_t>(seconds));
+  if (!r || !at) return {};
+  const OrbitRecordPosition p = r->ComputePosition(at->date, at->sunDistance, at->sunLongitude);
+  return {p.ra, p.dec};
+}
+
+// Gnomonic pixel (0-based) of the frames' plate: 1"/px, north up, east left, centre at size/2.
+std::pair<double, double> PlatePixel(SkyPosition centre, SkyPosition p, int size) {
+  const double d2r = M_PI / 180.0;
+  const double dra = (p.ra - centre.ra) * d2r, dec = p.dec * d2r, dec0 = centre.dec * d2r;
+  const double cosc =
+      std::sin(dec0) * std::sin(dec) + std::cos(dec0) * std::cos(dec) * std::cos(dra);
+  const double xi = std::cos(dec) * std::sin(dra) / cosc / d2r;
+  const double eta =
+      (std::cos(dec0) * std::sin(dec) - std::sin(dec0) * std::cos(dec) * std::cos(dra)) / cosc /
+      d2r;
+  return {size / 2 - xi * 3600.0 - 1.0, size / 2 + eta * 3600.0 - 1.0};
+}
+
+int RowNear(CMyTrkListCtrl& list, double x, double y) {
+  int best = -1;
+  double nearest = 6.0;
+  for (int r = 0; r < list.GetItemCount(); ++r) {
+    const TrackRecord* t = list.TrackAt(r);
+    const double d = std::hypot(t->X - x, t->Y - y);
+    if (d < nearest) {
+      nearest = d;
+      best = r;
+    }
+  }
+  return best;
+}
+
+TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObservationsDownloaded) {
+  Session s;
+  const std::string line = OppositionAsteroidLine();
+  varnu::test::WriteFileBytes(s.data.path() / "MPCORB.DAT",
+                              std::vector<unsigned char>(line.begin(), line.end()));
+  KnownObjectSettings known;
+  SetDefaultKnownObjectSettings(known);
+  known.precisePositions = 0;
+  ASSERT_TRUE(SaveKnownObjectSettings(known));
+
+  // The asteroid where its elements put it, frame by frame; an unknown mover crosses the other
+  // way at the same speed.
+  SkyScene scene;
+  const SkyPosition centre = OrbitPosition(line, kSetStart + 600.0);
+  std::vector<std::pair<double, double>> path;
+  for (int k = 0; k < scene.frames; ++k)
+    path.push_back(
+        PlatePixel(centre, OrbitPosition(line, kSetStart + k * scene.interval + 30.0), scene.size));
+  const double dx = (path.back().first - path.front().first) / (scene.frames - 1);
+  const double dy = (path.back().second - path.front().second) / (scene.frames - 1);
+  const double speed = std::hypot(dx, dy) / (scene.interval / 60.0);  // "/min at 1"/px
+  ASSERT_GT(speed, 0.3);
+  ASSERT_LT(speed, 1.0);
+  const MovingSource asteroid{path.front().first, path.front().second, dx, dy, 9.0};
+  const MovingSource unknown{path.front().first + 10 * dx + 25, path.front().second + 10 * dy + 30,
+                             -dx, -dy, 9.0};
+  scene.sources = {asteroid, unknown};
+  s.AddImages(scene, centre.ra, centre.dec);
+  s.RunTracker(speed * 0.6, speed * 1.4);
+
+  CTrackNavigatorDlg* navigator = s.Navigator();
+  ASSERT_NE(navigator, nullptr);
+  s.boxes.clear();
+  navigator->SendCommand(32828);  // Load Known Objects...
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !navigator->Busy() && !navigator->KnownObjectMatch().Objects().empty() &&
+               !s.program.main.Mpcorb().IsComputingPositions();
+      },
+      60000))
+      << s.Boxes();
+  QTest::qWait(50);  // the done message refreshes the list
+  CMyTrkListCtrl& list = navigator->List();
+  const int knownRow = RowNear(list, asteroid.x + 5 * dx, asteroid.y + 5 * dy) >= 0
+                           ? RowNear(list, asteroid.x + 5 * dx, asteroid.y + 5 * dy)
+                           : RowNear(list, asteroid.x, asteroid.y);
+  const int unknownRow = RowNear(list, unknown.x + 5 * -dx, unknown.y + 5 * -dy) >= 0
+                             ? RowNear(list, unknown.x + 5 * -dx, unknown.y + 5 * -dy)
+                             : RowNear(list, unknown.x, unknown.y);
+  ASSERT_GE(knownRow, 0);
+  ASSERT_GE(unknownRow, 0);
+  // The number text as the database line has it, in its column.
+  EXPECT_EQ(list.GetItemText(knownRow, 6), " (12345)");
+  EXPECT_EQ(list.GetItemText(knownRow, 7), "Testia");
+  EXPECT_LT(std::stod(list.GetItemText(knownRow, 8)), 1.5);  // arcminutes
+  EXPECT_EQ(list.GetItemText(unknownRow, 6), "---");
+  EXPECT_EQ(s.Boxes(), "");
+
+  // Download Observations: the recipe from the program's server, the request to the MPC host.
+  varnu::test::Loopback<> server;
+  std::string asked;
+  bool failing = false;
+  server.server().Get(
+      "/mpc/recipe_download_obs_regular2.txt", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<SLASH=%2F><SPACE=%20>https://mpc.example/obs?o=XXX\n", "text/plain");
+      });
+  server.server().Get("/obs", [&](const httplib::Request& req, httplib::Response& res) {
+    asked = req.get_param_value("o");
+    if (failing) {
+      res.status = 500;
+      return;
+    }
+    res.set_content(
+        "     K12345  C2024 03 01.00000 10 00 00.00 +10 00 00.0          18.0 V      500\r\n",
+        "text/plain");
+  });
+  server.Start();
+  const std::string hosts =
+      "update_service=" + server.Url("") + "\nminor_planet_center=" + server.Url("") + "\n";
+  varnu::test::WriteFileBytes(s.data.path() / "service_hosts.txt",
+                              std::vector<unsigned char>(hosts.begin(), hosts.end()));
+  const auto download = [&](int row) {
+    navigator->ShowTrack(true, row);
+    s.boxes.clear();
+    list.SendCommand(32857);
+    s.program.main.ExistingObservations().Wait();
+    QTest::qWait(50);
+  };
+  download(knownRow);
+  EXPECT_EQ(asked, "12345");
+  CExistingObservationsDlg* form = s.program.window.ExistingObservations();
+  ASSERT_NE(form, nullptr) << s.Boxes();
+  EXPECT_NE(form->Text().find("K12345  C2024 03 01.00000"), std::string::npos) << form->Text();
+
+  download(unknownRow);
+  ASSERT_EQ(s.boxes.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes.boxes()[0].text, "The specified track is not associated with a known object");
+
+  failing = true;
+  download(knownRow);
+  ASSERT_EQ(s.boxes.boxes().size(), 1u) << s.Boxes();
+  EXPECT_EQ(s.boxes.boxes()[0].text, "Download failed");
 }
 
 }  // namespace

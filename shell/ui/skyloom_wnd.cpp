@@ -49,6 +49,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_color.h"
 #include "reports/ui/config_report_dlg.h"
+#include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "reports/ui/observations_dlg.h"

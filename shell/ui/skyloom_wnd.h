@@ -57,6 +57,7 @@ class CFilterKnownObjDlg;
 class CObservationsDlg;
 struct ObsRecord;
 class CReportDlg;
+class CExistingObservationsDlg;
 class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
@@ -170,6 +171,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // setting keeps it open.
   CObsListADESDlg* OpenObsList();
   CObsListADESDlg* ObsList() const { return obsList_.get(); }
+  // The text form of observations, built once and shown (skyloom_wnd_tracks.cpp).
+  CExistingObservationsDlg* OpenExistingObservations();
+  CExistingObservationsDlg* ExistingObservations() const { return existingObservations_.get(); }
   void OnLoadObservations();
   void CloseObsListForReset();
   // An accepted submission empties the list when its setting asks for that.
@@ -356,6 +360,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
   std::unique_ptr<CObsListADESDlg> obsList_;
+  std::unique_ptr<CExistingObservationsDlg> existingObservations_;
   std::unique_ptr<CStarInfoDlg> starInfo_;
   std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
   // They ask the navigator for their track: they go first.

@@ -2,6 +2,8 @@
 // Track - Combine and Track - Positions windows it drives, closed with the windows of the set;
 // and the Track File Information window the navigator opens.
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "reports/ui/existing_observations_dlg.h"
+#include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
@@ -30,8 +32,20 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
       OpenComputeConfidenceProgress(open);
       return ComputeConfidenceProgress();
     };
+    links.obsListWindow = [this] {
+      return obsList_ && obsList_->IsWindow() ? obsList_->GetSafeHwnd() : platform::WindowHandle{};
+    };
+    links.showExistingObservations = [this](platform::LPARAM tag) {
+      if (CExistingObservationsDlg* form = OpenExistingObservations()) form->ShowQueryResponse(tag);
+    };
+    // No verify window exists in this build: its links stay unset.
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
+}
+
+CExistingObservationsDlg* CSkyloomWnd::OpenExistingObservations() {
+  return OpenToolWindow(existingObservations_, ToolWindowKind::kSingle,
+                        [this] { return std::make_unique<CExistingObservationsDlg>(this); });
 }
 
 CTrackNavigatorDlg* CSkyloomWnd::LiveTrackNavigator() const {

@@ -1,0 +1,138 @@
+#include "reports/existing_observations.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "astrometry/plate_solve_service.h"
+#include "foundation/paths.h"
+#include "foundation/service_hosts.h"
+#include "platform/http.h"
+#include "platform/message_box.h"
+#include "reports/obs_recipe.h"
+
+namespace http = platform::http;
+
+namespace {
+
+constexpr unsigned kMsgProgressLogLine = 32793;
+constexpr platform::LPARAM kLogFlags = 0x20;
+constexpr std::int64_t kMostResponseBytes = std::int64_t{64} << 20;
+
+void LogLine(platform::WindowHandle log, std::string_view text) {
+  if (log)
+    platform::PostMessage(
+        log, platform::MakeTextMessage(kMsgProgressLogLine, std::string(text), 0, kLogFlags));
+}
+
+// https anywhere, plain http only to this machine.
+bool FetchPage(const std::string& url, const std::string& file) {
+  const std::optional<http::UrlParts> parts = http::ParseUrl(url);
+  if (!parts) return false;
+  if (parts->scheme != "https" && !(parts->scheme == "http" && IsLoopbackHost(parts->host)))
+    return false;
+  http::Request request{.url = url, .fileCap = kMostResponseBytes};
+  return http::FetchToFile(request, file).ok();
+}
+
+std::string DataFile(std::string_view name) {
+  return DataFolderFile("/" + std::string(name));
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::string text;
+  if (!ReadUtf8TextFile(path, text)) return {};
+  return text;
+}
+
+std::string StepFile(bool neocp, int number) {
+  char name[64];
+  std::snprintf(name, sizeof name,
+                neocp ? "response_mpc_neocp_step%03i.txt" : "response_mpc_regular_step%03i.txt",
+                number);
+  return DataFile(name);
+}
+
+bool EmptyResponseFile(platform::WindowHandle owner) {
+  std::ofstream out(DataFile(kExistingObsResponseFile), std::ios::binary | std::ios::trunc);
+  if (out) return true;
+  platform::MessageBox(owner,
+                       "CExistingObservations::ClearObservationsResponseFile: Could not open file "
+                       "'response_mpc_existing_obs.txt' for writing",
+                       "Error");
+  return false;
+}
+
+}  // namespace
+
+ExistingObsHosts ProgramExistingObsHosts() {
+  const ServiceHosts hosts = LoadServiceHosts();
+  return {hosts.updateService, hosts.minorPlanetCenter};
+}
+
+bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
+                 platform::WindowHandle log) {
+  LogLine(log, "DownloadObs: Generating request...");
+  const char* recipeName =
+      neocp ? "recipe_download_obs_neocp.txt" : "recipe_download_obs_regular2.txt";
+  const std::string recipeFile = DataFile(recipeName);
+  if (!FetchPage(hosts.recipeServer + "/mpc/" + recipeName, recipeFile)) {
+    LogLine(log, "DownloadObs: Failed to retrieve recipe.");
+    return false;
+  }
+  std::string recipeText;
+  if (!ReadUtf8TextFile(recipeFile, recipeText)) return false;
+  // The recipe names the requests; they go to the observation server of the settings.
+  const ObsRecipeRun run{
+      .fetch =
+          [&](const ObsRecipeStep& step, int number) {
+            return FetchPage(hosts.observationServer + step.path, StepFile(neocp, number));
+          },
+      .response = [&](int number) { return ReadWhole(StepFile(neocp, number)); },
+      .log = [&](std::string_view text) { LogLine(log, text); },
+  };
+  int last = 0;
+  RecipeOutcome outcome = ExecuteObsRecipe(ParseObsRecipe(recipeText, name), name, run, last);
+  if (outcome == RecipeOutcome::kSwitched)
+    outcome = ExecuteObsRecipe(ParseObsRecipe(recipeText, name), name, run, last);
+  if (outcome != RecipeOutcome::kDone) return false;
+  std::error_code error;
+  std::filesystem::copy_file(StepFile(neocp, last), DataFile(kExistingObsResponseFile),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  return !error;
+}
+
+CExistingObservations::CExistingObservations(platform::WindowHandle mainWindow)
+    : mainWindow_(mainWindow) {}
+
+CExistingObservations::~CExistingObservations() {
+  Wait();
+}
+
+void CExistingObservations::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool CExistingObservations::StartQuery(std::string_view name, platform::WindowHandle notify,
+                                       platform::LPARAM tag, bool neocp, bool) {
+  if (busy_) {
+    platform::MessageBox(mainWindow_, "Download in progress -- please wait", "Error");
+    return false;
+  }
+  Wait();
+  busy_ = true;
+  thread_ =
+      std::thread(&CExistingObservations::RunQuery, this, std::string(name), notify, tag, neocp);
+  return true;
+}
+
+void CExistingObservations::RunQuery(std::string name, platform::WindowHandle notify,
+                                     platform::LPARAM tag, bool neocp) {
+  const ExistingObsHosts hosts = hosts_ ? *hosts_ : ProgramExistingObsHosts();
+  const bool ok =
+      name.empty() ? EmptyResponseFile(mainWindow_) : DownloadObs(name, neocp, hosts, mainWindow_);
+  busy_ = false;
+  platform::PostMessage(notify, platform::MakeMessage(kMsgExistingObservations, ok ? 1 : 0, tag));
+  LogLine(mainWindow_, "Ready.");
+}

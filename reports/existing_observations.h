@@ -1,0 +1,53 @@
+#pragma once
+// The query of the observations the Minor Planet Center holds for one object: a recipe fetched
+// afresh from the program's own server lists the requests; the last response is left in
+// response_mpc_existing_obs.txt of the data folder.
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/messages.h"
+
+// To the notify window: wParam 1 when the response file was written, else 0; lParam the tag.
+inline constexpr unsigned kMsgExistingObservations = 32794;
+inline constexpr const char* kExistingObsResponseFile = "response_mpc_existing_obs.txt";
+
+// Where the query goes: the recipe's server and the host every step is fetched from (scheme
+// and host, from service_hosts.txt).
+struct ExistingObsHosts {
+  std::string recipeServer;
+  std::string observationServer;
+};
+ExistingObsHosts ProgramExistingObsHosts();
+
+// Writes response_mpc_existing_obs.txt on the calling thread; true when it was written. name
+// receives the permanent identifier when the recipe switched to one. log: the progress log.
+bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
+                 platform::WindowHandle log);
+
+class CExistingObservations {
+ public:
+  // mainWindow: owner of its boxes and receiver of its progress-log lines.
+  explicit CExistingObservations(platform::WindowHandle mainWindow);
+  ~CExistingObservations();
+  CExistingObservations(const CExistingObservations&) = delete;
+  CExistingObservations& operator=(const CExistingObservations&) = delete;
+
+  // Refuses with a box while a query runs; the answer comes as kMsgExistingObservations.
+  bool StartQuery(std::string_view name, platform::WindowHandle notify, platform::LPARAM tag,
+                  bool neocp, bool checkDesignation);
+  bool IsBusy() const { return busy_; }
+  void Wait();
+  void SetHosts(ExistingObsHosts hosts) { hosts_ = std::move(hosts); }
+
+ private:
+  void RunQuery(std::string name, platform::WindowHandle notify, platform::LPARAM tag, bool neocp);
+
+  platform::WindowHandle mainWindow_;
+  std::optional<ExistingObsHosts> hosts_;  // none: read when a query starts
+  std::atomic<bool> busy_{false};
+  std::thread thread_;
+};

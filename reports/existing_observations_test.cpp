@@ -1,0 +1,133 @@
+#include "reports/existing_observations.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/loopback_server.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using varnu::test::Loopback;
+using varnu::test::ScopedDataDir;
+
+std::string DataText(const ScopedDataDir& data, const char* name) {
+  const std::vector<unsigned char> bytes = varnu::test::ReadFileBytes(data.path() / name);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A recipe whose first step looks the object up and whose second fetches its observations.
+struct MpcStandIn {
+  Loopback<> server;
+  std::mutex mutex;
+  std::vector<std::string> asked;
+  bool recipe = true;
+
+  MpcStandIn() {
+    server.server().Get("/mpc/recipe_download_obs_regular2.txt",
+                        [this](const httplib::Request&, httplib::Response& res) {
+                          if (!recipe) {
+                            res.status = 404;
+                            return;
+                          }
+                          res.set_content(
+                              "prefix_object=<id>\r\nsuffix_object=</id>\r\n"
+                              "<SLASH=%2F><SPACE=%20>https://mpc.example/find?o=XXX\r\n"
+                              "<SLASH=%2F><SPACE=%20>https://mpc.example/obs?o=XXX\r\n",
+                              "text/plain");
+                        });
+    server.server().Get("/find", [this](const httplib::Request& req, httplib::Response& res) {
+      Ask("find " + req.get_param_value("o"));
+      res.set_content("<html><id>433</id></html>", "text/html");
+    });
+    server.server().Get("/obs", [this](const httplib::Request& req, httplib::Response& res) {
+      Ask("obs " + req.get_param_value("o"));
+      res.set_content("observations of " + req.get_param_value("o"), "text/plain");
+    });
+    server.Start();
+  }
+  void Ask(std::string text) {
+    std::lock_guard lock(mutex);
+    asked.push_back(std::move(text));
+  }
+  ExistingObsHosts Hosts() { return {server.Url(""), server.Url("")}; }
+};
+
+TEST(ExistingObservationsTest, RecipeStepsEndInTheResponseFile) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  std::string name = "2024 AB1";
+  ASSERT_TRUE(DownloadObs(name, false, mpc.Hosts(), {}));
+  // The permanent identifier restarts the recipe under it.
+  EXPECT_EQ(name, "433");
+  EXPECT_EQ(mpc.asked, (std::vector<std::string>{"find 2024 AB1", "find 433", "obs 433"}));
+  EXPECT_EQ(DataText(data, "response_mpc_existing_obs.txt"), "observations of 433");
+  EXPECT_EQ(DataText(data, "response_mpc_regular_step002.txt"), "observations of 433");
+}
+
+TEST(ExistingObservationsTest, FailuresLeaveNoResponse) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  std::string name = "433";
+  mpc.recipe = false;
+  EXPECT_FALSE(DownloadObs(name, false, mpc.Hosts(), {}));
+  mpc.recipe = true;
+  // Plain http only to this machine: nothing is asked of another host.
+  EXPECT_FALSE(DownloadObs(name, false, {mpc.server.Url(""), "http://mpc.example"}, {}));
+  EXPECT_TRUE(mpc.asked.empty());
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "response_mpc_existing_obs.txt"));
+}
+
+class Receiver : public platform::MessageTarget {
+ public:
+  platform::LRESULT HandleMessage(platform::Message& m) override {
+    if (m.id == kMsgExistingObservations) {
+      ok = static_cast<int>(m.wParam);
+      tag = m.lParam;
+      done = true;
+    }
+    return 0;
+  }
+  std::atomic<bool> done{false};
+  std::atomic<int> ok{-1};
+  std::atomic<platform::LPARAM> tag{0};
+};
+
+TEST(ExistingObservationsTest, QueryThreadAnswersWithItsTag) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  Receiver receiver;
+  const platform::WindowHandle handle = platform::RegisterTarget(&receiver);
+  CExistingObservations engine({});
+  engine.SetHosts(mpc.Hosts());
+  ASSERT_TRUE(engine.StartQuery("433", handle, 37, false, false));
+  engine.Wait();
+  platform::WaitUntil([&] { return receiver.done.load(); });
+  EXPECT_TRUE(receiver.done);
+  EXPECT_EQ(receiver.ok, 1);
+  EXPECT_EQ(receiver.tag, 37);
+  EXPECT_FALSE(engine.IsBusy());
+
+  // An empty name empties the response file.
+  receiver.done = false;
+  ASSERT_TRUE(engine.StartQuery("", handle, 0, false, false));
+  engine.Wait();
+  platform::WaitUntil([&] { return receiver.done.load(); });
+  EXPECT_EQ(receiver.ok, 1);
+  EXPECT_EQ(DataText(data, "response_mpc_existing_obs.txt"), "");
+
+  mpc.recipe = false;
+  receiver.done = false;
+  ASSERT_TRUE(engine.StartQuery("433", handle, 0, false, false));
+  engine.Wait();
+  platform::WaitUntil([&] { return receiver.done.load(); });
+  EXPECT_EQ(receiver.ok, 0);
+  platform::UnregisterTarget(handle);
+}
+
+}  // namespace

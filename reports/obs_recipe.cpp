@@ -1,0 +1,135 @@
+#include "reports/obs_recipe.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace {
+
+constexpr std::size_t kMostReplacement = 63;
+constexpr std::size_t kMostIdentifier = 60;
+
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view key, std::size_t from = 0) {
+  if (key.empty() || from > text.size()) return std::string_view::npos;
+  const auto it =
+      std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), key.begin(),
+                  key.end(), [](char a, char b) { return Lower(a) == Lower(b); });
+  return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+}
+
+std::string_view WithoutLineEnd(std::string_view text) {
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
+std::optional<std::string> Token(std::string_view line, std::string_view key) {
+  const std::size_t at = FindNoCase(line, key);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t start = at + key.size();
+  const std::size_t end = line.find('>', start);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(start, std::min(end - start, kMostReplacement)));
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find(what, from)) != std::string_view::npos;
+       from = at + what.size())
+    out.append(text.substr(from, at - from)).append(with);
+  return out.append(text.substr(from));
+}
+
+}  // namespace
+
+std::optional<ObsRecipeStep> ParseObsRecipeStep(std::string_view line, std::string_view name) {
+  const std::optional<std::string> slash = Token(line, "<SLASH=");
+  const std::optional<std::string> space = Token(line, "<SPACE=");
+  if (!slash || !space) return std::nullopt;
+  std::size_t scheme = FindNoCase(line, "https://");
+  std::size_t schemeLength = 8;
+  if (scheme == std::string_view::npos) {
+    scheme = FindNoCase(line, "http://");
+    schemeLength = 7;
+  }
+  if (scheme == std::string_view::npos) return std::nullopt;
+  const std::size_t hostStart = scheme + schemeLength;
+  const std::size_t slashAt = line.find('/', hostStart);
+  if (slashAt == std::string_view::npos) return std::nullopt;
+  const std::string_view path = WithoutLineEnd(line.substr(slashAt));
+  if (path.empty()) return std::nullopt;
+  const std::string substituted = ReplaceAll(ReplaceAll(name, "/", *slash), " ", *space);
+  return ObsRecipeStep{std::string(WithoutLineEnd(line)),
+                       std::string(line.substr(hostStart, slashAt - hostStart)),
+                       ReplaceAll(path, "XXX", substituted)};
+}
+
+ObsRecipe ParseObsRecipe(std::string_view text, std::string_view name) {
+  ObsRecipe recipe;
+  std::istringstream lines{std::string(text)};
+  for (std::string line; std::getline(lines, line);) {
+    if (const std::size_t at = FindNoCase(line, "prefix_object="); at != std::string::npos) {
+      recipe.prefix = WithoutLineEnd(std::string_view(line).substr(at + 14));
+    } else if (const std::size_t s = FindNoCase(line, "suffix_object="); s != std::string::npos) {
+      recipe.suffix = WithoutLineEnd(std::string_view(line).substr(s + 14));
+    } else if (std::optional<ObsRecipeStep> step = ParseObsRecipeStep(line, name)) {
+      recipe.steps.push_back(std::move(*step));
+    }
+  }
+  return recipe;
+}
+
+std::optional<std::string> FindRecipeIdentifier(std::string_view response, std::string_view prefix,
+                                                std::string_view suffix) {
+  for (std::size_t from = 0;;) {
+    const std::size_t at = FindNoCase(response, prefix, from);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t start = at + prefix.size();
+    const std::size_t end = FindNoCase(response, suffix, start);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::size_t length = end - start;
+    if (length >= 1 && length <= kMostIdentifier)
+      return std::string(response.substr(start, length));
+    from = at + 1;
+  }
+}
+
+RecipeOutcome ExecuteObsRecipe(const ObsRecipe& recipe, std::string& name, const ObsRecipeRun& run,
+                               int& lastStep) {
+  if (recipe.steps.empty()) return RecipeOutcome::kFailed;
+  run.log("DownloadObs: Submitting request...");
+  std::string found;
+  int number = 0;
+  for (const ObsRecipeStep& listed : recipe.steps) {
+    ++number;
+    if (!found.empty()) {
+      if (found != name && found.find('_') == std::string::npos) {
+        run.log("DownloadObs: Object has a permID... fetching observations via permID");
+        name = found;
+        return RecipeOutcome::kSwitched;
+      }
+      run.log("DownloadObs: Continuing download...");
+    }
+    ObsRecipeStep step = listed;
+    if (!found.empty())
+      if (std::optional<ObsRecipeStep> again = ParseObsRecipeStep(listed.line, found))
+        step = std::move(*again);
+    run.log("DownloadObs: ObjectID=[" + name + "]");
+    run.log("Waiting on reply...");
+    if (!run.fetch(step, number)) {
+      run.log("DownloadObs: Download failed.");
+      return RecipeOutcome::kFailed;
+    }
+    if (!recipe.prefix.empty() && !recipe.suffix.empty())
+      if (std::optional<std::string> id =
+              FindRecipeIdentifier(run.response(number), recipe.prefix, recipe.suffix))
+        found = std::move(*id);
+  }
+  lastStep = number;
+  return RecipeOutcome::kDone;
+}

@@ -1,0 +1,85 @@
+#include "reports/obs_recipe.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+TEST(ObsRecipeTest, StepLinesAndTheirSubstitution) {
+  const struct {
+    const char* line;
+    const char* name;
+    bool step;
+    const char* host;
+    const char* path;
+  } cases[] = {
+      {"<SLASH=%2F><SPACE=%20>https://mpc.example/db?o=XXX&x=XXX\r\n", "2024 AB1/x", true,
+       "mpc.example", "/db?o=2024%20AB1%2Fx&x=2024%20AB1%2Fx"},
+      {"<space=+><slash=_>HTTP://h.example/a/XXX", "C/2023 A3", true, "h.example", "/a/C_2023+A3"},
+      {"<SLASH=%2F>https://mpc.example/db?o=XXX", "433", false, "", ""},  // no space token
+      {"<SLASH=%2F><SPACE=%20>ftp://mpc.example/db", "433", false, "", ""},
+      {"<SLASH=%2F><SPACE=%20>https://mpc.example", "433", false, "", ""},  // no path
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<ObsRecipeStep> step = ParseObsRecipeStep(c.line, c.name);
+    ASSERT_EQ(step.has_value(), c.step);
+    if (!step) continue;
+    EXPECT_EQ(step->host, c.host);
+    EXPECT_EQ(step->path, c.path);
+  }
+  const ObsRecipe recipe = ParseObsRecipe(
+      "# a comment\nprefix_object=<id>\r\nSUFFIX_OBJECT=</id>\n"
+      "<SLASH=/><SPACE=_>https://a.example/XXX\n<SLASH=/><SPACE=_>https://b.example/q/XXX\n",
+      "2024 AB1");
+  EXPECT_EQ(recipe.prefix, "<id>");
+  EXPECT_EQ(recipe.suffix, "</id>");
+  ASSERT_EQ(recipe.steps.size(), 2u);
+  EXPECT_EQ(recipe.steps[1].path, "/q/2024_AB1");
+}
+
+TEST(ObsRecipeTest, IdentifierBetweenPrefixAndSuffix) {
+  EXPECT_EQ(FindRecipeIdentifier("x<ID></id><ID>433</ID>", "<id>", "</id>"), "433");
+  EXPECT_EQ(FindRecipeIdentifier("<id>" + std::string(61, 'a') + "</id>", "<id>", "</id>"),
+            std::nullopt);
+  EXPECT_EQ(FindRecipeIdentifier("<id>433", "<id>", "</id>"), std::nullopt);
+}
+
+// A step that finds a permanent identifier restarts the recipe under it; an identifier with an
+// underscore or equal to the name only carries on into the next step's URL.
+TEST(ObsRecipeTest, ExecutionFollowsAFoundIdentifier) {
+  const std::string text =
+      "prefix_object=<id>\nsuffix_object=</id>\n"
+      "<SLASH=/><SPACE=_>https://a.example/find/XXX\n<SLASH=/><SPACE=_>https://a.example/obs/XXX\n";
+  std::map<std::string, std::string> answers = {{"/find/2024_AB1", "<id>433</id>"},
+                                                {"/find/433", "<id>433</id>"},
+                                                {"/obs/433", "observations"}};
+  std::vector<std::string> fetched;
+  std::map<int, std::string> responses;
+  const ObsRecipeRun run{
+      .fetch =
+          [&](const ObsRecipeStep& step, int number) {
+            fetched.push_back(step.path);
+            const auto it = answers.find(step.path);
+            if (it == answers.end()) return false;
+            responses[number] = it->second;
+            return true;
+          },
+      .response = [&](int number) { return responses[number]; },
+      .log = [](std::string_view) {},
+  };
+  std::string name = "2024 AB1";
+  int last = 0;
+  EXPECT_EQ(ExecuteObsRecipe(ParseObsRecipe(text, name), name, run, last),
+            RecipeOutcome::kSwitched);
+  EXPECT_EQ(name, "433");
+  EXPECT_EQ(ExecuteObsRecipe(ParseObsRecipe(text, name), name, run, last), RecipeOutcome::kDone);
+  EXPECT_EQ(last, 2);
+  EXPECT_EQ(fetched, (std::vector<std::string>{"/find/2024_AB1", "/find/433", "/obs/433"}));
+  answers.erase("/obs/433");
+  EXPECT_EQ(ExecuteObsRecipe(ParseObsRecipe(text, name), name, run, last), RecipeOutcome::kFailed);
+  EXPECT_EQ(ExecuteObsRecipe(ObsRecipe{}, name, run, last), RecipeOutcome::kFailed);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// CExistingObservationsDlg: the "Text Form -- Observations" window (template 271). It holds
+// observations as the lines of an MPC 80-column or ADES file, such as the answer of an
+// existing-observation query.
+
+#include <string>
+#include <string_view>
+
+#include "foundation/ui/resizing_dialog.h"
+
+class CExistingObservationsDlg : public CResizingDialog {
+ public:
+  static constexpr int kPlacementVersionExistingObs = 0x1FFFF;
+  static constexpr int kTextControl = 1311;
+
+  explicit CExistingObservationsDlg(platform::ui::CWnd* parent);
+
+  bool OnInitDialog() override;
+
+  // The text becomes response_mpc_existing_obs.txt of the data folder; empty without it.
+  void ShowQueryResponse(long long tag);
+  // Appends a file's whole content to the text.
+  void InsertFileText(std::string_view path);
+  std::string Text() const;
+};
