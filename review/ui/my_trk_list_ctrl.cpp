@@ -26,6 +26,9 @@ CMyTrkListCtrl::CMyTrkListCtrl() {
   AddCommandHandler(kDownloadObservations, [this] {
     if (navigator_) navigator_->DownloadObservations();
   });
+  AddCommandHandler(kVerifyTrack, [this] {
+    if (navigator_) navigator_->OpenVerifyTrack();
+  });
 }
 
 CMyTrkListCtrl::~CMyTrkListCtrl() = default;
@@ -47,9 +50,9 @@ void CMyTrkListCtrl::PreSubclassWindow() {
 CMenu* CMyTrkListCtrl::PrepareContextMenu() {
   CMenu* popup = contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
   if (!popup) return nullptr;
-  popup->EnableMenuItem(kVerifyTrack, false);
   for (int id : {kCreateObservations, kDownloadObservations, kDeleteTrack})
     popup->EnableMenuItem(id, true);
+  popup->EnableMenuItem(kVerifyTrack, GetSelectedCount() == 1);
   return popup;
 }
 

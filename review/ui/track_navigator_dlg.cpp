@@ -37,8 +37,9 @@ constexpr int kDistanceColumn = 13;
 constexpr int kLoadStarCatalog = 32829, kFindByEphemeris = 33015, kAutoMask = 33997;
 constexpr int kEvaluatePd = 32827, kEvaluatePfa = 33224, kViewMetadata = 32888;
 // Menu 211's commands that this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32905, 32848, 32879};
+constexpr std::array kUnbuiltCommands = {32905, 32848};
 constexpr int kLoadKnownObjects = 32828;
+constexpr int kVerifyTracks = 32879;
 constexpr const char* kBusyText = "Processing in progress -- please wait or cancel the operation";
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 
@@ -63,7 +64,11 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
   if (!links_.knownObject) links_.knownObject = review::OrbitRecordTexts;
   AddNotifyHandler(kTrackList, LVN_ITEMCHANGED, [this] { OnItemChanged(); });
   AddNotifyHandler(kTrackList, NM_CLICK, [this] { RememberSelectedTrack(); });
-  AddNotifyHandler(kTrackList, NM_DBLCLK, [this] { RememberSelectedTrack(); });
+  AddNotifyHandler(kTrackList, NM_DBLCLK, [this] {
+    RememberSelectedTrack();
+    if (!main_.catalogThread.Busy()) OpenVerifyTrack();
+  });
+  AddCommandHandler(kVerifyTracks, [this] { OpenVerifyTrack(); });
   AddCommandHandler(kSaveTracks, [this] { OnSaveTracks(); });
   AddCommandHandler(kSettings, [this] { OnSettings(); });
   AddCommandHandler(kApplyFilter, [this] { OnApplyFilter(); });
@@ -291,6 +296,7 @@ void CTrackNavigatorDlg::DeleteSelectedTracks() {
   list_.DeleteAllItems();   // no row may keep a record that goes
   lastSelected_ = nullptr;  // the records behind the erased ones move
   std::erase_if(first->tracks, [](const TrackRecord& t) { return t.marked != 0; });
+  if (links_.verifyWindow) links_.verifyWindow(false);  // it points into the list
   RefreshList();
   lastSelected_ = list_.TrackAt(std::max(firstSelected - 1, 0));
   ReselectLastTrack();

@@ -24,6 +24,7 @@ class CSkyloomDlg;
 class CImgViewerDlg;
 class CTrackFilterDlg;
 class CSettingsTrackNavigatorDlg;
+class CVerifyTrackDlg;
 
 constexpr int kTrackNavigatorTemplate = 133;
 
@@ -51,6 +52,8 @@ struct TrackNavigatorLinks {
   std::function<platform::WindowHandle()> obsListWindow;
   // The existing-observations window, opened when needed, shows a query's response.
   std::function<void(platform::LPARAM tag)> showExistingObservations;
+  // The verify window destroyed and, with create, made anew.
+  std::function<CVerifyTrackDlg*(bool create)> verifyWindow;
 };
 
 class CTrackNavigatorDlg : public CResizingDialog {
@@ -79,6 +82,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   // Hides the tracks the saved track filter hides.
   void ApplyTrackFilter();
   void DeleteSelectedTracks();
+  // "Verify Tracks", a double click, "Verify Track": the verify window on the selected track.
+  void OpenVerifyTrack();
   // Empty paths are skipped; maxCount -1 takes every track.
   bool SaveTrackFiles(std::string_view allPath, std::string_view knownPath,
                       std::string_view otherPath, int maxCount);

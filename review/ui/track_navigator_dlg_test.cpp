@@ -216,7 +216,7 @@ TEST(TrackNavigatorUiTest, DeleteRemovesTheSelectedTracks) {
       CMenu* popup = n.List().PrepareContextMenu();
       ASSERT_NE(popup, nullptr);
       for (int id : {32914, 33315, 32857}) EXPECT_TRUE(popup->IsMenuItemEnabled(id)) << id;
-      EXPECT_FALSE(popup->IsMenuItemEnabled(32889));
+      EXPECT_TRUE(popup->IsMenuItemEnabled(32889));  // Verify Track: one row is selected
       n.List().SendCommand(32914);
     } else {
       n.dlg->SendMessage(MSG_LIST_DELETE_KEY);
@@ -347,9 +347,9 @@ TEST(TrackNavigatorUiTest, MenuGreysTheCommandsNotCarriedOut) {
   CMenu* menu = n.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
   for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125, 32829, 33015,
-                 33997, 32827, 33224, 32888, 33223, 32828})
+                 33997, 32827, 33224, 32888, 33223, 32828, 32879})
     EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
-  for (int id : {32848, 32905, 32879}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {32848, 32905}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
   EXPECT_EQ(n.dlg->GetWindowText(), "Track - Navigator");
 }
 

@@ -65,6 +65,7 @@
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"
 #include "shell/ui/select_window_dlg.h"
@@ -75,7 +76,9 @@
 #include "tracker/ui/tracker_meta_data_dlg.h"
 #include "viewer/star_at_pixel.h"
 #include "viewer/star_info_text.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/snapshot_viewer_dlg.h"
 #include "viewer/ui/star_info_dlg.h"
 
 using namespace platform::ui;
@@ -163,6 +166,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 
 CSkyloomWnd::~CSkyloomWnd() {
   RemoveRunPorts();
+  CloseVerifyWindows();
   filterKnownObjects_.reset();
   knownObjectDatabase_.reset();
   elementProgressWindow_.reset();

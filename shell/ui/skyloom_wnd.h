@@ -10,6 +10,7 @@
 
 #include "foundation/ui/base_dialog.h"
 #include "platform/message_box.h"
+#include "review/track_observation_designations.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 
@@ -50,6 +51,9 @@ class CTrackCombineDlg;
 class CTrackNavigatorDlg;
 class CFastTrackerResultsDlg;
 class CFastTrackPosDlg;
+class CVerifyTrackDlg;
+class CBlinkStacksDlg;
+class CSnapshotViewerDlg;
 class CTrackerMetaDataDlg;
 class CLoadMPCORBDlg;
 class CLoadMPCORBProgressDlg;
@@ -195,6 +199,19 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void CloseFastTrackWindows();
   CFastTrackerResultsDlg* FastTrackerResults() const { return fastTrackerResults_.get(); }
   CFastTrackPosDlg* FastTrackPositions() const { return fastTrackPositions_.get(); }
+  // The Verify Track window destroyed (a running measurement delivers first) and, with create,
+  // a new one; the Blink Stacks window and the Snapshot Viewer, each built when missing; all
+  // three closed together (skyloom_wnd_verify.cpp).
+  CVerifyTrackDlg* ShowVerifyTrack(bool create);
+  CBlinkStacksDlg* OpenBlinkStacks();
+  CSnapshotViewerDlg* OpenSnapshotViewer();
+  void CloseVerifyWindows();
+  // Message 32809 not handled by HoldViewerLargeView: wParam 0 opens a new verify window, a
+  // record is shown by the verify window (opened when missing).
+  void OnVerifyTrackMessage(platform::WPARAM record, platform::LPARAM number);
+  CVerifyTrackDlg* VerifyTrack() const { return verifyTrack_.get(); }
+  CBlinkStacksDlg* BlinkStacks() const { return blinkStacks_.get(); }
+  CSnapshotViewerDlg* SnapshotViewer() const { return snapshotViewer_.get(); }
   // A new Track File Information window on the current track list in place of an open one.
   CTrackerMetaDataDlg* OpenTrackerMetaData();
   // The one Star Information window, built on first use, shown and raised.
@@ -378,4 +395,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  TrkSubCounter trkSubCounter_;
+  // They reach the viewer, the observation list and each other: they go first.
+  std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
+  std::unique_ptr<CBlinkStacksDlg> blinkStacks_;
+  std::unique_ptr<CVerifyTrackDlg> verifyTrack_;
 };

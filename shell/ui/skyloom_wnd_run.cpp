@@ -89,7 +89,9 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       main_.StartEvalImages(m.lParam != 0);
       return true;
     case MSG_VIEWER_HOLD_LARGE_VIEW:
-      return HoldViewerLargeView(static_cast<int>(m.wParam));
+      if (!HoldViewerLargeView(static_cast<int>(m.wParam)))
+        OnVerifyTrackMessage(m.wParam, m.lParam);
+      return true;
     default:
       return StartRunModeMessage(m.id);
   }

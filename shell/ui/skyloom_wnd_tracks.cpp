@@ -38,7 +38,7 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
     links.showExistingObservations = [this](platform::LPARAM tag) {
       if (CExistingObservationsDlg* form = OpenExistingObservations()) form->ShowQueryResponse(tag);
     };
-    // No verify window exists in this build: its links stay unset.
+    links.verifyWindow = [this](bool create) { return ShowVerifyTrack(create); };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
 }
