@@ -170,7 +170,8 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
   for (int id : {33901, 33902, 33903, 32771}) EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
   CMenu* context = r.List().PrepareContextMenu();
   ASSERT_NE(context, nullptr);
-  for (int id : {34029, 34002, 34030}) EXPECT_FALSE(context->IsMenuItemEnabled(id)) << id;
+  for (int id : {34029, 34030}) EXPECT_FALSE(context->IsMenuItemEnabled(id)) << id;
+  EXPECT_TRUE(context->IsMenuItemEnabled(34002));
 
   // Colours on: the Confidence cells take their class's background.
   r.dlg->SendCommand(kColorize);

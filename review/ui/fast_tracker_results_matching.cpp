@@ -40,10 +40,3 @@ void CFastTrackerResultsDlg::StartArtSatMatch() {}
 void CFastTrackerResultsDlg::ShowTopMatches() {}
 
 void CFastTrackerResultsDlg::OnAddToTlePropagator() {}
-
-void CFastTrackerResultsDlg::OnFastFollowUp() {}
-
-bool CFastTrackerResultsDlg::CreateFastTrackObservations(std::unique_ptr<TrackObservationJob>&,
-                                                         FastTrackRecord&, int) {
-  return false;
-}
