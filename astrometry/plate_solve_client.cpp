@@ -23,8 +23,9 @@ std::string ResultsPath(const RequestId& id, std::string_view file) {
   return "/plate_solve_results/" + id.Text() + "/" + std::string(file);
 }
 
-// The text of a transfer that did not end with an answer.
-const char* TransferFailure(Error error) {
+}  // namespace
+
+const char* ServiceTransferFailure(Error error) {
   switch (error) {
     case Error::kBadUrl:
     case Error::kUnsupportedScheme:
@@ -40,8 +41,6 @@ const char* TransferFailure(Error error) {
       return "SendRequest(...) failed for '%s'";
   }
 }
-
-}  // namespace
 
 PlateSolveClient::PlateSolveClient(CSkyloomDlg& main, PlateSolveService service,
                                    PlateSolvePolling polling)
@@ -88,7 +87,7 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
   } else if (result.error == Error::kFile) {
     Log(std::string(exchange.fileFailure), exchange.toProgressLog);
   } else {
-    Log(PrintfText(TransferFailure(result.error), host), exchange.toProgressLog);
+    Log(PrintfText(ServiceTransferFailure(result.error), host), exchange.toProgressLog);
   }
   return -1;
 }
@@ -238,23 +237,12 @@ bool PlateSolveClient::PlateSolve_CheckQueueStatus(bool batch) {
           Log(std::string("CheckQueueStatus: ") + text);
           return PollStep::kFailed;
         };
-        switch (queue) {
-          case 0:
-            Log("CheckQueueStatus: Solving has now started.");
-            return PollStep::kDone;
-          case -1:
-            return fail("Unable to check queue status");
-          case -3:
-            return fail("Blacklisted.");
-          case -4:
-            return fail("Too many requests in the past 1 min.");
-          case -5:
-            return fail("Too many requests in the past 15 min.");
-          case -6:
-            return fail("Too many requests in the past 1 hour.");
-          default:
-            break;
+        if (queue == 0) {
+          Log("CheckQueueStatus: Solving has now started.");
+          return PollStep::kDone;
         }
+        if (queue == -1) return fail("Unable to check queue status");
+        if (const char* refusal = QueueRefusalText(queue)) return fail(refusal);
         Log(queue > 0 ? PrintfText("Waiting on %i request(s) to complete...", queue)
                       : std::string("CheckQueueStatus: Waiting for queue status..."));
         return PollStep::kWait;

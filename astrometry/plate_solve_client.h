@@ -19,6 +19,10 @@
 
 class CSkyloomDlg;
 
+// The text of a transfer to an online service that did not end with an answer; its '%s' takes
+// the service's host.
+const char* ServiceTransferFailure(platform::http::Error error);
+
 // The cycle of the status polls: a first sleep, later sleeps and the local wait of each poll.
 struct PlateSolvePolling {
   int firstSleepMs = 3000;

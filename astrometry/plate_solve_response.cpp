@@ -67,17 +67,35 @@ std::optional<RequestId> LoadResponseFile(const CSkyloomDlg& main, std::string_v
   return parsed.id;
 }
 
-int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog) {
+QueueFileCode ReadQueueFile(std::string_view path) {
   const auto line = ReadFirstLine(path, 4094);
   const char* failure = !line           ? "CheckQueueFile: Could not open received response file."
                         : line->empty() ? "CheckQueueFile: Invalid response file received (1)"
                         : IsEmptyLine(*line) ? "CheckQueueFile: Invalid response file received (2)"
                                              : nullptr;
-  if (failure) {
-    SendPlateSolveClientLog(main, failure, toProgressLog);
-    return -1;
+  if (failure) return {-1, failure};
+  return {std::atoi(line->c_str()), nullptr};
+}
+
+const char* QueueRefusalText(int code) {
+  switch (code) {
+    case -3:
+      return "Blacklisted.";
+    case -4:
+      return "Too many requests in the past 1 min.";
+    case -5:
+      return "Too many requests in the past 15 min.";
+    case -6:
+      return "Too many requests in the past 1 hour.";
+    default:
+      return nullptr;
   }
-  return std::atoi(line->c_str());
+}
+
+int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog) {
+  const QueueFileCode read = ReadQueueFile(path);
+  if (read.failure) SendPlateSolveClientLog(main, read.failure, toProgressLog);
+  return read.code;
 }
 
 int CheckDoneFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog) {

@@ -33,6 +33,14 @@ void SendPlateSolveClientLog(const CSkyloomDlg& main, std::string text, bool toP
 
 std::optional<RequestId> LoadResponseFile(const CSkyloomDlg& main, std::string_view path,
                                           bool toProgressLog);
+// The integer at the start of a queue file's first line, or why the file holds none.
+struct QueueFileCode {
+  int code = -1;
+  const char* failure = nullptr;
+};
+QueueFileCode ReadQueueFile(std::string_view path);
+// The refusal a queue code -3 to -6 stands for ("Blacklisted." ...); null for another code.
+const char* QueueRefusalText(int code);
 // The integer at the start of the first line; -1 after a message.
 int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog);
 // 1 solved, 0 "NoSolution", -1 the file cannot be opened.

@@ -35,6 +35,7 @@ ServiceHosts LoadServiceHosts() {
     if (key == "web_site") hosts.webSite = value;
     if (key == "plate_solve_service") hosts.plateSolveService = value;
     if (key == "plate_solve_user") hosts.plateSolveUser = value;
+    if (key == "orbit_service") hosts.orbitService = value;
     if (key == "minor_planet_center") hosts.minorPlanetCenter = value;
     if (key == "minor_planet_center_comets") hosts.minorPlanetCenterComets = value;
     for (std::size_t k = 0; k < hosts.vizierServers.size(); ++k)

@@ -10,6 +10,7 @@ struct ServiceHosts {
   std::string webSite = "https://www.varnu.org";
   std::string plateSolveService = "https://platesolve.varnu.org";  // scheme, host and port
   std::string plateSolveUser = "+no-user+";
+  std::string orbitService = "https://orbits.varnu.org";  // the online compute service
   std::string minorPlanetCenter = "https://www.minorplanetcenter.net";    // scheme and host
   std::string minorPlanetCenterComets = "https://minorplanetcenter.net";  // the comet file's
   // The VizieR server and its mirrors: a host name, or scheme, host and port.

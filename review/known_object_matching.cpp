@@ -27,16 +27,29 @@ bool IsDroppedFromNumber(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')';
 }
 
-void AttachMatch(TrackRecord& track, OrbitRecord& object, double distanceArcsec) {
-  track.knownObject = &object;
-  track.knownObjectDistance = distanceArcsec / 60.0;
-  track.reviewValue1 = 0.0;
-  track.reviewValue2 = 0.0;
-  track.knownObjectSpeed = object.computedSpeed;
-  track.knownObjectPA = object.computedAngle;
-  track.knownObjectMag = object.computedMagnitude;
-  TrimNameAtParen(object.name);
-}
+class TrackItems : public KnownObjectMatchItems {
+ public:
+  explicit TrackItems(std::span<TrackRecord> tracks) : tracks_(tracks) {}
+  std::size_t Count() const override { return tracks_.size(); }
+  KnownObjectProbe Clear(std::size_t i) override {
+    TrackRecord& track = tracks_[i];
+    track.knownObject = nullptr;
+    return {track.X, track.Y, track.speed, track.positionAngle};
+  }
+  void Attach(std::size_t i, OrbitRecord& object, double distanceArcsec) override {
+    TrackRecord& track = tracks_[i];
+    track.knownObject = &object;
+    track.knownObjectDistance = distanceArcsec / 60.0;
+    track.reviewValue1 = 0.0;
+    track.reviewValue2 = 0.0;
+    track.knownObjectSpeed = object.computedSpeed;
+    track.knownObjectPA = object.computedAngle;
+    track.knownObjectMag = object.computedMagnitude;
+  }
+
+ private:
+  std::span<TrackRecord> tracks_;
+};
 
 }  // namespace
 
@@ -53,11 +66,17 @@ void FillTrackMatchRequest(PositionRequest& request, const KnownObjectSettings& 
 }
 
 void TakeComputedPositions(PositionRequest& request, std::vector<OrbitRecord>& objects,
-                           std::span<TrackRecord> tracks) {
-  for (TrackRecord& t : tracks) t.knownObject = nullptr;
+                           KnownObjectMatchItems& items) {
+  for (std::size_t i = 0; i < items.Count(); ++i) items.Clear(i);
   objects.clear();
   ExchangeListToOrbitRecords(objects, request.results);
   request.results.clear();
+}
+
+void TakeComputedPositions(PositionRequest& request, std::vector<OrbitRecord>& objects,
+                           std::span<TrackRecord> tracks) {
+  TrackItems items(tracks);
+  TakeComputedPositions(request, objects, items);
 }
 
 std::string_view OrbitLoadFailureText(platform::LPARAM result) {
@@ -82,42 +101,60 @@ KnownObjectSettings MatchTolerances(KnownObjectSettings settings, const CConfig*
   return settings;
 }
 
-bool MatchTracksWithKnownObjects(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
-                                 const KnownObjectSettings& tolerances, const WCSSolution& plate,
-                                 KnownObjectMatchProgress& progress) {
-  const double n = static_cast<double>(tracks.size());
-  for (std::size_t i = 0; i < tracks.size(); ++i) {
-    TrackRecord& track = tracks[i];
-    track.knownObject = nullptr;
+bool MatchWithKnownObjects(KnownObjectMatchItems& items, std::span<OrbitRecord> objects,
+                           const KnownObjectSettings& tolerances, const WCSSolution& plate,
+                           KnownObjectMatchProgress& progress) {
+  const std::size_t count = items.Count();
+  const double n = static_cast<double>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const KnownObjectProbe probe = items.Clear(i);
     progress.ShowPercent(static_cast<int>(static_cast<double>(i) / n * 100.0));
     if (progress.CancelRequested()) return false;
-    const SkyPosition sky = plate.PixelToSky(track.X, track.Y);
+    const SkyPosition sky = plate.PixelToSky(probe.x, probe.y);
     const double ra = std::fmod(sky.ra + 720.0, 360.0);
     double distanceArcsec = 0.0;
     const OrbitRecord* match = FindMatchingKnownObject(
-        tolerances, objects, ra, sky.dec, track.speed, track.positionAngle, distanceArcsec);
-    if (match) AttachMatch(track, objects[match - objects.data()], distanceArcsec);
+        tolerances, objects, ra, sky.dec, probe.speed, probe.positionAngle, distanceArcsec);
+    if (!match) continue;
+    OrbitRecord& object = objects[match - objects.data()];
+    TrimNameAtParen(object.name);
+    items.Attach(i, object, distanceArcsec);
   }
   return true;
+}
+
+bool MatchTracksWithKnownObjects(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
+                                 const KnownObjectSettings& tolerances, const WCSSolution& plate,
+                                 KnownObjectMatchProgress& progress) {
+  TrackItems items(tracks);
+  return MatchWithKnownObjects(items, objects, tolerances, plate, progress);
 }
 
 void KnownObjectMatchWorker::Start(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
                                    const KnownObjectSettings& tolerances,
                                    std::optional<WCSSolution> plate) {
+  Start(std::make_unique<TrackItems>(tracks), objects, tolerances, std::move(plate));
+}
+
+void KnownObjectMatchWorker::Start(std::unique_ptr<KnownObjectMatchItems> items,
+                                   std::span<OrbitRecord> objects,
+                                   const KnownObjectSettings& tolerances,
+                                   std::optional<WCSSolution> plate) {
   Join();
-  thread_ = std::thread(&KnownObjectMatchWorker::Run, this, tracks, objects, tolerances, plate);
+  items_ = std::move(items);
+  thread_ = std::thread(&KnownObjectMatchWorker::Run, this, objects, tolerances, std::move(plate));
 }
 
 void KnownObjectMatchWorker::Join() {
   if (thread_.joinable()) thread_.join();
 }
 
-void KnownObjectMatchWorker::Run(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
-                                 KnownObjectSettings tolerances, std::optional<WCSSolution> plate) {
+void KnownObjectMatchWorker::Run(std::span<OrbitRecord> objects, KnownObjectSettings tolerances,
+                                 std::optional<WCSSolution> plate) {
   if (plate) {
     port_.CloseProgress();
     port_.OpenProgress();
-    MatchTracksWithKnownObjects(tracks, objects, tolerances, *plate, port_.Progress());
+    MatchWithKnownObjects(*items_, objects, tolerances, *plate, port_.Progress());
     port_.CloseProgress();
   }
   port_.PostMatchDone();

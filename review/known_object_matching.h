@@ -3,6 +3,8 @@
 // comparison of every track with the objects' computed positions, and the designation the
 // existing-observations query is asked for.
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,11 +34,6 @@ constexpr unsigned kMsgKnownObjectMatchDone = 32796;
 void FillTrackMatchRequest(PositionRequest& request, const KnownObjectSettings& settings,
                            double firstTime, double firstExposure, double lastExposure);
 
-// Replaces objects by the request's computed positions and empties its results. Tracks lose
-// their known object, which lived in the replaced list.
-void TakeComputedPositions(PositionRequest& request, std::vector<OrbitRecord>& objects,
-                           std::span<TrackRecord> tracks);
-
 // What the navigator reports when the orbit database load ends without orbits (lParam of
 // kMsgElementLoadEnd); empty for any other ending.
 std::string_view OrbitLoadFailureText(platform::LPARAM result);
@@ -53,6 +50,37 @@ class KnownObjectMatchProgress {
   virtual bool CancelRequested() const = 0;
   virtual void ShowPercent(int percent) = 0;
 };
+
+// Where an item of a comparison stands on the first frame and how it moves.
+struct KnownObjectProbe {
+  int x = 0, y = 0;
+  double speed = 0.0;          // arcsec per minute
+  double positionAngle = 0.0;  // degrees
+};
+
+// What a comparison attaches known objects to: the navigator's tracks, the fast tracks.
+class KnownObjectMatchItems {
+ public:
+  virtual ~KnownObjectMatchItems() = default;
+  virtual std::size_t Count() const = 0;
+  // Drops item i's known object and tells where it stands.
+  virtual KnownObjectProbe Clear(std::size_t i) = 0;
+  virtual void Attach(std::size_t i, OrbitRecord& object, double distanceArcsec) = 0;
+};
+
+// Replaces objects by the request's computed positions and empties its results. Every item
+// loses its known object, which lived in the replaced list.
+void TakeComputedPositions(PositionRequest& request, std::vector<OrbitRecord>& objects,
+                           KnownObjectMatchItems& items);
+void TakeComputedPositions(PositionRequest& request, std::vector<OrbitRecord>& objects,
+                           std::span<TrackRecord> tracks);
+
+// Compares every item in order with objects and attaches the nearest that agrees; the names of
+// matched objects are cut at their parenthesis. Stops at a cancel before the next comparison,
+// the item at hand having lost its match; false then.
+bool MatchWithKnownObjects(KnownObjectMatchItems& items, std::span<OrbitRecord> objects,
+                           const KnownObjectSettings& tolerances, const WCSSolution& plate,
+                           KnownObjectMatchProgress& progress);
 
 // Compares every track in order with objects by the track's first-frame position, calcSpeed
 // and calcPA, and attaches the match (ObjDist in arcminutes). A track that finds none has no
@@ -86,13 +114,16 @@ class KnownObjectMatchWorker {
   // plate: the first frame's solution; none (no first frame) compares nothing.
   void Start(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
              const KnownObjectSettings& tolerances, std::optional<WCSSolution> plate);
+  void Start(std::unique_ptr<KnownObjectMatchItems> items, std::span<OrbitRecord> objects,
+             const KnownObjectSettings& tolerances, std::optional<WCSSolution> plate);
   void Join();
 
  private:
-  void Run(std::span<TrackRecord> tracks, std::span<OrbitRecord> objects,
-           KnownObjectSettings tolerances, std::optional<WCSSolution> plate);
+  void Run(std::span<OrbitRecord> objects, KnownObjectSettings tolerances,
+           std::optional<WCSSolution> plate);
 
   KnownObjectMatchPort& port_;
+  std::unique_ptr<KnownObjectMatchItems> items_;
   std::thread thread_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "foundation/ui/progress_compare_dlg.h"
@@ -60,6 +61,13 @@ CFastTrackerResultsDlg::CFastTrackerResultsDlg(CSkyloomDlg& main, FastTrackerRes
 CFastTrackerResultsDlg::~CFastTrackerResultsDlg() {
   if (knownObjectThread_.joinable()) knownObjectThread_.join();
   if (artSatThread_.joinable()) artSatThread_.join();
+  // The known objects go with the window: no track may keep pointing at one.
+  const std::less<const OrbitRecord*> before;
+  const OrbitRecord* begin = knownObjects_.data();
+  const OrbitRecord* end = begin + knownObjects_.size();
+  for (FastTrackRecord& track : main_.fastTracks)
+    if (!before(track.KnownMatch, begin) && before(track.KnownMatch, end))
+      track.KnownMatch = nullptr;
 }
 
 void CFastTrackerResultsDlg::RegisterCommands() {
@@ -110,6 +118,7 @@ bool CFastTrackerResultsDlg::OnInitDialog() {
   if (CMenu* menu = GetMenu()) {
     for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
     for (int id : {33896, 33898}) menu->EnableMenuItem(id, MatchingCommandBuilt(id));
+    menu->EnableMenuItem(kArtSatSettings, static_cast<bool>(links_.openArtSatMatchSettings));
   }
   UpdateMenuChecks();
   return true;

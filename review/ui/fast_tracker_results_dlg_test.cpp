@@ -166,12 +166,12 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
 
   CMenu* menu = r.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {32847, 32823, 33896, 33898}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
-  for (int id : {33901, 33902, 33903, 32771}) EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {32847, 32823, 33899}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {33901, 33902, 33903, 32771, 33896, 33898})
+    EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
   CMenu* context = r.List().PrepareContextMenu();
   ASSERT_NE(context, nullptr);
-  for (int id : {34029, 34030}) EXPECT_FALSE(context->IsMenuItemEnabled(id)) << id;
-  EXPECT_TRUE(context->IsMenuItemEnabled(34002));
+  for (int id : {34029, 34002, 34030}) EXPECT_TRUE(context->IsMenuItemEnabled(id)) << id;
 
   // Colours on: the Confidence cells take their class's background.
   r.dlg->SendCommand(kColorize);
@@ -199,6 +199,16 @@ TEST(FastTrackerResultsUiTest, MatchingEndRefillsTheListAndMessagesGoToTheLogWhe
   EXPECT_EQ(r.boxes.boxes()[0].caption, "Info");
   const auto log = varnu::test::ReadFileBytes(r.data.path() / "auto_run" / "log_varnu.txt");
   EXPECT_NE(std::string(log.begin(), log.end()).find("]: logged"), std::string::npos);
+
+  // The window's known objects go with it, and the tracks' matches with them.
+  r.dlg->KnownObjectList().resize(2);
+  r.main.fastTracks.front().KnownMatch = &r.dlg->KnownObjectList()[1];
+  const OrbitRecord elsewhere;
+  r.main.fastTracks.push_back(Track({0}, 0, 1));
+  r.main.fastTracks.back().KnownMatch = &elsewhere;
+  r.dlg.reset();
+  EXPECT_EQ(r.main.fastTracks.front().KnownMatch, nullptr);
+  EXPECT_EQ(r.main.fastTracks.back().KnownMatch, &elsewhere);
 }
 
 TEST(FastTrackerResultsUiTest, AnUnattendedRunKeepsTheTracksOfTheScriptsLimits) {

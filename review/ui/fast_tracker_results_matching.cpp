@@ -1,10 +1,63 @@
-// The results window's matching and follow-up commands: known objects, artificial satellites,
-// the top matches, the TLE propagator and the fast follow-up. Not carried out yet: their
-// commands are greyed and do nothing.
+// The results window's matching commands: known objects and artificial satellites, the top
+// matches and the TLE propagator.
+#include <thread>
+
 #include "foundation/ui/progress_compare_dlg.h"
+#include "imagemodel/img_frame.h"
+#include "orbits/known_object_settings.h"
+#include "orbits/mpcorb.h"
+#include "orbits/position_request.h"
+#include "platform/message_box.h"
+#include "review/artsat_match_program.h"
+#include "review/artsat_sgp4_sky.h"
+#include "review/fast_track_known_match.h"
 #include "review/known_object_matching.h"
 #include "review/track_observations.h"
+#include "review/ui/artsat_tool_windows.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+constexpr int kAddToTlePropagator = 34029, kShowTopMatches = 34030;
+
+// The progress window as the matching thread reaches it; the window opens and closes through
+// sent messages, so it exists while the thread reports to it.
+class ResultsMatchProgress : public review::KnownObjectMatchProgress {
+ public:
+  explicit ResultsMatchProgress(CFastTrackerResultsDlg& window) : window_(window) {}
+  bool CancelRequested() const override {
+    const CProgressCompareDlg* progress = window_.KnownObjectProgressWindow();
+    return progress && progress->IsCancelled();
+  }
+  void ShowPercent(int percent) override {
+    if (CProgressCompareDlg* progress = window_.KnownObjectProgressWindow())
+      progress->ShowPercent(percent);
+  }
+
+ private:
+  CFastTrackerResultsDlg& window_;
+};
+
+void SendProgressWindow(platform::WindowHandle window, bool open) {
+  platform::SendMessage(window,
+                        platform::MakeMessage(review::kMsgKnownObjectProgressWindow, 0, open));
+}
+
+review::FixedObservation EngineBlock(const FastTrackFixedObservations& block) {
+  review::FixedObservation fixed;
+  fixed.active = block.active;
+  fixed.observer = {block.longitude, block.latitude, block.height};
+  fixed.time1 = block.time1;
+  fixed.ra1 = block.ra1;
+  fixed.dec1 = block.dec1;
+  fixed.time2 = block.time2;
+  fixed.ra2 = block.ra2;
+  fixed.dec2 = block.dec2;
+  return fixed;
+}
+
+}  // namespace
 
 void CFastTrackerResultsDlg::RegisterMatchingHandlers() {
   AddCommandHandler(33896, [this] { StartKnownObjectMatch(); });
@@ -13,19 +66,82 @@ void CFastTrackerResultsDlg::RegisterMatchingHandlers() {
     OnKnownObjectProgress(m.lParam != 0);
     return platform::LRESULT{0};
   });
+  AddMessageHandler(kMsgElementLoadEnd, [this](platform::Message& m) {
+    OnKnownObjectStep(m.wParam, m.lParam);
+    return platform::LRESULT{0};
+  });
 }
 
-bool CFastTrackerResultsDlg::MatchingCommandBuilt(int) {
-  return false;
+bool CFastTrackerResultsDlg::MatchingCommandBuilt(int id) {
+  return id == 33896 || id == 33898 || id == kShowTopMatches || id == kAddToTlePropagator;
 }
 
 bool CFastTrackerResultsDlg::StartKnownObjectMatch() {
-  return false;
+  KnownObjectSettings settings;
+  const ImgFrame* first = main_.FirstFrame();
+  const review::KnownObjectMatchRefusal refusal =
+      review::CheckKnownObjectMatchStart({.settingsConfigured = LoadKnownObjectSettings(settings),
+                                          .busy = matchingKnownObjects_,
+                                          .hasFirstFrame = first != nullptr,
+                                          .plateSolved = first && first->plateSolutionValid()});
+  const std::string_view text = review::KnownObjectMatchRefusalText(refusal);
+  if (refusal == review::KnownObjectMatchRefusal::kUnconfigured) {
+    platform::MessageBox(GetSafeHwnd(), std::string(text), "Error");
+    return false;
+  }
+  if (refusal != review::KnownObjectMatchRefusal::kNone) {
+    if (!text.empty()) ShowMessage(text);
+    return false;
+  }
+  MPCORB& database = main_.Mpcorb();
+  database.SetNotifyWindow(GetSafeHwnd());
+  if (database.orbits().empty())
+    database.StartLoad(false);
+  else
+    StartPositionComputation();
+  return true;
 }
 
-void CFastTrackerResultsDlg::StartPositionComputation() {}
+void CFastTrackerResultsDlg::StartPositionComputation() {
+  const ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  KnownObjectSettings settings;
+  LoadKnownObjectSettings(settings);
+  auto request = std::make_unique<PositionRequest>();
+  request->notifyWindow = GetSafeHwnd();
+  request->frame.wcs = first->plateSolution();
+  request->frame.width = first->width();
+  request->frame.height = first->height();
+  if (main_.activeObservatoryFlag) request->observatory = main_.observatory;
+  request->timing = main_.ActiveTiming();
+  request->stackedSet = main_.stackedSet;
+  review::FillTrackMatchRequest(*request, settings, first->obsTime(), first->exposure(),
+                                main_.runFrames.back()->exposure());
+  main_.Mpcorb().StartPositionComputation(std::move(request));
+}
 
-void CFastTrackerResultsDlg::OnKnownObjectStep(platform::WPARAM, platform::LPARAM) {}
+void CFastTrackerResultsDlg::OnKnownObjectStep(platform::WPARAM request, platform::LPARAM step) {
+  if (step == kLoadFinished) {
+    StartPositionComputation();
+    return;
+  }
+  if (step != kPositionsComputed) {
+    if (const std::string_view text = review::OrbitLoadFailureText(step); !text.empty())
+      ShowMessage(text);
+    return;
+  }
+  auto* positions = reinterpret_cast<PositionRequest*>(request);
+  if (!positions || matchingKnownObjects_) return;
+  review::FastTrackKnownObjectItems items(main_.fastTracks);
+  review::TakeComputedPositions(*positions, knownObjects_, items);
+  matchingKnownObjects_ = true;
+  if (knownObjectThread_.joinable()) knownObjectThread_.join();
+  knownObjectThread_ = std::thread([this, window = GetSafeHwnd()] {
+    MatchKnownObjects();
+    matchingKnownObjects_ = false;
+    platform::PostMessage(window, platform::MakeMessage(review::kMsgKnownObjectMatchDone, 0, 0));
+  });
+}
 
 void CFastTrackerResultsDlg::OnKnownObjectProgress(bool open) {
   knownObjectProgress_.reset();
@@ -33,10 +149,61 @@ void CFastTrackerResultsDlg::OnKnownObjectProgress(bool open) {
   knownObjectProgress_ = std::make_unique<CProgressCompareDlg>(this);
 }
 
-void CFastTrackerResultsDlg::MatchKnownObjects() {}
+void CFastTrackerResultsDlg::MatchKnownObjects() {
+  const ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  const platform::WindowHandle window = GetSafeHwnd();
+  SendProgressWindow(window, false);
+  SendProgressWindow(window, true);
+  KnownObjectSettings settings;
+  LoadKnownObjectSettings(settings);
+  const KnownObjectSettings tolerances =
+      review::MatchTolerances(settings, nullptr, &main_.scriptRunParams);
+  review::FastTrackKnownObjectItems items(main_.fastTracks);
+  ResultsMatchProgress progress(*this);
+  review::MatchWithKnownObjects(items, knownObjects_, tolerances, first->plateSolution(), progress);
+  SendProgressWindow(window, false);
+}
 
-void CFastTrackerResultsDlg::StartArtSatMatch() {}
+void CFastTrackerResultsDlg::StartArtSatMatch() {
+  if (matchingArtSats_) {
+    platform::MessageBox({}, "Matching in progress -- please wait", "Error");
+    return;
+  }
+  ArtSatMatchSettings settings;
+  ArtSatMatchSettings::Load(settings);
+  review::ArtSatMatchContext context =
+      review::ProgramArtSatContext(main_, EngineBlock(fixedObservations_), settings);
+  matchingArtSats_ = true;
+  if (artSatThread_.joinable()) artSatThread_.join();
+  artSatThread_ = std::thread([this, window = GetSafeHwnd(),
+                               context = std::move(context)]() mutable {
+    const review::Sgp4SatelliteSky sky;
+    context.sky = &sky;
+    {
+      review::ArtSatMatchRequest request;
+      review::MatchFastTracksWithArtSats(request, main_.fastTracks, context);
+    }
+    matchingArtSats_ = false;
+    platform::PostMessage(window, platform::MakeMessage(review::kMsgKnownObjectMatchDone, 1, 0));
+  });
+}
 
-void CFastTrackerResultsDlg::ShowTopMatches() {}
+void CFastTrackerResultsDlg::ShowTopMatches() {
+  MarkSelectedTracks();
+  for (const FastTrackRecord& track : main_.fastTracks) {
+    if (!track.SelectionMark) continue;
+    SatTopMatches top{track.Rate, track.PA, {}};
+    for (const SatMatch& m : track.SatMatches) top.matches.push_back(m.entry);
+    ShowSatTopMatches(main_, std::move(top));
+    return;
+  }
+}
 
-void CFastTrackerResultsDlg::OnAddToTlePropagator() {}
+void CFastTrackerResultsDlg::OnAddToTlePropagator() {
+  MarkSelectedTracks();
+  if (!OpenTlePropagator(main_)) return;
+  for (const FastTrackRecord& track : main_.fastTracks)
+    if (track.SelectionMark && !track.SatMatches.empty())
+      AddTleToPropagator(main_, track.SatMatches.front().entry);
+}

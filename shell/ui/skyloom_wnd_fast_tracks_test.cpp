@@ -1,5 +1,5 @@
 // The main window's fast-track windows: a fast tracker's track file loaded with its images
-// opens the Fast Tracker Results window, the viewer's markers add a track to a new one, and a
+// opens the Fast Tracker Results window, the viewer's markers add a track to it, and a
 // reset of the run closes it and empties the list.
 
 #include <gtest/gtest.h>
@@ -122,7 +122,7 @@ TEST(FastTrackResultsOpenerUiTest, AFastTrackFileWithItsImagesOpensTheResultsTha
   EXPECT_TRUE(s.p.main.fastTracks.empty());
 }
 
-TEST(FastTrackResultsOpenerUiTest, TheViewersMarkersMakeATrackInANewResultsWindow) {
+TEST(FastTrackResultsOpenerUiTest, TheViewersMarkersAddATrackToTheOpenResultsWindow) {
   LoadedFastTracks s;
   s.p.window.SendCommand(kLoadTracksWithImages);
   ASSERT_TRUE(QTest::qWaitFor([&] { return s.Results() != nullptr; }, 60000)) << s.Boxes();
@@ -148,9 +148,11 @@ TEST(FastTrackResultsOpenerUiTest, TheViewersMarkersMakeATrackInANewResultsWindo
   m2.timeFirst = s.p.main.runFrames[2]->obsTime();
   m2.x = 16;
   m2.y = 30;
+  CFastTrackerResultsDlg* open = s.Results();
+  open->SendCommand(32771);  // Exit: hidden, not gone
   viewer->SendCommand(kCreateTrackSatelliteId);
   CFastTrackerResultsDlg* results = s.Results();
-  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results, open);
   ASSERT_EQ(results->List().GetItemCount(), 3);
   const FastTrackRecord& made = s.p.main.fastTracks.back();
   EXPECT_EQ(made.AddedByHand, 1);
@@ -158,6 +160,12 @@ TEST(FastTrackResultsOpenerUiTest, TheViewersMarkersMakeATrackInANewResultsWindo
   EXPECT_NEAR(made.Rate, 28.0 / 240 * 60, 0.01);  // 28 arcsec in 240 s
   EXPECT_EQ(results->List().GetItemText(2, 14), "None");
   EXPECT_EQ(results->List().GetNextItem(-1, LVNI_SELECTED), 2);
+
+  // Without a results window the command opens one.
+  s.p.window.CloseFastTrackWindows();
+  viewer->SendCommand(kCreateTrackSatelliteId);
+  ASSERT_NE(s.Results(), nullptr);
+  EXPECT_EQ(s.Results()->List().GetItemCount(), 4);
 }
 
 }  // namespace

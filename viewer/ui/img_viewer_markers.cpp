@@ -37,8 +37,12 @@ void CImgViewerDlg::CreateTrackFromMarkers() {
     return;
   }
   CSkyloomWnd* window = SkyloomWndOf(mainDlg);
-  CFastTrackerResultsDlg* results = window ? window->OpenFastTrackerResults() : nullptr;
+  if (!window) return;
+  // An open results window keeps its matches; a new one is opened only when there is none.
+  CFastTrackerResultsDlg* results = window->FastTrackerResults();
+  if (!results || !results->IsWindow()) results = window->OpenFastTrackerResults();
   if (!results) return;
+  results->ShowWindow(platform::ui::SW_SHOW);
   results->AddTrackFromMarkers(marker1.timeFirst, marker1.x, marker1.y, marker2.timeFirst,
                                marker2.x, marker2.y);
 }

@@ -1,0 +1,21 @@
+#pragma once
+// A satellite request to the online compute service: which satellites pass near a sky
+// position at the requested times. Built and released by the requester; the run fills its
+// result list.
+
+#include <cstdint>
+#include <vector>
+
+#include "satellites/sat_entry.h"
+
+// The satellites near the field, for the matching of fast tracks.
+inline constexpr std::int32_t kArtSatKindFieldMatch = 101;
+
+struct ArtSatRequest {
+  std::vector<SatEntry> results;
+  std::vector<double> times;  // seconds since 1970-01-01 UTC
+  double ra = 0.0;            // degrees, sent with kind 101
+  double dec = 0.0;
+  std::int32_t filterSet = 0;  // "settings_plot_sat_lookup_filters_%i.dat"
+  std::int32_t kind = kArtSatKindFieldMatch;
+};

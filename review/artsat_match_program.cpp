@@ -1,0 +1,97 @@
+#include "review/artsat_match_program.h"
+
+#include <thread>
+#include <vector>
+
+#include "astrometry/frame_geometry.h"
+#include "imagemodel/image_ephemerides.h"
+#include "imagemodel/img_frame.h"
+#include "improc/progress_log.h"
+#include "orbits/artsat_positions.h"
+#include "shell/skyloom_dlg.h"
+
+namespace review {
+
+namespace {
+
+std::vector<double> FrameMidTimes(const CSkyloomDlg& main) {
+  const EphemerisTiming timing{main.ActiveTiming(), main.stackedSet};
+  std::vector<double> times;
+  for (const auto& frame : main.runFrames)
+    times.push_back(EntryMidTime(frame->obsTime(), frame->exposure(), timing));
+  return times;
+}
+
+SatObserver ObservatorySite(const Observatory& o) {
+  return {o.lonHemisphere == 1 ? -o.longitude : o.longitude,
+          o.latHemisphere == 1 ? -o.latitude : o.latitude, o.height};
+}
+
+std::function<bool(ArtSatRequest&)> OnlineRequest(CSkyloomDlg& main, const FixedObservation& fixed,
+                                                  const std::array<bool, 3>& sources) {
+  ArtSatRunContext run;
+  run.inputs.sources = sources;
+  std::optional<Observatory> observatory;
+  if (main.activeObservatoryFlag) observatory = main.observatory;
+  if (fixed.active)
+    run.inputs.ownSite =
+        OwnObserverSite{fixed.observer.latitude, fixed.observer.longitude, fixed.observer.height};
+  run.log = [&main](std::string text, int level) { SendProgressLog(main, std::move(text), level); };
+  double ra = fixed.ra1, dec = fixed.dec1;
+  if (!fixed.active) {
+    const ImgFrame* first = main.FirstFrame();
+    const std::optional<SkyPosition> centre = first ? GetImageCenterRADec(*first) : std::nullopt;
+    ra = centre ? centre->ra : 0.0;
+    dec = centre ? centre->dec : 0.0;
+  }
+  return [run, observatory, ra, dec](ArtSatRequest& request) mutable {
+    run.inputs.observatory = observatory ? &*observatory : nullptr;
+    request.ra = ra;
+    request.dec = dec;
+    return ComputeArtSatPositions(request, run);
+  };
+}
+
+}  // namespace
+
+ArtSatTolerances ArtSatTolerancesOf(const ArtSatMatchSettings& s) {
+  return {s.spaceTrackMaxCrossTrack, s.spaceTrackMaxAlongTrack, s.spaceTrackMaxSpeedRatio,
+          s.spaceTrackMaxDeltaPa,    s.otherMaxCrossTrack,      s.otherMaxAlongTrack,
+          s.otherMaxSpeedRatio,      s.otherMaxDeltaPa,         s.manualMaxSpeedRatio,
+          s.manualMaxDeltaPa};
+}
+
+ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservation& fixed,
+                                        const ArtSatMatchSettings& settings) {
+  ArtSatMatchContext context;
+  context.tolerances = ArtSatTolerancesOf(settings);
+  const std::array<bool, 3> sources = {settings.useTlePropagator != 0, settings.useSpaceTrack != 0,
+                                       settings.useTavrel != 0};
+  context.processors = static_cast<int>(std::thread::hardware_concurrency());
+  context.log = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
+  context.computePositions = OnlineRequest(main, fixed, sources);
+  const std::vector<double> midTimes = FrameMidTimes(main);
+  const std::optional<double> middle =
+      midTimes.empty() ? std::nullopt : std::optional(midTimes[midTimes.size() / 2]);
+  if (fixed.active) {
+    context.referenceTime = context.matchTime = fixed.time1;
+    context.observer = fixed.observer;
+    context.trackTime = [t = fixed.time1](const FastTrackRecord&) { return t; };
+    return context;
+  }
+  if (main.activeObservatoryFlag) {
+    context.referenceTime = middle;
+    context.observer = ObservatorySite(main.observatory);
+  } else {
+    context.missingReferenceText = "Please specify observatory settings.";
+  }
+  context.matchTime = middle.value_or(0.0);
+  context.trackTime = [midTimes, fallback = context.matchTime](const FastTrackRecord& track) {
+    const std::int32_t image = track.HitImage[0];
+    if (image < 0 || static_cast<std::size_t>(image) >= midTimes.size()) return fallback;
+    return midTimes[static_cast<std::size_t>(image)];
+  };
+  return context;
+}
+
+}  // namespace review
