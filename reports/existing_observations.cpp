@@ -103,8 +103,9 @@ bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
   return !error;
 }
 
-CExistingObservations::CExistingObservations(platform::WindowHandle mainWindow)
-    : mainWindow_(mainWindow) {}
+CExistingObservations::CExistingObservations(platform::WindowHandle mainWindow,
+                                             std::function<void(std::string_view)> status)
+    : mainWindow_(mainWindow), status_(std::move(status)) {}
 
 CExistingObservations::~CExistingObservations() {
   Wait();
@@ -122,6 +123,7 @@ bool CExistingObservations::StartQuery(std::string_view name, platform::WindowHa
   }
   Wait();
   busy_ = true;
+  Status("Downloading observations...");
   thread_ =
       std::thread(&CExistingObservations::RunQuery, this, std::string(name), notify, tag, neocp);
   return true;
@@ -134,5 +136,6 @@ void CExistingObservations::RunQuery(std::string name, platform::WindowHandle no
       name.empty() ? EmptyResponseFile(mainWindow_) : DownloadObs(name, neocp, hosts, mainWindow_);
   busy_ = false;
   platform::PostMessage(notify, platform::MakeMessage(kMsgExistingObservations, ok ? 1 : 0, tag));
+  Status("Ready.");
   LogLine(mainWindow_, "Ready.");
 }

@@ -4,6 +4,7 @@
 // response_mpc_existing_obs.txt of the data folder.
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,10 @@ bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
 
 class CExistingObservations {
  public:
-  // mainWindow: owner of its boxes and receiver of its progress-log lines.
-  explicit CExistingObservations(platform::WindowHandle mainWindow);
+  // mainWindow: owner of its boxes and receiver of its progress-log lines; status: the status
+  // window's text (any thread).
+  explicit CExistingObservations(platform::WindowHandle mainWindow,
+                                 std::function<void(std::string_view)> status = {});
   ~CExistingObservations();
   CExistingObservations(const CExistingObservations&) = delete;
   CExistingObservations& operator=(const CExistingObservations&) = delete;
@@ -46,7 +49,12 @@ class CExistingObservations {
  private:
   void RunQuery(std::string name, platform::WindowHandle notify, platform::LPARAM tag, bool neocp);
 
+  void Status(std::string_view text) const {
+    if (status_) status_(text);
+  }
+
   platform::WindowHandle mainWindow_;
+  std::function<void(std::string_view)> status_;
   std::optional<ExistingObsHosts> hosts_;  // none: read when a query starts
   std::atomic<bool> busy_{false};
   std::thread thread_;

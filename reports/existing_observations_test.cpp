@@ -103,7 +103,12 @@ TEST(ExistingObservationsTest, QueryThreadAnswersWithItsTag) {
   MpcStandIn mpc;
   Receiver receiver;
   const platform::WindowHandle handle = platform::RegisterTarget(&receiver);
-  CExistingObservations engine({});
+  std::mutex statusMutex;
+  std::vector<std::string> status;
+  CExistingObservations engine({}, [&](std::string_view text) {
+    std::lock_guard lock(statusMutex);
+    status.emplace_back(text);
+  });
   engine.SetHosts(mpc.Hosts());
   ASSERT_TRUE(engine.StartQuery("433", handle, 37, false, false));
   engine.Wait();
@@ -112,6 +117,7 @@ TEST(ExistingObservationsTest, QueryThreadAnswersWithItsTag) {
   EXPECT_EQ(receiver.ok, 1);
   EXPECT_EQ(receiver.tag, 37);
   EXPECT_FALSE(engine.IsBusy());
+  EXPECT_EQ(status, (std::vector<std::string>{"Downloading observations...", "Ready."}));
 
   // An empty name empties the response file.
   receiver.done = false;
@@ -128,6 +134,27 @@ TEST(ExistingObservationsTest, QueryThreadAnswersWithItsTag) {
   platform::WaitUntil([&] { return receiver.done.load(); });
   EXPECT_EQ(receiver.ok, 0);
   platform::UnregisterTarget(handle);
+}
+
+TEST(ExistingObservationsTest, ASecondQueryWaitsForTheFirst) {
+  ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Loopback<> held;
+  held.server().Get("/mpc/recipe_download_obs_regular2.txt",
+                    [&](const httplib::Request&, httplib::Response& res) {
+                      held.Hold();
+                      res.status = 404;
+                    });
+  held.Start();
+  CExistingObservations engine({});
+  engine.SetHosts({held.Url(""), held.Url("")});
+  ASSERT_TRUE(engine.StartQuery("433", {}, 0, false, false));
+  EXPECT_FALSE(engine.StartQuery("1", {}, 0, false, false));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Download in progress -- please wait");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  held.Release();
+  engine.Wait();
 }
 
 }  // namespace

@@ -174,36 +174,45 @@ void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list) {
   }
 }
 
+std::optional<ApertureResult> MeasureStampPhotometry(ImgFrame& first, const TrackRecord& track,
+                                                     const ObservationContext& context,
+                                                     std::int32_t referenceTimeMode,
+                                                     std::int32_t part, std::int32_t parts) {
+  const ApertureSettings& aperture = context.aperture;
+  const ApertureShape& target = aperture.members[0];
+  const auto radius =
+      static_cast<std::int32_t>(static_cast<std::int32_t>(static_cast<std::int32_t>(std::max(
+                                                              target.semiAxisA, target.semiAxisB)) +
+                                                          target.annulusGap) +
+                                target.annulusOuter);
+  const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
+  TrackStampSet photometry = NewStampSet(frames, 1, radius);
+  BuildTrackStamps(referenceTimeMode, first, track, photometry, part, parts, false, 0);
+  const PixelFrame stamp = photometry.Frame(0);
+  const StampPsf centre = MeasureStampPsf(stamp);
+  if (centre.at.x == kNoStampPosition) return std::nullopt;
+  const auto measure =
+      target.shape == kCircularAperture ? MeasureApertureCircular : MeasureApertureElliptical;
+  return measure(stamp, aperture, context.sky, centre.at.x, centre.at.y, 0, context.CameraGain());
+}
+
 TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
                                     const ObservationContext& context,
                                     std::int32_t referenceTimeMode) {
-  return [&first, &track, &context, referenceTimeMode, normalised = std::optional<bool>()](
-             std::int32_t part,
-             std::int32_t parts) mutable -> std::optional<TrackStackMeasurement> {
-    if (!normalised) normalised = ChooseNormalisedStamps(first, track, referenceTimeMode);
-    const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
-    TrackStampSet stamps = NewStampSet(frames, 1);
-    BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, *normalised, 0);
-    const StampPoint at = MeasureStampCentroid(stamps, 0);
-    if (at.x == kNoStampPosition) return std::nullopt;
-    const ApertureSettings& aperture = context.aperture;
-    const ApertureShape& target = aperture.members[0];
-    const auto radius = static_cast<std::int32_t>(
-        static_cast<std::int32_t>(
-            static_cast<std::int32_t>(std::max(target.semiAxisA, target.semiAxisB)) +
-            target.annulusGap) +
-        target.annulusOuter);
-    TrackStampSet photometry = NewStampSet(frames, 1, radius);
-    BuildTrackStamps(referenceTimeMode, first, track, photometry, part, parts, false, 0);
-    const PixelFrame stamp = photometry.Frame(0);
-    const StampPsf centre = MeasureStampPsf(stamp);
-    if (centre.at.x == kNoStampPosition) return std::nullopt;
-    const auto measure =
-        target.shape == kCircularAperture ? MeasureApertureCircular : MeasureApertureElliptical;
-    return TrackStackMeasurement{
-        at.x, at.y,
-        measure(stamp, aperture, context.sky, centre.at.x, centre.at.y, 0, context.CameraGain())};
-  };
+  return
+      [&first, &track, &context, referenceTimeMode, normalised = std::optional<bool>()](
+          std::int32_t part, std::int32_t parts) mutable -> std::optional<TrackStackMeasurement> {
+        if (!normalised) normalised = ChooseNormalisedStamps(first, track, referenceTimeMode);
+        const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
+        TrackStampSet stamps = NewStampSet(frames, 1);
+        BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, *normalised, 0);
+        const StampPoint at = MeasureStampCentroid(stamps, 0);
+        if (at.x == kNoStampPosition) return std::nullopt;
+        const std::optional<ApertureResult> photometry =
+            MeasureStampPhotometry(first, track, context, referenceTimeMode, part, parts);
+        if (!photometry) return std::nullopt;
+        return TrackStackMeasurement{at.x, at.y, *photometry};
+      };
 }
 
 std::function<std::optional<PixelFrame>(ItemRange part)> ZeroMotionReferenceStack(

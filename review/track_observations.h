@@ -65,6 +65,13 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part);
 // the designations came from a known object.
 void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list);
 
+// Aperture photometry of part `part` of `parts` on a stamp along the track, as large as the
+// target aperture with its annulus, at the stamp's PSF centre.
+std::optional<ApertureResult> MeasureStampPhotometry(ImgFrame& first, const TrackRecord& track,
+                                                     const ObservationContext& context,
+                                                     std::int32_t referenceTimeMode,
+                                                     std::int32_t part, std::int32_t parts);
+
 // The stack measurement along the track on the loaded set, from track stamps.
 // The stamp form is chosen on the first use; the aperture settings and the gain are the
 // context's; first, track and context must outlive it.

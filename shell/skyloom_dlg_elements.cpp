@@ -33,6 +33,7 @@ MPCORB& CSkyloomDlg::Mpcorb() {
 
 CExistingObservations& CSkyloomDlg::ExistingObservations() {
   if (!existingObservations_)
-    existingObservations_ = std::make_unique<CExistingObservations>(GetSafeHwnd());
+    existingObservations_ = std::make_unique<CExistingObservations>(
+        GetSafeHwnd(), [this](std::string_view text) { SetStatusText(text); });
   return *existingObservations_;
 }

@@ -50,9 +50,9 @@ void CMyTrkListCtrl::PreSubclassWindow() {
 CMenu* CMyTrkListCtrl::PrepareContextMenu() {
   CMenu* popup = contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
   if (!popup) return nullptr;
+  popup->EnableMenuItem(kVerifyTrack, GetSelectedCount() == 1);
   for (int id : {kCreateObservations, kDownloadObservations, kDeleteTrack})
     popup->EnableMenuItem(id, true);
-  popup->EnableMenuItem(kVerifyTrack, GetSelectedCount() == 1);
   return popup;
 }
 

@@ -38,8 +38,7 @@ constexpr int kLoadStarCatalog = 32829, kFindByEphemeris = 33015, kAutoMask = 33
 constexpr int kEvaluatePd = 32827, kEvaluatePfa = 33224, kViewMetadata = 32888;
 // Menu 211's commands that this window does not carry out yet.
 constexpr std::array kUnbuiltCommands = {32905, 32848};
-constexpr int kLoadKnownObjects = 32828;
-constexpr int kVerifyTracks = 32879;
+constexpr int kLoadKnownObjects = 32828, kVerifyTracks = 32879;
 constexpr const char* kBusyText = "Processing in progress -- please wait or cancel the operation";
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
 

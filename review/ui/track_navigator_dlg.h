@@ -25,6 +25,7 @@ class CImgViewerDlg;
 class CTrackFilterDlg;
 class CSettingsTrackNavigatorDlg;
 class CVerifyTrackDlg;
+class ImgFrame;
 
 constexpr int kTrackNavigatorTemplate = 133;
 
@@ -42,18 +43,14 @@ struct TrackNavigatorLinks {
   std::function<void()> openMetadata;
   // Opens (true) the "Compute Confidence" progress window, or closes it; the open one.
   std::function<CProgressComputeConfidenceDlg*(bool open)> confidenceProgress;
-  // The verify window: destroyed, opened on the selected track, asked whether one exists.
-  std::function<void()> destroyVerifyTrack;
-  std::function<void()> openVerifyTrack;
-  std::function<bool()> verifyTrackExists;
-  // A snapshot-only set: the verify window adds the track's stored observations.
-  std::function<void(TrackRecord&)> addSnapshotObservations;
+  // The verify window destroyed and, with create, made anew.
+  std::function<CVerifyTrackDlg*(bool create)> verifyWindow;
+  // The verify window that exists, or null.
+  std::function<CVerifyTrackDlg*()> liveVerifyWindow;
   // The ADES list window, none when there is none.
   std::function<platform::WindowHandle()> obsListWindow;
   // The existing-observations window, opened when needed, shows a query's response.
   std::function<void(platform::LPARAM tag)> showExistingObservations;
-  // The verify window destroyed and, with create, made anew.
-  std::function<CVerifyTrackDlg*(bool create)> verifyWindow;
 };
 
 class CTrackNavigatorDlg : public CResizingDialog {
@@ -155,6 +152,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void CreateObs_SelectedTracks();
   platform::WindowHandle ObsListHandle() const;
   bool VerifyWindowExists() const;
+  // A set without images: the verify window adds each marked track's stored observations.
+  void AddSnapshotObservations(ImgFrame& first);
   void ReportFromWorker(std::string_view text);
   void MarkSelectedTracks();
   void ReportMessage(std::string_view text);

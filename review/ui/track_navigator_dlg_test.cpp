@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/printf_text.h"
+#include "orbits/known_object_settings.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "review/altaz_filter.h"
@@ -347,7 +348,7 @@ TEST(TrackNavigatorUiTest, MenuGreysTheCommandsNotCarriedOut) {
   CMenu* menu = n.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
   for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125, 32829, 33015,
-                 33997, 32827, 33224, 32888, 33223, 32828, 32879})
+                 33997, 32827, 33224, 32888, 33223, 32879, 32828})
     EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
   for (int id : {32848, 32905}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
   EXPECT_EQ(n.dlg->GetWindowText(), "Track - Navigator");
@@ -434,6 +435,39 @@ TEST(TrackNavigatorUiTest, CommandsOnTheImagesTellWhatStopsThem) {
   ASSERT_EQ(n.boxes.boxes().size(), 1u);
   EXPECT_EQ(n.boxes.boxes()[0].text, review::FalseAlarmReport(n.Tracks(), metadata));
   EXPECT_EQ(n.boxes.boxes()[0].caption, "Info");
+}
+
+// The refusals come in their order, each with its text; a database that cannot be read ends
+// the match with its own.
+TEST(TrackNavigatorUiTest, KnownObjectMatchRefusesInOrderAndReportsTheLoadsEnd) {
+  Navigator n({1, 2}, false);
+  const auto lastBox = [&n] {
+    return n.boxes.boxes().empty() ? std::string() : n.boxes.boxes().back().text;
+  };
+  EXPECT_FALSE(n.dlg->StartKnownObjectMatch());
+  EXPECT_EQ(lastBox(), "Please configure settings\r\nMain Menu->Settings->Known Objects");
+  KnownObjectSettings settings;
+  SetDefaultKnownObjectSettings(settings);
+  ASSERT_TRUE(SaveKnownObjectSettings(settings));
+  EXPECT_FALSE(n.dlg->StartKnownObjectMatch());
+  EXPECT_EQ(lastBox(), "WCS coordinates must be present in the header of the first image");
+  EXPECT_EQ(n.boxes.boxes().back().caption, "Info");
+
+  for (auto [result, text] : {std::pair{0,
+                                        "MPCORB file cannot be read\r\nVerify correct path in "
+                                        "Settings->MPCORB"},
+                              std::pair{1, "Load process aborted by user"}}) {
+    n.dlg->SendMessage(platform::MakeMessage(32774, 0, result));
+    EXPECT_EQ(lastBox(), text);
+  }
+
+  Navigator solved({1, 2});
+  SaveKnownObjectSettings(settings);
+  EXPECT_TRUE(solved.dlg->StartKnownObjectMatch());  // no MPCORB.DAT in the data folder
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !solved.boxes.boxes().empty(); }, 10000));
+  EXPECT_EQ(solved.boxes.boxes().back().text,
+            "MPCORB file cannot be read\r\nVerify correct path in Settings->MPCORB");
+  EXPECT_FALSE(solved.dlg->Busy());
 }
 
 }  // namespace

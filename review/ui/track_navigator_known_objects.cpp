@@ -2,6 +2,7 @@
 // comparison thread's progress window and its end, and "Download Observations".
 #include "review/ui/track_navigator_known_objects.h"
 
+#include "astrometry/frame_geometry.h"
 #include "foundation/ui/progress_compare_dlg.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/known_object_settings.h"
@@ -99,8 +100,7 @@ bool CTrackNavigatorDlg::StartKnownObjectMatch() {
   state.settingsConfigured = LoadKnownObjectSettings(settings);
   state.busy = Busy();
   ImgFrame* first = main_.FirstFrame();
-  if (state.settingsConfigured && !state.busy && links_.destroyVerifyTrack)
-    links_.destroyVerifyTrack();
+  if (state.settingsConfigured && !state.busy && links_.verifyWindow) links_.verifyWindow(false);
   state.hasFirstFrame = first != nullptr;
   state.plateSolved = first && first->plateSolutionValid();
   const review::KnownObjectMatchRefusal refusal = review::CheckKnownObjectMatchStart(state);
@@ -138,6 +138,8 @@ void CTrackNavigatorDlg::StartPositionComputation() {
   request->frame.wcs = first->plateSolution();
   request->frame.width = first->width();
   request->frame.height = first->height();
+  if (const auto field = GetImageFieldSize(*first))
+    request->frame.fieldDiagonalArcmin = field->diagonal;
   if (main_.activeObservatoryFlag) request->observatory = main_.observatory;
   request->timing = main_.ActiveTiming();
   request->stackedSet = main_.stackedSet;

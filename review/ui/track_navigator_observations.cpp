@@ -1,5 +1,6 @@
 // The navigator's "Create Observations" of the selected tracks: one observation job per marked
 // track on a worker thread, the main window's progress window, the results to the ADES list.
+#include <algorithm>
 #include <string>
 
 #include "imagemodel/img_frame.h"
@@ -8,6 +9,7 @@
 #include "review/observation_job.h"
 #include "review/track_observation_designations.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "review/verify_track_settings.h"
 #include "shell/skyloom_dlg.h"
 
@@ -28,13 +30,11 @@ void CTrackNavigatorDlg::CreateObservationsCommand() {
     return;
   }
   MarkSelectedTracks();
-  if (links_.openVerifyTrack) links_.openVerifyTrack();
+  OpenVerifyTrack();
   ImgFrame* first = main_.FirstFrame();
   if (!first) return;
   if (first->placeholder) {
-    if (!links_.addSnapshotObservations) return;
-    for (TrackRecord& track : first->tracks)
-      if (track.marked != 0) links_.addSnapshotObservations(track);
+    AddSnapshotObservations(*first);
     return;
   }
   if (observationWorker_.joinable()) observationWorker_.join();
@@ -53,9 +53,20 @@ platform::WindowHandle CTrackNavigatorDlg::ObsListHandle() const {
 
 bool CTrackNavigatorDlg::VerifyWindowExists() const {
   bool exists = false;
-  if (links_.verifyTrackExists)
-    platform::RunOnMainThread([&] { exists = links_.verifyTrackExists(); });
+  if (links_.liveVerifyWindow)
+    platform::RunOnMainThread([&] { exists = links_.liveVerifyWindow() != nullptr; });
   return exists;
+}
+
+void CTrackNavigatorDlg::AddSnapshotObservations(ImgFrame& first) {
+  CVerifyTrackDlg* verify = links_.liveVerifyWindow ? links_.liveVerifyWindow() : nullptr;
+  if (!verify) return;
+  for (TrackRecord& track : first.tracks) {
+    if (track.marked == 0) continue;
+    verify->SetCurrentTrack(&track);
+    verify->ShowTrackInfo(track);
+    verify->AddToADESReport(true);
+  }
 }
 
 void CTrackNavigatorDlg::ReportFromWorker(std::string_view text) {
@@ -116,7 +127,8 @@ void CTrackNavigatorDlg::CreateTrackObservation(TrackRecord& track,
   request.trkSub = main_.trackletCounter.Next();
   review::VerifyTrackSettings settings;
   review::LoadVerifyTrackSettings(settings);
-  request.observations = settings.observations;
+  const auto frames = static_cast<std::int32_t>(main_.runFrames.size());
+  request.observations = std::clamp(settings.observations, 1, std::max(frames, 1));
   request.referenceBuffers = settings.substackPhotometry == review::kPhotometryHighestAccuracy;
   const std::unique_ptr<ObservationJob> job =
       VerifyTrack::CreateObservationJob(main_, nullptr, main_.FirstFrame(), request);

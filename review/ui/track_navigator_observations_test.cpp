@@ -82,7 +82,8 @@ TrackRecord StillTrack() {
   return track;
 }
 
-// A job handed in again keeps its records: n = 1, 2, 3 collect 1 + 2 + 3.
+// A job handed in again keeps its records: n = 1, 2, 3 collect 1 + 2 + 3; a new one in
+// "Highest Accuracy" keeps the reference stack of its part.
 TEST(TrackNavigatorObservationsUiTest, ASynchronousJobCollectsAcrossCalls) {
   FieldSet f;
   ASSERT_FALSE(f.program.main.runFrames.empty());
@@ -109,6 +110,17 @@ TEST(TrackNavigatorObservationsUiTest, ASynchronousJobCollectsAcrossCalls) {
   EXPECT_EQ(parts,
             (std::vector<std::pair<int, int>>{{0, 2}, {0, 1}, {2, 2}, {0, 0}, {1, 1}, {2, 2}}));
 
+  // "Highest Accuracy": the comparison stars of a stacked part are measured on the part's own
+  // zero-motion median, here the field itself.
+  request.observations = 1;
+  request.referenceBuffers = true;
+  const std::unique_ptr<ObservationJob> accurate =
+      VerifyTrack::CreateObservationJob(f.program.main, nullptr, &f.First(), request);
+  ASSERT_NE(accurate, nullptr);
+  ASSERT_EQ(accurate->measure.results.size(), 1u);
+  EXPECT_EQ(accurate->reference, f.field.pixels);
+  EXPECT_NEAR(accurate->measure.results[0].x, kObjectX, 0.3);
+
   // Without valid catalog settings: the text, and no job, also for one handed in.
   f.program.main.starCatalog.settings.valid = false;
   job = VerifyTrack::CreateObservationJob(f.program.main, std::move(job), &f.First(), request);
@@ -126,24 +138,30 @@ TEST(TrackNavigatorObservationsUiTest, SnapshotPathFollowsTheTrackFile) {
             "/d/set_o/tracks-cm/t00012/observations.obs");
 }
 
+// The main window's navigator on three tracks of the still object, or, without a verify
+// window, one whose verify window never comes.
 struct NavigatorOnField : FieldSet {
-  std::unique_ptr<CTrackNavigatorDlg> navigator;
-  bool verifyWindow = true;  // the verify window's stand-in
+  std::unique_ptr<CTrackNavigatorDlg> own;
+  CTrackNavigatorDlg* navigator = nullptr;
 
-  NavigatorOnField() {
+  explicit NavigatorOnField(bool verifyWindow = true) {
     review::VerifyTrackSettings settings;
     settings.observations = 2;
     review::SaveVerifyTrackSettings(settings);
     First().tracks = {StillTrack(), StillTrack(), StillTrack()};
+    if (verifyWindow) {
+      navigator = program.window.OpenTrackNavigator();
+      return;
+    }
     TrackNavigatorLinks links;
     links.obsListWindow = [this] {
       CObsListADESDlg* list = program.window.ObsList();
       return list && list->IsWindow() ? list->GetSafeHwnd() : platform::WindowHandle{};
     };
-    links.verifyTrackExists = [this] { return verifyWindow; };
-    navigator =
-        std::make_unique<CTrackNavigatorDlg>(program.main, std::move(links), &program.window);
-    navigator->Create();
+    links.liveVerifyWindow = [] { return nullptr; };
+    own = std::make_unique<CTrackNavigatorDlg>(program.main, std::move(links), &program.window);
+    own->Create();
+    navigator = own.get();
   }
 
   // Rows 0 and 2 selected, then "Create Observations" of the context menu.
@@ -191,10 +209,10 @@ TEST(TrackNavigatorObservationsUiTest, CreateObservationsRefusals) {
   ASSERT_NE(f.program.window.ObsList(), nullptr);
   EXPECT_TRUE(f.program.window.ObsList()->Records().empty());
 
-  f.verifyWindow = false;
-  f.CreateObservations();
-  ASSERT_EQ(f.boxes.boxes().size(), 1u);
-  EXPECT_EQ(f.boxes.boxes()[0].text,
+  NavigatorOnField without(false);
+  without.CreateObservations();
+  ASSERT_EQ(without.boxes.boxes().size(), 1u);
+  EXPECT_EQ(without.boxes.boxes()[0].text,
             "CreateObs_SelectedTracks(3): Unable to instantiate VerifyTrack dialog");
 }
 

@@ -7,6 +7,7 @@
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
@@ -32,13 +33,16 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
       OpenComputeConfidenceProgress(open);
       return ComputeConfidenceProgress();
     };
+    links.verifyWindow = [this](bool create) { return ShowVerifyTrack(create); };
+    links.liveVerifyWindow = [this]() -> CVerifyTrackDlg* {
+      return verifyTrack_ && verifyTrack_->IsWindow() ? verifyTrack_.get() : nullptr;
+    };
     links.obsListWindow = [this] {
       return obsList_ && obsList_->IsWindow() ? obsList_->GetSafeHwnd() : platform::WindowHandle{};
     };
     links.showExistingObservations = [this](platform::LPARAM tag) {
       if (CExistingObservationsDlg* form = OpenExistingObservations()) form->ShowQueryResponse(tag);
     };
-    links.verifyWindow = [this](bool create) { return ShowVerifyTrack(create); };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
 }
