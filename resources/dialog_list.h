@@ -79,13 +79,13 @@ const platform::ui::DialogTemplate& TrackCombine();               // 136
 const platform::ui::DialogTemplate& TrackFilter();                // 541
 const platform::ui::DialogTemplate& SettingsTrackNavigator();     // 804
 const platform::ui::DialogTemplate& TrackNavigator();             // 133
+const platform::ui::DialogTemplate& VerifyTrack();                // 289
+const platform::ui::DialogTemplate& BlinkStacks();                // 216
+const platform::ui::DialogTemplate& SnapshotViewer();             // 335
 const platform::ui::DialogTemplate& FastTrackerResults();         // 776
 const platform::ui::DialogTemplate& FastTrackPositions();         // 788
 const platform::ui::DialogTemplate& FindTrackXY();                // 781
 const platform::ui::DialogTemplate& FindTrackRaDec();             // 783
-const platform::ui::DialogTemplate& VerifyTrack();                // 289
-const platform::ui::DialogTemplate& BlinkStacks();                // 216
-const platform::ui::DialogTemplate& SnapshotViewer();             // 335
 const platform::ui::DialogTemplate& TrackerMetaData();            // 291
 const platform::ui::DialogTemplate& ObservatoryConfig();          // 507
 const platform::ui::DialogTemplate& ObsListAdes();                // 268

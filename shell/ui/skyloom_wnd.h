@@ -49,11 +49,11 @@ class CStarInfoDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
 class CTrackNavigatorDlg;
-class CFastTrackerResultsDlg;
-class CFastTrackPosDlg;
 class CVerifyTrackDlg;
 class CBlinkStacksDlg;
 class CSnapshotViewerDlg;
+class CFastTrackerResultsDlg;
+class CFastTrackPosDlg;
 class CTrackerMetaDataDlg;
 class CLoadMPCORBDlg;
 class CLoadMPCORBProgressDlg;
@@ -191,14 +191,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ShowTrackPositions();
   // The navigator with the other review windows, closed together.
   void CloseTrackNavigator();
-  // A new Fast Tracker Results window on the main dialog's fast tracks in place of an open one,
-  // and the Track - Positions window it fills, built when missing; closed together
-  // (skyloom_wnd_fast_tracks.cpp).
-  CFastTrackerResultsDlg* OpenFastTrackerResults();
-  CFastTrackPosDlg* OpenFastTrackPositions();
-  void CloseFastTrackWindows();
-  CFastTrackerResultsDlg* FastTrackerResults() const { return fastTrackerResults_.get(); }
-  CFastTrackPosDlg* FastTrackPositions() const { return fastTrackPositions_.get(); }
   // The Verify Track window destroyed (a running measurement delivers first) and, with create,
   // a new one; the Blink Stacks window and the Snapshot Viewer, each built when missing; all
   // three closed together (skyloom_wnd_verify.cpp).
@@ -212,6 +204,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CVerifyTrackDlg* VerifyTrack() const { return verifyTrack_.get(); }
   CBlinkStacksDlg* BlinkStacks() const { return blinkStacks_.get(); }
   CSnapshotViewerDlg* SnapshotViewer() const { return snapshotViewer_.get(); }
+  // A new Fast Tracker Results window on the main dialog's fast tracks in place of an open one,
+  // and the Track - Positions window it fills, built when missing; closed together
+  // (skyloom_wnd_fast_tracks.cpp).
+  CFastTrackerResultsDlg* OpenFastTrackerResults();
+  CFastTrackPosDlg* OpenFastTrackPositions();
+  void CloseFastTrackWindows();
+  CFastTrackerResultsDlg* FastTrackerResults() const { return fastTrackerResults_.get(); }
+  CFastTrackPosDlg* FastTrackPositions() const { return fastTrackPositions_.get(); }
   // A new Track File Information window on the current track list in place of an open one.
   CTrackerMetaDataDlg* OpenTrackerMetaData();
   // The one Star Information window, built on first use, shown and raised.

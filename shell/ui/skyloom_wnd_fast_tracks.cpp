@@ -17,6 +17,7 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
     };
     links.imageManager = [this] { return imageManager_.get(); };
     links.openPositions = [this] { return OpenFastTrackPositions(); };
+    links.openArtSatMatchSettings = [this] { OpenArtSatMatchSettings(); };
     links.obsList = [this]() -> CObsListADESDlg* {
       return obsList_ && obsList_->IsWindow() ? obsList_.get() : nullptr;
     };

@@ -13,6 +13,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/menu.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "shell/ui/test_program.h"
@@ -115,6 +116,11 @@ TEST(FastTrackResultsOpenerUiTest, AFastTrackFileWithItsImagesOpensTheResultsTha
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->list().GetNextItem(-1, LVNI_SELECTED), 1);
   EXPECT_EQ(s.p.window.FastTrackPositions()->List().GetItemText(0, 0), "2");
+
+  // "ArtSat match configuration..." opens the main window's settings window.
+  ASSERT_TRUE(results.GetMenu()->IsMenuItemEnabled(33899));
+  results.SendCommand(33899);
+  EXPECT_NE(s.p.window.ArtSatMatchSettingsDlg(), nullptr);
 
   s.p.main.ResetProcessing();
   EXPECT_EQ(s.p.window.FastTrackerResults(), nullptr);
