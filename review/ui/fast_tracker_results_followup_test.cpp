@@ -180,8 +180,11 @@ TEST(FastTrackFollowUpUiTest, FourHitsGiveFourObservationsAndAnIodReportOfTwo) {
       ASSERT_NE(f.program.window.OpenObsList(), nullptr);
       f.List()->Records().push_back(own);
     }
+    EXPECT_EQ(f.program.window.VerifyTrack(), nullptr);
     f.FollowUp({12});
+    // Both windows were made through the main window's messages.
     ASSERT_NE(f.List(), nullptr);
+    EXPECT_NE(f.program.window.VerifyTrack(), nullptr);
     const ObsRecordList& delivered = f.List()->RunRecords();
     ASSERT_EQ(delivered.size(), std::size_t(kFrames)) << ::testing::PrintToString(f.Boxes());
     for (int k = 0; k < kFrames; ++k) {
