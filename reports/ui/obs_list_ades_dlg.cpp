@@ -420,14 +420,16 @@ bool CObsListADESDlg::WriteMpc1992Report(bool show) {
 }
 
 bool CObsListADESDlg::WriteIodReport() {
-  return KeepRowsOnRecords([this] {
-    if (!source_.context) return false;
-    const AdesReportContext context = source_.context();
-    const auto failure = ::WriteIodReport(records_, ReportInputs(context), source_.openIodReport);
-    if (!failure) return true;
-    ShowFailure(failure->text, failure->caption);
-    return false;
-  });
+  return KeepRowsOnRecords([this] { return WriteIodReport(records_); });
+}
+
+bool CObsListADESDlg::WriteIodReport(ObsRecordList& records) {
+  if (!source_.context) return false;
+  const AdesReportContext context = source_.context();
+  const auto failure = ::WriteIodReport(records, ReportInputs(context), source_.openIodReport);
+  if (!failure) return true;
+  ShowFailure(failure->text, failure->caption);
+  return false;
 }
 
 bool CObsListADESDlg::KeepRowsOnRecords(const std::function<bool()>& write) {

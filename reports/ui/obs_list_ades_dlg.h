@@ -89,6 +89,8 @@ class CObsListADESDlg : public CBaseDialog {
   // one with show, and then only true when its window could be had.
   bool WriteAdesReport();
   bool WriteIodReport();
+  // The IOD report of other records than the list's, with the list's report inputs.
+  bool WriteIodReport(ObsRecordList& records);
   // The run's .obs file of one track, and its reports at the end of the run.
   void HandleMsgObsListADESSave(int track);
   void HandleMsgObsListADESGenReport();

@@ -24,7 +24,8 @@ class CImgViewerDlg;
 class CImageManagerDlg;
 class CFastTrackPosDlg;
 class CProgressCompareDlg;
-struct TrackObservationJob;
+class CObsListADESDlg;
+struct ObservationJob;
 
 constexpr int kFastTrackerResultsTemplate = 776;
 
@@ -38,6 +39,13 @@ struct FastTrackerResultsLinks {
   // The limits of an automatic run; none while no automatic run supplies them.
   std::function<std::optional<review::FastTrackRunLimits>()> autoRunLimits;
   std::function<void()> openArtSatMatchSettings;
+  // The open ADES list window and whether a Verify Track window exists; messages 32803 and
+  // 32809 to the main window make them.
+  std::function<CObsListADESDlg*()> obsList;
+  std::function<bool()> verifyTrackExists;
+  // GenerateTLE of the IOD report window: from the written IOD file (fromFile), from its first
+  // and last observation (firstAndLast).
+  std::function<void(bool fromFile, bool firstAndLast)> generateTle;
 };
 
 // The observations the IOD report window fixes for satellite matching.
@@ -98,8 +106,8 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   void OnAddToTlePropagator();  // 34029
   void OnFastFollowUp();        // 34002
   // job is made on the first call and reused for later tracks; the caller frees it.
-  bool CreateFastTrackObservations(std::unique_ptr<TrackObservationJob>& job,
-                                   FastTrackRecord& track, int position);
+  bool CreateFastTrackObservations(std::unique_ptr<ObservationJob>& job, FastTrackRecord& track,
+                                   int position);
   // Whether a context or menu command is carried out yet.
   static bool MatchingCommandBuilt(int id);
 
@@ -143,6 +151,14 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   bool ImagesShown() const;
   void ApplyRunFilter();
   review::LoadedFrames Frames() const;
+  // The ADES list window, opened through the main window when missing.
+  CObsListADESDlg* FollowUpObsList();
+  bool FollowUpVerifyWindow();
+  // The job's records to the ADES list (32804) under the track's match designations.
+  void SendFollowUpObservations(ObservationJob& job, const FastTrackRecord& track,
+                                CObsListADESDlg& list);
+  // The copies just sent leave the list; the user's own observations stay.
+  void ResetFollowUpList(CObsListADESDlg& list, std::size_t before);
 
   CSkyloomDlg& main_;
   FastTrackerResultsLinks links_;

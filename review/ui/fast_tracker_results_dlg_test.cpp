@@ -171,8 +171,7 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
     EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
   CMenu* context = r.List().PrepareContextMenu();
   ASSERT_NE(context, nullptr);
-  EXPECT_FALSE(context->IsMenuItemEnabled(34002));
-  for (int id : {34029, 34030}) EXPECT_TRUE(context->IsMenuItemEnabled(id)) << id;
+  for (int id : {34029, 34002, 34030}) EXPECT_TRUE(context->IsMenuItemEnabled(id)) << id;
 
   // Colours on: the Confidence cells take their class's background.
   r.dlg->SendCommand(kColorize);

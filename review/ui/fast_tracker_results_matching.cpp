@@ -1,5 +1,5 @@
 // The results window's matching commands: known objects and artificial satellites, the top
-// matches and the TLE propagator. The fast follow-up is not carried out yet.
+// matches and the TLE propagator.
 #include <thread>
 
 #include "foundation/ui/progress_compare_dlg.h"
@@ -198,11 +198,4 @@ void CFastTrackerResultsDlg::OnAddToTlePropagator() {
   for (const FastTrackRecord& track : main_.fastTracks)
     if (track.SelectionMark && !track.SatMatches.empty())
       AddTleToPropagator(main_, track.SatMatches.front().entry);
-}
-
-void CFastTrackerResultsDlg::OnFastFollowUp() {}
-
-bool CFastTrackerResultsDlg::CreateFastTrackObservations(std::unique_ptr<TrackObservationJob>&,
-                                                         FastTrackRecord&, int) {
-  return false;
 }

@@ -38,8 +38,9 @@ void CMyFastTrackListCtrl::PreSubclassWindow() {
 CMenu* CMyFastTrackListCtrl::PrepareContextMenu() {
   CMenu* popup = contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
   if (!popup) return nullptr;
-  for (int id : {kAddToTlePropagator, kFastFollowUp, kShowTopMatches})
+  for (int id : {kAddToTlePropagator, kShowTopMatches})
     popup->EnableMenuItem(id, CFastTrackerResultsDlg::MatchingCommandBuilt(id));
+  popup->EnableMenuItem(kFastFollowUp, true);
   return popup;
 }
 

@@ -1,8 +1,10 @@
 // The main window's fast-track windows: the Fast Tracker Results window on the main dialog's
 // fast tracks and the Track - Positions window it fills.
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -16,6 +18,12 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
     links.imageManager = [this] { return imageManager_.get(); };
     links.openPositions = [this] { return OpenFastTrackPositions(); };
     links.openArtSatMatchSettings = [this] { OpenArtSatMatchSettings(); };
+    links.obsList = [this]() -> CObsListADESDlg* {
+      return obsList_ && obsList_->IsWindow() ? obsList_.get() : nullptr;
+    };
+    links.verifyTrackExists = [this] { return verifyTrack_ && verifyTrack_->IsWindow(); };
+    // No IOD report window in this build: the initial element set is not generated.
+    links.generateTle = [](bool, bool) {};
     return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
   });
 }
