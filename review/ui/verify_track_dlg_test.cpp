@@ -377,6 +377,8 @@ TEST(VerifyTrackUiTest, Message32809ShowsAndSavesSyntheticAndFastTracks) {
   fast.HitX = {static_cast<float>(MoverX(3)), static_cast<float>(MoverX(6))};
   fast.HitY = {static_cast<float>(kMoverY), static_cast<float>(kMoverY)};
   fast.RowNumber = 5;
+  fast.SatName = "44713";
+  fast.SatDesignation = "STARLINK-1007";
   TrackRecord& track = main.FirstFrame()->tracks.front();
   const auto send = [&](const void* record, platform::LPARAM number) {
     platform::SendMessage(
@@ -392,6 +394,8 @@ TEST(VerifyTrackUiTest, Message32809ShowsAndSavesSyntheticAndFastTracks) {
   EXPECT_EQ(p.viewer->firstIndex, 3);
   EXPECT_EQ(p.Verify()->CurrentTrack(), nullptr);
   EXPECT_EQ(p.Verify()->GetDlgItemText(1013), "5");
+  EXPECT_EQ(p.viewer->panels.permId, "44713");
+  EXPECT_EQ(p.viewer->panels.provId, "STARLINK-1007");
 
   send(&track, 70000000 - 1);
   EXPECT_EQ(p.Verify()->CurrentTrack(), &track);

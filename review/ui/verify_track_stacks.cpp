@@ -170,8 +170,9 @@ void CVerifyTrackDlg::ShowFastTrack(const FastTrackRecord& track, std::int32_t n
   ShowFastTrackInfo(track);
   std::string permID = kNoValue, provID = kNoValue;
   if (track.SatName) {
-    permID = track.SatDesignation.value_or(kNoValue);
-    provID = *track.SatName;
+    // In the order of the list's ObjNum and ObjName columns.
+    permID = *track.SatName;
+    provID = track.SatDesignation.value_or(kNoValue);
   } else if (track.KnownMatch) {
     permID = track.KnownMatch->numberText;
     provID = track.KnownMatch->name;
