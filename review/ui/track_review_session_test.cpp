@@ -1,6 +1,7 @@
 // A user's whole road through track review: a plate-solved set added in the image manager, an
 // interactive synthetic-tracker run with its windows answered by their controls, the navigator
-// on the found track, its track file saved and loaded back with its images.
+// on the found track, its track file saved and loaded back with its images; known objects
+// matched, and the unknown mover verified into the observation list and its 80-column report.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,15 +30,21 @@
 #include "platform/ui/choosers.h"
 #include "reports/existing_observations.h"
 #include "reports/ui/existing_observations_dlg.h"
+#include "reports/ui/label_ades_dlg.h"
+#include "reports/ui/obs_list_ades_dlg.h"
 #include "review/track_positions.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/loopback_server.h"
+#include "tests/modal_answer.h"
+#include "tests/mpc80_checker.h"
 #include "tests/test_support.h"
 #include "tracker/sky_scene_test_set.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/config_tracker_adaptive_dlg.h"
 #include "tracker/ui/min_threshold_dlg.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
@@ -303,6 +311,17 @@ std::pair<double, double> PlatePixel(SkyPosition centre, SkyPosition p, int size
   return {size / 2 - xi * 3600.0 - 1.0, size / 2 + eta * 3600.0 - 1.0};
 }
 
+// The sky position of a pixel of that plate.
+SkyPosition PlateSky(SkyPosition centre, double x, double y, int size) {
+  const double d2r = M_PI / 180.0;
+  const double xi = (size / 2 - 1.0 - x) / 3600.0 * d2r, eta = (y + 1.0 - size / 2) / 3600.0 * d2r;
+  const double dec0 = centre.dec * d2r;
+  const double dec = std::atan2(std::sin(dec0) + eta * std::cos(dec0),
+                                std::hypot(xi, std::cos(dec0) - eta * std::sin(dec0)));
+  const double ra = centre.ra * d2r + std::atan2(xi, std::cos(dec0) - eta * std::sin(dec0));
+  return {ra / d2r, dec / d2r};
+}
+
 int RowNear(CMyTrkListCtrl& list, double x, double y) {
   int best = -1;
   double nearest = 6.0;
@@ -317,8 +336,21 @@ int RowNear(CMyTrkListCtrl& list, double x, double y) {
   return best;
 }
 
-TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObservationsDownloaded) {
-  Session s;
+// The asteroid of the database line where its elements put it, frame by frame, and an unknown
+// mover crossing the other way at the same speed; the run over them and Load Known Objects.
+struct TwoMovers {
+  SkyScene scene;
+  SkyPosition centre;
+  MovingSource asteroid, unknown;
+  int knownRow = -1, unknownRow = -1;
+};
+
+int RowOf(CMyTrkListCtrl& list, const MovingSource& m) {
+  const int middle = RowNear(list, m.x + 5 * m.dx, m.y + 5 * m.dy);
+  return middle >= 0 ? middle : RowNear(list, m.x, m.y);
+}
+
+void RunTwoMoversAndMatch(Session& s, TwoMovers& set) {
   const std::string line = OppositionAsteroidLine();
   varnu::test::WriteFileBytes(s.data.path() / "MPCORB.DAT",
                               std::vector<unsigned char>(line.begin(), line.end()));
@@ -327,25 +359,23 @@ TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObserva
   known.precisePositions = 0;
   ASSERT_TRUE(SaveKnownObjectSettings(known));
 
-  // The asteroid where its elements put it, frame by frame; an unknown mover crosses the other
-  // way at the same speed.
-  SkyScene scene;
-  const SkyPosition centre = OrbitPosition(line, kSetStart + 600.0);
+  SkyScene& scene = set.scene;
+  set.centre = OrbitPosition(line, kSetStart + 600.0);
   std::vector<std::pair<double, double>> path;
   for (int k = 0; k < scene.frames; ++k)
-    path.push_back(
-        PlatePixel(centre, OrbitPosition(line, kSetStart + k * scene.interval + 30.0), scene.size));
+    path.push_back(PlatePixel(
+        set.centre, OrbitPosition(line, kSetStart + k * scene.interval + 30.0), scene.size));
   const double dx = (path.back().first - path.front().first) / (scene.frames - 1);
   const double dy = (path.back().second - path.front().second) / (scene.frames - 1);
   const double speed = std::hypot(dx, dy) / (scene.interval / 60.0);  // "/min at 1"/px
   ASSERT_GT(speed, 0.3);
   ASSERT_LT(speed, 1.0);
-  const MovingSource asteroid{path.front().first, path.front().second, dx, dy, 9.0};
-  const MovingSource unknown{path.front().first + 10 * dx + 25, path.front().second + 10 * dy + 30,
-                             -dx, -dy, 9.0};
-  scene.sources = {asteroid, unknown};
-  s.AddImages(scene, centre.ra, centre.dec);
-  s.RunTracker(speed * 0.6, speed * 1.4);
+  set.asteroid = {path.front().first, path.front().second, dx, dy, 9.0};
+  set.unknown = {path.front().first + 10 * dx + 25, path.front().second + 10 * dy + 30, -dx, -dy,
+                 9.0};
+  scene.sources = {set.asteroid, set.unknown};
+  ASSERT_NO_FATAL_FAILURE(s.AddImages(scene, set.centre.ra, set.centre.dec));
+  ASSERT_NO_FATAL_FAILURE(s.RunTracker(speed * 0.6, speed * 1.4));
 
   CTrackNavigatorDlg* navigator = s.Navigator();
   ASSERT_NE(navigator, nullptr);
@@ -359,15 +389,19 @@ TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObserva
       60000))
       << s.Boxes();
   QTest::qWait(50);  // the done message refreshes the list
+  set.knownRow = RowOf(navigator->List(), set.asteroid);
+  set.unknownRow = RowOf(navigator->List(), set.unknown);
+  ASSERT_GE(set.knownRow, 0);
+  ASSERT_GE(set.unknownRow, 0);
+}
+
+TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObservationsDownloaded) {
+  Session s;
+  TwoMovers set;
+  ASSERT_NO_FATAL_FAILURE(RunTwoMoversAndMatch(s, set));
+  CTrackNavigatorDlg* navigator = s.Navigator();
   CMyTrkListCtrl& list = navigator->List();
-  const int knownRow = RowNear(list, asteroid.x + 5 * dx, asteroid.y + 5 * dy) >= 0
-                           ? RowNear(list, asteroid.x + 5 * dx, asteroid.y + 5 * dy)
-                           : RowNear(list, asteroid.x, asteroid.y);
-  const int unknownRow = RowNear(list, unknown.x + 5 * -dx, unknown.y + 5 * -dy) >= 0
-                             ? RowNear(list, unknown.x + 5 * -dx, unknown.y + 5 * -dy)
-                             : RowNear(list, unknown.x, unknown.y);
-  ASSERT_GE(knownRow, 0);
-  ASSERT_GE(unknownRow, 0);
+  const int knownRow = set.knownRow, unknownRow = set.unknownRow;
   // The number text as the database line has it, in its column.
   EXPECT_EQ(list.GetItemText(knownRow, 6), " (12345)");
   EXPECT_EQ(list.GetItemText(knownRow, 7), "Testia");
@@ -419,6 +453,89 @@ TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObserva
   download(knownRow);
   ASSERT_EQ(s.boxes.boxes().size(), 1u) << s.Boxes();
   EXPECT_EQ(s.boxes.boxes()[0].text, "Download failed");
+}
+
+// The stars of the scene as a loaded catalog has them, at their true positions.
+void LoadSceneStars(CSkyloomDlg& main, const SkyScene& scene, SkyPosition centre) {
+  std::mt19937 random(scene.seed);
+  for (const sky_scene_detail::Star& star : sky_scene_detail::PlaceStars(scene, random)) {
+    const SkyPosition at = PlateSky(centre, star.x, star.y, scene.size);
+    const double flux = star.peak * 2.0 * M_PI * scene.sigma * scene.sigma;
+    main.starCatalog.AddStar(
+        "s", {}, at.ra, at.dec, 25.0 - 2.5 * std::log10(flux), {}, 0,
+        kStarFromCatalog | kStarInMagnitudeLimits | kStarGenericMagnitudeUsable);
+  }
+  main.starCatalog.RebuildLists();
+  main.starCatalog.settings.valid = true;
+}
+
+TEST(TrackReviewSessionUiTest, UnknownMoverIsVerifiedAndReportedInTheEightyColumnFormat) {
+  Session s;
+  TwoMovers set;
+  ASSERT_NO_FATAL_FAILURE(RunTwoMoversAndMatch(s, set));
+  LoadSceneStars(s.program.main, set.scene, set.centre);
+  const MovingSource& mover = set.unknown;
+  const auto truth = [&](double frame) {
+    return std::pair{mover.x + frame * mover.dx, mover.y + frame * mover.dy};
+  };
+
+  // Verify Tracks on the selected row: the default three stacks, consecutive parts of the set,
+  // each centred where the mover is in its middle.
+  CTrackNavigatorDlg* navigator = s.Navigator();
+  ClickRow(navigator->List(), set.unknownRow);
+  ASSERT_EQ(navigator->GetSelectedTrack(), navigator->List().TrackAt(set.unknownRow));
+  navigator->SendCommand(32879);
+  CVerifyTrackDlg* verify = s.program.window.VerifyTrack();
+  CBlinkStacksDlg* blink = s.program.window.BlinkStacks();
+  ASSERT_NE(verify, nullptr) << s.Boxes();
+  ASSERT_NE(blink, nullptr);
+  const std::vector<BlinkStack>& stacks = blink->Stacks();
+  ASSERT_EQ(stacks.size(), 3u);
+  int next = 0;
+  for (const BlinkStack& stack : stacks) {
+    SCOPED_TRACE(stack.firstImage);
+    EXPECT_EQ(stack.firstImage, next);
+    EXPECT_GT(stack.imageCount, 0);
+    next = stack.firstImage + stack.imageCount;
+    const auto [x, y] = truth(stack.firstImage + (stack.imageCount - 1) / 2.0);
+    EXPECT_LE(std::hypot(stack.x - x, stack.y - y), 2.5) << stack.x << ", " << stack.y;
+  }
+  EXPECT_EQ(next, set.scene.frames);
+
+  // Add Observations, named in the designation window: three records at the mover.
+  const int opened = varnu::test::AnswerModal<CLabelADESDlg>(*verify, 1310, [](CLabelADESDlg& l) {
+    l.SetDlgItemText(1290, "U0001");
+    l.SendCommand(kOkButton);
+  });
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !verify->Busy(); }, 60000));
+  CObsListADESDlg* obsList = s.program.window.ObsList();
+  ASSERT_NE(obsList, nullptr) << s.Boxes();
+  EXPECT_EQ(obsList->GetWindowText(), "Observations -- All Targets");
+  ASSERT_EQ(obsList->Records().size(), 3u) << s.Boxes();
+  for (const ObsRecord& r : obsList->Records()) {
+    SCOPED_TRACE(r.firstIndex);
+    EXPECT_EQ(FieldText(r.trkSub), "U0001");
+    const auto [x, y] = truth((r.firstIndex + r.lastIndex) / 2.0);
+    EXPECT_LE(std::hypot(r.x - x, r.y - y), 1.5) << r.x << ", " << r.y;
+    const SkyPosition at = PlateSky(set.centre, x, y, set.scene.size);
+    EXPECT_LE(std::hypot((r.ra - at.ra) * std::cos(at.dec * M_PI / 180.0), r.dec - at.dec) * 3600,
+              1.5);
+  }
+
+  // MPC Report (80 column): every line in the published format, one per record.
+  s.program.main.observatory.mpcCode = "C51";
+  s.program.main.activeObservatoryFlag = true;
+  obsList->SendCommand(32895);
+  const auto bytes = varnu::test::ReadFileBytes(s.data.path() / "observations_mpc1992.txt");
+  const std::string text(bytes.begin(), bytes.end());
+  const std::vector<std::string> problems = mpc80::CheckReport(text, true);
+  EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << text;
+  int lines = 0;
+  for (std::size_t at = text.find("U0001"); at != std::string::npos;
+       at = text.find("U0001", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 3) << text;
 }
 
 }  // namespace
