@@ -3,6 +3,7 @@
 #include "astrometry/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/known_object_settings.h"
+#include "orbits/mpcorb.h"
 #include "review/known_object_matching.h"
 #include "shell/skyloom_dlg.h"
 
@@ -27,6 +28,17 @@ std::unique_ptr<PositionRequest> FirstFrameMatchRequest(const CSkyloomDlg& main,
   FillTrackMatchRequest(*request, settings, first->obsTime(), first->exposure(),
                         main.runFrames.back()->exposure());
   return request;
+}
+
+void StartFirstFrameMatch(CSkyloomDlg& main, platform::WindowHandle notify) {
+  MPCORB& database = main.Mpcorb();
+  database.SetNotifyWindow(notify);
+  if (database.orbits().empty()) {
+    database.StartLoad(false);
+    return;
+  }
+  if (auto request = FirstFrameMatchRequest(main, notify))
+    database.StartPositionComputation(std::move(request));
 }
 
 }  // namespace review

@@ -15,4 +15,8 @@ namespace review {
 std::unique_ptr<PositionRequest> FirstFrameMatchRequest(const CSkyloomDlg& main,
                                                         platform::WindowHandle notify);
 
+// The database reports to notify from now on: it loads when it holds no orbits (its end comes
+// by message), else the positions are requested at once.
+void StartFirstFrameMatch(CSkyloomDlg& main, platform::WindowHandle notify);
+
 }  // namespace review

@@ -43,6 +43,8 @@ struct FastTrackerResultsLinks {
   // 32809 to the main window make them.
   std::function<CObsListADESDlg*()> obsList;
   std::function<bool()> verifyTrackExists;
+  // Destroys the Verify Track window, whose track a match may change.
+  std::function<void()> closeVerifyTrack;
   // GenerateTLE of the IOD report window: from the written IOD file (fromFile), from its first
   // and last observation (firstAndLast).
   std::function<void(bool fromFile, bool firstAndLast)> generateTle;

@@ -91,16 +91,16 @@ bool CFastTrackerResultsDlg::StartKnownObjectMatch() {
     platform::MessageBox(GetSafeHwnd(), std::string(text), "Error");
     return false;
   }
+  if (refusal == review::KnownObjectMatchRefusal::kBusy) {
+    ShowMessage(text);
+    return false;
+  }
+  if (links_.closeVerifyTrack) links_.closeVerifyTrack();
   if (refusal != review::KnownObjectMatchRefusal::kNone) {
     if (!text.empty()) ShowMessage(text);
     return false;
   }
-  MPCORB& database = main_.Mpcorb();
-  database.SetNotifyWindow(GetSafeHwnd());
-  if (database.orbits().empty())
-    database.StartLoad(false);
-  else
-    StartPositionComputation();
+  review::StartFirstFrameMatch(main_, GetSafeHwnd());
   return true;
 }
 

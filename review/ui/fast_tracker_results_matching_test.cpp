@@ -33,6 +33,7 @@ struct Matching {
   ComputeDevice device{nullptr};
   std::unique_ptr<CFastTrackerResultsDlg> dlg;
   OrbitRecord stale;
+  int verifyClosed = 0;
 
   explicit Matching(bool plateSolved = true, bool configured = true) {
     if (configured) {
@@ -60,7 +61,9 @@ struct Matching {
     track.KnownMatch = &stale;
     track.SatName = "OLD SAT";
     p.main.fastTracks.push_back(track);
-    dlg = std::make_unique<CFastTrackerResultsDlg>(p.main, FastTrackerResultsLinks{}, nullptr);
+    FastTrackerResultsLinks links;
+    links.closeVerifyTrack = [this] { ++verifyClosed; };
+    dlg = std::make_unique<CFastTrackerResultsDlg>(p.main, std::move(links), nullptr);
     EXPECT_TRUE(dlg->Create());
   }
   ~Matching() {
@@ -92,6 +95,7 @@ TEST(FastTrackerResultsMatchingUiTest, KnownObjectMatchRefusals) {
     EXPECT_EQ(m.BoxTexts(), (std::vector<std::string>{
                                 "Error: Please configure settings\r\nMain Menu->Settings->Known "
                                 "Objects"}));
+    EXPECT_EQ(m.verifyClosed, 0);
   }
   {
     Matching m(false);
@@ -101,6 +105,7 @@ TEST(FastTrackerResultsMatchingUiTest, KnownObjectMatchRefusals) {
                   "Info: WCS coordinates must be present in the header of the first image"}));
     EXPECT_FALSE(m.p.main.Mpcorb().IsLoading());
     EXPECT_EQ(m.Track().KnownMatch, &m.stale);
+    EXPECT_EQ(m.verifyClosed, 1);  // before the plate is looked at
   }
 }
 

@@ -119,12 +119,7 @@ bool CTrackNavigatorDlg::StartKnownObjectMatch() {
       ReportMessage(text);
       return false;
   }
-  MPCORB& database = main_.Mpcorb();
-  database.SetNotifyWindow(GetSafeHwnd());
-  if (database.orbits().empty())
-    database.StartLoad(false);
-  else
-    StartPositionComputation();
+  review::StartFirstFrameMatch(main_, GetSafeHwnd());
   return true;
 }
 

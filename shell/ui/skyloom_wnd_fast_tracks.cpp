@@ -22,6 +22,7 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
       return obsList_ && obsList_->IsWindow() ? obsList_.get() : nullptr;
     };
     links.verifyTrackExists = [this] { return verifyTrack_ && verifyTrack_->IsWindow(); };
+    links.closeVerifyTrack = [this] { ShowVerifyTrack(false); };
     // No IOD report window in this build: the initial element set is not generated.
     links.generateTle = [](bool, bool) {};
     return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
