@@ -20,6 +20,7 @@
 #include "reports/observation_test_field.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "review/ui/viewed_test_field_set.h"
 #include "shell/ui/test_program.h"
 #include "tests/iod_checker.h"
 #include "tests/report_text.h"
@@ -83,26 +84,8 @@ struct FollowUpSet {
     const auto paths = WriteFitsFrames(
         dir.str(), planes,
         FitsFramesLayout{kFrames, Field::width, kFrameSeconds, Field::width, Field::height});
-    CImageManagerDlg* manager = program.window.ImageManager();
-    EXPECT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 20000));
-    program.window.SendCommand(32806);  // View Images
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          return program.window.ImageViewer() != nullptr &&
-                 program.main.runFrames.size() == std::size_t(kFrames) && !program.main.runActive;
-        },
-        30000));
+    varnu::test::ViewTestFieldSet(program, paths, stars.catalog.stars);
     CSkyloomDlg& main = program.main;
-    for (auto& frame : main.runFrames) {
-      frame->plateSolution() = Field::Solution(0.0, 0.0);
-      frame->SetPlateSolutionValid(true);
-      frame->UpdatePlateGeometry();
-    }
-    main.starCatalog.settings.valid = true;
-    main.starCatalog.stars = stars.catalog.stars;
-    main.starCatalog.RebuildLists();
     main.activeObservatoryFlag = true;
     main.observatory.latitude = 35.5;
     main.observatory.longitude = 120.25;

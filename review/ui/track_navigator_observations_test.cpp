@@ -16,6 +16,7 @@
 #include "reports/observation_test_field.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/viewed_test_field_set.h"
 #include "review/verify_track_settings.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
@@ -49,26 +50,7 @@ struct FieldSet {
     const auto paths = WriteFitsFrames(
         dir.str(), planes,
         FitsFramesLayout{kFrames, Field::width, 120.0, Field::width, Field::height});
-    CImageManagerDlg* manager = program.window.ImageManager();
-    EXPECT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 20000));
-    program.window.SendCommand(32806);  // View Images
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          return program.window.ImageViewer() != nullptr &&
-                 program.main.runFrames.size() == std::size_t(kFrames) && !program.main.runActive;
-        },
-        30000));
-    CSkyloomDlg& main = program.main;
-    for (auto& frame : main.runFrames) {
-      frame->plateSolution() = Field::Solution(0.0, 0.0);
-      frame->SetPlateSolutionValid(true);
-      frame->UpdatePlateGeometry();
-    }
-    main.starCatalog.settings.valid = true;
-    main.starCatalog.stars = field.catalog.stars;
-    main.starCatalog.RebuildLists();
+    varnu::test::ViewTestFieldSet(program, paths, field.catalog.stars);
   }
 
   ImgFrame& First() { return *program.main.runFrames[0]; }
