@@ -128,8 +128,9 @@ TEST(FastTrackerResultsMatchingUiTest, EmptyDatabaseLoadsThenComputesThenMatches
       10000));
   m.p.main.Mpcorb().WaitForPositions();
   m.WaitForKnownObjects();
-  EXPECT_EQ(m.Track().KnownMatch, nullptr);    // Eros is nowhere near the field
-  EXPECT_EQ(m.dlg->List().GetItemCount(), 2);  // the matching's end refilled the list
+  EXPECT_EQ(m.Track().KnownMatch, nullptr);  // Eros is nowhere near the field
+  // The matching's end refills the list; its message is posted after the busy flag clears.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m.dlg->List().GetItemCount() == 2; }, 10000));
   EXPECT_EQ(m.dlg->KnownObjectProgressWindow(), nullptr);
   EXPECT_TRUE(m.BoxTexts().empty());
 }
