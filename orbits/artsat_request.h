@@ -10,6 +10,10 @@
 
 // The satellites near the field, for the matching of fast tracks.
 inline constexpr std::int32_t kArtSatKindFieldMatch = 101;
+// The TLE propagator's ephemeris runs, the viewer track and the TLE refresh.
+inline constexpr std::int32_t kArtSatKindEphemeris = 100;
+inline constexpr std::int32_t kArtSatKindViewerTrack = 102;
+inline constexpr std::int32_t kArtSatKindTleRefresh = 105;
 
 struct ArtSatRequest {
   std::vector<SatEntry> results;
@@ -18,4 +22,5 @@ struct ArtSatRequest {
   double dec = 0.0;
   std::int32_t filterSet = 0;  // "settings_plot_sat_lookup_filters_%i.dat"
   std::int32_t kind = kArtSatKindFieldMatch;
+  std::uint8_t fastFollow = 0;  // the planner's ten-minute run after a TLE was generated
 };
