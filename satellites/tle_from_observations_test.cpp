@@ -8,6 +8,7 @@
 
 #include "satellites/fg_series.h"
 #include "satellites/iod_observation_reader.h"
+#include "satellites/orbit_from_two_observations.h"
 #include "satellites/solve_linear6.h"
 #include "satellites/state_to_mean_elements.h"
 #include "satellites/tle_lines.h"
@@ -80,6 +81,40 @@ TEST(TleFromObservationsTest, ThreeObservationsReproduceTheTrack) {
   }
 }
 
+// The written lines as python-sgp4 reads them: epoch and position at the epoch.
+const char kSgp4Oracle[] = R"(
+sat = Satrec.twoline2rv(sys.argv[1], sys.argv[2], WGS72)
+e, r, v = sat.sgp4_tsince(0.0)
+print('%d %.10f %.9f %.9f %.9f' % (e, sat.jdsatepoch + sat.jdsatepochF, r[0], r[1], r[2]))
+)";
+
+TEST(TleFromObservationsTest, WrittenLinesReadAlikeByPythonSgp4) {
+  const Sgp4Satellite sat = TestSatellite();
+  const TestSite site;
+  const std::vector<TestObservation> obs = ThreeObservations(sat, site);
+  std::string l1, l2;
+  ASSERT_EQ(ComputeTLEFromObservations(obs[0].line, obs[1].line, obs[2].line,
+                                       sat_test::SiteLine(site), l1, l2, 0, 0),
+            0);
+  const auto output = varnu::test::PythonOutput("import sys\nfrom sgp4.api import Satrec, WGS72",
+                                                kSgp4Oracle, {l1, l2});
+  if (!output) GTEST_SKIP() << "python3-sgp4 is missing";
+  int error = -1;
+  double epoch = 0;
+  std::array<double, 3> theirs{}, ours{};
+  std::istringstream(*output) >> error >> epoch >> theirs[0] >> theirs[1] >> theirs[2];
+  EXPECT_EQ(error, 0);
+  Sgp4Satellite fitted;
+  ASSERT_EQ(ParseTLELines(l1, l2, fitted), 0);
+  EXPECT_NEAR(epoch, fitted.epoch, 1e-8);
+  EXPECT_NEAR(epoch, obs[1].jd, 1e-8);
+  ASSERT_EQ(fitted.Propagate(0, ours), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(ours[i], theirs[i], 1e-3) << i;
+  // At the epoch the satellite stands where the middle observation saw it; an 80-second arc
+  // leaves the range uncertain by a few kilometres.
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(theirs[i], obs[1].satellite[i], 5) << i;
+}
+
 double GeocentricDistance(const TestObservation& o) {
   return std::hypot(o.satellite[0], o.satellite[1], o.satellite[2]) / 6378.135;
 }
@@ -110,6 +145,30 @@ TEST(TleFromObservationsTest, TwoObservationsAtAFixedOrAnEstimatedDistance) {
     EXPECT_GT(revPerDay, 0.7);
     EXPECT_LT(revPerDay, 17.1);
   }
+}
+
+// A satellite beyond 8 Earth radii moves too slowly for the estimate: the distance relaxes
+// out of the interval, and the state is the one at the last distance inside it.
+TEST(TleFromObservationsTest, EstimatedDistanceStopsAtTheEdgeOfItsInterval) {
+  sat_test::TleFields f;
+  f.meanMotion = 0.5;  // about 10.5 Earth radii
+  f.inclination = 20;
+  f.bstar = " 00000-0";
+  Sgp4Satellite sat;
+  ASSERT_EQ(ParseTLELines(sat_test::Line1(f), sat_test::Line2(f), sat), 0);
+  const TestSite site;
+  const std::int64_t t = sat_test::FirstVisibleTime(sat, site, kEpochSeconds, 30.0);
+  OrbitSolution solution;
+  solution.lines = {sat_test::Observe(sat, site, t).line,
+                    sat_test::Observe(sat, site, t + 120).line, ""};
+  solution.siteLine = sat_test::SiteLine(site);
+  ObservationArrays arrays;
+  ASSERT_TRUE(read_obs(solution, arrays));
+  double residual = 0;
+  SolveTwoObservations(solution, arrays, kKeepBestMode, residual, 0, 0);
+  const double distance = Norm(solution.position);
+  EXPECT_LE(distance, 8.0);
+  EXPECT_GT(distance, 7.9);
 }
 
 // Line 2's seconds field (columns 36 to 40) replaced by text.
