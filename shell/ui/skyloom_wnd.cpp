@@ -71,6 +71,7 @@
 #include "shell/ui/select_window_dlg.h"
 #include "shell/ui/tool_window_opener.h"
 #include "shell/ui/user_guide.h"
+#include "tools/ui/session_planner_dlg.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
@@ -129,6 +130,7 @@ const std::set<int>& BuiltCommands() {
       32906,                                     // Load Observations
       33920,                                     // View MPC Reports
       33809, 33810,                              // Report - MPC1992, Report - ADES
+      33563,                                     // Session Planner
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -236,6 +238,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandHandler(32906, [this] { OnLoadObservations(); });
   AddCommandHandler(33920, [this] { OpenSubmittedReports(); });
+  AddCommandHandler(33563, [this] { OpenSessionPlanner(); });
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
   AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });

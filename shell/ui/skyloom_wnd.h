@@ -66,6 +66,7 @@ class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
 class CSettingsArtSatMatchDlg;
+class CSessionPlannerDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -249,6 +250,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The ArtSat Match Configuration window: an open one is destroyed; a new one only with open
   // (skyloom_wnd_satellites.cpp).
   CSettingsArtSatMatchDlg* OpenArtSatMatchSettings(bool open = true);
+  // "Session Planner": a new window in place of an open one (skyloom_wnd_session_planner.cpp).
+  CSessionPlannerDlg* OpenSessionPlanner();
+  // The open planner, null while it is closed.
+  CSessionPlannerDlg* SessionPlanner() const;
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -395,6 +400,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
