@@ -68,17 +68,15 @@ std::string TrackCsvHeader(TrackCsvColumns columns) {
   return header + "\r\n";
 }
 
-TrackCsvJob MakeTrackCsvJob(ImgFrame* first, int maxCount, const KnownObjectLookup& knownObject,
-                            bool interactive) {
+TrackCsvJob MakeTrackCsvJob(const CSkyloomDlg& main, int maxCount,
+                            const KnownObjectLookup& knownObject, bool interactive) {
   TrackCsvJob job;
   job.interactive = interactive;
+  const ImgFrame* first = main.FirstFrame();
   if (!first) return job;
   job.hasFirstFrame = true;
-  const std::span<const FrameSlot> slots = first->frameSlots();
-  if (!slots.empty()) {
-    job.firstTime = slots.front().obsTime;
-    job.lastTime = slots.back().obsTime;
-  }
+  job.firstTime = first->obsTime();
+  if (const ImgFrame* last = main.runFrames.back().get()) job.lastTime = last->obsTime();
   if (!first->placeholder) job.stackFrame = first->Clone();
   const std::size_t count =
       maxCount < 0 ? first->tracks.size() : std::min(first->tracks.size(), std::size_t(maxCount));
@@ -174,7 +172,7 @@ bool ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath, std::stri
 
 bool ExportTracksCsv(CSkyloomDlg& main, std::string_view allPath, std::string_view knownPath,
                      std::string_view otherPath, int maxCount, bool interactive) {
-  TrackCsvJob job = MakeTrackCsvJob(main.FirstFrame(), maxCount, OrbitRecordTexts, interactive);
+  TrackCsvJob job = MakeTrackCsvJob(main, maxCount, OrbitRecordTexts, interactive);
   job.progress = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
   return ExportTracksCsv(job, allPath, knownPath, otherPath);
 }

@@ -46,7 +46,7 @@ struct TrackCsvEntry {
 // navigator's list and the known objects change.
 struct TrackCsvJob {
   bool hasFirstFrame = false;
-  double firstTime = 0.0;  // observation times of the set's first and last frame
+  double firstTime = 0.0;  // observation times of the set's first and last image
   double lastTime = 0.0;
   std::vector<TrackCsvEntry> tracks;
   // A clone of the first frame for the motion stacks; none without the images' pixels.
@@ -61,9 +61,9 @@ struct TrackCsvJob {
   TrackCsvJob& operator=(TrackCsvJob&&) noexcept;
 };
 
-// At most maxCount of the first frame's tracks (all when negative), in list order.
-TrackCsvJob MakeTrackCsvJob(ImgFrame* first, int maxCount, const KnownObjectLookup& knownObject,
-                            bool interactive);
+// At most maxCount of the main dialog's first-frame tracks (all when negative), in list order.
+TrackCsvJob MakeTrackCsvJob(const CSkyloomDlg& main, int maxCount,
+                            const KnownObjectLookup& knownObject, bool interactive);
 
 struct TrackCsvMeasurement {
   double snr = 0.0;

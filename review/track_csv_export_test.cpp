@@ -47,7 +47,7 @@ TrackRecord Track(int x, int y, double speed, double pa, double quality, int con
   return t;
 }
 
-// A loaded set of three frames 300 s apart whose first frame carries the tracks; no pixels.
+// A loaded set of three images 300 s apart whose first frame carries the tracks; no pixels.
 struct TrackSet {
   ScopedDataDir data;
   TempDir dir;
@@ -59,11 +59,12 @@ struct TrackSet {
     eros.name = "Eros";
     ceres.numberText = "(1)";
     ceres.name = "Ceres";
-    auto first = std::make_unique<ImgFrame>();
-    first->placeholder = true;
-    first->AllocFrameSlots(3);
-    for (int k = 0; k < 3; ++k) first->frameSlots()[k].obsTime = 1.7e9 + 300.0 * k;
-    main.runFrames.push_back(std::move(first));
+    for (int k = 0; k < 3; ++k) {
+      auto frame = std::make_unique<ImgFrame>();
+      frame->placeholder = true;
+      frame->SetObsTime(1.7e9 + 300.0 * k);
+      main.runFrames.push_back(std::move(frame));
+    }
   }
   std::vector<TrackRecord>& Tracks() { return main.FirstFrame()->tracks; }
   std::string Path(const char* name) const { return (dir.path() / name).string(); }
@@ -178,11 +179,12 @@ TEST(TrackCsvExportTest, TheRunsThreeFilesSplitTheFirstTracksAndNumberFromOneInE
 
   // Applied to the run, the final positions join; an empty path writes nothing.
   SaveCsvOptions(false, true, true);
+  set.Tracks()[0].RateX = set.Tracks()[0].RateXEnd = 60.0;  // 10 px over the set's 600 s
   std::filesystem::remove(set.dir.path() / "tracks_ascii_only_known.csv");
   ASSERT_TRUE(review::ExportTracksCsv(set.main, set.Path("tracks_ascii_all.csv"), {}, {}, 1));
   EXPECT_EQ(set.Read("tracks_ascii_all.csv"),
             "track_no,calcSpeed,calcPA,obj_num,obj_name,obj_dist,X,Y,qual,conf,X2,Y2\r\n"
-            "1,1.000000,10.000000,,,,1,1,0.100000,1,1,1\r\n");
+            "1,1.000000,10.000000,,,,1,1,0.100000,1,11,1\r\n");
   EXPECT_FALSE(std::filesystem::exists(set.dir.path() / "tracks_ascii_only_known.csv"));
 }
 
@@ -217,7 +219,7 @@ TEST(TrackCsvExportTest, ProgressIsReportedWhileMeasuringEveryThreePercent) {
     TrackSet set;
     set.Tracks().assign(static_cast<std::size_t>(c.tracks), Track(1, 1, 1.0, 1.0, 1.0, 1));
     SaveCsvOptions(c.snrFlux, false, false);
-    review::TrackCsvJob job = review::MakeTrackCsvJob(set.main.FirstFrame(), -1, {}, true);
+    review::TrackCsvJob job = review::MakeTrackCsvJob(set.main, -1, {}, true);
     std::vector<std::string> texts;
     job.progress = [&texts](std::string text) { texts.push_back(std::move(text)); };
     ASSERT_TRUE(review::ExportTracksCsv(job, set.Path("all.csv"), {}, {}));

@@ -40,8 +40,7 @@ void CTrackNavigatorDlg::ExportCsvCommand() {
                          platform::MB_OK);
     return;
   }
-  review::TrackCsvJob job =
-      review::MakeTrackCsvJob(main_.FirstFrame(), -1, links_.knownObject, true);
+  review::TrackCsvJob job = review::MakeTrackCsvJob(main_, -1, links_.knownObject, true);
   job.progress = [&main = main_](std::string text) { SendProgressLog(main, std::move(text)); };
   if (settings_.csvSnrFlux == 0) {
     OnCsvExportDone(review::ExportTracksCsv(job, path, {}, {}));
