@@ -4,16 +4,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/orbit_record.h"
 #include "foundation/printf_text.h"
-#include "platform/messages.h"
 #include "platform/ui/choosers.h"
 #include "review/track_navigator_settings.h"
 #include "review/ui/track_navigator_dlg.h"
-#include "shell/main_window_port.h"
 #include "tests/test_support.h"
+#include "tracker/recording_main_window.h"
 #include "viewer/ui/img_viewer_test_fixture.h"
 
 namespace {
@@ -41,37 +41,23 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
   return parts;
 }
 
-// The main window as far as the progress log goes: a window that takes the log's lines.
-class ProgressLogWindow : public MainWindowPort, public platform::MessageTarget {
+// The main window's progress log, with something to do on the next line it receives.
+class ProgressLogWindow : public RecordingMainWindow {
  public:
-  ProgressLogWindow() : handle_(platform::RegisterTarget(this)) {}
-  ~ProgressLogWindow() override { platform::UnregisterTarget(handle_); }
-  platform::WindowHandle Handle() const override { return handle_; }
-  bool HasProgressLog() const override { return true; }
-  void CloseProgressLog() override {}
-  void ShowProgressLogLine(std::string_view, bool, bool) override {}
-  void BringProgressLogToFront() override {}
-  void RelayoutNavigationBar() override {}
-  void ShowActiveObservatory() override {}
+  using RecordingMainWindow::RecordingMainWindow;
   platform::LRESULT HandleMessage(platform::Message& m) override {
-    if (m.id == MSG_PROGRESS_LOG && m.text) {
-      lines.push_back(*m.text);
-      if (onLine) onLine();
-    }
-    return 0;
+    const platform::LRESULT result = RecordingMainWindow::HandleMessage(m);
+    if (m.id == MSG_PROGRESS_LOG && onLine) std::exchange(onLine, nullptr)();
+    return result;
   }
-  std::vector<std::string> lines;
   std::function<void()> onLine;
-
- private:
-  platform::WindowHandle handle_;
 };
 
 // A navigator over three tracks on the first of two loaded frames, the second with a known
 // object; file dialogs answer with chosen, or cancel while it is empty.
 struct CsvNavigator {
-  ProgressLogWindow log;  // outlives the main dialog's use of it
   varnu::test::Viewer viewer{nullptr, true};
+  ProgressLogWindow log{viewer.set.main};
   MessageBoxRecorder boxes;
   OrbitRecord eros;
   std::unique_ptr<CTrackNavigatorDlg> dlg;
@@ -96,7 +82,6 @@ struct CsvNavigator {
     }
     first.tracks[1].knownObject = &eros;
     first.tracks[1].knownObjectDistance = 0.75;
-    viewer.set.main.SetWindow(&log);
     previous = SetChooserHandler([this](const ChooserRequest& r) -> std::optional<std::string> {
       requests.push_back(r);
       if (chosen.empty()) return std::nullopt;
@@ -109,7 +94,6 @@ struct CsvNavigator {
   ~CsvNavigator() {
     dlg.reset();
     SetChooserHandler(previous);
-    viewer.set.main.SetWindow(nullptr);
   }
   std::filesystem::path Dir() const { return viewer.set.dir.path(); }
   std::vector<TrackRecord>& Tracks() { return viewer.set.main.FirstFrame()->tracks; }
@@ -151,7 +135,7 @@ TEST(TrackNavigatorCsvExportUiTest, EveryTrackGoesToTheChosenNameWithTheExtensio
     // A chosen name that does not end the way the export writes is left as it was.
     if (std::string(c.chosen) != c.written)
       EXPECT_EQ(ReadText(n.Dir() / c.chosen), "keep") << c.chosen;
-    EXPECT_TRUE(n.log.lines.empty());  // no progress without measurements
+    EXPECT_TRUE(n.log.logLines.empty());  // no progress without measurements
   }
 }
 
@@ -176,18 +160,15 @@ TEST(TrackNavigatorCsvExportUiTest, MeasurementsRunOnAWorkerThatRefusesASecondEx
   CsvNavigator n(settings);
   n.chosen = (n.Dir() / "measured").string();
   // While the worker waits for its first progress line, the user asks again.
-  n.log.onLine = [&n] {
-    n.log.onLine = nullptr;
-    n.dlg->SendCommand(kExportCsv);
-  };
+  n.log.onLine = [&n] { n.dlg->SendCommand(kExportCsv); };
   n.dlg->SendCommand(kExportCsv);
   ASSERT_TRUE(QTest::qWaitFor([&] { return n.boxes.boxes().size() == 2; }, 20000));
   EXPECT_EQ(n.boxes.boxes()[0].text, "CSV export in progress -- please wait.");
   EXPECT_EQ(n.boxes.boxes()[0].caption, "Error");
   EXPECT_EQ(n.boxes.boxes()[1].text, "Export OK");
   EXPECT_FALSE(n.dlg->CsvExportRunning());
-  EXPECT_EQ(n.log.lines.front(), "Exporting...0.0%");
-  EXPECT_EQ(n.log.lines.back(), "Export complete.");
+  EXPECT_EQ(n.log.logLines.front(), "Exporting...0.0%");
+  EXPECT_EQ(n.log.logLines.back(), "Export complete.");
 
   const std::vector<std::string> lines = Split(ReadText(n.Dir() / "measured.csv"), "\r\n");
   ASSERT_EQ(lines.size(), 5u);  // header, three tracks, nothing after the last line end
