@@ -170,7 +170,7 @@ bool ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath, std::stri
   return true;
 }
 
-bool ExportTracksCsv(CSkyloomDlg& main, std::string_view allPath, std::string_view knownPath,
+bool ExportTracksCsv(const CSkyloomDlg& main, std::string_view allPath, std::string_view knownPath,
                      std::string_view otherPath, int maxCount, bool interactive) {
   TrackCsvJob job = MakeTrackCsvJob(main, maxCount, OrbitRecordTexts, interactive);
   job.progress = [&main](std::string text) { SendProgressLog(main, std::move(text)); };

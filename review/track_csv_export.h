@@ -90,7 +90,7 @@ bool ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath, std::stri
 
 // The main dialog's first-frame tracks with OrbitRecord texts, progress to its progress log;
 // the automatic run calls it with its three "tracks_ascii_*.csv" paths.
-bool ExportTracksCsv(CSkyloomDlg& main, std::string_view allPath, std::string_view knownPath,
+bool ExportTracksCsv(const CSkyloomDlg& main, std::string_view allPath, std::string_view knownPath,
                      std::string_view otherPath, int maxCount, bool interactive = false);
 
 }  // namespace review
