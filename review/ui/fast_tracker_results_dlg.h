@@ -110,6 +110,10 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   // job is made on the first call and reused for later tracks; the caller frees it.
   bool CreateFastTrackObservations(std::unique_ptr<ObservationJob>& job, FastTrackRecord& track,
                                    int position);
+  // The loaded set's tracks as track files (fast_tracker_results_export.cpp); a failure's text
+  // goes to ShowMessage.
+  bool SaveTrackFile(std::string_view allPath, std::string_view matchedPath,
+                     std::string_view unmatchedPath, int max);
   // Whether a context or menu command is carried out yet.
   static bool MatchingCommandBuilt(int id);
 
@@ -135,6 +139,9 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   // The handlers of fast_tracker_results_matching.cpp.
   void RegisterMatchingHandlers();
   void RegisterCommands();
+  void RegisterExportCommands();
+  void OnExportCsv();   // 32847
+  void OnSaveTracks();  // 32823
   void OnItemChanged();
   void OnDoubleClick();
   void StartAnimation();
