@@ -95,5 +95,7 @@ const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ModifyObservation();          // 375
 const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
+const platform::ui::DialogTemplate& PlotSatList();                // 815
+const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 
 }  // namespace resources::dialogs

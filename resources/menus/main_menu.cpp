@@ -142,6 +142,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FastTrackerResultsMenu();
     case 826:
       return &FastTrackerResultsListMenu();
+    case 817:
+      return &PlotSatListMenu();
+    case 849:
+      return &PlotSatTopMatchMenu();
     default:
       return nullptr;
   }

@@ -57,6 +57,8 @@
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/reports_submitted_dlg.h"
+#include "satellites/ui/plot_sat_list_dlg.h"
+#include "satellites/ui/plot_sat_top_matches_dlg.h"
 #include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"

@@ -66,6 +66,8 @@ class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
 class CSettingsArtSatMatchDlg;
+class CPlotSatListDlg;
+class CPlotSatTopMatchesDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -249,6 +251,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The ArtSat Match Configuration window: an open one is destroyed; a new one only with open
   // (skyloom_wnd_satellites.cpp).
   CSettingsArtSatMatchDlg* OpenArtSatMatchSettings(bool open = true);
+  // The Satellite List and Top Matches windows, each a new one in place of an open one; their
+  // fillers are the satellite plot and the fast-tracker results (skyloom_wnd_sat_lists.cpp).
+  CPlotSatListDlg* OpenPlotSatList();
+  CPlotSatTopMatchesDlg* OpenPlotSatTopMatches();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -297,6 +303,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSendReportDlg* SendReport() const { return sendReport_.get(); }
   CReportsSubmittedDlg* SubmittedReports() const { return submittedReports_.get(); }
   CSettingsArtSatMatchDlg* ArtSatMatchSettingsDlg() const { return artSatMatchSettings_.get(); }
+  CPlotSatListDlg* PlotSatList() const { return plotSatList_.get(); }
+  CPlotSatTopMatchesDlg* PlotSatTopMatches() const { return plotSatTopMatches_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -395,6 +403,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  std::unique_ptr<CPlotSatListDlg> plotSatList_;
+  std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;

@@ -1,0 +1,128 @@
+// The results window's satellite commands: "Show Top 5 Matches..." fills a fresh Top Matches
+// window of the main window, "Add to TLE Propagator" hands each marked track's best match on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/menu.h"
+#include "review/ui/fast_tracker_results_dlg.h"
+#include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "shell/ui/test_program.h"
+#include "tests/test_support.h"
+#include "tests/tle_propagator_recorder.h"
+
+namespace {
+
+using namespace platform::ui;
+constexpr int kAddToTlePropagator = 34029, kShowTopMatches = 34030;
+
+// A track with one match per number, best first; a match's line 1 is "1 <number>".
+FastTrackRecord Track(float rate, float pa, const std::vector<std::string>& numbers) {
+  FastTrackRecord t;
+  t.HitCount = 2;
+  t.Rate = rate;
+  t.PA = pa;
+  float distance = 0.5f;
+  for (const std::string& n : numbers) {
+    SatEntry e = MakeTleOnlyEntry("0 SAT " + n, "1 " + n, "2 " + n);
+    e.name = n;
+    e.designation = "SAT " + n;
+    t.SatMatches.push_back({distance, e});
+    distance += 0.5f;
+  }
+  if (!numbers.empty()) t.SatName = numbers.front();
+  return t;
+}
+
+std::vector<FastTrackRecord> Tracks() {
+  return {Track(1.5f, 80.0f, {"11111", "11112"}), Track(2.0f, 10.0f, {}),
+          Track(4.25f, 200.0f, {"33331", "33332", "33333"})};
+}
+
+void Select(CMyFastTrackListCtrl& list, const std::vector<int>& rows) {
+  for (int row = 0; row < list.GetItemCount(); ++row) list.SetItemState(row, 0, LVIS_SELECTED);
+  for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void RunContextCommand(CMyFastTrackListCtrl& list, int command) {
+  CMenu* popup = list.PrepareContextMenu();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsMenuItemEnabled(command));
+  list.SendCommand(command);
+}
+
+std::vector<std::string> Column(CListCtrl& list, int column) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    texts.push_back(list.GetItemText(row, column));
+  return texts;
+}
+
+TEST(FastTrackerResultsSatWindowsUiTest, TopMatchesOfTheFirstMarkedTrackInAFreshWindow) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  for (FastTrackRecord& t : Tracks()) p.main.fastTracks.push_back(t);
+  CFastTrackerResultsDlg* results = p.window.OpenFastTrackerResults();
+  ASSERT_NE(results, nullptr);
+  const struct {
+    std::vector<int> rows;
+    std::vector<std::string> numbers;  // none: the window of the step before stays
+    const char* speed;
+    const char* pa;
+  } steps[] = {
+      {{2}, {"33331", "33332", "33333"}, "4.25", "200.0"},
+      {{2, 0}, {"11111", "11112"}, "1.50", "80.0"},
+      {{}, {}, nullptr, nullptr},
+      {{1, 2}, {}, nullptr, nullptr},  // the first marked track has no match: an empty window
+  };
+  std::vector<std::string> shown;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.rows.size());
+    CPlotSatTopMatchesDlg* before = p.window.PlotSatTopMatches();
+    if (before) before->List().OnHeaderClicked(7);
+    Select(results->List(), s.rows);
+    RunContextCommand(results->List(), kShowTopMatches);
+    CPlotSatTopMatchesDlg* top = p.window.PlotSatTopMatches();
+    ASSERT_NE(top, nullptr);
+    if (s.rows.empty()) {
+      EXPECT_EQ(top->List().SortColumn(), 7);  // not replaced
+      EXPECT_EQ(Column(top->List(), 5), shown);
+      continue;
+    }
+    EXPECT_EQ(top->List().SortColumn(), -1);
+    EXPECT_TRUE(top->IsWindowVisible());
+    shown = Column(top->List(), 5);
+    EXPECT_EQ(shown, s.numbers);
+    if (s.speed) {
+      EXPECT_EQ(Column(top->List(), 1), std::vector<std::string>(s.numbers.size(), s.speed));
+      EXPECT_EQ(Column(top->List(), 2), std::vector<std::string>(s.numbers.size(), s.pa));
+    }
+  }
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST(FastTrackerResultsSatWindowsUiTest, AddToTlePropagatorHandsEachMarkedTracksBestMatch) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  CSkyloomDlg main;
+  for (FastTrackRecord& t : Tracks()) main.fastTracks.push_back(t);
+  varnu::test::TlePropagatorRecorder propagator;
+  bool opens = true;
+  FastTrackerResultsLinks links;
+  links.openTlePropagator = [&]() -> TlePropagatorPort* { return opens ? &propagator : nullptr; };
+  CFastTrackerResultsDlg dlg(main, std::move(links), nullptr);
+  ASSERT_TRUE(dlg.Create());
+  Select(dlg.List(), {2, 1, 0});
+  RunContextCommand(dlg.List(), kAddToTlePropagator);
+  EXPECT_EQ(propagator.calls, (std::vector<std::string>{"add 1 11111", "add 1 33331"}));
+  propagator.calls.clear();
+  opens = false;
+  RunContextCommand(dlg.List(), kAddToTlePropagator);
+  EXPECT_TRUE(propagator.calls.empty());
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+}  // namespace
