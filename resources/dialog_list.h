@@ -95,5 +95,6 @@ const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ModifyObservation();          // 375
 const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
+const platform::ui::DialogTemplate& TlePropagator();              // 785
 
 }  // namespace resources::dialogs

@@ -105,6 +105,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ModifyObservation(),
              &dialogs::KnownObjects(),
              &dialogs::SettingsArtSatMatch(),
+             &dialogs::TlePropagator(),
          }) {
       m[t->id] = t;
     }

@@ -142,6 +142,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FastTrackerResultsMenu();
     case 826:
       return &FastTrackerResultsListMenu();
+    case 787:
+      return &TlePropagatorMenu();
+    case 806:
+      return &TlePropagatorListMenu();
     default:
       return nullptr;
   }

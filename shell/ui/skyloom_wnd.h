@@ -66,6 +66,7 @@ class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
 class CSettingsArtSatMatchDlg;
+class CTLEPropagatorDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -249,6 +250,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The ArtSat Match Configuration window: an open one is destroyed; a new one only with open
   // (skyloom_wnd_satellites.cpp).
   CSettingsArtSatMatchDlg* OpenArtSatMatchSettings(bool open = true);
+  // The TLE propagator, built when it is not open (skyloom_wnd_tle_propagator.cpp).
+  CTLEPropagatorDlg* OpenTlePropagator();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -297,6 +300,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSendReportDlg* SendReport() const { return sendReport_.get(); }
   CReportsSubmittedDlg* SubmittedReports() const { return submittedReports_.get(); }
   CSettingsArtSatMatchDlg* ArtSatMatchSettingsDlg() const { return artSatMatchSettings_.get(); }
+  CTLEPropagatorDlg* TlePropagator() const { return tlePropagator_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -395,6 +399,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
