@@ -97,5 +97,6 @@ const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
 const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
+const platform::ui::DialogTemplate& TlePropagator();              // 785
 
 }  // namespace resources::dialogs

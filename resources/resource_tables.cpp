@@ -107,6 +107,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsArtSatMatch(),
              &dialogs::PlotSatList(),
              &dialogs::PlotSatTopMatches(),
+             &dialogs::TlePropagator(),
          }) {
       m[t->id] = t;
     }

@@ -146,6 +146,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &PlotSatListMenu();
     case 849:
       return &PlotSatTopMatchMenu();
+    case 787:
+      return &TlePropagatorMenu();
+    case 806:
+      return &TlePropagatorListMenu();
     default:
       return nullptr;
   }

@@ -8,7 +8,10 @@
 
 #include "platform/ui/menu.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "satellites/tle_store.h"
+#include "satellites/tle_test_lines.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 #include "tests/tle_propagator_recorder.h"
@@ -18,7 +21,7 @@ namespace {
 using namespace platform::ui;
 constexpr int kAddToTlePropagator = 34029, kShowTopMatches = 34030;
 
-// A track with one match per number, best first; a match's line 1 is "1 <number>".
+// A track with one match per catalog number, best first.
 FastTrackRecord Track(float rate, float pa, const std::vector<std::string>& numbers) {
   FastTrackRecord t;
   t.HitCount = 2;
@@ -26,7 +29,9 @@ FastTrackRecord Track(float rate, float pa, const std::vector<std::string>& numb
   t.PA = pa;
   float distance = 0.5f;
   for (const std::string& n : numbers) {
-    SatEntry e = MakeTleOnlyEntry("0 SAT " + n, "1 " + n, "2 " + n);
+    sat_test::TleFields f;
+    f.catalog = std::stoi(n);
+    SatEntry e = MakeTleOnlyEntry("0 SAT " + n, sat_test::Line1(f), sat_test::Line2(f));
     e.name = n;
     e.designation = "SAT " + n;
     t.SatMatches.push_back({distance, e});
@@ -117,11 +122,32 @@ TEST(FastTrackerResultsSatWindowsUiTest, AddToTlePropagatorHandsEachMarkedTracks
   ASSERT_TRUE(dlg.Create());
   Select(dlg.List(), {2, 1, 0});
   RunContextCommand(dlg.List(), kAddToTlePropagator);
-  EXPECT_EQ(propagator.calls, (std::vector<std::string>{"add 1 11111", "add 1 33331"}));
+  ASSERT_EQ(propagator.calls.size(), 2u);
+  EXPECT_EQ(propagator.calls[0].substr(0, 12), "add 1 11111U");
+  EXPECT_EQ(propagator.calls[1].substr(0, 12), "add 1 33331U");
   propagator.calls.clear();
   opens = false;
   RunContextCommand(dlg.List(), kAddToTlePropagator);
   EXPECT_TRUE(propagator.calls.empty());
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The main window's propagator, opened by the command, stores the best matches.
+TEST(FastTrackerResultsSatWindowsUiTest, AddToTlePropagatorFillsTheStore) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  for (FastTrackRecord& t : Tracks()) p.main.fastTracks.push_back(t);
+  CFastTrackerResultsDlg* results = p.window.OpenFastTrackerResults();
+  ASSERT_NE(results, nullptr);
+  Select(results->List(), {0, 1, 2});
+  RunContextCommand(results->List(), kAddToTlePropagator);
+  ASSERT_NE(p.window.TlePropagator(), nullptr);
+  std::vector<TLERecord> stored;
+  ASSERT_TRUE(LoadTleList(stored));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].catalog, "11111");
+  EXPECT_EQ(stored[1].catalog, "33331");
   EXPECT_TRUE(boxes.boxes().empty());
 }
 

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/paths.h"
 #include "platform/ui/controls.h"
+#include "satellites/tle_store.h"
+#include "satellites/tle_test_lines.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/list_context_menu.h"
+#include "tests/report_text.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tests/tle_propagator_recorder.h"
@@ -191,6 +196,40 @@ TEST(PlotSatListUiTest, NothingHappensWithoutASelectionOrAPropagator) {
     EXPECT_EQ(w.trackQueries, 0);
     EXPECT_TRUE(w.boxes.boxes().empty());
   }
+}
+
+// Through the main window to the real TLE propagator: the store and the request file.
+TEST(PlotSatListUiTest, ThePropagatorStoresTheRowsAndTakesTheFirstAsItsRequest) {
+  ScopedDataDir data;
+  MessageBoxRecorder boxes;
+  Program p;
+  std::vector<SatEntry> lookup;
+  for (int catalog : {11111, 22222, 33333}) {
+    sat_test::TleFields f;
+    f.catalog = catalog;
+    SatEntry e = Satellite(std::to_string(catalog), kMarch1st2024, "SAT");
+    const std::string l1 = sat_test::Line1(f), l2 = sat_test::Line2(f);
+    e.tle = MakeTleOnlyEntry("0 SAT " + std::to_string(catalog), l1, l2).tle;
+    lookup.push_back(e);
+  }
+  CPlotSatListDlg* list = p.window.OpenPlotSatList();
+  ASSERT_NE(list, nullptr);
+  list->ShowSatelliteList(lookup);
+  for (int row : {1, 2}) list->List().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  list->List().SendCommand(33945);
+  std::vector<TLERecord> stored;
+  ASSERT_TRUE(LoadTleList(stored));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].catalog, "22222");
+  EXPECT_EQ(stored[1].catalog, "33333");
+  ASSERT_NE(p.window.TlePropagator(), nullptr);
+  EXPECT_EQ(p.window.TlePropagator()->List().GetItemCount(), 2);
+
+  list->List().SendCommand(33962);
+  const std::string request = varnu::test::ReadText(DataFolderFile("/tle_propagator.txt"));
+  EXPECT_EQ(request, "0 SAT 22222\r\n" + std::string(TleBlockLine(lookup[1], 1)) + "\r\n" +
+                         TleBlockLine(lookup[1], 2) + "\r\n");
+  EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "satellites/tle_store.h"
+#include "satellites/tle_test_lines.h"
+#include "satellites/ui/tle_propagator_dlg.h"
+#include "shell/ui/test_program.h"
 #include "tests/list_context_menu.h"
 #include "tests/test_support.h"
 #include "tests/tle_propagator_recorder.h"
@@ -90,6 +94,42 @@ TEST(PlotSatTopMatchesUiTest, AddToPropagatorMarksTheSelectedRowsAndAddsInListOr
   for (const auto& m : w.dlg->Matches()) marks.push_back(m->selected);
   EXPECT_EQ(marks, (std::vector<int>{0, 1, 1}));
   EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
+// Through the main window to the real TLE propagator, opened by the command.
+TEST(PlotSatTopMatchesUiTest, ThreeSelectedMatchesBecomeThreeStoreEntries) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  ASSERT_TRUE(WriteNextTleId(41));
+  Program p;
+  std::vector<SatEntry> matches;
+  for (int catalog : {11111, 22222, 33333, 44444}) {
+    sat_test::TleFields f;
+    f.catalog = catalog;
+    SatEntry e = MakeTleOnlyEntry("0 SAT " + std::to_string(catalog), sat_test::Line1(f),
+                                  sat_test::Line2(f));
+    e.name = std::to_string(catalog);
+    matches.push_back(e);
+  }
+  CPlotSatTopMatchesDlg* top = p.window.OpenPlotSatTopMatches();
+  ASSERT_NE(top, nullptr);
+  top->ShowMatches(2.0, 90.0, matches);
+  ASSERT_EQ(p.window.TlePropagator(), nullptr);
+  for (int row : {0, 1, 3}) top->List().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  top->List().SendCommand(kTopMatchesAddToPropagator);
+  ASSERT_NE(p.window.TlePropagator(), nullptr);
+  std::vector<TLERecord> stored;
+  ASSERT_TRUE(LoadTleList(stored));
+  ASSERT_EQ(stored.size(), 3u);
+  const char* catalogs[] = {"11111", "22222", "44444"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(stored[i].id, 41 + i);
+    EXPECT_EQ(stored[i].catalog, catalogs[i]);
+    EXPECT_EQ(stored[i].label, "");
+  }
+  EXPECT_EQ(p.window.TlePropagator()->Store().size(), 3u);
+  EXPECT_EQ(ReadNextTleId(), 44u);
+  EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ class CReportsSubmittedDlg;
 class CSettingsArtSatMatchDlg;
 class CPlotSatListDlg;
 class CPlotSatTopMatchesDlg;
+class CTLEPropagatorDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -255,6 +256,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // fillers are the satellite plot and the fast-tracker results (skyloom_wnd_sat_lists.cpp).
   CPlotSatListDlg* OpenPlotSatList();
   CPlotSatTopMatchesDlg* OpenPlotSatTopMatches();
+  // The TLE propagator, built when it is not open (skyloom_wnd_tle_propagator.cpp).
+  CTLEPropagatorDlg* OpenTlePropagator();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -305,6 +308,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSettingsArtSatMatchDlg* ArtSatMatchSettingsDlg() const { return artSatMatchSettings_.get(); }
   CPlotSatListDlg* PlotSatList() const { return plotSatList_.get(); }
   CPlotSatTopMatchesDlg* PlotSatTopMatches() const { return plotSatTopMatches_.get(); }
+  CTLEPropagatorDlg* TlePropagator() const { return tlePropagator_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -405,6 +409,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
+  std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;

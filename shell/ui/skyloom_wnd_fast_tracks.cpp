@@ -6,18 +6,10 @@
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
-
-namespace {
-
-// No TLE propagator window in this build.
-TlePropagatorPort* NoTlePropagator() {
-  return nullptr;
-}
-
-}  // namespace
 
 CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
   return OpenToolWindow(fastTrackerResults_, ToolWindowKind::kReplace, [this] {
@@ -39,7 +31,7 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
       if (CPlotSatTopMatchesDlg* top = OpenPlotSatTopMatches())
         top->ShowMatches(speed, pa, matches);
     };
-    links.openTlePropagator = &NoTlePropagator;
+    links.openTlePropagator = [this]() -> TlePropagatorPort* { return OpenTlePropagator(); };
     return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
   });
 }

@@ -2,14 +2,14 @@
 // of a fast track, both handing their entries to the TLE propagator.
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 
 namespace {
 
-// No TLE propagator window in this build.
-TlePropagatorPort* NoTlePropagator() {
-  return nullptr;
+std::function<TlePropagatorPort*()> PropagatorOf(CSkyloomWnd& window) {
+  return [&window]() -> TlePropagatorPort* { return window.OpenTlePropagator(); };
 }
 
 }  // namespace
@@ -17,12 +17,12 @@ TlePropagatorPort* NoTlePropagator() {
 CPlotSatListDlg* CSkyloomWnd::OpenPlotSatList() {
   return OpenToolWindow(plotSatList_, ToolWindowKind::kReplace, [this] {
     // No satellite plot window in this build: no track query follows the request file.
-    return std::make_unique<CPlotSatListDlg>(SatListLinks{&NoTlePropagator, {}}, this);
+    return std::make_unique<CPlotSatListDlg>(SatListLinks{PropagatorOf(*this), {}}, this);
   });
 }
 
 CPlotSatTopMatchesDlg* CSkyloomWnd::OpenPlotSatTopMatches() {
   return OpenToolWindow(plotSatTopMatches_, ToolWindowKind::kReplace, [this] {
-    return std::make_unique<CPlotSatTopMatchesDlg>(&NoTlePropagator, this);
+    return std::make_unique<CPlotSatTopMatchesDlg>(PropagatorOf(*this), this);
   });
 }
