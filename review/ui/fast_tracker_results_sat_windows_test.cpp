@@ -65,13 +65,25 @@ std::vector<std::string> Column(CListCtrl& list, int column) {
   return texts;
 }
 
-TEST(FastTrackerResultsSatWindowsUiTest, TopMatchesOfTheFirstMarkedTrackInAFreshWindow) {
+// The results window of the running program over the three tracks.
+struct ProgramResults {
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
   Program p;
-  for (FastTrackRecord& t : Tracks()) p.main.fastTracks.push_back(t);
-  CFastTrackerResultsDlg* results = p.window.OpenFastTrackerResults();
-  ASSERT_NE(results, nullptr);
+  CFastTrackerResultsDlg* results = nullptr;
+
+  ProgramResults() {
+    for (FastTrackRecord& t : Tracks()) p.main.fastTracks.push_back(t);
+    results = p.window.OpenFastTrackerResults();
+    EXPECT_NE(results, nullptr);
+  }
+};
+
+TEST(FastTrackerResultsSatWindowsUiTest, TopMatchesOfTheFirstMarkedTrackInAFreshWindow) {
+  ProgramResults r;
+  ASSERT_NE(r.results, nullptr);
+  Program& p = r.p;
+  CFastTrackerResultsDlg* results = r.results;
   const struct {
     std::vector<int> rows;
     std::vector<std::string> numbers;  // none: the window of the step before stays
@@ -106,7 +118,7 @@ TEST(FastTrackerResultsSatWindowsUiTest, TopMatchesOfTheFirstMarkedTrackInAFresh
       EXPECT_EQ(Column(top->List(), 2), std::vector<std::string>(s.numbers.size(), s.pa));
     }
   }
-  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(r.boxes.boxes().empty());
 }
 
 TEST(FastTrackerResultsSatWindowsUiTest, AddToTlePropagatorHandsEachMarkedTracksBestMatch) {
@@ -134,21 +146,17 @@ TEST(FastTrackerResultsSatWindowsUiTest, AddToTlePropagatorHandsEachMarkedTracks
 
 // The main window's propagator, opened by the command, stores the best matches.
 TEST(FastTrackerResultsSatWindowsUiTest, AddToTlePropagatorFillsTheStore) {
-  varnu::test::ScopedDataDir data;
-  varnu::test::MessageBoxRecorder boxes;
-  Program p;
-  for (FastTrackRecord& t : Tracks()) p.main.fastTracks.push_back(t);
-  CFastTrackerResultsDlg* results = p.window.OpenFastTrackerResults();
-  ASSERT_NE(results, nullptr);
-  Select(results->List(), {0, 1, 2});
-  RunContextCommand(results->List(), kAddToTlePropagator);
-  ASSERT_NE(p.window.TlePropagator(), nullptr);
+  ProgramResults r;
+  ASSERT_NE(r.results, nullptr);
+  Select(r.results->List(), {0, 1, 2});
+  RunContextCommand(r.results->List(), kAddToTlePropagator);
+  ASSERT_NE(r.p.window.TlePropagator(), nullptr);
   std::vector<TLERecord> stored;
   ASSERT_TRUE(LoadTleList(stored));
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].catalog, "11111");
   EXPECT_EQ(stored[1].catalog, "33331");
-  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(r.boxes.boxes().empty());
 }
 
 }  // namespace
