@@ -96,5 +96,8 @@ const platform::ui::DialogTemplate& ModifyObservation();          // 375
 const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
 const platform::ui::DialogTemplate& SessionPlanner();             // 663
+const platform::ui::DialogTemplate& PlotSatList();                // 815
+const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
+const platform::ui::DialogTemplate& TlePropagator();              // 785
 
 }  // namespace resources::dialogs

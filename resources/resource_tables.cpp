@@ -106,6 +106,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::KnownObjects(),
              &dialogs::SettingsArtSatMatch(),
              &dialogs::SessionPlanner(),
+             &dialogs::PlotSatList(),
+             &dialogs::PlotSatTopMatches(),
+             &dialogs::TlePropagator(),
          }) {
       m[t->id] = t;
     }

@@ -142,6 +142,14 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FastTrackerResultsMenu();
     case 826:
       return &FastTrackerResultsListMenu();
+    case 817:
+      return &PlotSatListMenu();
+    case 849:
+      return &PlotSatTopMatchMenu();
+    case 787:
+      return &TlePropagatorMenu();
+    case 806:
+      return &TlePropagatorListMenu();
     default:
       return nullptr;
   }

@@ -57,7 +57,6 @@
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/reports_submitted_dlg.h"
-#include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/fast_track_pos_dlg.h"
@@ -66,6 +65,10 @@
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/verify_track_dlg.h"
+#include "satellites/ui/plot_sat_list_dlg.h"
+#include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/settings_artsat_match_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"
 #include "shell/ui/select_window_dlg.h"
@@ -131,6 +134,7 @@ const std::set<int>& BuiltCommands() {
       33920,                                     // View MPC Reports
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33563,                                     // Session Planner
+      33966,                                     // TLE Propagator
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -241,6 +245,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33563, [this] { OpenSessionPlanner(); });
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
   AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
+  AddCommandHandler(33966, [this] { OpenTlePropagator(); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
 

@@ -5,6 +5,8 @@
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/verify_track_dlg.h"
+#include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -25,6 +27,11 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
     links.closeVerifyTrack = [this] { ShowVerifyTrack(false); };
     // No IOD report window in this build: the initial element set is not generated.
     links.generateTle = [](bool, bool) {};
+    links.showTopMatches = [this](double speed, double pa, std::span<const SatEntry> matches) {
+      if (CPlotSatTopMatchesDlg* top = OpenPlotSatTopMatches())
+        top->ShowMatches(speed, pa, matches);
+    };
+    links.openTlePropagator = [this]() -> TlePropagatorPort* { return OpenTlePropagator(); };
     return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
   });
 }
