@@ -77,7 +77,10 @@ void NavigatorConfidence::PostWorkerDone(int worker) {
 }
 
 review::ConfidenceRunContext NavigatorConfidence::RunContext() const {
-  return {navigator_.main_.autoRunActive, &navigator_.main_.scriptRunParams};
+  const CSkyloomDlg& main = navigator_.main_;
+  const AutoRunSettings& autoRun = main.autoRunConfig.settings;
+  return {
+      main.autoRunActive, &main.scriptRunParams, {autoRun.minConfidence, autoRun.tracksToVerify}};
 }
 
 void NavigatorConfidence::RefreshList() {

@@ -59,6 +59,7 @@
 #include "reports/ui/reports_submitted_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
+#include "review/ui/auto_run_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
@@ -125,6 +126,7 @@ const std::set<int>& BuiltCommands() {
       32812,                                     // Plate Solve Images
       32864,                                     // Star Catalog
       32928,                                     // Tracker settings
+      32938,                                     // Auto Run
       33191,                                     // ObsCodes
       32865,                                     // Find_Orb
       32863,                                     // Known Objects
@@ -168,9 +170,11 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   main_.SetWindow(this);
   RegisterCommands();
   RegisterRunCommands();
+  RegisterAutoRunCommands();
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
+  autoRun_.reset();
   RemoveRunPorts();
   CloseVerifyWindows();
   filterKnownObjects_.reset();
@@ -259,6 +263,7 @@ bool CSkyloomWnd::OnInitDialog() {
   SetTimer(kTimerStage1, 1);
   main_.LoadMainSettings();
   UpdateAppearanceMenuChecks();
+  AutoRun();
   return true;
 }
 
@@ -272,10 +277,8 @@ void CSkyloomWnd::EnableBuiltCommands() {
 }
 
 void CSkyloomWnd::ApplyStartupShowState() {
-  // The automatic-run settings come with the automation subsystem; until then an automatic run
-  // starts interactive, as with unreadable settings.
   main_.interactive =
-      !shell::StartsHidden(main_.GetCommandLine(), [] { return std::optional<int>(); });
+      !shell::StartsHidden(main_.GetCommandLine(), [this] { return LoadAutoRunOptions(); });
   if (!main_.interactive) InstallUnattendedBoxes();
   unshownClient_ = GetClientRect();
   ShowWindow(main_.interactive ? SW_SHOWMAXIMIZED : SW_SHOWMINIMIZED);
