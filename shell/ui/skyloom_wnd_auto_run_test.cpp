@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/ui/menu.h"
 #include "review/auto_run_settings.h"
 #include "review/ui/auto_run_dlg.h"
 #include "shell/ui/test_program.h"
