@@ -144,7 +144,12 @@ bool CAutoRunDlg::LoadOverrideFile(std::string_view folder) {
   request.runActive = IsAutoRunActive();
   CSkyloomDlg* main = &main_;
   request.logger = [main](std::string_view text) { main->ShowInfo(text); };
-  request.observatoryChanged = [main] { main->OnObservatoryChanged(); };
+  // The run's reports name the observatory the file selected.
+  request.observatoryChanged = [main] {
+    main->datasetObservatory.number = main->autoRunConfig.settings.observatorySelection;
+    main->datasetObservatory.autoRunInProgress = main->autoRunActive;
+    main->OnObservatoryChanged();
+  };
   return ::LoadOverrideFile(Config(), request);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/shell_open.h"
+#include "reports/active_observatory.h"
 #include "review/ui/override_file_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
@@ -279,13 +280,15 @@ TEST(AutoRunDlgUiTest, OverrideValuesOnlyDuringARun) {
   std::filesystem::create_directories(dir.path() / "obs");
   w.main.autoRunConfig.BuildOverrideConfig({});
   std::ofstream(dir.path() / "override.txt")
-      << FormatOverrideTemplate(*w.main.autoRunConfig.OverrideConfig()) << "OBJ_MATCH_SPEED=0.25\n";
+      << FormatOverrideTemplate(*w.main.autoRunConfig.OverrideConfig())
+      << "OBJ_MATCH_SPEED=0.25\nOBSERVATORY_ID=1500\n";
   w.main.autoRunActive = true;
   ASSERT_TRUE(w.dlg->LoadOverrideFile((dir.path() / "obs").string()));
   EXPECT_EQ(w.dlg->GetOverrideValue("OBJ_MATCH_SPEED"), "0.25");
   EXPECT_TRUE(w.main.autoRunConfig.objectMatch.speedGiven);
   EXPECT_EQ(w.dlg->GetOverrideValue("OBJ_MATCH_PA"), std::nullopt);
   EXPECT_NE(w.main.AutoRunOverrides(), nullptr);
+  EXPECT_EQ(GetDatasetObservatoryId(), 1500);
   w.main.autoRunActive = false;
   EXPECT_EQ(w.dlg->GetOverrideValue("OBJ_MATCH_SPEED"), std::nullopt);
   EXPECT_EQ(w.main.AutoRunOverrides(), nullptr);

@@ -22,7 +22,8 @@ bool NavigatorConfidence::Start(const TrackerSettings& settings) {
   handle_ = navigator_.GetSafeHwnd();
   workersEnded_ = 0;
   const CSkyloomDlg& main = navigator_.main_;
-  model_.Prepare(FirstFrame(), main.stackReferenceTime, main.autoRunActive);
+  model_.Prepare(FirstFrame(), main.stackReferenceTime, main.autoRunActive,
+                 main.AutoRunOverrides());
   const unsigned processors = std::thread::hardware_concurrency();
   if (!computation_.Start(settings, processors)) return false;
   workers_ = review::ConfidenceWorkerCount(settings.confidenceThreads, processors);
