@@ -36,6 +36,7 @@ CTLEPropagatorDlg::CTLEPropagatorDlg(CSkyloomDlg* main, TlePropagatorLinks links
       main_(main),
       links_(std::move(links)) {
   RegisterCommands();
+  RegisterRunMessages();
 }
 
 CTLEPropagatorDlg::~CTLEPropagatorDlg() {
@@ -176,7 +177,11 @@ void CTLEPropagatorDlg::RefreshSelectedTles() {
     platform::MessageBox({}, "ArtSat query in progress -- please wait", "Error", platform::MB_OK);
     return;
   }
-  // The refresh thread comes with the propagation runs.
+  auto request = std::make_unique<ArtSatRequest>();
+  request->kind = kArtSatKindTleRefresh;
+  request->filterSet = 0;
+  SetRequestTimeFromPlot(*request, links_.plotStart);
+  StartRefresh(std::move(request));
 }
 
 void CTLEPropagatorDlg::OnArtSatResult(const ArtSatRequest& request) {
@@ -191,13 +196,6 @@ void CTLEPropagatorDlg::OnArtSatResult(const ArtSatRequest& request) {
 }
 
 // Runs.
-
-void CTLEPropagatorDlg::StartPropagation(int, bool) {
-  if (ephemerisBusy_) {
-    platform::MessageBox({}, "Computation in progress -- please wait", "Error", platform::MB_OK);
-    return;
-  }
-}
 
 void CTLEPropagatorDlg::OnAttach(int target) {
   if (WriteSelectedTles(true)) StartPropagation(target, false);

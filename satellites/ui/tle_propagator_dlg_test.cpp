@@ -7,14 +7,22 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "foundation/paths.h"
+#include "imagemodel/fits_test_files.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
+#include "satellites/propagation_runs.h"
 #include "satellites/tle_store.h"
 #include "satellites/tle_test_lines.h"
+#include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -249,6 +257,129 @@ TEST(TlePropagatorUiTest, RefreshResultsRewriteTheRefreshedRows) {
   EXPECT_EQ(w.Column(4).at(1), "97.25000");
   EXPECT_EQ(w.Saved().at(1).refreshed, 1);
   EXPECT_EQ(w.Saved().at(0).refreshed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kImageMid = 1705262400.0;  // 2024-01-14 20:00:00 UTC
+
+struct RunWindow : Window {
+  CSkyloomDlg main;
+  varnu::test::TempDir files;
+  std::unique_ptr<CImageManagerDlg> manager;
+  std::vector<std::string> log;
+  std::mutex logMutex;
+  std::function<bool(ArtSatRequest&)> compute;
+  Observatory site;
+
+  RunWindow() {
+    site.latitude = 45.0;
+    site.longitude = 10.0;
+    site.height = 300.0;
+  }
+  PropagationContext Context() {
+    PropagationContext c;
+    c.observatory = site;
+    c.requestPath = DataFolderFile("/tle_propagator.txt");
+    c.log = [this](std::string text) { Log(std::move(text)); };
+    return c;
+  }
+  void Log(std::string text) {
+    std::lock_guard held(logMutex);
+    log.push_back(std::move(text));
+  }
+  void OpenWithRuns() {
+    manager = std::make_unique<CImageManagerDlg>(&main, nullptr);
+    ASSERT_TRUE(manager->Create());
+    const auto path = files.path() / "img0.fits";
+    varnu::test::WriteFileBytes(path,
+                                varnu::test::FitsHeaderBytes(varnu::test::ImageCards(
+                                    16, 200, 100,
+                                    {varnu::test::FitsCardText("DATE-OBS", "'2024-01-14T19:59:30'"),
+                                     varnu::test::FitsCardText("EXPTIME", "60")})));
+    manager->AppendEntry(0, path.string());
+    manager->RefreshEntries();
+    TlePropagatorLinks links;
+    links.imageManager = [this] { return manager.get(); };
+    links.datasetTimes = [this] {
+      DatasetTimeSource s;
+      s.observatoryActive = true;
+      s.imageTimes = [] { return std::vector<double>{kImageMid}; };
+      s.log = [this](std::string text) { Log(std::move(text)); };
+      return s;
+    };
+    links.propagation = [this] { return Context(); };
+    links.refreshCompute = [this](ArtSatRequest& r) { return compute(r); };
+    links.log = [this](std::string text) { Log(std::move(text)); };
+    dlg = std::make_unique<CTLEPropagatorDlg>(nullptr, std::move(links), nullptr);
+    ASSERT_TRUE(dlg->Create());
+    dlg->ShowWindow(SW_SHOW);
+  }
+  ~RunWindow() {
+    if (dlg) dlg->DestroyWindow();
+    dlg.reset();
+  }
+};
+
+TEST(TlePropagatorUiTest, AttachToDatasetHandsTheFirstSelectedSetToTheImageManager) {
+  RunWindow w;
+  w.OpenWithRuns();
+  w.AddPasted(SetText("ALPHA", 11111), "");
+  sat_test::TleFields other;
+  other.catalog = 22222;
+  other.node = 10.0;
+  w.AddPasted("0 BRAVO\n" + sat_test::Line1(other) + "\n" + sat_test::Line2(other) + "\n", "");
+  w.Select({1, 0});
+  w.dlg->SendCommand(33093);
+  EXPECT_EQ(w.dlg->RunTarget(), kPropagateToDataset);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->EphemerisBusy(); }, 10000));
+  QCoreApplication::processEvents();
+
+  // What the run handed over is what the first selected set gives at the image's time.
+  ArtSatRequest expected;
+  expected.times = {kImageMid};
+  ASSERT_TRUE(WriteTleRequestFile(std::vector<const TLERecord*>{&w.dlg->Store()[0]}));
+  ASSERT_TRUE(PropagateForEphemeris(expected, w.Context()));
+  const auto attached = w.manager->InterpolateEphemeris(kImageMid);
+  ASSERT_TRUE(attached);
+  EXPECT_NEAR(attached->values[kEphRa], expected.results.at(0).ephemeris.at(0).ra, 1e-9);
+  EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
+TEST(TlePropagatorUiTest, RefreshRunsOnceAtATimeAndAppliesTheAnswer) {
+  RunWindow w;
+  std::atomic<bool> release{false};
+  std::string sent;
+  sat_test::TleFields fresh;
+  fresh.catalog = 11111;
+  fresh.inclination = 63.5;
+  w.compute = [&](ArtSatRequest& r) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ReadUtf8TextFile(TleStoreFilePath("000-request-refresh.txt"), sent);
+    r.results.push_back(
+        MakeTleOnlyEntry("0 ALPHA NOW", sat_test::Line1(fresh), sat_test::Line2(fresh)));
+    r.results.back().tleId = 1;
+    return r.kind == kArtSatKindTleRefresh && r.times.size() == 1;
+  };
+  w.OpenWithRuns();
+  w.AddPasted(SetText("ALPHA", 11111), "");
+  w.AddPasted(SetText("BRAVO", 22222), "");
+  w.Select({0});
+  w.dlg->SendCommand(33946);
+  EXPECT_TRUE(w.dlg->RefreshBusy());
+  w.dlg->SendCommand(33946);
+  EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"ArtSat query in progress -- please wait"}));
+  release = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->RefreshBusy(); }, 10000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sent, "131071\n1,11111,98067A  \n");
+  EXPECT_EQ(w.Column(3), (std::vector<std::string>{"ALPHA NOW", "BRAVO"}));
+  EXPECT_EQ(w.Column(4).at(0), "63.50000");
+  EXPECT_EQ(w.dlg->RunTarget(), 0);
+  std::lock_guard held(w.logMutex);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"Refreshing TLE...", "TLE refresh complete."}));
 }
 
 }  // namespace
