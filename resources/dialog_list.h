@@ -96,5 +96,6 @@ const platform::ui::DialogTemplate& ModifyObservation();          // 375
 const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
 const platform::ui::DialogTemplate& TlePropagator();              // 785
+const platform::ui::DialogTemplate& SessionPlanner();             // 663
 
 }  // namespace resources::dialogs

@@ -106,6 +106,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::KnownObjects(),
              &dialogs::SettingsArtSatMatch(),
              &dialogs::TlePropagator(),
+             &dialogs::SessionPlanner(),
          }) {
       m[t->id] = t;
     }

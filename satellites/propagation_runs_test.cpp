@@ -128,6 +128,25 @@ TEST(PropagationRunsTest, EphemerisOfTheFirstSetAgreesWithPythonSgp4) {
   EXPECT_NE(entry.ephemeris[0].moonAltitude, 0.0f);
 }
 
+TEST(PropagationRunsTest, AStepThatFailsGivesAZeroPoint) {
+  RunFixture f;
+  sat_test::TleFields decaying;  // the drag ends the orbit within a day
+  decaying.bstar = " 50000-0";
+  f.WriteRequest(ThreeLines("DECAYING", decaying));
+  ArtSatRequest request;
+  request.times = {kEpoch + 60, kEpoch + 2 * 86400};
+  ASSERT_TRUE(PropagateForEphemeris(request, f.context));
+  const SatEntry& entry = request.results.at(0);
+  EXPECT_NE(entry.ephemeris[0].range, 0.0f);
+  const SatEphemerisPoint& failed = entry.ephemeris[1];
+  EXPECT_EQ(failed.range + failed.altitude + failed.azimuth + failed.sunAltitude +
+                failed.moonAltitude + failed.rate + failed.pa,
+            0.0f);
+  EXPECT_EQ(failed.ra + failed.dec, 0.0);
+  EXPECT_EQ(failed.shadow, 0);
+  EXPECT_NEAR(entry.times[1], request.times[1], 1e-4);
+}
+
 TEST(PropagationRunsTest, ViewerTracksEverySetThatParses) {
   RunFixture f;
   sat_test::TleFields fast;  // 45 revolutions a day: counted as 30

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "shell/image_set_port.h"
+#include "shell/skyloom_dlg.h"
+
 namespace {
 
 struct DatasetProbe {
@@ -45,6 +48,37 @@ TEST(PropagationTimesTest, DatasetTimesAndTheirRefusals) {
     EXPECT_EQ(probe.boxes, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
     EXPECT_EQ(request.times, ok ? times : std::vector<double>{});
   }
+}
+
+class FixedImageSet : public ImageSetPort {
+ public:
+  std::vector<RunImageEntry> entries;
+  std::vector<RunImageEntry> RunEntries() const override { return entries; }
+  bool IsAdding() const override { return false; }
+  bool HasNewFiles() const override { return false; }
+  void SetSessionActive(bool) override {}
+  void ClearPendingAdd() override {}
+  void ClearList() override {}
+  bool AddFilesFromFolder(std::string_view, const std::vector<std::string>&, int) override {
+    return false;
+  }
+  void PushObjectPositions(std::span<ImgFrame* const>) override {}
+};
+
+TEST(PropagationTimesTest, DatasetTimesOfTheMainDialogAreMidExposure) {
+  CSkyloomDlg main;
+  FixedImageSet images;
+  images.entries = {{"a.fits", 10, 10, 1.7e9, 30.0}, {"b.fits", 10, 10, 1.7e9 + 60, 10.0}};
+  main.activeObservatoryFlag = true;
+  main.observatory.timing.dateObsReference = 0;  // header times mark the start
+  const DatasetTimeSource source = MainDatasetTimeSource(main);
+  EXPECT_TRUE(source.observatoryActive);
+  EXPECT_TRUE(source.imageTimes().empty());  // no image set
+  main.imageSet = &images;
+  EXPECT_EQ(source.imageTimes(), (std::vector<double>{1.7e9 + 15, 1.7e9 + 65}));
+  main.observatory.timing.dateObsReference = 2;  // the end
+  EXPECT_EQ(source.imageTimes(), (std::vector<double>{1.7e9 - 15, 1.7e9 + 55}));
+  main.imageSet = nullptr;
 }
 
 TEST(PropagationTimesTest, PlannerTimes) {

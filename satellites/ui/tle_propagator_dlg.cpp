@@ -50,6 +50,7 @@ void CTLEPropagatorDlg::RegisterCommands() {
   for (int id : {33093, 33935}) AddCommandHandler(id, [this] { OnAttach(kPropagateToDataset); });
   for (int id : {33833, 33936}) AddCommandHandler(id, [this] { OnAttach(kPropagateToPlanner); });
   for (int id : {33940, 33941}) AddCommandHandler(id, [this] { OnAttachToViewer(); });
+  AddCommandHandler(34034, [this] { OnShowUpcomingPositions(); });
   AddCommandHandler(34032, [this] { SetArtSatMatch(true); });
   AddCommandHandler(34033, [this] { SetArtSatMatch(false); });
   AddCommandHandler(33934, [this] { OnShowTleText(); });

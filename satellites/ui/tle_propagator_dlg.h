@@ -23,6 +23,7 @@
 
 class CSkyloomDlg;
 class CImageManagerDlg;
+class CSessionPlannerDlg;
 
 // Message 32796 to the window: wParam 2 a run finished (lParam the request), 1 a refresh ended.
 inline constexpr unsigned kMsgPropagatorRunEnded = 32796;
@@ -35,6 +36,8 @@ inline constexpr unsigned kMsgOnlineTextResult = 32838;
 // runs read; an empty entry takes the main dialog's.
 struct TlePropagatorLinks {
   std::function<CImageManagerDlg*()> imageManager;
+  // The open session planner, else a new one; null when none can be opened.
+  std::function<CSessionPlannerDlg*()> sessionPlanner;
   // Opens the satellite plot when needed and starts its track query on tle_propagator.txt;
   // false when there is no plot window.
   std::function<bool()> startViewerTrack;
@@ -94,6 +97,8 @@ class CTLEPropagatorDlg : public CResizingDialog, public TlePropagatorPort {
   void RegisterCommands();
   void OnAttach(int target);
   void OnAttachToViewer();
+  void OnShowUpcomingPositions();
+  CSessionPlannerDlg* Planner() const;
   void OnShowTleText();
   void OnAssignLabel();
   void OnFilterSelected();

@@ -1,5 +1,6 @@
 // The TLE propagator's runs: dataset and planner ephemerides on their own thread, handed to the
 // image manager or the session planner, and the TLE refresh through the online service.
+#include <chrono>
 #include <utility>
 
 #include "imagemodel/ui/image_manager_dlg.h"
@@ -8,11 +9,20 @@
 #include "platform/messages.h"
 #include "satellites/propagation_threads.h"
 #include "satellites/ui/tle_propagator_dlg.h"
+#include "tools/date_time_text.h"
+#include "tools/ui/session_planner_dlg.h"
 
 namespace {
 
 constexpr platform::WPARAM kRunFinished = 2;
 constexpr platform::WPARAM kRefreshEnded = 1;
+constexpr double kSecondsPerDay = 86400.0;
+
+double NowUtcSeconds() {
+  using namespace std::chrono;
+  return static_cast<double>(
+      duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
 
 std::vector<SatelliteSample> SamplesOf(const ArtSatRequest& request) {
   std::vector<SatelliteSample> samples;
@@ -81,16 +91,54 @@ void CTLEPropagatorDlg::StartPropagation(int target, bool fastFollow) {
       });
 }
 
-bool CTLEPropagatorDlg::CollectPlannerTimes(ArtSatRequest&) {
-  platform::MessageBox({}, "Session planner not opened.\r\nGo to Tools->Session Planner", "Error",
-                       platform::MB_OK);
-  return false;
+CSessionPlannerDlg* CTLEPropagatorDlg::Planner() const {
+  return links_.sessionPlanner ? links_.sessionPlanner() : nullptr;
+}
+
+bool CTLEPropagatorDlg::CollectPlannerTimes(ArtSatRequest& request) {
+  CSessionPlannerDlg* planner = Planner();
+  if (!planner) {
+    platform::MessageBox({}, "Session planner not opened.\r\nGo to Tools->Session Planner", "Error",
+                         platform::MB_OK);
+    return false;
+  }
+  std::string startText, stopText;
+  PlannerTimeInputs inputs;
+  if (!planner->GetTimeRangeText(startText, stopText, inputs.plannerStepMinutes)) return false;
+  planner->showSeconds = 1;
+  ParseDateTimeText(startText, inputs.start);
+  ParseDateTimeText(stopText, inputs.stop);
+  inputs.stepCode = settings_.stepCode;
+  inputs.fastFollow = request.fastFollow != 0;
+  inputs.now = NowUtcSeconds();
+  const std::vector<double> fixed =
+      planner->HasFixedTimes() ? planner->FixedTimes() : std::vector<double>{};
+  if (planner->HasFixedTimes()) inputs.fixedTimes = std::span<const double>(fixed);
+  request.times = PlannerRunTimes(inputs);
+  return true;
+}
+
+void CTLEPropagatorDlg::OnShowUpcomingPositions() {
+  if (!WriteSelectedTles(true)) return;
+  if (CSessionPlannerDlg* planner = Planner()) {
+    planner->StepDateTime(CSessionPlannerDlg::kStartField, true, 0.0);
+    planner->StepDateTime(CSessionPlannerDlg::kStopField, true, 0.0);
+    planner->StepDateTime(CSessionPlannerDlg::kStopField, false, kSecondsPerDay);
+    if (auto* step = planner->Item<platform::ui::CComboBox>(CSessionPlannerDlg::kStepChoice))
+      step->SetCurSel(0);
+  }
+  StartPropagation(kPropagateToPlanner, false);
 }
 
 void CTLEPropagatorDlg::OnRunFinished(const ArtSatRequest& request) {
   if (runTarget_ == kPropagateToDataset) {
     CImageManagerDlg* manager = links_.imageManager ? links_.imageManager() : nullptr;
     if (manager) manager->AttachEphemeris("", kEphSourceSatellites, SamplesOf(request));
+  } else if (runTarget_ == kPropagateToPlanner) {
+    if (CSessionPlannerDlg* planner = Planner()) {
+      planner->showSeconds = 1;
+      planner->ShowEphemeris("", kPlannerSourceSatellite, &request);
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tools/ui/session_planner_dlg.h"
 
 namespace {
 
@@ -269,6 +270,8 @@ struct RunWindow : Window {
   CSkyloomDlg main;
   varnu::test::TempDir files;
   std::unique_ptr<CImageManagerDlg> manager;
+  std::unique_ptr<CSessionPlannerDlg> planner;
+  bool plannerAvailable = true;
   std::vector<std::string> log;
   std::mutex logMutex;
   std::function<bool(ArtSatRequest&)> compute;
@@ -303,6 +306,18 @@ struct RunWindow : Window {
     manager->RefreshEntries();
     TlePropagatorLinks links;
     links.imageManager = [this] { return manager.get(); };
+    links.sessionPlanner = [this]() -> CSessionPlannerDlg* {
+      if (!plannerAvailable) return nullptr;
+      if (!planner) {
+        SessionPlannerSettings settings = DefaultSessionPlannerSettings();
+        settings.startText = "2024-01-14 20:00:00";
+        settings.stopText = "2024-01-14 20:10:00";
+        planner =
+            std::make_unique<CSessionPlannerDlg>(nullptr, settings, CSessionPlannerDlg::Links{});
+        EXPECT_TRUE(planner->Create());
+      }
+      return planner.get();
+    };
     links.datasetTimes = [this] {
       DatasetTimeSource s;
       s.observatoryActive = true;
@@ -320,6 +335,10 @@ struct RunWindow : Window {
   ~RunWindow() {
     if (dlg) dlg->DestroyWindow();
     dlg.reset();
+  }
+  void WaitForRun() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->EphemerisBusy(); }, 10000));
+    QCoreApplication::processEvents();
   }
 };
 
@@ -380,6 +399,49 @@ TEST(TlePropagatorUiTest, RefreshRunsOnceAtATimeAndAppliesTheAnswer) {
   EXPECT_EQ(w.dlg->RunTarget(), 0);
   std::lock_guard held(w.logMutex);
   EXPECT_EQ(w.log, (std::vector<std::string>{"Refreshing TLE...", "TLE refresh complete."}));
+}
+
+TEST(TlePropagatorUiTest, PlannerRunsStepByTheStepCodeOrThePlanner) {
+  RunWindow w;
+  w.OpenWithRuns();
+  w.AddPasted(SetText("ALPHA", 11111), "");
+  w.Select({0});
+  const struct {
+    int stepCommand;
+    std::size_t rows;
+    double secondRowOffset;
+    int plannerStepChoice;
+  } cases[] = {{33958, 3, 600.0, 1}, {33955, 2, 3600.0, 2}, {33957, 12, 60.0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stepCommand);
+    w.dlg->SendCommand(c.stepCommand);
+    if (w.planner)
+      w.planner->Item<CComboBox>(CSessionPlannerDlg::kStepChoice)->SetCurSel(c.plannerStepChoice);
+    w.dlg->SendCommand(33936);
+    EXPECT_EQ(w.dlg->RunTarget(), kPropagateToPlanner);
+    w.WaitForRun();
+    ASSERT_EQ(w.planner->Rows().size(), c.rows);
+    EXPECT_NEAR(w.planner->Rows()[1].time - w.planner->Rows()[0].time, c.secondRowOffset, 1e-3);
+    EXPECT_EQ(w.planner->showSeconds, 1);
+  }
+  EXPECT_TRUE(w.boxes.boxes().empty());
+
+  // Show Upcoming Positions: the planner runs from now for a day at its first step choice,
+  // unless the propagator's own step decides.
+  w.dlg->SendCommand(33958);
+  w.dlg->SendCommand(34034);
+  w.WaitForRun();
+  EXPECT_EQ(w.planner->StepChoice(), 0);
+  ASSERT_EQ(w.planner->Rows().size(), 146u);
+  EXPECT_NEAR(w.planner->Rows()[1].time - w.planner->Rows()[0].time, 600.0, 1e-3);
+
+  w.plannerAvailable = false;
+  w.planner.reset();
+  w.dlg->SendCommand(33936);
+  EXPECT_EQ(
+      w.BoxTexts(),
+      (std::vector<std::string>{"Session planner not opened.\r\nGo to Tools->Session Planner"}));
+  EXPECT_FALSE(w.dlg->EphemerisBusy());
 }
 
 }  // namespace

@@ -72,6 +72,7 @@
 #include "shell/ui/select_window_dlg.h"
 #include "shell/ui/tool_window_opener.h"
 #include "shell/ui/user_guide.h"
+#include "tools/ui/session_planner_dlg.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
@@ -131,6 +132,7 @@ const std::set<int>& BuiltCommands() {
       33920,                                     // View MPC Reports
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33966,                                     // TLE Propagator
+      33563,                                     // Session Planner
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -238,6 +240,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandHandler(32906, [this] { OnLoadObservations(); });
   AddCommandHandler(33920, [this] { OpenSubmittedReports(); });
+  AddCommandHandler(33563, [this] { OpenSessionPlanner(); });
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
   AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
   AddCommandHandler(33966, [this] { OpenTlePropagator(); });

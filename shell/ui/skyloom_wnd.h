@@ -67,6 +67,7 @@ class CSendReportDlg;
 class CReportsSubmittedDlg;
 class CSettingsArtSatMatchDlg;
 class CTLEPropagatorDlg;
+class CSessionPlannerDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -252,6 +253,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSettingsArtSatMatchDlg* OpenArtSatMatchSettings(bool open = true);
   // The TLE propagator, built when it is not open (skyloom_wnd_tle_propagator.cpp).
   CTLEPropagatorDlg* OpenTlePropagator();
+  // "Session Planner": a new window in place of an open one (skyloom_wnd_session_planner.cpp).
+  CSessionPlannerDlg* OpenSessionPlanner();
+  // The open planner, null while it is closed.
+  CSessionPlannerDlg* SessionPlanner() const;
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -399,6 +404,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
   std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
