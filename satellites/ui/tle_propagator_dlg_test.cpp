@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/binary_io.h"
+#include "foundation/ops_path.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/ui/image_manager_dlg.h"
@@ -155,6 +157,38 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   EXPECT_FALSE(fs::exists(GetTleFilePath(3)));
   EXPECT_EQ(w.Saved().size(), 1u);
   EXPECT_EQ(w.FilterEntries(), (std::vector<std::string>{"All (1)"}));
+}
+
+TEST(TlePropagatorUiTest, FilterOfADeletedLabelStaysSet) {
+  Window w;
+  w.Open();
+  w.AddPasted(SetText("ALPHA", 11111), "GEO");
+  w.AddPasted(SetText("BRAVO", 22222), "");
+  w.ChooseFilter(1);
+  ASSERT_EQ(w.Column(1), (std::vector<std::string>{"11111"}));
+  w.Select({0});
+  w.dlg->List().SendCommand(33933);  // the list's context menu
+  EXPECT_EQ(w.FilterEntries(), (std::vector<std::string>{"All (1)"}));
+  EXPECT_EQ(w.dlg->Item<CComboBox>(kFilter)->GetCurSel(), 0);
+  EXPECT_EQ(w.dlg->FilterLabel(), "GEO");
+  EXPECT_EQ(w.dlg->List().GetItemCount(), 0);
+}
+
+TEST(TlePropagatorUiTest, OnlineTextAnswerIsAppendedToTheTextBox) {
+  Window w;
+  w.Open();
+  w.Paste("kept ");
+  const std::string path = GetOpsPath("online_findorb_result.dat");
+  fs::create_directories(fs::path(path).parent_path());
+  ByteWriter bytes;
+  for (std::int32_t v : {0x1ffff, 103, 2, 100}) bytes.Int32(v);
+  for (std::string_view block : {"line one\n", "line two"}) {
+    bytes.Int32(static_cast<std::int32_t>(block.size()));
+    bytes.Bytes({reinterpret_cast<const unsigned char*>(block.data()), block.size()});
+  }
+  varnu::test::WriteFileBytes(path, bytes.Take());
+  w.dlg->SendMessage(kMsgOnlineTextResult);
+  EXPECT_EQ(w.dlg->GetDlgItemText(kTextBox), "kept line one\nline two");
 }
 
 TEST(TlePropagatorUiTest, RefusalsAndTheirBoxes) {
