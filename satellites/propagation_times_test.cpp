@@ -5,8 +5,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
+#include "tracker/synthetic_fits_set.h"
 
 namespace {
 
@@ -50,24 +50,9 @@ TEST(PropagationTimesTest, DatasetTimesAndTheirRefusals) {
   }
 }
 
-class FixedImageSet : public ImageSetPort {
- public:
-  std::vector<RunImageEntry> entries;
-  std::vector<RunImageEntry> RunEntries() const override { return entries; }
-  bool IsAdding() const override { return false; }
-  bool HasNewFiles() const override { return false; }
-  void SetSessionActive(bool) override {}
-  void ClearPendingAdd() override {}
-  void ClearList() override {}
-  bool AddFilesFromFolder(std::string_view, const std::vector<std::string>&, int) override {
-    return false;
-  }
-  void PushObjectPositions(std::span<ImgFrame* const>) override {}
-};
-
 TEST(PropagationTimesTest, DatasetTimesOfTheMainDialogAreMidExposure) {
   CSkyloomDlg main;
-  FixedImageSet images;
+  FakeImageSet images;
   images.entries = {{"a.fits", 10, 10, 1.7e9, 30.0}, {"b.fits", 10, 10, 1.7e9 + 60, 10.0}};
   main.activeObservatoryFlag = true;
   main.observatory.timing.dateObsReference = 0;  // header times mark the start
