@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kTextBox = 1808, kList = 1544, kFilterCombo = 1831, kNewLabelCombo = 1532;
 constexpr int kAddButton = 1419, kAssignLabelButton = 1948;
+constexpr int kFilterText = 1952, kNewLabelText = 1953;
 
 struct StepCommand {
   int id, code;
@@ -87,7 +88,8 @@ bool CTLEPropagatorDlg::OnInitDialog() {
   settings_ = LoadPropagatorSettings();
   AddControl(kList, kStretch, kStretch, true);
   AddControl(kTextBox, kStretch, kMove, false);
-  for (int id : {kFilterCombo, kNewLabelCombo, kAssignLabelButton, kAddButton})
+  for (int id :
+       {kFilterText, kFilterCombo, kNewLabelText, kNewLabelCombo, kAssignLabelButton, kAddButton})
     AddControl(id, kKeep, kMove, false);
   list_.SetOwnerWindow(this);
   list_.InsertColumns();

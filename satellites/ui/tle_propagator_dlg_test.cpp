@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <atomic>
@@ -139,6 +140,11 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   EXPECT_EQ(w.FilterEntries(), (std::vector<std::string>{"All (3)", "GEO (1)", "LEO (test) (1)"}));
   ASSERT_EQ(w.Saved().size(), 3u);
   EXPECT_EQ(w.Saved()[0].label, "LEO (test)");
+  w.Paste(SetText("DELTA", 44444));
+  const QImage shot = w.dlg->GetWidget()->grab().toImage();
+  fs::create_directories(VARNU_TEST_BIN_DIR "/satellites_shots");
+  EXPECT_TRUE(shot.save(VARNU_TEST_BIN_DIR "/satellites_shots/tle_propagator.png"));
+  w.dlg->Item<CRichEditCtrl>(kTextBox)->SetWindowText("");
 
   w.ChooseFilter(2);
   EXPECT_EQ(w.dlg->FilterLabel(), "LEO (test)");
@@ -189,6 +195,25 @@ TEST(TlePropagatorUiTest, OnlineTextAnswerIsAppendedToTheTextBox) {
   varnu::test::WriteFileBytes(path, bytes.Take());
   w.dlg->SendMessage(kMsgOnlineTextResult);
   EXPECT_EQ(w.dlg->GetDlgItemText(kTextBox), "kept line one\nline two");
+}
+
+TEST(TlePropagatorUiTest, ResizingStretchesTheListAndMovesTheLabelRowDown) {
+  Window w;
+  w.Open();
+  const auto rect = [&](int id) { return w.dlg->GetDlgItem(id)->GetWindowRect(); };
+  const Rect list = rect(kList), text = rect(1952), combo = rect(kFilter), box = rect(kTextBox);
+  const Rect client = w.dlg->GetClientRect();
+  w.dlg->MoveWindow(0, 0, client.Width() + 200, client.Height() + 100);
+  QCoreApplication::processEvents();
+  const int grown = w.dlg->GetClientRect().Height() - client.Height();
+  ASSERT_GT(grown, 0);
+  EXPECT_EQ(rect(kList).Height(), list.Height() + grown);
+  EXPECT_GT(rect(kList).Width(), list.Width());
+  for (const auto& [id, before] : {std::pair{1952, text}, {kFilter, combo}, {kTextBox, box}}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(rect(id).top, before.top + grown);
+  }
+  EXPECT_EQ(rect(kTextBox).Height(), box.Height());
 }
 
 TEST(TlePropagatorUiTest, RefusalsAndTheirBoxes) {
