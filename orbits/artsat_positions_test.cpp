@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -366,6 +368,54 @@ TEST_F(ComputeArtSatPositionsTest, FailuresEndTheRunWithTheirTexts) {
       EXPECT_EQ(boxes.boxes()[0].caption, "Error");
     }
   }
+}
+
+std::vector<unsigned char> TleTextBlock(const std::vector<std::pair<std::string, int>>& sets) {
+  ByteWriter w;
+  w.Int32(0x1ffff);
+  w.Int32(static_cast<std::int32_t>(sets.size()));
+  w.Int32(1);
+  for (const auto& [name, id] : sets) {
+    WriteTextField(w, name, 32);
+    WriteTextField(w, "", 32);
+    w.Int32(301);
+    WriteTextField(w, "0 " + name, 100);
+    WriteTextField(w, "1 " + name, 100);
+    WriteTextField(w, "2 " + name, 100);
+    w.Int32(id);
+  }
+  return w.Take();
+}
+
+TEST_F(ComputeArtSatPositionsTest, TleRefreshSendsTheStoreListAndReadsTheTexts) {
+  request.kind = kArtSatKindTleRefresh;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Texts().back(), "Unable to create file of requested TLE refresh");
+  EXPECT_TRUE(service.uploads.empty());
+
+  const std::string list = "131071\r\n4,25544,98067A  \r\n9,43013,17073A  \r\n";
+  std::filesystem::create_directories(data.path() / "tle_propagator");
+  std::ofstream(data.path() / "tle_propagator" / "000-request-refresh.txt", std::ios::binary)
+      << list;
+  SetResult(ResultFile(700, {TleTextBlock({{"ISS", 4}}), TleTextBlock({{"NOAA", 9}})}));
+  log.clear();
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(request.results.size(), 2u);
+  const struct {
+    const char* name;
+    int id;
+  } expected[] = {{"ISS", 4}, {"NOAA", 9}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const SatEntry& e = request.results[i];
+    const std::string name = expected[i].name;
+    EXPECT_EQ(e.tleId, expected[i].id);
+    EXPECT_EQ(TleBlockLine(e, 0), "0 " + name);
+    EXPECT_EQ(TleBlockLine(e, 1), "1 " + name);
+    EXPECT_EQ(TleBlockLine(e, 2), "2 " + name);
+  }
+  const auto packed = ReadWholeFile(GetOpsPath("requested-tle-refresh.dat"), 1 << 20);
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(std::string(packed->begin(), packed->end()), list);
 }
 
 TEST_F(ComputeArtSatPositionsTest, ResultOfAnotherKindIsNotRead) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+
+#include "foundation/binary_io.h"
+#include "foundation/ops_path.h"
+#include "satellites/tle_store.h"
+#include "satellites/tle_test_lines.h"
+#include "tests/test_support.h"
 
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
@@ -74,6 +81,33 @@ TEST(ArtSatMatchProgramTest, FixedObservationsReplaceFramesAndObservatory) {
   EXPECT_EQ(c.observer->latitude, 48.0);
   FastTrackRecord track;
   EXPECT_EQ(c.trackTime(track), fixed.time1);
+}
+
+TEST(ArtSatMatchProgramTest, PropagatorSourceSendsTheFlaggedStoreEntries) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  // A closed loopback port: the request files are written, the upload fails.
+  std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=http://127.0.0.1:9\n";
+  sat_test::TleFields f;
+  std::vector<TLERecord> store;
+  const std::string set = "0 ISS\r\n" + sat_test::Line1(f) + "\r\n" + sat_test::Line2(f);
+  ASSERT_EQ(AddTleToStore(store, set, ""), AddTleOutcome::kAdded);
+  ASSERT_EQ(AddTleToStore(store, set, ""), AddTleOutcome::kAdded);
+  store[1].artSatMatch = 1;
+  SaveTleList(store);
+
+  Program p;
+  p.main.activeObservatoryFlag = true;
+  ArtSatMatchSettings settings;
+  ArtSatMatchSettings::SetDefaults(settings);
+  settings.useTlePropagator = 1;
+  settings.useTavrel = 0;
+  ArtSatRequest request;
+  request.times = {kStart};
+  EXPECT_FALSE(ProgramArtSatContext(p.main, {}, settings).computePositions(request));
+  const auto sent = ReadWholeFile(GetOpsPath("requested-objects.dat"), 1 << 20);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(std::string(sent->begin(), sent->end()), "101\r\n101\r\n100\r\n" + set + "\r\n");
 }
 
 TEST(ArtSatMatchProgramTest, SettingsGiveTheTolerancesInTheirOrder) {

@@ -111,17 +111,19 @@ void CreateTleStoreFolder() {
 
 bool LoadTleList(std::vector<TLERecord>& list) {
   list.clear();
-  const auto bytes = ReadWholeFile(TleStoreFilePath("list-tles.dat"),
-                                   8 + std::uint64_t{kMaxTleRecords} * kTleRecordBytes);
+  const std::string path = TleStoreFilePath("list-tles.dat");
+  const auto head = ReadFileHead(path, 8);
+  if (!head || head->size() < 8) return false;
+  ByteReader h(*head);
+  const auto version = h.Int32();
+  const auto n = static_cast<std::uint32_t>(*h.Int32());
+  if (*version != kTleListVersion || n > kMaxTleRecords) return false;
+  // Only what the file holds is read, whatever count it states.
+  const auto bytes = ReadFileHead(path, 8 + std::size_t{n} * kTleRecordBytes);
   if (!bytes) return false;
   ByteReader r(*bytes);
-  const auto version = r.Int32();
-  const auto count = r.Int32();
-  if (!version || !count || *version != kTleListVersion ||
-      static_cast<std::uint32_t>(*count) > kMaxTleRecords)
-    return false;
-  const std::uint32_t n = static_cast<std::uint32_t>(*count);
-  list.reserve(std::min<std::size_t>(n, r.remaining() / kTleRecordBytes));
+  r.Skip(8);
+  list.reserve(r.remaining() / kTleRecordBytes);
   for (std::uint32_t i = 0; i < n; ++i) {
     TLERecord record;
     if (!DecodeTleRecord(r, record)) break;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kTextBox = 1808, kList = 1544, kFilterCombo = 1831, kNewLabelCombo = 1532;
 constexpr int kAddButton = 1419, kAssignLabelButton = 1948;
+constexpr int kFilterText = 1952, kNewLabelText = 1953;
 
 struct StepCommand {
   int id, code;
@@ -36,6 +37,7 @@ CTLEPropagatorDlg::CTLEPropagatorDlg(CSkyloomDlg* main, TlePropagatorLinks links
       main_(main),
       links_(std::move(links)) {
   RegisterCommands();
+  RegisterRunMessages();
 }
 
 CTLEPropagatorDlg::~CTLEPropagatorDlg() {
@@ -49,6 +51,7 @@ void CTLEPropagatorDlg::RegisterCommands() {
   for (int id : {33093, 33935}) AddCommandHandler(id, [this] { OnAttach(kPropagateToDataset); });
   for (int id : {33833, 33936}) AddCommandHandler(id, [this] { OnAttach(kPropagateToPlanner); });
   for (int id : {33940, 33941}) AddCommandHandler(id, [this] { OnAttachToViewer(); });
+  AddCommandHandler(34034, [this] { OnShowUpcomingPositions(); });
   AddCommandHandler(34032, [this] { SetArtSatMatch(true); });
   AddCommandHandler(34033, [this] { SetArtSatMatch(false); });
   AddCommandHandler(33934, [this] { OnShowTleText(); });
@@ -85,7 +88,8 @@ bool CTLEPropagatorDlg::OnInitDialog() {
   settings_ = LoadPropagatorSettings();
   AddControl(kList, kStretch, kStretch, true);
   AddControl(kTextBox, kStretch, kMove, false);
-  for (int id : {kFilterCombo, kNewLabelCombo, kAssignLabelButton, kAddButton})
+  for (int id :
+       {kFilterText, kFilterCombo, kNewLabelText, kNewLabelCombo, kAssignLabelButton, kAddButton})
     AddControl(id, kKeep, kMove, false);
   list_.SetOwnerWindow(this);
   list_.InsertColumns();
@@ -176,7 +180,11 @@ void CTLEPropagatorDlg::RefreshSelectedTles() {
     platform::MessageBox({}, "ArtSat query in progress -- please wait", "Error", platform::MB_OK);
     return;
   }
-  // The refresh thread comes with the propagation runs.
+  auto request = std::make_unique<ArtSatRequest>();
+  request->kind = kArtSatKindTleRefresh;
+  request->filterSet = 0;
+  SetRequestTimeFromPlot(*request, links_.plotStart);
+  StartRefresh(std::move(request));
 }
 
 void CTLEPropagatorDlg::OnArtSatResult(const ArtSatRequest& request) {
@@ -191,13 +199,6 @@ void CTLEPropagatorDlg::OnArtSatResult(const ArtSatRequest& request) {
 }
 
 // Runs.
-
-void CTLEPropagatorDlg::StartPropagation(int, bool) {
-  if (ephemerisBusy_) {
-    platform::MessageBox({}, "Computation in progress -- please wait", "Error", platform::MB_OK);
-    return;
-  }
-}
 
 void CTLEPropagatorDlg::OnAttach(int target) {
   if (WriteSelectedTles(true)) StartPropagation(target, false);

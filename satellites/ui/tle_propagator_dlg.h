@@ -14,6 +14,8 @@
 #include "foundation/ui/my_rich_edit_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
 #include "orbits/artsat_request.h"
+#include "satellites/propagation_runs.h"
+#include "satellites/propagation_times.h"
 #include "satellites/propagator_settings.h"
 #include "satellites/tle_propagator_port.h"
 #include "satellites/tle_text_file.h"
@@ -21,6 +23,7 @@
 
 class CSkyloomDlg;
 class CImageManagerDlg;
+class CSessionPlannerDlg;
 
 // Message 32796 to the window: wParam 2 a run finished (lParam the request), 1 a refresh ended.
 inline constexpr unsigned kMsgPropagatorRunEnded = 32796;
@@ -29,12 +32,21 @@ inline constexpr unsigned kMsgArtSatResult = 32850;
 // Message 32838: a text answer of the online service waits in the work folder.
 inline constexpr unsigned kMsgOnlineTextResult = 32838;
 
-// The windows the propagator hands its runs to, reached through the main window.
+// The windows the propagator hands its runs to, reached through the main window, and what its
+// runs read; an empty entry takes the main dialog's.
 struct TlePropagatorLinks {
   std::function<CImageManagerDlg*()> imageManager;
+  // The open session planner, else a new one; null when none can be opened.
+  std::function<CSessionPlannerDlg*()> sessionPlanner;
   // Opens the satellite plot when needed and starts its track query on tle_propagator.txt;
   // false when there is no plot window.
   std::function<bool()> startViewerTrack;
+  std::function<DatasetTimeSource()> datasetTimes;
+  std::function<PropagationContext()> propagation;
+  // The online service of a refresh; fills the request's results.
+  std::function<bool(ArtSatRequest&)> refreshCompute;
+  std::function<void(std::string)> log;
+  PlotStartSource plotStart;
 };
 
 class CTLEPropagatorDlg : public CResizingDialog, public TlePropagatorPort {
@@ -55,6 +67,8 @@ class CTLEPropagatorDlg : public CResizingDialog, public TlePropagatorPort {
   void AddTLE(const SatEntry* source) override;
   bool WriteRequestTle(const SatEntry& source) override;
   void StartPropagation(int target, bool fastFollow) override;
+  // The session planner's times of a planner run; false (after its message) when there are none.
+  bool CollectPlannerTimes(ArtSatRequest& request);
   void RedrawList() override { RefreshList(true, true); }
 
   void MarkSelected();
@@ -83,6 +97,8 @@ class CTLEPropagatorDlg : public CResizingDialog, public TlePropagatorPort {
   void RegisterCommands();
   void OnAttach(int target);
   void OnAttachToViewer();
+  void OnShowUpcomingPositions();
+  CSessionPlannerDlg* Planner() const;
   void OnShowTleText();
   void OnAssignLabel();
   void OnFilterSelected();
@@ -92,6 +108,13 @@ class CTLEPropagatorDlg : public CResizingDialog, public TlePropagatorPort {
   TLERecord* RecordOfRow(int row);
   std::vector<const TLERecord*> SelectedRecords();
   void ErrorBox(std::string_view text);
+  // Runs (tle_propagator_dlg_runs.cpp).
+  void RegisterRunMessages();
+  void OnRunFinished(const ArtSatRequest& request);
+  void StartRefresh(std::unique_ptr<ArtSatRequest> request);
+  DatasetTimeSource DatasetTimes() const;
+  PropagationContext Propagation() const;
+  void Log(std::string text) const;
 
   CSkyloomDlg* main_;
   TlePropagatorLinks links_;

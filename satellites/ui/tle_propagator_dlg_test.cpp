@@ -5,18 +5,30 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+#include "foundation/binary_io.h"
+#include "foundation/ops_path.h"
 #include "foundation/paths.h"
+#include "imagemodel/fits_test_files.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
+#include "satellites/propagation_runs.h"
 #include "satellites/tle_store.h"
 #include "satellites/tle_test_lines.h"
+#include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tools/ui/session_planner_dlg.h"
 
 namespace {
 
@@ -128,6 +140,11 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   EXPECT_EQ(w.FilterEntries(), (std::vector<std::string>{"All (3)", "GEO (1)", "LEO (test) (1)"}));
   ASSERT_EQ(w.Saved().size(), 3u);
   EXPECT_EQ(w.Saved()[0].label, "LEO (test)");
+  w.Paste(SetText("DELTA", 44444));
+  const QImage shot = w.dlg->GetWidget()->grab().toImage();
+  fs::create_directories(VARNU_TEST_BIN_DIR "/satellites_shots");
+  EXPECT_TRUE(shot.save(VARNU_TEST_BIN_DIR "/satellites_shots/tle_propagator.png"));
+  w.dlg->Item<CRichEditCtrl>(kTextBox)->SetWindowText("");
 
   w.ChooseFilter(2);
   EXPECT_EQ(w.dlg->FilterLabel(), "LEO (test)");
@@ -146,6 +163,57 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   EXPECT_FALSE(fs::exists(GetTleFilePath(3)));
   EXPECT_EQ(w.Saved().size(), 1u);
   EXPECT_EQ(w.FilterEntries(), (std::vector<std::string>{"All (1)"}));
+}
+
+TEST(TlePropagatorUiTest, FilterOfADeletedLabelStaysSet) {
+  Window w;
+  w.Open();
+  w.AddPasted(SetText("ALPHA", 11111), "GEO");
+  w.AddPasted(SetText("BRAVO", 22222), "");
+  w.ChooseFilter(1);
+  ASSERT_EQ(w.Column(1), (std::vector<std::string>{"11111"}));
+  w.Select({0});
+  w.dlg->List().SendCommand(33933);  // the list's context menu
+  EXPECT_EQ(w.FilterEntries(), (std::vector<std::string>{"All (1)"}));
+  EXPECT_EQ(w.dlg->Item<CComboBox>(kFilter)->GetCurSel(), 0);
+  EXPECT_EQ(w.dlg->FilterLabel(), "GEO");
+  EXPECT_EQ(w.dlg->List().GetItemCount(), 0);
+}
+
+TEST(TlePropagatorUiTest, OnlineTextAnswerIsAppendedToTheTextBox) {
+  Window w;
+  w.Open();
+  w.Paste("kept ");
+  const std::string path = GetOpsPath("online_findorb_result.dat");
+  fs::create_directories(fs::path(path).parent_path());
+  ByteWriter bytes;
+  for (std::int32_t v : {0x1ffff, 103, 2, 100}) bytes.Int32(v);
+  for (std::string_view block : {"line one\n", "line two"}) {
+    bytes.Int32(static_cast<std::int32_t>(block.size()));
+    bytes.Bytes({reinterpret_cast<const unsigned char*>(block.data()), block.size()});
+  }
+  varnu::test::WriteFileBytes(path, bytes.Take());
+  w.dlg->SendMessage(kMsgOnlineTextResult);
+  EXPECT_EQ(w.dlg->GetDlgItemText(kTextBox), "kept line one\nline two");
+}
+
+TEST(TlePropagatorUiTest, ResizingStretchesTheListAndMovesTheLabelRowDown) {
+  Window w;
+  w.Open();
+  const auto rect = [&](int id) { return w.dlg->GetDlgItem(id)->GetWindowRect(); };
+  const Rect list = rect(kList), text = rect(1952), combo = rect(kFilter), box = rect(kTextBox);
+  const Rect client = w.dlg->GetClientRect();
+  w.dlg->MoveWindow(0, 0, client.Width() + 200, client.Height() + 100);
+  QCoreApplication::processEvents();
+  const int grown = w.dlg->GetClientRect().Height() - client.Height();
+  ASSERT_GT(grown, 0);
+  EXPECT_EQ(rect(kList).Height(), list.Height() + grown);
+  EXPECT_GT(rect(kList).Width(), list.Width());
+  for (const auto& [id, before] : {std::pair{1952, text}, {kFilter, combo}, {kTextBox, box}}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(rect(id).top, before.top + grown);
+  }
+  EXPECT_EQ(rect(kTextBox).Height(), box.Height());
 }
 
 TEST(TlePropagatorUiTest, RefusalsAndTheirBoxes) {
@@ -249,6 +317,190 @@ TEST(TlePropagatorUiTest, RefreshResultsRewriteTheRefreshedRows) {
   EXPECT_EQ(w.Column(4).at(1), "97.25000");
   EXPECT_EQ(w.Saved().at(1).refreshed, 1);
   EXPECT_EQ(w.Saved().at(0).refreshed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kImageMid = 1705262400.0;  // 2024-01-14 20:00:00 UTC
+
+struct RunWindow : Window {
+  CSkyloomDlg main;
+  varnu::test::TempDir files;
+  std::unique_ptr<CImageManagerDlg> manager;
+  std::unique_ptr<CSessionPlannerDlg> planner;
+  bool plannerAvailable = true;
+  std::vector<std::string> log;
+  std::mutex logMutex;
+  std::function<bool(ArtSatRequest&)> compute;
+  Observatory site;
+
+  RunWindow() {
+    site.latitude = 45.0;
+    site.longitude = 10.0;
+    site.height = 300.0;
+  }
+  PropagationContext Context() {
+    PropagationContext c;
+    c.observatory = site;
+    c.requestPath = DataFolderFile("/tle_propagator.txt");
+    c.log = [this](std::string text) { Log(std::move(text)); };
+    return c;
+  }
+  void Log(std::string text) {
+    std::lock_guard held(logMutex);
+    log.push_back(std::move(text));
+  }
+  void OpenWithRuns() {
+    manager = std::make_unique<CImageManagerDlg>(&main, nullptr);
+    ASSERT_TRUE(manager->Create());
+    const auto path = files.path() / "img0.fits";
+    varnu::test::WriteFileBytes(path,
+                                varnu::test::FitsHeaderBytes(varnu::test::ImageCards(
+                                    16, 200, 100,
+                                    {varnu::test::FitsCardText("DATE-OBS", "'2024-01-14T19:59:30'"),
+                                     varnu::test::FitsCardText("EXPTIME", "60")})));
+    manager->AppendEntry(0, path.string());
+    manager->RefreshEntries();
+    TlePropagatorLinks links;
+    links.imageManager = [this] { return manager.get(); };
+    links.sessionPlanner = [this]() -> CSessionPlannerDlg* {
+      if (!plannerAvailable) return nullptr;
+      if (!planner) {
+        SessionPlannerSettings settings = DefaultSessionPlannerSettings();
+        settings.startText = "2024-01-14 20:00:00";
+        settings.stopText = "2024-01-14 20:10:00";
+        planner =
+            std::make_unique<CSessionPlannerDlg>(nullptr, settings, CSessionPlannerDlg::Links{});
+        EXPECT_TRUE(planner->Create());
+      }
+      return planner.get();
+    };
+    links.datasetTimes = [this] {
+      DatasetTimeSource s;
+      s.observatoryActive = true;
+      s.imageTimes = [] { return std::vector<double>{kImageMid}; };
+      s.log = [this](std::string text) { Log(std::move(text)); };
+      return s;
+    };
+    links.propagation = [this] { return Context(); };
+    links.refreshCompute = [this](ArtSatRequest& r) { return compute(r); };
+    links.log = [this](std::string text) { Log(std::move(text)); };
+    dlg = std::make_unique<CTLEPropagatorDlg>(nullptr, std::move(links), nullptr);
+    ASSERT_TRUE(dlg->Create());
+    dlg->ShowWindow(SW_SHOW);
+  }
+  ~RunWindow() {
+    if (dlg) dlg->DestroyWindow();
+    dlg.reset();
+  }
+  void WaitForRun() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->EphemerisBusy(); }, 10000));
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST(TlePropagatorUiTest, AttachToDatasetHandsTheFirstSelectedSetToTheImageManager) {
+  RunWindow w;
+  w.OpenWithRuns();
+  w.AddPasted(SetText("ALPHA", 11111), "");
+  sat_test::TleFields other;
+  other.catalog = 22222;
+  other.node = 10.0;
+  w.AddPasted("0 BRAVO\n" + sat_test::Line1(other) + "\n" + sat_test::Line2(other) + "\n", "");
+  w.Select({1, 0});
+  w.dlg->SendCommand(33093);
+  EXPECT_EQ(w.dlg->RunTarget(), kPropagateToDataset);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->EphemerisBusy(); }, 10000));
+  QCoreApplication::processEvents();
+
+  // What the run handed over is what the first selected set gives at the image's time.
+  ArtSatRequest expected;
+  expected.times = {kImageMid};
+  ASSERT_TRUE(WriteTleRequestFile(std::vector<const TLERecord*>{&w.dlg->Store()[0]}));
+  ASSERT_TRUE(PropagateForEphemeris(expected, w.Context()));
+  const auto attached = w.manager->InterpolateEphemeris(kImageMid);
+  ASSERT_TRUE(attached);
+  EXPECT_NEAR(attached->values[kEphRa], expected.results.at(0).ephemeris.at(0).ra, 1e-9);
+  EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
+TEST(TlePropagatorUiTest, RefreshRunsOnceAtATimeAndAppliesTheAnswer) {
+  RunWindow w;
+  std::atomic<bool> release{false};
+  std::string sent;
+  sat_test::TleFields fresh;
+  fresh.catalog = 11111;
+  fresh.inclination = 63.5;
+  w.compute = [&](ArtSatRequest& r) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ReadUtf8TextFile(TleStoreFilePath("000-request-refresh.txt"), sent);
+    r.results.push_back(
+        MakeTleOnlyEntry("0 ALPHA NOW", sat_test::Line1(fresh), sat_test::Line2(fresh)));
+    r.results.back().tleId = 1;
+    return r.kind == kArtSatKindTleRefresh && r.times.size() == 1;
+  };
+  w.OpenWithRuns();
+  w.AddPasted(SetText("ALPHA", 11111), "");
+  w.AddPasted(SetText("BRAVO", 22222), "");
+  w.Select({0});
+  w.dlg->SendCommand(33946);
+  EXPECT_TRUE(w.dlg->RefreshBusy());
+  w.dlg->SendCommand(33946);
+  EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"ArtSat query in progress -- please wait"}));
+  release = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->RefreshBusy(); }, 10000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sent, "131071\n1,11111,98067A  \n");
+  EXPECT_EQ(w.Column(3), (std::vector<std::string>{"ALPHA NOW", "BRAVO"}));
+  EXPECT_EQ(w.Column(4).at(0), "63.50000");
+  EXPECT_EQ(w.dlg->RunTarget(), 0);
+  std::lock_guard held(w.logMutex);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"Refreshing TLE...", "TLE refresh complete."}));
+}
+
+TEST(TlePropagatorUiTest, PlannerRunsStepByTheStepCodeOrThePlanner) {
+  RunWindow w;
+  w.OpenWithRuns();
+  w.AddPasted(SetText("ALPHA", 11111), "");
+  w.Select({0});
+  const struct {
+    int stepCommand;
+    std::size_t rows;
+    double secondRowOffset;
+    int plannerStepChoice;
+  } cases[] = {{33958, 3, 600.0, 1}, {33955, 2, 3600.0, 2}, {33957, 12, 60.0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stepCommand);
+    w.dlg->SendCommand(c.stepCommand);
+    if (w.planner)
+      w.planner->Item<CComboBox>(CSessionPlannerDlg::kStepChoice)->SetCurSel(c.plannerStepChoice);
+    w.dlg->SendCommand(33936);
+    EXPECT_EQ(w.dlg->RunTarget(), kPropagateToPlanner);
+    w.WaitForRun();
+    ASSERT_EQ(w.planner->Rows().size(), c.rows);
+    EXPECT_NEAR(w.planner->Rows()[1].time - w.planner->Rows()[0].time, c.secondRowOffset, 1e-3);
+    EXPECT_EQ(w.planner->showSeconds, 1);
+  }
+  EXPECT_TRUE(w.boxes.boxes().empty());
+
+  // Show Upcoming Positions: the planner runs from now for a day at its first step choice,
+  // unless the propagator's own step decides.
+  w.dlg->SendCommand(33958);
+  w.dlg->SendCommand(34034);
+  w.WaitForRun();
+  EXPECT_EQ(w.planner->StepChoice(), 0);
+  ASSERT_EQ(w.planner->Rows().size(), 146u);
+  EXPECT_NEAR(w.planner->Rows()[1].time - w.planner->Rows()[0].time, 600.0, 1e-3);
+
+  w.plannerAvailable = false;
+  w.planner.reset();
+  w.dlg->SendCommand(33936);
+  EXPECT_EQ(
+      w.BoxTexts(),
+      (std::vector<std::string>{"Session planner not opened.\r\nGo to Tools->Session Planner"}));
+  EXPECT_FALSE(w.dlg->EphemerisBusy());
 }
 
 }  // namespace
