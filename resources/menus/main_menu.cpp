@@ -142,6 +142,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FastTrackerResultsMenu();
     case 826:
       return &FastTrackerResultsListMenu();
+    case 819:
+      return &ReportIodMenu();
     default:
       return nullptr;
   }

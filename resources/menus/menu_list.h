@@ -24,5 +24,6 @@ const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsMenu();          
 const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsListMenu();        // 410
 const std::vector<platform::ui::MenuTemplateItem>& FastTrackerResultsMenu();      // 778
 const std::vector<platform::ui::MenuTemplateItem>& FastTrackerResultsListMenu();  // 826
+const std::vector<platform::ui::MenuTemplateItem>& ReportIodMenu();               // 819
 
 }  // namespace resources::menus

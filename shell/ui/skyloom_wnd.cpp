@@ -57,6 +57,8 @@
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/reports_submitted_dlg.h"
+#include "satellites/ui/report_iod_dlg.h"
+#include "satellites/ui/sat_sites_dlg.h"
 #include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
@@ -129,6 +131,7 @@ const std::set<int>& BuiltCommands() {
       32906,                                     // Load Observations
       33920,                                     // View MPC Reports
       33809, 33810,                              // Report - MPC1992, Report - ADES
+      33970, 33998,                              // IOD report, Sites.txt
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -193,6 +196,8 @@ CSkyloomWnd::~CSkyloomWnd() {
 
 void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32771, [this] { OnCancel(); });
+  AddCommandHandler(33970, [this] { OpenReportIod(); });
+  AddCommandHandler(33998, [this] { OpenSitesFile(); });
   AddCommandHandler(33825, [this] {
     main_.ToggleClusterOperation();
     UpdateAppearanceMenuChecks();

@@ -66,6 +66,8 @@ class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
 class CSettingsArtSatMatchDlg;
+class CReportIODDlg;
+class CPlotSatSitesDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -249,6 +251,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The ArtSat Match Configuration window: an open one is destroyed; a new one only with open
   // (skyloom_wnd_satellites.cpp).
   CSettingsArtSatMatchDlg* OpenArtSatMatchSettings(bool open = true);
+  // The IOD report window, built when it is not open and shown; without show an open one is
+  // closed. The Sites.txt window: an open one is destroyed; a new one only with open
+  // (skyloom_wnd_report_iod.cpp).
+  CReportIODDlg* OpenReportIod(bool show = true);
+  CPlotSatSitesDlg* OpenSitesFile(bool open = true);
+  // The written IOD report file in the report window (opened when missing).
+  void ShowIodReport(std::string_view path);
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -297,6 +306,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSendReportDlg* SendReport() const { return sendReport_.get(); }
   CReportsSubmittedDlg* SubmittedReports() const { return submittedReports_.get(); }
   CSettingsArtSatMatchDlg* ArtSatMatchSettingsDlg() const { return artSatMatchSettings_.get(); }
+  // Null while the window is closed.
+  CReportIODDlg* ReportIod() const;
+  CPlotSatSitesDlg* SitesFile() const;
 
  private:
   // The open navigator, null when there is none.
@@ -395,6 +407,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  std::unique_ptr<CReportIODDlg> reportIod_;
+  std::unique_ptr<CPlotSatSitesDlg> satSites_;
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
