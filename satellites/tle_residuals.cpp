@@ -1,0 +1,50 @@
+#include "satellites/tle_residuals.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "foundation/printf_text.h"
+#include "satellites/topocentric_reductions.h"
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+constexpr double kFailedRms = 100000;
+
+}  // namespace
+
+bool ModelRaDec(const Sgp4Satellite& satellite, double jd, const std::array<double, 3>& observer,
+                double& ra, double& dec) {
+  std::array<double, 3> position;
+  double range = 0, rate = 0, positionAngle = 0;
+  std::uint8_t shadow = 0;
+  TopocentricAltAz altAz;
+  const bool ok =
+      satellite.ComputeTopocentric(jd, observer, nullptr, position, ObserverLonLat{}, ra, dec,
+                                   range, shadow, altAz, rate, positionAngle, std::nullopt);
+  return ok;
+}
+
+double TleRmsResidual(const TleFitProgress& progress, const Sgp4Satellite& satellite,
+                      std::span<const TleFitObservation> observations,
+                      std::span<const std::array<double, 3>> observerPositions) {
+  if (observations.empty()) return 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < observations.size(); ++i) {
+    const TleFitObservation& o = observations[i];
+    double ra, dec;
+    if (!ModelRaDec(satellite, o.jd, observerPositions[i], ra, dec)) return kFailedRms;
+    const double s =
+        SeparationAndPositionAngle((o.ra - ra) * kDegree, o.dec * kDegree, dec * kDegree, nullptr) /
+        kDegree;
+    sum += s * s;
+    if (progress) {
+      const double dRa = std::remainder(o.ra - ra, 360.0) * 3600;
+      const double dDec = (o.dec - dec) * 3600;
+      progress(1, PrintfText("%03i, %10.2f, %10.2f,   [%s]", static_cast<int>(i + 1), dRa, dDec,
+                             o.text.c_str()));
+    }
+  }
+  return std::sqrt(sum / static_cast<double>(observations.size()));
+}
