@@ -10,6 +10,7 @@
 #include "reports/iod_report.h"
 #include "reports/obs_record.h"
 #include "reports/report_text_file.h"
+#include "satellites/generate_tle.h"
 #include "satellites/iod_report_edits.h"
 
 using namespace platform::ui;
@@ -20,6 +21,7 @@ constexpr int kTemplate = 796;
 constexpr int kText = 1808;
 constexpr int kUpdateReport = 1913;
 constexpr int kExit = 32771;
+constexpr int kInitialTleSingleRange = 34008;
 constexpr std::uint64_t kMaxReportBytes = 64u << 20;
 constexpr std::size_t kMaxSettingsText = 99;
 constexpr std::string_view kTempFileName = "observations_iod_temp.txt";
@@ -127,6 +129,7 @@ CReportIODDlg::CReportIODDlg(CWnd* parent, ReportIodLinks links)
   AddCommandHandler(kUpdateReport, [this] { OnUpdateReport(); });
   for (const SimulationCommand& s : kSimulations)
     AddCommandHandler(s.id, [this, s] { AddSimulatedError(s.mode, s.amount); });
+  AddCommandHandler(kInitialTleSingleRange, [this] { GenerateTle(false, false); });
   AddCommandHandler(kExit, [this] { DestroyWindow(); });
 }
 
@@ -227,4 +230,10 @@ void CReportIODDlg::OnUpdateReport() {
 
 void CReportIODDlg::AddSimulatedError(int mode, double amount) {
   text_.SetWindowText(::AddSimulatedError(text_.GetWindowText(), mode, amount));
+}
+
+void CReportIODDlg::GenerateTle(bool fromFile, bool firstAndLast) {
+  GenerateTleLinks links;
+  links.openPropagator = links_.openPropagator;
+  GenerateTLE(*this, fromFile, firstAndLast, links);
 }

@@ -38,6 +38,8 @@ class CReportIODDlg : public CBaseDialog, public IodReportSource {
   void SaveReportText(std::string_view path);
   void UpdateOverrideControls();
   void AddSimulatedError(int mode, double amount);
+  // GenerateTLE on this window, the TLE handed to the main window's propagator.
+  void GenerateTle(bool fromFile, bool firstAndLast);
 
   const IodReportSettings& Settings() const { return settings_; }
   const std::string& LoadedText() const { return loadedText_; }

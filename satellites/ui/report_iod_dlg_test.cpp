@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "platform/ui/menu.h"
 #include "reports/iod_report.h"
 #include "reports/obs_record.h"
+#include "satellites/iod_known_pass.h"
 #include "satellites/iod_observations.h"
 #include "satellites/iod_report_edits.h"
 #include "satellites/iod_test_text.h"
@@ -47,13 +49,28 @@ std::string Unix(std::string text) {
   return text;
 }
 
+struct StorePort : TlePropagatorPort {
+  std::vector<std::array<std::string, 3>> added;  // the lines of each stored entry
+  void AddTLE(const SatEntry* source) override {
+    if (source)
+      added.push_back(
+          {TleBlockLine(*source, 0), TleBlockLine(*source, 1), TleBlockLine(*source, 2)});
+  }
+  bool WriteRequestTle(const SatEntry&) override { return false; }
+  void StartPropagation(int, bool) override {}
+  void RedrawList() override {}
+};
+
 struct Window {
   ScopedDataDir data;
   MessageBoxRecorder boxes;
+  StorePort store;
   std::unique_ptr<CReportIODDlg> dlg;
 
   void Open() {
-    dlg = std::make_unique<CReportIODDlg>(nullptr, ReportIodLinks{});
+    ReportIodLinks links;
+    links.openPropagator = [this]() -> TlePropagatorPort* { return &store; };
+    dlg = std::make_unique<CReportIODDlg>(nullptr, std::move(links));
     ASSERT_TRUE(dlg->Create());
     dlg->ShowWindow(SW_SHOW);
   }
@@ -230,6 +247,26 @@ TEST(ReportIodUiTest, SimulationCommandsMoveTheLines) {
   EXPECT_NEAR(after[0].declination - before[0].declination, 10.0 / 3600.0, 2e-4);
   EXPECT_NEAR(after[1].declination - before[1].declination, -10.0 / 3600.0, 2e-4);
   EXPECT_NE(w.Text().find(kStation), std::string::npos);
+}
+
+TEST(ReportIodUiTest, InitialTleSingleRangeStoresTheTleOfTheText) {
+  Window w;
+  w.Open();
+  const iod_test::KnownPass pass = iod_test::ObserveKnownPass(3, 40);
+  w.dlg->SetDlgItemText(kText, pass.Text());
+  w.dlg->SendCommand(34008);
+  EXPECT_TRUE(w.boxes.boxes().empty());
+  ASSERT_EQ(w.store.added.size(), 1u);
+  Sgp4Satellite made;
+  EXPECT_EQ(w.store.added[0][0], "0 USER_TLE");
+  ASSERT_GE(ParseTLELines(w.store.added[0][1], w.store.added[0][2], made), 0);
+  EXPECT_NEAR((made.epoch - pass.observations[1].jd) * 86400.0, 0.0, 0.01);
+
+  w.dlg->SetDlgItemText(kText, "");
+  w.dlg->SendCommand(34008);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text, "Two observations are required.");
+  EXPECT_EQ(w.store.added.size(), 1u);
 }
 
 TEST(ReportIodUiTest, TextReachesAWorkerThreadAndExitDestroys) {

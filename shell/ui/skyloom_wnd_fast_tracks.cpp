@@ -5,6 +5,7 @@
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/verify_track_dlg.h"
+#include "satellites/ui/report_iod_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -23,8 +24,9 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
     };
     links.verifyTrackExists = [this] { return verifyTrack_ && verifyTrack_->IsWindow(); };
     links.closeVerifyTrack = [this] { ShowVerifyTrack(false); };
-    // No IOD report window in this build: the initial element set is not generated.
-    links.generateTle = [](bool, bool) {};
+    links.generateTle = [this](bool fromFile, bool firstAndLast) {
+      if (CReportIODDlg* report = OpenReportIod()) report->GenerateTle(fromFile, firstAndLast);
+    };
     return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
   });
 }
