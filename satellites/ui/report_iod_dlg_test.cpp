@@ -162,8 +162,10 @@ TEST(ReportIodUiTest, UpdateReportRewritesTheLinesWithTheOverrides) {
   w.dlg->LoadReportFile(ReportPath());
   ASSERT_EQ(Unix(w.Text()), Unix(SampleReport()));
 
-  w.dlg->SetDlgItemText(1324, "123");
-  w.dlg->SendCommand(1867);
+  // A click on the check box enables the edit the user then types into.
+  QWidget* check = w.dlg->GetDlgItem(1867)->GetWidget();
+  QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+  QTest::keyClicks(w.dlg->GetDlgItem(1324)->GetWidget(), "123");
   w.dlg->SendCommand(1872);
   w.Combo(1532)->SetCurSel(9);
   w.dlg->SendCommand(1532, CBN_SELCHANGE);
