@@ -49,6 +49,18 @@ std::vector<unsigned char> FiltersBytes(std::int32_t filterSet) {
   return w.Take();
 }
 
+// Kind 105 sends the TLE store's refresh list, 106 and 107 its TLE-generation list; a missing
+// list fails. Every other kind sends 718.
+std::optional<std::vector<unsigned char>> TleRefreshBytes(std::int32_t kind) {
+  if (kind < kArtSatKindTleRefresh || kind > 107) {
+    const std::string line = PrintfText("%i\r\n", kNoRefresh);
+    return std::vector<unsigned char>(line.begin(), line.end());
+  }
+  const char* name = kind == kArtSatKindTleRefresh ? "/tle_propagator/000-request-refresh.txt"
+                                                   : "/tle_propagator/000-request-tle-gen.txt";
+  return ReadWholeFile(DataFolderFile(name), kMaxRequestUploadBytes);
+}
+
 bool PackRequestFiles(std::span<const std::string_view> names, std::int32_t kind) {
   ByteWriter w;
   w.Int32(kRequestMagic);
@@ -117,7 +129,8 @@ bool BuildArtSatRequestPackage(const ArtSatRequest& request, const ArtSatPackage
     return fail("Unable to create file of requested JD");
   if (!WriteText("requested-objects.dat", ObjectSourcesText(inputs)))
     return fail("Unable to create file of requested objects");
-  if (!WriteText("requested-tle-refresh.dat", PrintfText("%i\r\n", kNoRefresh)))
+  const auto refresh = TleRefreshBytes(request.kind);
+  if (!refresh || !WriteFileAtomic(GetOpsPath("requested-tle-refresh.dat"), *refresh))
     return fail("Unable to create file of requested TLE refresh");
   const std::string filters = GetOpsPath("requested-filters.dat");
   if (!WriteFileAtomic(filters, FiltersBytes(request.filterSet)))

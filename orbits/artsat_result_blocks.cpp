@@ -21,6 +21,25 @@ bool IsIdentityKind(std::int32_t kind) {
   return kind == 101 || kind == 104 || kind == 108;
 }
 
+// TLE refresh, TLE generation and GNSS check: three TLE texts and the id asked for.
+bool IsTleTextKind(std::int32_t kind) {
+  return kind >= 105 && kind <= 107;
+}
+
+bool ReadTleTexts(ByteReader& r, SatEntry& entry) {
+  std::array<unsigned char, 3 * kTleLineBytes> texts{};
+  if (!r.Bytes(texts)) return false;
+  const auto id = r.Int32();
+  if (!id) return false;
+  for (std::size_t line = 0; line < 3; ++line) {
+    const std::size_t at = line * kTleLineBytes;
+    std::memcpy(entry.tle.data() + at, texts.data() + at, kTleLineBytes - 1);
+    entry.tle[at + kTleLineBytes - 1] = 0;
+  }
+  entry.tleId = *id;
+  return true;
+}
+
 std::string TextOf(std::span<const unsigned char> field) {
   const auto end = std::find(field.begin(), field.end(), 0);
   return std::string(field.begin(), end);
@@ -35,6 +54,7 @@ bool ReadSatellite(ByteReader& r, std::int32_t points, std::int32_t kind, SatEnt
   entry.designation = TextOf(std::span(id).last(kIdentificationBytes / 2));
   entry.sourceKind = *value;
   entry.timeCount = points;
+  if (IsTleTextKind(kind)) return ReadTleTexts(r, entry);
   if (!IsIdentityKind(kind)) return true;
   std::array<unsigned char, kIdentityBytes> identity{};
   if (!r.Bytes(identity)) return false;
@@ -77,7 +97,7 @@ void Interleave(std::vector<std::deque<SatEntry>>& lists, std::vector<SatEntry>&
 
 bool ParseArtSatBlock(std::span<const unsigned char> block, std::vector<SatEntry>& out,
                       std::int32_t kind) {
-  if (!IsIdentityKind(kind) && kind != 103) return false;
+  if (!IsIdentityKind(kind) && !IsTleTextKind(kind) && kind != 103) return false;
   ByteReader r(block);
   const auto magic = r.Int32(), count = r.Int32(), points = r.Int32();
   if (!points || *magic != kMagic || *count < 1 || *count > kMaxSatellites) return false;

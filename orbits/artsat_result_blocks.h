@@ -9,8 +9,9 @@
 
 #include "orbits/artsat_request.h"
 
-// Kinds 101, 104 and 108 (satellite identities with their element sets) and 103 (nothing but
-// the identification); false for a bad head or another kind.
+// Kinds 101, 104 and 108 (satellite identities with their element sets), 105 to 107 (three TLE
+// texts and the TLE store id asked for) and 103 (nothing but the identification); false for a
+// bad head or another kind.
 bool ParseArtSatBlock(std::span<const unsigned char> block, std::vector<SatEntry>& out,
                       std::int32_t kind);
 

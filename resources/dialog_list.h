@@ -97,5 +97,9 @@ const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
 const platform::ui::DialogTemplate& ReportIod();                  // 796
 const platform::ui::DialogTemplate& SatSites();                   // 822
+const platform::ui::DialogTemplate& SessionPlanner();             // 663
+const platform::ui::DialogTemplate& PlotSatList();                // 815
+const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
+const platform::ui::DialogTemplate& TlePropagator();              // 785
 
 }  // namespace resources::dialogs

@@ -107,6 +107,10 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsArtSatMatch(),
              &dialogs::ReportIod(),
              &dialogs::SatSites(),
+             &dialogs::SessionPlanner(),
+             &dialogs::PlotSatList(),
+             &dialogs::PlotSatTopMatches(),
+             &dialogs::TlePropagator(),
          }) {
       m[t->id] = t;
     }

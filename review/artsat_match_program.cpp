@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "astrometry/frame_geometry.h"
+#include "foundation/binary_io.h"
 #include "imagemodel/image_ephemerides.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
 #include "orbits/artsat_positions.h"
+#include "satellites/tle_store.h"
 #include "shell/skyloom_dlg.h"
 
 namespace review {
@@ -20,6 +22,12 @@ std::vector<double> FrameMidTimes(const CSkyloomDlg& main) {
   for (const auto& frame : main.runFrames)
     times.push_back(EntryMidTime(frame->obsTime(), frame->exposure(), timing));
   return times;
+}
+
+// The TLE propagator's entries marked for the match, as WriteCustomMatchTLEs leaves them.
+std::string CustomMatchTles() {
+  const auto bytes = ReadWholeFile(WriteCustomMatchTLEs(), kMaxRequestUploadBytes);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 SatObserver ObservatorySite(const Observatory& o) {
@@ -46,6 +54,7 @@ std::function<bool(ArtSatRequest&)> OnlineRequest(CSkyloomDlg& main, const Fixed
   }
   return [run, observatory, ra, dec](ArtSatRequest& request) mutable {
     run.inputs.observatory = observatory ? &*observatory : nullptr;
+    if (run.inputs.sources[0]) run.inputs.propagatorTles = CustomMatchTles();
     request.ra = ra;
     request.dec = dec;
     return ComputeArtSatPositions(request, run);

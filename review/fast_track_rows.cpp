@@ -6,6 +6,7 @@
 #include "foundation/orbit_record.h"
 #include "foundation/printf_text.h"
 #include "review/fast_track_confidence.h"
+#include "satellites/sat_list_rows.h"
 
 namespace review {
 
@@ -34,11 +35,6 @@ bool ShowsSatellite(const FastTrackRecord& t) {
   return t.HasSatText() && !t.SatMatches.empty();
 }
 
-std::string OffsetText(float t) {
-  return t < 0 ? PrintfText("L %.1f", -static_cast<double>(t))
-               : PrintfText("E %.1f", static_cast<double>(t));
-}
-
 void FillObjectTexts(const FastTrackRecord& t, FastTrackRowTexts& row) {
   if (ShowsSatellite(t)) {
     row[3] = PrintfText("%.2f", static_cast<double>(t.SatRate));
@@ -46,7 +42,7 @@ void FillObjectTexts(const FastTrackRecord& t, FastTrackRowTexts& row) {
     row[5] = t.SatName.value_or("");
     row[6] = t.SatDesignation.value_or("");
     row[7] = PrintfText("%.3f", static_cast<double>(t.SatMatches.front().distance));
-    row[8] = OffsetText(t.SatTimeOffset);
+    row[8] = SatTimeOffsetText(t.SatTimeOffset);
   } else if (const OrbitRecord* o = t.KnownMatch) {
     row[3] = PrintfText("%.2f", o->computedSpeed);
     row[4] = PrintfText("%.1f", o->computedAngle);

@@ -8,6 +8,7 @@
 
 #include "satellites/low_precision_sun_moon.h"
 #include "satellites/observer_position.h"
+#include "satellites/sat_oracle_script.h"
 #include "satellites/sgp4_satellite.h"
 #include "satellites/tle_lines.h"
 #include "satellites/tle_test_lines.h"
@@ -24,35 +25,15 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180;
 constexpr double kArcsec = kDegree / 3600;
 
-const char kImports[] =
-    "import sys, math\nimport numpy as np\nimport erfa\n"
-    "from sgp4.api import Satrec, WGS72";
-
-// python-sgp4 gives the satellite, ERFA the site, the frames, the aberration, the Sun and the
-// Moon. Model A reads the propagator's frame as the mean equator of date (as the program's
-// reduction does); model B goes from TEME through the true equator of date.
 const char kOracle[] = R"(
 sat = Satrec.twoline2rv(sys.argv[1], sys.argv[2], WGS72)
 ep = sat.jdsatepoch + sat.jdsatepochF
 lat, lon, h = [float(x) * (math.pi / 180 if i < 2 else 1) for i, x in enumerate(sys.argv[3:6])]
 site_itrs = np.array(erfa.gd2gce(6378.140, 1 - 0.9966471416431749, lon, lat, h / 1000.0))
-def rot3(a, v):
-    c, s = math.cos(a), math.sin(a)
-    return np.array([c * v[0] + s * v[1], -s * v[0] + c * v[1], v[2]])
 def topo(jd):
     e, r, v = sat.sgp4_tsince((jd - ep) * 1440)
     g = erfa.gmst82(jd, 0.0)
     return np.array(r) - rot3(-g, site_itrs), g
-def unaberrate(p, jd):
-    pvh, pvb = erfa.epv00(jd, 0.0)
-    vel = pvb[1] * 0.005775518331436995
-    s = np.linalg.norm(pvh[0])
-    bm1 = math.sqrt(1 - np.dot(vel, vel))
-    p = p / np.linalg.norm(p)
-    q = p.copy()
-    for _ in range(3):
-        q = q - (erfa.ab(q, vel, s, bm1) - p)
-    return q
 def radec(v):
     ra, dec = erfa.c2s(v)
     return ra, dec
@@ -131,7 +112,8 @@ TEST(Sgp4TopocentricTest, AgreesWithPythonSgp4AndErfa) {
       std::snprintf(text, sizeof text, "%.10f", sat.epoch + d);
       args.push_back(text);
     }
-    const auto output = varnu::test::PythonOutput(kImports, kOracle, args);
+    const auto output = varnu::test::PythonOutput(
+        sat_test::kOracleImports, std::string(sat_test::kOracleHelpers) + kOracle, args);
     if (!output) GTEST_SKIP() << "python3-sgp4 or python3-erfa is missing";
     std::istringstream in(*output);
     for (double d : c.daysAfterEpoch) {

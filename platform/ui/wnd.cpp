@@ -1,6 +1,7 @@
 #include "platform/ui/wnd.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -179,6 +180,9 @@ void CWnd::SetWindowText(std::string_view text) {
     rich->setPlainText(s);
   } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
     group->setTitle(s);
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // The edit field of a combo with one; a drop-down list has no text of its own.
+    if (combo->isEditable()) combo->setEditText(s);
   } else {
     QVariant v = w->property("text");
     if (v.isValid())
@@ -204,6 +208,8 @@ std::string CWnd::GetWindowText() const {
     s = group->title();
   else if (auto* rich = qobject_cast<QTextEdit*>(w))
     s = rich->toPlainText();
+  else if (auto* combo = qobject_cast<QComboBox*>(w))
+    s = combo->currentText();
   else {
     QVariant v = w->property("text");
     s = v.isValid() ? v.toString() : w->windowTitle();

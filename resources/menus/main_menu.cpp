@@ -144,6 +144,14 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FastTrackerResultsListMenu();
     case 819:
       return &ReportIodMenu();
+    case 817:
+      return &PlotSatListMenu();
+    case 849:
+      return &PlotSatTopMatchMenu();
+    case 787:
+      return &TlePropagatorMenu();
+    case 806:
+      return &TlePropagatorListMenu();
     default:
       return nullptr;
   }

@@ -30,8 +30,6 @@ constexpr int kCounterText = 1055, kTrackList = 1056;
 constexpr int kExit = 32771, kArtSatSettings = 33899;
 constexpr int kColorize = 34042, kEnableAnimation = 33893, kDoubleClickToAnimate = 33892;
 constexpr int kAnimateAllHits = 33891, kFollowObject = 33890;
-// Commands of menu 778 this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32847, 32823};
 // The automatic run's stage that creates the observations.
 constexpr platform::WPARAM kAutoRunCreateObservationsStage = 7;
 
@@ -57,6 +55,7 @@ CFastTrackerResultsDlg::CFastTrackerResultsDlg(CSkyloomDlg& main, FastTrackerRes
       links_(std::move(links)) {
   RegisterCommands();
   RegisterMatchingHandlers();
+  RegisterExportCommands();
 }
 
 CFastTrackerResultsDlg::~CFastTrackerResultsDlg() {
@@ -120,7 +119,6 @@ bool CFastTrackerResultsDlg::OnInitDialog() {
   AddControl(kTrackList, kStretch, kStretch, true);
   AddControl(kCounterText, kProportional, kMove, false);
   if (CMenu* menu = GetMenu()) {
-    for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
     for (int id : {33896, 33898}) menu->EnableMenuItem(id, MatchingCommandBuilt(id));
     menu->EnableMenuItem(kArtSatSettings, static_cast<bool>(links_.openArtSatMatchSettings));
   }

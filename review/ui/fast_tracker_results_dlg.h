@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "review/fast_track_results_settings.h"
 #include "review/fast_track_run_filter.h"
 #include "review/ui/my_fast_track_list_ctrl.h"
+#include "satellites/sat_entry.h"
+#include "satellites/tle_propagator_port.h"
 #include "tracker/fast_track_record.h"
 
 class CSkyloomDlg;
@@ -48,6 +51,11 @@ struct FastTrackerResultsLinks {
   // GenerateTLE of the IOD report window: from the written IOD file (fromFile), from its first
   // and last observation (firstAndLast).
   std::function<void(bool fromFile, bool firstAndLast)> generateTle;
+  // A fresh Top Matches window showing copies of a track's matches under its motion.
+  std::function<void(double trackSpeed, double trackPA, std::span<const SatEntry> matches)>
+      showTopMatches;
+  // The TLE propagator, opened when it is closed; null when it cannot be.
+  std::function<TlePropagatorPort*()> openTlePropagator;
 };
 
 // The observations the IOD report window fixes for satellite matching.
@@ -110,6 +118,10 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   // job is made on the first call and reused for later tracks; the caller frees it.
   bool CreateFastTrackObservations(std::unique_ptr<ObservationJob>& job, FastTrackRecord& track,
                                    int position);
+  // The loaded set's tracks as track files (fast_tracker_results_export.cpp); a failure's text
+  // goes to ShowMessage.
+  bool SaveTrackFile(std::string_view allPath, std::string_view matchedPath,
+                     std::string_view unmatchedPath, int max);
   // Whether a context or menu command is carried out yet.
   static bool MatchingCommandBuilt(int id);
 
@@ -135,6 +147,9 @@ class CFastTrackerResultsDlg : public CResizingDialog {
   // The handlers of fast_tracker_results_matching.cpp.
   void RegisterMatchingHandlers();
   void RegisterCommands();
+  void RegisterExportCommands();
+  void OnExportCsv();   // 32847
+  void OnSaveTracks();  // 32823
   void OnItemChanged();
   void OnDoubleClick();
   void StartAnimation();

@@ -166,8 +166,8 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
 
   CMenu* menu = r.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {32847, 32823, 33899}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
-  for (int id : {33901, 33902, 33903, 32771, 33896, 33898})
+  EXPECT_FALSE(menu->IsMenuItemEnabled(33899));
+  for (int id : {33901, 33902, 33903, 32771, 33896, 33898, 32847, 32823})
     EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
   CMenu* context = r.List().PrepareContextMenu();
   ASSERT_NE(context, nullptr);

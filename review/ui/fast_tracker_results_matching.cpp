@@ -14,7 +14,6 @@
 #include "review/first_frame_match_request.h"
 #include "review/known_object_matching.h"
 #include "review/track_observations.h"
-#include "review/ui/artsat_tool_windows.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "shell/skyloom_dlg.h"
 
@@ -185,17 +184,30 @@ void CFastTrackerResultsDlg::ShowTopMatches() {
   MarkSelectedTracks();
   for (const FastTrackRecord& track : main_.fastTracks) {
     if (!track.SelectionMark) continue;
-    SatTopMatches top{track.Rate, track.PA, {}};
-    for (const SatMatch& m : track.SatMatches) top.matches.push_back(m.entry);
-    ShowSatTopMatches(main_, std::move(top));
+    double speed = 0.0, pa = 0.0;
+    std::vector<SatEntry> matches;
+    {
+      // A matching run may be replacing the track's matches.
+      std::lock_guard lock(trackLock_);
+      speed = track.Rate;
+      pa = track.PA;
+      for (const SatMatch& m : track.SatMatches) matches.push_back(m.entry);
+    }
+    if (links_.showTopMatches) links_.showTopMatches(speed, pa, matches);
     return;
   }
 }
 
 void CFastTrackerResultsDlg::OnAddToTlePropagator() {
   MarkSelectedTracks();
-  if (!OpenTlePropagator(main_)) return;
-  for (const FastTrackRecord& track : main_.fastTracks)
-    if (track.SelectionMark && !track.SatMatches.empty())
-      AddTleToPropagator(main_, track.SatMatches.front().entry);
+  TlePropagatorPort* port = links_.openTlePropagator ? links_.openTlePropagator() : nullptr;
+  if (!port) return;
+  std::vector<SatEntry> best;
+  {
+    std::lock_guard lock(trackLock_);
+    for (const FastTrackRecord& track : main_.fastTracks)
+      if (track.SelectionMark && !track.SatMatches.empty())
+        best.push_back(track.SatMatches.front().entry);
+  }
+  for (const SatEntry& entry : best) port->AddTLE(&entry);
 }

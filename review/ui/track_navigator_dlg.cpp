@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/mpcorb.h"
 #include "platform/message_box.h"
@@ -11,13 +10,14 @@
 #include "platform/ui/menu.h"
 #include "reports/existing_observations.h"
 #include "review/auto_run_log.h"
+#include "review/export_file_name.h"
+#include "review/loaded_set_track_file.h"
 #include "review/post_run_chain.h"
 #include "review/track_filter.h"
 #include "review/track_find.h"
 #include "review/ui/settings_track_navigator_dlg.h"
 #include "review/ui/track_filter_dlg.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/image_checksum.h"
 #include "tracker/track_file.h"
 #include "viewer/ui/custom_object_dlg.h"
 #include "viewer/ui/custom_object_pixel_dlg.h"
@@ -37,17 +37,10 @@ constexpr int kDistanceColumn = 13;
 constexpr int kLoadStarCatalog = 32829, kFindByEphemeris = 33015, kAutoMask = 33997;
 constexpr int kEvaluatePd = 32827, kEvaluatePfa = 33224, kViewMetadata = 32888;
 // Menu 211's commands that this window does not carry out yet.
-constexpr std::array kUnbuiltCommands = {32905, 32848};
+constexpr std::array kUnbuiltCommands = {32905};
 constexpr int kLoadKnownObjects = 32828, kVerifyTracks = 32879;
 constexpr const char* kBusyText = "Processing in progress -- please wait or cancel the operation";
 constexpr const char* kTrackFilter = "Track files (*.trk)|*.trk|All Files (*.*)|*.*||";
-
-// ".trk" is added unless the name's first ".trk" ends it.
-std::string WithTrackExtension(std::string path) {
-  const std::size_t at = path.find(".trk");
-  if (at == std::string::npos || at + 4 != path.size()) path += ".trk";
-  return path;
-}
 
 std::optional<PlateGeometry> GeometryOf(const ImgFrame* first) {
   if (!first) return std::nullopt;
@@ -69,6 +62,7 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
   });
   AddCommandHandler(kVerifyTracks, [this] { OpenVerifyTrack(); });
   AddCommandHandler(kSaveTracks, [this] { OnSaveTracks(); });
+  RegisterCsvExport();
   AddCommandHandler(kSettings, [this] { OnSettings(); });
   AddCommandHandler(kApplyFilter, [this] { OnApplyFilter(); });
   AddCommandHandler(kFindBySky, [this] { OnFindBySky(); });
@@ -122,6 +116,8 @@ CTrackNavigatorDlg::~CTrackNavigatorDlg() {
   // The worker may wait for the main thread: keep it served until it ends.
   if (creatingObservations_) platform::WaitUntil([this] { return !creatingObservations_; });
   if (observationWorker_.joinable()) observationWorker_.join();
+  if (csvExporting_) platform::WaitUntil([this] { return !csvExporting_; });
+  if (csvWorker_.joinable()) csvWorker_.join();
   // The child windows call back into the navigator; they go first.
   filterWindow_.reset();
   settingsWindow_.reset();
@@ -324,20 +320,7 @@ bool CTrackNavigatorDlg::SaveTrackFiles(std::string_view allPath, std::string_vi
                                         std::string_view otherPath, int maxCount) {
   const ImgFrame* first = main_.FirstFrame();
   if (!first) return false;
-  TrackFile file;
-  file.imageCount = static_cast<std::int32_t>(main_.runFrames.size());
-  file.staticThreshold = first->staticThreshold;
-  file.minThreshold = first->minThreshold;
-  file.sensitivity = first->sensitivity;
-  file.firstFrameTime = first->obsTime();
-  file.firstFrameExposure = first->exposure();
-  file.firstFrameWidth = first->width();
-  file.firstFrameHeight = first->height();
-  if (first->plateSolutionValid()) file.plateSolution = first->plateSolution();
-  file.metadata = main_.trackListMetadata;
-  for (const auto& frame : main_.runFrames)
-    file.imageNames.push_back(frame ? GetFileNamePart(frame->path()) : std::string());
-  file.checksum = ComputeImageChecksum(main_);
+  TrackFile file = review::LoadedSetTrackFile(main_);
   file.tracks = first->tracks;
   std::string error;
   if (file.SaveTrackList(allPath, knownPath, otherPath, error, maxCount, Unattended())) return true;
@@ -351,7 +334,7 @@ void CTrackNavigatorDlg::OnSaveTracks() {
   request.filter = kTrackFilter;
   const std::optional<std::string> chosen = Choose(request);
   if (!chosen) return;
-  if (SaveTrackFiles(WithTrackExtension(*chosen), {}, {}, -1))
+  if (SaveTrackFiles(review::WithExportExtension(*chosen, ".trk"), {}, {}, -1))
     platform::MessageBox(GetSafeHwnd(), "Save OK", "Info", platform::MB_OK);
 }
 

@@ -107,6 +107,9 @@ class CTrackNavigatorDlg : public CResizingDialog {
   const NavigatorKnownObjects& KnownObjectMatch() const { return knownObjects_; }
   // Into the folder of the image set's first entry, named by the UTC time.
   void SaveTimestampedTracks();
+  // "Export to CSV...": with measurements on a worker thread, else at once.
+  void ExportCsvCommand();
+  bool CsvExportRunning() const { return csvExporting_; }
 
   bool Busy() const {
     return creatingObservations_ || matchingKnownObjects_ || computingConfidence_;
@@ -132,6 +135,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void AddTrackRow(TrackRecord& track);
   void OnItemChanged();
   void OnSaveTracks();
+  void RegisterCsvExport();
+  void OnCsvExportDone(bool ok);
   void OnSettings();
   void OnApplyFilter();
   void OnToggleAltAzFilter();
@@ -179,6 +184,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   bool distanceValid_ = false;
   review::AltAzFilter altAzFilter_;
   bool postRunChain_ = false;
+  std::atomic<bool> csvExporting_{false};
+  std::thread csvWorker_;
   // Last: they wait for their workers while the rest of the navigator still stands.
   NavigatorKnownObjects knownObjects_{*this};
   NavigatorConfidence confidence_{*this};

@@ -348,9 +348,9 @@ TEST(TrackNavigatorUiTest, MenuGreysTheCommandsNotCarriedOut) {
   CMenu* menu = n.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
   for (int id : {kSaveTracks, kSettings, kApplyFilter, 32824, 32825, 34124, 34125, 32829, 33015,
-                 33997, 32827, 33224, 32888, 33223, 32879, 32828})
+                 33997, 32827, 33224, 32888, 33223, 32879, 32828, 32848})
     EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
-  for (int id : {32848, 32905}) EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
+  EXPECT_FALSE(menu->IsMenuItemEnabled(32905));
   EXPECT_EQ(n.dlg->GetWindowText(), "Track - Navigator");
 }
 

@@ -10,9 +10,11 @@
 #include "platform/ui/menu.h"
 #include "reports/iod_report.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "satellites/iod_known_pass.h"
 #include "satellites/iod_observations.h"
 #include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/sat_sites_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
@@ -82,6 +84,21 @@ TEST(ReportIodWindowUiTest, TheListsIodReportOpensInTheReportWindow) {
   EXPECT_EQ(report->LoadedText(), file);
   EXPECT_EQ(ParseIodObservations(report->ReportText()).size(), 2u);
   EXPECT_NE(report->ReportText().find("28.500000"), std::string::npos);
+}
+
+TEST(ReportIodWindowUiTest, InitialTleGoesToTheMainWindowsPropagator) {
+  Fixture f;
+  f.p.window.SendCommand(kIodReportWindow);
+  CReportIODDlg* report = f.p.window.ReportIod();
+  ASSERT_NE(report, nullptr);
+  report->SetDlgItemText(1808, iod_test::ObserveKnownPass(3, 40).Text());
+  EXPECT_EQ(f.p.window.TlePropagator(), nullptr);
+  report->SendCommand(34008);
+  EXPECT_TRUE(f.boxes.boxes().empty());
+  ASSERT_NE(f.p.window.TlePropagator(), nullptr);
+  ASSERT_EQ(f.p.window.TlePropagator()->Store().size(), 1u);
+  EXPECT_EQ(f.p.window.TlePropagator()->Store()[0].name, "USER_TLE");
+  EXPECT_EQ(f.p.window.TlePropagator()->Store()[0].catalog, "25544");
 }
 
 }  // namespace

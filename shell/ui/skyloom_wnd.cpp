@@ -68,11 +68,15 @@
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/verify_track_dlg.h"
+#include "satellites/ui/plot_sat_list_dlg.h"
+#include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"
 #include "shell/ui/select_window_dlg.h"
 #include "shell/ui/tool_window_opener.h"
 #include "shell/ui/user_guide.h"
+#include "tools/ui/session_planner_dlg.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
@@ -132,6 +136,8 @@ const std::set<int>& BuiltCommands() {
       33920,                                     // View MPC Reports
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
+      33563,                                     // Session Planner
+      33966,                                     // TLE Propagator
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
   };
@@ -241,8 +247,10 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandHandler(32906, [this] { OnLoadObservations(); });
   AddCommandHandler(33920, [this] { OpenSubmittedReports(); });
+  AddCommandHandler(33563, [this] { OpenSessionPlanner(); });
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
   AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
+  AddCommandHandler(33966, [this] { OpenTlePropagator(); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
 

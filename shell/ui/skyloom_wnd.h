@@ -68,6 +68,10 @@ class CReportsSubmittedDlg;
 class CSettingsArtSatMatchDlg;
 class CReportIODDlg;
 class CPlotSatSitesDlg;
+class CSessionPlannerDlg;
+class CPlotSatListDlg;
+class CPlotSatTopMatchesDlg;
+class CTLEPropagatorDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -258,6 +262,16 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlotSatSitesDlg* OpenSitesFile(bool open = true);
   // The written IOD report file in the report window (opened when missing).
   void ShowIodReport(std::string_view path);
+  // "Session Planner": a new window in place of an open one (skyloom_wnd_session_planner.cpp).
+  CSessionPlannerDlg* OpenSessionPlanner();
+  // The open planner, null while it is closed.
+  CSessionPlannerDlg* SessionPlanner() const;
+  // The Satellite List and Top Matches windows, each a new one in place of an open one; their
+  // fillers are the satellite plot and the fast-tracker results (skyloom_wnd_sat_lists.cpp).
+  CPlotSatListDlg* OpenPlotSatList();
+  CPlotSatTopMatchesDlg* OpenPlotSatTopMatches();
+  // The TLE propagator, built when it is not open (skyloom_wnd_tle_propagator.cpp).
+  CTLEPropagatorDlg* OpenTlePropagator();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -309,6 +323,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Null while the window is closed.
   CReportIODDlg* ReportIod() const;
   CPlotSatSitesDlg* SitesFile() const;
+  CPlotSatListDlg* PlotSatList() const { return plotSatList_.get(); }
+  CPlotSatTopMatchesDlg* PlotSatTopMatches() const { return plotSatTopMatches_.get(); }
+  CTLEPropagatorDlg* TlePropagator() const { return tlePropagator_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -409,6 +426,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
   std::unique_ptr<CReportIODDlg> reportIod_;
   std::unique_ptr<CPlotSatSitesDlg> satSites_;
+  std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
+  std::unique_ptr<CPlotSatListDlg> plotSatList_;
+  std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
+  std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;

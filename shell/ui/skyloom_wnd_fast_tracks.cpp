@@ -5,7 +5,9 @@
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/verify_track_dlg.h"
+#include "satellites/ui/plot_sat_top_matches_dlg.h"
 #include "satellites/ui/report_iod_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -27,6 +29,11 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
     links.generateTle = [this](bool fromFile, bool firstAndLast) {
       if (CReportIODDlg* report = OpenReportIod()) report->GenerateTle(fromFile, firstAndLast);
     };
+    links.showTopMatches = [this](double speed, double pa, std::span<const SatEntry> matches) {
+      if (CPlotSatTopMatchesDlg* top = OpenPlotSatTopMatches())
+        top->ShowMatches(speed, pa, matches);
+    };
+    links.openTlePropagator = [this]() -> TlePropagatorPort* { return OpenTlePropagator(); };
     return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
   });
 }

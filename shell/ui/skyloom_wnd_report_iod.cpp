@@ -2,6 +2,7 @@
 // Sites.txt window of the user's own site list.
 #include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/sat_sites_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 
@@ -21,7 +22,7 @@ CReportIODDlg* CSkyloomWnd::OpenReportIod(bool show) {
   }
   return OpenToolWindow(reportIod_, ToolWindowKind::kSingle, [this] {
     ReportIodLinks links;
-    links.openPropagator = []() -> TlePropagatorPort* { return nullptr; };
+    links.openPropagator = [this]() -> TlePropagatorPort* { return OpenTlePropagator(); };
     return std::make_unique<CReportIODDlg>(this, std::move(links));
   });
 }

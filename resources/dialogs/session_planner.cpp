@@ -1,0 +1,38 @@
+// Session Planner: the time range and step of an ephemeris, its rows and the follow-up line.
+#include "resources/dialog_list.h"
+
+namespace resources::dialogs {
+
+using namespace platform::ui;
+
+const DialogTemplate& SessionPlanner() {
+  static const DialogTemplate t{
+      663,
+      "Session Planner",
+      900,
+      560,
+      DS_RESIZABLE | DS_MINIMIZEBOX | DS_MAXIMIZEBOX,
+      {
+          {ControlKind::Static, -1, "Start:", At(10, 12, 50, 22)},
+          {ControlKind::Edit, 1119, "", At(64, 10, 170, 24)},
+          {ControlKind::Button, 1124, "Now", At(240, 10, 56, 24)},
+          {ControlKind::Button, 1125, "+1 h", At(302, 10, 56, 24)},
+          {ControlKind::Static, -1, "Stop:", At(380, 12, 50, 22)},
+          {ControlKind::Edit, 1120, "", At(434, 10, 170, 24)},
+          {ControlKind::Button, 1126, "Now", At(610, 10, 56, 24)},
+          {ControlKind::Button, 1127, "+1 h", At(672, 10, 56, 24)},
+          {ControlKind::Static, -1, "Step:", At(10, 46, 50, 22)},
+          {ControlKind::ComboList, 1121, "", At(64, 44, 110, 24)},
+          {ControlKind::Check, 1122, "UTC", At(190, 46, 70, 22)},
+          {ControlKind::Static, -1, "Time zone (hours):", At(270, 46, 140, 22)},
+          {ControlKind::Edit, 1123, "", At(414, 44, 60, 24)},
+          {ControlKind::Button, 1130, "Export IOD", At(760, 44, 130, 24)},
+          {ControlKind::ListView, 1128, "", At(10, 78, 880, 380)},
+          {ControlKind::RichEdit, 1129, "", At(10, 466, 880, 84),
+           CS_MULTILINE | CS_READONLY | CS_VSCROLL},
+      },
+  };
+  return t;
+}
+
+}  // namespace resources::dialogs

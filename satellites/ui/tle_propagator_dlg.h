@@ -1,0 +1,111 @@
+#pragma once
+// CTLEPropagatorDlg: the "TLE Propagator" window (template 785, menu 787). It lists the TLE
+// store, adds pasted element sets, labels and filters them, marks them for the ArtSat match,
+// refreshes them from the online service and starts the propagation runs of the selection.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "foundation/ui/my_rich_edit_ctrl.h"
+#include "foundation/ui/resizing_dialog.h"
+#include "orbits/artsat_request.h"
+#include "satellites/propagator_settings.h"
+#include "satellites/tle_propagator_port.h"
+#include "satellites/tle_text_file.h"
+#include "satellites/ui/my_list_ctrl_tle_propagator.h"
+
+class CSkyloomDlg;
+class CImageManagerDlg;
+
+// Message 32796 to the window: wParam 2 a run finished (lParam the request), 1 a refresh ended.
+inline constexpr unsigned kMsgPropagatorRunEnded = 32796;
+// Message 32850: the results of a request (lParam) of kind 105.
+inline constexpr unsigned kMsgArtSatResult = 32850;
+// Message 32838: a text answer of the online service waits in the work folder.
+inline constexpr unsigned kMsgOnlineTextResult = 32838;
+
+// The windows the propagator hands its runs to, reached through the main window.
+struct TlePropagatorLinks {
+  std::function<CImageManagerDlg*()> imageManager;
+  // Opens the satellite plot when needed and starts its track query on tle_propagator.txt;
+  // false when there is no plot window.
+  std::function<bool()> startViewerTrack;
+};
+
+class CTLEPropagatorDlg : public CResizingDialog, public TlePropagatorPort {
+ public:
+  static constexpr int kPlacementVersionTlePropagator = 0x20006;
+  static constexpr int kTemplate = 785;
+  static constexpr int kTimerSelection = 36;
+  static constexpr int kTimerSaveSelection = 38;
+
+  CTLEPropagatorDlg(CSkyloomDlg* main, TlePropagatorLinks links, platform::ui::CWnd* parent);
+  ~CTLEPropagatorDlg() override;
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnTimer(int id) override;
+
+  // TlePropagatorPort
+  void AddTLE(const SatEntry* source) override;
+  bool WriteRequestTle(const SatEntry& source) override;
+  void StartPropagation(int target, bool fastFollow) override;
+  void RedrawList() override { RefreshList(true, true); }
+
+  void MarkSelected();
+  void DeleteSelected();
+  void SetArtSatMatch(bool on);
+  // tle_propagator.txt from the selected rows (only the first with firstOnly).
+  bool WriteSelectedTles(bool firstOnly);
+  void RefreshSelectedTles();
+  // Applies the results of a refresh request (kind 105).
+  void OnArtSatResult(const ArtSatRequest& request);
+  void SetStepSize(int code);
+  void RefreshList(bool rebuildLabels, bool refillNewLabel);
+  void SetRowText(int row, const TLERecord& record);
+  void ShowTextFile(std::string_view path);
+  void ShowOnlineResultText();
+
+  const std::vector<TLERecord>& Store() const { return store_; }
+  const std::string& FilterLabel() const { return filterLabel_; }
+  const PropagatorSettings& Settings() const { return settings_; }
+  CMyListCtrlTLEPropagator& List() { return list_; }
+  bool RefreshBusy() const { return refreshBusy_; }
+  bool EphemerisBusy() const { return ephemerisBusy_; }
+  int RunTarget() const { return runTarget_; }
+
+ private:
+  void RegisterCommands();
+  void OnAttach(int target);
+  void OnAttachToViewer();
+  void OnShowTleText();
+  void OnAssignLabel();
+  void OnFilterSelected();
+  void OnItemChanged();
+  void UpdateStepMenuChecks();
+  void FillLabelCombos(bool rebuildLabels, bool refillNewLabel);
+  TLERecord* RecordOfRow(int row);
+  std::vector<const TLERecord*> SelectedRecords();
+  void ErrorBox(std::string_view text);
+
+  CSkyloomDlg* main_;
+  TlePropagatorLinks links_;
+  CMyListCtrlTLEPropagator list_;
+  CMyRichEditCtrl text_;
+  std::vector<TLERecord> store_;
+  std::string filterLabel_;
+  PropagatorSettings settings_;
+  // Selection changes made while the list is redrawn are not the user's.
+  bool refreshingList_ = false;
+  // Run state: the flags are cleared by the run threads.
+  std::atomic<bool> ephemerisBusy_{false};
+  std::atomic<bool> refreshBusy_{false};
+  int runTarget_ = 0;
+  std::thread ephemerisThread_;
+  std::thread refreshThread_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Right-clicks a row of a report-view list and chooses an item of the context menu that opens,
+// as a user does with the mouse.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <string>
+
+#include "platform/ui/controls.h"
+
+namespace varnu::test {
+
+// The texts of the menu's enabled items, or "" when no menu opened. The item is chosen when
+// it is there and enabled.
+inline std::string ChooseFromRowMenu(platform::ui::CListCtrl& list, int row,
+                                     const std::string& item) {
+  auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+  if (!tree || !tree->topLevelItem(row)) return {};
+  std::string offered;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isEnabled()) continue;
+      offered += (offered.empty() ? "" : "|") + a->text().toStdString();
+      if (a->text().toStdString() == item) chosen = a;
+    }
+    if (chosen)
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    else
+      menu->close();
+  });
+  const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &event);
+  return offered;
+}
+
+}  // namespace varnu::test

@@ -1,0 +1,92 @@
+#include "tools/planner_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "foundation/printf_text.h"
+#include "foundation/time_conversions.h"
+
+namespace {
+
+constexpr double kVisibleAltitude = 5.0;
+constexpr double kFollowLead = 60.0;
+
+PlannerRow RowOf(const SatEphemerisPoint& p, double time) {
+  PlannerRow row;
+  row.time = time;
+  row.ra = p.ra;
+  row.dec = p.dec;
+  row.altitude = p.altitude;
+  row.azimuth = p.azimuth;
+  row.sunAltitude = p.sunAltitude;
+  row.moonAltitude = p.moonAltitude;
+  row.rate = p.rate;
+  row.pa = p.pa;
+  row.visible = p.shadow == 0;
+  return row;
+}
+
+std::string IsoSecond(double time) {
+  const auto whole = static_cast<std::int64_t>(std::llround(time));
+  const std::tm* c = TimeToCalendarUtc(&whole);
+  if (!c) return {};
+  return PrintfText("%i-%02i-%02iT%02i:%02i:%02i", c->tm_year + 1900, c->tm_mon + 1, c->tm_mday,
+                    c->tm_hour, c->tm_min, c->tm_sec);
+}
+
+}  // namespace
+
+std::vector<PlannerRow> PlannerRowsFromRequest(const ArtSatRequest& request) {
+  std::vector<PlannerRow> rows;
+  for (const SatEntry& entry : request.results) {
+    const std::size_t n = std::min(entry.ephemeris.size(), entry.times.size());
+    for (std::size_t i = 0; i < n; ++i) rows.push_back(RowOf(entry.ephemeris[i], entry.times[i]));
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const PlannerRow& a, const PlannerRow& b) { return a.time < b.time; });
+  return rows;
+}
+
+std::string FormatRaHms(double raDegrees) {
+  constexpr std::int64_t kDay = 24LL * 3600 * 100;
+  std::int64_t hundredths = std::llround(raDegrees / 15.0 * 3600.0 * 100.0) % kDay;
+  if (hundredths < 0) hundredths += kDay;
+  const auto h = static_cast<int>(hundredths / 360000),
+             m = static_cast<int>(hundredths / 6000 % 60),
+             s = static_cast<int>(hundredths / 100 % 60), f = static_cast<int>(hundredths % 100);
+  return PrintfText("%02i %02i %02i.%02i", h, m, s, f);
+}
+
+std::string FormatDecDms(double decDegrees) {
+  const std::int64_t tenths = std::llround(std::fabs(decDegrees) * 36000.0);
+  const auto d = static_cast<int>(tenths / 36000), m = static_cast<int>(tenths / 600 % 60),
+             s = static_cast<int>(tenths / 10 % 60), f = static_cast<int>(tenths % 10);
+  return PrintfText("%c%02i %02i %02i.%i", decDegrees < 0 && tenths > 0 ? '-' : '+', d, m, s, f);
+}
+
+std::string FastFollowLine(std::span<const PlannerRow> rows, double now) {
+  const double target = now + kFollowLead;
+  const PlannerRow* best = nullptr;
+  for (const PlannerRow& row : rows) {
+    if (!row.visible || row.altitude <= kVisibleAltitude) continue;
+    if (!best || std::fabs(row.time - target) < std::fabs(best->time - target)) best = &row;
+  }
+  if (!best) return "FastFollow: Object not visible in next 10 minutes.";
+  return PrintfText("FastFollow: (%s) [%s] [%s]", IsoSecond(best->time).c_str(),
+                    FormatRaHms(best->ra).c_str(), FormatDecDms(best->dec).c_str());
+}
+
+ObsRecordList PlannerIodRecords(std::span<const PlannerRow> rows) {
+  ObsRecordList records(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ObsRecord& r = records[i];
+    SetFieldText(r.permID, "38826");
+    r.exposureFirst = r.exposureLast = 0.01;
+    r.timeFirst = r.timeLast = rows[i].time;
+    r.ra = rows[i].ra;
+    r.dec = rows[i].dec;
+    r.mag = 14.0;
+  }
+  return records;
+}

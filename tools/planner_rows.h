@@ -1,0 +1,37 @@
+#pragma once
+// The session planner's rows as a satellite ephemeris fills them, the fast follow-up line of
+// the next visible position and the IOD export of chosen rows.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "orbits/artsat_request.h"
+#include "reports/obs_record.h"
+
+struct PlannerRow {
+  double time = 0.0;  // seconds since 1970 UTC
+  double ra = 0.0;    // degrees, J2000
+  double dec = 0.0;
+  float altitude = 0.0f;  // degrees
+  float azimuth = 0.0f;
+  float sunAltitude = 0.0f;
+  float moonAltitude = 0.0f;
+  float rate = 0.0f;     // arcsec per minute
+  float pa = 0.0f;       // degrees
+  bool visible = false;  // not in the Earth's shadow
+};
+
+// One row per ephemeris point of every entry, ordered by time (stable).
+std::vector<PlannerRow> PlannerRowsFromRequest(const ArtSatRequest& request);
+
+// "hh mm ss.ss" and "+dd mm ss.s", rounded before the fields are split.
+std::string FormatRaHms(double raDegrees);
+std::string FormatDecDms(double decDegrees);
+
+// The visible row (above 5 degrees, not in shadow) nearest to now + 60 s, as the "FastFollow:"
+// line, or the line that none is visible.
+std::string FastFollowLine(std::span<const PlannerRow> rows, double now);
+
+// The IOD observations of rows: catalog number "38826", exposures of 0.01 s, magnitude 14.0.
+ObsRecordList PlannerIodRecords(std::span<const PlannerRow> rows);

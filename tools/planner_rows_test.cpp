@@ -1,0 +1,96 @@
+#include "tools/planner_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SatEphemerisPoint Point(double ra, double dec, float altitude, int shadow) {
+  SatEphemerisPoint p;
+  p.ra = ra;
+  p.dec = dec;
+  p.altitude = altitude;
+  p.azimuth = 123.0f;
+  p.shadow = shadow;
+  return p;
+}
+
+TEST(PlannerRowsTest, RowsOfEveryEntryInTimeOrder) {
+  ArtSatRequest request;
+  SatEntry& a = request.results.emplace_back();
+  a.times = {300, 100};
+  a.ephemeris = {Point(1, 2, 10, 0), Point(3, 4, 20, 1)};
+  SatEntry& b = request.results.emplace_back();
+  b.times = {200, 100, 50};
+  b.ephemeris = {Point(5, 6, 30, 0), Point(7, 8, 40, 0)};  // a time without its point: left out
+  const std::vector<PlannerRow> rows = PlannerRowsFromRequest(request);
+  ASSERT_EQ(rows.size(), 4u);
+  const double times[] = {100, 100, 200, 300}, ras[] = {3, 7, 5, 1};
+  const bool visible[] = {false, true, true, true};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].time, times[i]) << i;
+    EXPECT_EQ(rows[i].ra, ras[i]) << i;
+    EXPECT_EQ(rows[i].dec, ras[i] + 1) << i;
+    EXPECT_EQ(rows[i].visible, visible[i]) << i;
+    EXPECT_EQ(rows[i].azimuth, 123.0f) << i;
+  }
+}
+
+TEST(PlannerRowsTest, SexagesimalTextsRoundBeforeSplitting) {
+  const struct {
+    double ra, dec;
+    const char *raText, *decText;
+  } cases[] = {{0, 0, "00 00 00.00", "+00 00 00.0"},
+               {187.5, -12.5, "12 30 00.00", "-12 30 00.0"},
+               {359.99999999, 89.999999, "00 00 00.00", "+90 00 00.0"},
+               {15.0 * (1 + 2 / 60.0 + 3.456 / 3600), -0.5 / 3600, "01 02 03.46", "-00 00 00.5"},
+               {-15.0, -0.01 / 3600, "23 00 00.00", "+00 00 00.0"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatRaHms(c.ra), c.raText) << c.ra;
+    EXPECT_EQ(FormatDecDms(c.dec), c.decText) << c.dec;
+  }
+}
+
+TEST(PlannerRowsTest, FastFollowTakesTheVisiblePointNearestAMinuteAhead) {
+  const double now = 1704164645.0;  // 2024-01-02 03:04:05
+  auto row = [](double t, float altitude, bool visible) {
+    PlannerRow r;
+    r.time = t;
+    r.altitude = altitude;
+    r.visible = visible;
+    r.ra = 187.5;
+    r.dec = 45.25;
+    return r;
+  };
+  const std::vector<PlannerRow> rows = {
+      row(now - 5, 30.0f, true),    // 65 s off
+      row(now + 60, 5.0f, true),    // at 5 degrees: not above
+      row(now + 61, 30.0f, false),  // in shadow
+      row(now + 100, 30.0f, true),  // 40 s off
+      row(now + 25, 30.0f, true),   // 35 s off: the nearest
+      row(now + 95, 30.0f, true),   // 35 s off as well, later in the list
+  };
+  EXPECT_EQ(FastFollowLine(rows, now),
+            "FastFollow: (2024-01-02T03:04:30) [12 30 00.00] [+45 15 00.0]");
+  EXPECT_EQ(FastFollowLine(std::span(rows).subspan(1, 2), now),
+            "FastFollow: Object not visible in next 10 minutes.");
+}
+
+TEST(PlannerRowsTest, IodRecordsOfRows) {
+  PlannerRow r;
+  r.time = 1704164645.5;
+  r.ra = 10.25;
+  r.dec = -5.5;
+  const ObsRecordList records = PlannerIodRecords(std::vector<PlannerRow>{r, r});
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(FieldText(records[1].permID), "38826");
+  EXPECT_EQ(FieldText(records[1].provID), "");
+  EXPECT_EQ(records[1].exposureFirst, 0.01);
+  EXPECT_EQ(records[1].exposureLast, 0.01);
+  EXPECT_EQ(records[1].timeFirst, r.time);
+  EXPECT_EQ(records[1].timeLast, r.time);
+  EXPECT_EQ(records[1].ra, 10.25);
+  EXPECT_EQ(records[1].dec, -5.5);
+  EXPECT_EQ(records[1].mag, 14.0);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "tools/ui/session_planner_dlg.h"
+
+#include <QTreeWidget>
+#include <cmath>
+#include <ctime>
+#include <utility>
+
+#include "foundation/printf_text.h"
+#include "platform/message_box.h"
+#include "reports/obs_record_list.h"
+#include "tools/date_time_text.h"
+#include "tools/planner_time_range.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kTemplate = 663;
+constexpr double kHour = 3600.0;
+
+const char* const kStepTexts[] = {"1 min", "10 min", "60 min"};
+
+struct Column {
+  const char* heading;
+  int width;
+};
+constexpr Column kColumns[] = {{"Date/Time", 150}, {"RA", 100}, {"Dec", 100},    {"Alt", 60},
+                               {"Az", 60},         {"Mag", 50}, {"Sun Alt", 70}, {"Moon Alt", 70},
+                               {"Rate", 70},       {"PA", 60}};
+
+double NowUtc() {
+  return static_cast<double>(std::time(nullptr));
+}
+
+std::string Degrees(float value) {
+  return PrintfText("%.1f", static_cast<double>(value));
+}
+
+}  // namespace
+
+CSessionPlannerDlg::CSessionPlannerDlg(CWnd* parent, SessionPlannerSettings settings, Links links)
+    : CResizingDialog(kPlannerPlacementVersion, kTemplate, parent),
+      settings_(std::move(settings)),
+      links_(std::move(links)) {
+  AddCommandHandler(kStartNow, [this] { StepDateTime(kStartField, true, 0); });
+  AddCommandHandler(kStartLater, [this] { StepDateTime(kStartField, false, kHour); });
+  AddCommandHandler(kStopNow, [this] { StepDateTime(kStopField, true, 0); });
+  AddCommandHandler(kStopLater, [this] { StepDateTime(kStopField, false, kHour); });
+  AddCommandHandler(kExportIod, [this] { ExportSelectedRows(); });
+}
+
+void CSessionPlannerDlg::DoDataExchange() {
+  BindControl(kRowList, list_);
+}
+
+bool CSessionPlannerDlg::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  if (auto* step = Item<CComboBox>(kStepChoice)) {
+    for (const char* text : kStepTexts) step->AddString(text);
+    step->SetCurSel(settings_.stepChoice);
+  }
+  CheckDlgButton(kUtcMode, settings_.utc ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(kZoneOffset, PrintfText("%g", settings_.zoneHours));
+  if (settings_.startText.empty())
+    StepDateTime(kStartField, true, 0);
+  else
+    SetDlgItemText(kStartField, settings_.startText);
+  if (settings_.stopText.empty()) {
+    SetDlgItemText(kStopField, GetDlgItemText(kStartField));
+    StepDateTime(kStopField, false, kHour);
+  } else {
+    SetDlgItemText(kStopField, settings_.stopText);
+  }
+  int index = 0;
+  for (const Column& c : kColumns) list_.InsertColumn(index++, c.heading, c.width);
+  AddControl(kRowList, kStretch, kStretch, true);
+  AddControl(kInfoText, kStretch, kMove, true);
+  AddControl(kExportIod, kMove, kKeep, false);
+  FillList();
+  return true;
+}
+
+int CSessionPlannerDlg::StepChoice() const {
+  const auto* step = Item<CComboBox>(kStepChoice);
+  return step ? step->GetCurSel() : settings_.stepChoice;
+}
+
+std::optional<SessionPlannerSettings> CSessionPlannerDlg::ReadInputs() {
+  SessionPlannerSettings inputs = settings_;
+  inputs.startText = GetDlgItemText(kStartField);
+  inputs.stopText = GetDlgItemText(kStopField);
+  inputs.stepChoice = StepChoice();
+  inputs.utc = IsDlgButtonChecked(kUtcMode) == BST_CHECKED;
+  if (!inputs.utc && !ParseZoneHours(GetDlgItemText(kZoneOffset), inputs.zoneHours)) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "Invalid time zone offset: please give hours from -14 to 14", "Error",
+                         platform::MB_OK | platform::MB_ICONERROR);
+    return std::nullopt;
+  }
+  return inputs;
+}
+
+std::optional<PlannerRange> CSessionPlannerDlg::ReadRange(SessionPlannerSettings& inputs) {
+  const std::optional<SessionPlannerSettings> read = ReadInputs();
+  if (!read) return std::nullopt;
+  inputs = *read;
+  const auto range = ReadPlannerRange(
+      {inputs.startText, inputs.stopText, inputs.stepChoice, inputs.utc, inputs.zoneHours});
+  if (const auto* error = std::get_if<std::string>(&range)) {
+    platform::MessageBox(GetSafeHwnd(), *error, "Error", platform::MB_OK | platform::MB_ICONERROR);
+    return std::nullopt;
+  }
+  return std::get<PlannerRange>(range);
+}
+
+bool CSessionPlannerDlg::GetTimeRange(double& start, double& end, int& step) {
+  SessionPlannerSettings inputs;
+  const std::optional<PlannerRange> range = ReadRange(inputs);
+  if (!range) return false;
+  start = range->start;
+  end = range->stop;
+  step = range->stepMinutes;
+  return true;
+}
+
+bool CSessionPlannerDlg::GetTimeRangeText(std::string& start, std::string& stop, int& stepMinutes) {
+  SessionPlannerSettings inputs;
+  const std::optional<PlannerRange> range = ReadRange(inputs);
+  if (!range) return false;
+  settings_ = inputs;
+  start = FormatDateTimeText(range->start);
+  stop = FormatDateTimeText(range->stop);
+  stepMinutes = range->stepMinutes;
+  return true;
+}
+
+void CSessionPlannerDlg::StepDateTime(int control, bool now, double seconds) {
+  double shown = 0.0;
+  const std::string text = GetDlgItemText(control);
+  if (now || !IsValidDateTimeText(text) || !ParseDateTimeText(text, shown)) {
+    shown = DisplayTime(NowUtc());
+    seconds = now ? 0.0 : seconds;
+  }
+  SetDlgItemText(control, FormatDateTimeText(shown + seconds));
+}
+
+double CSessionPlannerDlg::DisplayTime(double utc) const {
+  if (IsDlgButtonChecked(kUtcMode) == BST_CHECKED) return utc;
+  double hours = settings_.zoneHours;
+  ParseZoneHours(GetDlgItemText(kZoneOffset), hours);
+  return utc + hours * kHour;
+}
+
+void CSessionPlannerDlg::ClearRows() {
+  rows_.clear();
+  list_.DeleteAllItems();
+}
+
+void CSessionPlannerDlg::FillList() {
+  list_.DeleteAllItems();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const PlannerRow& r = rows_[i];
+    const double shown = DisplayTime(r.time);
+    const std::string time =
+        showSeconds ? FormatDateTimeText(std::round(shown))
+                    : FormatDateTimeText(std::round(shown / 60.0) * 60.0).substr(0, 16);
+    const int row = list_.InsertItem(static_cast<int>(i), time);
+    const std::string cells[] = {FormatRaHms(r.ra),
+                                 FormatDecDms(r.dec),
+                                 Degrees(r.altitude),
+                                 Degrees(r.azimuth),
+                                 r.visible ? "Y" : "N",
+                                 Degrees(r.sunAltitude),
+                                 Degrees(r.moonAltitude),
+                                 PrintfText("%.2f", static_cast<double>(r.rate)),
+                                 Degrees(r.pa)};
+    int column = 1;
+    for (const std::string& cell : cells) list_.SetItemText(row, column++, cell);
+    list_.SetItemData(row, static_cast<std::intptr_t>(i));
+  }
+}
+
+void CSessionPlannerDlg::SetColumnHeading(int column, std::string_view text) {
+  if (auto* tree = qobject_cast<QTreeWidget*>(list_.GetWidget()))
+    tree->headerItem()->setText(column, QString::fromUtf8(text.data(), text.size()));
+}
+
+void CSessionPlannerDlg::ShowEphemeris(std::string_view /*file*/, int source,
+                                       const ArtSatRequest* request) {
+  if (source == kPlannerSourceSatellite && request) {
+    SetColumnHeading(kVisibilityColumn, "Vis");
+    ClearRows();
+    rows_ = PlannerRowsFromRequest(*request);
+    FillList();
+    if (request->fastFollow) SetDlgItemText(kInfoText, FastFollowLine(rows_, NowUtc()));
+  }
+  ShowWindow(SW_SHOW);
+}
+
+bool CSessionPlannerDlg::ExportSelectedRows() {
+  std::vector<PlannerRow> chosen;
+  for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = list_.GetNextItem(row, LVNI_SELECTED)) {
+    const auto at = static_cast<std::size_t>(list_.GetItemData(row));
+    if (at < rows_.size()) chosen.push_back(rows_[at]);
+  }
+  if (chosen.empty() || !links_.reportInputs) return false;
+  ObsRecordList records = PlannerIodRecords(chosen);
+  const auto failure = WriteIodReport(records, links_.reportInputs(), links_.showIodReport);
+  if (!failure) return true;
+  platform::MessageBox(GetSafeHwnd(), failure->text, failure->caption, platform::MB_OK);
+  return false;
+}
+
+void CSessionPlannerDlg::SetFixedTimes(std::span<const double> times) {
+  ClearRows();
+  for (double t : times) rows_.push_back(PlannerRow{.time = t});
+  fixedTimes_ = true;
+  FillList();
+}
+
+std::vector<double> CSessionPlannerDlg::FixedTimes() const {
+  std::vector<double> times;
+  for (const PlannerRow& r : rows_) times.push_back(r.time);
+  return times;
+}

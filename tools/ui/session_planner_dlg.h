@@ -1,0 +1,92 @@
+#pragma once
+// CSessionPlannerDlg: the "Session Planner" window (template 663). It holds a time range with
+// its step, the rows of the last ephemeris it was given, and the follow-up line of a fast
+// follow-up; selected rows can be written as an IOD report.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ui/my_list_ctrl.h"
+#include "foundation/ui/resizing_dialog.h"
+#include "orbits/artsat_request.h"
+#include "reports/iod_report.h"
+#include "tools/planner_rows.h"
+#include "tools/planner_time_range.h"
+#include "tools/session_planner_settings.h"
+
+// The satellite ephemeris of a run, as ShowEphemeris takes it.
+inline constexpr int kPlannerSourceSatellite = 3;
+
+class CSessionPlannerDlg : public CResizingDialog {
+ public:
+  static constexpr int kPlannerPlacementVersion = 0x20002;
+  static constexpr int kStartField = 1119;
+  static constexpr int kStopField = 1120;
+  static constexpr int kStepChoice = 1121;
+  static constexpr int kUtcMode = 1122;
+  static constexpr int kZoneOffset = 1123;
+  static constexpr int kStartNow = 1124;
+  static constexpr int kStartLater = 1125;
+  static constexpr int kStopNow = 1126;
+  static constexpr int kStopLater = 1127;
+  static constexpr int kRowList = 1128;
+  static constexpr int kInfoText = 1129;
+  static constexpr int kExportIod = 1130;
+  static constexpr int kVisibilityColumn = 5;
+
+  struct Links {
+    std::function<MpcReportInputs()> reportInputs;  // none: the export writes nothing
+    IodReportViewer showIodReport;
+  };
+
+  CSessionPlannerDlg(platform::ui::CWnd* parent, SessionPlannerSettings settings, Links links);
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+
+  // False (after the planner's message) when an input is invalid. Start and stop in UTC
+  // seconds; the step in minutes (1, 10 or 60, 0 for another choice).
+  bool GetTimeRange(double& start, double& end, int& step);
+  // The same as "YYYY-MM-DD HH:MM:SS" UTC texts; keeps the inputs as the planner's settings.
+  bool GetTimeRangeText(std::string& start, std::string& stop, int& stepMinutes);
+  // The field shows now (local unless in UTC mode), or its time moved by seconds.
+  void StepDateTime(int control, bool now, double seconds);
+
+  void ClearRows();
+  // Lists the rows.
+  void FillList();
+  // Rows from the request's points (source 3; other sources are not read), in time order; the
+  // "FastFollow:" line for a fast follow-up; then the window is shown.
+  void ShowEphemeris(std::string_view file, int source, const ArtSatRequest* request);
+  // An IOD report of the selected rows; false when none is selected or it was not written.
+  bool ExportSelectedRows();
+
+  // Rows of given times, which a run then takes as they are.
+  void SetFixedTimes(std::span<const double> times);
+  bool HasFixedTimes() const { return fixedTimes_; }
+  std::vector<double> FixedTimes() const;
+  int StepChoice() const;
+
+  const std::vector<PlannerRow>& Rows() const { return rows_; }
+  CMyListCtrlMFC& List() { return list_; }
+  const SessionPlannerSettings& Settings() const { return settings_; }
+
+  std::uint8_t showSeconds = 0;  // row times with seconds; set by the TLE propagator
+
+ private:
+  std::optional<SessionPlannerSettings> ReadInputs();
+  std::optional<PlannerRange> ReadRange(SessionPlannerSettings& inputs);
+  double DisplayTime(double utc) const;
+  void SetColumnHeading(int column, std::string_view text);
+
+  SessionPlannerSettings settings_;
+  Links links_;
+  CMyListCtrlMFC list_;
+  std::vector<PlannerRow> rows_;
+  bool fixedTimes_ = false;
+};

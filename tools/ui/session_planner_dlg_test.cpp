@@ -1,0 +1,221 @@
+#include "tools/ui/session_planner_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ui/menu.h"
+#include "shell/ui/test_program.h"
+#include "tests/template_checks.h"
+#include "tests/test_support.h"
+#include "tools/date_time_text.h"
+
+namespace {
+
+using platform::ui::LVIS_SELECTED;
+
+struct Planner {
+  explicit Planner(SessionPlannerSettings settings = {})
+      : dlg(nullptr, std::move(settings), Links()) {
+    EXPECT_TRUE(dlg.Create());
+    dlg.ShowWindow(platform::ui::SW_SHOW);
+  }
+  CSessionPlannerDlg::Links Links() {
+    CSessionPlannerDlg::Links links;
+    links.reportInputs = [this] {
+      MpcReportInputs inputs;
+      inputs.observatory = &observatory;
+      inputs.catalogSettingsValid = true;
+      return inputs;
+    };
+    links.showIodReport = [this](std::string_view path) { shown.emplace_back(path); };
+    return links;
+  }
+  std::string Heading(int column) {
+    auto* tree = qobject_cast<QTreeWidget*>(dlg.List().GetWidget());
+    return tree ? tree->headerItem()->text(column).toStdString() : "";
+  }
+
+  Observatory observatory;
+  std::vector<std::string> shown;
+  CSessionPlannerDlg dlg;
+};
+
+SatEphemerisPoint Point(float altitude, int shadow, double ra, double dec) {
+  SatEphemerisPoint p;
+  p.altitude = altitude;
+  p.shadow = shadow;
+  p.ra = ra;
+  p.dec = dec;
+  return p;
+}
+
+TEST(SessionPlannerUiTest, TextsFitTheirControls) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(663);
+}
+
+TEST(SessionPlannerUiTest, FastFollowNamesTheVisiblePointNearestAMinuteAhead) {
+  varnu::test::ScopedDataDir data;
+  Planner p;
+  const double now = static_cast<double>(std::time(nullptr));
+  ArtSatRequest request;
+  request.fastFollow = 1;
+  SatEntry& entry = request.results.emplace_back();
+  // Out of time order; a minute ahead the point is too low, the next one in shadow.
+  const struct {
+    double offset;
+    SatEphemerisPoint point;
+  } points[] = {{140, Point(40, 0, 30.0, 10.0)},  {60, Point(4.9f, 0, 0, 0)},
+                {80, Point(40, 1, 0, 0)},         {0, Point(40, 0, 0, 0)},
+                {30, Point(40, 0, 187.5, -12.5)}, {600, Point(40, 0, 0, 0)}};
+  for (const auto& pt : points) {
+    entry.times.push_back(now + pt.offset);
+    entry.ephemeris.push_back(pt.point);
+  }
+  p.dlg.showSeconds = 1;
+  p.dlg.ShowEphemeris("", kPlannerSourceSatellite, &request);
+  EXPECT_EQ(p.Heading(CSessionPlannerDlg::kVisibilityColumn), "Vis");
+  const std::string expectedTime = FormatDateTimeText(now + 30);
+  const std::string iso = expectedTime.substr(0, 10) + "T" + expectedTime.substr(11);
+  EXPECT_EQ(p.dlg.GetDlgItemText(CSessionPlannerDlg::kInfoText),
+            "FastFollow: (" + iso + ") [12 30 00.00] [-12 30 00.0]");
+  ASSERT_EQ(p.dlg.List().GetItemCount(), 6);
+  const char* visible[] = {"Y", "Y", "Y", "N", "Y", "Y"};  // 0, 30, 60, 80 (shadow), 140, 600
+  for (int row = 0; row < 6; ++row)
+    EXPECT_EQ(p.dlg.List().GetItemText(row, 5), visible[row]) << row;
+  EXPECT_EQ(p.dlg.List().GetItemText(1, 0), expectedTime);
+
+  // Nothing visible in the ten minutes: the line says so.
+  for (SatEphemerisPoint& pt : entry.ephemeris) pt.shadow = 1;
+  p.dlg.ShowEphemeris("", kPlannerSourceSatellite, &request);
+  EXPECT_EQ(p.dlg.GetDlgItemText(CSessionPlannerDlg::kInfoText),
+            "FastFollow: Object not visible in next 10 minutes.");
+}
+
+TEST(SessionPlannerUiTest, TimeRangeInUtcTextsAndItsMessages) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Planner p;
+  p.dlg.SetDlgItemText(CSessionPlannerDlg::kStartField, "2024-01-02 03:04:05");
+  p.dlg.SetDlgItemText(CSessionPlannerDlg::kStopField, "2024-01-02 05:00:00");
+  p.dlg.CheckDlgButton(CSessionPlannerDlg::kUtcMode, platform::ui::BST_UNCHECKED);
+  p.dlg.SetDlgItemText(CSessionPlannerDlg::kZoneOffset, "2");
+  p.dlg.Item<platform::ui::CComboBox>(CSessionPlannerDlg::kStepChoice)->SetCurSel(2);
+  std::string start, stop;
+  int step = 0;
+  ASSERT_TRUE(p.dlg.GetTimeRangeText(start, stop, step));
+  EXPECT_EQ(start, "2024-01-02 01:04:05");
+  EXPECT_EQ(stop, "2024-01-02 03:00:00");
+  EXPECT_EQ(step, 60);
+  EXPECT_EQ(p.dlg.Settings().zoneHours, 2.0);
+  EXPECT_FALSE(p.dlg.Settings().utc);
+  EXPECT_TRUE(boxes.boxes().empty());
+
+  const struct {
+    int field;
+    const char* text;
+    const char* message;
+  } bad[] = {{CSessionPlannerDlg::kStartField, "2024-01-02 03.04:05",
+              "Invalid start time: please use YYYY-MM-DD HH:MM:SS"},
+             {CSessionPlannerDlg::kZoneOffset, "east",
+              "Invalid time zone offset: please give hours from -14 to 14"}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.text);
+    boxes.clear();
+    const std::string kept = p.dlg.GetDlgItemText(b.field);
+    p.dlg.SetDlgItemText(b.field, b.text);
+    double from = 0, to = 0;
+    EXPECT_FALSE(p.dlg.GetTimeRange(from, to, step));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, b.message);
+    p.dlg.SetDlgItemText(b.field, kept);
+  }
+}
+
+TEST(SessionPlannerUiTest, StepButtonsMoveTheFields) {
+  varnu::test::ScopedDataDir data;
+  Planner p;
+  p.dlg.SetDlgItemText(CSessionPlannerDlg::kStartField, "2024-12-31 23:30:00");
+  p.dlg.SendCommand(CSessionPlannerDlg::kStartLater);
+  EXPECT_EQ(p.dlg.GetDlgItemText(CSessionPlannerDlg::kStartField), "2025-01-01 00:30:00");
+  p.dlg.StepDateTime(CSessionPlannerDlg::kStopField, false, -86400);
+  p.dlg.SetDlgItemText(CSessionPlannerDlg::kStopField, "2024-03-01 00:00:00");
+  p.dlg.StepDateTime(CSessionPlannerDlg::kStopField, false, -1);
+  EXPECT_EQ(p.dlg.GetDlgItemText(CSessionPlannerDlg::kStopField), "2024-02-29 23:59:59");
+
+  const double before = static_cast<double>(std::time(nullptr));
+  p.dlg.SendCommand(CSessionPlannerDlg::kStopNow);
+  double shown = 0;
+  ASSERT_TRUE(ParseDateTimeText(p.dlg.GetDlgItemText(CSessionPlannerDlg::kStopField), shown));
+  EXPECT_GE(shown, before);
+  EXPECT_LE(shown, before + 2);
+  // In local time "now" is moved by the zone offset.
+  p.dlg.CheckDlgButton(CSessionPlannerDlg::kUtcMode, platform::ui::BST_UNCHECKED);
+  p.dlg.SetDlgItemText(CSessionPlannerDlg::kZoneOffset, "-5");
+  p.dlg.SendCommand(CSessionPlannerDlg::kStopNow);
+  ASSERT_TRUE(ParseDateTimeText(p.dlg.GetDlgItemText(CSessionPlannerDlg::kStopField), shown));
+  EXPECT_GE(shown, before - 5 * 3600);
+  EXPECT_LE(shown, before - 5 * 3600 + 2);
+}
+
+TEST(SessionPlannerUiTest, IodExportOfTheSelectedRows) {
+  varnu::test::ScopedDataDir data;
+  Planner p;
+  EXPECT_FALSE(p.dlg.ExportSelectedRows());  // no row
+  ArtSatRequest request;
+  SatEntry& entry = request.results.emplace_back();
+  entry.times = {1704164645.0, 1704164705.0, 1704164765.0};
+  entry.ephemeris = {Point(40, 0, 10.0, 20.0), Point(40, 0, 11.0, 21.0), Point(40, 0, 12.0, -22.0)};
+  p.dlg.ShowEphemeris("", kPlannerSourceSatellite, &request);
+  p.dlg.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  p.dlg.List().SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+  ASSERT_TRUE(p.dlg.ExportSelectedRows());
+  const auto path = data.path() / "observations_iod_format.txt";
+  ASSERT_EQ(p.shown, std::vector<std::string>{path.string()});
+  std::ifstream in(path);
+  std::string line;
+  std::vector<std::string> observations;
+  while (std::getline(in, line))
+    if (line.starts_with("38826")) observations.push_back(line);
+  ASSERT_EQ(observations.size(), 2u);
+  EXPECT_NE(observations[0].find("20240102030405"), std::string::npos) << observations[0];
+  EXPECT_NE(observations[1].find("20240102030605"), std::string::npos) << observations[1];
+}
+
+TEST(SessionPlannerUiTest, MainWindowMenuOpensAFreshPlanner) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  EXPECT_EQ(p.window.SessionPlanner(), nullptr);
+  ASSERT_NE(p.window.GetMenu(), nullptr);
+  EXPECT_TRUE(p.window.GetMenu()->IsMenuItemEnabled(33563));
+  p.window.SendCommand(33563);
+  CSessionPlannerDlg* first = p.window.SessionPlanner();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_EQ(first->GetPlacementVersion(), 0x20002);
+  first->showSeconds = 1;
+  CSessionPlannerDlg* second = p.window.OpenSessionPlanner();
+  ASSERT_EQ(p.window.SessionPlanner(), second);
+  EXPECT_EQ(second->showSeconds, 0);
+  // Its IOD export asks the main dialog, which has no active observatory here.
+  p.main.activeObservatoryFlag = false;
+  p.main.starCatalog.settings.valid = true;
+  ArtSatRequest request;
+  request.results.emplace_back().times = {1704164645.0};
+  request.results[0].ephemeris.emplace_back();
+  second->ShowEphemeris("", kPlannerSourceSatellite, &request);
+  second->List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  boxes.clear();
+  EXPECT_FALSE(second->ExportSelectedRows());
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "Please specify Observatory information\r\nSettings->Observatory");
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "observations_iod_format.txt"));
+}
+
+}  // namespace
