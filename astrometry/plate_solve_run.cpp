@@ -137,7 +137,8 @@ bool PlateSolveState::Start(const PlateSolveOptions* options) {
     return false;
   }
   PlateSolveSettings settings;
-  LoadPlateSolveSettings(settings, owner && owner->autoRunActive, nullptr);
+  LoadPlateSolveSettings(settings, owner && owner->autoRunActive,
+                         owner ? owner->AutoRunOverrides() : nullptr);
   if (options) {
     settings.scaleLower = options->scaleLower;
     settings.scaleUpper = options->scaleUpper;

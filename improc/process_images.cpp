@@ -19,7 +19,7 @@ ProcessingRunSettings LoadRunSettings(const CSkyloomDlg& main,
                                       const std::optional<ScriptResizeRequest>& resize) {
   ProcessingRunSettings run;
   LoadCalibrationSettings(run.calibration);
-  LoadResizeSettings(run.resize);
+  LoadResizeSettings(run.resize, main.AutoRunOverrides());
   ApplyCalibrateRequest(main.calibrateRequest, run);
   ApplyScriptRequests(calibration, resize, run);
   if (run.calibration.pseudoFlat) run.calibration.normalise = false;

@@ -101,5 +101,7 @@ const platform::ui::DialogTemplate& SessionPlanner();             // 663
 const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 const platform::ui::DialogTemplate& TlePropagator();              // 785
+const platform::ui::DialogTemplate& AutoRun();                    // 331
+const platform::ui::DialogTemplate& OverrideFile();               // 337
 
 }  // namespace resources::dialogs

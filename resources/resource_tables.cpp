@@ -111,6 +111,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::PlotSatList(),
              &dialogs::PlotSatTopMatches(),
              &dialogs::TlePropagator(),
+             &dialogs::AutoRun(),
+             &dialogs::OverrideFile(),
          }) {
       m[t->id] = t;
     }

@@ -27,20 +27,28 @@ bool AppendLine(const std::filesystem::path& file, std::string_view line) {
   return ::close(fd) == 0 && done == line.size();
 }
 
-// The data-folder log, deleted first once it has grown past the limit.
+bool TrimAndAppend(const std::filesystem::path& log, std::string_view line) {
+  TrimAutoRunLog(log);
+  return AppendLine(log, line);
+}
+
 bool AppendToDataFolderLog(std::string_view line) {
   const std::string data = DataFolder();
   if (data.empty()) return false;
   const std::filesystem::path folder = std::filesystem::path(data) / "auto_run";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path log = folder / kLogName;
-  const auto size = std::filesystem::file_size(log, ec);
-  if (!ec && size > kAutoRunLogMaxBytes) std::filesystem::remove(log, ec);
-  return AppendLine(log, line);
+  return TrimAndAppend(folder / kLogName, line);
 }
 
 }  // namespace
+
+void TrimAutoRunLog(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kAutoRunLogMaxBytes) std::filesystem::remove(file, ec);
+}
 
 std::string FormatAutoRunLogLine(std::string_view text, std::time_t now) {
   std::tm utc{};
@@ -49,21 +57,23 @@ std::string FormatAutoRunLogLine(std::string_view text, std::time_t now) {
   std::snprintf(stamp, sizeof stamp, "[%i/%02i/%02i %02i:%02i:%02i]: ", utc.tm_year + 1900,
                 utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
   std::string line = stamp;
-  line.append(text);
-  line.append("\r\n");
+  constexpr std::string_view kEnd = "\r\n";
+  const std::size_t room = kAutoRunLogLineBuffer - 1 - line.size() - kEnd.size();
+  line.append(text.substr(0, room));
+  line.append(kEnd);
   return line;
 }
 
-bool WriteAutoRunLog(std::string_view text, const std::filesystem::path& outputFolder,
+bool WriteAutoRunLog(std::string_view text, const std::filesystem::path& copyFolder,
                      std::time_t now) {
   const std::string line = FormatAutoRunLogLine(text, now);
   bool ok = AppendToDataFolderLog(line);
-  if (!outputFolder.empty()) ok = AppendLine(outputFolder / kLogName, line) && ok;
+  if (!copyFolder.empty()) ok = TrimAndAppend(copyFolder / kLogName, line) && ok;
   return ok;
 }
 
-bool WriteAutoRunLog(std::string_view text, const std::filesystem::path& outputFolder) {
-  return WriteAutoRunLog(text, outputFolder, std::time(nullptr));
+bool WriteAutoRunLog(std::string_view text, const std::filesystem::path& copyFolder) {
+  return WriteAutoRunLog(text, copyFolder, std::time(nullptr));
 }
 
 }  // namespace review

@@ -29,7 +29,16 @@ TEST(AutoRunLog, LineFormat) {
   for (const auto& c : cases) EXPECT_EQ(review::FormatAutoRunLogLine(c.text, c.when), c.line);
 }
 
-TEST(AutoRunLog, AppendsToDataFolderAndOutputFolder) {
+TEST(AutoRunLog, ALongTextIsCutAndKeepsItsLineEnd) {
+  const std::string stamp = "[2024/03/05 07:08:09]: ";
+  const std::size_t fits = review::kAutoRunLogLineBuffer - 1 - stamp.size() - 2;
+  for (std::size_t length : {fits, fits + 1, fits + 500}) {
+    const std::string line = review::FormatAutoRunLogLine(std::string(length, 'a'), kStamp);
+    EXPECT_EQ(line, stamp + std::string(fits, 'a') + "\r\n") << length;
+  }
+}
+
+TEST(AutoRunLog, AppendsToDataFolderAndTheCopyFolder) {
   varnu::test::ScopedDataDir data;
   varnu::test::TempDir output;
   const auto log = data.path() / "auto_run" / "log_varnu.txt";
@@ -73,17 +82,24 @@ TEST(AutoRunLog, DeletesTheLogOnlyPastTheLimit) {
   const std::string line = review::FormatAutoRunLogLine("next", kStamp);
   for (const auto& c : cases) {
     varnu::test::ScopedDataDir data;
-    const auto log = data.path() / "auto_run" / "log_varnu.txt";
-    std::filesystem::create_directories(log.parent_path());
-    std::ofstream(log).put('x');
-    std::filesystem::resize_file(log, c.size);
+    varnu::test::TempDir parent;
+    const std::filesystem::path logs[] = {data.path() / "auto_run" / "log_varnu.txt",
+                                          parent.path() / "log_varnu.txt"};
+    std::filesystem::create_directories(logs[0].parent_path());
+    for (const auto& log : logs) {
+      std::ofstream(log).put('x');
+      std::filesystem::resize_file(log, c.size);
+    }
 
-    ASSERT_TRUE(review::WriteAutoRunLog("next", {}, kStamp));
-    EXPECT_EQ(std::filesystem::file_size(log), (c.kept ? c.size : 0) + line.size()) << c.size;
+    ASSERT_TRUE(review::WriteAutoRunLog("next", parent.path(), kStamp));
+    for (const auto& log : logs) {
+      EXPECT_EQ(std::filesystem::file_size(log), (c.kept ? c.size : 0) + line.size()) << log;
+      if (!c.kept) EXPECT_EQ(ReadAll(log), line);
+    }
   }
 }
 
-TEST(AutoRunLog, ReportsAnOutputFolderThatCannotBeWritten) {
+TEST(AutoRunLog, ReportsACopyFolderThatCannotBeWritten) {
   varnu::test::ScopedDataDir data;
   EXPECT_FALSE(review::WriteAutoRunLog("line", data.path() / "missing", kStamp));
   EXPECT_EQ(ReadAll(data.path() / "auto_run" / "log_varnu.txt"),

@@ -36,11 +36,12 @@ class StampWorker : public TrackConfidenceModel::Worker {
 
 }  // namespace
 
-void StampConfidenceModel::Prepare(ImgFrame* first, std::int32_t referenceTime,
-                                   bool autoRunActive) {
+void StampConfidenceModel::Prepare(ImgFrame* first, std::int32_t referenceTime, bool autoRunActive,
+                                   const CConfig* overrides) {
   first_ = first;
   referenceTime_ = referenceTime;
   autoRunActive_ = autoRunActive;
+  overrides_ = overrides;
 }
 
 std::unique_ptr<TrackConfidenceModel::Worker> StampConfidenceModel::NewWorker(
@@ -53,6 +54,7 @@ std::optional<std::vector<double>> StampConfidenceModel::ClassifySvm(
     std::span<const TrackFeatures> records) {
   SvmRunOptions options;
   options.autoRunActive = autoRunActive_;
+  options.overrides = overrides_;
   return ClassifyTracksSvm(records, options);
 }
 

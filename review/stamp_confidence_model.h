@@ -10,6 +10,7 @@
 
 #include "review/track_confidence.h"
 
+class CConfig;
 class ImgFrame;
 
 namespace review {
@@ -18,8 +19,10 @@ class StampConfidenceModel : public TrackConfidenceModel {
  public:
   // Main thread, before the workers start. first: the set's first frame while the computation
   // runs; referenceTime: the motion stacks' reference-time choice (0 first image, 1 mean, 2
-  // last); autoRunActive: the classifier's stored model choice may be overridden.
-  void Prepare(ImgFrame* first, std::int32_t referenceTime, bool autoRunActive);
+  // last); autoRunActive: the classifier's stored model choice may be overridden by the
+  // automatic run's overrides.
+  void Prepare(ImgFrame* first, std::int32_t referenceTime, bool autoRunActive,
+               const CConfig* overrides = nullptr);
 
   std::unique_ptr<Worker> NewWorker(const ConfidenceWorkerRecord& record) override;
   std::optional<std::vector<double>> ClassifySvm(std::span<const TrackFeatures> records) override;
@@ -28,6 +31,7 @@ class StampConfidenceModel : public TrackConfidenceModel {
   ImgFrame* first_ = nullptr;
   std::int32_t referenceTime_ = 1;
   bool autoRunActive_ = false;
+  const CConfig* overrides_ = nullptr;
 };
 
 }  // namespace review

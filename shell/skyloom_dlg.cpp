@@ -18,7 +18,6 @@
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
-#include "review/auto_run_log.h"
 
 namespace {
 
@@ -95,7 +94,7 @@ int CSkyloomDlg::OnProgressLogLine(std::string_view text, int kind, std::time_t 
 }
 
 void CSkyloomDlg::WriteAutoRunLog(std::string_view text) const {
-  review::WriteAutoRunLog(text, autoRunOutputFolder);
+  autoRunConfig.WriteLog(text);
 }
 
 void CSkyloomDlg::ShowInfo(std::string_view text) {

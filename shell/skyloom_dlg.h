@@ -31,6 +31,7 @@
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
 #include "reports/report_persons.h"
+#include "review/auto_run_config.h"
 #include "review/track_observation_designations.h"
 #include "shell/command_line.h"
 #include "shell/image_set_port.h"
@@ -117,7 +118,7 @@ class CSkyloomDlg {
   void OnObservatoryChanged();
   // The persons of the reports from their file, else the placeholders.
   void LoadReportParameters();
-  // Written by the automatic run into its log, here and in the run's output folder.
+  // The automatic-run log: the data folder's, and the copy beside a command-line run's folder.
   void WriteAutoRunLog(std::string_view text) const;
   void ToggleClusterOperation();
 
@@ -313,6 +314,10 @@ class CSkyloomDlg {
 
   // Unattended runs.
   bool autoRunActive = false;
+  // Settings and overrides of the automatic run; its window edits them.
+  AutoRunConfig autoRunConfig;
+  // The override set of an active automatic run, else null.
+  const CConfig* AutoRunOverrides() const { return autoRunConfig.ActiveOverrides(autoRunActive); }
   bool scriptRunActive = false;
   // The plug-in components that may wait for a main-window step.
   std::vector<std::shared_ptr<PluginWaiter>> pluginWaiters;

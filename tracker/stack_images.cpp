@@ -40,8 +40,8 @@ void SetThresholds(CSkyloomDlg& main, ImgFrame& first) {
   }
   if (main.autoRunActive || main.scriptRunActive) {
     first.staticThreshold = static_cast<std::uint16_t>(first.GetThresholdLevel(3.0));
-    first.sensitivity =
-        main.scriptRunActive ? main.scriptRunParams.SensitivityLevel : kDefaultSensitivity;
+    first.sensitivity = main.scriptRunActive ? main.scriptRunParams.SensitivityLevel
+                                             : main.autoRunConfig.settings.sensitivity;
     first.minThreshold = MinThresholdFromSensitivity(first.sensitivity, &first);
   }
   main.SetStatusText("Ready");
@@ -53,6 +53,9 @@ void SetThreading(CSkyloomDlg& main) {
   if (main.scriptRunActive) {
     p.Multithreading = main.scriptRunParams.EnableMultithreading;
     p.Threads = main.scriptRunParams.NumThreads;
+  } else if (main.autoRunActive) {
+    p.Multithreading = main.autoRunConfig.settings.multithreading;
+    p.Threads = main.autoRunConfig.settings.threads;
   }
 }
 
@@ -93,7 +96,10 @@ bool Configure(CSkyloomDlg& main, ImgFrame& first) {
   if (unattended) {
     double exposure = 0.0, interval = 0.0;
     main.GetDatasetTiming(exposure, interval);
-    FillFromScript(settings, exposure, main.scriptRunParams);
+    if (main.scriptRunActive)
+      FillFromScript(settings, exposure, main.scriptRunParams);
+    else
+      FillFromAutoRunSettings(settings, exposure, main.autoRunConfig.settings);
   } else if (!main.runDialogs || !main.runDialogs->RunAdaptiveConfig(settings)) {
     return false;
   }
@@ -135,6 +141,26 @@ void FillFromScript(AdaptiveTrackerSettings& settings, double medianExposure,
   v.cropPixels = s.CropAmount;
   v.multithreading = s.EnableMultithreading;
   v.threads = s.NumThreads;
+  FillFromAutoRun(settings, medianExposure, v);
+}
+
+void FillFromAutoRunSettings(AdaptiveTrackerSettings& settings, double medianExposure,
+                             const AutoRunSettings& s) {
+  AutoRunTrackerValues v;
+  v.forceGranularity = s.forceGranularity;
+  v.granularity = s.granularity;
+  v.shiftAmount = s.minImageShift;
+  v.maxStreak = s.maxStreak;
+  v.limitSpeed = s.limitSpeed;
+  v.speedMin = s.speedStart;
+  v.speedMax = s.speedStop;
+  v.limitPA = s.limitPA;
+  v.paMin = s.paStart;
+  v.paMax = s.paStop;
+  v.cropEdges = s.cropSearch;
+  v.cropPixels = s.cropAmount;
+  v.multithreading = s.multithreading;
+  v.threads = s.threads;
   FillFromAutoRun(settings, medianExposure, v);
 }
 

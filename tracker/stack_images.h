@@ -4,6 +4,7 @@
 
 class CSkyloomDlg;
 struct AdaptiveTrackerSettings;
+struct AutoRunSettings;
 struct ScriptRunParams;
 struct TrackerParams;
 
@@ -19,5 +20,8 @@ std::int64_t NowMicros();
 // A script's tracker values in the adaptive configuration.
 void FillFromScript(AdaptiveTrackerSettings& settings, double medianExposure,
                     const ScriptRunParams& script);
+// The automatic run's settings record in the adaptive configuration.
+void FillFromAutoRunSettings(AdaptiveTrackerSettings& settings, double medianExposure,
+                             const AutoRunSettings& autoRun);
 // ForceGranularity to CropPixels, Multithreading and Threads.
 void CopyAdaptiveSettings(const AdaptiveTrackerSettings& settings, TrackerParams& params);

@@ -127,7 +127,8 @@ bool CPlateSolveDlg::OnInitDialog() {
   CMyDialog::OnInitDialog();
   perObservatory_ = ReadObsFlag(kPlateSolveSettingsFile) != 0;
   CheckDlgButton(kUniqueCheck, perObservatory_ ? BST_CHECKED : BST_UNCHECKED);
-  LoadPlateSolveSettings(settings_, main_ && main_->autoRunActive, nullptr);
+  LoadPlateSolveSettings(settings_, main_ && main_->autoRunActive,
+                         main_ ? main_->AutoRunOverrides() : nullptr);
   ShowSettings();
   return true;
 }

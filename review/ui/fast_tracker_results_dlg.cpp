@@ -11,7 +11,6 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/ui/menu.h"
-#include "review/auto_run_log.h"
 #include "review/fast_track_confidence.h"
 #include "review/fast_track_markers.h"
 #include "review/known_object_matching.h"
@@ -181,7 +180,7 @@ FastTrackRecord* CFastTrackerResultsDlg::GetSelectedTrack() const {
 
 void CFastTrackerResultsDlg::ShowMessage(std::string_view text) {
   if (Unattended()) {
-    review::WriteAutoRunLog(text, main_.autoRunOutputFolder);
+    main_.WriteAutoRunLog(text);
     return;
   }
   platform::MessageBox(GetSafeHwnd(), std::string(text), "Info", platform::MB_OK);

@@ -147,7 +147,7 @@ void CFastTrackerResultsDlg::MatchKnownObjects(review::FastTrackKnownObjectItems
   KnownObjectSettings settings;
   LoadKnownObjectSettings(settings);
   const KnownObjectSettings tolerances =
-      review::MatchTolerances(settings, nullptr, &main_.scriptRunParams);
+      review::MatchTolerances(settings, main_.AutoRunOverrides(), &main_.scriptRunParams);
   ResultsMatchProgress progress(*this);
   review::MatchWithKnownObjects(items, knownObjects_, tolerances, first->plateSolution(), progress);
   SendProgressWindow(window, false);

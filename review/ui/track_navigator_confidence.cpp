@@ -22,7 +22,8 @@ bool NavigatorConfidence::Start(const TrackerSettings& settings) {
   handle_ = navigator_.GetSafeHwnd();
   workersEnded_ = 0;
   const CSkyloomDlg& main = navigator_.main_;
-  model_.Prepare(FirstFrame(), main.stackReferenceTime, main.autoRunActive);
+  model_.Prepare(FirstFrame(), main.stackReferenceTime, main.autoRunActive,
+                 main.AutoRunOverrides());
   const unsigned processors = std::thread::hardware_concurrency();
   if (!computation_.Start(settings, processors)) return false;
   workers_ = review::ConfidenceWorkerCount(settings.confidenceThreads, processors);
@@ -77,7 +78,10 @@ void NavigatorConfidence::PostWorkerDone(int worker) {
 }
 
 review::ConfidenceRunContext NavigatorConfidence::RunContext() const {
-  return {navigator_.main_.autoRunActive, &navigator_.main_.scriptRunParams};
+  const CSkyloomDlg& main = navigator_.main_;
+  const AutoRunSettings& autoRun = main.autoRunConfig.settings;
+  return {
+      main.autoRunActive, &main.scriptRunParams, {autoRun.minConfidence, autoRun.tracksToVerify}};
 }
 
 void NavigatorConfidence::RefreshList() {

@@ -9,7 +9,6 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "reports/existing_observations.h"
-#include "review/auto_run_log.h"
 #include "review/export_file_name.h"
 #include "review/loaded_set_track_file.h"
 #include "review/post_run_chain.h"
@@ -310,7 +309,7 @@ bool CTrackNavigatorDlg::Unattended() const {
 
 void CTrackNavigatorDlg::ReportMessage(std::string_view text) {
   if (Unattended()) {
-    review::WriteAutoRunLog(text, {});
+    main_.WriteAutoRunLog(text);
     return;
   }
   platform::MessageBox(GetSafeHwnd(), std::string(text), "Info", platform::MB_OK);

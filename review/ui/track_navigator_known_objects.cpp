@@ -53,9 +53,8 @@ void NavigatorKnownObjects::OnPositionsComputed(PositionRequest& request) {
   review::TakeComputedPositions(request, objects_, tracks);
   KnownObjectSettings settings;
   LoadKnownObjectSettings(settings);
-  // No automatic run reads an override file in this program yet.
   const KnownObjectSettings tolerances =
-      review::MatchTolerances(settings, nullptr, &main.scriptRunParams);
+      review::MatchTolerances(settings, main.AutoRunOverrides(), &main.scriptRunParams);
   std::optional<WCSSolution> plate;
   if (first && first->plateSolutionValid()) plate = first->plateSolution();
   handle_ = navigator_.GetSafeHwnd();

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/ui/qt_color.h"
+#include "review/ui/auto_run_dlg.h"
 
 using namespace platform::ui;
 
@@ -155,7 +156,9 @@ bool MakeWindowListEntry(CMyDialog* window, WindowListEntry& out) {
   if (!window) return false;
   std::string title = window->GetWindowText();
   if (title.empty()) return false;
-  // The automatic-run window (331) joins the list only once opened from the menu: comes later.
+  if (const auto* autoRun = dynamic_cast<const CAutoRunDlg*>(window);
+      autoRun && !autoRun->IsListed())
+    return false;
   if (title.size() > kMaxTitleLength) title.resize(kMaxTitleLength);
   out.window = window;
   out.title = std::move(title);

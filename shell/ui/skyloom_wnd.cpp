@@ -62,6 +62,7 @@
 #include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
+#include "review/ui/auto_run_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
@@ -127,6 +128,7 @@ const std::set<int>& BuiltCommands() {
       32812,                                     // Plate Solve Images
       32864,                                     // Star Catalog
       32928,                                     // Tracker settings
+      32938,                                     // Auto Run
       33191,                                     // ObsCodes
       32865,                                     // Find_Orb
       32863,                                     // Known Objects
@@ -171,9 +173,11 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   main_.SetWindow(this);
   RegisterCommands();
   RegisterRunCommands();
+  RegisterAutoRunCommands();
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
+  autoRun_.reset();
   RemoveRunPorts();
   CloseVerifyWindows();
   filterKnownObjects_.reset();
@@ -264,6 +268,7 @@ bool CSkyloomWnd::OnInitDialog() {
   SetTimer(kTimerStage1, 1);
   main_.LoadMainSettings();
   UpdateAppearanceMenuChecks();
+  AutoRun();
   return true;
 }
 
@@ -277,10 +282,8 @@ void CSkyloomWnd::EnableBuiltCommands() {
 }
 
 void CSkyloomWnd::ApplyStartupShowState() {
-  // The automatic-run settings come with the automation subsystem; until then an automatic run
-  // starts interactive, as with unreadable settings.
   main_.interactive =
-      !shell::StartsHidden(main_.GetCommandLine(), [] { return std::optional<int>(); });
+      !shell::StartsHidden(main_.GetCommandLine(), [this] { return LoadAutoRunOptions(); });
   if (!main_.interactive) InstallUnattendedBoxes();
   unshownClient_ = GetClientRect();
   ShowWindow(main_.interactive ? SW_SHOWMAXIMIZED : SW_SHOWMINIMIZED);

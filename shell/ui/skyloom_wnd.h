@@ -72,6 +72,7 @@ class CSessionPlannerDlg;
 class CPlotSatListDlg;
 class CPlotSatTopMatchesDlg;
 class CTLEPropagatorDlg;
+class CAutoRunDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -326,6 +327,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlotSatListDlg* PlotSatList() const { return plotSatList_.get(); }
   CPlotSatTopMatchesDlg* PlotSatTopMatches() const { return plotSatTopMatches_.get(); }
   CTLEPropagatorDlg* TlePropagator() const { return tlePropagator_.get(); }
+  // The one automatic-run window, built hidden at start-up and kept (skyloom_wnd_auto_run.cpp).
+  CAutoRunDlg* AutoRun();
+  // "&Auto Run": shows it for editing.
+  CAutoRunDlg* OpenAutoRun();
 
  private:
   // The open navigator, null when there is none.
@@ -355,6 +360,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   const std::vector<StarStatRecord>* StatsReportRecords() const;
   bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
+  void RegisterAutoRunCommands();
+  // The automatic-run settings' bits for the first show state; none when unreadable.
+  std::optional<int> LoadAutoRunOptions();
   void InstallRunPorts();
   void ConnectImageViewer();
   void RemoveRunPorts();
@@ -435,4 +443,5 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
   std::unique_ptr<CBlinkStacksDlg> blinkStacks_;
   std::unique_ptr<CVerifyTrackDlg> verifyTrack_;
+  std::unique_ptr<CAutoRunDlg> autoRun_;
 };

@@ -2,6 +2,7 @@
 // fast tracks and the Track - Positions window it fills.
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "review/fast_track_run_filter.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/verify_track_dlg.h"
@@ -34,6 +35,10 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
         top->ShowMatches(speed, pa, matches);
     };
     links.openTlePropagator = [this]() -> TlePropagatorPort* { return OpenTlePropagator(); };
+    links.autoRunLimits = [this] {
+      const AutoRunSettings& s = main_.autoRunConfig.settings;
+      return std::optional(review::FastTrackRunLimits{s.minConfidence, s.tracksToVerify});
+    };
     return std::make_unique<CFastTrackerResultsDlg>(main_, std::move(links), this);
   });
 }

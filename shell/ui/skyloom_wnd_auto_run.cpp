@@ -1,0 +1,32 @@
+// The main window's part of the automatic run: its settings window and the settings that the
+// first show state reads.
+#include "review/ui/auto_run_dlg.h"
+#include "shell/skyloom_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
+
+namespace {
+
+constexpr int kAutoRunCommand = 32938;
+
+}  // namespace
+
+void CSkyloomWnd::RegisterAutoRunCommands() {
+  AddCommandHandler(kAutoRunCommand, [this] { OpenAutoRun(); });
+}
+
+CAutoRunDlg* CSkyloomWnd::AutoRun() {
+  if (!autoRun_) autoRun_ = std::make_unique<CAutoRunDlg>(main_, this);
+  if (!autoRun_->IsWindow()) autoRun_->Create();
+  return autoRun_.get();
+}
+
+CAutoRunDlg* CSkyloomWnd::OpenAutoRun() {
+  CAutoRunDlg* window = AutoRun();
+  window->ShowForEditing();
+  return window;
+}
+
+std::optional<int> CSkyloomWnd::LoadAutoRunOptions() {
+  if (!main_.autoRunConfig.LoadSettings()) return std::nullopt;
+  return main_.autoRunConfig.settings.bits;
+}
