@@ -95,6 +95,8 @@ const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ModifyObservation();          // 375
 const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
+const platform::ui::DialogTemplate& ReportIod();                  // 796
+const platform::ui::DialogTemplate& SatSites();                   // 822
 const platform::ui::DialogTemplate& SessionPlanner();             // 663
 const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847

@@ -105,6 +105,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ModifyObservation(),
              &dialogs::KnownObjects(),
              &dialogs::SettingsArtSatMatch(),
+             &dialogs::ReportIod(),
+             &dialogs::SatSites(),
              &dialogs::SessionPlanner(),
              &dialogs::PlotSatList(),
              &dialogs::PlotSatTopMatches(),

@@ -392,6 +392,13 @@ int CEdit::GetLineCount() const {
   if (auto* p = As<QPlainTextEdit>(this)) return p->blockCount();
   return 1;
 }
+void CEdit::SetCueBanner(std::string_view text) {
+  if (auto* e = As<QLineEdit>(this)) e->setPlaceholderText(Q(text));
+}
+std::string CEdit::GetCueBanner() const {
+  const auto* e = As<QLineEdit>(this);
+  return e ? e->placeholderText().toStdString() : std::string();
+}
 
 // ---- CComboBox ----
 int CComboBox::AddString(std::string_view text) {

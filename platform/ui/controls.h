@@ -31,6 +31,9 @@ class CEdit : public CWnd {
   void SetReadOnly(bool readOnly);
   void LimitText(int maxChars);
   int GetLineCount() const;
+  // The grey hint an empty single-line edit shows.
+  void SetCueBanner(std::string_view text);
+  std::string GetCueBanner() const;
 };
 
 class CComboBox : public CWnd {

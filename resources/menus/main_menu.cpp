@@ -142,6 +142,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FastTrackerResultsMenu();
     case 826:
       return &FastTrackerResultsListMenu();
+    case 819:
+      return &ReportIodMenu();
     case 817:
       return &PlotSatListMenu();
     case 849:

@@ -21,6 +21,7 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/viewed_test_field_set.h"
+#include "satellites/ui/report_iod_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/iod_checker.h"
 #include "tests/report_text.h"
@@ -185,6 +186,10 @@ TEST(FastTrackFollowUpUiTest, FourHitsGiveFourObservationsAndAnIodReportOfTwo) {
 
     const std::vector<std::string> iod = IodLines();
     ASSERT_EQ(iod.size(), 2u);
+    // The written report is shown in the IOD report window.
+    ASSERT_NE(f.program.window.ReportIod(), nullptr);
+    EXPECT_EQ(f.program.window.ReportIod()->LoadedText(),
+              varnu::test::ReadText(DataFolderFile("/observations_iod_format.txt")));
     for (const std::string& line : iod)
       EXPECT_EQ(iod::CheckLine(line), std::vector<std::string>{}) << line;
     // First and last hit: three frame intervals apart.

@@ -57,6 +57,9 @@
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/reports_submitted_dlg.h"
+#include "satellites/ui/report_iod_dlg.h"
+#include "satellites/ui/sat_sites_dlg.h"
+#include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/auto_run_dlg.h"
@@ -68,7 +71,6 @@
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
-#include "satellites/ui/settings_artsat_match_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"
@@ -135,6 +137,7 @@ const std::set<int>& BuiltCommands() {
       32906,                                     // Load Observations
       33920,                                     // View MPC Reports
       33809, 33810,                              // Report - MPC1992, Report - ADES
+      33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
       33966,                                     // TLE Propagator
       32915,                                     // About
@@ -203,6 +206,8 @@ CSkyloomWnd::~CSkyloomWnd() {
 
 void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32771, [this] { OnCancel(); });
+  AddCommandHandler(33970, [this] { OpenReportIod(); });
+  AddCommandHandler(33998, [this] { OpenSitesFile(); });
   AddCommandHandler(33825, [this] {
     main_.ToggleClusterOperation();
     UpdateAppearanceMenuChecks();

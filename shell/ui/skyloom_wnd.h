@@ -66,6 +66,8 @@ class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
 class CSettingsArtSatMatchDlg;
+class CReportIODDlg;
+class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
 class CPlotSatListDlg;
 class CPlotSatTopMatchesDlg;
@@ -254,6 +256,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The ArtSat Match Configuration window: an open one is destroyed; a new one only with open
   // (skyloom_wnd_satellites.cpp).
   CSettingsArtSatMatchDlg* OpenArtSatMatchSettings(bool open = true);
+  // The IOD report window, built when it is not open and shown; without show an open one is
+  // closed. The Sites.txt window: an open one is destroyed; a new one only with open
+  // (skyloom_wnd_report_iod.cpp).
+  CReportIODDlg* OpenReportIod(bool show = true);
+  CPlotSatSitesDlg* OpenSitesFile(bool open = true);
+  // The written IOD report file in the report window (opened when missing).
+  void ShowIodReport(std::string_view path);
   // "Session Planner": a new window in place of an open one (skyloom_wnd_session_planner.cpp).
   CSessionPlannerDlg* OpenSessionPlanner();
   // The open planner, null while it is closed.
@@ -312,6 +321,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSendReportDlg* SendReport() const { return sendReport_.get(); }
   CReportsSubmittedDlg* SubmittedReports() const { return submittedReports_.get(); }
   CSettingsArtSatMatchDlg* ArtSatMatchSettingsDlg() const { return artSatMatchSettings_.get(); }
+  // Null while the window is closed.
+  CReportIODDlg* ReportIod() const;
+  CPlotSatSitesDlg* SitesFile() const;
   CPlotSatListDlg* PlotSatList() const { return plotSatList_.get(); }
   CPlotSatTopMatchesDlg* PlotSatTopMatches() const { return plotSatTopMatches_.get(); }
   CTLEPropagatorDlg* TlePropagator() const { return tlePropagator_.get(); }
@@ -420,6 +432,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  std::unique_ptr<CReportIODDlg> reportIod_;
+  std::unique_ptr<CPlotSatSitesDlg> satSites_;
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;

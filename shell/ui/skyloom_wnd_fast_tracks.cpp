@@ -7,6 +7,7 @@
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -26,8 +27,9 @@ CFastTrackerResultsDlg* CSkyloomWnd::OpenFastTrackerResults() {
     };
     links.verifyTrackExists = [this] { return verifyTrack_ && verifyTrack_->IsWindow(); };
     links.closeVerifyTrack = [this] { ShowVerifyTrack(false); };
-    // No IOD report window in this build: the initial element set is not generated.
-    links.generateTle = [](bool, bool) {};
+    links.generateTle = [this](bool fromFile, bool firstAndLast) {
+      if (CReportIODDlg* report = OpenReportIod()) report->GenerateTle(fromFile, firstAndLast);
+    };
     links.showTopMatches = [this](double speed, double pa, std::span<const SatEntry> matches) {
       if (CPlotSatTopMatchesDlg* top = OpenPlotSatTopMatches())
         top->ShowMatches(speed, pa, matches);

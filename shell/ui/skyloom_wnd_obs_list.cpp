@@ -52,6 +52,7 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     };
     source.bringToFront = [] { return IsInteractive(); };
     source.mainCatalog = [this] { return &main_.starCatalog; };
+    source.openIodReport = [this](std::string_view path) { ShowIodReport(path); };
     auto made = std::make_unique<CObsListADESDlg>(this, std::move(source));
     made->SetObservationViewer([this](const ObsRecord& record, const ObsRecord* neighbour) {
       ShowObservationInViewer(record, neighbour);

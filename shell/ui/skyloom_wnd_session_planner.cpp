@@ -21,6 +21,7 @@ CSessionPlannerDlg* CSkyloomWnd::OpenSessionPlanner() {
   return OpenToolWindow(sessionPlanner_, ToolWindowKind::kReplace, [this] {
     CSessionPlannerDlg::Links links;
     links.reportInputs = [this] { return PlannerReportInputs(main_); };
+    links.showIodReport = [this](std::string_view path) { ShowIodReport(path); };
     return std::make_unique<CSessionPlannerDlg>(this, DefaultSessionPlannerSettings(),
                                                 std::move(links));
   });

@@ -1,0 +1,59 @@
+#pragma once
+// CReportIODDlg: the "IOD Report" window (template 796, menu 819). It holds the IOD report text
+// that the satellite tools read, edits the IOD settings' override texts and codes, rewrites the
+// report with them and adds simulated errors.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundation/ui/base_dialog.h"
+#include "foundation/ui/my_rich_edit_ctrl.h"
+#include "platform/ui/controls.h"
+#include "reports/iod_line.h"
+#include "satellites/iod_report_source.h"
+#include "satellites/tle_propagator_port.h"
+
+// What the window reaches of the main window.
+struct ReportIodLinks {
+  // The TLE propagator, opened when it is closed; null when there is none.
+  std::function<TlePropagatorPort*()> openPropagator;
+};
+
+class CReportIODDlg : public CBaseDialog, public IodReportSource {
+ public:
+  CReportIODDlg(platform::ui::CWnd* parent, ReportIodLinks links);
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+
+  // IodReportSource
+  std::string ReportText() override;
+  platform::WindowHandle BoxOwner() const override { return GetSafeHwnd(); }
+
+  // The file becomes the loaded text and fills the text control; a file that cannot be read
+  // shows the text loaded before.
+  void LoadReportFile(std::string_view path);
+  // The text control's text, CR LF line ends, as the whole file.
+  void SaveReportText(std::string_view path);
+  void UpdateOverrideControls();
+  void AddSimulatedError(int mode, double amount);
+  // GenerateTLE on this window, the TLE handed to the main window's propagator.
+  void GenerateTle(bool fromFile, bool firstAndLast);
+
+  const IodReportSettings& Settings() const { return settings_; }
+  const std::string& LoadedText() const { return loadedText_; }
+  const ReportIodLinks& Links() const { return links_; }
+
+ private:
+  void FillCombos();
+  void OnOverrideCheck(std::uint8_t& flag);
+  void OnUpdateReport();
+  void DisableUnbuiltCommands();
+
+  ReportIodLinks links_;
+  IodReportSettings settings_{};
+  std::string loadedText_;
+  CMyRichEditCtrl text_;
+  platform::ui::CComboBox condition_, behaviour_, timeUncertainty_, positionUncertainty_;
+};
