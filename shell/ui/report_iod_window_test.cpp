@@ -2,6 +2,7 @@
 // the observation list's IOD report fills; "Sites.txt" replaces its window.
 
 #include <gtest/gtest.h>
+#include <QtTest/QTest>
 
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "shell/ui/test_program.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
+#include "tools/ui/session_planner_dlg.h"
 
 namespace {
 
@@ -99,6 +101,37 @@ TEST(ReportIodWindowUiTest, InitialTleGoesToTheMainWindowsPropagator) {
   ASSERT_EQ(f.p.window.TlePropagator()->Store().size(), 1u);
   EXPECT_EQ(f.p.window.TlePropagator()->Store()[0].name, "USER_TLE");
   EXPECT_EQ(f.p.window.TlePropagator()->Store()[0].catalog, "25544");
+}
+
+// The road of a fast follow-up: the written report's first and last observation give a TLE
+// that goes to the propagator's request file, not its store, and the planner lists the next ten
+// minutes at 1-second steps with the FastFollow line.
+TEST(ReportIodWindowUiTest, AFollowUpsTleRunsTheNextTenMinutesInThePlanner) {
+  Fixture f;
+  const iod_test::KnownPass pass = iod_test::ObserveKnownPass(4, 30);
+  f.p.main.observatory.latitude = pass.site.latitude;
+  f.p.main.observatory.longitude = pass.site.longitude;
+  f.p.main.observatory.height = pass.site.height;
+  f.p.main.activeObservatoryFlag = true;
+  const std::string text = pass.Text();
+  varnu::test::WriteFileBytes(DataFolderFile("/" + std::string(kIodReportFileName)),
+                              {text.begin(), text.end()});
+  CReportIODDlg* report = f.p.window.OpenReportIod();
+  ASSERT_NE(report, nullptr);
+  report->GenerateTle(true, true);
+  EXPECT_TRUE(f.boxes.boxes().empty());
+  CTLEPropagatorDlg* propagator = f.p.window.TlePropagator();
+  ASSERT_NE(propagator, nullptr);
+  EXPECT_TRUE(propagator->Store().empty());
+  const auto request = varnu::test::ReadFileBytes(DataFolderFile("/tle_propagator.txt"));
+  EXPECT_EQ(std::string(request.begin(), request.end()).rfind("0 USER_TLE\r\n1 ", 0), 0u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !propagator->EphemerisBusy(); }, 20000));
+  QCoreApplication::processEvents();
+  CSessionPlannerDlg* planner = f.p.window.SessionPlanner();
+  ASSERT_NE(planner, nullptr);
+  ASSERT_EQ(planner->Rows().size(), 602u);
+  EXPECT_NEAR(planner->Rows()[601].time - planner->Rows()[0].time, 601.0, 1e-6);
+  EXPECT_EQ(planner->GetDlgItemText(CSessionPlannerDlg::kInfoText).rfind("FastFollow: ", 0), 0u);
 }
 
 }  // namespace
