@@ -111,6 +111,15 @@ AutoRunConfig& CAutoRunDlg::Config() {
   return main_.autoRunConfig;
 }
 
+std::string& CAutoRunDlg::OutputFolder() {
+  return main_.autoRunOutputFolder;
+}
+
+bool CAutoRunDlg::UsesSyntheticTracker() const {
+  if (main_.scriptRunParams.ScriptRunActive) return main_.scriptRunParams.SyntheticRun;
+  return ::UsesSyntheticTracker(main_.autoRunConfig.settings);
+}
+
 bool CAutoRunDlg::IsAutoRunActive() const {
   return main_.autoRunActive;
 }

@@ -12,6 +12,7 @@
 #include "foundation/ui/my_dialog.h"
 #include "platform/ui/controls.h"
 #include "review/auto_run_config.h"
+#include "review/auto_run_state.h"
 
 class CSkyloomDlg;
 class COverrideFileDlg;
@@ -23,6 +24,15 @@ class CAutoRunDlg : public CMyDialog {
 
   AutoRunConfig& Config();
   AutoRunSettings& Settings() { return Config().settings; }
+  CSkyloomDlg& Main() { return main_; }
+  // The run's state between its stages.
+  AutoRunRunState& State() { return state_; }
+  // The folder that holds the input folder; empty outside a command-line run.
+  std::string& ParentFolder() { return Config().parentFolder; }
+  // Set by CreateOutputDirectory; empty until then.
+  std::string& OutputFolder();
+  // The settings' tracker bits, or the script's own flag while a script drives the run.
+  bool UsesSyntheticTracker() const;
   bool IsAutoRunActive() const;
   // Set once the user opened the window; only then is it in the lists of open windows.
   bool IsListed() const { return listed_; }
@@ -63,6 +73,7 @@ class CAutoRunDlg : public CMyDialog {
   void ShowGranularity();
 
   CSkyloomDlg& main_;
+  AutoRunRunState state_;
   bool listed_ = false;
   AutoRunSettings shown_;
   platform::ui::CSliderCtrl granularity_;

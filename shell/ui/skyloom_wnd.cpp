@@ -63,6 +63,7 @@
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/auto_run_dlg.h"
+#include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"

@@ -73,6 +73,7 @@ class CPlotSatListDlg;
 class CPlotSatTopMatchesDlg;
 class CTLEPropagatorDlg;
 class CAutoRunDlg;
+class CExpressModeDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -331,6 +332,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CAutoRunDlg* AutoRun();
   // "&Auto Run": shows it for editing.
   CAutoRunDlg* OpenAutoRun();
+  // The one express-mode window, built when missing; shown only with show.
+  CExpressModeDlg* OpenExpressMode(bool show);
+  CExpressModeDlg* ExpressMode() const { return expressMode_.get(); }
 
  private:
   // The open navigator, null when there is none.
@@ -443,5 +447,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
   std::unique_ptr<CBlinkStacksDlg> blinkStacks_;
   std::unique_ptr<CVerifyTrackDlg> verifyTrack_;
+  std::unique_ptr<CExpressModeDlg> expressMode_;
   std::unique_ptr<CAutoRunDlg> autoRun_;
 };

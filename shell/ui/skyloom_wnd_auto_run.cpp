@@ -1,6 +1,7 @@
 // The main window's part of the automatic run: its settings window and the settings that the
 // first show state reads.
 #include "review/ui/auto_run_dlg.h"
+#include "review/ui/express_mode_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 
@@ -29,4 +30,13 @@ CAutoRunDlg* CSkyloomWnd::OpenAutoRun() {
 std::optional<int> CSkyloomWnd::LoadAutoRunOptions() {
   if (!main_.autoRunConfig.LoadSettings()) return std::nullopt;
   return main_.autoRunConfig.settings.bits;
+}
+
+CExpressModeDlg* CSkyloomWnd::OpenExpressMode(bool show) {
+  if (!expressMode_) expressMode_ = std::make_unique<CExpressModeDlg>(main_, this);
+  if (show) {
+    if (!expressMode_->IsWindow()) expressMode_->Create();
+    expressMode_->ShowWindow(platform::ui::SW_SHOW);
+  }
+  return expressMode_.get();
 }
