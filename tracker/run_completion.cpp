@@ -25,6 +25,7 @@ namespace {
 // The automatic run's stage once the result windows are open.
 constexpr platform::WPARAM kAutoRunTracksShownStage = 2;
 constexpr platform::WPARAM kAutoRunNoTracksStage = 9;
+constexpr platform::WPARAM kAutoRunFinishStage = 9;
 
 bool TracksInMode(int mode) {
   return mode == 3 || mode == 4 || mode == 15;
@@ -225,6 +226,8 @@ void CSkyloomDlg::FinishRun() {
   PostToWindow(MSG_RUN_FINISHED, 0, 0);
   if (runMode == 3 || runMode == 4 || runMode == 10 || runMode == 15 || runMode == 22)
     PostToWindow(MSG_VIEW_TRACKS, 0, 0);
+  // The automatic run's load of the images for its zero-motion stack goes on at stage 9.
+  if (autoRunActive && runMode == 1 && window_) window_->PostToAutoRun(kAutoRunFinishStage, 0);
 }
 
 void CSkyloomDlg::SetProcessingComplete(bool reenable) {

@@ -191,6 +191,29 @@ TEST(RunCompletion, TrackResultsAnswerWhoeverDrivesTheRun) {
   }
 }
 
+TEST(RunCompletion, OnlyTheAutomaticRunsLoadRunGoesOnAtStageNine) {
+  const struct {
+    int mode;
+    bool autoRun;
+    std::vector<std::pair<int, int>> stages;
+  } cases[] = {
+      {1, true, {{9, 0}}},
+      {1, false, {}},
+      {3, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ScopedDataDir data;
+    CSkyloomDlg main;
+    RecordingMainWindow window{main};
+    main.runMode = c.mode;
+    main.autoRunActive = c.autoRun;
+    main.FinishRun();
+    window.Flush();
+    EXPECT_EQ(window.autoRunStages, c.stages);
+  }
+}
+
 // Run frames loaded from files of the test, each marked to be saved into "out".
 struct SavingRun {
   ScopedDataDir data;

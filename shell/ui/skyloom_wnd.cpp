@@ -310,6 +310,7 @@ void CSkyloomWnd::OnTimer(int id) {
     StartupStage1();
   } else if (id == kTimerCommandLine) {
     KillTimer(kTimerCommandLine);
+    HandleAutoRunCommandLine();
     HandleCmdLineModes();
     startupComplete_ = true;
   }
@@ -339,7 +340,7 @@ void CSkyloomWnd::ShowStatusWindow(bool show) {
 void CSkyloomWnd::HandleCmdLineModes() {
   const shell::CommandLine& cmd = main_.GetCommandLine();
   auto info = shell::CommandLineMode(cmd);
-  if (!info) return;
+  if (!info || shell::IsAutoRunMode(info->mode)) return;
   if (auto mismatch = shell::CheckArgCount(info->mode, cmd.argc())) {
     if (info->reportsCountMismatch) CommandLineFailure(info->caption, *mismatch, 1);
     return;

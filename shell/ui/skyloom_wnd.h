@@ -106,6 +106,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RunStatusChanged() override;
   void EnableRunButtons(bool abort, bool pause) override;
   void ResetStatusWindow() override;
+  void PostToAutoRun(platform::WPARAM stage, platform::LPARAM result) override;
 
   bool OnInitDialog() override;
   bool PreTranslateMessage(platform::Message& message) override;
@@ -120,6 +121,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ApplyStartupShowState();
   void StartupStage1();
   void HandleCmdLineModes();
+  // Modes 1, 101 and 201: the automatic run's window takes the command line.
+  void HandleAutoRunCommandLine();
   // Mode 3: the file of argv[2] is added and viewed once added.
   void HandleCmdLineImgPreview();
   // Mode 18: the images of argv[2] are added and shown; the Known Objects window that the

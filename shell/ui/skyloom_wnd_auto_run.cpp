@@ -1,5 +1,6 @@
 // The main window's part of the automatic run: its settings window and the settings that the
 // first show state reads.
+#include "review/post_run_chain.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/express_mode_dlg.h"
 #include "shell/skyloom_dlg.h"
@@ -25,6 +26,21 @@ CAutoRunDlg* CSkyloomWnd::OpenAutoRun() {
   CAutoRunDlg* window = AutoRun();
   window->ShowForEditing();
   return window;
+}
+
+void CSkyloomWnd::HandleAutoRunCommandLine() {
+  const shell::CommandLine& cmd = main_.GetCommandLine();
+  // Nobody waits at the screen: boxes of the run go to standard error and the log.
+  if ((cmd.argc() == 3 || cmd.argc() == 4) && shell::IsAutoRunMode(shell::ReadModeNumber(cmd)))
+    InstallUnattendedBoxes();
+  AutoRun()->HandleCmdLine();
+}
+
+void CSkyloomWnd::PostToAutoRun(platform::WPARAM stage, platform::LPARAM result) {
+  // Any thread: the window was built at start-up and its handle does not change.
+  if (autoRun_)
+    platform::PostMessage(autoRun_->GetSafeHwnd(),
+                          platform::MakeMessage(review::kMsgAutoRunStage, stage, result));
 }
 
 std::optional<int> CSkyloomWnd::LoadAutoRunOptions() {
