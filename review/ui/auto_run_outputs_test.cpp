@@ -26,6 +26,7 @@
 #include "review/track_csv_export.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/auto_run_outputs.h"
+#include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/viewed_test_field_set.h"
 #include "review/verify_track_settings.h"
@@ -276,6 +277,57 @@ TEST(AutoRunOutputsUiTest, AnActiveRunFilesEachTracksObservationsAndItsReports) 
   for (const std::string& line : Lines(all)) observations += line.size() == 80 ? 1 : 0;
   EXPECT_EQ(observations, 6) << all;
   EXPECT_FALSE(s.Logged("CreateObservations(1): Unable to instantiate ObsListADES dialog"));
+}
+
+// The fast tracker's list: its window writes the track files, the CSV lists come with its
+// header, and each measured track files all of its hits as the C set.
+TEST(AutoRunOutputsUiTest, FastTrackerOutputs) {
+  RunSet s;
+  s.dlg.Settings().bits = (s.dlg.Settings().bits & ~kAutoRunBitSynthetic) | kAutoRunBitFast;
+  ASSERT_FALSE(s.dlg.UsesSyntheticTracker());
+  for (int i = 0; i < 3; ++i) {
+    FastTrackRecord t;
+    t.HitCount = kFrames;
+    for (int k = 0; k < kFrames; ++k) {
+      t.HitImage[k] = k;
+      t.HitX[k] = static_cast<float>(kObjectX);
+      t.HitY[k] = static_cast<float>(kObjectY);
+    }
+    t.StartX = static_cast<int>(kObjectX);
+    t.StartY = static_cast<int>(kObjectY);
+    t.Rate = 0.5f;
+    t.PA = 90.0f;
+    s.program.main.fastTracks.push_back(t);
+  }
+  s.program.main.fastTracks.back().KnownMatch = &s.eros;
+  EXPECT_EQ(GetNumTracksAvailable(s.dlg), 3);
+  CreateOutputDirectory(s.dlg);
+  EXPECT_FALSE(SaveTracks(s.dlg));  // no results window
+  ASSERT_NE(s.program.window.OpenFastTrackerResults(), nullptr);
+  ASSERT_TRUE(SaveTracks(s.dlg)) << s.Log();
+  // Of the first two: none matched.
+  const std::pair<const char*, std::size_t> lists[] = {
+      {"all", 2}, {"only_known", 0}, {"only_unknown", 2}};
+  for (const auto& [list, count] : lists) {
+    TrackFile file;
+    std::string error;
+    const fs::path trk = s.Output() / (std::string("track_list_") + list + ".trk");
+    ASSERT_TRUE(file.Load(trk.string(), error, -1)) << trk << error;
+    EXPECT_EQ(file.fastTracks.size(), count) << trk;
+    const auto lines = Lines(ReadText(s.Output() / (std::string("tracks_ascii_") + list + ".csv")));
+    ASSERT_EQ(lines.size(), count + 1) << list;
+    EXPECT_EQ(lines[0], "track_no,calcSpeed,calcPA,obj_num,obj_name,obj_dist,X,Y,score,conf");
+  }
+
+  s.CreateObservationsFromWorker();
+  CObsListADESDlg* list = s.program.window.ObsList();
+  ASSERT_NE(list, nullptr);
+  const ObsRecordList& run = list->RunRecords();
+  ASSERT_EQ(run.size(), std::size_t(2 * kFrames)) << s.Log();
+  for (std::size_t k = 0; k < run.size(); ++k) {
+    EXPECT_EQ(FieldText(run[k].trkSub), k < kFrames ? "C00000" : "C00001") << k;
+    EXPECT_NEAR(run[k].x, kObjectX, 0.5) << k;
+  }
 }
 
 TEST(AutoRunOutputsUiTest, DoneFileFromTheRunsFirstFrameOrItsFirstImage) {
