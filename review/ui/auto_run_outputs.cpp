@@ -82,6 +82,23 @@ review::DoneFileValues CollectDoneFileValues(CAutoRunDlg& dlg) {
   return values;
 }
 
+// The navigator or the results window writes the three track files.
+bool SaveTrackFiles(CAutoRunDlg& dlg, const std::string (&paths)[3], int cap) {
+  CSkyloomWnd* window = SkyloomWndOf(&dlg.Main());
+  const bool synthetic = dlg.UsesSyntheticTracker();
+  bool saved = false;
+  platform::RunOnMainThread([&] {
+    if (synthetic) {
+      CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr;
+      saved = navigator && navigator->SaveTrackFiles(paths[0], paths[1], paths[2], cap);
+    } else {
+      CFastTrackerResultsDlg* results = window ? window->FastTrackerResults() : nullptr;
+      saved = results && results->SaveTrackFile(paths[0], paths[1], paths[2], cap);
+    }
+  });
+  return saved;
+}
+
 }  // namespace
 
 bool CreateOutputDirectory(CAutoRunDlg& dlg) {
@@ -114,6 +131,7 @@ bool CleanOutputDirectory(CAutoRunDlg& dlg) {
 }
 
 bool CreateTrackDirectory(CAutoRunDlg& dlg, bool cm) {
+  if (dlg.OutputFolder().empty()) return true;
   std::error_code error;
   std::filesystem::create_directories(dlg.OutputFolder() + (cm ? "/tracks-cm" : "/tracks"), error);
   return true;
@@ -130,17 +148,7 @@ bool SaveTracks(CAutoRunDlg& dlg) {
                              OutputFile(dlg, "tracks_ascii_only_known.csv", cm),
                              OutputFile(dlg, "tracks_ascii_only_unknown.csv", cm)};
   const bool synthetic = dlg.UsesSyntheticTracker();
-  CSkyloomWnd* window = SkyloomWndOf(&main);
-  bool saved = false;
-  platform::RunOnMainThread([&] {
-    if (synthetic) {
-      CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr;
-      saved = navigator && navigator->SaveTrackFiles(trk[0], trk[1], trk[2], cap);
-    } else {
-      CFastTrackerResultsDlg* results = window ? window->FastTrackerResults() : nullptr;
-      saved = results && results->SaveTrackFile(trk[0], trk[1], trk[2], cap);
-    }
-  });
+  const bool saved = !dlg.OutputFolder().empty() && SaveTrackFiles(dlg, trk, cap);
   if (!saved) {
     AutoRunLog(dlg, PrintfText("SaveTracks: Failed to save track file '%s'", trk[0].c_str()));
     return false;

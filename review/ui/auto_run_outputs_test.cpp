@@ -76,15 +76,7 @@ struct RunSet {
     field.AddGrid(3);
     field.Draw(kObjectX, kObjectY, Field::FluxOf(14.0));
     field.Render();
-    std::vector<std::uint16_t> planes(std::size_t(kFrames) * Field::width * Field::width, 1000);
-    for (int k = 0; k < kFrames; ++k)
-      for (int y = 0; y < Field::height; ++y)
-        for (int x = 0; x < Field::width; ++x)
-          planes[(std::size_t(k) * Field::width + y) * Field::width + x] =
-              field.pixels[std::size_t(y) * Field::width + x];
-    const auto paths = WriteFitsFrames(
-        images, planes,
-        FitsFramesLayout{kFrames, Field::width, 120.0, Field::width, Field::height});
+    const auto paths = varnu::test::WriteTestFieldFrames(images, field, kFrames);
     varnu::test::ViewTestFieldSet(program, paths, field.catalog.stars);
     eros.numberText = "(433)";
     eros.name = "Eros";
@@ -239,44 +231,53 @@ TEST(AutoRunOutputsUiTest, CreateObservationsCapsAtTracksToVerifyAndFilesTheCSet
   EXPECT_TRUE(s.boxes.boxes().empty()) << s.boxes.boxes()[0].text;
 }
 
+// The track-file job files the same under the "-cm" names.
 TEST(AutoRunOutputsUiTest, AnActiveRunFilesEachTracksObservationsAndItsReports) {
-  RunSet s;
-  s.program.main.autoRunActive = true;
-  s.program.main.activeObservatoryFlag = true;
-  s.program.main.observatory.mpcCode = "W34";
-  s.dlg.Settings().skipSnapshots = false;
-  CreateOutputDirectory(s.dlg);
-  CreateTrackDirectory(s.dlg, false);
-  s.CreateObservationsFromWorker();
-  // Each measured track's folder holds its A, B and C sets.
-  for (int t = 0; t < 3; ++t) {
-    const fs::path obs = s.Output() / "tracks" / PrintfText("t%05i", t) / "observations.obs";
-    ASSERT_EQ(fs::exists(obs), t < 2) << obs << "\n" << s.Log();
-    if (t == 2) continue;
-    int stamps = 0;
-    for (const auto& entry : fs::directory_iterator(obs.parent_path()))
-      stamps += entry.path().extension() == ".png" ? 1 : 0;
-    EXPECT_GT(stamps, 0) << "the verify window saved the track's stamps";
-    ObsRecordList filed;
-    ASSERT_TRUE(ReadObsFile(obs.string(), s.program.main.starCatalog, filed, true));
-    std::vector<std::string> trkSubs;
-    for (const ObsRecord& r : filed) trkSubs.emplace_back(FieldText(r.trkSub));
-    const std::string n = PrintfText("%05i", t);
-    EXPECT_EQ(trkSubs,
-              (std::vector<std::string>{"A" + n, "B" + n, "B" + n, "C" + n, "C" + n, "C" + n}));
+  for (const bool cm : {false, true}) {
+    SCOPED_TRACE(cm);
+    const std::string suffix = cm ? "-cm" : "";
+    RunSet s;
+    s.program.main.autoRunActive = true;
+    s.program.main.activeObservatoryFlag = true;
+    s.program.main.observatory.mpcCode = "W34";
+    s.dlg.Settings().skipSnapshots = cm;
+    s.dlg.State().trackFileJob = cm;
+    CreateOutputDirectory(s.dlg);
+    CreateTrackDirectory(s.dlg, cm);
+    s.CreateObservationsFromWorker();
+    // Each measured track's folder holds its A, B and C sets.
+    for (int t = 0; t < 3; ++t) {
+      const fs::path obs =
+          s.Output() / ("tracks" + suffix) / PrintfText("t%05i", t) / "observations.obs";
+      ASSERT_EQ(fs::exists(obs), t < 2) << obs << "\n" << s.Log();
+      if (t == 2) continue;
+      int stamps = 0;
+      for (const auto& entry : fs::directory_iterator(obs.parent_path()))
+        stamps += entry.path().extension() == ".png" ? 1 : 0;
+      EXPECT_EQ(stamps > 0, !cm) << "the verify window saves the stamps unless skipped";
+      ObsRecordList filed;
+      ASSERT_TRUE(ReadObsFile(obs.string(), s.program.main.starCatalog, filed, true));
+      std::vector<std::string> trkSubs;
+      for (const ObsRecord& r : filed) trkSubs.emplace_back(FieldText(r.trkSub));
+      const std::string n = PrintfText("%05i", t);
+      EXPECT_EQ(trkSubs,
+                (std::vector<std::string>{"A" + n, "B" + n, "B" + n, "C" + n, "C" + n, "C" + n}));
+    }
+    EXPECT_EQ(fs::exists(s.Output() / "tracks"), !cm);
+    const fs::path report = s.Output() / ("generated_obs_all" + suffix + ".txt");
+    ASSERT_TRUE(fs::exists(report)) << s.Log();
+    const std::string all = ReadText(report);
+    for (const char* trkSub : {"C00000", "C00001"})
+      EXPECT_NE(all.find(trkSub), std::string::npos) << all;
+    for (const char* trkSub : {"A00000", "B00000", "C00002"})
+      EXPECT_EQ(all.find(trkSub), std::string::npos) << all;
+    const auto problems = mpc80::CheckReport(all, true);
+    EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << all;
+    int observations = 0;
+    for (const std::string& line : Lines(all)) observations += line.size() == 80 ? 1 : 0;
+    EXPECT_EQ(observations, 6) << all;
+    EXPECT_FALSE(s.Logged("CreateObservations(1): Unable to instantiate ObsListADES dialog"));
   }
-  ASSERT_TRUE(fs::exists(s.Output() / "generated_obs_all.txt")) << s.Log();
-  const std::string all = ReadText(s.Output() / "generated_obs_all.txt");
-  for (const char* trkSub : {"C00000", "C00001"})
-    EXPECT_NE(all.find(trkSub), std::string::npos) << all;
-  for (const char* trkSub : {"A00000", "B00000", "C00002"})
-    EXPECT_EQ(all.find(trkSub), std::string::npos) << all;
-  const auto problems = mpc80::CheckReport(all, true);
-  EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << all;
-  int observations = 0;
-  for (const std::string& line : Lines(all)) observations += line.size() == 80 ? 1 : 0;
-  EXPECT_EQ(observations, 6) << all;
-  EXPECT_FALSE(s.Logged("CreateObservations(1): Unable to instantiate ObsListADES dialog"));
 }
 
 // The fast tracker's list: its window writes the track files, the CSV lists come with its
@@ -438,6 +439,32 @@ TEST(AutoRunOutputsUiTest, DatasetEphemeridesAreSavedAndRestoredBesideATrackFile
   ASSERT_FALSE(s.dlg.OutputFolder().empty());
   EXPECT_EQ(ReadFileBytes(s.Output() / "saved-dataset-ephem.dat"),
             review::EncodeDatasetEphemerides(Points(t0)));
+}
+
+// Loading the run's track file with its images (run mode 10) gives the set its ephemerides back.
+TEST(AutoRunOutputsUiTest, ATrackFileLoadedWithItsImagesGetsItsEphemeridesBack) {
+  RunSet s;
+  CreateOutputDirectory(s.dlg);
+  ASSERT_NE(s.program.window.OpenTrackNavigator(), nullptr);
+  ASSERT_TRUE(SaveTracks(s.dlg)) << s.Log();
+  const EphemerisList points = Points(s.First().obsTime());
+  WriteFileBytes(s.Output() / "saved-dataset-ephem.dat", review::EncodeDatasetEphemerides(points));
+  const std::string trackFile = (s.Output() / "track_list_all.trk").string();
+  s.program.main.loadedWithTrackFile = true;  // as the menu command sets it
+  s.program.main.LoadTracksWithImages(&trackFile);
+  CImageManagerDlg& manager = *s.program.window.ImageManager();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return s.program.main.runMode == 10 && !s.program.main.runActive &&
+               !manager.ephemerides().points.empty();
+      },
+      30000))
+      << s.program.main.runMode << " " << s.program.main.runActive << " "
+      << manager.ephemerides().points.size() << " " << manager.entries().size() << " "
+      << (s.boxes.boxes().empty() ? "" : s.boxes.boxes()[0].text) << s.Log();
+  ASSERT_EQ(manager.ephemerides().points.size(), points.size());
+  EXPECT_EQ(manager.ephemerides().points.back().values, points.back().values);
+  EXPECT_EQ(s.program.main.FirstFrame()->tracks.size(), 2u);  // the saved list's cap
 }
 
 TEST(AutoRunOutputsUiTest, ObservationFileCopyAndLoad) {
