@@ -14,6 +14,7 @@
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
+#include "review/dataset_ephemeris_file.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/detection_merge.h"
 #include "tracker/stack_images.h"
@@ -154,6 +155,7 @@ void CSkyloomDlg::OnStackingComplete(bool fromSlice, int stage) {
       if (ImgFrame* first = FirstFrame();
           first && !LoadTrackFileIntoSet(*this, *first, trackFilePath, nullptr, false, error))
         platform::MessageBox(GetSafeHwnd(), error, "Error", platform::MB_OK);
+      if (imageSet) review::RestoreDatasetEphemerides(*imageSet, trackFilePath);
       trackFilePath.clear();
     } else if (runMode == 15) {
       return;  // the threshold evaluation's next step joins here
