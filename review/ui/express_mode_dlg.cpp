@@ -166,6 +166,7 @@ void CExpressModeDlg::StartStepThread() {
   if (stepThread_.joinable()) stepThread_.join();
   stepBusy_ = true;
   postNext_ = false;
+  stepSettings_ = settings_;
   stepThread_ = std::thread([this] {
     HandlePlateSolve();
     const bool next = postNext_;
@@ -243,7 +244,7 @@ void CExpressModeDlg::OnStepMessage(Message& m) {
 }
 
 void CExpressModeDlg::OnImagesLoaded() {
-  if (!ChainInStep() && step_ != 0) return;
+  if (!ChainInStep()) return;
   if (logImageCount_) {
     const std::size_t n = main_.imageSet ? main_.imageSet->RunEntries().size() : 0;
     Send("LoadImages: " + std::to_string(n) + " images identified [OK]");

@@ -82,6 +82,7 @@ class CExpressModeDlg : public CMyDialog, public ExpressModePort {
 
   CSkyloomDlg& main_;
   ExpressModeSettings settings_;
+  ExpressModeSettings stepSettings_;  // the step thread's copy
   std::atomic<int> step_{-1};
   std::atomic<bool> stepBusy_{false};
   std::atomic<bool> abortRequested_{false};

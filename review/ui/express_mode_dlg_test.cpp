@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "astrometry/plate_solve_service.h"
+#include "astrometry/plate_solve_state.h"
+#include "astrometry/plate_solve_test_service.h"
+#include "astrometry/solve_input_test_frames.h"
 #include "foundation/ui/progress_dlg.h"
+#include "imagemodel/fits_file.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
@@ -26,6 +32,21 @@ namespace fs = std::filesystem;
 using namespace varnu::test;
 
 constexpr int kStart = 1412;
+
+enum class Frames { kPlateSolved, kUnsolved, kStars };
+
+// Three 300 x 200 frames of a grid of twelve stars, without a plate solution.
+std::vector<std::string> WriteStarFrames(const std::string& folder) {
+  constexpr int kWidth = 300, kHeight = 200, kCount = 3;
+  const TestFrame field =
+      StarField(kWidth, kHeight, StarGrid(4, 3, 40, 60, 4000), 1, 1.5, 1000.0, 0.0);
+  const PixelFrame view = field.view();
+  std::vector<std::uint16_t> planes(std::size_t(kCount) * kWidth * kWidth, 1000);
+  for (int k = 0; k < kCount; ++k)
+    std::copy(view.pixels.begin(), view.pixels.end(),
+              planes.begin() + std::ptrdiff_t(k) * kWidth * kWidth);
+  return WriteFitsFrames(folder, planes, {kCount, kWidth, 120.0, kWidth, kHeight}, false);
+}
 constexpr unsigned kStep = 32812;
 
 // The program with four plate-solved frames in the image manager and the express switches
@@ -39,10 +60,12 @@ struct Chain {
   CExpressModeDlg* express = nullptr;
   std::vector<std::pair<int, int>> autoRunStages;
 
-  explicit Chain(const ExpressModeSettings& switches, bool plateSolved = true) {
+  explicit Chain(const ExpressModeSettings& switches, Frames frames = Frames::kPlateSolved) {
     fs::create_directories(night);
     const std::vector<std::string> files =
-        WriteSyntheticFits(night, {.frames = 4, .size = 32}, plateSolved);
+        frames == Frames::kStars
+            ? WriteStarFrames(night)
+            : WriteSyntheticFits(night, {.frames = 4, .size = 32}, frames == Frames::kPlateSolved);
     EXPECT_TRUE(SaveExpressModeSettings(switches));
     p.main.interactive = false;  // the runs' own windows stay closed
     Load(files);
@@ -73,14 +96,18 @@ struct Chain {
   }
   bool Logged(const std::string& line) { return Log().find(line) != std::string::npos; }
   // The chain waits at step for an operation: no thread of it or of a run is left.
+  // The step's messages to the main window are handled before the last look.
   bool WaitAt(int step) {
-    return QTest::qWaitFor(
-        [&] {
-          return express->CurrentStep() == step && !express->StepThreadBusy() &&
-                 !p.main.runActive && !p.main.runThread.Busy() && !p.main.finishThread.Busy() &&
-                 !p.window.ImageManager()->IsAdding();
-        },
-        30000);
+    const auto waiting = [&] {
+      return express->CurrentStep() == step && !express->StepThreadBusy() && !p.main.runActive &&
+             !p.main.runThread.Busy() && !p.main.finishThread.Busy() &&
+             !p.window.ImageManager()->IsAdding();
+    };
+    for (int look = 0; look < 2; ++look) {
+      if (!QTest::qWaitFor(waiting, 30000)) return false;
+      QCoreApplication::processEvents();
+    }
+    return waiting();
   }
   bool WaitFinished() {
     return QTest::qWaitFor(
@@ -257,9 +284,10 @@ TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAl
     Chain chain(on);
     WriteEvalSettings(chain.data.path(), c.allowAbort, c.abortPs, c.abortIs);
     chain.express->SendCommand(kStart);
+    // 32832 (2, 0) starts the evaluation run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 20000));
     ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
     EXPECT_TRUE(chain.Logged("Performing image evaluation..."));
-    EXPECT_EQ(chain.p.main.runMode, 19);  // 32832 (2, 0) started the evaluation run
     // The evaluation's end as its report window leaves it.
     chain.p.main.evalVerdicts = c.verdicts;
     platform::PostMessage(chain.express->GetSafeHwnd(), platform::MakeMessage(kStep, 0));
@@ -277,7 +305,7 @@ TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAl
 TEST(ExpressModeUiTest, AnEvaluationWithoutAPlateSolutionStopsTheChain) {
   ExpressModeSettings on;
   on.evalImages = true;
-  Chain chain(on, false);
+  Chain chain(on, Frames::kUnsolved);
   chain.express->SendCommand(kStart);
   ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 20000));
   ExpectInOrder(chain.Log(), {"Performing image evaluation...", "Image evaluation aborted."});
@@ -319,6 +347,38 @@ TEST(ExpressModeUiTest, CancelTakesEffectWhenTheRunningOperationReportsBack) {
   }
 }
 
+// The plate-solve step against our own service program over loopback (with the stand-in
+// solver), and against a service that answers nothing: either way the chain goes on.
+TEST(ExpressModeUiTest, PlateSolvingRunsInTheChainAndItsEndContinuesIt) {
+  if (!RealSolveService::Built()) GTEST_SKIP() << "the service program is not built";
+  for (const bool serviceSolves : {true, false}) {
+    SCOPED_TRACE(serviceSolves ? "service solves" : "service answers 404");
+    ExpressModeSettings on;
+    on.plateSolve = true;
+    Chain chain(on, Frames::kStars);
+    ScriptedService silent;
+    RealSolveService real(chain.dir.path() / "service");
+    ASSERT_GT(real.port(), 0) << real.Log();
+    const PlateSolveService service = serviceSolves ? real.Service() : silent.Service();
+    PlateSolveState& state = chain.p.main.EnsurePlateSolveState();
+    state.servicePassword = SessionPassword{"observer", "secret"};
+    state.pass = PlateSolvePassAt(service, RealSolveService::QuickPolling(),
+                                  {.folder = std::string(VARNU_TEST_BIN_DIR) + "/bin/000_misc"});
+    chain.express->SendCommand(kStart);
+    ASSERT_TRUE(chain.WaitFinished()) << chain.Log() << real.Log();
+    if (state.runThread.joinable()) state.runThread.join();
+    ExpectInOrder(chain.Log(),
+                  {"Performing plate solve...",
+                   serviceSolves ? "Plate solve completed OK" : "Error: Plate solving failed",
+                   "Skipping alignment...", "Express mode finished"});
+    FitsFile header;
+    ASSERT_TRUE(header.Read(chain.night + "/img000.fits", false));
+    EXPECT_EQ(header.Lookup("CTYPE1").has_value(), serviceSolves);
+    EXPECT_FALSE(state.busy);
+    EXPECT_TRUE(real.Stop());
+  }
+}
+
 TEST(ExpressModeUiTest, SwitchesAreSavedAtOnceAndTheWindowOpensFromTheMenuAndF4) {
   ScopedDataDir data;
   Program p;
@@ -344,6 +404,9 @@ TEST(ExpressModeUiTest, SwitchesAreSavedAtOnceAndTheWindowOpensFromTheMenuAndF4)
   EXPECT_TRUE(express->IsWindowVisible());
   express->SendCommand(1041);
   p.window.SendCommand(33716);  // F4
+  EXPECT_TRUE(express->IsWindowVisible());
+  express->SendCommand(1041);
+  p.window.AutoRun()->SendCommand(1413);  // the automatic run's "Settings..." of express mode
   EXPECT_TRUE(express->IsWindowVisible());
   EXPECT_EQ(p.window.ExpressMode(), express);
 }

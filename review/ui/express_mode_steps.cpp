@@ -28,7 +28,7 @@ constexpr platform::WPARAM kAutoRunCompleteStage = 10;
 }  // namespace
 
 void CExpressModeDlg::HandlePlateSolve() {
-  const ExpressModeSettings& s = settings_;
+  const ExpressModeSettings& s = stepSettings_;
   switch (step_.load()) {
     case 0:
       Send("Beginning Express mode...");
@@ -92,7 +92,7 @@ void CExpressModeDlg::StopChain(bool runCompletes) {
 }
 
 void CExpressModeDlg::HandleStepEvalImages() {
-  if (!settings_.evalImages) {
+  if (!stepSettings_.evalImages) {
     evaluationStarted_ = false;
     return Skip("Skipping image evaluation...");
   }

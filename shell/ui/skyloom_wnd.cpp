@@ -699,7 +699,7 @@ void CSkyloomWnd::PlaceToolWindow(CMyDialog* w, int corner, int dx, int dy, bool
 }
 
 void CSkyloomWnd::RequestReset(bool clearList) {
-  // Express mode, whose busy states would refuse the reset, is not part of this build.
+  if (expressMode_ && expressMode_->StepThreadBusy()) return;
   SendMessage(32827);
   if (clearList) SendMessage(32857);
 }
