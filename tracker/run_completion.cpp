@@ -247,6 +247,9 @@ void CSkyloomDlg::OnProcessingFinished() {
   if (imageSet) imageSet->SetSessionActive(true);
   ResetStatus();
   const int m = runMode;
+  // An express chain that is being aborted hears of the run's end however the run ended.
+  const bool expressAborting = ExpressChainInStep() && expressMode->AbortRequested();
+  if (expressAborting) PostExpressStep(0);
   // A command-line calibration or resize ends the program with the run.
   if ((m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize)) ||
       (m == 20 && sourceExtractRequest.commandLine) || (m == 12 && alignRequest.requestActive))
@@ -262,22 +265,36 @@ void CSkyloomDlg::OnProcessingFinished() {
   }
   if (m == 8) AdvanceAlignmentPass();
   if (m == 11 || m == 12 || m == 13 || m == 14 || m == 16 || m == 17 || m == 19 || m == 21) {
+    if (ExpressChainInStep() && !expressAborting) {
+      const ImgFrame* first = FirstFrame();
+      if (m == 19)
+        PostExpressStep(0);
+      else
+        PostExpressStep(1, first ? first->outputFolder : std::string());
+    }
     HandOffProcessedFolder(m != 19);
   } else if (m == 1) {
     if (runDialogs) runDialogs->OpenImageViewer();
   }
 }
 
+void CSkyloomDlg::PostExpressStep(platform::WPARAM kind, std::string folder) const {
+  if (!expressMode) return;
+  platform::Message m = platform::MakeMessage(MSG_EXPRESS_STEP, kind);
+  if (kind == 1) m.text = std::move(folder);
+  platform::PostMessage(expressMode->Handle(), std::move(m));
+}
+
 void CSkyloomDlg::HandOffProcessedFolder(bool reset) {
-  // Nothing is handed on while express mode drives the run; that window joins here.
+  if (ExpressChainInStep()) return;  // the chain reloads the folder itself
   std::string folder = FirstFrame() ? FirstFrame()->outputFolder : std::string();
   if (reset) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(32857));
   }
-  // Express mode's entry and the resize settings of calibration mode 2 join here; without
-  // them the folder is not loaded again.
-  StartExpressOnNewFolder(GetSafeHwnd(), kExpressStepRunOutput, std::move(folder), this, {});
+  // The resize settings of calibration mode 2 join here.
+  StartExpressOnNewFolder(GetSafeHwnd(), kExpressStepRunOutput, std::move(folder), this,
+                          expressModeEntry);
 }
 
 void CSkyloomDlg::ShowFastTrackerResults() {

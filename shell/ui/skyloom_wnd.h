@@ -335,7 +335,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CAutoRunDlg* AutoRun();
   // "&Auto Run": shows it for editing.
   CAutoRunDlg* OpenAutoRun();
-  // The one express-mode window, built when missing; shown only with show.
+  // The one express-mode window, built (hidden) when missing; shown only with show. Menu
+  // 32950 and F4 show it.
   CExpressModeDlg* OpenExpressMode(bool show);
   CExpressModeDlg* ExpressMode() const { return expressMode_.get(); }
 

@@ -3,21 +3,32 @@
 #include "review/post_run_chain.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/express_mode_dlg.h"
+#include "review/ui/express_mode_loader.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 
 namespace {
 
 constexpr int kAutoRunCommand = 32938;
+constexpr int kExpressModeCommand = 32950, kExpressModeKey = 33716;  // menu item, F4
 
 }  // namespace
 
 void CSkyloomWnd::RegisterAutoRunCommands() {
   AddCommandHandler(kAutoRunCommand, [this] { OpenAutoRun(); });
+  AddCommandHandler(kExpressModeCommand, [this] { OpenExpressMode(true); });
+  AddCommandHandler(kExpressModeKey, [this] { OpenExpressMode(true); });
+  main_.expressModeEntry = [](platform::WindowHandle notify, int code, const std::string& folder,
+                              CSkyloomDlg* main) {
+    return ::ExpressMode(notify, code, folder, main, false, false);
+  };
 }
 
 CAutoRunDlg* CSkyloomWnd::AutoRun() {
-  if (!autoRun_) autoRun_ = std::make_unique<CAutoRunDlg>(main_, this);
+  if (!autoRun_) {
+    autoRun_ = std::make_unique<CAutoRunDlg>(main_, this);
+    autoRun_->openExpressSettings = [this](CAutoRunDlg&) { OpenExpressMode(true); };
+  }
   if (!autoRun_->IsWindow()) autoRun_->Create();
   return autoRun_.get();
 }
@@ -50,9 +61,8 @@ std::optional<int> CSkyloomWnd::LoadAutoRunOptions() {
 
 CExpressModeDlg* CSkyloomWnd::OpenExpressMode(bool show) {
   if (!expressMode_) expressMode_ = std::make_unique<CExpressModeDlg>(main_, this);
-  if (show) {
-    if (!expressMode_->IsWindow()) expressMode_->Create();
-    expressMode_->ShowWindow(platform::ui::SW_SHOW);
-  }
+  // Built hidden for the automatic run: its chain runs on the window's messages.
+  if (!expressMode_->IsWindow()) expressMode_->Create();
+  if (show) expressMode_->ShowWindow(platform::ui::SW_SHOW);
   return expressMode_.get();
 }
