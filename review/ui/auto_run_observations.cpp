@@ -53,8 +53,8 @@ class ObservationWorker {
   void Run();
 
  private:
-  template <class Track>
-  void Walk(Track& tracks);
+  template <class Tracks>
+  void Walk(Tracks& tracks);
   bool CreateObservationsForTrack(const TrackRecord* track, const FastTrackRecord* fast, int i);
   bool OpenWindows();
   bool Measure(const TrackRecord* track, const FastTrackRecord* fast, int i);
@@ -109,8 +109,8 @@ void ObservationWorker::Run() {
   clone_.reset();
 }
 
-template <class Track>
-void ObservationWorker::Walk(Track& tracks) {
+template <class Tracks>
+void ObservationWorker::Walk(Tracks& tracks) {
   const platform::WindowHandle main = main_.GetSafeHwnd();
   int i = 0;
   for (auto& track : tracks) {
@@ -119,11 +119,12 @@ void ObservationWorker::Walk(Track& tracks) {
     if (window_ && window_->IsProgressCancelled()) return;
     platform::PostMessage(main, MakeMessage(kMsgProgress, 6, at));
     if (at >= job_.count) return;
-    bool made;
-    if constexpr (std::is_same_v<std::decay_t<decltype(track)>, TrackRecord>)
-      made = CreateObservationsForTrack(&track, nullptr, at);
-    else
-      made = CreateObservationsForTrack(nullptr, &track, at);
+    const bool made = [&] {
+      if constexpr (std::is_same_v<typename Tracks::value_type, TrackRecord>)
+        return CreateObservationsForTrack(&track, nullptr, at);
+      else
+        return CreateObservationsForTrack(nullptr, &track, at);
+    }();
     if (at == 0 && job_.index == 0 && main_.interactive && window_)
       platform::RunOnMainThread([&] {
         if (CProgressGenericDlg* progress = window_->GenericProgress())
