@@ -165,15 +165,21 @@ TEST(ExpressModeUiTest, ReductionHandsItsSwitchesToTheCalibrationRunAndReloadsIt
   struct Case {
     bool calibrate, resize;
     int calibrationMode;  // wParam of 32853 as the run took it
+    bool autoRun;         // the resize reports its folder itself; the run does not finish
   };
-  for (const Case c : {Case{false, true, 2}, Case{true, false, 1}, Case{true, true, 3}}) {
+  const Case cases[] = {{false, true, 2, false},
+                        {true, false, 1, false},
+                        {true, true, 3, false},
+                        {false, true, 2, true}};
+  for (const Case& c : cases) {
     SCOPED_TRACE("calibrate " + std::to_string(c.calibrate) + " resize " +
-                 std::to_string(c.resize));
+                 std::to_string(c.resize) + (c.autoRun ? " automatic run" : ""));
     ExpressModeSettings on;
     on.calibrate = c.calibrate;
     on.resize = c.resize;
     on.cleanUp = true;
     Chain chain(on);
+    if (c.autoRun) chain.SetAutoRun(1, false);
     chain.express->SendCommand(kStart);
     ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
     EXPECT_EQ(chain.p.main.calibrationMode, c.calibrationMode);
@@ -184,6 +190,7 @@ TEST(ExpressModeUiTest, ReductionHandsItsSwitchesToTheCalibrationRunAndReloadsIt
     // The starting folder stays though clean-up is on; the lights are untouched.
     EXPECT_EQ(std::distance(fs::directory_iterator(chain.night), fs::directory_iterator()), 4);
     EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 4);
+    if (c.autoRun) EXPECT_EQ(chain.autoRunStages, (std::vector<std::pair<int, int>>{{9, 0}}));
   }
 }
 
