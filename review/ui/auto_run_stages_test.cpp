@@ -95,7 +95,9 @@ TEST(AutoRunStagesUiTest, ARunWithoutTracksReachesTheCompletion) {
   }
 }
 
-TEST(AutoRunStagesUiTest, ObservationsThenTracksThenTheEnd) {
+// Without a loaded set the track lists cannot be saved: the run stops at stage 8 with its line
+// and the program stays open, whatever the observation and track-file settings.
+TEST(AutoRunStagesUiTest, ObservationsThenTracksStopWithoutASet) {
   const struct {
     const char* name;
     bool skipObservations, trackFileJob;
@@ -106,31 +108,34 @@ TEST(AutoRunStagesUiTest, ObservationsThenTracksThenTheEnd) {
        false,
        false,
        {"HandleCreateObs: Creating observations...",
+        "CreateObservations(1): GetImgFromIdx(0) returned NULL",
         "HandleCreateObs: Finished creating observations.", "HandleSaveTracks: Saving tracks...",
-        "HandleSaveTracks: Tracks saved OK", "HandleAutoRunFinished: Auto Run completed."},
+        "HandleSaveTracks: Failed to save tracks"},
        "Skipping"},
       {"observations skipped",
        true,
        false,
        {"HandleCreateObs: Skipping creation of observations...",
-        "HandleSaveTracks: Tracks saved OK", "HandleAutoRunFinished: Auto Run completed."},
+        "HandleSaveTracks: Saving tracks...", "HandleSaveTracks: Failed to save tracks"},
        "Creating observations"},
       {"track-file job",
        true,
        true,
        {"HandleCreateObs: Skipping creation of observations...",
-        "HandleSaveTracks: Tracks saved OK"},
-       "HandleAutoRunFinished"},
+        "SaveTracks: Failed to save track file", "HandleSaveTracks: Failed to save tracks"},
+       "Creating observations"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StageRun r;
-    r.dlg.Settings().closeOnFinish = false;
+    varnu::test::TempDir output;
+    r.dlg.OutputFolder() = output.str();
+    r.dlg.Settings().closeOnFinish = true;
     r.dlg.Settings().skipObservations = c.skipObservations;
     r.dlg.State().trackFileJob = c.trackFileJob;
     r.Post(7, 0);
     ASSERT_TRUE(r.WaitFor(c.lines.back())) << r.Log();
-    // What a stage decides after its line is decided in the same handler: no wait needed.
+    QTest::qWait(100);
     const std::string log = r.Log();
     std::size_t at = 0;
     for (const char* line : c.lines) {
@@ -139,9 +144,9 @@ TEST(AutoRunStagesUiTest, ObservationsThenTracksThenTheEnd) {
       at = next == std::string::npos ? at : next;
     }
     EXPECT_EQ(log.find(c.absent), std::string::npos) << log;
+    EXPECT_EQ(log.find("HandleAutoRunFinished"), std::string::npos) << log;
     EXPECT_FALSE(r.dlg.ObservationThreadBusy());
-    // The track-file job ends the program at stage 8.
-    EXPECT_EQ(r.p.window.IsWindowVisible(), !c.trackFileJob);
+    EXPECT_TRUE(r.p.window.IsWindowVisible());
   }
 }
 
