@@ -81,20 +81,19 @@ void MedianMotionBody(const KernelJob& job, int outArg, int countArg, int maskAr
   const i32* mask = job.Mem<const i32>(maskArg);
   const i32 region = job.Int(regionArg);
   const i32 threshold = f.count / 2;
-  std::vector<RowSample> rows(f.count);
-  std::vector<u16> scratch(f.count);
+  Scratch<RowSample, 128> rows(f.count);
+  Scratch<u16, 256> scratch(f.count);
+  Scratch<u16, 8192> colMax(f.w);
+  Scratch<std::uint8_t, 8192> pass(f.w);
+  const i32 first = 11, last = f.w - 12;
   ForOwnRows(job, [&](i32 y) {
     u16* o = out + static_cast<std::int64_t>(y) * f.w;
-    if (y <= 10 || y >= f.h - 11) {
-      std::fill(o, o + f.w, u16{0});
-      return;
-    }
-    const int n = PrepareRow(f, m, mask, y, rows);
-    for (i32 x = 0; x < f.w; ++x) {
-      if (InBorder(x, y, f.w, f.h) || !PassesRegion(counts, f.w, x, y, region, threshold)) {
-        o[x] = 0;
-        continue;
-      }
+    std::fill(o, o + f.w, u16{0});
+    if (y <= 10 || y >= f.h - 11 || first > last) return;
+    RegionRow(counts, f.w, y, first, last, region, threshold, colMax.data(), pass.data());
+    const int n = PrepareRow(f, m, mask, y, rows.first(f.count));
+    for (i32 x = first; x <= last; ++x) {
+      if (!pass[x]) continue;
       int taken = 0;
       for (int i = 0; i < n; ++i) {
         const i32 a = x + rows[i].dx0;
