@@ -347,8 +347,8 @@ BENCHMARK(BM_VectorSplit)->Apply(Paths);
 // Arguments: the CPU path, the slices the search is sampled by.
 BENCHMARK(BM_DefaultSearch)
     ->ArgNames({"opencl", "slices"})
+    ->Args({0, 2000})
     ->Args({0, 200})
-    ->Args({0, 20})
     ->Args({0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)

@@ -11,10 +11,9 @@
 template <class T, std::size_t N>
 class Scratch {
  public:
-  explicit Scratch(std::size_t n) : data_(local_.data()) {
-    if (n <= N) return;
-    heap_.resize(n);
-    data_ = heap_.data();
+  explicit Scratch(std::size_t n) {
+    if (n > N) heap_.resize(n);
+    data_ = n > N ? heap_.data() : local_.data();
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
@@ -25,5 +24,5 @@ class Scratch {
  private:
   std::array<T, N> local_;
   std::vector<T> heap_;
-  T* data_;
+  T* data_ = nullptr;
 };

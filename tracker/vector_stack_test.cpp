@@ -18,13 +18,14 @@ using i32 = std::int32_t;
 
 constexpr int kFrames = 11, kWidth = 61, kHeight = 47;
 
-// Noise near 1000, pixels of 0 and 1 here and there, two columns that are 0 in every frame
-// (their median is 0) and a bright spot moving with the motion below.
+// Noise near 1000, pixels of 0, 1 and 2 here and there, two column pieces that are 0 in every
+// frame (their median is 0, on the upper and lower rows only) and a bright spot moving with the
+// motion below.
 u16 NoisyPixel(std::mt19937& random, int k, int x, int y) {
-  if (x == 17 || x == 40) return 0;
+  if ((x == 17 && y < 15) || (x == 40 && y > 30)) return 0;
   if (x == 20 + 2 * k && y == 20 + k) return 9000;
   const std::uint32_t r = random();
-  if (r % 97 == 0) return static_cast<u16>(r % 2);
+  if (r % 97 == 0) return static_cast<u16>(r % 3);
   if (r % 89 == 0) return 65535;
   return static_cast<u16>(700 + r % 600);
 }
@@ -156,7 +157,9 @@ TEST(VectorStackTest, TheSetHasCountsAboveHalfAndZeroMedians) {
              median = Copy(s.set.engine, 3);
   EXPECT_GT(std::count_if(counts.begin(), counts.end(), [](u16 c) { return c >= kFrames / 2; }),
             100);
-  EXPECT_GT(std::count(median.begin(), median.end(), u16{0}), 2 * kHeight - 1);
+  EXPECT_GE(std::count(median.begin(), median.end(), u16{0}), 31);
+  // Middle rows without a 0 take the plain count loop.
+  EXPECT_EQ(std::count(median.begin() + 20 * kWidth, median.begin() + 21 * kWidth, u16{0}), 0);
   EXPECT_GT(std::count_if(abv.begin(), abv.end(), [](u16 v) { return v > 0; }), 100);
 }
 
@@ -179,7 +182,9 @@ TEST(VectorStackTest, CountLimitIsWhereTheQuotientTestTurns) {
     const i32 limit = CountLimit(m, s, threshold);
     SCOPED_TRACE(testing::Message() << "median " << m << " spread " << s << " threshold " << t);
     EXPECT_FALSE(counts(limit, m, s, threshold));
-    if (limit < 65535) EXPECT_TRUE(counts(limit + 1, m, s, threshold));
+    if (limit < 65535) {
+      EXPECT_TRUE(counts(limit + 1, m, s, threshold));
+    }
     if (HasFailure()) return;
   }
 }
