@@ -3,16 +3,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "compute/compute_device.h"
 #include "compute/compute_engine.h"
+#include "compute/cpu_thread_pool.h"
 
 namespace {
 
@@ -96,17 +100,67 @@ void BM_Op43KSigmaRegularZero(benchmark::State& state) {
   RunOp(state, [](ComputeEngine& e) { e.RunStackKSigmaRegularZero(30, 4, 1.5f); });
 }
 
-// The same bytes copied once per iteration.
+// The machine's limit: the same bytes copied, and summed read-only, once per iteration, on
+// threads over blocks of rows as the stacking bodies share them out.
+constexpr std::size_t kRowsPerBlock = 64;
+
+void OverBlocks(int threads, std::size_t count,
+                const std::function<void(std::size_t, std::size_t)>& block) {
+  const std::size_t rows = count / kWidth;
+  const auto blocks = static_cast<int>((rows + kRowsPerBlock - 1) / kRowsPerBlock);
+  static CpuThreadPool pool(static_cast<int>(std::thread::hardware_concurrency()) - 1);
+  std::atomic<int> next{0};
+  pool.Run(threads, [&](int) {
+    for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
+      const std::size_t from = b * kRowsPerBlock * kWidth;
+      block(from, std::min(count, from + kRowsPerBlock * kWidth));
+    }
+  });
+}
+
 void BM_MemoryCopy(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(kPixelFrames);
   auto source = std::make_unique_for_overwrite<std::uint16_t[]>(count);
   auto target = std::make_unique_for_overwrite<std::uint16_t[]>(count);
   FillFrames({source.get(), count});
   std::memcpy(target.get(), source.get(), count * 2);
+  const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    std::memcpy(target.get(), source.get(), count * 2);
+    OverBlocks(threads, count, [&](std::size_t from, std::size_t to) {
+      std::memcpy(target.get() + from, source.get() + from, (to - from) * 2);
+    });
     benchmark::DoNotOptimize(target.get());
     benchmark::ClobberMemory();
+  }
+  ReportRate(state);
+}
+
+__attribute__((target_clones("avx2", "default"))) std::uint64_t SumRange(const std::uint16_t* v,
+                                                                         std::size_t n) {
+  std::uint32_t lanes[32] = {};
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i + 32 <= n;) {
+    // 32-bit lanes hold 65536 sums of 16-bit values.
+    const std::size_t stop = std::min(n - n % 32, i + 32 * 65536);
+    for (; i < stop; i += 32)
+      for (int j = 0; j < 32; ++j) lanes[j] += v[i + j];
+    for (std::uint32_t& lane : lanes) total += std::exchange(lane, 0);
+  }
+  for (std::size_t i = n - n % 32; i < n; ++i) total += v[i];
+  return total;
+}
+
+void BM_MemorySum(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(kPixelFrames);
+  auto source = std::make_unique_for_overwrite<std::uint16_t[]>(count);
+  FillFrames({source.get(), count});
+  const int threads = static_cast<int>(state.range(0));
+  std::atomic<std::uint64_t> sum{0};
+  for (auto _ : state) {
+    OverBlocks(threads, count, [&](std::size_t from, std::size_t to) {
+      sum.fetch_add(SumRange(source.get() + from, to - from), std::memory_order_relaxed);
+    });
+    benchmark::DoNotOptimize(sum.load());
   }
   ReportRate(state);
 }
@@ -120,7 +174,8 @@ void Threads(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemoryCopy)->Apply(Threads);
+BENCHMARK(BM_MemorySum)->Apply(Threads);
 BENCHMARK(BM_Op1CountSpread)->Apply(Threads);
 BENCHMARK(BM_Op2MedianZero)->Apply(Threads);
 BENCHMARK(BM_Op3MedianMotion)->Apply(Threads);

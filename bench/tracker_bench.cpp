@@ -1,10 +1,15 @@
 // The tracking driver on a 40-frame 2048x2048 set with 252 trial motions (eight motion-step
-// values in four quadrants), on the CPU path at all threads and on the OpenCL device when one
-// exists (PoCL runs on the same cores). TrackSlice reports motions per second for the whole
-// slice; VectorSplit runs the same per-motion steps and times the compute operations apart
-// from the host-side detection scan, and counts heap allocations per motion on each side.
+// values in four quadrants), on the CPU path at 1 thread and at all threads and on the OpenCL
+// device when one exists (PoCL runs on the same cores). TrackSlice reports motions and
+// pixel-frame evaluations per second for the whole slice; VectorSplit runs the same per-motion
+// steps and times the compute operations apart from the host-side detection scan, and counts
+// heap allocations per motion on each side. DefaultSearch runs the opening search of a
+// 15-frame 1024x1024 night limited to 2-25 "/min, on one of its slices (the inner motion-step
+// values k with k mod slices = 0) when the argument asks for more than one, and gives the
+// whole search's seconds from it.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -25,6 +30,8 @@
 #include "compute/opencl_devices.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
+#include "tests/simple_plate.h"
+#include "tracker/adaptive_tracker_config.h"
 #include "tracker/detection_spread.h"
 #include "tracker/motion_steps.h"
 #include "tracker/vector_stack.h"
@@ -58,6 +65,13 @@ constexpr int kSize = 2048;
 constexpr double kInterval = 120.0, kExposure = 60.0;
 constexpr int kSources = 24;
 
+struct SetShape {
+  int frames, size;
+  double interval;
+};
+constexpr SetShape kSliceSet{kFrames, kSize, kInterval};
+constexpr SetShape kNightSet{15, 1024, 90.0};
+
 int Threads() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
@@ -84,7 +98,7 @@ class BenchOptions {
 
 // Sky near 1000 with noise of about 10 (four uniform bytes), and faint sources moving along
 // some of the trial motions.
-void FillFrames(ComputeDevice& device) {
+void FillFrames(ComputeDevice& device, const SetShape& shape) {
   std::uint32_t state = 2463534242u;
   for (auto& v : device.Frames()) {
     state ^= state << 13;
@@ -95,23 +109,24 @@ void FillFrames(ComputeDevice& device) {
     v = static_cast<std::uint16_t>(1000 + (sum - 510) * 10 / 148);
   }
   static constexpr double kRates[] = {688.2, 371.4, 193.4, 130.7, -254.3, -156.0};
+  const double scale = shape.size / static_cast<double>(kSize);
   for (int s = 0; s < kSources; ++s) {
-    const double x0 = 200 + (s % 6) * 300, y0 = 200 + (s / 6) * 400;
-    const double rx = kRates[s % 6], ry = kRates[(s + 2) % 6];
-    for (int k = 0; k < kFrames; ++k) {
-      const double t = kInterval * k;
+    const double x0 = (200 + (s % 6) * 300) * scale, y0 = (200 + (s / 6) * 400) * scale;
+    const double rx = kRates[s % 6] / scale, ry = kRates[(s + 2) % 6] / scale;
+    for (int k = 0; k < shape.frames; ++k) {
+      const double t = kInterval * k * scale;
       const int cx = static_cast<int>(x0 + t / rx), cy = static_cast<int>(y0 + t / ry);
       std::span<std::uint16_t> frame = device.Frame(k);
       for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
           const int peak = (dx == 0 && dy == 0) ? 90 : (std::abs(dx) + std::abs(dy) == 1 ? 55 : 15);
-          frame[static_cast<std::size_t>(cy + dy) * kSize + cx + dx] += peak;
+          frame[static_cast<std::size_t>(cy + dy) * shape.size + cx + dx] += peak;
         }
     }
   }
 }
 
-TrackerParams BenchSearch() {
+TrackerParams BenchSearch(int threads = Threads()) {
   TrackerParams p;
   p.Granularity = 67;
   p.RateStart = 117.0;  // with a 2 px step: 7 motion-step values and zero motion
@@ -120,36 +135,66 @@ TrackerParams BenchSearch() {
   p.CropEdges = 1;
   p.CropPixels = 30;
   p.MinTravel = 0.0;  // every vector is stacked
+  p.Multithreading = 1;
+  p.Threads = threads;
+  return p;
+}
+
+// The opening search of a night: the window's standard step and granularity, the fastest rate
+// from the speed limit, limited to 2-25 "/min at 1 "/px.
+TrackerParams NightSearch(int threads) {
+  TrackerParams p;
+  p.Granularity = kStandardGranularity;
+  p.RateStart = ArcsecPerMinuteToRate(25.0, 1.0);
+  p.RateStop = 1e12;
+  p.Step = kStandardStep;
+  p.LimitSpeed = 1;
+  p.SpeedMin = 2.0;
+  p.SpeedMax = 25.0;
+  p.PAMin = 0.0;
+  p.PAMax = 360.0;
+  p.CropEdges = 1;
+  p.CropPixels = 30;
+  p.Multithreading = 1;
+  p.Threads = threads;
   return p;
 }
 
 struct BenchSet {
-  explicit BenchSet(bool onDevice) : device(&owner) {
-    owner.trackerParams = BenchSearch();
-    const auto bytes = std::uint64_t{kFrames} * kSize * kSize * 2;
-    ok = device.Init(bytes, kFrames, kSize, kSize, !onDevice) && device.CpuMode() != onDevice;
+  BenchSet(bool onDevice, const SetShape& shape, const TrackerParams& params)
+      : device(&owner), pixelFrames(double(shape.frames) * shape.size * shape.size) {
+    owner.trackerParams = params;
+    const auto bytes = std::uint64_t(shape.frames) * shape.size * shape.size * 2;
+    ok = device.Init(bytes, shape.frames, shape.size, shape.size, !onDevice) &&
+         device.CpuMode() != onDevice;
     if (!ok) return;
-    FillFrames(device);
+    FillFrames(device, shape);
     device.UpdateDeviceBuffer();
     first.AttachDevice(&device);
-    first.SetSize(kSize, kSize);
+    first.SetSize(shape.size, shape.size);
     first.SetOwner(&owner);
     first.minThreshold = 70;
-    first.AllocFrameSlots(kFrames);
-    for (int k = 0; k < kFrames; ++k) {
+    first.plateSolution() = varnu::test::SimplePlate(shape.size / 2.0, shape.size / 2.0, 10, 20);
+    first.SetPlateSolutionValid(true);
+    first.UpdatePlateGeometry();
+    first.AllocFrameSlots(shape.frames);
+    for (int k = 0; k < shape.frames; ++k) {
       FrameSlot& slot = first.frameSlots()[k];
-      slot.obsTime = kInterval * k;
+      slot.obsTime = shape.interval * k;
       slot.exposure = kExposure;
       slot.pixels = device.Frame(k).data();
     }
     const TrackerParams& p = owner.trackerParams;
     for (const MotionStep& s : BuildMotionSteps(first, p.Granularity, p.RateStart, p.Step))
       rates.push_back(s.rate);
-    vectors = 4 * static_cast<int>(rates.size() * rates.size()) - 4;
+    vectors = p.LimitSpeed ? CountMotionVectors(first, false, p.Granularity, p.RateStart, p.Step,
+                                                {true, p.SpeedMin, p.SpeedMax, false, 0, 360})
+                           : 4 * static_cast<int>(rates.size() * rates.size()) - 4;
   }
 
   CSkyloomDlg owner;
   ComputeDevice device;
+  double pixelFrames;
   ImgFrame first;  // released before the device
   std::vector<double> rates;
   int vectors = 0;
@@ -161,7 +206,8 @@ bool DeviceAvailable() {
   return CountOpenCLGpuDevices(count) && count > 0;
 }
 
-bool Prepare(benchmark::State& state, std::unique_ptr<BenchSet>& set) {
+bool Prepare(benchmark::State& state, std::unique_ptr<BenchSet>& set,
+             const SetShape& shape = kSliceSet, const TrackerParams& params = BenchSearch()) {
   static BenchOptions options;
   options.Apply();
   const bool onDevice = state.range(0) != 0;
@@ -169,14 +215,14 @@ bool Prepare(benchmark::State& state, std::unique_ptr<BenchSet>& set) {
     state.SkipWithError("no OpenCL device");
     return false;
   }
-  set = std::make_unique<BenchSet>(onDevice);
+  set = std::make_unique<BenchSet>(onDevice, shape, params);
   if (!set->ok) state.SkipWithError("set not created");
   return set->ok;
 }
 
 void BM_TrackSlice(benchmark::State& state) {
   std::unique_ptr<BenchSet> set;
-  if (!Prepare(state, set)) return;
+  if (!Prepare(state, set, kSliceSet, BenchSearch(static_cast<int>(state.range(1))))) return;
   std::size_t detections = 0;
   for (auto _ : state) {
     std::unique_ptr<ImgFrame> slice = set->first.Clone();
@@ -186,7 +232,37 @@ void BM_TrackSlice(benchmark::State& state) {
   state.counters["motions"] = set->vectors;
   state.counters["motions/s"] =
       benchmark::Counter(set->vectors, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pixel_frames/s"] = benchmark::Counter(
+      set->vectors * set->pixelFrames, benchmark::Counter::kIsIterationInvariantRate,
+      benchmark::Counter::kIs1000);
   state.counters["detections"] = static_cast<double>(detections);
+}
+
+void BM_DefaultSearch(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  std::unique_ptr<BenchSet> set;
+  if (!Prepare(state, set, kNightSet, NightSearch(Threads()))) return;
+  const auto slices = static_cast<std::int32_t>(state.range(1));
+  double seconds = 0.0;
+  std::size_t detections = 0;
+  for (auto _ : state) {
+    std::unique_ptr<ImgFrame> slice = set->first.Clone();
+    const Clock::time_point t0 = Clock::now();
+    slice->TrackSlice(slices > 1 ? 0 : -1, slices);
+    seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    detections = slice->detections.size();
+  }
+  state.counters["motions"] = set->vectors;
+  state.counters["search_s"] = seconds * static_cast<double>(slices);
+  state.counters["detections"] = static_cast<double>(detections);
+}
+
+// CPU time of every thread of the process: on a loaded machine it shows the work apart from
+// the waiting.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 constexpr int kQuadrants[4][2] = {{1, 1}, {-1, -1}, {-1, 1}, {1, -1}};
@@ -199,7 +275,7 @@ void BM_VectorSplit(benchmark::State& state) {
   slice->ComputeMedianStack();
   slice->ComputeSpreadStack();
   ComputeEngine& engine = slice->engine();
-  engine.SetCpuThreadCount(Threads());
+  engine.SetCpuThreadCount(static_cast<int>(state.range(1)));
   MotionArrays& arrays = engine.CreateMotionArrays();
   DetectionScanSet scan;
   scan.frames = set->device.Frames();
@@ -214,7 +290,8 @@ void BM_VectorSplit(benchmark::State& state) {
   SpreadScratch scratch(kFrames);
   DetectionList detections;
   detections.reserve(1 << 20);
-  double opsSeconds = 0.0, hostSeconds = 0.0;
+  VectorStack stack(engine);
+  double opsSeconds = 0.0, hostSeconds = 0.0, opsCpuSeconds = 0.0;
   std::uint64_t opsAllocations = 0, hostAllocations = 0, motions = 0;
   for (auto _ : state) {
     detections.clear();
@@ -225,12 +302,14 @@ void BM_VectorSplit(benchmark::State& state) {
           if (std::abs(rates[0]) >= kNoMotionThreshold && std::abs(rates[1]) >= kNoMotionThreshold)
             continue;
           const std::uint64_t a0 = g_allocations.load();
+          const double c0 = ProcessCpuSeconds();
           const Clock::time_point t0 = Clock::now();
           engine.SetMotionParameters(rates);
           engine.SetReferenceTimeMode(set->owner.stackReferenceTime);
           engine.FillMotionArrays(arrays);
-          const std::span<const std::uint16_t> detector = StackVector(engine, slice->minThreshold);
+          const std::span<const std::uint16_t> detector = stack.Run(slice->minThreshold);
           const Clock::time_point t1 = Clock::now();
+          opsCpuSeconds += ProcessCpuSeconds() - c0;
           const std::uint64_t a1 = g_allocations.load();
           CollectDetections(scan, arrays, rates, detector, detections, scratch);
           const Clock::time_point t2 = Clock::now();
@@ -243,7 +322,11 @@ void BM_VectorSplit(benchmark::State& state) {
   }
   state.counters["motions/s"] =
       benchmark::Counter(static_cast<double>(motions) / (opsSeconds + hostSeconds));
+  state.counters["pixel_frames/s"] = benchmark::Counter(
+      static_cast<double>(motions) * set->pixelFrames / (opsSeconds + hostSeconds),
+      benchmark::Counter::kDefaults, benchmark::Counter::kIs1000);
   state.counters["ops_ms/motion"] = opsSeconds * 1000.0 / static_cast<double>(motions);
+  state.counters["ops_cpu_ms/motion"] = opsCpuSeconds * 1000.0 / static_cast<double>(motions);
   state.counters["host_ms/motion"] = hostSeconds * 1000.0 / static_cast<double>(motions);
   state.counters["host_share"] = hostSeconds / (opsSeconds + hostSeconds);
   state.counters["ops_allocs/motion"] =
@@ -253,8 +336,22 @@ void BM_VectorSplit(benchmark::State& state) {
   state.counters["detections"] = static_cast<double>(detections.size());
 }
 
-// Argument: 0 the CPU path, 1 the OpenCL device.
-BENCHMARK(BM_TrackSlice)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_VectorSplit)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Arguments: 0 the CPU path or 1 the OpenCL device, then the CPU threads.
+void Paths(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"opencl", "threads"})->Args({0, 1})->Args({0, Threads()})->Args({1, Threads()});
+  b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+
+BENCHMARK(BM_TrackSlice)->Apply(Paths);
+BENCHMARK(BM_VectorSplit)->Apply(Paths);
+// Arguments: the CPU path, the slices the search is sampled by.
+BENCHMARK(BM_DefaultSearch)
+    ->ArgNames({"opencl", "slices"})
+    ->Args({0, 2000})
+    ->Args({0, 200})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -175,9 +175,7 @@ ComputeBuffer* ComputeEngine::GetSpreadBuffer() {
 
 void ComputeEngine::Run() {
   errorCode_ = 0;
-  RunMode mode = runMode_;
-  if (mode == RunMode::Automatic) mode = device_->CpuMode() ? RunMode::Cpu : RunMode::Device;
-  if (mode == RunMode::Cpu) {
+  if (RunsOnCpu()) {
     RunOnCpu();
   } else {
     RunOnDevice();

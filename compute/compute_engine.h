@@ -48,6 +48,10 @@ class ComputeEngine {
   void SetDevice(ComputeDevice* device) { device_ = device; }
   ComputeDevice* Device() const { return device_; }
   void SetRunMode(RunMode mode) { runMode_ = mode; }
+  // Whether the next run takes the CPU bodies.
+  bool RunsOnCpu() const {
+    return runMode_ == RunMode::Cpu || (runMode_ == RunMode::Automatic && device_->CpuMode());
+  }
   void SetCpuThreadCount(std::int32_t count) { cpuThreadCount_ = count; }
   std::int32_t CpuThreadCount() const { return cpuThreadCount_; }
   void SetOpId(std::int32_t op) { opId_ = op; }

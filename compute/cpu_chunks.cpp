@@ -10,8 +10,14 @@ void RunChunks(const CpuChunks& chunks, std::int32_t count,
     for (std::int32_t k = 0; k < count; ++k) task(k);
     return;
   }
-  std::atomic<std::int32_t> next{0};
-  chunks.pool->Run(threads, [&](int) {
-    for (std::int32_t k = next.fetch_add(1); k < count; k = next.fetch_add(1)) task(k);
+  // One reference in the closure keeps the pool's function object off the heap.
+  struct {
+    std::atomic<std::int32_t> next{0};
+    std::int32_t count;
+    const std::function<void(std::int32_t)>& task;
+  } share{{}, count, task};
+  chunks.pool->Run(threads, [&share](int) {
+    for (std::int32_t k = share.next.fetch_add(1); k < share.count; k = share.next.fetch_add(1))
+      share.task(k);
   });
 }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <atomic>
 
+// A Run's work; it lives on the caller's stack until every index has run and no worker still
+// holds it (users, counted under the pool's mutex), so a run allocates nothing.
 struct CpuThreadPool::Batch {
   const std::function<void(int)>* task = nullptr;
   int count = 0;
   std::atomic<int> next{0};
   std::atomic<int> done{0};
+  int users = 0;
   std::mutex mutex;
   std::condition_variable finished;
 };
@@ -17,6 +20,7 @@ int CpuThreadPool::DefaultThreadCount() {
 }
 
 CpuThreadPool::CpuThreadPool(int threads) {
+  queue_.reserve(16);
   threads_.reserve(std::max(threads, 0));
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { WorkerLoop(); });
 }
@@ -41,34 +45,44 @@ void CpuThreadPool::Drain(Batch& batch) {
 
 void CpuThreadPool::WorkerLoop() {
   for (;;) {
-    std::shared_ptr<Batch> batch;
+    Batch* batch = nullptr;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (stopping_) return;
       batch = queue_.front();
       if (batch->next.load() >= batch->count) {
-        queue_.pop_front();
+        queue_.erase(queue_.begin());
         continue;
       }
+      std::lock_guard users(batch->mutex);
+      ++batch->users;
     }
     Drain(*batch);
+    std::lock_guard lock(batch->mutex);
+    if (--batch->users == 0) batch->finished.notify_all();
   }
 }
 
 void CpuThreadPool::Run(int count, const std::function<void(int)>& task) {
   if (count <= 0) return;
-  auto batch = std::make_shared<Batch>();
-  batch->task = &task;
-  batch->count = count;
-  if (count > 1 && !threads_.empty()) {
+  Batch batch;
+  batch.task = &task;
+  batch.count = count;
+  const bool shared = count > 1 && !threads_.empty();
+  if (shared) {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back(batch);
+      queue_.push_back(&batch);
     }
     wake_.notify_all();
   }
-  Drain(*batch);
-  std::unique_lock lock(batch->mutex);
-  batch->finished.wait(lock, [&] { return batch->done.load() == batch->count; });
+  Drain(batch);
+  if (shared) {
+    // No worker takes the batch once it is off the queue; wait for those that hold it.
+    std::lock_guard lock(mutex_);
+    std::erase(queue_, &batch);
+  }
+  std::unique_lock lock(batch.mutex);
+  batch.finished.wait(lock, [&] { return batch.done.load() == batch.count && batch.users == 0; });
 }

@@ -4,9 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,7 +28,7 @@ class CpuThreadPool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::shared_ptr<Batch>> queue_;
+  std::vector<Batch*> queue_;  // batches on their callers' stacks, oldest first
   bool stopping_ = false;
   std::vector<std::jthread> threads_;
 };

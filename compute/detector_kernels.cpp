@@ -1,9 +1,16 @@
+// The row loops compare 16-bit pixels, which the cheapest vectoriser model of -O2 refuses.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "compute/detector_kernels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "compute/cpu_scratch.h"
 
 namespace {
 
@@ -18,20 +25,28 @@ struct Image {
   i32 operator()(i32 x, i32 y) const { return pixels[static_cast<std::int64_t>(y) * w + x]; }
 };
 
+// marks[i] = 1 where mid[i] is at least least and tops its 3 x 3 block.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void MarkPeaks(
+    const u16* __restrict up, const u16* __restrict mid, const u16* __restrict down, u16 least,
+    i32 n, std::uint8_t* __restrict marks) {
+  for (i32 i = 0; i < n; ++i) {
+    const u16 v = mid[i];
+    marks[i] = (v >= least) & (mid[i - 1] <= v) & (mid[i + 1] <= v) & (up[i - 1] <= v) &
+               (up[i] <= v) & (up[i + 1] <= v) & (down[i - 1] <= v) & (down[i] <= v) &
+               (down[i + 1] <= v);
+  }
+}
+
 // Marks the centres of row y that are at least t and top their 3 x 3 block, as every detector
 // needs; false when the row has none that can be.
-bool MarkRowPeaks(const Image& a, i32 y, i32 t, std::vector<std::uint8_t>& marks) {
+bool MarkRowPeaks(const Image& a, i32 y, i32 t, std::uint8_t* marks) {
   if (t > 65535) return false;
   const auto least = static_cast<u16>(std::max(t, 0));
   const u16* up = a.pixels + static_cast<std::int64_t>(y - 1) * a.w;
   const u16* mid = up + a.w;
   const u16* down = mid + a.w;
-  for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x) {
-    const u16 v = mid[x];
-    marks[x] = (v >= least) & (mid[x - 1] <= v) & (mid[x + 1] <= v) & (up[x - 1] <= v) &
-               (up[x] <= v) & (up[x + 1] <= v) & (down[x - 1] <= v) & (down[x] <= v) &
-               (down[x + 1] <= v);
-  }
+  const i32 n = a.w - 2 * kEdge;
+  if (n > 0) MarkPeaks(up + kEdge, mid + kEdge, down + kEdge, least, n, marks + kEdge);
   return true;
 }
 
@@ -39,10 +54,10 @@ bool MarkRowPeaks(const Image& a, i32 y, i32 t, std::vector<std::uint8_t>& marks
 // that are at least t and top their 3 x 3 block.
 template <class Candidate>
 void ForOwnCentres(const KernelJob& job, const Image& a, i32 h, i32 t, Candidate candidate) {
-  std::vector<std::uint8_t> marks(static_cast<std::size_t>(std::max(a.w, 0)));
+  Scratch<std::uint8_t, 8192> marks(static_cast<std::size_t>(std::max(a.w, 0)));
   for (i32 r = job.threadIndex; r < h; r += job.threadCount) {
     const i32 y = r - 8;
-    if (y < kEdge || y > h - 1 - kEdge || !MarkRowPeaks(a, y, t, marks)) continue;
+    if (y < kEdge || y > h - 1 - kEdge || !MarkRowPeaks(a, y, t, marks.data())) continue;
     for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x)
       if (marks[x]) candidate(x, y);
   }

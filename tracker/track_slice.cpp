@@ -59,6 +59,7 @@ class SliceRun {
         owner_(owner),
         params_(params),
         engine_(frame.engine()),
+        stack_(engine_),
         slice_(slice),
         slices_(slices < 1 ? 1 : slices),
         prefix_(frame.device()->CpuMode() ? "(CPU) " : "(GPU) "),
@@ -132,7 +133,7 @@ class SliceRun {
     engine_.SetReferenceTimeMode(owner_.stackReferenceTime);
     engine_.FillMotionArrays(*arrays_);
     if (params_.MinTravel > arrays_->length) return true;
-    const std::span<const std::uint16_t> detector = StackVector(engine_, frame_.minThreshold);
+    const std::span<const std::uint16_t> detector = stack_.Run(frame_.minThreshold);
     if (detector.empty()) return false;
     CollectDetections(scan_, *arrays_, rates, detector, frame_.detections, scratch_);
     return true;
@@ -142,6 +143,7 @@ class SliceRun {
   const CSkyloomDlg& owner_;
   const TrackerParams& params_;
   ComputeEngine& engine_;
+  VectorStack stack_;  // the stacks stay as they are during the run
   const std::int32_t slice_;
   const std::int32_t slices_;
   const std::string prefix_;

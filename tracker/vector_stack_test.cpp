@@ -1,0 +1,192 @@
+#include "tracker/vector_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "compute/count_limits.h"
+#include "compute/test_image_set.h"
+
+namespace {
+
+using u16 = std::uint16_t;
+using i32 = std::int32_t;
+
+constexpr int kFrames = 11, kWidth = 61, kHeight = 47;
+
+// Noise near 1000, pixels of 0, 1 and 2 here and there, two column pieces that are 0 in every
+// frame (their median is 0, on the upper and lower rows only) and a bright spot moving with the
+// motion below.
+u16 NoisyPixel(std::mt19937& random, int k, int x, int y) {
+  if ((x == 17 && y < 15) || (x == 40 && y > 30)) return 0;
+  if (x == 20 + 2 * k && y == 20 + k) return 9000;
+  const std::uint32_t r = random();
+  if (r % 97 == 0) return static_cast<u16>(r % 3);
+  if (r % 89 == 0) return 65535;
+  return static_cast<u16>(700 + r % 600);
+}
+
+// Fractional drift along the spot; frame 3 excluded, frame 9 far outside the image.
+void FillMotion(MotionArrays& m) {
+  for (int k = 0; k < static_cast<int>(m.x0.size()); ++k) {
+    m.x0[k] = 2 * k - 10, m.x1[k] = m.x0[k] + 1, m.wx0[k] = 0.7f, m.wx1[k] = 0.3f;
+    m.y0[k] = k - 5, m.y1[k] = m.y0[k] + 1, m.wy0[k] = 0.55f, m.wy1[k] = 0.45f;
+  }
+  m.Exclude(3);
+  m.x0[9] = m.x1[9] = 80;
+}
+
+struct Stacks {
+  std::vector<u16> counts, abv;
+};
+
+// The rules written out pixel by pixel.
+Stacks PlainStacks(const ComputeDevice& d, const MotionArrays& m, std::span<const u16> median,
+                   std::span<const u16> spread, std::span<const i32> mask, u16 threshold) {
+  const int w = d.Width(), h = d.Height(), f = d.FrameCount();
+  const auto frame = [&](int k, int x, int y) -> i32 {
+    return d.Frames()[(static_cast<std::size_t>(k) * h + y) * w + x];
+  };
+  const auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * w + x; };
+  const auto inner = [&](int a, int b) { return a >= 2 && a <= w - 3 && b >= 2 && b <= h - 3; };
+  Stacks s{std::vector<u16>(at(0, h)), std::vector<u16>(at(0, h))};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int counter = 0;
+      for (int k = 0; k < f; ++k) {
+        const int a = x + m.x0[k], b = y + m.y0[k];
+        if (!inner(a, b)) continue;
+        const i32 g = median[at(a, b)];
+        if (g == 0) {
+          counter = std::max(counter - 1, 0);
+          continue;
+        }
+        const float z =
+            static_cast<float>(frame(k, a, b) - g) / static_cast<float>(spread[at(a, b)]) * 100.0f;
+        if (!(static_cast<float>(threshold) > z)) ++counter;
+      }
+      s.counts[at(x, y)] = static_cast<u16>(std::min(counter, 65535));
+    }
+  for (int y = 11; y < h - 11; ++y)
+    for (int x = 11; x < w - 11; ++x) {
+      bool region = false;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) region |= s.counts[at(x + dx, y + dy)] >= f / 2;
+      if (!region) continue;
+      std::vector<u16> values;
+      for (int k = 0; k < f; ++k) {
+        const int a = x + m.x0[k], b = y + m.y0[k], a1 = x + m.x1[k], b1 = y + m.y1[k];
+        if (mask[k] == 0 || !inner(a, b) || frame(k, a, b) <= 1) continue;
+        const auto q = [&](int c, int r) {
+          return static_cast<float>(frame(k, c, r) - median[at(c, r)]) /
+                 static_cast<float>(spread[at(c, r)]);
+        };
+        const float v = 100.0f * (m.wx1[k] * m.wy0[k] * q(a1, b) + m.wx0[k] * m.wy0[k] * q(a, b) +
+                                  m.wx0[k] * m.wy1[k] * q(a, b1) + m.wx1[k] * m.wy1[k] * q(a1, b1));
+        values.push_back(!(v > 0.0f) ? 0 : v >= 65535.0f ? 65535 : static_cast<u16>(v));
+      }
+      std::sort(values.begin(), values.end());
+      s.abv[at(x, y)] = values.empty() ? 0 : values[values.size() / 2];
+    }
+  return s;
+}
+
+struct RandomSet {
+  explicit RandomSet(int threads)
+      : random(2024),
+        set(
+            kFrames, kWidth, kHeight,
+            [this](int k, int x, int y) { return NoisyPixel(random, k, x, y); }, threads) {
+    set.engine.SetMotionFiller([](const MotionRequest&, MotionArrays& m) { FillMotion(m); });
+    mask.assign(kFrames, 1);
+    mask[6] = 0;
+    set.engine.SetFrameMask(mask);
+    set.engine.PrepareMotion();
+  }
+  std::mt19937 random;
+  TestImageSet set;
+  std::vector<i32> mask;
+};
+
+std::vector<u16> Copy(ComputeEngine& e, int id) {
+  const auto p = e.GetBuffer(id, false)->Pixels();
+  return {p.begin(), p.end()};
+}
+
+TEST(VectorStackTest, BuffersEqualThePlainRulesAndTheEngineOps) {
+  for (const int threads : {1, 3, 8}) {
+    RandomSet fast(threads), plain(threads);
+    ASSERT_TRUE(fast.set.initialised && plain.set.initialised);
+    VectorStack stack(fast.set.engine);
+    // One object over several motions and thresholds: the table follows the threshold.
+    for (const u16 minThreshold : {40, 0, 300, 40, 65535}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, minimum threshold " << minThreshold);
+      const auto detector = stack.Run(minThreshold);
+      ASSERT_FALSE(detector.empty());
+      ComputeEngine& e = fast.set.engine;
+      const Stacks want = PlainStacks(fast.set.device, *e.Motion(), Copy(e, 3), Copy(e, 14),
+                                      fast.mask, VectorCountThreshold(minThreshold));
+      EXPECT_EQ(Copy(e, 6), want.counts);
+      EXPECT_EQ(Copy(e, 7), want.abv);
+      // The engine's own ops, one after the other.
+      ComputeEngine& p = plain.set.engine;
+      p.Params().regionMode = 1;
+      p.Params().countThreshold = VectorCountThreshold(minThreshold);
+      p.RunStackCountSpread();
+      p.Params().flag = 0;
+      p.RunStackMedianAbvSpread(7, false, false);
+      ASSERT_NE(p.GetClearedBuffer(kDetectorImageId), nullptr);
+      p.RunDetectorAbv();
+      EXPECT_EQ(Copy(e, 6), Copy(p, 6));
+      EXPECT_EQ(Copy(e, 7), Copy(p, 7));
+      EXPECT_EQ(std::vector<u16>(detector.begin(), detector.end()), Copy(p, kDetectorImageId));
+    }
+  }
+}
+
+TEST(VectorStackTest, TheSetHasCountsAboveHalfAndZeroMedians) {
+  // The fixture must reach the paths it is there for.
+  RandomSet s(1);
+  const auto detector = StackVector(s.set.engine, 0);
+  ASSERT_FALSE(detector.empty());
+  const auto counts = Copy(s.set.engine, 6), abv = Copy(s.set.engine, 7),
+             median = Copy(s.set.engine, 3);
+  EXPECT_GT(std::count_if(counts.begin(), counts.end(), [](u16 c) { return c >= kFrames / 2; }),
+            100);
+  EXPECT_GE(std::count(median.begin(), median.end(), u16{0}), 31);
+  // Middle rows without a 0 take the plain count loop.
+  EXPECT_EQ(std::count(median.begin() + 20 * kWidth, median.begin() + 21 * kWidth, u16{0}), 0);
+  EXPECT_GT(std::count_if(abv.begin(), abv.end(), [](u16 v) { return v > 0; }), 100);
+}
+
+// The limit is the last value that does not count: the next one counts (single precision,
+// as op 1 computes it), over a sweep of medians, spreads and thresholds with their extremes.
+TEST(VectorStackTest, CountLimitIsWhereTheQuotientTestTurns) {
+  const auto counts = [](i32 v, i32 m, i32 s, u16 t) {
+    const float z = static_cast<float>(v - m) / static_cast<float>(s) * 100.0f;
+    return !(static_cast<float>(t) > z);
+  };
+  std::mt19937 random(5);
+  std::vector<std::array<i32, 3>> cases = {
+      {1, 1, 0},       {65535, 1, 0},  {1, 65535, 65535}, {65535, 65535, 65535}, {1000, 1, 65535},
+      {60000, 3, 200}, {1000, 0, 150}, {1, 0, 0},         {500, 7, 33}};
+  for (int i = 0; i < 20000; ++i)
+    cases.push_back({1 + static_cast<i32>(random() % 65535), static_cast<i32>(random() % 65536),
+                     static_cast<i32>(random() % (i % 2 ? 400 : 65536))});
+  for (const auto& [m, s, t] : cases) {
+    const u16 threshold = static_cast<u16>(t);
+    const i32 limit = CountLimit(m, s, threshold);
+    SCOPED_TRACE(testing::Message() << "median " << m << " spread " << s << " threshold " << t);
+    EXPECT_FALSE(counts(limit, m, s, threshold));
+    if (limit < 65535) {
+      EXPECT_TRUE(counts(limit + 1, m, s, threshold));
+    }
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
