@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/binary_io.h"
 #include "imagemodel/fits_card.h"
 #include "tools/sample_night/index_star_field.h"
 
