@@ -119,6 +119,11 @@ double Nearest(const SampleMover& mover, double x, double y) {
 TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) {
   RunFolder run;
   ASSERT_TRUE(run.night && !run.inputs.empty()) << run.error;
+  // Logs just past their limit: the run's first line replaces each.
+  const std::string filler(0x1fffff + 1, 'x');
+  fs::create_directories(run.DataLog().parent_path());
+  for (const fs::path& log : {run.ParentLog(), run.DataLog()})
+    WriteFileBytes(log, {filler.begin(), filler.end()});
   platform::Process varnu = run.Start();
   ASSERT_TRUE(varnu.started()) << varnu.error();
   ASSERT_TRUE(varnu.Wait(15 * 60 * 1000)) << run.Log();
@@ -132,8 +137,12 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
   ASSERT_FALSE(csv.empty());
   EXPECT_EQ(csv[0], kCsvHeader);
   EXPECT_TRUE(Text(out / "done.txt").starts_with("Autorun complete.\r\n"));
-  for (const fs::path& log : {run.ParentLog(), run.DataLog()})
-    EXPECT_NE(Text(log).find(kCompleted), std::string::npos) << log;
+  for (const fs::path& log : {run.ParentLog(), run.DataLog()}) {
+    const std::string text = Text(log);
+    EXPECT_NE(text.find(kCompleted), std::string::npos) << log;
+    EXPECT_TRUE(text.starts_with("[")) << log;
+    EXPECT_EQ(text.find('x' + std::string(80, 'x')), std::string::npos) << log;
+  }
   EXPECT_EQ(Contents(run.night->obsFolder), run.inputs);
 
   // Each drawn mover is one track: the asteroid named after its orbit line, the other not.
