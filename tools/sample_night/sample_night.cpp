@@ -60,7 +60,7 @@ std::vector<DrawnSource> FieldSources(const std::vector<Sky>& table, SampleNight
     sources.push_back({p, 9.5 + 0.12 * static_cast<double>(p.star % 23)});
   std::mt19937 random(kSeed);
   std::uniform_real_distribution<double> place(20.0, kSide - 20.0), magnitude(12.5, 15.8);
-  while (sources.size() < FieldStars(table, night.camera).size() + kFaintStars) {
+  for (const std::size_t wanted = sources.size() + kFaintStars; sources.size() < wanted;) {
     const FieldPixel p{place(random), place(random), 0};
     const double m = magnitude(random);
     if (MinimumDistance(night.known, p) < 12 || MinimumDistance(night.unknown, p) < 12) continue;
@@ -104,6 +104,10 @@ std::optional<SampleNight> WriteSampleNight(const fs::path& nightFolder,
                                             const SampleNightOptions& options, std::string& error) {
   SampleNight night;
   night.obsFolder = nightFolder / "obs";
+  if (options.frames < 2) {
+    error = "a night needs two frames or more";
+    return std::nullopt;
+  }
   std::error_code code;
   if (fs::exists(night.obsFolder, code)) {
     error = "'" + night.obsFolder.string() + "' exists already";
