@@ -47,7 +47,7 @@ std::optional<std::string> FormatMpcorbLine(const SampleElements& e) {
   Put(line, 147, "3Ek");
   Put(line, 151, "Varnu     ");
   Put(line, 162, "0000");
-  Put(line, 167, e.designation);
+  Put(line, 176, e.designation);  // unnumbered: no number text in 167-174
   Put(line, 195, "20240301");
   return line;
 }

@@ -30,11 +30,10 @@ AutoRunSettings SampleAutoRun(const SampleNightOptions& options, int threads) {
   s.closeOnFinish = true;
   s.limitSpeed = true;  // around the movers of the night
   s.speedStart = 0.8;
-  s.speedStop = 3.0;
+  s.speedStop = 2.5;
   s.multithreading = true;
   s.threads = std::clamp(threads, 2, 8);
   s.tracksToVerify = 5;
-  s.minConfidence = 0;
   s.bits = kAutoRunBitDefault | kAutoRunBitSynthetic;
   return s;
 }

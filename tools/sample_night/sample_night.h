@@ -14,7 +14,7 @@
 struct SampleNightOptions {
   std::string indexFile = kTycho2IndexFile;
   int frames = 12;
-  int intervalSeconds = 300;
+  int intervalSeconds = 180;
   // The solution in the headers (the run then needs no solver) or the pointing hints only.
   bool withSolution = false;
   // Express mode with its plate-solve step (needs solveServiceUrl) or the tracker at once.

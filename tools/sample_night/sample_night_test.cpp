@@ -116,7 +116,7 @@ TEST_F(SampleNightTest, MoversLieWhereTheirSkyPlacesAreAndAreDrawnThere) {
       EXPECT_LT(std::max(p.x, p.y), n.camera.side - 100.0);
     }
     const FieldPixel a = c.mover.pixels.front(), b = c.mover.pixels.back();
-    EXPECT_GT(std::hypot(b.x - a.x, b.y - a.y), 8.0);
+    EXPECT_GT(std::hypot(b.x - a.x, b.y - a.y), 5.0);
     const auto astropy = AstropyAt(n, c.mover);
     if (!astropy) continue;
     std::istringstream lines(*astropy);
@@ -141,7 +141,8 @@ TEST_F(SampleNightTest, OrbitLineOfTheExcerptGivesTheDrawnPath) {
   const SampleNight& n = Solved();
   ASSERT_EQ(n.mpcorbLine.size(), 202u);
   EXPECT_EQ(n.mpcorbLine.substr(0, 7), "K24E37V");
-  EXPECT_EQ(n.mpcorbLine.substr(166, 9), "2024 EV37");
+  EXPECT_EQ(n.mpcorbLine.substr(166, 9), std::string(9, ' '));
+  EXPECT_EQ(n.mpcorbLine.substr(175, 9), "2024 EV37");
   const std::optional<AsteroidPath> path = AsteroidPlaces(n.mpcorbLine, n.times);
   ASSERT_TRUE(path);
   for (std::size_t k = 0; k < n.times.size(); ++k)
