@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -116,6 +117,35 @@ double Nearest(const SampleMover& mover, double x, double y) {
   return best;
 }
 
+// The sky at time t along the drawn path (radians), between the frames around it.
+Sky PlaceAt(const SampleNight& night, const SampleMover& mover, double t) {
+  std::size_t k = 0;
+  while (k + 2 < night.times.size() && night.times[k + 1] < t) ++k;
+  const double f = (t - night.times[k]) / double(night.times[k + 1] - night.times[k]);
+  const Sky a = mover.places[k], b = mover.places[k + 1];
+  return {a.ra + f * (b.ra - a.ra), a.dec + f * (b.dec - a.dec)};
+}
+
+// An observation line of an MPC 80-column report: its time (seconds since 1970) and sky.
+struct ReportedPlace {
+  double time = 0;
+  Sky sky;
+};
+std::optional<ReportedPlace> ParseObservation(const std::string& line) {
+  int year = 0, month = 0, h = 0, m = 0, d = 0, dm = 0;
+  double day = 0, rs = 0, ds = 0;
+  char sign = 0;
+  if (line.size() < 56 ||
+      std::sscanf(line.substr(15, 17).c_str(), "%d %d %lf", &year, &month, &day) != 3 ||
+      std::sscanf(line.substr(32, 12).c_str(), "%d %d %lf", &h, &m, &rs) != 3 ||
+      std::sscanf(line.substr(44, 12).c_str(), "%c%d %d %lf", &sign, &d, &dm, &ds) != 4)
+    return std::nullopt;
+  if (year != 2024 || month != 3) return std::nullopt;  // the night's month
+  const double ra = (h + m / 60.0 + rs / 3600) * 15, dec = d + dm / 60.0 + ds / 3600;
+  return ReportedPlace{1709251200.0 + (day - 1) * 86400,  // 2024-03-01 00:00 UTC
+                       {ra * kRadiansPerDegree, (sign == '-' ? -dec : dec) * kRadiansPerDegree}};
+}
+
 TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) {
   RunFolder run;
   ASSERT_TRUE(run.night && !run.inputs.empty()) << run.error;
@@ -153,6 +183,20 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
     rows.push_back({std::stod(f[1]), std::stod(f[6]), std::stod(f[7]), f[4]});
   }
   ASSERT_EQ(rows.size(), 2u) << Text(out / "tracks_ascii_all.csv");
+  // The report's positions are the movers' places at the reported times.
+  int reported[2] = {0, 0};
+  for (const std::string& line : Lines(Text(out / "generated_obs_all.txt"))) {
+    const std::optional<ReportedPlace> place = ParseObservation(line);
+    if (!place) continue;
+    const double off[2] = {
+        SeparationArcsec(place->sky, PlaceAt(*run.night, run.night->known, place->time)),
+        SeparationArcsec(place->sky, PlaceAt(*run.night, run.night->unknown, place->time))};
+    const int which = off[0] < off[1] ? 0 : 1;
+    EXPECT_LT(off[which], 1.5) << line;
+    ++reported[which];
+  }
+  EXPECT_GT(reported[0], 0);
+  EXPECT_GT(reported[1], 0);
   const SampleNight& night = *run.night;
   for (const SampleMover* mover : {&night.known, &night.unknown}) {
     SCOPED_TRACE(mover->designation);
