@@ -239,6 +239,15 @@ void PlateSolveState::OnRunFinished(const std::function<void()>& refreshWindows)
   Log(owner, solved ? "Plate solving finished OK." : "Plate solving failed.");
   if (accountRefused.exchange(false)) servicePassword.reset();  // asked again at the next Start
   if (refreshWindows) refreshWindows();
+  if (owner && owner->ExpressChainInStep()) {
+    if (solved) {
+      SendProgressLog(*owner, "Plate solve completed OK");
+      SendClosePlateSolveProgress(*owner);
+    } else {
+      SendProgressLog(*owner, "Error: Plate solving failed");
+    }
+    owner->PostExpressStep(0);
+  }
   busy = false;
 }
 

@@ -122,8 +122,11 @@ void FinishSubsets(CSkyloomDlg& main, const SubsetProcessor& record, bool finish
     if (finish) main.FinishRun();
     return;
   }
-  // The automatic run's own window is not built: what it would be told is left out.
-  if (record.horizontalDivisions <= 1 && record.verticalDivisions <= 1) return;
+  if (record.horizontalDivisions <= 1 && record.verticalDivisions <= 1) {
+    // Express mode's chain goes on with the resized folder.
+    if (main.ExpressChainInStep()) main.PostExpressStep(1, record.outputFolder);
+    return;
+  }
   LogLine(main, "Creating separate instances to operate on divided image subsets...",
           kLogKindProgress);
   StartSubsetInstances(main, record, ThisProgram());

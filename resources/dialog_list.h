@@ -103,5 +103,6 @@ const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 const platform::ui::DialogTemplate& TlePropagator();              // 785
 const platform::ui::DialogTemplate& AutoRun();                    // 331
 const platform::ui::DialogTemplate& OverrideFile();               // 337
+const platform::ui::DialogTemplate& ExpressMode();                // 347
 
 }  // namespace resources::dialogs

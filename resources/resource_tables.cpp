@@ -113,6 +113,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TlePropagator(),
              &dialogs::AutoRun(),
              &dialogs::OverrideFile(),
+             &dialogs::ExpressMode(),
          }) {
       m[t->id] = t;
     }

@@ -35,10 +35,6 @@ constexpr std::array kModes{
 constexpr int kWorkerNodeMode = 2;
 constexpr int kScriptMode = 17;
 
-bool IsAutoRunMode(int mode) {
-  return mode == 1 || mode == 101 || mode == 201;
-}
-
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
   char buf[160];
@@ -97,6 +93,10 @@ std::string CmdLineArgText(const CommandLine& cmdLine, int index) {
   std::string text;
   GetCmdLineArg(cmdLine, index, text);
   return text;
+}
+
+bool IsAutoRunMode(int mode) {
+  return mode == 1 || mode == 101 || mode == 201;
 }
 
 bool StartsHidden(const CommandLine& cmdLine, const AutoRunOptionsLoader& loadAutoRunOptions) {

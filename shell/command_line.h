@@ -50,6 +50,9 @@ using AutoRunOptionsLoader = std::function<std::optional<int>()>;
 
 constexpr int kAutoRunOperateInBackground = 8;
 
+// Modes 1, 101 and 201: the automatic run over a folder.
+bool IsAutoRunMode(int mode);
+
 // True when the program runs hidden: a worker node, a background script, or an automatic run
 // whose settings say "Operate in background". The loader is called only for an automatic run.
 bool StartsHidden(const CommandLine& cmdLine, const AutoRunOptionsLoader& loadAutoRunOptions);

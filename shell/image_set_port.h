@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "imagemodel/ephemeris_point.h"
+
 class ImgFrame;
 
 // One entry of the list as a run reads it.
@@ -35,4 +37,8 @@ class ImageSetPort {
   virtual bool AddFolder(std::string_view /*folder*/, int /*step*/) { return false; }
   // The followed object's positions of the entries go to the frames, in list order.
   virtual void PushObjectPositions(std::span<ImgFrame* const> frames) = 0;
+  // The attached ephemeris points in their order; none without a list.
+  virtual EphemerisList EphemerisPoints() const { return {}; }
+  // Saved points in place of the attached ones, matched to the entries.
+  virtual void RestoreEphemerisPoints(EphemerisList /*points*/) {}
 };

@@ -24,6 +24,7 @@
 #include "foundation/main_settings.h"
 #include "foundation/navigation_bar_settings.h"
 #include "foundation/orbit_record.h"
+#include "imagemodel/start_express_on_new_folder.h"
 #include "improc/calibrate_request.h"
 #include "improc/image_subset_processor.h"
 #include "improc/script_processing_requests.h"
@@ -34,10 +35,12 @@
 #include "review/auto_run_config.h"
 #include "review/track_observation_designations.h"
 #include "shell/command_line.h"
+#include "shell/express_mode_port.h"
 #include "shell/image_set_port.h"
 #include "shell/main_window_port.h"
 #include "shell/run_dialogs_port.h"
 #include "shell/stage_thread.h"
+#include "tracker/eval_images_settings.h"
 #include "tracker/fast_track_record.h"
 #include "tracker/script_run_params.h"
 #include "tracker/slice_set.h"
@@ -323,6 +326,16 @@ class CSkyloomDlg {
   std::vector<std::shared_ptr<PluginWaiter>> pluginWaiters;
   void WakePluginWaiters() const;
   std::string autoRunOutputFolder;
+
+  // Express mode: its window while it exists, and the loader of a folder into the image
+  // manager (codes 14, 16, 17, 18); both installed by the window side.
+  ExpressModePort* expressMode = nullptr;
+  ExpressModeEntry expressModeEntry;
+  bool ExpressChainInStep() const { return expressMode && expressMode->ChainInStep(); }
+  // Message 32812 to the express window: kind 0 next step, 1 reload from folder.
+  void PostExpressStep(platform::WPARAM kind, std::string folder = {}) const;
+  // The verdicts of the last image evaluation's summary; none until one has ended.
+  std::optional<EvalImagesVerdicts> evalVerdicts;
 
   // The known-object database and its comet elements, made on first use (after the window
   // exists, whose handle they report to), and the relay to their progress window.

@@ -65,7 +65,7 @@ bool CSkyloomDlg::IsAbortRequested() const {
         (now - static_cast<double>(start)) / 60.0 - static_cast<double>(pausedSeconds) / 60.0;
     if (minutes > trackerParams.TimeoutMinutes) return true;
   }
-  return false;  // the express-mode window's stop flag joins here once that window exists
+  return expressMode && expressMode->AbortRequested();
 }
 
 void CSkyloomDlg::RequestAbortFromWindow() {

@@ -14,6 +14,7 @@
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
+#include "review/dataset_ephemeris_file.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/detection_merge.h"
 #include "tracker/stack_images.h"
@@ -25,6 +26,7 @@ namespace {
 // The automatic run's stage once the result windows are open.
 constexpr platform::WPARAM kAutoRunTracksShownStage = 2;
 constexpr platform::WPARAM kAutoRunNoTracksStage = 9;
+constexpr platform::WPARAM kAutoRunFinishStage = 9;
 
 bool TracksInMode(int mode) {
   return mode == 3 || mode == 4 || mode == 15;
@@ -153,6 +155,7 @@ void CSkyloomDlg::OnStackingComplete(bool fromSlice, int stage) {
       if (ImgFrame* first = FirstFrame();
           first && !LoadTrackFileIntoSet(*this, *first, trackFilePath, nullptr, false, error))
         platform::MessageBox(GetSafeHwnd(), error, "Error", platform::MB_OK);
+      if (imageSet) review::RestoreDatasetEphemerides(*imageSet, trackFilePath);
       trackFilePath.clear();
     } else if (runMode == 15) {
       return;  // the threshold evaluation's next step joins here
@@ -225,6 +228,8 @@ void CSkyloomDlg::FinishRun() {
   PostToWindow(MSG_RUN_FINISHED, 0, 0);
   if (runMode == 3 || runMode == 4 || runMode == 10 || runMode == 15 || runMode == 22)
     PostToWindow(MSG_VIEW_TRACKS, 0, 0);
+  // The automatic run's load of the images for its zero-motion stack goes on at stage 9.
+  if (autoRunActive && runMode == 1 && window_) window_->PostToAutoRun(kAutoRunFinishStage, 0);
 }
 
 void CSkyloomDlg::SetProcessingComplete(bool reenable) {
@@ -242,6 +247,9 @@ void CSkyloomDlg::OnProcessingFinished() {
   if (imageSet) imageSet->SetSessionActive(true);
   ResetStatus();
   const int m = runMode;
+  // An express chain that is being aborted hears of the run's end however the run ended.
+  const bool expressAborting = ExpressChainInStep() && expressMode->AbortRequested();
+  if (expressAborting) PostExpressStep(0);
   // A command-line calibration or resize ends the program with the run.
   if ((m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize)) ||
       (m == 20 && sourceExtractRequest.commandLine) || (m == 12 && alignRequest.requestActive))
@@ -257,22 +265,36 @@ void CSkyloomDlg::OnProcessingFinished() {
   }
   if (m == 8) AdvanceAlignmentPass();
   if (m == 11 || m == 12 || m == 13 || m == 14 || m == 16 || m == 17 || m == 19 || m == 21) {
+    if (ExpressChainInStep() && !expressAborting) {
+      const ImgFrame* first = FirstFrame();
+      if (m == 19)
+        PostExpressStep(0);
+      else
+        PostExpressStep(1, first ? first->outputFolder : std::string());
+    }
     HandOffProcessedFolder(m != 19);
   } else if (m == 1) {
     if (runDialogs) runDialogs->OpenImageViewer();
   }
 }
 
+void CSkyloomDlg::PostExpressStep(platform::WPARAM kind, std::string folder) const {
+  if (!expressMode) return;
+  platform::Message m = platform::MakeMessage(MSG_EXPRESS_STEP, kind);
+  if (kind == 1) m.text = std::move(folder);
+  platform::PostMessage(expressMode->Handle(), std::move(m));
+}
+
 void CSkyloomDlg::HandOffProcessedFolder(bool reset) {
-  // Nothing is handed on while express mode drives the run; that window joins here.
+  if (ExpressChainInStep()) return;  // the chain reloads the folder itself
   std::string folder = FirstFrame() ? FirstFrame()->outputFolder : std::string();
   if (reset) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(32857));
   }
-  // Express mode's entry and the resize settings of calibration mode 2 join here; without
-  // them the folder is not loaded again.
-  StartExpressOnNewFolder(GetSafeHwnd(), kExpressStepRunOutput, std::move(folder), this, {});
+  // The resize settings of calibration mode 2 join here.
+  StartExpressOnNewFolder(GetSafeHwnd(), kExpressStepRunOutput, std::move(folder), this,
+                          expressModeEntry);
 }
 
 void CSkyloomDlg::ShowFastTrackerResults() {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compute/compute_device.h"
+#include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "shell/plugin_waiter.h"
 #include "shell/skyloom_dlg.h"
@@ -191,6 +192,29 @@ TEST(RunCompletion, TrackResultsAnswerWhoeverDrivesTheRun) {
   }
 }
 
+TEST(RunCompletion, OnlyTheAutomaticRunsLoadRunGoesOnAtStageNine) {
+  const struct {
+    int mode;
+    bool autoRun;
+    std::vector<std::pair<int, int>> stages;
+  } cases[] = {
+      {1, true, {{9, 0}}},
+      {1, false, {}},
+      {3, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ScopedDataDir data;
+    CSkyloomDlg main;
+    RecordingMainWindow window{main};
+    main.runMode = c.mode;
+    main.autoRunActive = c.autoRun;
+    main.FinishRun();
+    window.Flush();
+    EXPECT_EQ(window.autoRunStages, c.stages);
+  }
+}
+
 // Run frames loaded from files of the test, each marked to be saved into "out".
 struct SavingRun {
   ScopedDataDir data;
@@ -255,6 +279,73 @@ TEST(RunCompletion, SavingReportsEveryFrameNotWrittenAndCompletesOnlyWhenAllWere
     EXPECT_EQ(run.window.logLines, expected);
     for (std::size_t i = 0; i < run.sources.size(); ++i)
       EXPECT_TRUE(ReadFileBytes(run.sources[i]) == before[i]) << run.sources[i];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The express window as a run's end sees it; what it is told is kept.
+class ExpressWindow : public ExpressModePort, public platform::MessageTarget {
+ public:
+  ExpressWindow() : handle_(platform::RegisterTarget(this)) {}
+  ~ExpressWindow() override { platform::UnregisterTarget(handle_); }
+  platform::WindowHandle Handle() const override { return handle_; }
+  bool ChainInStep() const override { return inStep; }
+  bool AbortRequested() const override { return aborting; }
+  platform::LRESULT HandleMessage(platform::Message& m) override {
+    if (m.id == MSG_EXPRESS_STEP)
+      told.push_back(std::to_string(m.wParam) + " " + m.text.value_or(""));
+    return 0;
+  }
+  bool inStep = true, aborting = false;
+  std::vector<std::string> told;
+
+ private:
+  platform::WindowHandle handle_;
+};
+
+TEST(RunCompletion, ARunInTheExpressChainReportsToItInsteadOfHandingItsFolderOn) {
+  struct Case {
+    const char* what;
+    int runMode;
+    bool inStep, aborting, runAborted;
+    std::vector<std::string> told;
+    std::vector<std::string> handedOn;  // StartExpressOnNewFolder's calls
+  };
+  const Case cases[] = {
+      {"alignment in the chain", 12, true, false, false, {"1 /out/night1_a"}, {}},
+      {"evaluation in the chain", 19, true, false, false, {"0 "}, {}},
+      {"aborted calibration while aborting", 11, true, true, true, {"0 "}, {}},
+      {"alignment without the chain", 12, false, false, false, {}, {"17 /out/night1_a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedDataDir data;
+    ASSERT_TRUE(SaveImgDirSettings({kOutputAdjacent, false, true, ""}));  // auto load on
+    CSkyloomDlg main;
+    RecordingMainWindow window(main);
+    ExpressWindow express;
+    express.inStep = c.inStep;
+    express.aborting = c.aborting;
+    main.expressMode = &express;
+    std::vector<std::string> handedOn;
+    main.expressModeEntry = [&](platform::WindowHandle, int code, const std::string& folder,
+                                CSkyloomDlg*) {
+      handedOn.push_back(std::to_string(code) + " " + folder);
+      return true;
+    };
+    main.runFrames.push_back(std::make_unique<ImgFrame>());
+    main.runFrames.front()->outputFolder = "/out/night1_a";
+    main.runMode = c.runMode;
+    main.runAborted = c.runAborted;
+    main.OnProcessingFinished();
+    window.Flush();
+    EXPECT_EQ(express.told, c.told);
+    EXPECT_EQ(handedOn, c.handedOn);
+    EXPECT_EQ(main.IsAbortRequested(), c.aborting);
+    main.expressMode = nullptr;
   }
 }
 

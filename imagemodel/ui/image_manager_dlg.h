@@ -135,6 +135,9 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   std::optional<EphemerisPoint> InterpolateEphemeris(double t) const;
   std::optional<EphemerisMotion> GetEphemerisMotion(bool quiet);
   const ImageEphemerides& ephemerides() const { return ephemerides_; }
+  // Saved points back in place of the attached ones: each entry gets its nearest, the frames
+  // follow and the manager is shown.
+  void RestoreEphemerisPoints(EphemerisList points);
 
   // Reads of other parts of the program; off the main thread hold mutex() while reading, as
   // the add workers append under it.
@@ -159,6 +162,7 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
   void AddCommands();
   void WriteRow(int row, ImgMgrEntry& entry);
   void ShowRowEphemeris(int row, ImgMgrEntry& entry);
+  void ShowEphemerisColumns();
   EphemerisTiming EntryTiming() const;
   void InsertPendingRows();
   void OnFilesAdded(const AddCompletion& completion);

@@ -42,16 +42,31 @@ void CImageManagerDlg::AttachEphemeris(std::string_view path, int sourceType,
         AttachEphemerisToEntries(entries_, path, sourceType, samples, ephemerides_, EntryTiming());
     if (outcome == AttachOutcome::kNoImages || outcome == AttachOutcome::kUnreadable) return;
     if (ephemerides_.visibilityColumn) SetColumnTitle(list_, kMagnitudeColumn, "EPH_VIS");
-    for (int row = 0; row < list_.GetItemCount(); ++row) {
-      const ImgMgrEntry* entry = list_.EntryOfRow(row);
-      const auto texts = EphemerisColumnTexts(entry ? entry->ephemeris.get() : nullptr);
-      for (int c = 0; c < kEphemerisColumnCount; ++c)
-        list_.SetItemText(row, kEphemerisFirstColumn + c, texts[c]);
-    }
+    ShowEphemerisColumns();
   }
   const bool unattended = main_ && (main_->autoRunActive || main_->scriptRunActive);
   if (outcome == AttachOutcome::kNoPoints && !unattended)
     platform::MessageBox(GetSafeHwnd(), "No ephemeris was generated.", "Info", platform::MB_OK);
+  PushObjectPositions();
+  ShowWindow(platform::ui::SW_SHOW);
+}
+
+void CImageManagerDlg::ShowEphemerisColumns() {
+  for (int row = 0; row < list_.GetItemCount(); ++row) {
+    const ImgMgrEntry* entry = list_.EntryOfRow(row);
+    const auto texts = EphemerisColumnTexts(entry ? entry->ephemeris.get() : nullptr);
+    for (int c = 0; c < kEphemerisColumnCount; ++c)
+      list_.SetItemText(row, kEphemerisFirstColumn + c, texts[c]);
+  }
+}
+
+void CImageManagerDlg::RestoreEphemerisPoints(EphemerisList points) {
+  {
+    std::lock_guard lock(mutex_);
+    ephemerides_.points = std::move(points);
+    MatchEphemeris(entries_, ephemerides_.points, ephemerides_, EntryTiming());
+    ShowEphemerisColumns();
+  }
   PushObjectPositions();
   ShowWindow(platform::ui::SW_SHOW);
 }

@@ -64,3 +64,12 @@ void ImageManagerRunPort::PushObjectPositions(std::span<ImgFrame* const> frames)
   std::lock_guard lock(manager_.mutex());
   ::PushObjectPositions(manager_.entries(), frames);
 }
+
+EphemerisList ImageManagerRunPort::EphemerisPoints() const {
+  std::lock_guard lock(manager_.mutex());
+  return manager_.ephemerides().points;
+}
+
+void ImageManagerRunPort::RestoreEphemerisPoints(EphemerisList points) {
+  platform::RunOnMainThread([&] { manager_.RestoreEphemerisPoints(std::move(points)); });
+}

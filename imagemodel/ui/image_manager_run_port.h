@@ -20,6 +20,8 @@ class ImageManagerRunPort : public ImageSetPort {
                           int step) override;
   bool AddFolder(std::string_view folder, int step) override;
   void PushObjectPositions(std::span<ImgFrame* const> frames) override;
+  EphemerisList EphemerisPoints() const override;
+  void RestoreEphemerisPoints(EphemerisList points) override;
 
  private:
   CImageManagerDlg& manager_;

@@ -6,8 +6,10 @@
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/shell_open.h"
+#include "review/post_run_chain.h"
 #include "review/ui/override_file_dlg.h"
 #include "shell/skyloom_dlg.h"
 
@@ -103,6 +105,14 @@ CAutoRunDlg::CAutoRunDlg(CSkyloomDlg& main, CWnd* parent)
   AddCommandHandler(kViewLog, [this] { OnViewLogFile(); });
   AddCommandHandler(kCancel, [this] { OnCancel(); });
   AddCommandHandler(kOk, [this] { OnOK(); });
+  AddMessageHandler(MSG_FILES_ADDED, [this](platform::Message& m) {
+    PerformImageSelection(static_cast<int>(m.wParam));
+    return platform::LRESULT{0};
+  });
+  AddMessageHandler(review::kMsgAutoRunStage, [this](platform::Message& m) {
+    OnAutoRunStage(static_cast<int>(m.wParam), m.lParam);
+    return platform::LRESULT{0};
+  });
 }
 
 CAutoRunDlg::~CAutoRunDlg() = default;

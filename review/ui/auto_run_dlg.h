@@ -13,8 +13,11 @@
 #include "platform/ui/controls.h"
 #include "review/auto_run_config.h"
 #include "review/auto_run_state.h"
+#include "shell/stage_thread.h"
 
 class CSkyloomDlg;
+class CSkyloomWnd;
+class CImageManagerDlg;
 class COverrideFileDlg;
 
 class CAutoRunDlg : public CMyDialog {
@@ -52,6 +55,23 @@ class CAutoRunDlg : public CMyDialog {
   void UpdateControls();
   bool ReadControls();
 
+  // The command-line run (auto_run_command_line.cpp): acts on modes 1, 101 and 201 only.
+  void HandleCmdLine();
+  bool BeginProcessing(const std::string& folder);
+  // Removes what earlier runs left beside the folder; always true.
+  bool CleanEnvironment(const std::string& folder);
+  // Queues every image file of the folder in the image manager (step code 5).
+  bool AutoRun(const std::string& folder);
+  bool CheckFileCount();
+  // Message 32850: the image manager has added the files of step code.
+  void PerformImageSelection(int code);
+  bool KeepFirstImages(int count);
+
+  // The stage machine (auto_run_stages.cpp): message 32801 with the stage and its result.
+  void OnAutoRunStage(int stage, platform::LPARAM result);
+  void HandleTracker();
+  bool ObservationThreadBusy() const { return observationThread_.Busy(); }
+
   // "Settings..." of express mode; nothing until express mode installs it.
   std::function<void(CAutoRunDlg&)> openExpressSettings;
   COverrideFileDlg* OverrideTemplate() const { return overrideTemplate_.get(); }
@@ -72,6 +92,25 @@ class CAutoRunDlg : public CMyDialog {
   void OnViewLogFile();
   void ShowGranularity();
 
+  void HandleVerify();
+  void HandleCatalogLoaded(platform::LPARAM result);
+  void HandleConfidenceTracks(platform::LPARAM result);
+  void HandleStepKnownObjects();
+  void HandleCreateObs(platform::LPARAM result);
+  void HandleSaveTracks();
+  void HandleAutoRunFinished(platform::LPARAM result);
+  void HandleCompletion();
+  bool IsStageIgnored(int stage) const;
+  void PostStage(int stage, platform::LPARAM result = 0);
+  // A line of the automatic-run log.
+  void Log(std::string_view text) const;
+  // The line to the log and standard error; Fail then ends the program with code 1.
+  void LogError(std::string_view text) const;
+  void Fail(std::string_view text);
+  void EndProgram(int code);
+  CSkyloomWnd* MainWindow() const;
+  CImageManagerDlg* ImageManager() const;
+
   CSkyloomDlg& main_;
   AutoRunRunState state_;
   bool listed_ = false;
@@ -79,4 +118,5 @@ class CAutoRunDlg : public CMyDialog {
   platform::ui::CSliderCtrl granularity_;
   platform::ui::CComboBox threads_, confidence_, selection_;
   std::unique_ptr<COverrideFileDlg> overrideTemplate_;
+  StageThread observationThread_;  // stage 7; joined before the window goes
 };

@@ -1,30 +1,280 @@
+// The output folder of an automatic run and the files it leaves there.
 #include "review/ui/auto_run_outputs.h"
 
-bool CreateOutputDirectory(CAutoRunDlg&) {
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "astrometry/load_img_at_index.h"
+#include "foundation/binary_io.h"
+#include "foundation/paths.h"
+#include "foundation/printf_text.h"
+#include "foundation/regular_file.h"
+#include "imagemodel/img_frame.h"
+#include "imagemodel/img_frame_writer.h"
+#include "orbits/find_orb_config.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "reports/ui/existing_observations_dlg.h"
+#include "review/auto_run_done_file.h"
+#include "review/dataset_ephemeris_file.h"
+#include "review/fast_track_export.h"
+#include "review/track_csv_export.h"
+#include "review/ui/auto_run_dlg.h"
+#include "review/ui/auto_run_output_support.h"
+#include "review/ui/fast_tracker_results_dlg.h"
+#include "review/ui/track_navigator_dlg.h"
+#include "shell/skyloom_dlg.h"
+#include "shell/ui/main_window_of.h"
+#include "shell/ui/skyloom_wnd.h"
+
+namespace {
+
+using review::AutoRunLog;
+
+std::vector<RunImageEntry> ImageEntries(const CSkyloomDlg& main) {
+  return main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
+}
+
+// The folders of the set's images: a clean-up never deletes in them.
+std::vector<std::string> ImageFolders(const CSkyloomDlg& main) {
+  std::set<std::string> folders;
+  for (const RunImageEntry& entry : ImageEntries(main))
+    folders.insert(GetDirectoryPart(entry.path));
+  for (const auto& frame : main.runFrames)
+    if (frame && !frame->path().empty()) folders.insert(GetDirectoryPart(frame->path()));
+  return {folders.begin(), folders.end()};
+}
+
+bool CanList(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  return !error;
+}
+
+std::string OutputFile(CAutoRunDlg& dlg, std::string_view name, bool cm = false) {
+  const std::string base = dlg.OutputFolder() + "/" + std::string(name);
+  if (!cm) return base;
+  const std::string extension = GetExtension(base);
+  return RemoveExtension(base) + "-cm" + (extension.empty() ? "" : "." + extension);
+}
+
+bool WriteBytes(const std::string& path, std::string_view text) {
+  return WriteFileAtomic(
+      path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+}
+
+review::DoneFileValues CollectDoneFileValues(CAutoRunDlg& dlg) {
+  CSkyloomDlg& main = dlg.Main();
+  review::DoneFileValues values;
+  if (dlg.State().trackerStarted && main.trackListMetadata)
+    values.trackSeconds = main.trackListMetadata->runTime;
+  values.fastTracks = !main.fastTracks.empty();
+  if (const ImgFrame* first = main.FirstFrame()) {
+    review::FillFrameValues(values, *first);
+    if (const FitsFile* header = first->header()) review::FillHeaderNames(values, *header);
+  } else {
+    int count = 0;
+    if (const std::optional<LoadedImage> image = LoadImgAtIndex(main, 0, count, false))
+      review::FillFrameValues(values, *image->frame);
+  }
+  if (main.activeObservatoryFlag) values.observatoryId = main.observatory.uniqueId;
+  return values;
+}
+
+// The navigator or the results window writes the three track files.
+bool SaveTrackFiles(CAutoRunDlg& dlg, const std::string (&paths)[3], int cap) {
+  CSkyloomWnd* window = SkyloomWndOf(&dlg.Main());
+  const bool synthetic = dlg.UsesSyntheticTracker();
+  bool saved = false;
+  platform::RunOnMainThread([&] {
+    if (synthetic) {
+      CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr;
+      saved = navigator && navigator->SaveTrackFiles(paths[0], paths[1], paths[2], cap);
+    } else {
+      CFastTrackerResultsDlg* results = window ? window->FastTrackerResults() : nullptr;
+      saved = results && results->SaveTrackFile(paths[0], paths[1], paths[2], cap);
+    }
+  });
+  return saved;
+}
+
+}  // namespace
+
+bool CreateOutputDirectory(CAutoRunDlg& dlg) {
+  const std::vector<RunImageEntry> entries = ImageEntries(dlg.Main());
+  if (entries.empty()) return true;
+  const std::string folder = GetDirectoryPart(entries.front().path) + "_o";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  dlg.OutputFolder() = folder;
   return true;
 }
-bool CleanOutputDirectory(CAutoRunDlg&) {
+
+bool CleanOutputDirectory(CAutoRunDlg& dlg) {
+  const std::string folder = dlg.OutputFolder();
+  if (folder.empty() || !CanList(folder)) {
+    AutoRunLog(dlg, "CleanOutputDirectory: FindFirstFile(...) returned INVALID_HANDLE_VALUE");
+    return false;
+  }
+  const std::vector<std::string> keep = ImageFolders(dlg.Main());
+  // Files first, down the whole tree; then the emptied sub-folders go.
+  bool cleaned = DeleteFolderContents(folder, false, keep);
+  std::error_code error;
+  if (cleaned)
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+      if (entry.is_directory() && !entry.is_symlink())
+        cleaned = DeleteFolderContents(entry.path().string(), true, keep) && cleaned;
+  if (!cleaned)
+    AutoRunLog(dlg, PrintfText("CleanOutputDirectory: Unable to empty '%s'", folder.c_str()));
+  return cleaned;
+}
+
+bool CreateTrackDirectory(CAutoRunDlg& dlg, bool cm) {
+  if (dlg.OutputFolder().empty()) return true;
+  std::error_code error;
+  std::filesystem::create_directories(dlg.OutputFolder() + (cm ? "/tracks-cm" : "/tracks"), error);
   return true;
 }
-bool CreateTrackDirectory(CAutoRunDlg&, bool) {
+
+bool SaveTracks(CAutoRunDlg& dlg) {
+  CSkyloomDlg& main = dlg.Main();
+  const bool cm = dlg.State().trackFileJob;
+  const int cap = review::TracksToVerify(dlg);
+  const std::string trk[] = {OutputFile(dlg, "track_list_all.trk", cm),
+                             OutputFile(dlg, "track_list_only_known.trk", cm),
+                             OutputFile(dlg, "track_list_only_unknown.trk", cm)};
+  const std::string csv[] = {OutputFile(dlg, "tracks_ascii_all.csv", cm),
+                             OutputFile(dlg, "tracks_ascii_only_known.csv", cm),
+                             OutputFile(dlg, "tracks_ascii_only_unknown.csv", cm)};
+  const bool synthetic = dlg.UsesSyntheticTracker();
+  const bool saved = !dlg.OutputFolder().empty() && SaveTrackFiles(dlg, trk, cap);
+  if (!saved) {
+    AutoRunLog(dlg, PrintfText("SaveTracks: Failed to save track file '%s'", trk[0].c_str()));
+    return false;
+  }
+  const bool exported = synthetic ? review::ExportTracksCsv(main, csv[0], csv[1], csv[2], cap)
+                                  : review::ExportFastTracksCsv(main, csv[0], csv[1], csv[2], cap);
+  if (!exported) {
+    AutoRunLog(dlg, PrintfText("SaveTracks: Failed to save CSV file '%s'", csv[0].c_str()));
+    return false;
+  }
   return true;
 }
-bool SaveTracks(CAutoRunDlg&) {
-  return true;
+
+int GetNumTracksAvailable(CAutoRunDlg& dlg) {
+  CSkyloomDlg& main = dlg.Main();
+  if (!dlg.UsesSyntheticTracker()) return static_cast<int>(main.fastTracks.size());
+  const ImgFrame* first = main.FirstFrame();
+  if (!first) {
+    AutoRunLog(dlg, "GetNumTracksAvailable(1): pListTracks is NULL");
+    return 0;
+  }
+  return static_cast<int>(first->tracks.size());
 }
-void CreateObservations(CAutoRunDlg&) {}
-int GetNumTracksAvailable(CAutoRunDlg&) {
-  return 0;
+
+void SaveDoneFile(CAutoRunDlg& dlg) {
+  if (review::EnsureOutputFolder(dlg, "SaveDoneFile: Creating output directory...").empty()) return;
+  AutoRunLog(dlg, "SaveDoneFile: Saving done.txt file...");
+  if (!review::WriteDoneFile(OutputFile(dlg, "done.txt"), CollectDoneFileValues(dlg))) {
+    AutoRunLog(dlg, "SaveDoneFile: Unable to open 'done.txt' file for writing.");
+    return;
+  }
+  AutoRunLog(dlg, "SaveDoneFile: 'done.txt' file saved OK");
 }
-void SaveDoneFile(CAutoRunDlg&) {}
-void SaveDoneCmFile(CAutoRunDlg&) {}
-void SaveStackZeroMotion(CAutoRunDlg&) {}
-void SaveDatasetEphemerides(CAutoRunDlg&) {}
-void CopyObsFileToOutputDirectory(CAutoRunDlg&) {}
-void LoadObsFile(CAutoRunDlg&, const std::string&, int& outcome) {
-  outcome = 0;
+
+void SaveDoneCmFile(CAutoRunDlg& dlg) {
+  if (!dlg.OutputFolder().empty()) WriteBytes(OutputFile(dlg, "done-cm.txt"), {});
 }
+
+void SaveStackZeroMotion(CAutoRunDlg& dlg) {
+  CSkyloomDlg& main = dlg.Main();
+  AutoRunLog(dlg, "SaveStackZeroMotion: Saving zero-motion stack");
+  ImgFrame* first = main.FirstFrame();
+  if (!first) {
+    AutoRunLog(dlg, "SaveStackZeroMotion: Reference image is NULL (images not loaded)");
+    return;
+  }
+  if (dlg.OutputFolder().empty()) return;
+  const std::span<const std::uint16_t> stack = first->GetMedianStack();
+  const std::vector<std::uint16_t> pixels(stack.begin(), stack.end());
+  if (!WriteFitsFile(*first, OutputFile(dlg, "zero-motion.fits"), pixels, first->width(),
+                     first->height(), false, nullptr, main.ActiveWriteOptions())) {
+    AutoRunLog(dlg, "SaveStackZeroMotion: Unable to save the zero-motion stack");
+    return;
+  }
+  AutoRunLog(dlg, "SaveStackZeroMotion: Zero-motion stack saved OK");
+}
+
+void SaveDatasetEphemerides(CAutoRunDlg& dlg) {
+  CSkyloomDlg& main = dlg.Main();
+  if (!main.imageSet || !(main.autoRunActive || main.scriptRunActive)) return;
+  const EphemerisList points = main.imageSet->EphemerisPoints();
+  if (points.empty()) return;
+  if (review::EnsureOutputFolder(dlg).empty()) return;
+  review::WriteDatasetEphemerisFile(OutputFile(dlg, review::kDatasetEphemerisFileName), points);
+}
+
+void CopyObsFileToOutputDirectory(CAutoRunDlg& dlg) {
+  const ScriptRunParams& script = dlg.Main().scriptRunParams;
+  std::string source;
+  if (script.ScriptRunActive)
+    source = script.ObsFilePath;
+  else if (!dlg.ParentFolder().empty())
+    source = dlg.ParentFolder() + "/auto-run-obs-file.txt";
+  if (source.empty() || !OpenRegularFile(source)) return;
+  if (review::EnsureOutputFolder(dlg, "CopyObsFileToOutputDirectory: Creating output directory...")
+          .empty())
+    return;
+  AutoRunLog(dlg, "CopyObsFileToOutputDirectory: Copying obs file...");
+  if (!CopyFileNarrow(source, OutputFile(dlg, "saved-obs-file.txt"), false)) {
+    AutoRunLog(dlg, "CopyObsFileToOutputDirectory: Copy failed");
+    return;
+  }
+  AutoRunLog(dlg, "CopyObsFileToOutputDirectory: Copy OK");
+}
+
+void LoadObsFile(CAutoRunDlg& dlg, const std::string& path, int& outcome) {
+  if (!OpenRegularFile(path)) {
+    AutoRunLog(dlg, PrintfText("LoadObsFile2: No obs file in path='%s' (OK)", path.c_str()));
+    outcome = 0;
+    return;
+  }
+  FindOrbConfig config;
+  if (!LoadFindOrbConfig(config, nullptr, false) || config.mode != kFindOrbLocal) {
+    AutoRunLog(dlg, "LoadObsFile: This feature requires local Find_Orb.");
+    AutoRunLog(dlg,
+               "LoadObsFile: Navigate to Settings->Find_Orb and specify path to Local Find_Orb.");
+    platform::RunOnMainThread([&] {
+      platform::MessageBox(dlg.Main().GetSafeHwnd(),
+                           "auto-run-obs-file.txt\r\nThis feature requires local Find_Orb.\r\n"
+                           "Navigate to Settings->Find_Orb and specify path to Local Find_Orb.",
+                           "Error", platform::MB_OK);
+    });
+    outcome = 1;
+    return;
+  }
+  dlg.State().obsFileState = 1;
+  CSkyloomWnd* window = SkyloomWndOf(&dlg.Main());
+  platform::RunOnMainThread([&] {
+    CExistingObservationsDlg* text = window ? window->OpenExistingObservations() : nullptr;
+    if (!text) return;
+    text->SetDlgItemText(CExistingObservationsDlg::kTextControl, "");
+    text->InsertFileText(path);
+  });
+  // The window holds the observations; the orbit computation that would attach the object's
+  // ephemeris is not part of the program yet, so the run goes on without it.
+  AutoRunLog(dlg, "LoadObsFile: Orbit computation is not available.");
+  dlg.State().obsFileState = 0;
+  outcome = 1;
+}
+
 bool ReadDoneFileObserver(CSkyloomDlg&, std::string&) {
+  // The observer comes from the dataset that the dataset navigator has selected; without that
+  // window there is none.
   return false;
 }
-void RestoreDatasetEphemerides(CSkyloomDlg&, std::string_view) {}
+
+void RestoreDatasetEphemerides(CSkyloomDlg& main, std::string_view trackFilePath) {
+  if (main.imageSet) review::RestoreDatasetEphemerides(*main.imageSet, trackFilePath);
+}

@@ -3,18 +3,93 @@
 // after another on the image set, reloading each step's output folder, and hands the set to
 // the automatic run's tracker at the end.
 
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
 #include "foundation/ui/my_dialog.h"
+#include "review/express_mode_settings.h"
+#include "shell/express_mode_port.h"
 
 class CSkyloomDlg;
 
-class CExpressModeDlg : public CMyDialog {
+// The step that finishes the chain.
+constexpr int kExpressFinishStep = 13;
+
+class CExpressModeDlg : public CMyDialog, public ExpressModePort {
  public:
   CExpressModeDlg(CSkyloomDlg& main, platform::ui::CWnd* parent);
   ~CExpressModeDlg() override;
 
   // Starts step (0..12) on the step thread, or finishes the chain (13).
   void RunStep(int step);
+  // The three files, then the EXPR_PERFORM_* keys during an automatic run.
+  void LoadSettings();
+  void SaveSettings();
+  ExpressModeSettings& Settings() { return settings_; }
+  // -1 while idle, 0..12 during the chain, 13 once finished.
+  int CurrentStep() const { return step_.load(); }
+  bool StepThreadBusy() const { return stepBusy_.load(); }
+  void SetLogImageCount(bool on) { logImageCount_ = on; }
+  const std::string& StartingFolder() const { return startingFolder_; }
+
+  // Where the chain's end goes in an automatic run; empty: the main window's message 32801.
+  std::function<void(platform::WPARAM stage, platform::LPARAM result)> postToAutoRun;
+
+  // ExpressModePort
+  platform::WindowHandle Handle() const override { return GetSafeHwnd(); }
+  bool ChainInStep() const override;
+  bool AbortRequested() const override { return abortRequested_.load(); }
+
+  bool OnInitDialog() override;
+  platform::LRESULT WindowProc(platform::Message& message) override;
 
  private:
+  void ShowSwitches();
+  void OnSwitch(bool ExpressModeSettings::*flag);
+  void OnOpenSettings(int buttonId);
+  void OnStart();
+  void StartStepThread();
+  // A step thread, a run, a plate solve or an add that will report back.
+  bool OperationRunning() const;
+  void FinishChain();
+  // The steps' thread (express_mode_steps.cpp).
+  void HandlePlateSolve();
+  void HandleStepEvalImages();
+  void CheckTolerance();
+  void StartOperation(std::string_view text, unsigned message, platform::WPARAM wParam = 0);
+  void Next() { postNext_ = true; }
+  void Skip(std::string_view text);
+  // Back to idle on the main thread; with runCompletes an automatic run gets stage 10.
+  void StopChain(bool runCompletes = false);
+  // Window messages of the chain.
+  void OnStepMessage(platform::Message& message);
+  // The step thread's requests; nothing for any other message.
+  std::optional<platform::LRESULT> OnChainMessage(platform::Message& message);
+  void OnImagesLoaded();
+  void Abort();
+  bool StartPlateSolve();
+  void ReturnToIdle();
+  void Send(std::string_view text, int level = 0) const;
+  void PostToAutoRun(platform::WPARAM stage) const;
+  void ResetAndClear() const;
+  std::string FirstImageFolder() const;
+  bool AutoRunActive() const;
+  int CommandLineMode() const;
+
   CSkyloomDlg& main_;
+  ExpressModeSettings settings_;
+  ExpressModeSettings stepSettings_;  // the step thread's copy
+  std::atomic<int> step_{-1};
+  std::atomic<bool> stepBusy_{false};
+  std::atomic<bool> abortRequested_{false};
+  bool evaluationStarted_ = false;
+  bool logImageCount_ = false;
+  bool postNext_ = false;  // the step thread's end posts 32812 (0, 0)
+  std::string startingFolder_;
+  std::string previousFolder_;
+  std::thread stepThread_;
 };

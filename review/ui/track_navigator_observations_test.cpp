@@ -41,15 +41,7 @@ struct FieldSet {
     field.AddGrid(3);
     field.Draw(kObjectX, kObjectY, Field::FluxOf(14.0));
     field.Render();
-    std::vector<std::uint16_t> planes(std::size_t(kFrames) * Field::width * Field::width, 1000);
-    for (int k = 0; k < kFrames; ++k)
-      for (int y = 0; y < Field::height; ++y)
-        for (int x = 0; x < Field::width; ++x)
-          planes[(std::size_t(k) * Field::width + y) * Field::width + x] =
-              field.pixels[std::size_t(y) * Field::width + x];
-    const auto paths = WriteFitsFrames(
-        dir.str(), planes,
-        FitsFramesLayout{kFrames, Field::width, 120.0, Field::width, Field::height});
+    const auto paths = varnu::test::WriteTestFieldFrames(dir.str(), field, kFrames);
     varnu::test::ViewTestFieldSet(program, paths, field.catalog.stars);
   }
 

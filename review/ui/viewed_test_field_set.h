@@ -13,8 +13,24 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "reports/observation_test_field.h"
 #include "shell/ui/test_program.h"
+#include "tracker/synthetic_fits_set.h"
 
 namespace varnu::test {
+
+// The rendered field as frames plate-solved FITS files of the same pixels, 120 s apart.
+inline std::vector<std::string> WriteTestFieldFrames(const std::string& folder,
+                                                     const ObservationTestField& field,
+                                                     int frames) {
+  using Field = ObservationTestField;
+  std::vector<std::uint16_t> planes(std::size_t(frames) * Field::width * Field::width, 1000);
+  for (int k = 0; k < frames; ++k)
+    for (int y = 0; y < Field::height; ++y)
+      for (int x = 0; x < Field::width; ++x)
+        planes[(std::size_t(k) * Field::width + y) * Field::width + x] =
+            field.pixels[std::size_t(y) * Field::width + x];
+  return WriteFitsFrames(
+      folder, planes, FitsFramesLayout{frames, Field::width, 120.0, Field::width, Field::height});
+}
 
 inline void ViewTestFieldSet(Program& program, const std::vector<std::string>& paths,
                              const CatalogStarList& stars) {

@@ -1,6 +1,6 @@
 #pragma once
 // For the command-line tests: the program itself run as a user would, with its standard error
-// captured, and the automatic-run log it wrote into the data folder.
+// and standard output captured, and the automatic-run log it wrote into the data folder.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 inline platform::ProcessResult RunVarnu(const std::vector<std::string>& args,
                                         int timeoutMs = 60000) {
   platform::ProcessOptions options;
+  options.stdoutTarget.kind = platform::OutputKind::kCapture;
   options.stderrTarget.kind = platform::OutputKind::kCapture;
   platform::ProcessResult result = platform::RunProcess(
       std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu", args, options, timeoutMs);

@@ -130,7 +130,8 @@ TEST(ReportIodWindowUiTest, AFollowUpsTleRunsTheNextTenMinutesInThePlanner) {
   CSessionPlannerDlg* planner = f.p.window.SessionPlanner();
   ASSERT_NE(planner, nullptr);
   ASSERT_EQ(planner->Rows().size(), 602u);
-  EXPECT_NEAR(planner->Rows()[601].time - planner->Rows()[0].time, 601.0, 1e-6);
+  // Row times come from Julian dates: a few tens of microseconds of rounding at this epoch.
+  EXPECT_NEAR(planner->Rows()[601].time - planner->Rows()[0].time, 601.0, 1e-3);
   EXPECT_EQ(planner->GetDlgItemText(CSessionPlannerDlg::kInfoText).rfind("FastFollow: ", 0), 0u);
 }
 

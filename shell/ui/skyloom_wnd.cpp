@@ -130,6 +130,7 @@ const std::set<int>& BuiltCommands() {
       32864,                                     // Star Catalog
       32928,                                     // Tracker settings
       32938,                                     // Auto Run
+      32950,                                     // Express Mode
       33191,                                     // ObsCodes
       32865,                                     // Find_Orb
       32863,                                     // Known Objects
@@ -178,6 +179,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
+  expressMode_.reset();  // its step thread ends first
   autoRun_.reset();
   RemoveRunPorts();
   CloseVerifyWindows();
@@ -310,6 +312,7 @@ void CSkyloomWnd::OnTimer(int id) {
     StartupStage1();
   } else if (id == kTimerCommandLine) {
     KillTimer(kTimerCommandLine);
+    HandleAutoRunCommandLine();
     HandleCmdLineModes();
     startupComplete_ = true;
   }
@@ -339,7 +342,7 @@ void CSkyloomWnd::ShowStatusWindow(bool show) {
 void CSkyloomWnd::HandleCmdLineModes() {
   const shell::CommandLine& cmd = main_.GetCommandLine();
   auto info = shell::CommandLineMode(cmd);
-  if (!info) return;
+  if (!info || shell::IsAutoRunMode(info->mode)) return;
   if (auto mismatch = shell::CheckArgCount(info->mode, cmd.argc())) {
     if (info->reportsCountMismatch) CommandLineFailure(info->caption, *mismatch, 1);
     return;
@@ -697,7 +700,7 @@ void CSkyloomWnd::PlaceToolWindow(CMyDialog* w, int corner, int dx, int dy, bool
 }
 
 void CSkyloomWnd::RequestReset(bool clearList) {
-  // Express mode, whose busy states would refuse the reset, is not part of this build.
+  if (expressMode_ && expressMode_->StepThreadBusy()) return;
   SendMessage(32827);
   if (clearList) SendMessage(32857);
 }

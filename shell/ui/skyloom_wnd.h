@@ -106,6 +106,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RunStatusChanged() override;
   void EnableRunButtons(bool abort, bool pause) override;
   void ResetStatusWindow() override;
+  void PostToAutoRun(platform::WPARAM stage, platform::LPARAM result) override;
 
   bool OnInitDialog() override;
   bool PreTranslateMessage(platform::Message& message) override;
@@ -120,6 +121,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ApplyStartupShowState();
   void StartupStage1();
   void HandleCmdLineModes();
+  // Modes 1, 101 and 201: the automatic run's window takes the command line.
+  void HandleAutoRunCommandLine();
   // Mode 3: the file of argv[2] is added and viewed once added.
   void HandleCmdLineImgPreview();
   // Mode 18: the images of argv[2] are added and shown; the Known Objects window that the
@@ -332,7 +335,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CAutoRunDlg* AutoRun();
   // "&Auto Run": shows it for editing.
   CAutoRunDlg* OpenAutoRun();
-  // The one express-mode window, built when missing; shown only with show.
+  // The one express-mode window, built (hidden) when missing; shown only with show. Menu
+  // 32950 and F4 show it.
   CExpressModeDlg* OpenExpressMode(bool show);
   CExpressModeDlg* ExpressMode() const { return expressMode_.get(); }
 

@@ -5,6 +5,7 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "review/ui/auto_run_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 
@@ -26,11 +27,12 @@ AdesReportContext ObsListContext(const CSkyloomDlg& main) {
   return context;
 }
 
-// The main dialog holds the automatic run's state itself; no track-file job exists yet, so the
-// "-cm" names are never chosen.
-ObsListRunContext ObsListRun(const CSkyloomDlg& main) {
+// The main dialog holds the automatic run's settings; its window knows whether the track-file
+// job, which files under the "-cm" names, is running.
+ObsListRunContext ObsListRun(const CSkyloomDlg& main, CAutoRunDlg* autoRun) {
   ObsListRunContext run;
   run.autoRunWindow = true;
+  run.crossMatchNames = autoRun && autoRun->State().trackFileJob;
   run.autoRunActive = main.autoRunActive;
   run.scriptRunActive = main.scriptRunActive;
   run.outputFolder = main.autoRunOutputFolder;
@@ -45,7 +47,7 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     source.context = [this] { return ObsListContext(main_); };
     source.settingsCatalogName = [this] { return GetCatalogName(main_.starCatalog); };
     source.showInfo = [this](std::string_view text) { main_.ShowInfo(text); };
-    source.run = [this] { return ObsListRun(main_); };
+    source.run = [this] { return ObsListRun(main_, AutoRun()); };
     source.endProgram = [this](int code) { EndCommandLineJob(code); };
     source.showReport = [this](ReportFormat format, std::string_view text) {
       return ShowReport(format, text);

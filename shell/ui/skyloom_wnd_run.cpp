@@ -19,6 +19,10 @@ namespace {
 constexpr unsigned kMsgRefreshStatus = platform::WM_APP + 0x3F00;
 constexpr int kStatusText = 1011;
 constexpr unsigned kMsgStartAlignment = 32854;
+constexpr unsigned kMsgStartReduction = 32853;  // wParam bit 0 calibrate, bit 1 resize
+constexpr unsigned kMsgEvalImagesResult = 32832;
+constexpr platform::WPARAM kEvalStartRun = 2;
+constexpr int kEvalImagesRunMode = 19;
 
 // Messages that start a run mode unless the program is busy.
 struct RunModeMessage {
@@ -81,6 +85,17 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       return true;
     case kMsgStartAlignment:
       main_.StartAlignment();
+      return true;
+    case kMsgStartReduction:
+      main_.StartCalibration(static_cast<int>(m.wParam & 3));
+      return true;
+    case kMsgEvalImagesResult:
+      // Kind 2 starts the evaluation run; the report windows of kinds 0 and 1 are not built.
+      if (m.wParam == kEvalStartRun && !main_.IsBusy()) {
+        main_.evalVerdicts.reset();
+        main_.runMode = kEvalImagesRunMode;
+        main_.StartProcessing();
+      }
       return true;
     case MSG_LOAD_CATALOG:
       main_.LoadStarCatalog(false);

@@ -1,0 +1,212 @@
+// The automatic run's stage machine: message 32801 carries the stage and its result.
+
+#include <cstdio>
+
+#include "astrometry/wcs_loader.h"
+#include "foundation/printf_text.h"
+#include "review/post_run_chain.h"
+#include "review/ui/auto_run_dlg.h"
+#include "review/ui/auto_run_outputs.h"
+#include "review/ui/fast_tracker_results_dlg.h"
+#include "review/ui/track_navigator_dlg.h"
+#include "shell/skyloom_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
+
+namespace {
+
+constexpr int kRunModeLoad = 1;
+constexpr int kRunModeSynthetic = 3;
+constexpr int kRunModeFast = 22;
+constexpr int kLogLevelPlain = 32;
+
+constexpr const char* kStageNames[] = {
+    "",           "tracker",         "verify",       "catalog loaded", "",
+    "confidence", "known objects",   "observations", "save tracks",    "finish",
+    "completion", "observation file"};
+
+}  // namespace
+
+void CAutoRunDlg::PostStage(int stage, platform::LPARAM result) {
+  platform::PostMessage(GetSafeHwnd(),
+                        platform::MakeMessage(review::kMsgAutoRunStage,
+                                              static_cast<platform::WPARAM>(stage), result));
+}
+
+bool CAutoRunDlg::IsStageIgnored(int stage) const {
+  if (stage < 1 || stage > 11 || stage == 4) return true;
+  if (stage == 3) return !state_.awaitingCatalog;
+  if (stage == 9 || stage == 10) return !IsAutoRunActive();
+  return false;
+}
+
+void CAutoRunDlg::OnAutoRunStage(int stage, platform::LPARAM result) {
+  if (IsStageIgnored(stage)) return;
+  if (IsAutoRunActive()) {
+    std::printf("Auto Run: stage %i (%s)\n", stage, kStageNames[stage]);
+    std::fflush(stdout);
+  }
+  switch (stage) {
+    case 1:
+      return HandleTracker();
+    case 2:
+      return HandleVerify();
+    case 3:
+      return HandleCatalogLoaded(result);
+    case 5:
+      return HandleConfidenceTracks(result);
+    case 6:
+      return HandleStepKnownObjects();
+    case 7:
+      return HandleCreateObs(result);
+    case 8:
+      return HandleSaveTracks();
+    case 9:
+      return HandleAutoRunFinished(result);
+    case 10:
+      return HandleCompletion();
+    case 11: {
+      int outcome = 0;
+      LoadObsFile(*this, main_.scriptRunParams.ObsFilePath, outcome);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CAutoRunDlg::HandleTracker() {
+  const std::vector<RunImageEntry> entries =
+      main_.imageSet ? main_.imageSet->RunEntries() : std::vector<RunImageEntry>{};
+  if (entries.empty()) return Fail("HandleTracker: GetImageFilename(...) [FAILED]");
+  WCSSolution wcs;
+  if (!LoadWCSFromFITS(wcs, entries.front().path))
+    return Fail("HandleTracker: First image lacks WCS information [ERROR]");
+  if (state_.obsFileState == 0) {
+    const std::string& parent = ParentFolder();
+    const std::string path =
+        parent.empty() ? "auto-run-obs-file.txt" : parent + "/auto-run-obs-file.txt";
+    int outcome = 0;
+    LoadObsFile(*this, path, outcome);
+    if (outcome == 1) return Fail("HandleTracker: LoadObsFile returned failure. [ERROR]");
+    if (outcome == 2) return Log("HandleTracker: Waiting for orbit computation to complete...");
+  }
+  Log("HandleTracker: Proceeding to start tracker...");
+  if (UsesSyntheticTracker()) {
+    Log("HandleTracker: Tracker type=Synthetic");
+    main_.runMode = kRunModeSynthetic;
+    main_.trackerManual = 0;  // adaptive motion range
+  } else {
+    Log("HandleTracker: Tracker type=F.A.S.T");
+    main_.runMode = kRunModeFast;
+  }
+  state_.trackerStarted = true;
+  // A refused start would leave the run waiting for a tracker that never ends.
+  const std::string refusal = main_.StartProcessing();
+  if (!refusal.empty()) Fail("HandleTracker: StartProcessing(...) failed: " + refusal);
+}
+
+void CAutoRunDlg::HandleVerify() {
+  Log("HandleVerify: Creating output directory...");
+  CreateOutputDirectory(*this);
+  Log("HandleVerify: Output directory created OK");
+  Log("HandleVerify: Cleaning output directory...");
+  if (!CleanOutputDirectory(*this)) return Log("HandleVerify: CleanOutputDirectory(...) FAILED");
+  Log("HandleVerify: Output directory cleaned OK");
+  CreateTrackDirectory(*this, false);
+  Log("HandleVerify: Track directory created OK");
+  Log("HandleVerify: Loading star catalog...");
+  state_.awaitingCatalog = true;
+  if (!main_.LoadStarCatalog()) Log("HandleVerify: Failed to load star catalog");
+}
+
+void CAutoRunDlg::HandleCatalogLoaded(platform::LPARAM result) {
+  state_.awaitingCatalog = false;
+  if (result == 0) return Log("HandleCatalogLoaded: Failed to load star catalog");
+  Log("HandleCatalogLoaded: Catalog loaded OK");
+  PostStage(5);
+}
+
+void CAutoRunDlg::HandleConfidenceTracks(platform::LPARAM result) {
+  if (!UsesSyntheticTracker() || result == 1) {
+    Log("HandleConfidenceTracks: Track confidence computed OK");
+    return PostStage(6);
+  }
+  if (result != 0) return Log("HandleConfidenceTracks: Reached unknown stage");
+  Log("HandleConfidenceTracks: Beginning track confidence computation...");
+  CSkyloomWnd* window = MainWindow();
+  if (CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr) {
+    platform::PostMessage(navigator->GetSafeHwnd(),
+                          platform::MakeMessage(review::kMsgAutoRunStage, 5, 0));
+  }
+}
+
+void CAutoRunDlg::HandleStepKnownObjects() {
+  Log("HandleStepKnownObjects: Loading known objects...");
+  CSkyloomWnd* window = MainWindow();
+  if (!window) return;
+  if (UsesSyntheticTracker()) {
+    if (CTrackNavigatorDlg* navigator = window->TrackNavigator())
+      navigator->StartKnownObjectMatch();
+  } else if (CFastTrackerResultsDlg* results = window->FastTrackerResults()) {
+    results->StartArtSatMatch();
+  }
+}
+
+void CAutoRunDlg::HandleCreateObs(platform::LPARAM result) {
+  if (result == 1) {
+    Log("HandleCreateObs: Finished creating observations.");
+    return PostStage(8);
+  }
+  if (result != 0) return Log("HandleCreateObs: Reached unknown stage");
+  if (Settings().skipObservations) {
+    Log("HandleCreateObs: Skipping creation of observations...");
+    return PostStage(8);
+  }
+  Log("HandleCreateObs: Creating observations...");
+  const platform::WindowHandle self = GetSafeHwnd();
+  observationThread_.Start([this, self] {
+    CreateObservations(*this);
+    observationThread_.EndBusy();
+    platform::PostMessage(self, platform::MakeMessage(review::kMsgAutoRunStage, 7, 1));
+  });
+}
+
+void CAutoRunDlg::HandleSaveTracks() {
+  Log("HandleSaveTracks: Saving tracks...");
+  if (!SaveTracks(*this)) return Log("HandleSaveTracks: Failed to save tracks");
+  Log("HandleSaveTracks: Tracks saved OK");
+  if (state_.trackFileJob) {
+    SaveDoneCmFile(*this);
+    return EndProgram(0);
+  }
+  PostStage(9);
+}
+
+void CAutoRunDlg::HandleAutoRunFinished(platform::LPARAM result) {
+  if (result == 1) Log("HandleAutoRunFinished: No tracks identified.");
+  if (Settings().saveZeroMotion) {
+    if (!main_.FirstFrame()) {
+      // The images are loaded for the stack; the load's end brings this stage back.
+      CreateOutputDirectory(*this);
+      main_.runMode = kRunModeLoad;
+      const std::string refusal = main_.StartProcessing();
+      if (!refusal.empty()) Log("HandleAutoRunFinished: StartProcessing(...) failed: " + refusal);
+      return;
+    }
+    SaveStackZeroMotion(*this);
+  }
+  PostStage(10);
+}
+
+void CAutoRunDlg::HandleCompletion() {
+  platform::SendMessage(
+      main_.GetSafeHwnd(),
+      platform::MakeTextMessage(MSG_PROGRESS_LOG, "Auto Run completed", 0, kLogLevelPlain));
+  Log("HandleAutoRunFinished: Auto Run completed.");
+  SaveDatasetEphemerides(*this);
+  SaveDoneFile(*this);
+  CopyObsFileToOutputDirectory(*this);
+  if (!Settings().closeOnFinish) return;
+  Log("HandleAutoRunFinished: Closing program per user settings");
+  EndProgram(0);
+}

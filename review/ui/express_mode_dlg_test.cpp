@@ -1,0 +1,434 @@
+// Express mode through the real main window: the chain's steps, the runs it hands work to, the
+// reloads of their output folders and the end of the chain.
+
+#include "review/ui/express_mode_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "astrometry/plate_solve_service.h"
+#include "astrometry/plate_solve_state.h"
+#include "astrometry/plate_solve_test_service.h"
+#include "astrometry/solve_input_test_frames.h"
+#include "foundation/ui/progress_dlg.h"
+#include "imagemodel/fits_file.h"
+#include "imagemodel/img_dir_settings.h"
+#include "imagemodel/ui/image_manager_dlg.h"
+#include "improc/ui/resize_images_dlg.h"
+#include "review/ui/auto_run_dlg.h"
+#include "shell/ui/test_program.h"
+#include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace varnu::test;
+
+constexpr int kStart = 1412;
+
+enum class Frames { kPlateSolved, kUnsolved, kStars };
+
+// Three 300 x 200 frames of a grid of twelve stars, without a plate solution.
+std::vector<std::string> WriteStarFrames(const std::string& folder) {
+  constexpr int kWidth = 300, kHeight = 200, kCount = 3;
+  const TestFrame field =
+      StarField(kWidth, kHeight, StarGrid(4, 3, 40, 60, 4000), 1, 1.5, 1000.0, 0.0);
+  const PixelFrame view = field.view();
+  std::vector<std::uint16_t> planes(std::size_t(kCount) * kWidth * kWidth, 1000);
+  for (int k = 0; k < kCount; ++k)
+    std::copy(view.pixels.begin(), view.pixels.end(),
+              planes.begin() + std::ptrdiff_t(k) * kWidth * kWidth);
+  return WriteFitsFrames(folder, planes, {kCount, kWidth, 120.0, kWidth, kHeight}, false);
+}
+constexpr unsigned kStep = 32812;
+
+// The program with four plate-solved frames in the image manager and the express switches
+// stored before the window is built.
+struct Chain {
+  ScopedDataDir data;
+  TempDir dir;
+  MessageBoxRecorder boxes;
+  std::string night = (dir.path() / "night1").string();
+  Program p;
+  CExpressModeDlg* express = nullptr;
+  std::vector<std::pair<int, int>> autoRunStages;
+
+  explicit Chain(const ExpressModeSettings& switches, Frames frames = Frames::kPlateSolved) {
+    fs::create_directories(night);
+    const std::vector<std::string> files =
+        frames == Frames::kStars
+            ? WriteStarFrames(night)
+            : WriteSyntheticFits(night, {.frames = 4, .size = 32}, frames == Frames::kPlateSolved);
+    EXPECT_TRUE(SaveExpressModeSettings(switches));
+    p.main.interactive = false;  // the runs' own windows stay closed
+    Load(files);
+    express = p.window.OpenExpressMode(true);
+    express->postToAutoRun = [this](platform::WPARAM stage, platform::LPARAM result) {
+      autoRunStages.emplace_back(static_cast<int>(stage), static_cast<int>(result));
+    };
+  }
+
+  void Load(const std::vector<std::string>& files) {
+    CImageManagerDlg* manager = p.window.ImageManager();
+    ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 0, files, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Images().size() == files.size(); }, 20000));
+  }
+  std::vector<std::string> Images() {
+    std::vector<std::string> paths;
+    if (p.main.imageSet)
+      for (const RunImageEntry& e : p.main.imageSet->RunEntries()) paths.push_back(e.path);
+    return paths;
+  }
+  void SetAutoRun(int mode, bool runTracker) {
+    p.main.autoRunActive = true;
+    p.window.AutoRun()->State().commandLineMode = mode;
+    p.window.AutoRun()->Settings().runTracker = runTracker;
+  }
+  std::string Log() {
+    return p.window.ProgressLog() ? p.window.ProgressLog()->Log().GetWindowText() : std::string();
+  }
+  bool Logged(const std::string& line) { return Log().find(line) != std::string::npos; }
+  // The chain waits at step for an operation: no thread of it or of a run is left.
+  // The step's messages to the main window are handled before the last look.
+  bool WaitAt(int step) {
+    const auto waiting = [&] {
+      return express->CurrentStep() == step && !express->StepThreadBusy() && !p.main.runActive &&
+             !p.main.runThread.Busy() && !p.main.finishThread.Busy() &&
+             !p.window.ImageManager()->IsAdding();
+    };
+    for (int look = 0; look < 2; ++look) {
+      if (!QTest::qWaitFor(waiting, 30000)) return false;
+      QCoreApplication::processEvents();
+    }
+    return waiting();
+  }
+  bool WaitFinished() {
+    return QTest::qWaitFor(
+        [&] { return express->CurrentStep() == kExpressFinishStep && !express->StepThreadBusy(); },
+        60000);
+  }
+  // What an operation that is not part of this program would report: its output folder.
+  std::string ReportFolder(const std::string& from, const std::string& suffix) {
+    const std::string out = from + suffix;
+    fs::create_directories(out);
+    for (const auto& e : fs::directory_iterator(from))
+      fs::copy_file(e.path(), fs::path(out) / e.path().filename());
+    platform::PostMessage(express->GetSafeHwnd(), platform::MakeTextMessage(kStep, out, 1));
+    return out;
+  }
+};
+
+// The lines in the order they must appear in the log.
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n"
+                                        << log;
+    at = found + line.size();
+  }
+}
+
+TEST(ExpressModeUiTest, EverySwitchOffRunsEveryStepWithItsSkipLine) {
+  struct Case {
+    bool autoLoad;
+    std::size_t imagesAfter;  // the finished chain's folder is loaded again only with auto load
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 4}}) {
+    SCOPED_TRACE(c.autoLoad ? "auto load" : "no auto load");
+    Chain chain({});
+    ASSERT_TRUE(SaveImgDirSettings({kOutputAdjacent, false, c.autoLoad, ""}));
+    chain.express->SendCommand(kStart);
+    EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Cancel");
+    ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+    ExpectInOrder(chain.Log(),
+                  {"Beginning Express mode...", "Skipping reduction...", "Skipping debayer...",
+                   "Continuing image subset...", "Skipping plate solve...", "Skipping alignment...",
+                   "Skipping drizzle...", "Skipping image evaluation...",
+                   "Skipping test target injection...", "Skipping image shuffle routine...",
+                   "Express mode finished", "Output located in '" + chain.night + "'"});
+    EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
+    EXPECT_FALSE(chain.express->IsWindowVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().size() == c.imagesAfter; }, 20000));
+    EXPECT_TRUE(chain.autoRunStages.empty());
+  }
+}
+
+TEST(ExpressModeUiTest, ReductionHandsItsSwitchesToTheCalibrationRunAndReloadsItsOutput) {
+  struct Case {
+    bool calibrate, resize;
+    int calibrationMode;  // wParam of 32853 as the run took it
+    bool autoRun;         // the resize reports its folder itself; the run does not finish
+  };
+  const Case cases[] = {{false, true, 2, false},
+                        {true, false, 1, false},
+                        {true, true, 3, false},
+                        {false, true, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("calibrate " + std::to_string(c.calibrate) + " resize " +
+                 std::to_string(c.resize) + (c.autoRun ? " automatic run" : ""));
+    ExpressModeSettings on;
+    on.calibrate = c.calibrate;
+    on.resize = c.resize;
+    on.cleanUp = true;
+    Chain chain(on);
+    if (c.autoRun) chain.SetAutoRun(1, false);
+    chain.express->SendCommand(kStart);
+    ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+    EXPECT_EQ(chain.p.main.calibrationMode, c.calibrationMode);
+    const std::string output = chain.night + "_c";
+    ExpectInOrder(chain.Log(), {"Applying reduction...", "LoadImages: 4 images identified [OK]",
+                                "Skipping debayer...", "Express mode finished",
+                                "Output located in '" + output + "'"});
+    // The starting folder stays though clean-up is on; the lights are untouched.
+    EXPECT_EQ(std::distance(fs::directory_iterator(chain.night), fs::directory_iterator()), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 4);
+    if (c.autoRun) EXPECT_EQ(chain.autoRunStages, (std::vector<std::pair<int, int>>{{9, 0}}));
+  }
+}
+
+TEST(ExpressModeUiTest, CleanUpDeletesIntermediateFoldersAndTheStartingOneOnlyInSubsetRuns) {
+  struct Case {
+    const char* what;
+    int autoRunMode;  // -1: interactive
+    bool startingKept;
+  };
+  const Case cases[] = {{"interactive", -1, true},
+                        {"automatic run mode 1", 1, true},
+                        {"subset instance mode 101", 101, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpressModeSettings on;
+    on.drizzle = on.shuffle = on.cleanUp = true;
+    Chain chain(on);
+    if (c.autoRunMode > 0) chain.SetAutoRun(c.autoRunMode, false);
+    chain.express->SendCommand(kStart);
+    ASSERT_TRUE(chain.WaitAt(8)) << chain.Log();
+    const std::string drizzled = chain.ReportFolder(chain.night, "_d");
+    ASSERT_TRUE(chain.WaitAt(12)) << chain.Log();
+    EXPECT_EQ(fs::exists(chain.night), c.startingKept);
+    EXPECT_TRUE(fs::exists(drizzled));
+    const std::string shuffled = chain.ReportFolder(drizzled, "_s");
+    ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+    EXPECT_EQ(fs::exists(chain.night), c.startingKept);
+    EXPECT_FALSE(fs::exists(drizzled));
+    EXPECT_TRUE(fs::exists(shuffled));
+    if (c.autoRunMode > 0) {
+      // The run goes on with the last folder's images and without the tracker.
+      EXPECT_EQ(chain.Images().size(), 4u);
+      EXPECT_EQ(chain.autoRunStages, (std::vector<std::pair<int, int>>{{9, 0}}));
+    }
+  }
+}
+
+TEST(ExpressModeUiTest, TheAutomaticRunContinuesWithTheTrackerWhenItRunsOne) {
+  for (const bool tracker : {true, false}) {
+    SCOPED_TRACE(tracker ? "tracker" : "no tracker");
+    Chain chain({});
+    chain.SetAutoRun(1, tracker);
+    chain.express->RunStep(0);  // as the automatic run starts it, hidden
+    ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+    EXPECT_EQ(chain.Logged("Starting tracker..."), tracker);
+    EXPECT_EQ(chain.autoRunStages, (std::vector<std::pair<int, int>>{{tracker ? 1 : 9, 0}}));
+    EXPECT_EQ(chain.Images().size(), 4u);  // the set stays for the tracker
+  }
+}
+
+// The evaluation settings with the three abort switches as given, written at their offsets.
+void WriteEvalSettings(const fs::path& data, bool allowAbort, bool abortPs, bool abortIs) {
+  std::vector<unsigned char> b(4 + 120, 0);
+  Put<std::int32_t>(b, 0, 0x20001);
+  Put<std::uint8_t>(b, 4 + 49, allowAbort);
+  Put<std::uint8_t>(b, 4 + 50, abortPs);
+  Put<std::uint8_t>(b, 4 + 51, 1);
+  Put<std::uint8_t>(b, 4 + 52, abortIs);
+  Put<std::int32_t>(b, 4 + 56, 3);
+  Put<double>(b, 4 + 64, 10.0);
+  WriteFileBytes(data / "settings_eval_images.dat", b);
+}
+
+TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAllowed) {
+  struct Case {
+    const char* what;
+    bool allowAbort, abortPs, abortIs;
+    EvalImagesVerdicts verdicts;
+    std::vector<std::string> lines;
+    bool finished;
+  };
+  const EvalImagesVerdicts shiftFailed{true, true, false};
+  const std::vector<std::string> goesOn = {
+      "[FAILED] Dataset is outside tolerance.", "Continuing to next step...",
+      "Skipping test target injection...", "Express mode finished"};
+  const Case cases[] = {
+      {"all passed",
+       true,
+       true,
+       true,
+       {},
+       {"[  OK  ] Dataset is within tolerance.", "Express mode finished"},
+       true},
+      {"aborting not allowed", false, true, true, shiftFailed, goesOn, true},
+      {"the failed verdict may not abort", true, true, false, shiftFailed, goesOn, true},
+      {"the failed verdict aborts",
+       true,
+       false,
+       true,
+       shiftFailed,
+       {"[FAILED] Dataset is outside tolerance.", "Processing aborted due to evaluation result."},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpressModeSettings on;
+    on.evalImages = true;
+    Chain chain(on);
+    WriteEvalSettings(chain.data.path(), c.allowAbort, c.abortPs, c.abortIs);
+    chain.express->SendCommand(kStart);
+    // 32832 (2, 0) starts the evaluation run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 20000));
+    ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
+    EXPECT_TRUE(chain.Logged("Performing image evaluation..."));
+    // The evaluation's end as its report window leaves it.
+    chain.p.main.evalVerdicts = c.verdicts;
+    platform::PostMessage(chain.express->GetSafeHwnd(), platform::MakeMessage(kStep, 0));
+    if (c.finished) {
+      ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 20000));
+      EXPECT_FALSE(chain.Logged("Express mode finished"));
+      EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
+    }
+    ExpectInOrder(chain.Log(), c.lines);
+  }
+}
+
+TEST(ExpressModeUiTest, AnEvaluationWithoutAPlateSolutionStopsTheChain) {
+  ExpressModeSettings on;
+  on.evalImages = true;
+  Chain chain(on, Frames::kUnsolved);
+  chain.express->SendCommand(kStart);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 20000));
+  ExpectInOrder(chain.Log(), {"Performing image evaluation...", "Image evaluation aborted."});
+  ASSERT_FALSE(chain.boxes.boxes().empty());
+  EXPECT_EQ(chain.boxes.boxes().back().text,
+            "HandleStepEvalImages: First image lacks WCS information [ERROR]");
+  EXPECT_NE(chain.p.main.runMode, 19);
+}
+
+TEST(ExpressModeUiTest, CancelTakesEffectWhenTheRunningOperationReportsBack) {
+  struct Case {
+    const char* what;
+    bool operationRunning;
+  };
+  for (const Case c : {Case{"operation running", true}, Case{"nothing left to report", false}}) {
+    SCOPED_TRACE(c.what);
+    ExpressModeSettings on;
+    on.drizzle = true;
+    Chain chain(on);
+    chain.express->SendCommand(kStart);
+    ASSERT_TRUE(chain.WaitAt(8)) << chain.Log();
+    chain.p.main.runActive = c.operationRunning;
+    chain.express->SendCommand(kStart);  // reads "Cancel"
+    EXPECT_TRUE(chain.Logged("Aborting Express mode... please wait."));
+    EXPECT_TRUE(chain.p.main.IsAbortRequested());
+    if (c.operationRunning) {
+      QTest::qWait(50);
+      EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Cancel");
+      EXPECT_FALSE(chain.Logged("Express mode aborted"));
+      chain.p.main.runActive = false;
+      chain.ReportFolder(chain.night, "_d");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 20000));
+    EXPECT_TRUE(chain.Logged("Express mode aborted"));
+    EXPECT_FALSE(chain.Logged("LoadImages:"));  // the report was not loaded
+    EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
+    EXPECT_FALSE(chain.p.main.IsAbortRequested());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().empty(); }, 20000));
+  }
+}
+
+// The plate-solve step against our own service program over loopback (with the stand-in
+// solver), and against a service that answers nothing: either way the chain goes on.
+TEST(ExpressModeUiTest, PlateSolvingRunsInTheChainAndItsEndContinuesIt) {
+  if (!RealSolveService::Built()) GTEST_SKIP() << "the service program is not built";
+  for (const bool serviceSolves : {true, false}) {
+    SCOPED_TRACE(serviceSolves ? "service solves" : "service answers 404");
+    ExpressModeSettings on;
+    on.plateSolve = true;
+    Chain chain(on, Frames::kStars);
+    ScriptedService silent;
+    RealSolveService real(chain.dir.path() / "service");
+    ASSERT_GT(real.port(), 0) << real.Log();
+    const PlateSolveService service = serviceSolves ? real.Service() : silent.Service();
+    PlateSolveState& state = chain.p.main.EnsurePlateSolveState();
+    state.servicePassword = SessionPassword{"observer", "secret"};
+    state.pass = PlateSolvePassAt(service, RealSolveService::QuickPolling(),
+                                  {.folder = std::string(VARNU_TEST_BIN_DIR) + "/bin/000_misc"});
+    chain.express->SendCommand(kStart);
+    ASSERT_TRUE(chain.WaitFinished()) << chain.Log() << real.Log();
+    if (state.runThread.joinable()) state.runThread.join();
+    ExpectInOrder(chain.Log(),
+                  {"Performing plate solve...",
+                   serviceSolves ? "Plate solve completed OK" : "Error: Plate solving failed",
+                   "Skipping alignment...", "Express mode finished"});
+    FitsFile header;
+    ASSERT_TRUE(header.Read(chain.night + "/img000.fits", false));
+    EXPECT_EQ(header.Lookup("CTYPE1").has_value(), serviceSolves);
+    EXPECT_FALSE(state.busy);
+    EXPECT_TRUE(real.Stop());
+  }
+}
+
+TEST(ExpressModeUiTest, SwitchesAreSavedAtOnceAndTheWindowOpensFromTheMenuAndF4) {
+  ScopedDataDir data;
+  Program p;
+  CExpressModeDlg* express = p.window.OpenExpressMode(true);
+  EXPECT_EQ(express->IsDlgButtonChecked(1208), 0);
+  express->SendCommand(1208);  // Plate solve
+  express->SendCommand(1383);  // Shuffle timestamps
+  EXPECT_EQ(express->IsDlgButtonChecked(1208), 1);
+  ExpressModeSettings stored;
+  ASSERT_TRUE(LoadExpressModeSettings(stored));
+  EXPECT_TRUE(stored.plateSolve && stored.shuffle);
+  EXPECT_FALSE(stored.calibrate || stored.debayer);
+  // Settings windows that exist open; the others are greyed.
+  EXPECT_TRUE(express->GetDlgItem(1618)->IsWindowEnabled());
+  EXPECT_FALSE(express->GetDlgItem(1413)->IsWindowEnabled());
+  express->SendCommand(1618);
+  ASSERT_NE(p.window.ResizeImages(), nullptr);
+  EXPECT_TRUE(p.window.ResizeImages()->IsWindowVisible());
+  // Menu item and F4 show the one window.
+  express->SendCommand(1041);
+  EXPECT_FALSE(express->IsWindowVisible());
+  p.window.SendCommand(32950);
+  EXPECT_TRUE(express->IsWindowVisible());
+  express->SendCommand(1041);
+  p.window.SendCommand(33716);  // F4
+  EXPECT_TRUE(express->IsWindowVisible());
+  express->SendCommand(1041);
+  p.window.AutoRun()->SendCommand(1413);  // the automatic run's "Settings..." of express mode
+  EXPECT_TRUE(express->IsWindowVisible());
+  EXPECT_EQ(p.window.ExpressMode(), express);
+}
+
+TEST(ExpressModeUiTest, StartWithoutImagesIsRefused) {
+  ScopedDataDir data;
+  MessageBoxRecorder boxes;
+  Program p;
+  CExpressModeDlg* express = p.window.OpenExpressMode(true);
+  express->SendCommand(kStart);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Please load one or more images to perform Express mode");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  EXPECT_EQ(express->GetDlgItemText(kStart), "Start");
+  EXPECT_EQ(express->CurrentStep(), -1);
+}
+
+}  // namespace

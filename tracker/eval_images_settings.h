@@ -1,0 +1,33 @@
+#pragma once
+// The image evaluation's settings record "\settings_eval_images.dat" (version word 0x20001,
+// then 120 bytes), and the three verdicts of an evaluation's summary.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+constexpr std::int32_t kEvalImagesSettingsVersion = 0x20001;
+constexpr std::size_t kEvalImagesSettingsBytes = 120;
+
+struct EvalImagesSettings {
+  double T1_PS = 1.2, T2_PS = 1.8;
+  double T1_SM = 60.0, T2_SM = 25.0;
+  double T1_IS = 0.5, T2_IS = 1.1;
+  bool Update_FITS_Header = true;
+  bool Allow_Abort = true;
+  bool Abort_PS = true, Abort_SM = true, Abort_IS = true;
+  std::int32_t numThreads = 3;
+  double Target_SNR = 10.0;
+};
+
+// Nothing for another version word or a record cut short.
+std::optional<EvalImagesSettings> DecodeEvalImagesSettings(std::span<const unsigned char> bytes);
+// The defaults with a stored record of the known version over them.
+EvalImagesSettings LoadEvalImagesSettings();
+
+// The summary's verdicts: plate-solve residual, matched-star percentage, image shift.
+struct EvalImagesVerdicts {
+  bool platePassed = true;
+  bool matchPassed = true;
+  bool shiftPassed = true;
+};
