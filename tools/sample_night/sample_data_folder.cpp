@@ -13,6 +13,7 @@
 #include "orbits/known_object_settings.h"
 #include "reports/observatory_list.h"
 #include "review/auto_run_settings.h"
+#include "review/express_mode_settings.h"
 #include "tools/sample_night/sample_asteroid.h"
 #include "tools/sample_night/sample_night.h"
 
@@ -35,6 +36,13 @@ AutoRunSettings SampleAutoRun(const SampleNightOptions& options, int threads) {
   s.threads = std::clamp(threads, 2, 8);
   s.tracksToVerify = 5;
   s.bits = kAutoRunBitDefault | kAutoRunBitSynthetic;
+  return s;
+}
+
+// Express mode solves the frames and does nothing else.
+ExpressModeSettings SampleExpress() {
+  ExpressModeSettings s;
+  s.plateSolve = true;
   return s;
 }
 
@@ -111,6 +119,7 @@ bool WriteSampleDataFolder(const SampleNight& night, const SampleNightOptions& o
   } steps[] = {
       {"the automatic-run settings", SaveAutoRunSettings(SampleAutoRun(options, threads))},
       {"the processor settings", WriteCpuOnlySetting(1) && WriteCpuThreadCountSetting(threads)},
+      {"the express-mode switches", !options.express || SaveExpressModeSettings(SampleExpress())},
       {"the plate-solve settings", WritePlateSolveSettings(false, SamplePlateSolve(night))},
       {"the service addresses",
        options.solveServiceUrl.empty() || WriteText("/service_hosts.txt", hosts)},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "platform/process.h"
 #include "reports/observatory_list.h"
 #include "review/auto_run_settings.h"
+#include "review/express_mode_settings.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 #include "tests/tycho2_field_frames.h"
@@ -206,6 +208,16 @@ TEST_F(SampleNightTest, DataFolderHoldsWhatTheRunNeeds) {
   EXPECT_LE(run.tracksToVerify, 10);
   EXPECT_TRUE(!run.limitSpeed ||
               (run.speedStart < n.unknown.speed && run.speedStop > n.known.speed));
+
+  // Express off writes no switches; on, the chain only solves the frames.
+  ExpressModeSettings express;
+  EXPECT_FALSE(LoadExpressModeSettings(express));
+  options.express = true;
+  ASSERT_TRUE(WriteSampleDataFolder(n, options, error)) << error;
+  ASSERT_TRUE(LoadExpressModeSettings(express));
+  ExpressModeSettings solveOnly;
+  solveOnly.plateSolve = true;
+  EXPECT_EQ(std::memcmp(&express, &solveOnly, sizeof express), 0);
 
   std::int32_t threads = 0;
   ASSERT_TRUE(ReadCpuThreadCountSetting(threads));
