@@ -1,0 +1,268 @@
+// The automatic run as a process: `varnu 1 <folder>` on a generated night of twelve solved
+// frames with a catalog and known objects, and runs killed in the middle.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "tests/test_support.h"
+#include "tools/sample_night/sample_night.h"
+#include "tracker/track_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace varnu::test;
+
+constexpr const char* kCsvHeader =
+    "track_no,calcSpeed,calcPA,obj_num,obj_name,obj_dist,X,Y,qual,conf";
+constexpr const char* kCompleted = "HandleAutoRunFinished: Auto Run completed.";
+
+fs::path Program() {
+  return fs::path(VARNU_TEST_BIN_DIR) / "bin/varnu";
+}
+
+std::string Text(const fs::path& path) {
+  const std::vector<unsigned char> bytes = ReadFileBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+// Every file under folder with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = Text(entry);
+  return files;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  if (!line.empty() && line.back() == ',') fields.emplace_back();
+  return fields;
+}
+
+// A night in a folder of its own with its data folder beside it; the run's processes get both.
+struct RunFolder {
+  TempDir dir;
+  fs::path data = dir.path() / "data";
+  std::optional<SampleNight> night;
+  std::string error;
+  std::map<std::string, std::string> inputs;
+
+  RunFolder() {
+    SampleNightOptions options;
+    options.withSolution = true;
+    options.express = false;
+    night = WriteSampleNight(dir.path() / "night", options, error);
+    fs::create_directories(data);
+    ScopedEnv env("VARNU_DATA_DIR", data.c_str());
+    if (night && WriteSampleDataFolder(*night, options, error)) inputs = Contents(night->obsFolder);
+  }
+  fs::path Output() const { return night->obsFolder.string() + "_o"; }
+  fs::path ParentLog() const { return night->obsFolder.parent_path() / "log_varnu.txt"; }
+  fs::path DataLog() const { return data / "auto_run" / "log_varnu.txt"; }
+
+  platform::Process Start() const {
+    ScopedEnv env("VARNU_DATA_DIR", data.c_str());
+    ScopedEnv qt("QT_QPA_PLATFORM", "offscreen");
+    platform::ProcessOptions options;
+    options.stdoutTarget = {platform::OutputKind::kFile, dir.path() / "stdout.txt"};
+    options.stderrTarget = {platform::OutputKind::kFile, dir.path() / "stderr.txt"};
+    const std::string args[] = {"1", night->obsFolder.string()};
+    return platform::Process::Start(Program(), args, options);
+  }
+  std::string Log() const { return fs::exists(ParentLog()) ? Text(ParentLog()) : ""; }
+};
+
+class AutoRunProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Program())) GTEST_SKIP() << "needs the varnu program built";
+    if (!fs::exists(kTycho2IndexFile))
+      GTEST_SKIP() << "needs the Tycho-2 index files (astrometry-data-tycho2-10-19-littleendian)";
+  }
+};
+
+struct CsvTrack {
+  double speed = 0, x = 0, y = 0;
+  std::string name;
+};
+
+double Nearest(const SampleMover& mover, double x, double y) {
+  double best = 1e9;
+  for (const FieldPixel& p : mover.pixels) best = std::min(best, std::hypot(p.x - x, p.y - y));
+  return best;
+}
+
+// The sky at time t along the drawn path (radians), between the frames around it.
+Sky PlaceAt(const SampleNight& night, const SampleMover& mover, double t) {
+  std::size_t k = 0;
+  while (k + 2 < night.times.size() && night.times[k + 1] < t) ++k;
+  const double f = (t - night.times[k]) / double(night.times[k + 1] - night.times[k]);
+  const Sky a = mover.places[k], b = mover.places[k + 1];
+  return {a.ra + f * (b.ra - a.ra), a.dec + f * (b.dec - a.dec)};
+}
+
+// An observation line of an MPC 80-column report: its time (seconds since 1970) and sky.
+struct ReportedPlace {
+  double time = 0;
+  Sky sky;
+};
+std::optional<ReportedPlace> ParseObservation(const std::string& line) {
+  int year = 0, month = 0, h = 0, m = 0, d = 0, dm = 0;
+  double day = 0, rs = 0, ds = 0;
+  char sign = 0;
+  if (line.size() < 56 ||
+      std::sscanf(line.substr(15, 17).c_str(), "%d %d %lf", &year, &month, &day) != 3 ||
+      std::sscanf(line.substr(32, 12).c_str(), "%d %d %lf", &h, &m, &rs) != 3 ||
+      std::sscanf(line.substr(44, 12).c_str(), "%c%d %d %lf", &sign, &d, &dm, &ds) != 4)
+    return std::nullopt;
+  if (year != 2024 || month != 3) return std::nullopt;  // the night's month
+  const double ra = (h + m / 60.0 + rs / 3600) * 15, dec = d + dm / 60.0 + ds / 3600;
+  return ReportedPlace{1709251200.0 + (day - 1) * 86400,  // 2024-03-01 00:00 UTC
+                       {ra * kRadiansPerDegree, (sign == '-' ? -dec : dec) * kRadiansPerDegree}};
+}
+
+TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) {
+  RunFolder run;
+  ASSERT_TRUE(run.night && !run.inputs.empty()) << run.error;
+  // Logs just past their limit: the run's first line replaces each.
+  const std::string filler(0x1fffff + 1, 'x');
+  fs::create_directories(run.DataLog().parent_path());
+  for (const fs::path& log : {run.ParentLog(), run.DataLog()})
+    WriteFileBytes(log, {filler.begin(), filler.end()});
+  platform::Process varnu = run.Start();
+  ASSERT_TRUE(varnu.started()) << varnu.error();
+  ASSERT_TRUE(varnu.Wait(15 * 60 * 1000)) << run.Log();
+  EXPECT_EQ(varnu.exitCode(), 0) << run.Log() << Text(run.dir.path() / "stderr.txt");
+
+  const fs::path out = run.Output();
+  TrackFile tracks;
+  std::string error;
+  EXPECT_TRUE(tracks.Load((out / "track_list_all.trk").string(), error, 12)) << error;
+  const std::vector<std::string> csv = Lines(Text(out / "tracks_ascii_all.csv"));
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ(csv[0], kCsvHeader);
+  EXPECT_TRUE(Text(out / "done.txt").starts_with("Autorun complete.\r\n"));
+  for (const fs::path& log : {run.ParentLog(), run.DataLog()}) {
+    const std::string text = Text(log);
+    EXPECT_NE(text.find(kCompleted), std::string::npos) << log;
+    EXPECT_TRUE(text.starts_with("[")) << log;
+    EXPECT_EQ(text.find('x' + std::string(80, 'x')), std::string::npos) << log;
+  }
+  EXPECT_EQ(Contents(run.night->obsFolder), run.inputs);
+
+  // Each drawn mover is one track: the asteroid named after its orbit line, the other not.
+  std::vector<CsvTrack> rows;
+  for (std::size_t k = 1; k < csv.size(); ++k) {
+    const std::vector<std::string> f = Fields(csv[k]);
+    ASSERT_EQ(f.size(), 10u) << csv[k];
+    rows.push_back({std::stod(f[1]), std::stod(f[6]), std::stod(f[7]), f[4]});
+  }
+  ASSERT_EQ(rows.size(), 2u) << Text(out / "tracks_ascii_all.csv");
+  // The report's positions are the movers' places at the reported times.
+  int reported[2] = {0, 0};
+  for (const std::string& line : Lines(Text(out / "generated_obs_all.txt"))) {
+    const std::optional<ReportedPlace> place = ParseObservation(line);
+    if (!place) continue;
+    const double off[2] = {
+        SeparationArcsec(place->sky, PlaceAt(*run.night, run.night->known, place->time)),
+        SeparationArcsec(place->sky, PlaceAt(*run.night, run.night->unknown, place->time))};
+    const int which = off[0] < off[1] ? 0 : 1;
+    EXPECT_LT(off[which], 1.5) << line;
+    ++reported[which];
+  }
+  EXPECT_GT(reported[0], 0);
+  EXPECT_GT(reported[1], 0);
+  const SampleNight& night = *run.night;
+  for (const SampleMover* mover : {&night.known, &night.unknown}) {
+    SCOPED_TRACE(mover->designation);
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const CsvTrack& t) {
+      return Nearest(*mover, t.x, t.y) < 4.0;
+    });
+    ASSERT_NE(found, rows.end());
+    EXPECT_NEAR(found->speed, mover->speed, 0.3);
+    if (mover->designation.empty())
+      EXPECT_EQ(found->name.find_first_not_of(" \""), std::string::npos) << found->name;
+    else
+      EXPECT_NE(found->name.find(mover->designation), std::string::npos) << found->name;
+  }
+}
+
+// What a run killed at any moment leaves: the images as they were, and in the output folder no
+// file that a later run or the dataset navigator would take for a finished one.
+void ExpectNothingHalfWritten(const RunFolder& run) {
+  EXPECT_EQ(Contents(run.night->obsFolder), run.inputs);
+  if (!fs::exists(run.Output())) return;
+  for (const auto& entry : fs::recursive_directory_iterator(run.Output())) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path& path = entry.path();
+    SCOPED_TRACE(path.string());
+    const std::string text = Text(path);
+    if (path.filename() == "done.txt") {
+      EXPECT_TRUE(text.starts_with("Autorun complete.\r\n"));
+      EXPECT_TRUE(text.ends_with("\r\n"));
+      EXPECT_NE(text.find("PROC_TIME="), std::string::npos);
+    } else if (path.extension() == ".trk") {
+      TrackFile file;
+      std::string error;
+      EXPECT_TRUE(file.Load(path.string(), error, -1)) << error;
+    } else if (path.extension() == ".csv") {
+      const std::vector<std::string> lines = Lines(text);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0], kCsvHeader);
+      EXPECT_TRUE(text.ends_with("\n"));
+      for (const std::string& line : lines) EXPECT_EQ(Fields(line).size(), 10u) << line;
+    }
+  }
+}
+
+TEST_F(AutoRunProcessTest, KilledRunLeavesTheImagesAndNoHalfWrittenOutput) {
+  struct Case {
+    int signal;
+    const char* after;  // the log line the run is killed after
+  } cases[] = {
+      {SIGTERM, "HandleTracker: Proceeding to start tracker..."},
+      {SIGKILL, "HandleTracker: Proceeding to start tracker..."},
+      {SIGKILL, "HandleSaveTracks: Saving tracks..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + " after " + c.after);
+    RunFolder run;
+    ASSERT_TRUE(run.night && !run.inputs.empty()) << run.error;
+    platform::Process varnu = run.Start();
+    ASSERT_TRUE(varnu.started()) << varnu.error();
+    bool ended = false;
+    while (run.Log().find(c.after) == std::string::npos && !ended) ended = varnu.Wait(10);
+    ASSERT_FALSE(ended) << "the run ended before '" << c.after << "'\n" << run.Log();
+    ::kill(varnu.pid(), c.signal);
+    ASSERT_TRUE(varnu.Wait(60000));
+    EXPECT_EQ(varnu.termSignal(), c.signal);
+    ExpectNothingHalfWritten(run);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// varnu_sample_night FOLDER [--with-solution] [--no-express] [--solve-service URL]
+// [--threads N]: writes the sample night into FOLDER/night/obs and its data folder into
+// FOLDER/data, then prints what it drew.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/printf_text.h"
+#include "tools/sample_night/sample_night.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: varnu_sample_night FOLDER [--with-solution] [--no-express]\n"
+               "       [--solve-service http://127.0.0.1:PORT] [--threads N]\n"
+               "FOLDER must not exist yet or be empty.\n");
+  return 2;
+}
+
+std::string Describe(const SampleMover& m) {
+  return PrintfText("%.2f arcsec/min at PA %.1f, magnitude %.1f, from (%.1f, %.1f) to (%.1f, %.1f)",
+                    m.speed, m.angle, m.magnitude, m.pixels.front().x, m.pixels.front().y,
+                    m.pixels.back().x, m.pixels.back().y);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  SampleNightOptions options;
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    if (args[k] == "--with-solution") {
+      options.withSolution = true;
+    } else if (args[k] == "--no-express") {
+      options.express = false;
+    } else if (args[k] == "--solve-service" && k + 1 < args.size()) {
+      options.solveServiceUrl = args[++k];
+    } else if (args[k] == "--threads" && k + 1 < args.size()) {
+      options.cpuThreads = std::atoi(args[++k].c_str());
+    } else {
+      return Usage();
+    }
+  }
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::absolute(args[0]);
+  std::error_code code;
+  if (fs::exists(folder, code) && !fs::is_empty(folder, code)) {
+    std::fprintf(stderr, "varnu_sample_night: '%s' is not empty; nothing written\n",
+                 folder.c_str());
+    return 1;
+  }
+  std::string error;
+  const std::optional<SampleNight> night = WriteSampleNight(folder / "night", options, error);
+  // The program's own writers put the settings into the data folder it is given.
+  const fs::path data = folder / "data";
+  fs::create_directories(data, code);
+  if (night) ::setenv("VARNU_DATA_DIR", data.c_str(), 1);
+  if (!night || !WriteSampleDataFolder(*night, options, error)) {
+    std::fprintf(stderr, "varnu_sample_night: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("frames: %s (%zu)\ndata folder: %s\n", night->obsFolder.c_str(), night->frames.size(),
+              data.c_str());
+  std::printf("known %s: %s\n", night->known.designation.c_str(), Describe(night->known).c_str());
+  std::printf("unknown mover: %s\n", Describe(night->unknown).c_str());
+  std::printf("catalog stars: %zu\n", night->catalog.size());
+  return 0;
+}

@@ -1,0 +1,143 @@
+// The data folder of the sample night.
+
+#include <algorithm>
+#include <span>
+#include <thread>
+
+#include "astrometry/catalog_star.h"
+#include "astrometry/plate_solve_settings.h"
+#include "astrometry/star_catalog_settings.h"
+#include "compute/compute_options.h"
+#include "foundation/atomic_file_writer.h"
+#include "foundation/paths.h"
+#include "orbits/known_object_settings.h"
+#include "reports/observatory_list.h"
+#include "review/auto_run_settings.h"
+#include "review/express_mode_settings.h"
+#include "tools/sample_night/sample_asteroid.h"
+#include "tools/sample_night/sample_night.h"
+
+namespace {
+
+bool WriteText(const std::string& relative, std::string_view text) {
+  AtomicFileWriter out;
+  return out.Open(DataFolderFile(relative)) && out.Write(text) && out.Commit();
+}
+
+AutoRunSettings SampleAutoRun(const SampleNightOptions& options, int threads) {
+  AutoRunSettings s;
+  s.performExpressCalibration = options.express;
+  s.runTracker = true;
+  s.closeOnFinish = true;
+  s.limitSpeed = true;  // around the movers of the night
+  s.speedStart = 0.8;
+  s.speedStop = 2.5;
+  s.multithreading = true;
+  s.threads = std::clamp(threads, 2, 8);
+  s.tracksToVerify = 5;
+  s.bits = kAutoRunBitDefault | kAutoRunBitSynthetic;
+  return s;
+}
+
+// Express mode solves the frames and does nothing else.
+ExpressModeSettings SampleExpress() {
+  ExpressModeSettings s;
+  s.plateSolve = true;
+  return s;
+}
+
+PlateSolveSettings SamplePlateSolve(const SampleNight& night) {
+  PlateSolveSettings s;
+  s.scaleLower = night.camera.scale * 0.8;
+  s.scaleUpper = night.camera.scale * 1.2;
+  s.narrowSearch = true;
+  s.searchRadius = 5.0;
+  s.expectedSource = 0;  // the pointing cards of the headers
+  s.refImageChoice = 1;
+  return s;
+}
+
+StarCatalogSettings SampleCatalog(const std::string& ucac4Folder) {
+  StarCatalogSettings s;
+  s.ucac4Path = ucac4Folder;
+  s.catalogIndex = kCatalogUcac4;
+  s.online = false;
+  s.valid = true;
+  s.minMagnitude = 8.0;
+  s.maxMagnitude = 17.0;
+  return s;
+}
+
+// An invented site where the field is high in the sky at the frame times.
+ObservatoryList SampleObservatory() {
+  ObservatoryList list;
+  Observatory site;
+  SetDefaultObservatory(site);
+  site.name = "Sample Night Observatory";
+  site.mpcCode = "XXX";
+  site.status = kObsStatusApplying;
+  site.latitude = 40.0;
+  site.latHemisphere = 0;
+  site.longitude = 60.0;
+  site.lonHemisphere = 0;
+  site.height = 800.0;
+  site.label = u"Sample night";
+  site.uniqueId = kFirstObservatoryId;
+  list.entries.push_back(site);
+  list.activeId = site.uniqueId;
+  list.nextId = site.uniqueId + 1;
+  return list;
+}
+
+std::string MpcorbExcerpt(const SampleNight& night) {
+  std::string text = night.mpcorbLine + "\n";
+  for (const SampleElements& e : SampleExcerpt())
+    if (const auto line = FormatMpcorbLine(e); line && *line != night.mpcorbLine)
+      text += *line + "\n";
+  return text;
+}
+
+}  // namespace
+
+bool WriteSampleDataFolder(const SampleNight& night, const SampleNightOptions& options,
+                           std::string& error) {
+  const std::string data = DataFolder();
+  if (data.empty()) {
+    error = "no data folder";
+    return false;
+  }
+  const int threads = options.cpuThreads > 0
+                          ? options.cpuThreads
+                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  KnownObjectSettings known;
+  SetDefaultKnownObjectSettings(known);
+  known.precisePositions = 0;  // two-body positions: no outside orbit program
+  const std::string hosts = "plate_solve_service=" + options.solveServiceUrl + "\n";
+  const struct {
+    const char* what;
+    bool written;
+  } steps[] = {
+      {"the automatic-run settings", SaveAutoRunSettings(SampleAutoRun(options, threads))},
+      {"the processor settings", WriteCpuOnlySetting(1) && WriteCpuThreadCountSetting(threads)},
+      {"the express-mode switches", !options.express || SaveExpressModeSettings(SampleExpress())},
+      {"the plate-solve settings", WritePlateSolveSettings(false, SamplePlateSolve(night))},
+      {"the service addresses",
+       options.solveServiceUrl.empty() || WriteText("/service_hosts.txt", hosts)},
+      {"the star catalog", WriteUcac4Zones(data + "/ucac4", night.catalog) &&
+                               SaveStarCatalogSettings(SampleCatalog(data + "/ucac4"))},
+      {"the known objects",
+       WriteText("/MPCORB.DAT", MpcorbExcerpt(night)) && SaveKnownObjectSettings(known)},
+  };
+  for (const auto& step : steps)
+    if (!step.written) {
+      error = std::string(step.what) + " could not be written to '" + data + "'";
+      return false;
+    }
+  SampleObservatory().Save();
+  ObservatoryList saved;
+  if (!saved.Load() || saved.Active() == nullptr) {
+    error = "the observatory could not be written to '" + data + "'";
+    return false;
+  }
+  return true;
+}
