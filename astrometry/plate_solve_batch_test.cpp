@@ -14,6 +14,7 @@
 #include "astrometry/solve_input_test_frames.h"
 #include "foundation/binary_io.h"
 #include "tests/python_oracle.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using namespace varnu::test;
 namespace fs = std::filesystem;
 
 ZipHelpers TestZipHelpers() {
-  return {.folder = std::string(VARNU_TEST_BIN_DIR) + "/bin/000_misc"};
+  return {.folder = varnu::test::BinDir() + "/bin/000_misc"};
 }
 
 // A set of images of one star field, listed in the main dialog, with its work folder.

@@ -25,6 +25,7 @@
 #include "imagemodel/fits_test_files.h"
 #include "platform/process.h"
 #include "tests/loopback_server.h"
+#include "tests/test_paths.h"
 
 namespace varnu::test {
 
@@ -165,10 +166,10 @@ inline bool Logged(const std::vector<std::string>& lines, std::string_view text)
 class RealSolveService {
  public:
   static std::filesystem::path Program() {
-    return std::filesystem::path(VARNU_TEST_BIN_DIR) / "bin/varnu_solve_service";
+    return std::filesystem::path(varnu::test::BinDir()) / "bin/varnu_solve_service";
   }
   static std::filesystem::path Solver() {
-    return std::filesystem::path(VARNU_TEST_BIN_DIR) / "bin/solve_field_standin";
+    return std::filesystem::path(varnu::test::BinDir()) / "bin/solve_field_standin";
   }
   static bool Built() {
     return std::filesystem::exists(Program()) && std::filesystem::exists(Solver());

@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using varnu::test::ReadFileBytes;
 using varnu::test::TempDir;
 using varnu::test::WriteFileBytes;
 
-const std::string kHelperFolder = VARNU_TEST_BIN_DIR "/bin/000_misc";
+const std::string kHelperFolder = (varnu::test::BinDir() + "/bin/000_misc");
 
 struct LogLines {
   std::vector<std::string> lines;

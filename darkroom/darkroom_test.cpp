@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "darkroom/test_dng.h"
+#include "tests/test_paths.h"
 
 extern char** environ;
 
@@ -24,6 +25,8 @@ namespace darkroom {
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::string kDarkroomProgram = varnu::test::BinDir() + "/bin/000_misc/darkroom";
 
 struct RunResult {
   int exitCode = -1;
@@ -37,7 +40,7 @@ RunResult RunProgram(const std::vector<std::string>& args,
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "TZ=", 3) != 0) env.emplace_back(*e);
   }
-  std::vector<char*> argv{const_cast<char*>(DARKROOM_PROGRAM)};
+  std::vector<char*> argv{const_cast<char*>(kDarkroomProgram.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;

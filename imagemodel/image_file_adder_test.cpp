@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "tests/scoped_fifo.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace fs = std::filesystem;
 using varnu::test::Append;
@@ -32,7 +33,7 @@ using varnu::test::WriteFileBytes;
 
 namespace {
 
-const std::string kBuildHelpers = std::string(VARNU_TEST_BIN_DIR) + "/bin/000_misc";
+const std::string kBuildHelpers = varnu::test::BinDir() + "/bin/000_misc";
 
 class FakeSink : public ImageAddSink {
  public:

@@ -15,6 +15,7 @@
 #include "orbits/artsat_result_blocks.h"
 #include "tests/loopback_server.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using varnu::test::ScopedDataDir;
 constexpr double kTime = 1.7e9;  // 2023-11-14 22:13:20 UTC
 
 ZipHelpers TestZip() {
-  return {.folder = std::string(VARNU_TEST_BIN_DIR) + "/bin/000_misc"};
+  return {.folder = varnu::test::BinDir() + "/bin/000_misc"};
 }
 
 std::vector<unsigned char> SatelliteBlock(std::vector<std::string> names, int sourceKind) {

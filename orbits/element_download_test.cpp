@@ -11,6 +11,7 @@
 #include "orbits/known_object_settings.h"
 #include "platform/process.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST(ElementDownloadTest, ProgressLineShowsKilobytesAndPercent) {
   for (const auto& c : cases) EXPECT_EQ(ReceivedText(c.bytes, c.length), c.text);
 }
 
-const std::string kHelperFolder = VARNU_TEST_BIN_DIR "/bin/000_misc";
+const std::string kHelperFolder = (varnu::test::BinDir() + "/bin/000_misc");
 
 void WriteStandIn(const fs::path& path, const std::string& body) {
   WriteFileBytes(path, Bytes("#!/bin/sh\n" + body + "\n"));

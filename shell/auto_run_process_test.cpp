@@ -19,6 +19,7 @@
 #include "tests/test_support.h"
 #include "tools/sample_night/sample_night.h"
 #include "tracker/track_file.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr const char* kCsvHeader =
 constexpr const char* kCompleted = "HandleAutoRunFinished: Auto Run completed.";
 
 fs::path Program() {
-  return fs::path(VARNU_TEST_BIN_DIR) / "bin/varnu";
+  return fs::path(varnu::test::BinDir()) / "bin/varnu";
 }
 
 std::string Text(const fs::path& path) {

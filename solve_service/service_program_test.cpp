@@ -13,6 +13,7 @@
 #include "solve_service/service_options.h"
 #include "tests/solve_service_client.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace solve_service {
 namespace {
@@ -110,11 +111,11 @@ class ServiceProgramTest : public ::testing::Test {
     const std::vector<std::string> args = {
         "--user", "observer", "--password-file", passwordFile,
         "--port", "0",        "--port-file",     (dir_.path() / "port").string(),
-        "--data", "data",     "--solve-field",   SOLVE_FIELD_STANDIN};
+        "--data", "data",     "--solve-field",   varnu::test::BinDir() + "/bin/solve_field_standin"};
     platform::ProcessOptions options;
     options.workingFolder = dir_.path();  // the data folder is relative to it
     options.stderrTarget = {platform::OutputKind::kFile, dir_.path() / "log"};
-    return platform::Process::Start(SOLVE_SERVICE_PROGRAM, args, options);
+    return platform::Process::Start(varnu::test::BinDir() + "/bin/varnu_solve_service", args, options);
   }
 
   int WaitForPort(platform::Process& service) {

@@ -12,6 +12,7 @@
 #include "solve_service/gzip_codec.h"
 #include "tests/solve_service_client.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace solve_service {
 namespace {
@@ -33,7 +34,7 @@ class SolveServiceTest : public ::testing::Test {
     settings.dataFolder = data_.path() / "service";
     settings.user = kUser;
     settings.passwordDigest = PasswordDigest(kPassword);
-    settings.solver = {SOLVE_FIELD_STANDIN, timeLimitSeconds};
+    settings.solver = {varnu::test::BinDir() + "/bin/solve_field_standin", timeLimitSeconds};
     settings.limits = limits;
     service_ = std::make_unique<SolveService>(settings);
     ASSERT_EQ(service_->Start("127.0.0.1", 0), "");

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <string>
 
+#include "tests/test_paths.h"
+
 namespace varnu::test {
 
 inline std::filesystem::path FindOrbStandin() {
-  return std::filesystem::path(VARNU_TEST_BIN_DIR) / "bin" / "find_orb_standin";
+  return std::filesystem::path(varnu::test::BinDir()) / "bin" / "find_orb_standin";
 }
 
 // A copy named name in folder that prints identifier for the version query; returns its path.

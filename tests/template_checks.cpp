@@ -11,6 +11,7 @@
 
 #include "platform/ui/dialog.h"
 #include "resources/resource_tables.h"
+#include "tests/test_paths.h"
 
 namespace varnu::test {
 
@@ -39,7 +40,7 @@ void ExpectTemplateTextsFit(int id) {
       EXPECT_LE(metrics.horizontalAdvance(text) + 8, w->width()) << id << " " << text.toStdString();
     }
   }
-  const std::string shots = std::string(VARNU_TEST_BIN_DIR) + "/screenshots";
+  const std::string shots = varnu::test::BinDir() + "/screenshots";
   std::filesystem::create_directories(shots);
   dlg.GetWidget()->grab().save(
       QString::fromStdString(shots + "/dialog_" + std::to_string(id) + ".png"));

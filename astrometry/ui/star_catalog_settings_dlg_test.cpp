@@ -17,6 +17,7 @@
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST(StarCatalogSettingsUiTest, PagesSitInTheTabsDisplayAreaAndFollowTheChosenTa
   EXPECT_TRUE(w.At(kApass).IsWindowVisible());
   EXPECT_FALSE(w.At(kAdvanced).IsWindowVisible());
   w.dlg->GetWidget()->grab().save(
-      QString::fromStdString(std::string(VARNU_TEST_BIN_DIR) + "/screenshots/star_catalog.png"));
+      QString::fromStdString(varnu::test::BinDir() + "/screenshots/star_catalog.png"));
 }
 
 TEST(StarCatalogSettingsUiTest, ControlsShowTheStoredFile) {

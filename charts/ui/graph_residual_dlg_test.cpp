@@ -9,6 +9,7 @@
 #include "platform/ui/controls.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(GraphResidualUiTest, CellsColouredByMedianAndHoverReadOut) {
   EXPECT_EQ(dlg.GetDlgItemText(1181), "1.500");
   EXPECT_EQ(dlg.GetDlgItemText(1180), "2");
   EXPECT_EQ(PixelAt(dlg, 128, 86), qRgb(0, 0, 0));
-  dlg.GetClientWidget()->grab().save(VARNU_TEST_BIN_DIR "/screenshots/graph_residual_dlg.png");
+  dlg.GetClientWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/screenshots/graph_residual_dlg.png"));
   SendMouseMove(dlg.GetClientWidget(), QPoint(384, 40));
   EXPECT_EQ(dlg.GetDlgItemText(1181), "---");
   EXPECT_EQ(dlg.GetDlgItemText(1180), "0");

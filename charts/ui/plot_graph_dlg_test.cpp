@@ -8,6 +8,7 @@
 #include "charts/ui/test_mouse.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(PlotGraphUiTest, PaintsPointsThresholdAndFollowsTheMouse) {
   for (int y = 0; y <= 490; ++y) red += image.pixel(391, y) == qRgb(255, 0, 0);
   EXPECT_GT(red, 100);
   EXPECT_LT(red, 480);
-  image.save(VARNU_TEST_BIN_DIR "/screenshots/plot_graph_dlg.png");
+  image.save(QString::fromStdString(varnu::test::BinDir() + "/screenshots/plot_graph_dlg.png"));
 
   SendMouseMove(dlg.GetClientWidget(), QPoint(150, 90));
   EXPECT_EQ(plot.cursorX, 150);

@@ -17,6 +17,7 @@
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/recording_main_window.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(ImageManagerUiTest, RowsFollowTimeOrderWithDerivedColumnsAndFooter) {
   EXPECT_EQ(List().GetColumnCount(), 22);
   EXPECT_TRUE(dlg_->SameBitpix());
 
-  const std::string shots = std::string(VARNU_TEST_BIN_DIR) + "/screenshots";
+  const std::string shots = varnu::test::BinDir() + "/screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(dlg_->GetWidget()->grab().save(QString::fromStdString(shots + "/dialog_386.png")));
 }

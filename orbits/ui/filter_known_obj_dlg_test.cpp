@@ -8,6 +8,7 @@
 
 #include "foundation/obs_data_path.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ TEST(FilterKnownObjUiTest, OpeningShowsEitherFileVersion) {
     ExpectRangesEnabled(dlg, {true, false, true, false});
     EXPECT_EQ(dlg.IsDlgButtonChecked(1356) != 0, c.comets);
     EXPECT_EQ(dlg.IsDlgButtonChecked(1867), 0);
-    fs::create_directories(VARNU_TEST_BIN_DIR "/screenshots");
-    dlg.GetWidget()->grab().save(VARNU_TEST_BIN_DIR "/screenshots/filter_known_objects.png");
+    fs::create_directories((varnu::test::BinDir() + "/screenshots"));
+    dlg.GetWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/screenshots/filter_known_objects.png"));
   }
 }
 

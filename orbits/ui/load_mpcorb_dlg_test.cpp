@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using varnu::test::Answer;
 
-const std::string kHelperFolder = VARNU_TEST_BIN_DIR "/bin/000_misc";
+const std::string kHelperFolder = (varnu::test::BinDir() + "/bin/000_misc");
 constexpr int kCommandButtons[] = {1663, 1664, 1130};
 
 std::string Slurp(const fs::path& path) {
@@ -158,8 +159,8 @@ TEST(LoadMpcorbUiTest, OpeningShowsTheStoredSettings) {
   EXPECT_NE(dlg.GetDlgItemText(1674).find("1971/01/01 "), std::string::npos)
       << dlg.GetDlgItemText(1674);
   EXPECT_EQ(p.Log(), Lines{"Ready."});
-  fs::create_directories(VARNU_TEST_BIN_DIR "/screenshots");
-  dlg.GetWidget()->grab().save(VARNU_TEST_BIN_DIR "/screenshots/known_object_database.png");
+  fs::create_directories((varnu::test::BinDir() + "/screenshots"));
+  dlg.GetWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/screenshots/known_object_database.png"));
 }
 
 // Each value is read and checked in turn; the first bad one stops the reading with its box.

@@ -25,6 +25,7 @@
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -370,7 +371,7 @@ TEST(ExpressModeUiTest, PlateSolvingRunsInTheChainAndItsEndContinuesIt) {
     PlateSolveState& state = chain.p.main.EnsurePlateSolveState();
     state.servicePassword = SessionPassword{"observer", "secret"};
     state.pass = PlateSolvePassAt(service, RealSolveService::QuickPolling(),
-                                  {.folder = std::string(VARNU_TEST_BIN_DIR) + "/bin/000_misc"});
+                                  {.folder = varnu::test::BinDir() + "/bin/000_misc"});
     chain.express->SendCommand(kStart);
     ASSERT_TRUE(chain.WaitFinished()) << chain.Log() << real.Log();
     if (state.runThread.joinable()) state.runThread.join();

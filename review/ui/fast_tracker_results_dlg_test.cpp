@@ -28,6 +28,7 @@
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -179,8 +180,8 @@ TEST(FastTrackerResultsUiTest, RowsNumberedWithTheirClassAndUnbuiltCommandsGreye
   EXPECT_EQ(r.List().OnGetCellTextColor(0, 14), 0u);
   EXPECT_NE(r.List().OnGetCellBkColor(0, 13), 0x0073F7E2u);
   const QImage shot = r.dlg->GetWidget()->grab().toImage();
-  std::filesystem::create_directories(VARNU_TEST_BIN_DIR "/review_shots");
-  EXPECT_TRUE(shot.save(VARNU_TEST_BIN_DIR "/review_shots/fast_tracker_results.png"));
+  std::filesystem::create_directories((varnu::test::BinDir() + "/review_shots"));
+  EXPECT_TRUE(shot.save(QString::fromStdString(varnu::test::BinDir() + "/review_shots/fast_tracker_results.png")));
 }
 
 TEST(FastTrackerResultsUiTest, MatchingEndRefillsTheListAndMessagesGoToTheLogWhenUnattended) {

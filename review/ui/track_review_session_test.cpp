@@ -46,6 +46,7 @@
 #include "tracker/ui/min_threshold_dlg.h"
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
       << viewer->centreX << ", " << viewer->centreY;
   EXPECT_EQ(navigator->GetSelectedTrack(), top);
   EXPECT_TRUE(
-      SaveSideBySide(*viewer, *navigator, VARNU_TEST_BIN_DIR "/review_shots/navigator_viewer.png"));
+      SaveSideBySide(*viewer, *navigator, (varnu::test::BinDir() + "/review_shots/navigator_viewer.png")));
 
   // Save Tracks..., the name typed without its extension, into the set's output folder.
   const Rows found = RowTexts(navigator->List());

@@ -35,6 +35,7 @@
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -242,9 +243,9 @@ TEST(VerifyTrackUiTest, BlinkStacksAreConsecutivePartsAlongTheTrack) {
   EXPECT_EQ(verify->GetDlgItemText(1345), "Pause");
   EXPECT_TRUE(p.Blink()->Blinking());
 
-  fs::create_directories(VARNU_TEST_BIN_DIR "/review_shots");
+  fs::create_directories((varnu::test::BinDir() + "/review_shots"));
   EXPECT_TRUE(
-      verify->GetWidget()->grab().save(VARNU_TEST_BIN_DIR "/review_shots/verify_track.png"));
+      verify->GetWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/review_shots/verify_track.png")));
   varnu::test::ExpectTemplateTextsFit(kVerifyTrackTemplate);
   varnu::test::ExpectTemplateTextsFit(216);
 }

@@ -29,6 +29,7 @@
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tools/ui/session_planner_dlg.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -142,8 +143,8 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   EXPECT_EQ(w.Saved()[0].label, "LEO (test)");
   w.Paste(SetText("DELTA", 44444));
   const QImage shot = w.dlg->GetWidget()->grab().toImage();
-  fs::create_directories(VARNU_TEST_BIN_DIR "/satellites_shots");
-  EXPECT_TRUE(shot.save(VARNU_TEST_BIN_DIR "/satellites_shots/tle_propagator.png"));
+  fs::create_directories((varnu::test::BinDir() + "/satellites_shots"));
+  EXPECT_TRUE(shot.save(QString::fromStdString(varnu::test::BinDir() + "/satellites_shots/tle_propagator.png")));
   w.dlg->Item<CRichEditCtrl>(kTextBox)->SetWindowText("");
 
   w.ChooseFilter(2);

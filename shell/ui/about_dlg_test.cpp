@@ -10,6 +10,7 @@
 
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(AboutUiTest, ShowsVersionAndTheCreditsWhole) {
     EXPECT_EQ(dlg.credits().GetWindowText(),
               "Varnu credits\nJ\xC3\xB8rgen \xC3\x85str\xC3\xB6m, \xE5\xB1\xB1\xE7\x94\xB0\n" +
                   longLine + "\nlast line");
-    const std::string shots = std::string(VARNU_TEST_BIN_DIR) + "/screenshots";
+    const std::string shots = varnu::test::BinDir() + "/screenshots";
     std::filesystem::create_directories(shots);
     dlg.GetWidget()->grab().save(QString::fromStdString(shots + "/about_window.png"));
   });

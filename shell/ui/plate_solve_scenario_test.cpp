@@ -23,6 +23,7 @@
 #include "tests/test_support.h"
 #include "tests/tycho2_field_frames.h"
 #include "tracker/synthetic_fits_set.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ struct Scenario {
     settings->password = "secret";
     state.servicePassword = SessionPassword{"observer", "secret"};  // given earlier this session
     state.pass = PlateSolvePassAt(*settings, RealSolveService::QuickPolling(),
-                                  {.folder = std::string(VARNU_TEST_BIN_DIR) + "/bin/000_misc"});
+                                  {.folder = varnu::test::BinDir() + "/bin/000_misc"});
     p.window.SendCommand(32812);
     CPlateSolveDlg& dlg = *p.window.PlateSolve();
     dlg.SetDlgItemText(1165, "5");

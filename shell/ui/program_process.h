@@ -10,6 +10,7 @@
 
 #include "platform/process.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 inline platform::ProcessResult RunVarnu(const std::vector<std::string>& args,
                                         int timeoutMs = 60000) {
@@ -17,7 +18,7 @@ inline platform::ProcessResult RunVarnu(const std::vector<std::string>& args,
   options.stdoutTarget.kind = platform::OutputKind::kCapture;
   options.stderrTarget.kind = platform::OutputKind::kCapture;
   platform::ProcessResult result = platform::RunProcess(
-      std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu", args, options, timeoutMs);
+      varnu::test::BinDir() + "/bin/varnu", args, options, timeoutMs);
   EXPECT_TRUE(result.started) << result.error;
   EXPECT_FALSE(result.timedOut);
   return result;

@@ -13,6 +13,7 @@
 
 #include "platform/ui/dialog.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 using namespace platform::ui;
 using navigation_bar::Button;
@@ -283,7 +284,7 @@ TEST_F(NavigationBarUiTest, PaintsEachStateInItsColoursAndSavesAScreenshot) {
   bar.OnMouseMove(0, Centre(bar.Buttons()[1]));
 
   QImage image = GrabBar();
-  ASSERT_TRUE(image.save(QString(VARNU_TEST_BIN_DIR) + "/navigation_bar.png"));
+  ASSERT_TRUE(image.save(QString::fromStdString(varnu::test::BinDir()) + "/navigation_bar.png"));
   const auto& b = bar.Buttons();
   EXPECT_EQ(Inside(image, b[0]), kNormalFill);
   EXPECT_EQ(Inside(image, b[1]), kHoveredFill);

@@ -23,6 +23,7 @@
 #include "shell/ui/user_guide.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ using varnu::test::ScopedDataDir;
 
 void SaveScreenshot(CWnd& window, const std::string& name) {
   QPixmap shot = window.GetWidget()->grab();
-  std::filesystem::create_directories(std::string(VARNU_TEST_BIN_DIR) + "/screenshots");
-  shot.save(QString::fromStdString(std::string(VARNU_TEST_BIN_DIR) + "/screenshots/" + name));
+  std::filesystem::create_directories(varnu::test::BinDir() + "/screenshots");
+  shot.save(QString::fromStdString(varnu::test::BinDir() + "/screenshots/" + name));
 }
 
 TEST(MainWindowUiTest, StartsMaximisedWithMenuAndReadyStatus) {
@@ -532,7 +533,7 @@ TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
        1,
        "HandleCmdLine_Calibrate: Unable to add the images of folder 'missing-folder'"},
   };
-  std::string exe = std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu";
+  std::string exe = varnu::test::BinDir() + "/bin/varnu";
   for (const Case& c : cases) {
     ScopedDataDir data;
     platform::ProcessOptions options;
@@ -558,7 +559,7 @@ TEST(CommandLineUiTest, UnattendedStartWithoutADataFolderFailsOnStandardError) {
   };
   for (const auto& args : commandLines) {
     std::vector<std::string> envArgs = {"-i", "QT_QPA_PLATFORM=offscreen",
-                                        std::string(VARNU_TEST_BIN_DIR) + "/bin/varnu"};
+                                        varnu::test::BinDir() + "/bin/varnu"};
     envArgs.insert(envArgs.end(), args.begin(), args.end());
     platform::ProcessOptions options;
     options.stderrTarget.kind = platform::OutputKind::kCapture;

@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(MinThresholdUiTest, SliderAndPresetsMoveTheSensitivityAndThreshold) {
   EXPECT_GT(dlg.Histogram().counts[0], 0);
   EXPECT_EQ(dlg.Settings().MinThreshold, PickMinThreshold(50, dlg.Histogram().counts));
   dlg.ShowWindow(SW_SHOW);
-  dlg.GetWidget()->grab().save(VARNU_TEST_BIN_DIR "/screenshots/min_threshold_dlg.png");
+  dlg.GetWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/screenshots/min_threshold_dlg.png"));
 
   struct Case {
     int position, sensitivity, preset;

@@ -9,6 +9,7 @@
 
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ TEST(StarInfoDlgUiTest, CatalogStarFillsBoxesAndMarksItsColour) {
   EXPECT_EQ(w.dlg.GetDlgItemText(kStarInfoLeftBox), Shown(texts.left));
   EXPECT_EQ(w.dlg.GetDlgItemText(kStarInfoRightBox), Shown(texts.right));
   EXPECT_EQ(w.dlg.ColorStrip().Strip().starBV, 0.75);
-  std::filesystem::create_directories(VARNU_TEST_BIN_DIR "/screenshots");
-  w.dlg.GetWidget()->grab().save(VARNU_TEST_BIN_DIR "/screenshots/star_info_shown.png");
+  std::filesystem::create_directories((varnu::test::BinDir() + "/screenshots"));
+  w.dlg.GetWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/screenshots/star_info_shown.png"));
 
   const QImage strip = w.Strip();
   const int middle = strip.height() / 2;
