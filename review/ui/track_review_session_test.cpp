@@ -382,14 +382,21 @@ void RunTwoMoversAndMatch(Session& s, TwoMovers& set) {
   ASSERT_NE(navigator, nullptr);
   s.boxes.clear();
   navigator->SendCommand(32828);  // Load Known Objects...
+  // The match's done message comes after the busy flag clears; it refreshes the list.
+  const auto matchListed = [&] {
+    CMyTrkListCtrl& list = navigator->List();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      if (list.GetItemText(row, 6) != "---") return true;
+    return false;
+  };
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return !navigator->Busy() && !navigator->KnownObjectMatch().Objects().empty() &&
-               !s.program.main.Mpcorb().IsComputingPositions();
+               !s.program.main.Mpcorb().IsComputingPositions() && matchListed();
       },
       60000))
       << s.Boxes();
-  QTest::qWait(50);  // the done message refreshes the list
+  QCoreApplication::processEvents();  // what the done message posted
   set.knownRow = RowOf(navigator->List(), set.asteroid);
   set.unknownRow = RowOf(navigator->List(), set.unknown);
   ASSERT_GE(set.knownRow, 0);
