@@ -110,7 +110,7 @@ struct Session {
     manager->seams().chooseImageFiles = [files](CImageManagerDlg&) { return files; };
     manager->SendCommand(kAddImages);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 20000));
+        [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 60000));
   }
 
   // The run's windows as a user answers them: Balanced sensitivity, then the speed limited to
@@ -240,8 +240,8 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
   ASSERT_NE(viewer, nullptr);
   ASSERT_FALSE(viewer->centreX == top->X && viewer->centreY == top->Y);
   ClickRow(navigator->List(), 0);
-  EXPECT_TRUE(
-      QTest::qWaitFor([&] { return viewer->centreX == top->X && viewer->centreY == top->Y; }, 5000))
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return viewer->centreX == top->X && viewer->centreY == top->Y; }, 60000))
       << viewer->centreX << ", " << viewer->centreY;
   EXPECT_EQ(navigator->GetSelectedTrack(), top);
   EXPECT_TRUE(

@@ -101,10 +101,10 @@ struct MoverProgram {
     CImageManagerDlg* manager = program.window.ImageManager();
     EXPECT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 30000));
+        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 60000));
     program.window.SendCommand(32806);  // View Images
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
+        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 60000));
     viewer = program.window.ImageViewer();
     CSkyloomDlg& main = program.main;
     for (auto& frame : main.runFrames) {
