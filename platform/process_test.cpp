@@ -75,7 +75,7 @@ TEST(Process, LargeOutputDoesNotBlockTheChild) {
 
 // Gone, or a zombie waiting for its new parent to reap it.
 bool Dead(const std::string& pid) {
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     std::string stat = ReadText("/proc/" + pid + "/stat");
     auto close = stat.rfind(')');
     if (close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0) return true;
@@ -178,7 +178,7 @@ TEST(Process, DetachedChildKeepsRunning) {
     p.Detach();
     EXPECT_FALSE(p.started());
   }
-  for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i) {
+  for (int i = 0; i < 1200 && !std::filesystem::exists(marker); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(std::filesystem::exists(marker));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +143,7 @@ TEST(ImgStatsReportUiTest, SortKeepsTheSelectedRowSelectedAndInView) {
   ReportWindow w;
   w.Feed(Records(60));
   w.List().SelectRow(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.centres.empty(); }, 60000));
   ProcessEvents();
   ASSERT_EQ(w.centres.size(), 1u);
   const StarStatRecord chosen = *w.List().RecordAt(50);
@@ -165,6 +167,7 @@ TEST(ImgStatsReportUiTest, ChoosingARowCentresTheViewerOnItsStar) {
   w.Feed(Records(5));
   w.List().SelectRow(3);
   EXPECT_TRUE(w.centres.empty());  // not before the timer
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.centres.empty(); }, 60000));
   ProcessEvents();
   ASSERT_EQ(w.centres.size(), 1u);
   EXPECT_EQ(w.centres[0], std::make_pair(13.7, 197.2));

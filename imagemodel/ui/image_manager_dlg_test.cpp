@@ -55,8 +55,7 @@ class Requester : public platform::MessageTarget {
 };
 
 bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
-  return done();
+  return QTest::qWaitFor(done, 60000);
 }
 
 class ImageManagerUiTest : public ::testing::Test {

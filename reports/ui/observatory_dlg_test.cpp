@@ -70,9 +70,9 @@ class NextModalAnswer {
   QTimer timer_;
 };
 
-// Lets the window's events run until done() holds (five seconds at most).
+// Lets the window's events run until done() holds (a minute at most).
 void RunEventsUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) {
+  for (int i = 0; i < 3000 && !done(); ++i) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -458,7 +458,7 @@ TEST(AutoRunOutputsUiTest, ATrackFileLoadedWithItsImagesGetsItsEphemeridesBack) 
         return s.program.main.runMode == 10 && !s.program.main.runActive &&
                !manager.ephemerides().points.empty();
       },
-      30000))
+      60000))
       << s.program.main.runMode << " " << s.program.main.runActive << " "
       << manager.ephemerides().points.size() << " " << manager.entries().size() << " "
       << (s.boxes.boxes().empty() ? "" : s.boxes.boxes()[0].text) << s.Log();

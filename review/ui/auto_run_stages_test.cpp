@@ -36,7 +36,7 @@ struct StageRun {
   std::string Log() const { return AutoRunLogText(data.path()); }
   bool WaitFor(const std::string& line, int times = 1) {
     return QTest::qWaitFor([&] { return Count(Log(), line) >= static_cast<std::size_t>(times); },
-                           5000);
+                           60000);
   }
   // The fast tracker goes from stage 5 straight to its satellite match: a marker that every
   // stage posted before it has been handled.

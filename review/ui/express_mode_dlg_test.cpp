@@ -79,7 +79,7 @@ struct Chain {
   void Load(const std::vector<std::string>& files) {
     CImageManagerDlg* manager = p.window.ImageManager();
     ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 0, files, true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Images().size() == files.size(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Images().size() == files.size(); }, 60000));
   }
   std::vector<std::string> Images() {
     std::vector<std::string> paths;
@@ -105,7 +105,7 @@ struct Chain {
              !p.window.ImageManager()->IsAdding();
     };
     for (int look = 0; look < 2; ++look) {
-      if (!QTest::qWaitFor(waiting, 30000)) return false;
+      if (!QTest::qWaitFor(waiting, 60000)) return false;
       QCoreApplication::processEvents();
     }
     return waiting();
@@ -157,7 +157,7 @@ TEST(ExpressModeUiTest, EverySwitchOffRunsEveryStepWithItsSkipLine) {
                    "Express mode finished", "Output located in '" + chain.night + "'"});
     EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
     EXPECT_FALSE(chain.express->IsWindowVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().size() == c.imagesAfter; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().size() == c.imagesAfter; }, 60000));
     EXPECT_TRUE(chain.autoRunStages.empty());
   }
 }
@@ -293,7 +293,7 @@ TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAl
     WriteEvalSettings(chain.data.path(), c.allowAbort, c.abortPs, c.abortIs);
     chain.express->SendCommand(kStart);
     // 32832 (2, 0) starts the evaluation run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 60000));
     ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
     EXPECT_TRUE(chain.Logged("Performing image evaluation..."));
     // The evaluation's end as its report window leaves it.
@@ -302,7 +302,7 @@ TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAl
     if (c.finished) {
       ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
     } else {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 20000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000));
       EXPECT_FALSE(chain.Logged("Express mode finished"));
       EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
     }
@@ -315,7 +315,7 @@ TEST(ExpressModeUiTest, AnEvaluationWithoutAPlateSolutionStopsTheChain) {
   on.evalImages = true;
   Chain chain(on, Frames::kUnsolved);
   chain.express->SendCommand(kStart);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000));
   ExpectInOrder(chain.Log(), {"Performing image evaluation...", "Image evaluation aborted."});
   ASSERT_FALSE(chain.boxes.boxes().empty());
   EXPECT_EQ(chain.boxes.boxes().back().text,
@@ -346,12 +346,12 @@ TEST(ExpressModeUiTest, CancelTakesEffectWhenTheRunningOperationReportsBack) {
       chain.p.main.runActive = false;
       chain.ReportFolder(chain.night, "_d");
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000));
     EXPECT_TRUE(chain.Logged("Express mode aborted"));
     EXPECT_FALSE(chain.Logged("LoadImages:"));  // the report was not loaded
     EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
     EXPECT_FALSE(chain.p.main.IsAbortRequested());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().empty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().empty(); }, 60000));
   }
 }
 

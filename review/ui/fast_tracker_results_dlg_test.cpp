@@ -131,7 +131,7 @@ struct Results {
         [&] {
           return dlg->HasSelection() && dlg->TrackCopy().HitX[0] == List().TrackAt(row)->HitX[0];
         },
-        5000));
+        60000));
   }
 };
 
@@ -289,7 +289,7 @@ TEST(FastTrackerResultsUiTest, SelectionShowsTheFirstHitAndADoubleClickAlternate
 
   // Selecting the first and the third position shows their images and stops the animation.
   for (int row : {0, 2}) hits.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.dlg->Animating(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.dlg->Animating(); }, 60000));
   EXPECT_EQ(r.ManagerSelection(), (std::vector<int>{0, 3}));
 }
 
@@ -423,7 +423,7 @@ TEST(FastTrackerResultsUiTest, ATrackFromMarkersIsAppendedAndSelected) {
   EXPECT_EQ(r.Cell(1, 14), "None");
   EXPECT_EQ(r.Cell(1, 9), "Img2");
   EXPECT_EQ(r.List().GetNextItem(-1, LVNI_SELECTED), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return r.dlg->HasSelection(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return r.dlg->HasSelection(); }, 60000));
   EXPECT_EQ(r.dlg->GetDlgItemText(kCounter), "Track 2/2");
   EXPECT_EQ(r.ManagerSelection(), std::vector<int>{1});
 

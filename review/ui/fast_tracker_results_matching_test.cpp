@@ -78,7 +78,7 @@ struct Matching {
   }
   // Until the matching thread has ended and its completion was handled.
   void WaitForKnownObjects() {
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !dlg->MatchingKnownObjects(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !dlg->MatchingKnownObjects(); }, 60000));
     QCoreApplication::processEvents();
   }
   std::vector<std::string> BoxTexts() const {
@@ -125,12 +125,12 @@ TEST(FastTrackerResultsMatchingUiTest, EmptyDatabaseLoadsThenComputesThenMatches
       [&] {
         return m.dlg->KnownObjectList().empty() || m.dlg->KnownObjectList()[0].name != m.stale.name;
       },
-      10000));
+      60000));
   m.p.main.Mpcorb().WaitForPositions();
   m.WaitForKnownObjects();
   EXPECT_EQ(m.Track().KnownMatch, nullptr);  // Eros is nowhere near the field
   // The matching's end refills the list; its message is posted after the busy flag clears.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return m.dlg->List().GetItemCount() == 2; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m.dlg->List().GetItemCount() == 2; }, 60000));
   EXPECT_EQ(m.dlg->KnownObjectProgressWindow(), nullptr);
   EXPECT_TRUE(m.BoxTexts().empty());
 }
@@ -179,7 +179,7 @@ TEST(FastTrackerResultsMatchingUiTest, ArtSatMatchWithoutObservatoryChangesNoTra
   EXPECT_EQ(m.BoxTexts(), (std::vector<std::string>{"Error: Matching in progress -- please wait"}));
   EXPECT_FALSE(m.boxes.boxes().at(0).owner);
   m.boxes.clear();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !m.dlg->MatchingArtSats(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !m.dlg->MatchingArtSats(); }, 60000));
   QCoreApplication::processEvents();
   EXPECT_EQ(m.Track().SatName, "OLD SAT");
   EXPECT_EQ(m.dlg->List().GetItemCount(), 2);

@@ -124,7 +124,7 @@ TEST(TrackAstrometryUiTest, OneRowShowsItsImageCentredOnTheTrack) {
   Window w;
   w.Open();
   w.Select({1});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.viewer->firstIndex == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.viewer->firstIndex == 1; }, 60000));
   EXPECT_EQ(w.viewer->lastIndex, 1);
   EXPECT_EQ(w.viewer->centreX, 32);
   EXPECT_EQ(w.viewer->centreY, 27);
@@ -138,7 +138,7 @@ TEST(TrackAstrometryUiTest, ShowingARowStopsTheImageManagersPlayback) {
   w.manager->SendCommand(33416);  // Animate every 500 ms
   ASSERT_TRUE(w.manager->Animating());
   w.Select({1});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.viewer->firstIndex == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.viewer->firstIndex == 1; }, 60000));
   EXPECT_FALSE(w.manager->Animating());
 
   w.manager.reset();

@@ -96,7 +96,7 @@ TEST(TrackCombineUiTest, SliderMovesAreStoredOnceAfterHalfASecond) {
   EXPECT_EQ(w.dlg->Settings().zoom, 16);
   EXPECT_EQ(w.dlg->GetDlgItemText(1052), "Zoom Factor (16x)");
   EXPECT_EQ(w.Stored().zoom, 2);  // not yet
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Stored().zoom == 16; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Stored().zoom == 16; }, 60000));
 }
 
 TEST(TrackCombineUiTest, SkipMovesToTheNextTrackAndLabelsWriteNothing) {

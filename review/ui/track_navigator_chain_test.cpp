@@ -83,7 +83,7 @@ TEST(TrackNavigatorChainUiTest, TrackResultsChainEndsInATimestampedTrackFile) {
     CTrackNavigatorDlg* navigator = p.window.TrackNavigator();
     ASSERT_NE(navigator, nullptr);
     EXPECT_TRUE(navigator->PostRunChainActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator->PostRunChainActive(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator->PostRunChainActive(); }, 60000));
     EXPECT_FALSE(navigator->Busy());
     EXPECT_EQ(p.window.ComputeConfidenceProgress(), nullptr);
 

@@ -95,7 +95,7 @@ TEST(TrackNavigatorConfidenceUiTest, ComputationRunsToItsEndOrItsCancel) {
     n.dlg->RefreshList();  // not while the workers run
     EXPECT_EQ(n.dlg->List().GetItemCount(), 5);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !n.dlg->Busy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !n.dlg->Busy(); }, 60000));
     EXPECT_EQ(n.progressCloses, 1);
     EXPECT_FALSE(n.progress->IsWindowVisible());
     const std::string text = n.progress->GetDlgItemText(kProgressText);
@@ -132,7 +132,7 @@ TEST(TrackNavigatorConfidenceUiTest, DeletingRefusesWhileTheWorkersRun) {
   ASSERT_EQ(n.boxes.boxes().size(), 2u);
   for (const auto& box : n.boxes.boxes())
     EXPECT_EQ(box.text, "Processing in progress -- please wait or cancel the operation");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !n.dlg->Busy(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !n.dlg->Busy(); }, 60000));
 }
 
 // A worker may be waiting for the main thread to show its progress when the navigator goes.

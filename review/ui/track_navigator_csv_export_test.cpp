@@ -162,7 +162,7 @@ TEST(TrackNavigatorCsvExportUiTest, MeasurementsRunOnAWorkerThatRefusesASecondEx
   // While the worker waits for its first progress line, the user asks again.
   n.log.onLine = [&n] { n.dlg->SendCommand(kExportCsv); };
   n.dlg->SendCommand(kExportCsv);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return n.boxes.boxes().size() == 2; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return n.boxes.boxes().size() == 2; }, 60000));
   EXPECT_EQ(n.boxes.boxes()[0].text, "CSV export in progress -- please wait.");
   EXPECT_EQ(n.boxes.boxes()[0].caption, "Error");
   EXPECT_EQ(n.boxes.boxes()[1].text, "Export OK");

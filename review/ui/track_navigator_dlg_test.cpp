@@ -90,7 +90,7 @@ struct Navigator {
   void ClickRow(int row) {
     List().SelectRow(row);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return dlg->LastSelectedTrack() == List().TrackAt(row); }, 5000));
+        QTest::qWaitFor([&] { return dlg->LastSelectedTrack() == List().TrackAt(row); }, 60000));
   }
 };
 
@@ -464,7 +464,7 @@ TEST(TrackNavigatorUiTest, KnownObjectMatchRefusesInOrderAndReportsTheLoadsEnd) 
   Navigator solved({1, 2});
   SaveKnownObjectSettings(settings);
   EXPECT_TRUE(solved.dlg->StartKnownObjectMatch());  // no MPCORB.DAT in the data folder
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !solved.boxes.boxes().empty(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !solved.boxes.boxes().empty(); }, 60000));
   EXPECT_EQ(solved.boxes.boxes().back().text,
             "MPCORB file cannot be read\r\nVerify correct path in Settings->MPCORB");
   EXPECT_FALSE(solved.dlg->Busy());

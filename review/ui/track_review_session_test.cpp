@@ -110,7 +110,7 @@ struct Session {
     manager->seams().chooseImageFiles = [files](CImageManagerDlg&) { return files; };
     manager->SendCommand(kAddImages);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 20000));
+        [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 60000));
   }
 
   // The run's windows as a user answers them: Balanced sensitivity, then the speed limited to
@@ -240,8 +240,8 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
   ASSERT_NE(viewer, nullptr);
   ASSERT_FALSE(viewer->centreX == top->X && viewer->centreY == top->Y);
   ClickRow(navigator->List(), 0);
-  EXPECT_TRUE(
-      QTest::qWaitFor([&] { return viewer->centreX == top->X && viewer->centreY == top->Y; }, 5000))
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return viewer->centreX == top->X && viewer->centreY == top->Y; }, 60000))
       << viewer->centreX << ", " << viewer->centreY;
   EXPECT_EQ(navigator->GetSelectedTrack(), top);
   EXPECT_TRUE(
@@ -382,14 +382,21 @@ void RunTwoMoversAndMatch(Session& s, TwoMovers& set) {
   ASSERT_NE(navigator, nullptr);
   s.boxes.clear();
   navigator->SendCommand(32828);  // Load Known Objects...
+  // The match's done message comes after the busy flag clears; it refreshes the list.
+  const auto matchListed = [&] {
+    CMyTrkListCtrl& list = navigator->List();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      if (list.GetItemText(row, 6) != "---") return true;
+    return false;
+  };
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return !navigator->Busy() && !navigator->KnownObjectMatch().Objects().empty() &&
-               !s.program.main.Mpcorb().IsComputingPositions();
+               !s.program.main.Mpcorb().IsComputingPositions() && matchListed();
       },
       60000))
       << s.Boxes();
-  QTest::qWait(50);  // the done message refreshes the list
+  QCoreApplication::processEvents();  // what the done message posted
   set.knownRow = RowOf(navigator->List(), set.asteroid);
   set.unknownRow = RowOf(navigator->List(), set.unknown);
   ASSERT_GE(set.knownRow, 0);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "foundation/ui/my_dialog.h"
 #include "review/verify_track_settings.h"
@@ -82,6 +83,10 @@ class CVerifyTrackDlg : public CMyDialog {
   void SetBusyState(bool busy);
   bool Busy() const { return busy_; }
   void RequestCancel() { cancel_ = true; }
+  bool CancelRequested() const { return cancel_; }
+  // Called on the measuring thread before each part after the first; it may hold the thread
+  // there. Set before a measurement starts.
+  void SetPartGate(std::function<void(std::int32_t part)> gate) { partGate_ = std::move(gate); }
 
   const review::VerifyTrackSettings& Settings() const { return settings_; }
 
@@ -117,5 +122,6 @@ class CVerifyTrackDlg : public CMyDialog {
   std::atomic<std::int32_t> progress_{0};
   bool closePending_ = false;
   bool destroying_ = false;
+  std::function<void(std::int32_t part)> partGate_;
   std::thread thread_;
 };

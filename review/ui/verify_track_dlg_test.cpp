@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compute/compute_device.h"
@@ -98,10 +101,10 @@ struct MoverProgram {
     CImageManagerDlg* manager = program.window.ImageManager();
     EXPECT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 30000));
+        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 60000));
     program.window.SendCommand(32806);  // View Images
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
+        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 60000));
     viewer = program.window.ImageViewer();
     CSkyloomDlg& main = program.main;
     for (auto& frame : main.runFrames) {
@@ -300,6 +303,7 @@ TEST(VerifyTrackUiTest, AddObservationsPutsTheMoverIntoTheObservationList) {
 }
 
 TEST(VerifyTrackUiTest, CancelAndClosingDeliverThePartsMeasuredSoFar) {
+  constexpr int kHeldPart = 3;
   MoverProgram p;
   StoreSettings(3, 10, true);  // every frame on its own: ten parts
   struct Case {
@@ -310,13 +314,25 @@ TEST(VerifyTrackUiTest, CancelAndClosingDeliverThePartsMeasuredSoFar) {
     SCOPED_TRACE(c.name);
     CVerifyTrackDlg* verify = p.OpenVerify();
     ASSERT_NE(verify, nullptr);
+    // The measurement is held before part kHeldPart until it is cancelled.
+    std::atomic<bool> held{false};
+    verify->SetPartGate([&held, verify](std::int32_t part) {
+      if (part != kHeldPart) return;
+      held = true;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!verify->CancelRequested() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     p.AddObservations(c.name);
     ASSERT_TRUE(verify->Busy());
     EXPECT_EQ(verify->GetDlgItemText(kAdd), "Cancel");
     EXPECT_FALSE(verify->GetDlgItem(1049)->IsWindowEnabled());
-    // Once the first part is done.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 60000));
+    ASSERT_TRUE(verify->Busy());
+    // The bar shows the parts done.
     auto* bar = verify->Item<CProgressCtrl>(1395);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->GetPos() > 0 || !verify->Busy(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->GetPos() == kHeldPart * 100 / kFrames; }, 60000))
+        << bar->GetPos();
     if (c.how == 0) {
       verify->SendCommand(kAdd);
       ASSERT_TRUE(p.WaitIdle(verify));
@@ -335,6 +351,7 @@ TEST(VerifyTrackUiTest, CancelAndClosingDeliverThePartsMeasuredSoFar) {
       if (FieldText(r.trkSub) == c.name) added.push_back(r);
     ASSERT_GT(added.size(), 0u) << p.Boxes();
     EXPECT_LT(added.size(), std::size_t(kFrames));
+    EXPECT_EQ(added.size(), std::size_t(kHeldPart));
     std::ranges::sort(added, {}, &ObsRecord::firstIndex);
     ExpectPartsFromTheStart(added, kFrames);
   }

@@ -116,6 +116,7 @@ void CVerifyTrackDlg::ObservationThread(ObservationRun& run, platform::WindowHan
   const std::int32_t parts = run.job.observationCount;
   for (std::int32_t i = 0; i < parts; ++i) {
     progress_ = static_cast<std::int32_t>(static_cast<double>(i) / parts * 100.0);
+    if (i > 0 && partGate_) partGate_(i);
     if (cancel_) break;
     if (const int code = MeasureTrackObservation(run.job, i); code != 0) {
       run.messages.push_back(GetCreateObservationErrorText(code));

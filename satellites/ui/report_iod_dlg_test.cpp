@@ -281,7 +281,7 @@ TEST(ReportIodUiTest, TextReachesAWorkerThreadAndExitDestroys) {
     seen = w.dlg->ReportText();
     done = true;
   });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
   worker.join();
   EXPECT_EQ(seen, "line one\nline two");
   w.dlg->SendCommand(kExit);

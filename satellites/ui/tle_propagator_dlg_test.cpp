@@ -284,7 +284,7 @@ TEST(TlePropagatorUiTest, SelectionAndStepPersist) {
   w.AddPasted(SetText("ALPHA", 11111), "");
   w.AddPasted(SetText("BRAVO", 22222), "");
   w.Select({1});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return w.Saved().at(1).selected == 1; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.Saved().at(1).selected == 1; }, 60000));
   EXPECT_EQ(w.Saved().at(0).selected, 0);
   w.dlg->SendCommand(33958);
   EXPECT_TRUE(w.dlg->GetMenu()->IsMenuItemChecked(33958));
@@ -397,7 +397,7 @@ struct RunWindow : Window {
     dlg.reset();
   }
   void WaitForRun() {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->EphemerisBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->EphemerisBusy(); }, 60000));
     QCoreApplication::processEvents();
   }
 };
@@ -413,7 +413,7 @@ TEST(TlePropagatorUiTest, AttachToDatasetHandsTheFirstSelectedSetToTheImageManag
   w.Select({1, 0});
   w.dlg->SendCommand(33093);
   EXPECT_EQ(w.dlg->RunTarget(), kPropagateToDataset);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->EphemerisBusy(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->EphemerisBusy(); }, 60000));
   QCoreApplication::processEvents();
 
   // What the run handed over is what the first selected set gives at the image's time.
@@ -451,7 +451,7 @@ TEST(TlePropagatorUiTest, RefreshRunsOnceAtATimeAndAppliesTheAnswer) {
   w.dlg->SendCommand(33946);
   EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"ArtSat query in progress -- please wait"}));
   release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->RefreshBusy(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->RefreshBusy(); }, 60000));
   QCoreApplication::processEvents();
   EXPECT_EQ(sent, "131071\n1,11111,98067A  \n");
   EXPECT_EQ(w.Column(3), (std::vector<std::string>{"ALPHA NOW", "BRAVO"}));

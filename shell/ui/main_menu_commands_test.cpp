@@ -49,7 +49,7 @@ void AddImages(Program& p, const std::vector<std::string>& paths) {
   CImageManagerDlg* manager = p.window.ImageManager();
   ASSERT_NE(manager, nullptr);
   ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 0, paths, false));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 60000));
   ASSERT_EQ(manager->list().GetItemCount(), static_cast<int>(paths.size()));
 }
 

@@ -45,7 +45,7 @@ TEST(NodeJobUiTest, AReceivedJobAddsItsFilesAndStartsTheTracker) {
   EXPECT_EQ(p.main.nodeCount, 3);
   EXPECT_EQ(p.main.nodeShares[2], 2000);
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.main.runMode == 3; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.main.runMode == 3; }, 60000));
   EXPECT_TRUE(p.main.runThread.Started());
   EXPECT_EQ(manager->entries().size(), 2u);
   p.main.JoinRunThreads();

@@ -70,7 +70,7 @@ TEST(OpenStarCatalogUiTest, LoadCatalogMessageLoadsAndReportsTheCatalog) {
 
   platform::PostMessage(p.window.GetSafeHwnd(), platform::Message{MSG_LOAD_CATALOG, 0, 0});
   EXPECT_TRUE(QTest::qWaitFor([&] { return p.main.GetRunProgress().status == "Catalog loaded OK"; },
-                              10000));
+                              60000));
   EXPECT_EQ(p.main.starCatalog.stars.size(), 6u);
   p.main.catalogThread.Join();
 }

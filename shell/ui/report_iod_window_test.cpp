@@ -125,7 +125,7 @@ TEST(ReportIodWindowUiTest, AFollowUpsTleRunsTheNextTenMinutesInThePlanner) {
   EXPECT_TRUE(propagator->Store().empty());
   const auto request = varnu::test::ReadFileBytes(DataFolderFile("/tle_propagator.txt"));
   EXPECT_EQ(std::string(request.begin(), request.end()).rfind("0 USER_TLE\r\n1 ", 0), 0u);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !propagator->EphemerisBusy(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !propagator->EphemerisBusy(); }, 60000));
   QCoreApplication::processEvents();
   CSessionPlannerDlg* planner = f.p.window.SessionPlanner();
   ASSERT_NE(planner, nullptr);

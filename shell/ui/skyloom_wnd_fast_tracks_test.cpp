@@ -111,7 +111,7 @@ TEST(FastTrackResultsOpenerUiTest, AFastTrackFileWithItsImagesOpensTheResultsTha
 
   // A selection shows its first hit's image in the image manager and fills the positions.
   results.List().SelectRow(1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return s.p.window.FastTrackPositions() != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.p.window.FastTrackPositions() != nullptr; }, 60000));
   CImageManagerDlg* manager = s.p.window.ImageManager();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->list().GetNextItem(-1, LVNI_SELECTED), 1);

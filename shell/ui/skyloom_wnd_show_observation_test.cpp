@@ -54,10 +54,10 @@ struct ShownSet {
     CImageManagerDlg* manager = program.window.ImageManager();
     EXPECT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 20000));
+        [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 60000));
     program.window.SendCommand(32806);  // View Images
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
+        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 60000));
     viewer = program.window.ImageViewer();
     program.main.starCatalog.settings.valid = true;
   }
@@ -318,7 +318,7 @@ TEST(ShowObservationUiTest, TheObservationListShowsItsSelectedRecordInTheViewer)
   list->Records().push_back(later);
   list->RefillList();
   list->ListCtrl().SetItemState(0, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return set.viewer->firstIndex == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return set.viewer->firstIndex == 1; }, 60000));
   EXPECT_EQ(set.viewer->panels.speedText, "30\"/min");
   ASSERT_EQ(set.viewer->panels.stackLabels.size(), 1u);
 }

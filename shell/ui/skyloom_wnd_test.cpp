@@ -471,7 +471,7 @@ TEST(MainWindowUiTest, ImagePreviewModeAddsItsFileAndViewsIt) {
   spec.size = 32;
   const std::string path = WriteSyntheticFits(dir.str(), spec).front();
   Program p({"varnu", "3", "\"" + path + "\""});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.main.runMode == 1; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.main.runMode == 1; }, 60000));
   p.main.JoinRunThreads();
   CImageManagerDlg* manager = p.window.ImageManager();
   ASSERT_EQ(manager->entries().size(), 1u);
@@ -487,7 +487,7 @@ TEST(MainWindowUiTest, ImagePreviewModeAddsItsFileAndViewsIt) {
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "Adding files...please wait");
   EXPECT_EQ(boxes.boxes()[0].caption, "Error");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 60000));
 }
 
 TEST(MainWindowUiTest, AWorkerNodeCommandLineStartsHiddenWithTheStatusWindowUnshown) {

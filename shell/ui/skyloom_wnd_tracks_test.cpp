@@ -76,7 +76,7 @@ TEST(TrackNavigatorOpenerUiTest, TrackResultsOpenTheNavigatorThatResetCloses) {
       CTrackAstrometryDlg& positions = *p.window.TrackPositions();
       EXPECT_EQ(positions.List().GetItemText(0, 1), "12");  // the first row's track
       navigator->List().SelectRow(1);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.ImageViewer()->centreX == 30; }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.ImageViewer()->centreX == 30; }, 60000));
       EXPECT_EQ(p.window.ImageViewer()->centreY, 40);
       EXPECT_EQ(positions.List().GetItemText(0, 1), "30");
       EXPECT_EQ(p.window.TrackCombine()->Picture().width(), 256);

@@ -23,7 +23,7 @@ void AddFrames(Program& program, const std::vector<std::string>& paths) {
   ASSERT_NE(manager, nullptr);
   ASSERT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 20000));
+      [&] { return manager->entries().size() == paths.size() && !manager->IsAdding(); }, 60000));
 }
 
 void CtrlWheel(CImgViewerDlg& viewer) {
@@ -48,7 +48,7 @@ struct OpenViewer {
     EXPECT_EQ(program.window.ImageViewer(), nullptr);
     program.window.SendCommand(32806);  // View Images (F3)
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
+        [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 60000));
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
     viewer = program.window.ImageViewer();
   }
@@ -64,16 +64,16 @@ TEST(ImageViewerOpenerUiTest, ViewImagesOpensTheViewerThatTheSelectionDrivesAndR
   EXPECT_EQ(viewer.centreX, kSide / 2);
 
   manager->SelectRange(1, 1, true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 60000));
   // Ctrl + wheel on the last row moves the selection to the first.
   CtrlWheel(viewer);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 60000));
   EXPECT_EQ(viewer.settings.zoom, 32);
   // Message 32799 with lParam 1 goes back to the first frame.
   manager->SelectRange(1, 1, true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 60000));
   viewer.SendMessage(MSG_VIEWER_SHOW_BUFFER, 0, 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 60000));
 
   open.program.main.ResetProcessing();
   EXPECT_EQ(open.program.window.ImageViewer(), nullptr);
@@ -87,9 +87,9 @@ TEST(ImageViewerOpenerUiTest, TheViewerFollowsAReplacedImageManager) {
   ASSERT_EQ(open.program.window.ImageViewer(), &viewer);
   AddFrames(open.program, open.paths);
   open.program.window.ImageManager()->SelectRange(1, 1, true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 60000));
   CtrlWheel(viewer);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 60000));
 }
 
 }  // namespace

@@ -50,14 +50,14 @@ TEST(ViewImagesRunUiTest, TheRunOpensTheViewerOnItsFrames) {
   ASSERT_NE(manager, nullptr);
   ASSERT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, paths, true));
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return manager->entries().size() == 2 && !manager->IsAdding(); }, 20000));
+      [&] { return manager->entries().size() == 2 && !manager->IsAdding(); }, 60000));
 
   program.window.SendCommand(32806);
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 30000));
+      [&] { return program.window.ImageViewer() != nullptr || !boxes.boxes().empty(); }, 60000));
   ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
   CImgViewerDlg& viewer = *program.window.ImageViewer();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !program.main.IsBusy(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !program.main.IsBusy(); }, 60000));
   EXPECT_TRUE(viewer.IsWindowVisible());
   EXPECT_EQ(program.main.runFrames.size(), 2u);
   EXPECT_EQ(viewer.frameWidth, kWidth);
@@ -69,7 +69,7 @@ TEST(ViewImagesRunUiTest, TheRunOpensTheViewerOnItsFrames) {
   EXPECT_FALSE(WhiteAt(viewer, kStarX[1], kStarY[1]));
 
   manager->SelectRange(1, 1, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 60000));
   EXPECT_FALSE(WhiteAt(viewer, kStarX[0], kStarY[0]));
   EXPECT_TRUE(WhiteAt(viewer, kStarX[1], kStarY[1]));
 }

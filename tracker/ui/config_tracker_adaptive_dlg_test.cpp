@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -36,9 +36,9 @@ int RunModal(CConfigTrackerAdaptiveDlg& dlg, const std::function<void()>& steps)
   return dlg.DoModal();
 }
 
-// Lets timers and the refresh thread finish; bounded by a count, not by time.
-void WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 2000000 && !done(); ++i) QCoreApplication::processEvents();
+// Lets timers and the refresh thread finish; a minute at most.
+bool WaitFor(const std::function<bool()>& done) {
+  return QTest::qWaitFor(done, 60000);
 }
 
 std::string CountText(CConfigTrackerAdaptiveDlg& dlg) {

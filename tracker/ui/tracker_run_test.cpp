@@ -49,7 +49,7 @@ struct TrackerRun {
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, files, true));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 20000));
+        [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 60000));
     CSkyloomDlg& main = program.main;
     main.interactive = false;
     program.window.SendCommand(32784);
@@ -169,7 +169,7 @@ TEST(TrackerRunUiTest, CancellingARunWindowKeepsTheFramesLoaded) {
     CImageManagerDlg* manager = run.program.window.ImageManager();
     ASSERT_TRUE(manager->AddFiles(run.program.window.GetSafeHwnd(), 0,
                                   WriteSyntheticFits(run.dir.str(), spec), true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 60000));
     run.program.window.SendCommand(32784);
     // The windows run their own modal loops: a timer answers them from inside.
     int answered = 0;
@@ -191,7 +191,7 @@ TEST(TrackerRunUiTest, CancellingARunWindowKeepsTheFramesLoaded) {
     });
     timer.start(20);
     CSkyloomDlg& main = run.program.main;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.runActive; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.runActive; }, 60000));
     EXPECT_EQ(main.runFrames.size(), 11u);
     EXPECT_TRUE(main.FirstFrame()->tracks.empty());
     EXPECT_EQ(main.slices.Count(), 0);

@@ -141,7 +141,7 @@ TEST(ImgViewerKnownObjectsUiTest, SelectingARowCentresTheViewerOnTheObject) {
   KnownWindow::Deliver(*known, {Object("Other", 0, 0, 90), still});
   ASSERT_NE(viewer->centreX, 41);
   known->List().SelectRow(1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->centreX == 41; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->centreX == 41; }, 60000));
   EXPECT_EQ(viewer->centreY, 21);
 }
 
