@@ -16,7 +16,7 @@
 #include "photometry/star_width.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ std::string AccuracyTest::Start(std::span<const std::uint16_t> pixels, double ba
                                 std::int32_t threshold, std::int32_t frameIndex,
                                 const CatalogStarRefs& stars) {
   if (inProgress_) return "Processing in progress -- please wait";
-  const ImgFrame* first = owner_ ? owner_->FirstFrame() : nullptr;
+  const ImgFrame* first = owner_ ? shell::FirstFrame(*owner_) : nullptr;
   if (!first) return "Reference image is NULL";
   Wait();
   input_ = {};

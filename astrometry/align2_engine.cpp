@@ -9,7 +9,9 @@
 #include "imagemodel/img_frame.h"
 #include "platform/messages.h"
 #include "platform/worker_shares.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_align.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -122,22 +124,22 @@ void RecordOutcome(Align2Engine& e, ImgFrame& frame, std::int32_t outcome, std::
 }
 
 void AlignInOrder(Align2Engine& e, Align2Run& run, std::span<std::uint16_t> downsampled) {
-  const auto& frames = e.owner.runFrames;
+  const auto& frames = shell::RunFrames(e.owner);
   const auto n = static_cast<std::int32_t>(frames.size());
   ImgFrame& first = *frames.front();
   ComputeBuffer output = OutputBuffer(first.width(), first.height());
   const Align2Carrier carrier{first, downsampled, output};
   for (std::int32_t i = 1; i < n; ++i) {
-    if (e.owner.IsAbortRequested()) break;
-    e.owner.SetProgressStatus("Aligning image", i, n);
-    e.owner.SetProgressPos(i);
+    if (shell::IsAbortRequested(e.owner)) break;
+    shell::SetProgressStatus(e.owner, "Aligning image", i, n);
+    shell::SetProgressPos(e.owner, i);
     RecordOutcome(e, *frames[i], e.AlignImage(carrier, run, frames[i]->pixels()), i, n);
   }
 }
 
 // Worker t of threads takes images t + 1, t + 1 + threads, ... on its own clone of frame 0.
 void AlignShare(Align2Engine& e, Align2Run& run, std::int32_t t, std::int32_t threads) {
-  const auto& frames = e.owner.runFrames;
+  const auto& frames = shell::RunFrames(e.owner);
   const auto n = static_cast<std::int32_t>(frames.size());
   const std::unique_ptr<ImgFrame> frame = frames.front()->Clone();
   std::vector<std::uint16_t> downsampled =
@@ -145,13 +147,13 @@ void AlignShare(Align2Engine& e, Align2Run& run, std::int32_t t, std::int32_t th
   ComputeBuffer output = OutputBuffer(frame->width(), frame->height());
   const Align2Carrier carrier{*frame, downsampled, output};
   for (std::int32_t i = 0; i <= n - 2; ++i) {
-    if (e.owner.IsAbortRequested()) break;
+    if (shell::IsAbortRequested(e.owner)) break;
     if (i % threads != t) continue;
     {
       std::lock_guard lock(e.progressLock);
       e.progressMax = std::max(e.progressMax, i + 1);
-      e.owner.SetProgressStatus("Aligning image", e.progressMax, n);
-      e.owner.SetProgressPos(e.progressMax);
+      shell::SetProgressStatus(e.owner, "Aligning image", e.progressMax, n);
+      shell::SetProgressPos(e.owner, e.progressMax);
     }
     ImgFrame& target = *frames[i + 1];
     RecordOutcome(e, target, e.AlignImage(carrier, run, target.pixels()), i + 1, n);
@@ -203,7 +205,7 @@ void Align2Engine::LogStopwatch(std::string_view label, bool enabled, bool withD
 }
 
 bool Align2(Align2Engine& e) {
-  const auto& frames = e.owner.runFrames;
+  const auto& frames = shell::RunFrames(e.owner);
   if (frames.empty() || !frames.front()) return false;
   const auto n = static_cast<std::int32_t>(frames.size());
   if (n == 1) {
@@ -211,7 +213,7 @@ bool Align2(Align2Engine& e) {
     return false;
   }
   LoadAlignSettings(e.settings);
-  e.owner.ApplyAlignOverrides(e.settings);
+  shell::ApplyAlignOverrides(e.owner, e.settings);
   ImgFrame& first = *frames.front();
   Align2Log(e.owner, "Align2: Initializing...");
   Align2Run run(PixelFrame{first.pixels(), first.width(), first.height()});
@@ -227,9 +229,9 @@ bool Align2(Align2Engine& e) {
     run.lanczosTable.assign(kLanczosTableSize, 0.0f);
     BuildLanczosTable(run.lanczosTable, run.lanczosOrder);
   }
-  e.owner.SetProgressStatus("Aligning images", 0, 1);
-  e.owner.SetProgressRange(0, 1);
-  e.owner.SetProgressPos(0);
+  shell::SetProgressStatus(e.owner, "Aligning images", 0, 1);
+  shell::SetProgressRange(e.owner, 0, 1);
+  shell::SetProgressPos(e.owner, 0);
 
   // Below 1 (possible from the command line) counts as one thread.
   const std::int32_t threads = std::clamp(e.settings.threads, 1, kAlign2MaxThreads);
@@ -239,7 +241,7 @@ bool Align2(Align2Engine& e) {
     AlignOnWorkers(e, run, threads);
   }
   e.LogStopwatch("End stopwatch", true, false);
-  e.owner.SetProgressStatus("Threads have returned", 0, 1);
+  shell::SetProgressStatus(e.owner, "Threads have returned", 0, 1);
   LogSummary(e, n - 1);
   return true;
 }

@@ -10,7 +10,6 @@
 #include "astrometry/local_distortion_fit.h"
 #include "compute/compute_buffer.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
 
 namespace {
 

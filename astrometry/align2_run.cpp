@@ -8,7 +8,7 @@
 #include "astrometry/internal_star_extractor.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_sky_background.h"
 
 void KeepOwnPositions(std::span<StarMeasurement> stars) {
   for (StarMeasurement& s : stars) {
@@ -49,7 +49,7 @@ std::vector<StarMeasurement> ExtractAlignStars(const CSkyloomDlg& owner, ImgFram
   options.factor = factor;
   options.fullResolutionOptions = factor == 1;
   options.peakDetector = factor == 1;
-  options.sky = owner.skyBackgroundSettings;
+  options.sky = shell::SkyBackground(owner);
   return ExtractStarsInternal(carrier.engine(), pixels, carrier.width(), carrier.height(),
                               downsampled, options);
 }

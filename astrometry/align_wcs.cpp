@@ -15,7 +15,9 @@
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_align.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ void FreeGrids(std::vector<float>& x, std::vector<float>& y) {
 
 void RunWorkers(AlignWcsContext& c, std::int32_t referenceIndex, WcsAlignParams params,
                 std::int32_t workers) {
-  const ImgFrame& first = *c.owner.runFrames.front();
+  const ImgFrame& first = *shell::RunFrames(c.owner).front();
   params.threads = 1;
   std::vector<std::jthread> threads;
   for (std::int32_t t = 0; t < workers; ++t) {
@@ -56,7 +58,7 @@ void RunWorkers(AlignWcsContext& c, std::int32_t referenceIndex, WcsAlignParams 
                                 params,
                                 t,
                                 workers,
-                                static_cast<std::int32_t>(c.owner.runFrames.size()),
+                                static_cast<std::int32_t>(shell::RunFrames(c.owner).size()),
                                 first.width(),
                                 first.height(),
                                 referenceIndex};
@@ -75,9 +77,9 @@ WcsKernelChoice ChooseWcsKernel(std::int32_t interpolation) {
 }
 
 void AlignWcsContext::ShowProgress(std::int32_t index, std::int32_t total) {
-  owner.SetProgressStatus("Aligning image", index, total);
-  owner.SetProgressRange(0, total);
-  owner.SetProgressPos(index);
+  shell::SetProgressStatus(owner, "Aligning image", index, total);
+  shell::SetProgressRange(owner, 0, total);
+  shell::SetProgressPos(owner, index);
 }
 
 void AlignWcsContext::AlignTarget(ImgFrame& carrier, ImgFrame& target, const WcsAlignParams& params,
@@ -115,7 +117,7 @@ void AlignWcsContext::AlignTarget(ImgFrame& carrier, ImgFrame& target, const Wcs
 }
 
 void AlignWcsContext::AlignSequential(std::int32_t referenceIndex, const WcsAlignParams& params) {
-  std::vector<std::unique_ptr<ImgFrame>>& frames = owner.runFrames;
+  std::vector<std::unique_ptr<ImgFrame>>& frames = shell::RunFrames(owner);
   const auto n = static_cast<std::int32_t>(frames.size());
   ImgFrame& carrier = *frames.front();
   ComputeBuffer output = ZeroedOutput(carrier.width(), carrier.height());
@@ -123,7 +125,7 @@ void AlignWcsContext::AlignSequential(std::int32_t referenceIndex, const WcsAlig
     SendProgressLog(owner, "AlignWCS: Aligning image " + Counted(i + 1, n));
     ShowProgress(i, n);
     if (i == referenceIndex) continue;
-    if (owner.IsAbortRequested()) break;
+    if (shell::IsAbortRequested(owner)) break;
     AlignTarget(carrier, *frames[static_cast<std::size_t>(i)], params, output);
   }
 }
@@ -133,7 +135,7 @@ void AlignWcsWorker(AlignWcsWorkerRecord record) {
   ComputeBuffer output = ZeroedOutput(record.width, record.height);
   for (std::int32_t i = 0; i < record.frames; ++i) {
     if (i == record.referenceIndex) continue;
-    if (c.owner.IsAbortRequested()) break;
+    if (shell::IsAbortRequested(c.owner)) break;
     if (i % record.workers != record.worker) continue;
     {
       std::lock_guard guard(c.lock);
@@ -141,28 +143,28 @@ void AlignWcsWorker(AlignWcsWorkerRecord record) {
       c.progressMax = std::max(c.progressMax, i);
       c.ShowProgress(c.progressMax, record.frames);
     }
-    c.AlignTarget(*record.carrier, *c.owner.runFrames[static_cast<std::size_t>(i)], record.params,
-                  output);
+    c.AlignTarget(*record.carrier, *shell::RunFrames(c.owner)[static_cast<std::size_t>(i)],
+                  record.params, output);
   }
 }
 
 void AlignWcsContext::Run(std::int32_t referenceIndex) {
   AlignSettings settings;
   LoadAlignSettings(settings);
-  owner.ApplyAlignOverrides(settings);
+  shell::ApplyAlignOverrides(owner, settings);
   const auto start = std::chrono::steady_clock::now();
-  const auto n = static_cast<std::int32_t>(owner.runFrames.size());
-  ImgFrame& reference = *owner.runFrames[static_cast<std::size_t>(referenceIndex)];
+  const auto n = static_cast<std::int32_t>(shell::RunFrames(owner).size());
+  ImgFrame& reference = *shell::RunFrames(owner)[static_cast<std::size_t>(referenceIndex)];
   const WcsKernelChoice kernel = ChooseWcsKernel(settings.interpolation);
   std::vector<float> table(kLanczosTableSize);
   BuildLanczosTable(table, kernel.lanczosOrder);
-  owner.SetProgressStatus("Aligning images", 0, 1);
-  owner.SetProgressRange(0, 1);
-  owner.SetProgressPos(0);
+  shell::SetProgressStatus(owner, "Aligning images", 0, 1);
+  shell::SetProgressRange(owner, 0, 1);
+  shell::SetProgressPos(owner, 0);
   reference.BuildSkyCoordinateGrid();
   alignedCount = failedCount = progressMax = 0;
   const WcsAlignParams params{&reference, table, kAlignWcsRinging, settings.threads, kernel.op};
-  const ComputeDevice* device = owner.runFrames.front()->device();
+  const ComputeDevice* device = shell::RunFrames(owner).front()->device();
   if (!device || device->CpuMode())
     AlignSequential(referenceIndex, params);
   else
@@ -178,13 +180,13 @@ void AlignWcsContext::Run(std::int32_t referenceIndex) {
 bool AlignWCS(AlignWcsContext& context, std::int32_t& referenceIndex) {
   referenceIndex = -1;
   CSkyloomDlg& main = context.owner;
-  const auto n = static_cast<std::int32_t>(main.runFrames.size());
+  const auto n = static_cast<std::int32_t>(shell::RunFrames(main).size());
   if (n < 2) {
     SendProgressLog(main, "AlignWCS: At least two images are required.");
     return false;
   }
   const auto solved = static_cast<std::int32_t>(
-      std::count_if(main.runFrames.begin(), main.runFrames.end(),
+      std::count_if(shell::RunFrames(main).begin(), shell::RunFrames(main).end(),
                     [](const auto& frame) { return frame->plateSolutionValid(); }));
   SendProgressLog(main, "AlignWCS: " + std::to_string(solved) + "/" + std::to_string(n) +
                             " images have been plate solved.");
@@ -196,7 +198,7 @@ bool AlignWCS(AlignWcsContext& context, std::int32_t& referenceIndex) {
                                     : "AlignWCS: Not all images have been plate solved [Warning]");
   SendProgressLog(main, "AlignWCS: Identifying reference image...");
   std::int32_t chosen = -1;
-  if (!FindReferenceImageIndex(main.runFrames, chosen)) {
+  if (!FindReferenceImageIndex(shell::RunFrames(main), chosen)) {
     SendProgressLog(main, "Identifying optimal reference image...");
     // The choice indexes the image list, which may hold more images than the run loaded.
     if (!SampleStarQuality(main, chosen, true) || chosen >= n) {

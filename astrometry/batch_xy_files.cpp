@@ -18,20 +18,23 @@
 #include "improc/progress_log.h"
 #include "platform/worker_shares.h"
 #include "shell/image_set_port.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_plate_solve.h"
 
 namespace {
 
 constexpr std::size_t kIndexNameChars = 1022;
 
 std::int32_t ImageCount(const CSkyloomDlg& main) {
-  return main.imageSet ? static_cast<std::int32_t>(main.imageSet->RunEntries().size()) : 0;
+  return shell::RunImageSet(main)
+             ? static_cast<std::int32_t>(shell::RunImageSet(main)->RunEntries().size())
+             : 0;
 }
 
 // Thread t's share of the images: each loaded on its own device and written as an xy list.
 void ExtractShare(CSkyloomDlg& main, std::int32_t n, std::int32_t extractMode,
                   std::int32_t downsample, int threads, int t, std::atomic<int>& failures) {
-  const PlateSolveState& state = main.EnsurePlateSolveState();
+  const PlateSolveState& state = shell::EnsurePlateSolveState(main);
   for (std::int32_t i = 0; i < n; ++i) {
     if (state.IsAbortRequested()) return;
     if (i % threads != t) continue;
@@ -76,7 +79,7 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
 std::optional<std::vector<unsigned char>> ConcatHeader(CSkyloomDlg& main,
                                                        std::string_view requestText,
                                                        std::int32_t referenceIndex) {
-  const PlateSolveState& state = main.EnsurePlateSolveState();
+  const PlateSolveState& state = shell::EnsurePlateSolveState(main);
   const std::int32_t n = ImageCount(main);
   const std::optional<RequestId> id =
       LoadResponseFile(main, PlateSolveWorkPath(kUploadResponseFile), false);
@@ -160,7 +163,7 @@ unsigned LogicalProcessorCount() {
 
 bool CreateRemainingXYFiles(CSkyloomDlg& main, std::int32_t downsample, std::int32_t extractMode,
                             std::int32_t& imageCount, unsigned processors) {
-  const PlateSolveState& state = main.EnsurePlateSolveState();
+  const PlateSolveState& state = shell::EnsurePlateSolveState(main);
   const std::int32_t n = ImageCount(main);
   if (n > kMaxBatchImages) {
     SendPlateSolveLog(main, "Error: More than 1000 images in set; please use a smaller set size.");

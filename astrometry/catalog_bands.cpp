@@ -5,7 +5,7 @@
 
 #include "astrometry/star_catalog.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
 
 namespace {
 
@@ -118,8 +118,9 @@ std::string GetCatalogName(const StarCatalog& catalog) {
 }
 
 ImageBandCodes ImageBandCodesAt(const CSkyloomDlg* main, int imageIndex) {
-  if (!main || imageIndex < 0 || imageIndex >= static_cast<int>(main->runFrames.size())) return {};
-  const ImgFrame* frame = main->runFrames[imageIndex].get();
+  if (!main || imageIndex < 0 || imageIndex >= static_cast<int>(shell::RunFrames(*main).size()))
+    return {};
+  const ImgFrame* frame = shell::RunFrames(*main)[imageIndex].get();
   if (!frame) return {};
   return {frame->band1(), frame->band2()};
 }

@@ -11,7 +11,8 @@
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ bool LoadOffline(StarCatalog& catalog, const CatalogQuery& query) {
       reader->load(*main, catalog.settings.*reader->path, bounds.decMin, bounds.decMax, catalog,
                    query.minMagnitude, query.maxMagnitude);
   if (result == kTileLoadDone) return true;
-  main->ShowInfo(result == kTileLoadCancelled ? "Load catalog aborted" : reader->failure);
+  shell::ShowInfo(*main, result == kTileLoadCancelled ? "Load catalog aborted" : reader->failure);
   return false;
 }
 
@@ -102,7 +103,8 @@ bool LoadCatalog(StarCatalog& catalog) {
   if (!main) return false;
   const StarCatalogSettings& s = catalog.settings;
   if (!s.valid) {
-    main->ShowInfo("LoadCatalog: Please update star catalog settings (Settings->Star Catalog)");
+    shell::ShowInfo(*main,
+                    "LoadCatalog: Please update star catalog settings (Settings->Star Catalog)");
     return false;
   }
   double min = 0.0, max = 31.0;
@@ -110,14 +112,14 @@ bool LoadCatalog(StarCatalog& catalog) {
     min = std::clamp(s.minMagnitude, 0.0, 99.0);
     max = std::clamp(s.maxMagnitude, 0.0, 99.0);
   }
-  const ImgFrame* frame = main->FirstFrame();
+  const ImgFrame* frame = shell::FirstFrame(*main);
   if (!frame) return false;
   catalog.Clear();
   const std::optional<CatalogQuery> query = BuildQuery(catalog, *frame, min, max);
   const bool loaded =
       query && (s.online ? LoadFromVizier(catalog, *query) : LoadOffline(catalog, *query));
   if (!loaded) {
-    main->ShowInfo("LoadCatalog: Failed to load star catalog");
+    shell::ShowInfo(*main, "LoadCatalog: Failed to load star catalog");
     return false;
   }
   Reduce(catalog, *main, *frame);
@@ -125,7 +127,7 @@ bool LoadCatalog(StarCatalog& catalog) {
   const int minimum = s.minimumStarCount == 0 ? kDefaultMinimumStars : s.minimumStarCount;
   const auto found = static_cast<int>(catalog.photometryStars.size());
   if (!s.noMinimumStarCount && found < minimum) {
-    main->ShowInfo(PrintfText("%i star(s) returned -- calibration aborted", found));
+    shell::ShowInfo(*main, PrintfText("%i star(s) returned -- calibration aborted", found));
     return false;
   }
   return true;

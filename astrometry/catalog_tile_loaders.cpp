@@ -14,7 +14,9 @@
 #include "foundation/binary_io.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_progress.h"
+#include "shell/main_dialog_window.h"
 
 namespace {
 
@@ -45,8 +47,8 @@ std::optional<std::vector<unsigned char>> OpenTile(const CSkyloomDlg& main,
                                                    const std::string& path) {
   auto bytes = ReadWholeFile(path, kMaxTileBytes);
   if (!bytes)
-    platform::MessageBox(main.GetSafeHwnd(), "Could not open '" + path + "' for reading", "Error",
-                         platform::MB_OK);
+    platform::MessageBox(shell::MainWindowHandle(main), "Could not open '" + path + "' for reading",
+                         "Error", platform::MB_OK);
   return bytes;
 }
 
@@ -85,7 +87,7 @@ TileLoadResult ReadTiles(const CSkyloomDlg& main, const std::vector<std::int32_t
 
 std::optional<TileTarget> FirstFrameTarget(const CSkyloomDlg& main, const StarCatalog& catalog,
                                            double minMagnitude, double maxMagnitude) {
-  const ImgFrame* frame = main.FirstFrame();
+  const ImgFrame* frame = shell::FirstFrame(main);
   if (!frame) return std::nullopt;
   return TileTarget{frame->plateSolution(), frame->width(), frame->height(),
                     minMagnitude,           maxMagnitude,   catalog.settings.bandIndex};
@@ -95,12 +97,13 @@ TileLoadResult LoadDegreeTiles(CSkyloomDlg& main, const TileCatalog& tiles, std:
                                double minDec, double maxDec, StarCatalog& catalog,
                                double minMagnitude, double maxMagnitude) {
   if (!catalog.settings.valid) {
-    main.ShowInfo(
-        "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
+    shell::ShowInfo(
+        main, "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
     return kTileLoadFailed;
   }
   if (tiles.coverageText && (minDec < tiles.lowestDec || maxDec > tiles.highestDec)) {
-    platform::MessageBox(main.GetSafeHwnd(), tiles.coverageText, "Error", platform::MB_OK);
+    platform::MessageBox(shell::MainWindowHandle(main), tiles.coverageText, "Error",
+                         platform::MB_OK);
     return kTileLoadFailed;
   }
   const std::optional<TileTarget> target =
@@ -110,7 +113,7 @@ TileLoadResult LoadDegreeTiles(CSkyloomDlg& main, const TileCatalog& tiles, std:
   auto read = [&](TileCorner corner, bool south) {
     return tiles.read(main, DegreeTilePath(base, corner, south), catalog, *target);
   };
-  return ReadTiles(main, CollectCatalogTiles(*main.FirstFrame(), false), tiles,
+  return ReadTiles(main, CollectCatalogTiles(*shell::FirstFrame(main), false), tiles,
                    [&](TileCorner corner) {
                      const bool south = corner.dec < 0.0;
                      return read(corner, south) && (corner.dec != 0.0 || read(corner, !south));
@@ -200,7 +203,7 @@ TileLoadResult LoadGaiaDr2Catalog(CSkyloomDlg& main, std::string_view root, Star
            ReadGaiaDr2Tile(main, GaiaDr2PoleCapPath(base, corner, south), catalog, *target);
   };
   return ReadTiles(
-      main, CollectCatalogTiles(*main.FirstFrame(), true), kGaiaDr2, [&](TileCorner corner) {
+      main, CollectCatalogTiles(*shell::FirstFrame(main), true), kGaiaDr2, [&](TileCorner corner) {
         const bool south = corner.dec < 0.0;
         const bool ok = read(corner, south) && (corner.dec != 0.0 || read(corner, !south));
         lastRing = std::fabs(corner.dec);

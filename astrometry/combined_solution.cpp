@@ -14,7 +14,8 @@
 #include "improc/progress_log.h"
 #include "platform/worker_shares.h"
 #include "shell/image_set_port.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_plate_solve.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void Log(const CSkyloomDlg& main, std::string text) {
 // The records into a table of n entries; none after the text that says why.
 std::optional<SolutionTable> ReadSolutions(CSkyloomDlg& main, SolutionReader& reader,
                                            std::int32_t n) {
-  const PlateSolveState& state = main.EnsurePlateSolveState();
+  const PlateSolveState& state = shell::EnsurePlateSolveState(main);
   const std::optional<std::int32_t> count = reader.Int32();
   const std::optional<std::int32_t> maxSize = reader.Int32();
   if (!count || !maxSize) return Log(main, kUnreadable), std::nullopt;
@@ -122,10 +123,11 @@ bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex) {
 }
 
 bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex, unsigned processors) {
-  const std::vector<RunImageEntry> entries =
-      main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
+  const std::vector<RunImageEntry> entries = shell::RunImageSet(main)
+                                                 ? shell::RunImageSet(main)->RunEntries()
+                                                 : std::vector<RunImageEntry>{};
   const auto n = static_cast<std::int32_t>(entries.size());
-  main.EnsurePlateSolveState();
+  shell::EnsurePlateSolveState(main);
   std::optional<RegularFile> file = OpenRegularFile(PlateSolveWorkPath(kCombinedSolutionFile));
   if (!file) return false;
   SolutionReader reader(std::move(*file));

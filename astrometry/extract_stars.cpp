@@ -3,7 +3,7 @@
 #include "astrometry/internal_star_extractor.h"
 #include "astrometry/source_detection.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_sky_background.h"
 
 std::vector<StarMeasurement> ExtractStars(const CSkyloomDlg& main, ImgFrame& sizeFrame,
                                           const ImgFrame& pixelFrame, std::int32_t frameIndex,
@@ -26,6 +26,6 @@ std::vector<StarMeasurement> ExtractStars(const CSkyloomDlg& main, ImgFrame& siz
   const bool fullResolution = factor == 1;
   auto found =
       RunInternalExtractor(sizeFrame.engine(), pixelFrame.pixels(), width, height, frameIndex,
-                           factor, fullResolution, fullResolution, main.skyBackgroundSettings);
+                           factor, fullResolution, fullResolution, shell::SkyBackground(main));
   return found ? std::move(*found) : stars;
 }

@@ -1,7 +1,8 @@
 #include "astrometry/generic_progress.h"
 
 #include "platform/messages.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_window.h"
+#include "shell/main_window_port.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ GenericProgress::GenericProgress(const CSkyloomDlg& main, std::string caption, i
   Send(kOpen, 0);
   Send(kRangeLow, 0);
   Send(kRangeHigh, high);
-  platform::SendMessage(main_.GetSafeHwnd(),
+  platform::SendMessage(shell::MainWindowHandle(main_),
                         platform::MakeTextMessage(kProgressMessage, std::move(caption), kCaption));
 }
 
@@ -28,11 +29,11 @@ void GenericProgress::SetPosition(int position) const {
 }
 
 bool GenericProgress::CancelRequested() const {
-  const MainWindowPort* window = main_.GetWindow();
+  const MainWindowPort* window = shell::MainWindow(main_);
   return window && window->IsProgressCancelled();
 }
 
 void GenericProgress::Send(int command, int value) const {
-  platform::SendMessage(main_.GetSafeHwnd(),
+  platform::SendMessage(shell::MainWindowHandle(main_),
                         platform::MakeMessage(kProgressMessage, platform::WPARAM(command), value));
 }

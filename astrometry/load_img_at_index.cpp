@@ -3,8 +3,11 @@
 #include <string>
 
 #include "imagemodel/fits_file.h"
+#include "imagemodel/fits_pixel_reader.h"
 #include "improc/progress_log.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/image_set_port.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_observatory.h"
 
 namespace {
 
@@ -16,8 +19,9 @@ std::optional<LoadedImage> Fail(const CSkyloomDlg& main, const char* text) {
 }  // namespace
 
 std::optional<LoadedImage> LoadImgAtIndex(CSkyloomDlg& main, int index, int& count, bool verbose) {
-  const std::vector<RunImageEntry> entries =
-      main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
+  const std::vector<RunImageEntry> entries = shell::RunImageSet(main)
+                                                 ? shell::RunImageSet(main)->RunEntries()
+                                                 : std::vector<RunImageEntry>{};
   count = static_cast<int>(entries.size());
   if (count <= 0) return Fail(main, "LoadImgAtIndex: No images in set.");
   if (index < 0 || index >= count) return Fail(main, "LoadImgAtIndex: Invalid image index");
@@ -39,7 +43,7 @@ std::optional<LoadedImage> LoadImgAtIndex(CSkyloomDlg& main, int index, int& cou
   frame.SetOwner(&main);
   frame.AttachDevice(image.device.get());
   ImgFrameLoadOptions options;
-  options.scale = main.ActiveScaleOptions();
+  options.scale = shell::ActiveScaleOptions(main);
   const std::int32_t code = frame.LoadFits(path, 0, options);
   frame.LoadPlateSolution();
   if (code == ImgFrame::kBadBitpix)

@@ -13,7 +13,8 @@
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_file.h"
 #include "shell/image_set_port.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_plate_solve.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
   if (result.ok()) return 0;
   const int status = result.head.status;
   if (status == 403 && exchange.method == platform::http::Method::kPost)
-    main_.EnsurePlateSolveState().accountRefused = true;
+    shell::EnsurePlateSolveState(main_).accountRefused = true;
   if (result.error == Error::kStatus) {
     if (exchange.notYetIsResult && status == 404) return 2;
     Log(PrintfText(exchange.notYetIsResult
@@ -206,7 +207,7 @@ int PlateSolveClient::PlateSolve_RequestQueueStatus(const RequestId& id, bool ba
 
 bool PlateSolveClient::Poll(const PollTexts& texts,
                             const std::function<PollStep(const RequestId&)>& step) {
-  const PlateSolveState& state = main_.EnsurePlateSolveState();
+  const PlateSolveState& state = shell::EnsurePlateSolveState(main_);
   const std::optional<RequestId> id =
       LoadResponseFile(main_, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return false;
@@ -326,8 +327,8 @@ bool PlateSolveClient::DownloadSolvedFilename() {
 bool PlateSolveClient::PlateSolve_ApplyDownloadedSolution(std::int32_t imageIndex,
                                                           double* plateScale) {
   std::string path;
-  if (main_.imageSet) {
-    const std::vector<RunImageEntry> entries = main_.imageSet->RunEntries();
+  if (shell::RunImageSet(main_)) {
+    const std::vector<RunImageEntry> entries = shell::RunImageSet(main_)->RunEntries();
     if (imageIndex >= 0 && static_cast<std::size_t>(imageIndex) < entries.size())
       path = entries[static_cast<std::size_t>(imageIndex)].path;
   }

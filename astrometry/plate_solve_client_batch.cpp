@@ -5,7 +5,7 @@
 #include "astrometry/plate_solve_work_folder.h"
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_plate_solve.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool PlateSolveClient::PlateSolve_UploadBatch(std::string_view servicePath, std:
 bool PlateSolveClient::CheckSolveStatusBatch(std::int32_t& solved, std::int32_t& total) {
   solved = 0;
   total = 0;
-  const PlateSolveState& state = main_.EnsurePlateSolveState();
+  const PlateSolveState& state = shell::EnsurePlateSolveState(main_);
   const std::optional<RequestId> id =
       LoadResponseFile(main_, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return false;
@@ -91,7 +91,7 @@ bool PlateSolveClient::CheckSolveStatusBatch(std::int32_t& solved, std::int32_t&
 }
 
 bool PlateSolveClient::RetrieveCombinedSolution() {
-  const PlateSolveState& state = main_.EnsurePlateSolveState();
+  const PlateSolveState& state = shell::EnsurePlateSolveState(main_);
   const std::optional<RequestId> id =
       LoadResponseFile(main_, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return false;

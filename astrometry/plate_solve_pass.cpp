@@ -10,12 +10,12 @@
 #include "astrometry/plate_solve_work_folder.h"
 #include "improc/progress_log.h"
 #include "shell/image_set_port.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
 
 namespace {
 
 std::size_t ImageCount(const CSkyloomDlg& main) {
-  return main.imageSet ? main.imageSet->RunEntries().size() : 0;
+  return shell::RunImageSet(main) ? shell::RunImageSet(main)->RunEntries().size() : 0;
 }
 
 PlateSolveSearch SearchOf(const PlateSolveState& state) {

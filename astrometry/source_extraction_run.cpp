@@ -7,6 +7,7 @@
 #include "foundation/binary_io.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
+#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "improc/background_samplers.h"
 #include "improc/progress_log.h"
 #include "photometry/aperture_measurement.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_sky_background.h"
 
 extern "C" {
 #include <astrometry/dimage.h>
@@ -153,7 +153,7 @@ bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars,
       work, PeakMap{map, work.width, work.height}, reference, onFull.background, onFull.threshold);
 
   const SkyBackgroundSettings sky =
-      frame.owner() ? frame.owner()->skyBackgroundSettings : SkyBackgroundSettings{};
+      frame.owner() ? shell::SkyBackground(*frame.owner()) : SkyBackgroundSettings{};
   const ApertureSettings aperture = StarExtractorAperture(false);
   const double scale = binned ? factor : 1.0;
   for (StarMeasurement& m : candidates) {

@@ -6,7 +6,7 @@
 #include "astrometry/catalog_bands.h"
 #include "astrometry/catalog_star_list.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ double BandMagnitude(const BandMagnitudes& bands, int bandIndex, std::int16_t ki
 
 template <typename Stars>
 NearestCatalogStar NearestToPixel(const CSkyloomDlg* owner, Stars& stars, double x, double y) {
-  const ImgFrame* frame = owner ? owner->FirstFrame() : nullptr;
+  const ImgFrame* frame = owner ? shell::FirstFrame(*owner) : nullptr;
   if (!frame || !frame->plateSolutionValid()) return {};
   const WCSSolution& solution = frame->plateSolution();
   const SkyPosition sky = solution.PixelToSky(x, y);

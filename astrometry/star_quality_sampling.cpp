@@ -7,7 +7,8 @@
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
 #include "photometry/star_width.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/image_set_port.h"
+#include "shell/main_dialog_frames.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ constexpr std::int32_t kSampleDownsampleIndex = 1;
 std::optional<StarQualitySample> SampleImage(CSkyloomDlg& main, int index, int count,
                                              bool requireWcs) {
   StarQualitySample sample;
-  if (main.runFrames.size() == static_cast<std::size_t>(count)) {
-    ImgFrame& frame = *main.runFrames[static_cast<std::size_t>(index)];
+  if (shell::RunFrames(main).size() == static_cast<std::size_t>(count)) {
+    ImgFrame& frame = *shell::RunFrames(main)[static_cast<std::size_t>(index)];
     if (!MeasureFrameStars(main, frame, index, requireWcs, true, sample)) return std::nullopt;
     return sample;
   }
@@ -34,7 +35,9 @@ std::optional<StarQualitySample> SampleImage(CSkyloomDlg& main, int index, int c
 
 bool SampleStarQuality(CSkyloomDlg& main, std::int32_t& referenceIndex, bool requireWcs) {
   referenceIndex = 0;
-  const int count = main.imageSet ? static_cast<int>(main.imageSet->RunEntries().size()) : 0;
+  const int count = shell::RunImageSet(main)
+                        ? static_cast<int>(shell::RunImageSet(main)->RunEntries().size())
+                        : 0;
   if (count < 2) return false;
   std::vector<StarQualitySample> samples;
   for (int index : SampledImageIndexes(count))

@@ -12,7 +12,8 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ class ZoneExtract {
 };
 
 void Inform(const StarCatalog& catalog, std::string_view text) {
-  if (catalog.owner) catalog.owner->ShowInfo(text);
+  if (catalog.owner) shell::ShowInfo(*catalog.owner, text);
 }
 
 }  // namespace
@@ -223,7 +224,7 @@ std::int64_t ExtractUcac4Stars(AtomicFileWriter* out, double ra, double dec, dou
 }
 
 bool ReadUcac4Extract(StarCatalog& catalog, std::string_view scratchPath, double min, double max) {
-  const ImgFrame* frame = catalog.owner ? catalog.owner->FirstFrame() : nullptr;
+  const ImgFrame* frame = catalog.owner ? shell::FirstFrame(*catalog.owner) : nullptr;
   if (!frame) return false;
   const std::optional<RegularFile> file = OpenRegularFile(scratchPath);
   if (!file) return false;

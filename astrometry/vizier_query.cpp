@@ -10,7 +10,8 @@
 #include "foundation/service_hosts.h"
 #include "platform/http.h"
 #include "platform/messages.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_progress.h"
+#include "shell/main_dialog_window.h"
 
 namespace http = platform::http;
 
@@ -41,11 +42,11 @@ platform::LRESULT SendProgress(CSkyloomDlg* main, platform::WPARAM wParam, platf
   if (!main) return 0;
   platform::Message m = platform::MakeMessage(MSG_VIZIER_PROGRESS, wParam, lParam);
   if (wParam != 0) m.text = std::move(text);
-  return platform::SendMessage(main->GetSafeHwnd(), std::move(m));
+  return platform::SendMessage(shell::MainWindowHandle(*main), std::move(m));
 }
 
 void Inform(CSkyloomDlg* main, std::string_view text) {
-  if (main) main->ShowInfo(text);
+  if (main) shell::ShowInfo(*main, text);
 }
 
 enum class Stop { kNone, kStatus, kFile, kCancelled };

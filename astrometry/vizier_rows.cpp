@@ -9,7 +9,7 @@
 #include "astrometry/catalog_star_on_frame.h"
 #include "astrometry/vizier_query.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ bool IsStarRow(const RowColumns& row) {
 }
 
 void Inform(const StarCatalog& catalog, std::string_view text) {
-  if (catalog.owner) catalog.owner->ShowInfo(text);
+  if (catalog.owner) shell::ShowInfo(*catalog.owner, text);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "compute/opencl_api.h"
 #include "compute/opencl_devices.h"
 #include "platform/message_box.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_compute.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool ComputeDevice::Init(std::uint64_t byteSize, std::int32_t frameCount, std::i
   byteSize_ = byteSize;
   ReadGpuPrivateMemorySetting(privateMemory_);
   int threads = 1;
-  bool cpu = owner_ == nullptr || owner_->UseCpuOnly(threads);
+  bool cpu = owner_ == nullptr || shell::UseCpuOnly(*owner_, threads);
   cpuThreadCount_ = threads;
   cpuMode_ = (cpu || forceCpu) ? 1 : 0;
   if (!cpuMode_ && !InitCommandQueue()) return false;
@@ -58,8 +58,9 @@ bool ComputeDevice::InitCommandQueue() {
     platform::MessageBox({}, text, "Error", platform::MB_OK);
     return false;
   };
-  int index = owner_ ? owner_->mainSettings.openClDeviceIndex : 0;
-  if (owner_ && owner_->computeNode && owner_->nodeDevice >= 0) index = owner_->nodeDevice;
+  int index = owner_ ? shell::OpenClDeviceIndex(*owner_) : 0;
+  if (owner_ && shell::IsComputeNode(*owner_) && shell::NodeDevice(*owner_) >= 0)
+    index = shell::NodeDevice(*owner_);
   int count = 0;
   if (!CountOpenCLGpuDevices(count)) {
     platform::MessageBox({}, kNoDeviceCountText, "Varnu", platform::MB_OK);

@@ -8,7 +8,7 @@
 #include "compute/device_memory.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_stacking.h"
 #include "tracker/compute_stack_shifts.h"
 
 namespace {
@@ -27,7 +27,7 @@ struct KSigmaSettings {
 // The image viewer's Iter and Kappa, or the defaults.
 KSigmaSettings KSigmaFor(const CSkyloomDlg* main) {
   if (!main) return {};
-  return {main->viewerKsIterations.load(), main->viewerKsKappa.load()};
+  return {shell::ViewerKsIterations(*main), shell::ViewerKsKappa(*main)};
 }
 
 std::uint64_t Pixels(std::int32_t width, std::int32_t height) {
@@ -142,7 +142,7 @@ ComputeBuffer* ImgFrame::StackOnDevice(std::int32_t kernelId, std::span<const st
   if (!AttachEngine(flags, device_ ? device_->CpuThreadCount() : 0)) return nullptr;
   ComputeEngine& e = *engine_;
   e.SetMotionParameters(motion);
-  e.SetReferenceTimeMode(owner_ ? owner_->stackReferenceTime : kReferenceMean);
+  e.SetReferenceTimeMode(owner_ ? shell::StackReferenceTime(*owner_) : kReferenceMean);
   e.Params().regionMode = 0;
   if (marker.Set()) {
     e.Params().regionMode = 1;

@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/process.h"
 #include "shell/command_line.h"
+#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

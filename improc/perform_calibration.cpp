@@ -13,7 +13,8 @@
 #include "improc/master_dark_selection.h"
 #include "improc/progress_log.h"
 #include "improc/pseudo_flat_settings.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ bool LoadBias(CalibrationRun& run) {
   run.bias = OpenMaster(run.settings.biasPath);
   if (!run.bias || run.bias->width() != run.width || run.bias->height() != run.height) {
     run.bias.reset();
-    run.main.ShowInfo("Unable to load bias frame; please verify calibration settings");
+    shell::ShowInfo(run.main, "Unable to load bias frame; please verify calibration settings");
     return false;
   }
   run.Log("Bias=[" + run.settings.biasPath + "]");
@@ -141,18 +142,18 @@ bool LoadFlats(CalibrationRun& run) {
     bool sizeDiffers = false;
     if (!LoadSingleFlat(s.flatPath, run.flats, run.Preparation(), sizeDiffers)) {
       if (sizeDiffers) run.Log("Error: Flat frame does not match light frame dimensions");
-      run.main.ShowInfo("Unable to load flat frame; please verify calibration settings");
+      shell::ShowInfo(run.main, "Unable to load flat frame; please verify calibration settings");
       return false;
     }
   } else if (s.flatMode == 2) {
-    for (const auto& frame : run.main.runFrames) {
+    for (const auto& frame : shell::RunFrames(run.main)) {
       const std::string filter = FilterOf(*frame);
       if (FindPreparedFlat(run.flats, filter)) continue;
       if (!LoadFlatForFilter(s.flatPath, run.flats, filter, run.Preparation())) {
         run.Log("Error: Unable to find a flat frame having filter=[" + filter + "]");
-        run.main.ShowInfo(
-            "Unable to find matching flat frames in specified directory; please verify "
-            "calibration settings");
+        shell::ShowInfo(run.main,
+                        "Unable to find matching flat frames in specified directory; please verify "
+                        "calibration settings");
         return false;
       }
     }
@@ -182,12 +183,12 @@ FrameCalibration PseudoFlatParameters(CalibrationRun& run) {
 bool CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
   CSkyloomDlg& main = run.main;
   run.Log("Calibrating images...");
-  const int count = static_cast<int>(main.runFrames.size());
-  main.SetProgressRange(0, count);
+  const int count = static_cast<int>(shell::RunFrames(main).size());
+  shell::SetProgressRange(main, 0, count);
   c.scale = run.scale;
   c.pedestal = run.pedestal;
-  for (int i = 0; i < count && !main.IsAbortRequested(); ++i) {
-    ImgFrame& frame = *main.runFrames[i];
+  for (int i = 0; i < count && !shell::IsAbortRequested(main); ++i) {
+    ImgFrame& frame = *shell::RunFrames(main)[i];
     c.frameIndex = i;
     c.flatBufferId = kNoFlatBuffer;
     c.flatLevel = 1.0;
@@ -206,8 +207,8 @@ bool CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
     frame.biasApplied = run.bias != nullptr;
     frame.darkApplied = run.dark != nullptr;
     frame.flatApplied = c.flatBufferId != kNoFlatBuffer;
-    main.SetProgressStatus("Applying Image Calibration", i, count);
-    main.SetProgressPos(i);
+    shell::SetProgressStatus(main, "Applying Image Calibration", i, count);
+    shell::SetProgressPos(main, i);
   }
   return true;
 }
@@ -221,24 +222,24 @@ void TrimEdges(CalibrationRun& run, int trim) {
   std::span<std::uint16_t> all = device.Frames();
   const std::uint64_t oldPlane = static_cast<std::uint64_t>(run.width) * run.height;
   const std::uint64_t newPlane = static_cast<std::uint64_t>(w) * h;
-  const int count = static_cast<int>(main.runFrames.size());
-  for (int k = 0; k < count && !main.IsAbortRequested(); ++k) {
+  const int count = static_cast<int>(shell::RunFrames(main).size());
+  for (int k = 0; k < count && !shell::IsAbortRequested(main); ++k) {
     for (int y = 0; y < h; ++y) {
       const std::uint16_t* from =
           all.data() + k * oldPlane + static_cast<std::uint64_t>(y + trim) * run.width + trim;
       std::uint16_t* to = all.data() + k * newPlane + static_cast<std::uint64_t>(y) * w;
       std::copy(from, from + w, to);
     }
-    ImgFrame& frame = *main.runFrames[k];
+    ImgFrame& frame = *shell::RunFrames(main)[k];
     if (FitsFile* header = frame.header()) {
       header->SetCard(FitsValue::Integer(w), "NAXIS1", {}, false, -1);
       header->SetCard(FitsValue::Integer(h), "NAXIS2", {}, false, -1);
     }
     frame.SetPixelSlice(all.subspan(k * newPlane, newPlane), w, h);
-    main.SetProgressStatus("Trimming edges (pseudo flat)", k, count);
+    shell::SetProgressStatus(main, "Trimming edges (pseudo flat)", k, count);
   }
   // After an abort the frames left keep their size; nothing is saved then.
-  if (!main.IsAbortRequested()) device.SetFrameSize(w, h);
+  if (!shell::IsAbortRequested(main)) device.SetFrameSize(w, h);
 }
 
 bool PrepareMasters(CalibrationRun& run) {
@@ -258,15 +259,15 @@ bool PrepareMasters(CalibrationRun& run) {
 }  // namespace
 
 bool PerformCalibration(CSkyloomDlg& main, const CalibrationSettings& settings) {
-  if (main.IsAbortRequested()) return true;
+  if (shell::IsAbortRequested(main)) return true;
   SendProgressLog(main, "Begin calibration...");
-  ImgFrame* first = main.FirstFrame();
+  ImgFrame* first = shell::FirstFrame(main);
   if (!first || !first->device()) return false;
   CalibrationRun run(main, settings, *first);
   run.scale = settings.applyScaling ? static_cast<float>(settings.scalingFactor) : 1.0f;
   run.pedestal = settings.addPedestal ? static_cast<float>(settings.pedestal) : 0.0f;
   if (NothingToDo(settings)) {
-    main.SetStatusText("Calibration: skipping dark and flat frames");
+    shell::SetStatusText(main, "Calibration: skipping dark and flat frames");
     return true;
   }
   run.width = first->width();

@@ -8,6 +8,7 @@
 #include "improc/perform_calibration.h"
 #include "improc/processing_run_settings.h"
 #include "improc/run_frame_steps.h"
+#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -2,16 +2,17 @@
 
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_progress.h"
 
 void ReportFrameProgress(const CSkyloomDlg& main, std::string_view text, int index, int count) {
-  main.SetProgressStatus(text, index, count);
-  main.SetProgressRange(0, count);
-  main.SetProgressPos(index);
+  shell::SetProgressStatus(main, text, index, count);
+  shell::SetProgressRange(main, 0, count);
+  shell::SetProgressPos(main, index);
 }
 
 void ResetDetectionThresholds(CSkyloomDlg& main) {
-  ImgFrame* first = main.FirstFrame();
+  ImgFrame* first = shell::FirstFrame(main);
   if (!first) return;
   first->sensitivity = 50;
   first->minThreshold = 70;
@@ -19,10 +20,10 @@ void ResetDetectionThresholds(CSkyloomDlg& main) {
 }
 
 void RefreshRunDevice(CSkyloomDlg& main) {
-  if (ImgFrame* first = main.FirstFrame()) {
+  if (ImgFrame* first = shell::FirstFrame(main)) {
     first->engine().Release();
     ClearTrackList(first->tracks);
     ClearDetectionList(first->detections);
   }
-  if (main.runDevice) main.runDevice->UpdateDeviceBuffer();
+  if (shell::RunDevice(main)) shell::RunDevice(main)->UpdateDeviceBuffer();
 }

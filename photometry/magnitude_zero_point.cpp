@@ -12,7 +12,8 @@
 #include "improc/list_statistics.h"
 #include "improc/thread_random.h"
 #include "photometry/aperture_measurement.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_sky_background.h"
+#include "shell/main_dialog_star_catalog.h"
 
 namespace {
 
@@ -62,8 +63,9 @@ const char* RefusalFor(const ImgFrame& frame) {
   if (!frame.plateSolutionValid()) return "Image must be plate solved";
   if (frame.plateSolution().kind == 0) return "WCS solution not found";
   const CSkyloomDlg* main = frame.owner();
-  if (!main || main->starCatalog.stars.empty()) return "Star catalog not loaded";
-  if (main->starCatalog.photometryStars.size() < 3) return "No suitable photometry stars found";
+  if (!main || shell::RunStarCatalog(*main).stars.empty()) return "Star catalog not loaded";
+  if (shell::RunStarCatalog(*main).photometryStars.size() < 3)
+    return "No suitable photometry stars found";
   return nullptr;
 }
 
@@ -81,7 +83,7 @@ std::optional<double> MeasureFlux(const ZeroPointMeasure& m, const CatalogStar& 
   if (!(p.x >= 0.0 && p.y >= 0.0 && p.x < m.pixels.width && p.y < m.pixels.height))
     return std::nullopt;  // no centroid off the frame
   const StarPosition centroid = FindStarCentroidAboveBackground(
-      m.pixels, m.background, m.main.starSearchRadius, static_cast<std::int32_t>(p.x),
+      m.pixels, m.background, shell::StarSearchRadius(m.main), static_cast<std::int32_t>(p.x),
       static_cast<std::int32_t>(p.y));
   if (!centroid.found) return std::nullopt;
   CentroidResult box{centroid.x, centroid.y, 0, 0.0};
@@ -94,7 +96,7 @@ std::optional<double> MeasureFlux(const ZeroPointMeasure& m, const CatalogStar& 
     y = box.y;
   }
   const ApertureResult r =
-      MeasureApertureCircular(m.pixels, m.aperture, m.main.skyBackgroundSettings, x, y, 0);
+      MeasureApertureCircular(m.pixels, m.aperture, shell::SkyBackground(m.main), x, y, 0);
   if (r.peakSignificance < 3.0 || r.flux <= 0.0) return std::nullopt;
   return r.flux;
 }
@@ -109,7 +111,7 @@ bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZ
     return false;
   }
   const CSkyloomDlg& main = *frame.owner();
-  const StarCatalog& catalog = main.starCatalog;
+  const StarCatalog& catalog = shell::RunStarCatalog(main);
   const auto order = ShuffledPhotometryStars(catalog.photometryStars);
   ZeroPointMeasure m{PixelFrame{frame.pixels(), frame.width(), frame.height()},
                      frame.plateSolution(), main};

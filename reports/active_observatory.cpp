@@ -2,7 +2,9 @@
 
 #include "platform/messages.h"
 #include "reports/observatory_list.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog.h"
+#include "shell/main_dialog_observatory.h"
+#include "shell/main_dialog_window.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ int DatasetIdIn(const DatasetObservatoryChoice& choice, const ObservatoryList* l
 const Observatory* EntryInForce(const ObservatoryList& list) {
   int datasetId = -1;
   if (const CSkyloomDlg* main = GetMainDialog())
-    datasetId = DatasetIdIn(main->datasetObservatory, &list);
+    datasetId = DatasetIdIn(shell::DatasetObservatory(*main), &list);
   return list.FindById(datasetId >= kFirstObservatoryId ? datasetId : list.activeId);
 }
 
@@ -51,7 +53,7 @@ Observatory* FindSelection(ObservatoryList& list, int uniqueId,
 
 int GetDatasetObservatoryId() {
   const CSkyloomDlg* main = GetMainDialog();
-  return main ? DatasetObservatoryId(main->datasetObservatory) : -1;
+  return main ? DatasetObservatoryId(shell::DatasetObservatory(*main)) : -1;
 }
 
 int DatasetObservatoryId(const DatasetObservatoryChoice& choice) {
@@ -88,7 +90,8 @@ bool SelectActiveObservatory(int uniqueId, std::optional<std::string_view> code,
   list.activeId = chosen->uniqueId;
   list.Save();
   if (const CSkyloomDlg* main = GetMainDialog()) {
-    platform::SendMessage(main->GetSafeHwnd(), platform::MakeMessage(MSG_OBSERVATORY_CHANGED));
+    platform::SendMessage(shell::MainWindowHandle(*main),
+                          platform::MakeMessage(MSG_OBSERVATORY_CHANGED));
   }
   return true;
 }

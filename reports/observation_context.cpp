@@ -3,8 +3,13 @@
 #include <string>
 
 #include "astrometry/frame_geometry.h"
+#include "astrometry/star_catalog.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_observatory.h"
+#include "shell/main_dialog_progress.h"
+#include "shell/main_dialog_sky_background.h"
+#include "shell/main_dialog_star_catalog.h"
 
 namespace {
 
@@ -26,16 +31,16 @@ ObservationFrame FrameOf(const ImgFrame& frame) {
 
 ObservationContext ObservationContextFrom(CSkyloomDlg& main) {
   ObservationContext context;
-  context.catalogSettings = main.starCatalog.settings;
-  context.sky = main.skyBackgroundSettings;
-  if (main.activeObservatoryFlag) context.observatory = main.observatory;
-  if (const ImgFrame* first = main.FirstFrame()) context.frame = FrameOf(*first);
-  for (const auto& frame : main.runFrames)
+  context.catalogSettings = shell::RunStarCatalog(main).settings;
+  context.sky = shell::SkyBackground(main);
+  if (const Observatory* active = shell::ActiveObservatory(main)) context.observatory = *active;
+  if (const ImgFrame* first = shell::FirstFrame(main)) context.frame = FrameOf(*first);
+  for (const auto& frame : shell::RunFrames(main))
     context.imageZeroPoints.push_back(
         frame ? ImageZeroPoint{frame->zeroPoint, frame->zeroPointSpread} : ImageZeroPoint{});
-  context.showInfo = [&main](std::string_view text) { main.ShowInfo(text); };
+  context.showInfo = [&main](std::string_view text) { shell::ShowInfo(main, text); };
   context.log = [&main](std::string_view text) {
-    main.OnProgressLogLine(text, kLogKindObservation);
+    shell::ProgressLogLine(main, text, kLogKindObservation);
   };
   return context;
 }

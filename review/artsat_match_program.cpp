@@ -10,16 +10,17 @@
 #include "improc/progress_log.h"
 #include "orbits/artsat_positions.h"
 #include "satellites/tle_store.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_observatory.h"
 
 namespace review {
 
 namespace {
 
 std::vector<double> FrameMidTimes(const CSkyloomDlg& main) {
-  const EphemerisTiming timing{main.ActiveTiming(), main.stackedSet};
+  const EphemerisTiming timing{shell::ActiveTiming(main), shell::IsStackedSet(main)};
   std::vector<double> times;
-  for (const auto& frame : main.runFrames)
+  for (const auto& frame : shell::RunFrames(main))
     times.push_back(EntryMidTime(frame->obsTime(), frame->exposure(), timing));
   return times;
 }
@@ -40,14 +41,14 @@ std::function<bool(ArtSatRequest&)> OnlineRequest(CSkyloomDlg& main, const Fixed
   ArtSatRunContext run;
   run.inputs.sources = sources;
   std::optional<Observatory> observatory;
-  if (main.activeObservatoryFlag) observatory = main.observatory;
+  if (const Observatory* active = shell::ActiveObservatory(main)) observatory = *active;
   if (fixed.active)
     run.inputs.ownSite =
         OwnObserverSite{fixed.observer.latitude, fixed.observer.longitude, fixed.observer.height};
   run.log = [&main](std::string text, int level) { SendProgressLog(main, std::move(text), level); };
   double ra = fixed.ra1, dec = fixed.dec1;
   if (!fixed.active) {
-    const ImgFrame* first = main.FirstFrame();
+    const ImgFrame* first = shell::FirstFrame(main);
     const std::optional<SkyPosition> centre = first ? GetImageCenterRADec(*first) : std::nullopt;
     ra = centre ? centre->ra : 0.0;
     dec = centre ? centre->dec : 0.0;
@@ -88,9 +89,9 @@ ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservatio
     context.trackTime = [t = fixed.time1](const FastTrackRecord&) { return t; };
     return context;
   }
-  if (main.activeObservatoryFlag) {
+  if (const Observatory* active = shell::ActiveObservatory(main)) {
     context.referenceTime = middle;
-    context.observer = ObservatorySite(main.observatory);
+    context.observer = ObservatorySite(*active);
   } else {
     context.missingReferenceText = "Please specify observatory settings.";
   }

@@ -7,7 +7,8 @@
 #include "foundation/orbit_record.h"
 #include "foundation/printf_text.h"
 #include "review/loaded_set_track_file.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_tracks.h"
 #include "tracker/track_file.h"
 
 namespace review {
@@ -36,7 +37,7 @@ bool WriteFastTrackCsv(std::string_view path, const std::vector<const FastTrackR
 }
 
 bool HasImages(const CSkyloomDlg& main) {
-  return main.FirstFrame() != nullptr;
+  return shell::FirstFrame(main) != nullptr;
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ std::string FastTrackCsvLine(const FastTrackRecord& t, int number) {
 bool ExportFastTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
                          std::string_view matchedPath, std::string_view unmatchedPath, int max) {
   if (!HasImages(main)) return false;
-  const FastTrackLists lists = SplitFastTracks(main.fastTracks, max);
+  const FastTrackLists lists = SplitFastTracks(shell::FastTracks(main), max);
   const std::pair<std::string_view, const std::vector<const FastTrackRecord*>*> files[] = {
       {allPath, &lists.all}, {matchedPath, &lists.matched}, {unmatchedPath, &lists.unmatched}};
   for (const auto& [path, list] : files)
@@ -90,7 +91,7 @@ bool SaveFastTrackFiles(const CSkyloomDlg& main, std::string_view allPath,
                         std::string& error, int max) {
   if (!HasImages(main)) return false;
   TrackFile file = LoadedSetTrackFile(main);
-  FastTrackList copies = main.fastTracks;
+  FastTrackList copies = shell::FastTracks(main);
   for (FastTrackRecord& copy : copies) copy.SatMatches.clear();
   return SaveFastTrackList(file, copies, allPath, matchedPath, unmatchedPath, error, max);
 }

@@ -5,13 +5,15 @@
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb.h"
 #include "review/known_object_matching.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_elements.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_observatory.h"
 
 namespace review {
 
 std::unique_ptr<PositionRequest> FirstFrameMatchRequest(const CSkyloomDlg& main,
                                                         platform::WindowHandle notify) {
-  const ImgFrame* first = main.FirstFrame();
+  const ImgFrame* first = shell::FirstFrame(main);
   if (!first) return nullptr;
   KnownObjectSettings settings;
   LoadKnownObjectSettings(settings);
@@ -22,16 +24,16 @@ std::unique_ptr<PositionRequest> FirstFrameMatchRequest(const CSkyloomDlg& main,
   request->frame.height = first->height();
   if (const auto field = GetImageFieldSize(*first))
     request->frame.fieldDiagonalArcmin = field->diagonal;
-  if (main.activeObservatoryFlag) request->observatory = main.observatory;
-  request->timing = main.ActiveTiming();
-  request->stackedSet = main.stackedSet;
+  if (const Observatory* active = shell::ActiveObservatory(main)) request->observatory = *active;
+  request->timing = shell::ActiveTiming(main);
+  request->stackedSet = shell::IsStackedSet(main);
   FillTrackMatchRequest(*request, settings, first->obsTime(), first->exposure(),
-                        main.runFrames.back()->exposure());
+                        shell::RunFrames(main).back()->exposure());
   return request;
 }
 
 void StartFirstFrameMatch(CSkyloomDlg& main, platform::WindowHandle notify) {
-  MPCORB& database = main.Mpcorb();
+  MPCORB& database = shell::Mpcorb(main);
   database.SetNotifyWindow(notify);
   if (database.orbits().empty()) {
     database.StartLoad(false);

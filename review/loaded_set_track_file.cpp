@@ -2,7 +2,8 @@
 
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_tracks.h"
 #include "tracker/image_checksum.h"
 #include "tracker/track_file.h"
 
@@ -10,9 +11,9 @@ namespace review {
 
 TrackFile LoadedSetTrackFile(const CSkyloomDlg& main) {
   TrackFile file;
-  const ImgFrame* first = main.FirstFrame();
+  const ImgFrame* first = shell::FirstFrame(main);
   if (!first) return file;
-  file.imageCount = static_cast<std::int32_t>(main.runFrames.size());
+  file.imageCount = static_cast<std::int32_t>(shell::RunFrames(main).size());
   file.staticThreshold = first->staticThreshold;
   file.minThreshold = first->minThreshold;
   file.sensitivity = first->sensitivity;
@@ -21,8 +22,8 @@ TrackFile LoadedSetTrackFile(const CSkyloomDlg& main) {
   file.firstFrameWidth = first->width();
   file.firstFrameHeight = first->height();
   if (first->plateSolutionValid()) file.plateSolution = first->plateSolution();
-  file.metadata = main.trackListMetadata;
-  for (const auto& frame : main.runFrames)
+  file.metadata = shell::TrackListMetadata(main);
+  for (const auto& frame : shell::RunFrames(main))
     file.imageNames.push_back(frame ? GetFileNamePart(frame->path()) : std::string());
   file.checksum = ComputeImageChecksum(main);
   return file;

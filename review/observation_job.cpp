@@ -5,7 +5,10 @@
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_progress.h"
+#include "shell/main_dialog_run_state.h"
+#include "shell/main_dialog_stacking.h"
+#include "shell/main_dialog_star_catalog.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ std::unique_ptr<ObservationJob> NewJob(CSkyloomDlg& main, ImgFrame& first) {
   job->first = &first;
   TrackObservationJob& m = job->measure;
   m.context = &job->context;
-  m.catalog = &main.starCatalog;
+  m.catalog = &shell::RunStarCatalog(main);
   m.slots = first.frameSlots();
   m.width = first.width();
   m.height = first.height();
@@ -36,7 +39,7 @@ void FillRequest(CSkyloomDlg& main, ObservationJob& job, const ObservationJobReq
   m.track = request.track;
   m.fastTrack = request.fastTrack;
   m.measureStack = request.track ? TrackStampMeasure(*job.first, *request.track, job.context,
-                                                     main.stackReferenceTime)
+                                                     shell::StackReferenceTime(main))
                                  : TrackStackMeasure{};
   m.referenceStack =
       request.referenceBuffers ? ZeroMotionReferenceStack(*job.first, job.reference) : nullptr;
@@ -45,12 +48,12 @@ void FillRequest(CSkyloomDlg& main, ObservationJob& job, const ObservationJobReq
   m.provID = request.provID;
   m.trkSub = request.trkSub;
   m.known = request.known;
-  m.peakSearchRadius = main.starSearchRadius;
+  m.peakSearchRadius = shell::StarSearchRadius(main);
   m.band = static_cast<std::int16_t>(
-      GetCatalogBandForImage(job.context.catalogSettings, main.starCatalog, 0));
+      GetCatalogBandForImage(job.context.catalogSettings, shell::RunStarCatalog(main), 0));
   m.band2 =
       static_cast<std::int16_t>(GetCatalogBand2ForImage(job.context.catalogSettings, &main, 0));
-  m.logErrors = main.autoRunActive || main.scriptRunActive;
+  m.logErrors = shell::IsAutoRunActive(main) || shell::IsScriptRunActive(main);
 }
 
 }  // namespace
@@ -65,8 +68,8 @@ std::unique_ptr<ObservationJob> CreateObservationJob(CSkyloomDlg& main,
     if (!first) return nullptr;
     job = NewJob(main, *first);
   }
-  if (!main.starCatalog.settings.valid) {
-    main.ShowInfo(kCatalogSettingsOutdated);
+  if (!shell::RunStarCatalog(main).settings.valid) {
+    shell::ShowInfo(main, kCatalogSettingsOutdated);
     return nullptr;
   }
   FillRequest(main, *job, request);

@@ -1,10 +1,13 @@
 #include "review/observation_panel_texts.h"
 
 #include "astrometry/catalog_bands.h"
+#include "astrometry/star_catalog.h"
 #include "foundation/printf_text.h"
 #include "reports/obs_record.h"
 #include "reports/observation_context.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_observatory.h"
+#include "shell/main_dialog_progress.h"
+#include "shell/main_dialog_star_catalog.h"
 #include "viewer/viewer_info_panels.h"
 
 namespace {
@@ -37,14 +40,14 @@ std::string ExposureLabelText(int count, double meanExposure) {
 }
 
 bool FormatExposureText(CSkyloomDlg& main, ViewerInfoPanels& panels, const ObsRecord& o) {
-  if (!main.starCatalog.settings.valid) {
-    main.ShowInfo(kCatalogSettingsOutdated);
+  if (!shell::RunStarCatalog(main).settings.valid) {
+    shell::ShowInfo(main, kCatalogSettingsOutdated);
     return false;
   }
-  const ObservationTiming timing = main.ActiveTiming();
+  const ObservationTiming timing = shell::ActiveTiming(main);
   StackLabel label;
   label.date = Cut(FormatMpcObsDate(o.timeFirst, o.timeLast, o.exposureFirst, o.exposureLast,
-                                    timing, main.stackedSet, timing)
+                                    timing, shell::IsStackedSet(main), timing)
                        .value_or(""),
                    29);
   label.ra = Cut(FieldText(o.raText), 29);

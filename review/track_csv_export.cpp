@@ -8,7 +8,7 @@
 #include "improc/progress_log.h"
 #include "photometry/aperture_measurement.h"
 #include "review/track_positions.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
 
 namespace review {
 
@@ -72,11 +72,11 @@ TrackCsvJob MakeTrackCsvJob(const CSkyloomDlg& main, int maxCount,
                             const KnownObjectLookup& knownObject, bool interactive) {
   TrackCsvJob job;
   job.interactive = interactive;
-  const ImgFrame* first = main.FirstFrame();
+  const ImgFrame* first = shell::FirstFrame(main);
   if (!first) return job;
   job.hasFirstFrame = true;
   job.firstTime = first->obsTime();
-  if (const ImgFrame* last = main.runFrames.back().get()) job.lastTime = last->obsTime();
+  if (const ImgFrame* last = shell::RunFrames(main).back().get()) job.lastTime = last->obsTime();
   if (!first->placeholder) job.stackFrame = first->Clone();
   const std::size_t count =
       maxCount < 0 ? first->tracks.size() : std::min(first->tracks.size(), std::size_t(maxCount));

@@ -11,7 +11,7 @@
 #include "improc/progress_log.h"
 #include "satellites/observer_position.h"
 #include "satellites/tle_lines.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_observatory.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ bool ParseRequested(const RequestedTle& tle, Sgp4Satellite& satellite,
 
 PropagationContext MainPropagationContext(const CSkyloomDlg& main) {
   PropagationContext context;
-  if (main.activeObservatoryFlag) context.observatory = main.observatory;
+  if (const Observatory* active = shell::ActiveObservatory(main)) context.observatory = *active;
   context.requestPath = DataFolderFile("/tle_propagator.txt");
   context.log = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
   return context;

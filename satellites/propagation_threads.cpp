@@ -4,7 +4,7 @@
 
 #include "improc/progress_log.h"
 #include "orbits/artsat_positions.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_observatory.h"
 
 void EphemerisPropagationThread(std::unique_ptr<ArtSatRequest> request,
                                 const PropagationContext& context, const EphemerisRunHooks& hooks) {
@@ -18,7 +18,7 @@ std::function<bool(ArtSatRequest&)> MainArtSatCompute(CSkyloomDlg& main) {
   ArtSatRunContext run;
   run.log = [&main](std::string text, int level) { SendProgressLog(main, std::move(text), level); };
   std::optional<Observatory> observatory;
-  if (main.activeObservatoryFlag) observatory = main.observatory;
+  if (const Observatory* active = shell::ActiveObservatory(main)) observatory = *active;
   return [run, observatory](ArtSatRequest& request) mutable {
     run.inputs.observatory = observatory ? &*observatory : nullptr;
     return ComputeArtSatPositions(request, run);

@@ -8,7 +8,8 @@
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_observatory.h"
 #include "tools/date_time_text.h"
 
 namespace {
@@ -31,12 +32,12 @@ double NowSeconds() {
 
 DatasetTimeSource MainDatasetTimeSource(const CSkyloomDlg& main) {
   DatasetTimeSource source;
-  source.observatoryActive = main.activeObservatoryFlag;
+  source.observatoryActive = shell::ActiveObservatory(main) != nullptr;
   source.imageTimes = [&main] {
     std::vector<double> times;
-    if (!main.imageSet) return times;
-    const EphemerisTiming timing{main.ActiveTiming(), main.stackedSet};
-    for (const RunImageEntry& entry : main.imageSet->RunEntries())
+    if (!shell::RunImageSet(main)) return times;
+    const EphemerisTiming timing{shell::ActiveTiming(main), shell::IsStackedSet(main)};
+    for (const RunImageEntry& entry : shell::RunImageSet(main)->RunEntries())
       times.push_back(EntryMidTime(entry.obsTime, entry.exposure, timing));
     return times;
   };

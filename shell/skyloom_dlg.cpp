@@ -6,6 +6,7 @@
 #include <span>
 
 #include "astrometry/accuracy_check.h"
+#include "astrometry/plate_solve_state.h"
 #include "compute/compute_device.h"
 #include "compute/compute_options.h"
 #include "foundation/ops_path.h"
@@ -18,6 +19,7 @@
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
+#include "shell/express_mode_port.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ void CSkyloomDlg::SwapImageWithFirst(int index) {
                            static_cast<std::size_t>(std::max(0, first.height()));
   const std::size_t count = std::min({area, a.size(), b.size()});
   std::swap_ranges(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin());
+}
+
+bool CSkyloomDlg::ExpressChainInStep() const {
+  return expressMode && expressMode->ChainInStep();
 }
 
 platform::WindowHandle CSkyloomDlg::GetSafeHwnd() const {

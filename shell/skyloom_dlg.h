@@ -16,14 +16,12 @@
 #include <vector>
 
 #include "astrometry/align_request.h"
-#include "astrometry/plate_solve_state.h"
 #include "astrometry/source_extract_request.h"
 #include "astrometry/star_catalog.h"
 #include "foundation/appearance_settings.h"
 #include "foundation/cluster_options.h"
 #include "foundation/main_settings.h"
 #include "foundation/navigation_bar_settings.h"
-#include "foundation/orbit_record.h"
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/calibrate_request.h"
 #include "improc/image_subset_processor.h"
@@ -35,10 +33,9 @@
 #include "review/auto_run_config.h"
 #include "review/track_observation_designations.h"
 #include "shell/command_line.h"
-#include "shell/express_mode_port.h"
-#include "shell/image_set_port.h"
+#include "shell/main_dialog.h"
+#include "shell/main_dialog_messages.h"
 #include "shell/main_window_port.h"
-#include "shell/run_dialogs_port.h"
 #include "shell/stage_thread.h"
 #include "tracker/eval_images_settings.h"
 #include "tracker/fast_track_record.h"
@@ -50,6 +47,8 @@
 
 struct AlignSettings;
 struct FitsWriteOptions;
+struct OrbitRecord;
+struct PlateSolveState;
 class CMyDialog;
 class CSelectWindowDlg;
 class AccuracyTest;
@@ -61,14 +60,9 @@ class ElementsComet;
 class ElementProgressRelay;
 class ElementUpdates;
 class CExistingObservations;
-
-// Messages of the run to the main dialog.
-constexpr unsigned MSG_VIEW_TRACKS = 32770;
-constexpr unsigned MSG_RUN_FINISHED = 32771;
-constexpr unsigned MSG_STACKING_COMPLETE = 32772;
-constexpr unsigned MSG_PROGRESS_LOG = 32793;
-constexpr unsigned MSG_PLATE_SOLVE_LOG = 32811;
-constexpr unsigned MSG_RESET_RUN = 32827;
+class ExpressModePort;
+class ImageSetPort;
+class RunDialogsPort;
 
 // The status window's text and bar as the run last set them; any thread.
 struct RunProgress {
@@ -91,12 +85,6 @@ struct WindowListEntry {
   std::int64_t creationTime = 0;
   bool current = false;
 };
-
-// Line kinds of the progress log.
-constexpr int kLogKindClose = 5;
-constexpr int kLogKindRepeatable = 7;
-constexpr int kLogBitToFront = 0x10;
-constexpr int kLogBitStamp = 0x20;
 
 class CSkyloomDlg {
  public:
@@ -331,7 +319,7 @@ class CSkyloomDlg {
   // manager (codes 14, 16, 17, 18); both installed by the window side.
   ExpressModePort* expressMode = nullptr;
   ExpressModeEntry expressModeEntry;
-  bool ExpressChainInStep() const { return expressMode && expressMode->ChainInStep(); }
+  bool ExpressChainInStep() const;
   // Message 32812 to the express window: kind 0 next step, 1 reload from folder.
   void PostExpressStep(platform::WPARAM kind, std::string folder = {}) const;
   // The verdicts of the last image evaluation's summary; none until one has ended.
@@ -376,9 +364,6 @@ class CSkyloomDlg {
   std::unique_ptr<CExistingObservations> existingObservations_;
   std::time_t lastLogLineTime_ = 0;
 };
-
-// The one main dialog of the process, set by its constructor.
-CSkyloomDlg* GetMainDialog();
 
 // Title order of window lists: byte-wise on unsigned characters.
 bool CompareWindowTitles(const WindowListEntry& a, const WindowListEntry& b);

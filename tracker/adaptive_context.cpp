@@ -1,15 +1,15 @@
 #include "tracker/adaptive_context.h"
 
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
 #include "tracker/motion_steps.h"
 
 AdaptiveTrackerContext MakeAdaptiveContext(CSkyloomDlg& main) {
   AdaptiveTrackerContext c;
   double interval = 0.0;
-  main.GetDatasetTiming(c.medianExposure, interval);
-  const ImgFrame* first = main.FirstFrame();
-  c.imageCount = static_cast<int>(main.runFrames.size());
+  shell::GetDatasetTiming(main, c.medianExposure, interval);
+  const ImgFrame* first = shell::FirstFrame(main);
+  c.imageCount = static_cast<int>(shell::RunFrames(main).size());
   if (!first) return c;
   c.hasPlateSolution = first->plateSolutionValid();
   c.pixelScale = first->pixelScale();

@@ -11,7 +11,9 @@
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_progress.h"
+#include "shell/main_dialog_window.h"
 
 namespace {
 constexpr int kAlignThreads = 6;
@@ -19,21 +21,21 @@ constexpr std::string_view kAlignOutputSuffix = "_a";
 }  // namespace
 
 bool AlignImages(CSkyloomDlg& main) {
-  const int count = static_cast<int>(main.runFrames.size());
+  const int count = static_cast<int>(shell::RunFrames(main).size());
   if (count < 2) {
-    platform::MessageBox(main.GetSafeHwnd(), "AlignImages: At least two images are required",
-                         "Error", platform::MB_OK);
+    platform::MessageBox(shell::MainWindowHandle(main),
+                         "AlignImages: At least two images are required", "Error", platform::MB_OK);
     return false;
   }
-  main.SetProgressStatus("Aligning images", 0, count);
+  shell::SetProgressStatus(main, "Aligning images", 0, count);
   const std::string folder =
-      MakeOutputFolderPath(GetDirectoryPart(main.runFrames[0]->path()), kAlignOutputSuffix);
+      MakeOutputFolderPath(GetDirectoryPart(shell::RunFrames(main)[0]->path()), kAlignOutputSuffix);
   std::atomic<int> shown{0};
   auto work = [&](int k) {
     for (int i = 1; i < count; ++i) {
       if (i % kAlignThreads != k) continue;
-      if (main.IsAbortRequested()) return;
-      ImgFrame& frame = *main.runFrames[i];
+      if (shell::IsAbortRequested(main)) return;
+      ImgFrame& frame = *shell::RunFrames(main)[i];
       frame.savingEnabled = true;
       frame.outputPrefix.clear();
       frame.outputFolder = folder;
@@ -41,8 +43,8 @@ bool AlignImages(CSkyloomDlg& main) {
       while (i > before && !shown.compare_exchange_weak(before, i)) {
       }
       if (i > before) {
-        main.SetProgressStatus("Aligning image", i, count);
-        main.SetProgressPos(i);
+        shell::SetProgressStatus(main, "Aligning image", i, count);
+        shell::SetProgressPos(main, i);
       }
     }
   };

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ std::uint32_t Crc32c(std::span<const unsigned char> bytes) {
 }
 
 std::uint32_t ComputeImageChecksum(const CSkyloomDlg& main) {
-  if (main.runFrames.empty()) return 0;
-  const ImgFrame& last = *main.runFrames.back();
+  if (shell::RunFrames(main).empty()) return 0;
+  const ImgFrame& last = *shell::RunFrames(main).back();
   std::span<const std::uint16_t> pixels = last.pixels();
   const std::size_t count = static_cast<std::size_t>(last.width()) * last.height();
   pixels = pixels.first(std::min(count, pixels.size()));

@@ -13,6 +13,8 @@
 #include "imagemodel/img_frame_set_loader.h"
 #include "improc/calibration_run_end.h"
 #include "platform/message_box.h"
+#include "shell/image_set_port.h"
+#include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
 #include "tracker/image_checksum.h"

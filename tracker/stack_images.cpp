@@ -4,6 +4,7 @@
 
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
+#include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/adaptive_tracker_config.h"
 #include "tracker/min_threshold.h"

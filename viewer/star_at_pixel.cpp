@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_star_catalog.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ NearestVariableStar FindNearestVariableStar(std::span<const VariableStar> stars,
 
 double SkyDistanceInPixels(const CSkyloomDlg& main, double ra1, double dec1, double ra2,
                            double dec2) {
-  const ImgFrame* first = main.FirstFrame();
+  const ImgFrame* first = shell::FirstFrame(main);
   if (!first || !first->plateSolutionValid()) return kNoDistance;
   const PixelPosition a = first->plateSolution().SkyToPixel(ra1, dec1);
   const PixelPosition b = first->plateSolution().SkyToPixel(ra2, dec2);
@@ -48,7 +49,7 @@ StarAtPixel ChooseStarAtPixel(const NearestCatalogStar& catalog,
 StarAtPixel FindStarAtPixel(CSkyloomDlg& main, std::span<const VariableStar> variables, double x,
                             double y) {
   const NearestVariableStar variable = FindNearestVariableStar(variables, x, y);
-  StarCatalog& catalog = main.starCatalog;
+  StarCatalog& catalog = shell::RunStarCatalog(main);
   const NearestCatalogStar star = catalog.FindNearestStarToPixel(catalog.stars, x, y);
   const double skyDistance = star.star && variable.star
                                  ? SkyDistanceInPixels(main, star.star->ra, star.star->dec,

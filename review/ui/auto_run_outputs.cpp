@@ -24,6 +24,7 @@
 #include "review/ui/auto_run_output_support.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "astrometry/plate_solve_state.h"
 #include "foundation/paths.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/message_box.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/express_mode_loader.h"
+#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"

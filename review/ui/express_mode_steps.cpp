@@ -6,6 +6,7 @@
 #include "astrometry/wcs_loader.h"
 #include "astrometry/wcs_solution.h"
 #include "review/ui/express_mode_dlg.h"
+#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"

@@ -2,6 +2,7 @@
 // run's threads and the status window that mirrors the run's model.
 
 #include "astrometry/catalog_loading.h"
+#include "astrometry/plate_solve_state.h"
 #include "astrometry/ui/plate_solve_dlg.h"
 #include "compute/compute_device.h"
 #include "foundation/ui/progress_main_dlg.h"

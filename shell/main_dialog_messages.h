@@ -1,0 +1,16 @@
+#pragma once
+// The main dialog's message ids and progress-log line kinds, for code that posts to it.
+
+// Messages of the run to the main dialog.
+constexpr unsigned MSG_VIEW_TRACKS = 32770;
+constexpr unsigned MSG_RUN_FINISHED = 32771;
+constexpr unsigned MSG_STACKING_COMPLETE = 32772;
+constexpr unsigned MSG_PROGRESS_LOG = 32793;
+constexpr unsigned MSG_PLATE_SOLVE_LOG = 32811;
+constexpr unsigned MSG_RESET_RUN = 32827;
+
+// Line kinds of the progress log.
+constexpr int kLogKindClose = 5;
+constexpr int kLogKindRepeatable = 7;
+constexpr int kLogBitToFront = 0x10;
+constexpr int kLogBitStamp = 0x20;
