@@ -1,5 +1,6 @@
 #include "foundation/service_hosts.h"
 
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -16,6 +17,27 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// Sets the host of key; false when no host has that key.
+bool SetHost(ServiceHosts& hosts, std::string_view key, const std::string& value) {
+  std::string* field = nullptr;
+  if (key == "update_service") field = &hosts.updateService;
+  if (key == "web_site") field = &hosts.webSite;
+  if (key == "plate_solve_service") field = &hosts.plateSolveService;
+  if (key == "plate_solve_user") field = &hosts.plateSolveUser;
+  if (key == "orbit_service") field = &hosts.orbitService;
+  if (key == "minor_planet_center") field = &hosts.minorPlanetCenter;
+  if (key == "minor_planet_center_comets") field = &hosts.minorPlanetCenterComets;
+  for (std::size_t k = 0; k < hosts.vizierServers.size(); ++k)
+    if (key == "vizier_server_" + std::to_string(k)) field = &hosts.vizierServers[k];
+  if (!field) return false;
+  if (!value.empty()) *field = value;  // an empty value keeps the default
+  return true;
+}
+
+}  // namespace
+
 ServiceHosts LoadServiceHosts() {
   ServiceHosts hosts;
   std::string text;
@@ -23,23 +45,18 @@ ServiceHosts LoadServiceHosts() {
   if (path.empty() || !ReadUtf8TextFile(path, text)) return hosts;
   std::istringstream lines(text);
   std::string line;
-  while (std::getline(lines, line)) {
+  for (int number = 1; std::getline(lines, line); ++number) {
     std::string_view view = line;
     view = Trim(view.substr(0, view.find('#')));
+    if (view.empty()) continue;
     const std::size_t equals = view.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = Trim(view.substr(0, equals));
-    const std::string value(Trim(view.substr(equals + 1)));
-    if (value.empty()) continue;
-    if (key == "update_service") hosts.updateService = value;
-    if (key == "web_site") hosts.webSite = value;
-    if (key == "plate_solve_service") hosts.plateSolveService = value;
-    if (key == "plate_solve_user") hosts.plateSolveUser = value;
-    if (key == "orbit_service") hosts.orbitService = value;
-    if (key == "minor_planet_center") hosts.minorPlanetCenter = value;
-    if (key == "minor_planet_center_comets") hosts.minorPlanetCenterComets = value;
-    for (std::size_t k = 0; k < hosts.vizierServers.size(); ++k)
-      if (key == "vizier_server_" + std::to_string(k)) hosts.vizierServers[k] = value;
+    const bool read = equals != std::string_view::npos &&
+                      SetHost(hosts, Trim(view.substr(0, equals)),
+                              std::string(Trim(view.substr(equals + 1))));
+    // A line in another form would otherwise leave its service at the default unnoticed.
+    if (!read)
+      std::fprintf(stderr, "%s: line %d not read (expected key=value with a known key): %.*s\n",
+                   path.c_str(), number, static_cast<int>(view.size()), view.data());
   }
   return hosts;
 }

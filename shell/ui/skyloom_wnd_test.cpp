@@ -549,6 +549,25 @@ TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
   }
 }
 
+// A night's script on a server calls the program with no display at all: it starts on Qt's
+// offscreen platform, says so, and ends with its own exit code instead of Qt's abort.
+TEST(CommandLineUiTest, WithoutADisplayTheProgramStartsOffscreenAndSaysSo) {
+  varnu::test::TempDir data;
+  const std::vector<std::string> envArgs = {"-i", "VARNU_DATA_DIR=" + data.str(),
+                                            varnu::test::BinDir() + "/bin/varnu", "3", "a.fits",
+                                            "extra"};
+  platform::ProcessOptions options;
+  options.stderrTarget.kind = platform::OutputKind::kCapture;
+  auto r = platform::RunProcess("/usr/bin/env", envArgs, options, 20000);
+  ASSERT_TRUE(r.started) << r.error;
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.termSignal, 0) << r.errorOutput;
+  EXPECT_EQ(r.exitCode, 1) << r.errorOutput;
+  EXPECT_NE(r.errorOutput.find("No display found: starting Varnu on Qt's offscreen platform"),
+            std::string::npos)
+      << r.errorOutput;
+}
+
 // Without any data folder an unattended start cannot wait on a box: the message goes to standard
 // error and the program ends at once with a failure code.
 TEST(CommandLineUiTest, UnattendedStartWithoutADataFolderFailsOnStandardError) {
