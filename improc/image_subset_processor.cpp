@@ -49,6 +49,7 @@ struct SubsetRun {
   std::vector<std::uint16_t> tile;
   std::set<std::string>* folders = nullptr;
   std::vector<std::string> imageFolders;  // never emptied
+  bool emptyFolders = false;              // the folders are the run's own, derived ones
 };
 
 void ScaleCard(FitsFile& header, std::string_view keyword, int bin) {
@@ -75,7 +76,7 @@ void PrepareSubsetHeader(FitsFile& header, const SubsetRun& run) {
 
 std::string PrepareTileFolder(SubsetRun& run, int index, int j, int i) {
   const std::string folder = SubsetTileFolder(run.record, j, i);
-  if (index == 0) DeleteFolderContents(folder, false, run.imageFolders);
+  if (index == 0 && run.emptyFolders) DeleteFolderContents(folder, false, run.imageFolders);
   if (run.folders) run.folders->insert(folder);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -192,14 +193,16 @@ void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::s
       main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
   const int count = static_cast<int>(std::min(entries.size(), main.runFrames.size()));
   if (count > 0) {
-    if (record.outputFolder.empty())
+    if (record.outputFolder.empty()) {
       record.outputFolder = MakeOutputFolderPath(GetDirectoryPart(entries[0].path), "_c");
+      record.derivedFolder = record.outputFolder;
+    }
     const ImgFrame& first = *main.runFrames[0];
     const SubsetGeometry g = ComputeSubsetGeometry(record, first.width(), first.height());
     SubsetRun run{
         main,    record,
         g,       std::vector<std::uint16_t>(static_cast<std::size_t>(g.tileWidth) * g.tileHeight),
-        folders, ImageFolders(entries)};
+        folders, ImageFolders(entries), record.outputFolder == record.derivedFolder};
     for (int k = 0; k < count; ++k) {
       char line[64];
       std::snprintf(line, sizeof line, "Processing image %i/%i", k + 1, count);

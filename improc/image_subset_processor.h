@@ -14,6 +14,9 @@ class CSkyloomDlg;
 // first image's folder and then kept.
 struct SubsetProcessor {
   std::string outputFolder;
+  // The output folder a run derived; only that one is emptied before its first image. A folder
+  // the user named keeps what it holds.
+  std::string derivedFolder;
   std::int32_t width = 0, height = 0;  // 0: not fixed
   std::int32_t cropTop = 0, cropRight = 0, cropBottom = 0, cropLeft = 0;
   bool percent = false;

@@ -300,6 +300,24 @@ TEST(ImageSubsetProcessor, DerivedFolderIsKeptAndEmptiedWhenTheFirstImageIsWritt
   EXPECT_FALSE(f.window.runFinished);
 }
 
+// A folder the user named may hold files of theirs: resize writes beside them, as calibration does.
+TEST(ImageSubsetProcessor, NamedFolderKeepsWhatItHolds) {
+  for (const auto [horizontal, tile] : {std::pair{1, ""}, std::pair{2, "0x0"}}) {
+    SCOPED_TRACE(horizontal);
+    SubsetFixture f(1, 16, 16);
+    const fs::path folder = f.Out() + tile;
+    fs::create_directories(folder / "sub");
+    WriteFileBytes(folder / "old1.fit", {1, 2, 3});
+    WriteFileBytes(folder / "sub" / "log.txt", {4});
+    SubsetProcessor record = Record(1, horizontal, 1, f.Out());
+    RunImageSubsets(f.main, record, nullptr, false);
+    RunImageSubsets(f.main, record, nullptr, false);
+    EXPECT_EQ(ReadFileBytes(folder / "old1.fit"), (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(folder / "sub" / "log.txt"), (std::vector<unsigned char>{4}));
+    EXPECT_TRUE(fs::exists(folder / "img000.fits"));
+  }
+}
+
 TEST(ImageSubsetProcessor, TileThatCannotBeWrittenStopsTheRun) {
   SubsetFixture f(2, 16, 16);
   SubsetProcessor record = Record(1, 2, 1, f.Out());
