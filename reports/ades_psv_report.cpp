@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <span>
 
+#include "foundation/atomic_file_writer.h"
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/fits_card.h"
@@ -249,14 +249,19 @@ AdesReportResult WriteAdesReport(ObsRecordList& list, const AdesReportContext& c
     return result;
   }
   result.path = dataFolder / kAdesReportFile;
-  std::ofstream file(result.path, std::ios::binary | std::ios::trunc);
-  if (!file) {
+  // The old report stays whole until the new one is completely on disk.
+  AtomicFileWriter file;
+  if (!file.Open(result.path.string())) {
     result.status = AdesReportStatus::kNotWritable;
     result.caption = "Error";
     result.message = "Could not open 'observations_ades.txt' for writing";
     return result;
   }
   result.text = FormatAdesReport(list, *context.observatory, context);
-  file.write(result.text.data(), static_cast<std::streamsize>(result.text.size()));
+  if (!file.Write(result.text) || !file.Commit()) {
+    result.status = AdesReportStatus::kNotWritable;
+    result.caption = "Error";
+    result.message = "Could not write '" + result.path.string() + "'";
+  }
   return result;
 }

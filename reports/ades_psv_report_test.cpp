@@ -1,6 +1,8 @@
 #include "reports/ades_psv_report.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -393,6 +395,32 @@ TEST(AdesPsvReportTest, WritingRefusesWithoutCatalogSettingsObservatoryOrWritabl
     EXPECT_FALSE(std::filesystem::exists(folder.path() / kAdesReportFile));
     EXPECT_EQ(ObsObjectKey(list[0]), "B") << "the list stays unsorted";
   }
+}
+
+// A disk that fills during the write: the old report stays whole and the failure names the file.
+TEST(AdesPsvReportTest, AWriteThatFailsKeepsTheOldReportAndNamesTheFile) {
+  varnu::test::TempDir folder;
+  const std::filesystem::path path = folder.path() / kAdesReportFile;
+  const std::vector<unsigned char> old = {'o', 'l', 'd', '\r', '\n'};
+  varnu::test::WriteFileBytes(path, old);
+  ObsRecordList list = {MakeRecord("B", kMidnight + 60), MakeRecord("A", kMidnight)};
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;  // far less than the report
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const AdesReportResult result = WriteAdesReport(list, MakeContext(), folder.path());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(result.status, AdesReportStatus::kNotWritable);
+  EXPECT_EQ(result.caption, "Error");
+  EXPECT_EQ(result.message, "Could not write '" + path.string() + "'");
+  EXPECT_EQ(varnu::test::ReadFileBytes(path), old);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    ++files;
+  EXPECT_EQ(files, 1u) << "no temporary file is left";
 }
 
 TEST(AdesPsvReportTest, TheReportFileHoldsTheTextWithCrLfLines) {
