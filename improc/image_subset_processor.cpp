@@ -1,7 +1,9 @@
 #include "improc/image_subset_processor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <system_error>
 #include <vector>
@@ -74,9 +76,40 @@ void PrepareSubsetHeader(FitsFile& header, const SubsetRun& run) {
   RemoveWCSKeywords(header);
 }
 
+bool IsFitsName(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::ranges::transform(extension, extension.begin(), [](unsigned char c) {
+    return static_cast<char>(std::tolower(c));
+  });
+  return extension == ".fits" || extension == ".fit" || extension == ".fts";
+}
+
+bool IsImageFolder(const SubsetRun& run, const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, error);
+  return std::ranges::any_of(run.imageFolders, [&](const std::string& images) {
+    std::error_code e;
+    return std::filesystem::weakly_canonical(images, e) == canonical;
+  });
+}
+
+// Earlier tiles in a folder the run derived: only the FITS files a resize writes, each logged;
+// sub-folders, other files and the images of the set stay.
+void RemoveEarlierTiles(const SubsetRun& run, const std::string& folder) {
+  if (IsImageFolder(run, folder)) return;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::filesystem::file_status status = entry.symlink_status(error);
+    if (error || !IsFitsName(entry.path())) continue;
+    if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) continue;
+    if (std::filesystem::remove(entry.path(), error))
+      LogLine(run.main, "Removed '" + entry.path().string() + "'", kLogKindPlain);
+  }
+}
+
 std::string PrepareTileFolder(SubsetRun& run, int index, int j, int i) {
   const std::string folder = SubsetTileFolder(run.record, j, i);
-  if (index == 0 && run.emptyFolders) DeleteFolderContents(folder, false, run.imageFolders);
+  if (index == 0 && run.emptyFolders) RemoveEarlierTiles(run, folder);
   if (run.folders) run.folders->insert(folder);
   std::error_code error;
   std::filesystem::create_directories(folder, error);

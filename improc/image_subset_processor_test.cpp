@@ -286,14 +286,19 @@ TEST(ImageSubsetProcessor, DerivedFolderIsKeptAndEmptiedWhenTheFirstImageIsWritt
     const fs::path folder = derived + tile;
     EXPECT_TRUE(fs::exists(folder / "img000.fits"));
     WriteFileBytes(folder / "earlier.fits", {1, 2, 3});
+    WriteFileBytes(folder / "notes.txt", {4});
     fs::create_directories(folder / "kept");
   }
+  f.window.logLines.clear();
   RunImageSubsets(f.main, record, nullptr, false);
   EXPECT_EQ(record.outputFolder, derived);
   for (const char* tile : {"0x0", "1x0"}) {
     SCOPED_TRACE(tile);
     const fs::path folder = derived + tile;
     EXPECT_FALSE(fs::exists(folder / "earlier.fits"));
+    const std::string removed = "Removed '" + (folder / "earlier.fits").string() + "'";
+    EXPECT_NE(std::ranges::find(f.window.logLines, removed), f.window.logLines.end()) << removed;
+    EXPECT_EQ(ReadFileBytes(folder / "notes.txt"), (std::vector<unsigned char>{4}));
     EXPECT_TRUE(fs::is_directory(folder / "kept"));
     EXPECT_TRUE(fs::exists(folder / "img000.fits"));
   }
