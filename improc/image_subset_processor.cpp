@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "astrometry/wcs_keywords.h"
 #include "foundation/paths.h"
+#include "foundation/printf_text.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_writer.h"
+#include "platform/memory_headroom.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/process.h"
 #include "shell/command_line.h"
@@ -40,7 +43,25 @@ int AtLeastOne(std::int32_t value) {
 }
 
 int Percent(std::int32_t value, int size) {
-  return static_cast<int>(value / 100.0 * size);
+  const double scaled = value / 100.0 * size;
+  return static_cast<int>(std::clamp(scaled, -2e9, 2e9));
+}
+
+// The tile buffer and the bytes written from it, checked before either is allocated.
+bool TileFits(CSkyloomDlg& main, const SubsetGeometry& g) {
+  const std::uint64_t pixels = static_cast<std::uint64_t>(g.tileWidth) * g.tileHeight;
+  const std::uint64_t needed = pixels * 4;
+  const std::uint64_t headroom = platform::MemoryHeadroomBytes();
+  if (needed <= headroom) return true;
+  constexpr std::uint64_t kMb = 1 << 20;
+  const std::string text = PrintfText(
+      "Cannot resize to tiles of %i x %i pixels: they need %llu MB of memory and "
+      "%llu MB are available",
+      g.tileWidth, g.tileHeight, static_cast<unsigned long long>(needed / kMb),
+      static_cast<unsigned long long>(headroom / kMb));
+  LogLine(main, text, kLogKindPlain);
+  platform::MessageBox(main.GetSafeHwnd(), text, "Error", platform::MB_OK);
+  return false;
 }
 
 // What the loop over the images shares.
@@ -78,9 +99,8 @@ void PrepareSubsetHeader(FitsFile& header, const SubsetRun& run) {
 
 bool IsFitsName(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
-  std::ranges::transform(extension, extension.begin(), [](unsigned char c) {
-    return static_cast<char>(std::tolower(c));
-  });
+  std::ranges::transform(extension, extension.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".fits" || extension == ".fit" || extension == ".fts";
 }
 
@@ -232,10 +252,18 @@ void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::s
     }
     const ImgFrame& first = *main.runFrames[0];
     const SubsetGeometry g = ComputeSubsetGeometry(record, first.width(), first.height());
-    SubsetRun run{
-        main,    record,
-        g,       std::vector<std::uint16_t>(static_cast<std::size_t>(g.tileWidth) * g.tileHeight),
-        folders, ImageFolders(entries), record.outputFolder == record.derivedFolder};
+    if (!TileFits(main, g)) {
+      main.runAborted = true;
+      FinishSubsets(main, record, finish);
+      return;
+    }
+    SubsetRun run{main,
+                  record,
+                  g,
+                  std::vector<std::uint16_t>(static_cast<std::size_t>(g.tileWidth) * g.tileHeight),
+                  folders,
+                  ImageFolders(entries),
+                  record.outputFolder == record.derivedFolder};
     for (int k = 0; k < count; ++k) {
       char line[64];
       std::snprintf(line, sizeof line, "Processing image %i/%i", k + 1, count);

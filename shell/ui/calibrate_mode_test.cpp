@@ -144,6 +144,42 @@ TEST(ResizeModeUiTest, BinnedTilesGoToOneFolderPerTilePosition) {
   EXPECT_EQ(*oracle, expected);
 }
 
+// Tiles too large for the memory the program may take end the run with the reason, not an abort.
+TEST(ResizeModeUiTest, TilesLargerThanTheMemoryEndWithTheReason) {
+  struct Case {
+    const char* size;
+    const char* addressSpaceKb;  // a limit set before the program starts, or none
+  };
+  for (const Case& c : {Case{"2000000000", nullptr}, Case{"99999", "6000000"}}) {
+    SCOPED_TRACE(c.size);
+    ProgramRun p;
+    p.Lights(Light(1000));
+    const auto inputs = p.Inputs();
+    std::vector<std::string> args = {"8", "1", c.size, c.size, "0",      "0",  "0",
+                                     "0", "1", "1",    "1",    p.lights, p.out};
+    if (c.addressSpaceKb) {
+      const std::string program = varnu::test::BinDir() + "/bin/varnu";
+      args.insert(
+          args.begin(),
+          {"-c", std::string("ulimit -v ") + c.addressSpaceKb + " && exec \"$0\" \"$@\"", program});
+      platform::ProcessOptions options;
+      options.stdoutTarget.kind = platform::OutputKind::kCapture;
+      options.stderrTarget.kind = platform::OutputKind::kCapture;
+      p.result = platform::RunProcess("/bin/sh", args, options, 60000);
+      ASSERT_FALSE(p.result.timedOut);
+    } else {
+      p.Run(args);
+    }
+    EXPECT_EQ(p.result.exitCode, 1) << p.result.errorOutput;
+    EXPECT_NE(p.result.errorOutput.find("Cannot resize to tiles of " + std::string(c.size) + " x " +
+                                        c.size + " pixels"),
+              std::string::npos)
+        << p.result.errorOutput;
+    EXPECT_TRUE(!fs::exists(p.out) || fs::is_empty(p.out));
+    EXPECT_EQ(p.Inputs(), inputs);
+  }
+}
+
 TEST(CalibrateModeUiTest, HotPixelsAreRepairedInEveryFrameWhileAStarStays) {
   ProgramRun p;
   FitsSpec light = Light(0);
