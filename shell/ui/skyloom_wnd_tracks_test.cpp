@@ -1,10 +1,12 @@
 // The main window's track navigator: the tracks of a run open it with the image viewer, a
-// selected track centres that viewer, and a reset of the run closes both.
+// selected track centres that viewer, and a reset of the run (as a new run starts) closes them
+// with the Verify Track window on one of the tracks.
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include "astrometry/star_catalog.h"
 #include "compute/compute_device.h"
 #include "imagemodel/ephemeris_point.h"
 #include "imagemodel/img_frame.h"
@@ -13,6 +15,7 @@
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr int kSide = 48;
+constexpr int kVerifyTracks = 32879;
 
 // The program after the tracks at (12, 40) and (30, 40) of one loaded frame were shown.
 struct NavigatedProgram {
@@ -83,7 +87,14 @@ TEST(TrackNavigatorOpenerUiTest, TrackResultsOpenTheNavigatorThatResetCloses) {
       EXPECT_TRUE(boxes.boxes().empty());
     }
 
+    // A Verify Track window on one of the tracks goes with them.
+    p.main.starCatalog.stars.emplace_back();
+    n.navigator->SendCommand(kVerifyTracks);
+    ASSERT_NE(p.window.VerifyTrack(), nullptr);
+    EXPECT_EQ(p.window.VerifyTrack()->CurrentTrack()->X, placeholder ? 12 : 30);
+
     p.main.ResetProcessing();
+    EXPECT_EQ(p.window.VerifyTrack(), nullptr);
     EXPECT_EQ(p.window.TrackNavigator(), nullptr);
     EXPECT_EQ(p.window.TrackCombine(), nullptr);
     EXPECT_EQ(p.window.TrackPositions(), nullptr);

@@ -87,6 +87,7 @@ void RunDialogs::CloseRunWindows() {
   if (auto* window = dynamic_cast<CSkyloomWnd*>(owner_))
     platform::RunOnMainThread([window] {
       window->CloseFastTrackWindows();
+      window->CloseVerifyWindows();  // they point into the tracks that go
       window->CloseTrackNavigator();
       window->CloseImageViewer();
       window->CloseObsListForReset();
