@@ -11,6 +11,8 @@
 #include "astrometry/plate_solve_response.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
+#include "astrometry/solution_targets.h"
+#include "astrometry/wcs_loader.h"
 #include "astrometry/xy_list.h"
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
@@ -93,7 +95,10 @@ std::optional<std::vector<unsigned char>> ConcatHeader(CSkyloomDlg& main,
   int count = 0;
   const std::optional<LoadedImage> reference = LoadImgAtIndex(main, referenceIndex, count, false);
   if (!reference) return std::nullopt;
-  const ImgFrame& frame = *reference->frame;
+  ImgFrame& frame = *reference->frame;
+  if (!state.solutionFolder.empty())
+    frame.SetPlateSolutionValid(
+        LoadWCSFromFITS(frame.plateSolution(), SolutionTarget(frame.path(), state.solutionFolder)));
   // The reference was solved just before: without its solution the header would carry no hints.
   const std::optional<SkyPosition> centre = GetImageCenterRADec(frame);
   const std::optional<double> scale = GetPixelScale(frame);

@@ -8,6 +8,7 @@
 #include "astrometry/batch_xy_files.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
+#include "astrometry/solution_targets.h"
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
@@ -89,7 +90,7 @@ std::optional<SolutionTable> ReadSolutions(CSkyloomDlg& main, SolutionReader& re
 }
 
 // Thread t's share: every image with a solution gets it, the reference keeps its own.
-void ApplyShare(const CSkyloomDlg& main, const std::vector<RunImageEntry>& entries,
+void ApplyShare(const CSkyloomDlg& main, const std::vector<std::string>& targets,
                 const SolutionTable& table, std::int32_t referenceIndex, int threads, int t) {
   const auto n = static_cast<std::int32_t>(table.size());
   for (std::int32_t i = t; i < n; i += threads) {
@@ -100,8 +101,8 @@ void ApplyShare(const CSkyloomDlg& main, const std::vector<RunImageEntry>& entri
     }
     Log(main, PrintfText("Image [%3i/%3i]: Applying solution...", i + 1, n));
     if (i == referenceIndex) continue;
-    const std::string path = static_cast<std::size_t>(i) < entries.size()
-                                 ? entries[static_cast<std::size_t>(i)].path
+    const std::string path = static_cast<std::size_t>(i) < targets.size()
+                                 ? targets[static_cast<std::size_t>(i)]
                                  : std::string();
     if (!ApplySolution(main, path, *solution, false)) {
       Log(main, "ApplyCombinedSolution: Unable to apply solution");
@@ -127,7 +128,9 @@ bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex, unsig
                                                  ? shell::RunImageSet(main)->RunEntries()
                                                  : std::vector<RunImageEntry>{};
   const auto n = static_cast<std::int32_t>(entries.size());
-  shell::EnsurePlateSolveState(main);
+  const std::string& folder = shell::EnsurePlateSolveState(main).solutionFolder;
+  std::vector<std::string> targets;
+  for (const RunImageEntry& e : entries) targets.push_back(SolutionTarget(e.path, folder));
   std::optional<RegularFile> file = OpenRegularFile(PlateSolveWorkPath(kCombinedSolutionFile));
   if (!file) return false;
   SolutionReader reader(std::move(*file));
@@ -135,6 +138,6 @@ bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex, unsig
   if (!table) return false;
   const int threads = ApplicationThreadCount(processors);
   platform::RunWorkerShares(
-      threads, [&](int t) { ApplyShare(main, entries, *table, referenceIndex, threads, t); });
+      threads, [&](int t) { ApplyShare(main, targets, *table, referenceIndex, threads, t); });
   return true;
 }

@@ -12,7 +12,9 @@
 #include "astrometry/plate_solve_test_service.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/solve_input_test_frames.h"
+#include "astrometry/wcs_loader.h"
 #include "foundation/binary_io.h"
+#include "foundation/paths.h"
 #include "tests/python_oracle.h"
 #include "tests/test_paths.h"
 
@@ -489,6 +491,42 @@ TEST(PlateSolveBatch, PassSolvesTheWholeSetThroughTheScriptedService) {
   EXPECT_EQ(*header,
             "1ffff 1234 abcd 3 4 187.500 -0.500 1.08 1.0 300 200 'index-4107.fits\\n' abcd 3\n"
             "True\n");
+}
+
+TEST(PlateSolveBatch, ASolutionFolderTakesTheSolutionsAndLeavesTheImagesAsTheyWere) {
+  struct Case {
+    const char* what;
+    bool toFolder;
+  };
+  for (const Case c :
+       {Case{"into the images (the window)", false}, Case{"into the run's own folder", true}}) {
+    SCOPED_TRACE(c.what);
+    BatchSet set(0);
+    const std::string night = set.t.dir.str() + "/night";
+    fs::create_directories(night);
+    const TestFrame field = StarField(300, 200, StarGrid(4, 3, 40, 60, 4000), 1, 1.5, 1000.0, 0.0);
+    const PixelFrame view = field.view();
+    std::vector<std::uint16_t> planes(std::size_t(3) * 300 * 300, 1000);
+    for (std::size_t k = 0; k < 3; ++k)
+      std::copy(view.pixels.begin(), view.pixels.end(), planes.begin() + k * 300 * 300);
+    set.t.set.SetFiles(WriteFitsFrames(night, planes, {3, 300, 120.0, 300, 200}, false), 300, 200);
+    const auto before = FolderHashes(night);
+    set.state.solveAll = true;
+    const std::string folder = night + "_p";
+    if (c.toFolder) set.state.solutionFolder = folder;
+    ScriptedBatch batch(set, 3, {{0, TanHeader()}, {1, TanHeader()}, {2, TanHeader()}}, 3);
+    FakeClock clock;
+    set.state.Run(PlateSolvePassAt(batch.service.Service(), clock.Polling(), TestZipHelpers()));
+    EXPECT_TRUE(set.state.solved) << ::testing::PrintToString(set.t.TakeLines());
+    EXPECT_EQ(FolderHashes(night) == before, c.toFolder);
+    // Where the solutions went, the next step finds them.
+    for (const RunImageEntry& e : set.t.set.entries) {
+      const std::string solved = c.toFolder ? folder + "/" + GetFileNamePart(e.path) : e.path;
+      WCSSolution solution;
+      EXPECT_TRUE(LoadWCSFromFITS(solution, solved)) << solved;
+    }
+    EXPECT_EQ(fs::exists(folder), c.toFolder);
+  }
 }
 
 TEST(PlateSolveBatch, FewerThanHalfSolvedRepeatsThePass) {

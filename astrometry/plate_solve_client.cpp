@@ -8,6 +8,7 @@
 #include "astrometry/load_img_at_index.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
+#include "astrometry/solution_targets.h"
 #include "astrometry/wcs_loader.h"
 #include "astrometry/xy_list.h"
 #include "foundation/printf_text.h"
@@ -330,7 +331,8 @@ bool PlateSolveClient::PlateSolve_ApplyDownloadedSolution(std::int32_t imageInde
   if (shell::RunImageSet(main_)) {
     const std::vector<RunImageEntry> entries = shell::RunImageSet(main_)->RunEntries();
     if (imageIndex >= 0 && static_cast<std::size_t>(imageIndex) < entries.size())
-      path = entries[static_cast<std::size_t>(imageIndex)].path;
+      path = SolutionTarget(entries[static_cast<std::size_t>(imageIndex)].path,
+                            shell::EnsurePlateSolveState(main_).solutionFolder);
   }
   if (!ApplySolution(main_, path, PlateSolveWorkPath(kSolutionFile), true)) return false;
   if (plateScale) {

@@ -14,6 +14,7 @@
 #include "astrometry/plate_solve_settings.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
+#include "astrometry/solution_targets.h"
 #include "astrometry/star_quality_sampling.h"
 #include "astrometry/wcs_keywords.h"
 #include "foundation/atomic_file_writer.h"
@@ -136,6 +137,7 @@ bool PlateSolveState::Start(const PlateSolveOptions* options) {
     ErrorBox(owner, "Plate solving in progress; please wait");
     return false;
   }
+  solutionFolder.clear();
   PlateSolveSettings settings;
   LoadPlateSolveSettings(settings, owner && owner->autoRunActive,
                          owner ? owner->AutoRunOverrides() : nullptr);
@@ -205,6 +207,12 @@ bool PlateSolveState::Run() {
 
 bool PlateSolveState::Run(const PlateSolvePass& pass) {
   abortRequested = false;
+  if (!solutionFolder.empty() && owner &&
+      !CopyImagesToSolutionFolder(*owner, ImageList(owner), solutionFolder)) {
+    solved = false;
+    SendPlateSolveRunFinished(*owner);
+    return false;
+  }
   Log(owner, "Identifying reference image...");
   const auto count = static_cast<std::int32_t>(ImageList(owner).size());
   std::int32_t reference = 0;
@@ -246,7 +254,11 @@ void PlateSolveState::OnRunFinished(const std::function<void()>& refreshWindows)
     } else {
       SendProgressLog(*owner, "Error: Plate solving failed");
     }
-    owner->PostExpressStep(0);
+    // Solved copies replace the set for the next step; the images themselves were only read.
+    if (solved && !solutionFolder.empty())
+      owner->PostExpressStep(1, solutionFolder);
+    else
+      owner->PostExpressStep(0);
   }
   busy = false;
 }

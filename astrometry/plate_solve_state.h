@@ -71,6 +71,9 @@ struct PlateSolveState {
   CSkyloomDlg* owner = nullptr;
   // The solving pass of Run(); empty: the service of the settings.
   PlateSolvePass pass;
+  // Where the run writes its solutions: empty, into the images' own files; else into copies of
+  // the images made in this folder when the run begins. Start clears it.
+  std::string solutionFolder;
   // Set by express mode while it runs: true when its abort flag is set.
   std::function<bool()> expressModeAborted;
   // The service password the user gave in this session; set only while no run is busy.

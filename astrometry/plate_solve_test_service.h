@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "astrometry/plate_solve_client.h"
@@ -126,6 +127,17 @@ inline std::string ReadBytes(const std::string& path) {
 
 inline void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file of folder with the size and hash of its bytes.
+inline std::map<std::string, std::pair<std::size_t, std::size_t>> FolderHashes(
+    const std::filesystem::path& folder) {
+  std::map<std::string, std::pair<std::size_t, std::size_t>> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string bytes = ReadBytes(e.path().string());
+    files[e.path().filename().string()] = {bytes.size(), std::hash<std::string>{}(bytes)};
+  }
+  return files;
 }
 
 inline std::span<const unsigned char> Bytes(std::string_view text) {

@@ -232,10 +232,8 @@ void CExpressModeDlg::OnStepMessage(Message& m) {
       return RunStep(step_ + 1);
     case 1: {
       const std::string folder = m.text.value_or(std::string());
-      if (!ExpressMode(GetSafeHwnd(), kReloadCode, folder, &main_, true, false)) {
-        Send("Failed to load from output directory");
-        ReturnToIdle();
-      }
+      if (!ExpressMode(GetSafeHwnd(), kReloadCode, folder, &main_, true, false))
+        FailChain("Failed to load from output directory");
       return;
     }
     case 2:

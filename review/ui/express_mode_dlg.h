@@ -60,7 +60,8 @@ class CExpressModeDlg : public CMyDialog, public ExpressModePort {
   void HandlePlateSolve();
   void HandleStepEvalImages();
   void CheckTolerance();
-  void StartOperation(std::string_view text, unsigned message, platform::WPARAM wParam = 0);
+  // Sends the operation's start text and has the main thread start its run.
+  void StartOperation(int operation, platform::LPARAM parameter = 0);
   void Next() { postNext_ = true; }
   void Skip(std::string_view text);
   // Back to idle on the main thread; with runCompletes an automatic run gets stage 10.
@@ -72,6 +73,10 @@ class CExpressModeDlg : public CMyDialog, public ExpressModePort {
   void OnImagesLoaded();
   void Abort();
   bool StartPlateSolve();
+  // Empty once the operation's run started; else why it cannot run.
+  std::string StartRun(int operation, platform::LPARAM parameter);
+  // Back to idle with the reason in the log; a command-line run ends with exit code 1.
+  void FailChain(std::string_view reason);
   void ReturnToIdle();
   void Send(std::string_view text, int level = 0) const;
   void PostToAutoRun(platform::WPARAM stage) const;

@@ -23,9 +23,9 @@
 #include "improc/ui/resize_images_dlg.h"
 #include "review/ui/auto_run_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
-#include "tests/test_paths.h"
 
 namespace {
 
@@ -207,20 +207,23 @@ TEST(ExpressModeUiTest, CleanUpDeletesIntermediateFoldersAndTheStartingOneOnlyIn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ExpressModeSettings on;
-    on.drizzle = on.shuffle = on.cleanUp = true;
+    on.calibrate = on.evalImages = on.cleanUp = true;
     Chain chain(on);
     if (c.autoRunMode > 0) chain.SetAutoRun(c.autoRunMode, false);
     chain.express->SendCommand(kStart);
-    ASSERT_TRUE(chain.WaitAt(8)) << chain.Log();
-    const std::string drizzled = chain.ReportFolder(chain.night, "_d");
-    ASSERT_TRUE(chain.WaitAt(12)) << chain.Log();
-    EXPECT_EQ(fs::exists(chain.night), c.startingKept);
-    EXPECT_TRUE(fs::exists(drizzled));
-    const std::string shuffled = chain.ReportFolder(drizzled, "_s");
+    // Subset instances start at step 5: their images were calibrated already.
+    const bool calibrated = c.autoRunMode != 101;
+    const std::string evaluated = calibrated ? chain.night + "_c" : chain.night;
+    ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
+    EXPECT_TRUE(fs::exists(chain.night));
+    EXPECT_EQ(chain.Images().front(), evaluated + "/img000.fits");
+    // The evaluation reports a folder as an operation of its own would.
+    const std::string reported = chain.ReportFolder(evaluated, "_e");
     ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
     EXPECT_EQ(fs::exists(chain.night), c.startingKept);
-    EXPECT_FALSE(fs::exists(drizzled));
-    EXPECT_TRUE(fs::exists(shuffled));
+    EXPECT_FALSE(fs::exists(evaluated));  // the folder before the last reload
+    EXPECT_TRUE(fs::exists(reported));
+    EXPECT_EQ(chain.Logged("Applying reduction..."), calibrated);
     if (c.autoRunMode > 0) {
       // The run goes on with the last folder's images and without the tracker.
       EXPECT_EQ(chain.Images().size(), 4u);
@@ -331,10 +334,11 @@ TEST(ExpressModeUiTest, CancelTakesEffectWhenTheRunningOperationReportsBack) {
   for (const Case c : {Case{"operation running", true}, Case{"nothing left to report", false}}) {
     SCOPED_TRACE(c.what);
     ExpressModeSettings on;
-    on.drizzle = true;
+    on.evalImages = true;
     Chain chain(on);
     chain.express->SendCommand(kStart);
-    ASSERT_TRUE(chain.WaitAt(8)) << chain.Log();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 60000));
+    ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
     chain.p.main.runActive = c.operationRunning;
     chain.express->SendCommand(kStart);  // reads "Cancel"
     EXPECT_TRUE(chain.Logged("Aborting Express mode... please wait."));
@@ -344,14 +348,62 @@ TEST(ExpressModeUiTest, CancelTakesEffectWhenTheRunningOperationReportsBack) {
       EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Cancel");
       EXPECT_FALSE(chain.Logged("Express mode aborted"));
       chain.p.main.runActive = false;
-      chain.ReportFolder(chain.night, "_d");
+      platform::PostMessage(chain.express->GetSafeHwnd(), platform::MakeMessage(kStep, 0));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000));
     EXPECT_TRUE(chain.Logged("Express mode aborted"));
-    EXPECT_FALSE(chain.Logged("LoadImages:"));  // the report was not loaded
+    EXPECT_FALSE(chain.Logged("Skipping test target injection..."));  // no step after it ran
     EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
     EXPECT_FALSE(chain.p.main.IsAbortRequested());
     EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().empty(); }, 60000));
+  }
+}
+
+// A switched-on step that cannot run ends the chain with its reason; a command-line run then
+// ends the program with exit code 1. No step waits for a report that cannot come.
+TEST(ExpressModeUiTest, AStepThatCannotRunEndsTheChainWithItsReason) {
+  struct Case {
+    const char* what;
+    bool ExpressModeSettings::*step;
+    int autoRunMode;  // -1: interactive
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"debayer, which this build lacks",
+       &ExpressModeSettings::debayer,
+       -1,
+       {"Applying debayer...", "Express mode stopped: debayer is not available in this build"}},
+      {"debayer in a command-line run",
+       &ExpressModeSettings::debayer,
+       1,
+       {"Applying debayer...", "Express mode stopped: debayer is not available in this build"}},
+      {"alignment without its settings",
+       &ExpressModeSettings::align,
+       -1,
+       {"Performing alignment...", "Failed to load alignment settings",
+        "Express mode stopped: alignment could not start"}},
+      {"shuffle in a subset instance",
+       &ExpressModeSettings::shuffle,
+       101,
+       {"Shuffling image timestamps...",
+        "Express mode stopped: image shuffle is not available in this build"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpressModeSettings on;
+    on.*c.step = true;
+    Chain chain(on);
+    if (c.autoRunMode > 0) chain.SetAutoRun(c.autoRunMode, false);
+    chain.express->RunStep(0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chain.express->CurrentStep() == -1 && !chain.express->StepThreadBusy(); },
+        60000))
+        << chain.Log();
+    ExpectInOrder(chain.Log(), c.lines);
+    EXPECT_FALSE(chain.Logged("Express mode finished"));
+    EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
+    EXPECT_EQ(chain.p.window.ExitCode(), c.autoRunMode > 0 ? 1 : 0);
+    EXPECT_TRUE(chain.autoRunStages.empty());
   }
 }
 
@@ -372,6 +424,7 @@ TEST(ExpressModeUiTest, PlateSolvingRunsInTheChainAndItsEndContinuesIt) {
     state.servicePassword = SessionPassword{"observer", "secret"};
     state.pass = PlateSolvePassAt(service, RealSolveService::QuickPolling(),
                                   {.folder = varnu::test::BinDir() + "/bin/000_misc"});
+    const auto lights = FolderHashes(chain.night);
     chain.express->SendCommand(kStart);
     ASSERT_TRUE(chain.WaitFinished()) << chain.Log() << real.Log();
     if (state.runThread.joinable()) state.runThread.join();
@@ -379,8 +432,12 @@ TEST(ExpressModeUiTest, PlateSolvingRunsInTheChainAndItsEndContinuesIt) {
                   {"Performing plate solve...",
                    serviceSolves ? "Plate solve completed OK" : "Error: Plate solving failed",
                    "Skipping alignment...", "Express mode finished"});
+    // The lights stay as they were; the next steps work on the solved copies.
+    EXPECT_EQ(FolderHashes(chain.night), lights);
+    const std::string solvedFolder = serviceSolves ? chain.night + "_p" : chain.night;
+    EXPECT_TRUE(chain.Logged("Output located in '" + solvedFolder + "'")) << chain.Log();
     FitsFile header;
-    ASSERT_TRUE(header.Read(chain.night + "/img000.fits", false));
+    ASSERT_TRUE(header.Read(solvedFolder + "/img000.fits", false));
     EXPECT_EQ(header.Lookup("CTYPE1").has_value(), serviceSolves);
     EXPECT_FALSE(state.busy);
     EXPECT_TRUE(real.Stop());

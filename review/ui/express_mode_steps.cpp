@@ -1,10 +1,13 @@
 // The steps of the express chain. HandlePlateSolve runs on the step thread: it only sends and
 // posts messages; whatever needs the main thread goes there with a blocking send.
 
+#include <cstdio>
+
 #include "astrometry/plate_solve_run.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/wcs_loader.h"
 #include "astrometry/wcs_solution.h"
+#include "imagemodel/img_dir_settings.h"
 #include "review/ui/express_mode_dlg.h"
 #include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
@@ -20,11 +23,33 @@ namespace {
 constexpr unsigned kMsgStartPlateSolve = platform::WM_APP + 0x3F10;
 constexpr unsigned kMsgStopChain = platform::WM_APP + 0x3F11;
 constexpr unsigned kMsgEvalFailed = platform::WM_APP + 0x3F12;
+constexpr unsigned kMsgStartOperation = platform::WM_APP + 0x3F13;  // wParam: kOperations index
 
-constexpr unsigned kMsgStartReduction = 32853, kMsgStartDebayer = 32852, kMsgStartAlignment = 32854,
-                   kMsgStartDrizzle = 32859, kMsgStartEvaluation = 32832,
-                   kMsgStartInjection = 32855, kMsgStartShuffle = 32856;
 constexpr platform::WPARAM kAutoRunCompleteStage = 10;
+constexpr std::string_view kPlateSolveSuffix = "_p";
+
+// A step's run, started by a message to the main window; it reports back with 32812.
+struct StepOperation {
+  std::string_view startText;
+  std::string_view name;
+  unsigned message;
+  bool built;  // false: this program has no run for it yet
+};
+enum Operation { kReduction, kDebayer, kAlignment, kDrizzle, kEvaluation, kInjection, kShuffle };
+constexpr StepOperation kOperations[] = {
+    {"Applying reduction...", "reduction", 32853, true},
+    {"Applying debayer...", "debayer", 32852, false},
+    {"Performing alignment...", "alignment", 32854, true},
+    {"Applying drizzle...", "drizzle", 32859, false},
+    {"", "image evaluation", 32832, true},
+    {"Injecting test targets...", "test target injection", 32855, false},
+    {"Shuffling image timestamps...", "image shuffle", 32856, false},
+};
+constexpr platform::LPARAM kEvaluationStart = 2;
+
+std::string StoppedText(std::string_view name, std::string_view why) {
+  return "Express mode stopped: " + std::string(name) + " " + std::string(why);
+}
 
 }  // namespace
 
@@ -37,11 +62,10 @@ void CExpressModeDlg::HandlePlateSolve() {
       return Next();
     case 1:
       if (!s.calibrate && !s.resize) return Skip("Skipping reduction...");
-      return StartOperation("Applying reduction...", kMsgStartReduction,
-                            (s.calibrate ? 1 : 0) | (s.resize ? 2 : 0));
+      return StartOperation(kReduction, (s.calibrate ? 1 : 0) | (s.resize ? 2 : 0));
     case 2:
       if (!s.debayer) return Skip("Skipping debayer...");
-      return StartOperation("Applying debayer...", kMsgStartDebayer);
+      return StartOperation(kDebayer);
     case 3:
     case 4:
       return Next();
@@ -51,36 +75,35 @@ void CExpressModeDlg::HandlePlateSolve() {
     case 6:
       if (!s.plateSolve) return Skip("Skipping plate solve...");
       Send("Performing plate solve...");
-      if (platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(kMsgStartPlateSolve)) == 0) {
-        Send("HandlePlateSolve: PrepareForSolving(...) failed");
-        StopChain();
-      }
+      platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(kMsgStartPlateSolve));
       return;
     case 7:
       if (!s.align) return Skip("Skipping alignment...");
-      return StartOperation("Performing alignment...", kMsgStartAlignment);
+      return StartOperation(kAlignment);
     case 8:
       if (!s.drizzle) return Skip("Skipping drizzle...");
-      return StartOperation("Applying drizzle...", kMsgStartDrizzle);
+      return StartOperation(kDrizzle);
     case 9:
       return HandleStepEvalImages();
     case 10:
       return CheckTolerance();
     case 11:
       if (!s.injectTestTargets) return Skip("Skipping test target injection...");
-      return StartOperation("Injecting test targets...", kMsgStartInjection);
+      return StartOperation(kInjection);
     case 12:
       if (!s.shuffle) return Skip("Skipping image shuffle routine...");
-      return StartOperation("Shuffling image timestamps...", kMsgStartShuffle);
+      return StartOperation(kShuffle);
     default:
       return;
   }
 }
 
-void CExpressModeDlg::StartOperation(std::string_view text, unsigned message,
-                                     platform::WPARAM wParam) {
-  Send(text);
-  platform::PostMessage(main_.GetSafeHwnd(), platform::MakeMessage(message, wParam));
+void CExpressModeDlg::StartOperation(int operation, platform::LPARAM parameter) {
+  const std::string_view text = kOperations[operation].startText;
+  if (!text.empty()) Send(text);
+  platform::SendMessage(GetSafeHwnd(),
+                        platform::MakeMessage(kMsgStartOperation,
+                                              static_cast<platform::WPARAM>(operation), parameter));
 }
 
 void CExpressModeDlg::Skip(std::string_view text) {
@@ -111,7 +134,7 @@ void CExpressModeDlg::HandleStepEvalImages() {
     return;
   }
   evaluationStarted_ = true;
-  platform::PostMessage(main_.GetSafeHwnd(), platform::MakeMessage(kMsgStartEvaluation, 2));
+  StartOperation(kEvaluation, kEvaluationStart);
 }
 
 void CExpressModeDlg::CheckTolerance() {
@@ -138,17 +161,40 @@ void CExpressModeDlg::CheckTolerance() {
 
 // ---- the main thread's part ----
 
+std::string CExpressModeDlg::StartRun(int operation, platform::LPARAM parameter) {
+  const StepOperation& op = kOperations[operation];
+  if (!op.built) return StoppedText(op.name, "is not available in this build");
+  if (!main_.imageSet || main_.imageSet->RunEntries().empty())
+    return StoppedText(op.name, "has no images to work on");
+  if (main_.runThread.Busy()) return StoppedText(op.name, "could not start: a run is in progress");
+  // The start shows in the run thread: the ended thread of an earlier run goes first.
+  main_.runThread.Join();
+  platform::SendMessage(
+      main_.GetSafeHwnd(),
+      platform::MakeMessage(op.message, static_cast<platform::WPARAM>(parameter)));
+  if (!main_.runThread.Started()) return StoppedText(op.name, "could not start");
+  return {};
+}
+
 bool CExpressModeDlg::StartPlateSolve() {
   PlateSolveState& state = main_.EnsurePlateSolveState();
   if (!state.Start(nullptr)) return false;
+  // The chain never writes into its images: the solved copies go to a folder of its own.
+  state.solutionFolder = MakeOutputFolderPath(FirstImageFolder(), kPlateSolveSuffix);
   StartPlateSolveThread(state);
   return true;
 }
 
 std::optional<platform::LRESULT> CExpressModeDlg::OnChainMessage(Message& m) {
   switch (m.id) {
+    case kMsgStartOperation:
+      if (const std::string failure = StartRun(static_cast<int>(m.wParam), m.lParam);
+          !failure.empty())
+        FailChain(failure);
+      return 0;
     case kMsgStartPlateSolve:
-      return StartPlateSolve() ? 1 : 0;
+      if (!StartPlateSolve()) FailChain("HandlePlateSolve: PrepareForSolving(...) failed");
+      return 0;
     case kMsgStopChain:
       ReturnToIdle();
       // The automatic run completes without the tracker.
@@ -156,14 +202,20 @@ std::optional<platform::LRESULT> CExpressModeDlg::OnChainMessage(Message& m) {
       return 0;
     case kMsgEvalFailed:
       main_.ShowInfo(m.text.value_or(std::string()));
-      if (AutoRunActive()) {
-        if (CSkyloomWnd* window = SkyloomWndOf(&main_)) window->EndCommandLineJob(1);
-      } else {
-        Send("Image evaluation aborted.");
-        ReturnToIdle();
-      }
+      FailChain("Image evaluation aborted.");
       return 0;
     default:
       return std::nullopt;
   }
+}
+
+void CExpressModeDlg::FailChain(std::string_view reason) {
+  Send(reason);
+  ReturnToIdle();
+  if (!AutoRunActive()) return;
+  // A command-line run: the reason goes where a calling script sees it, and the program ends.
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
+  std::fflush(stderr);
+  main_.WriteAutoRunLog(reason);
+  if (CSkyloomWnd* window = SkyloomWndOf(&main_)) window->EndCommandLineJob(1);
 }

@@ -1,0 +1,55 @@
+#include "astrometry/solution_targets.h"
+
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include "foundation/binary_io.h"
+#include "foundation/paths.h"
+#include "improc/progress_log.h"
+#include "shell/image_set_port.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+bool Refuse(const CSkyloomDlg& main, std::string_view what, std::string_view path) {
+  SendPlateSolveLog(main, std::string(what) + " '" + std::string(path) + "'");
+  return false;
+}
+
+}  // namespace
+
+std::string SolutionTarget(std::string_view imagePath, std::string_view folder) {
+  if (folder.empty()) return std::string(imagePath);
+  return (fs::path(folder) / GetFileNamePart(imagePath)).string();
+}
+
+bool CopyImagesToSolutionFolder(const CSkyloomDlg& main, std::span<const RunImageEntry> entries,
+                                std::string_view folder) {
+  std::error_code ec;
+  fs::create_directories(fs::path(folder), ec);
+  if (ec) return Refuse(main, "Unable to create the plate-solve folder", folder);
+  std::set<std::string> targets;
+  for (const RunImageEntry& e : entries) {
+    const std::string target = SolutionTarget(e.path, folder);
+    if (!targets.insert(target).second)
+      return Refuse(main, "Two images of the set share the name of", target);
+    for (const RunImageEntry& other : entries)
+      if (SameFile(target, other.path))
+        return Refuse(main, "A copy would replace the image", other.path);
+  }
+  for (const RunImageEntry& e : entries) {
+    const auto bytes = ReadWholeFile(e.path, std::numeric_limits<std::uint64_t>::max());
+    if (!bytes) return Refuse(main, "Unable to read image", e.path);
+    const std::string target = SolutionTarget(e.path, folder);
+    if (!WriteFileAtomic(target, *bytes)) return Refuse(main, "Unable to write", target);
+  }
+  return true;
+}
