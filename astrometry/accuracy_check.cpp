@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 
 #include "astrometry/generic_progress.h"
 #include "astrometry/star_centroids.h"
+#include "foundation/atomic_file_writer.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
@@ -182,20 +183,27 @@ SnrSummary SummariseSnrValues(std::span<const TestStarResult> results, SnrKind k
   return summary;
 }
 
-void WriteAccuracyStats(const AccuracyInput& input, std::span<const TestStarResult> results) {
+std::vector<std::string> WriteAccuracyStats(const AccuracyInput& input,
+                                            std::span<const TestStarResult> results) {
   std::vector<TestStarResult> kept;
   for (const TestStarResult& r : results)
     if (r.snrCcd >= 0.0 && r.snrCcd <= 50.0 && r.maxRes >= kAccuracySummaryMinError)
       kept.push_back(r);
+  std::vector<std::string> problems;
   std::string line = input.imageName;
   for (SnrKind kind : {SnrKind::object, SnrKind::peak, SnrKind::ccd}) {
     const SnrSummary s = SummariseSnrValues(kept, kind);
-    std::ofstream out(input.directory / SnrFileName(kind), std::ios::binary | std::ios::trunc);
-    for (double v : s.kept) out << FormatNumbers("%f\r\n", v);
+    std::string values;
+    for (double v : s.kept) values += FormatNumbers("%f\r\n", v);
+    const std::string path = (input.directory / SnrFileName(kind)).string();
+    if (auto problem = WriteWholeFile(path, values, CouldNotWriteText(path)))
+      problems.push_back(std::move(*problem));
     line += FormatNumbers(",%f", s.mean + 2.0 * s.deviation);
   }
-  std::ofstream stats(input.directory / kStatsFile, std::ios::binary | std::ios::app);
-  if (stats) stats << line << "\r\n";
+  // The stats file gathers one line per test, so it is appended to, not rewritten.
+  const std::string stats = (input.directory / kStatsFile).string();
+  if (!AppendWholeText(stats, line + "\r\n")) problems.push_back(CouldNotWriteText(stats));
+  return problems;
 }
 
 std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CSkyloomDlg& main,
@@ -208,21 +216,23 @@ std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CS
   const std::size_t limit = std::min(input.stars.size(), kMaxMeasuredTestStars);
   const double zeroPoint = EnsembleZeroPoint(input, candidates);
   const GenericProgress progress(main, "Processing...", static_cast<int>(limit));
-  const std::filesystem::path starsPath = input.directory / kStarsFile;
-  if (std::ofstream header(starsPath, std::ios::binary | std::ios::trunc); header)
-    header << kStarsHeader;
+  const std::string starsPath = (input.directory / kStarsFile).string();
+  AtomicFileWriter stars;
+  // A stars file that cannot be written ends the measuring; the statistics still follow.
+  bool starsWritten = stars.Open(starsPath) && stars.Write(kStarsHeader);
   std::vector<TestStarResult> results;
   for (std::size_t i = 0; i < candidates.size() && !cancel && !progress.CancelRequested(); ++i) {
     progress.SetPosition(static_cast<int>(i));
-    if (i == limit) break;
-    std::ofstream out(starsPath, std::ios::binary | std::ios::app);
-    if (!out) break;
+    if (i == limit || !starsWritten) break;
     const auto m = MeasureTestStar(input, candidates[i], zeroPoint);
     if (!m) continue;
-    out << FormatTestStarLine(candidates[i], *m);
+    starsWritten = stars.Write(FormatTestStarLine(candidates[i], *m));
     results.push_back(m->result);
   }
-  WriteAccuracyStats(input, results);
+  std::vector<std::string> problems;
+  if (!starsWritten || !stars.Commit()) problems.push_back(CouldNotWriteText(starsPath));
+  for (std::string& problem : WriteAccuracyStats(input, results)) problems.push_back(problem);
+  for (const std::string& problem : problems) platform::MessageBox({}, problem, "Error");
   return results;
 }
 

@@ -88,11 +88,13 @@ std::optional<TestStarMeasurement> MeasureTestStar(const AccuracyInput& input,
 std::string FormatTestStarLine(const TestStarRecord& star, const TestStarMeasurement& m);
 SnrSummary SummariseSnrValues(std::span<const TestStarResult> results, SnrKind kind);
 // Drops results outside SNR_CCD 0..50 or below 0.5", writes the per-ratio files and appends
-// the stats line.
-void WriteAccuracyStats(const AccuracyInput& input, std::span<const TestStarResult> results);
+// the stats line. Nothing when all were written, else one text naming each file that was not.
+std::vector<std::string> WriteAccuracyStats(const AccuracyInput& input,
+                                            std::span<const TestStarResult> results);
 
 // The whole test in main's generic progress window; stops early when cancel becomes true or
-// the window is cancelled. Returns the measured results.
+// the window is cancelled, or when the stars file cannot be written. A file that could not be
+// written is told in a box naming it. Returns the measured results.
 std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CSkyloomDlg& main,
                                             const std::atomic<bool>& cancel);
 

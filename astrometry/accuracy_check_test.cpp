@@ -16,6 +16,7 @@
 #include "imagemodel/img_frame.h"
 #include "improc/list_statistics.h"
 #include "shell/skyloom_dlg.h"
+#include "tests/full_disk.h"
 #include "tests/synthetic_star_field.h"
 #include "tests/test_support.h"
 
@@ -185,6 +186,46 @@ TEST(AccuracyCheck, StatisticsLeaveOutSmallErrorsAndLargeCcdRatios) {
   // mean 12, sample deviation 2 sqrt(2)
   const std::string line = "first.fits,17.656854,27.656854,37.656854\r\n";
   EXPECT_EQ(ReadText(dir.path() / "test_astrometry_stats.csv"), line + line);
+}
+
+// A disk that fills: each list keeps its old bytes (the stats file its old lines) and the
+// failure names the file.
+TEST(AccuracyCheck, FilesThatCannotBeWrittenKeepTheirOldBytesAndAreNamed) {
+  TempDir dir;
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  MessageBoxRecorder boxes;
+  SyntheticField field(20.0);
+  field.input.directory = dir.path();
+  field.input.imageName = "first.fits";
+  const std::vector<unsigned char> old = {'o', 'l', 'd', '\r', '\n'};
+  const auto named = [&](const char* name) {
+    return "Could not write '" + (dir.path() / name).string() + "'";
+  };
+  const char* const files[] = {"test_astrometry.csv", "test_astrometry_stats.csv",
+                               "test_astrometry_snr_object.csv", "test_astrometry_snr_peak.csv",
+                               "test_astrometry_snr_ccd.csv"};
+  for (const char* name : files) WriteFileBytes(dir.path() / name, old);
+  const std::atomic<bool> cancel{false};
+  std::vector<std::string> problems;
+  {
+    ScopedFullDisk full;
+    problems = WriteAccuracyStats(field.input, std::vector<TestStarResult>(8, {0.6, 10, 20, 30}));
+  }
+  EXPECT_EQ(problems, (std::vector<std::string>{named(files[2]), named(files[3]), named(files[4]),
+                                                named(files[1])}));
+  for (const char* name : files) EXPECT_EQ(ReadFileBytes(dir.path() / name), old) << name;
+  {
+    ScopedFullDisk full;
+    RunAccuracyTest(field.input, main, cancel);
+  }
+  std::vector<std::string> errors;
+  for (const auto& box : boxes.boxes())
+    if (box.caption == "Error") errors.push_back(box.text);
+  EXPECT_EQ(errors, (std::vector<std::string>{named(files[0]), named(files[1])}));
+  for (const char* name : {files[0], files[1]})
+    EXPECT_EQ(ReadFileBytes(dir.path() / name), old) << name;
+  EXPECT_EQ(FolderNames(dir.path()).size(), std::size(files)) << "no temporary is left";
 }
 
 TEST(AccuracyCheck, StartedTestWritesBesideTheFirstFrame) {

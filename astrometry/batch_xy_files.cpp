@@ -1,7 +1,6 @@
 #include "astrometry/batch_xy_files.h"
 
 #include <atomic>
-#include <fstream>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -14,7 +13,9 @@
 #include "astrometry/solution_targets.h"
 #include "astrometry/wcs_loader.h"
 #include "astrometry/xy_list.h"
+#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
 #include "improc/progress_log.h"
@@ -126,8 +127,10 @@ std::optional<std::vector<unsigned char>> ConcatHeader(CSkyloomDlg& main,
   return w.Take();
 }
 
-// Appends every image's xy list whole; false after its text.
-bool AppendXYFiles(const CSkyloomDlg& main, std::ofstream& out, std::int32_t n) {
+// Appends every image's xy list whole; false after its text (a failed write also names the
+// concatenated file).
+bool AppendXYFiles(const CSkyloomDlg& main, AtomicFileWriter& out, const std::string& outPath,
+                   std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::string path = BatchXYFilePath(i);
     const std::optional<std::uint64_t> size = FileSize(path);
@@ -137,11 +140,14 @@ bool AppendXYFiles(const CSkyloomDlg& main, std::ofstream& out, std::int32_t n) 
                            ? ReadWholeFile(path, kMaxBatchXYFileBytes)
                            : std::nullopt;
     if (!bytes) return false;
-    out.write(reinterpret_cast<const char*>(bytes->data()),
-              static_cast<std::streamsize>(bytes->size()));
-    if (!out) return false;
+    if (!out.Write(*bytes)) {
+      SendPlateSolveLog(main, CouldNotWriteText(outPath));
+      return false;
+    }
   }
-  return true;
+  if (out.Commit()) return true;
+  SendPlateSolveLog(main, CouldNotWriteText(outPath));
+  return false;
 }
 
 }  // namespace
@@ -200,27 +206,25 @@ bool CreateRemainingXYFiles(CSkyloomDlg& main, std::int32_t downsample, std::int
 bool ZipRemainingXYFiles(CSkyloomDlg& main, std::string_view requestText,
                          std::int32_t referenceIndex, const ZipHelpers& helpers) {
   const std::string concatPath = PlateSolveWorkPath(kConcatFile);
-  std::ofstream out(concatPath, std::ios::binary | std::ios::trunc);
-  if (!out) {
+  AtomicFileWriter out;
+  if (!out.Open(concatPath)) {
     SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to create concatenation file.");
     return false;
   }
   const std::optional<std::vector<unsigned char>> header =
       ConcatHeader(main, requestText, referenceIndex);
-  if (header)
-    out.write(reinterpret_cast<const char*>(header->data()),
-              static_cast<std::streamsize>(header->size()));
-  if (!header || !out) {
+  const bool headerWritten = header && out.Write(*header);
+  if (!headerWritten) {
+    if (header) SendPlateSolveLog(main, CouldNotWriteText(concatPath));
     SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to write header to concatentation file.");
     return false;
   }
-  if (!AppendXYFiles(main, out, ImageCount(main))) {
+  if (!AppendXYFiles(main, out, concatPath, ImageCount(main))) {
     SendPlateSolveLog(main,
                       "ZipRemainingXYFiles: Unable to write XY files to concatentation file.");
     return false;
   }
-  out.close();
-  if (!out || !PlateSolve_ZipConcatFile(main, concatPath, helpers)) {
+  if (!PlateSolve_ZipConcatFile(main, concatPath, helpers)) {
     SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to zip concatentation file.");
     return false;
   }

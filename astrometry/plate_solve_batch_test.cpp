@@ -15,6 +15,7 @@
 #include "astrometry/wcs_loader.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "tests/full_disk.h"
 #include "tests/python_oracle.h"
 #include "tests/test_paths.h"
 
@@ -171,6 +172,33 @@ TEST(PlateSolveBatch, ConcatenatedFileAppendsXYFilesUpToOneMegabyte) {
       EXPECT_TRUE(fs::is_regular_file(PlateSolveWorkPath(kConcatCompressedFile)));
     }
   }
+}
+
+// A disk that fills while the xy lists are joined: the earlier concatenated file stays, and
+// the log names it.
+TEST(PlateSolveBatch, AConcatenatedFileThatCannotBeWrittenKeepsTheOldOne) {
+  BatchSet set(2);
+  ASSERT_TRUE(ApplySolution(set.t.main, set.Path(0), Bytes(TanHeader()), true));
+  WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "OK [1234-abcd]\n");
+  WriteBytes(PlateSolveWorkPath(kSolvedIndexFile), "index-4107.fits\n");
+  WriteBytes(BatchXYFilePath(0), std::string(100, 'a'));
+  WriteBytes(BatchXYFilePath(1), std::string(100, 'b'));
+  const std::string concat = PlateSolveWorkPath(kConcatFile);
+  WriteBytes(concat, "old");
+  bool zipped = true;
+  {
+    ScopedFullDisk full(200);  // room for the header, not for the lists
+    zipped = ZipRemainingXYFiles(set.t.main, "abcd", 0, TestZipHelpers());
+  }
+  EXPECT_FALSE(zipped);
+  const auto lines = set.t.TakeLines();
+  EXPECT_TRUE(Logged(lines, "Could not write '" + concat + "'"));
+  EXPECT_TRUE(
+      Logged(lines, "ZipRemainingXYFiles: Unable to write XY files to concatentation file."));
+  EXPECT_EQ(ReadBytes(concat), "old");
+  EXPECT_EQ(FolderNames(fs::path(concat).parent_path()).count("concat_file"), 1u);
+  for (const std::string& name : FolderNames(fs::path(concat).parent_path()))
+    EXPECT_FALSE(name.starts_with("concat_file.tmp")) << name;
 }
 
 // Without the reference's solution the header would carry no centre and scale.

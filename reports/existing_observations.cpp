@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "astrometry/plate_solve_service.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/service_hosts.h"
 #include "platform/http.h"
@@ -55,12 +55,12 @@ std::string StepFile(bool neocp, int number) {
 }
 
 bool EmptyResponseFile(platform::WindowHandle owner) {
-  std::ofstream out(DataFile(kExistingObsResponseFile), std::ios::binary | std::ios::trunc);
-  if (out) return true;
-  platform::MessageBox(owner,
-                       "CExistingObservations::ClearObservationsResponseFile: Could not open file "
-                       "'response_mpc_existing_obs.txt' for writing",
-                       "Error");
+  const auto problem =
+      WriteWholeFile(DataFile(kExistingObsResponseFile), std::string_view(),
+                     "CExistingObservations::ClearObservationsResponseFile: Could not open file "
+                     "'response_mpc_existing_obs.txt' for writing");
+  if (!problem) return true;
+  platform::MessageBox(owner, *problem, "Error");
   return false;
 }
 
@@ -97,10 +97,10 @@ bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
   if (outcome == RecipeOutcome::kSwitched)
     outcome = ExecuteObsRecipe(ParseObsRecipe(recipeText, name), name, run, last);
   if (outcome != RecipeOutcome::kDone) return false;
-  std::error_code error;
-  std::filesystem::copy_file(StepFile(neocp, last), DataFile(kExistingObsResponseFile),
-                             std::filesystem::copy_options::overwrite_existing, error);
-  return !error;
+  const std::string response = DataFile(kExistingObsResponseFile);
+  if (CopyFileNarrow(StepFile(neocp, last), response, false)) return true;
+  LogLine(log, CouldNotWriteText(response));
+  return false;
 }
 
 CExistingObservations::CExistingObservations(platform::WindowHandle mainWindow,

@@ -83,6 +83,34 @@ TEST(ExistingObservationsTest, FailuresLeaveNoResponse) {
   EXPECT_FALSE(std::filesystem::exists(data.path() / "response_mpc_existing_obs.txt"));
 }
 
+// Collects the progress-log lines posted to it.
+class LogReceiver : public platform::MessageTarget {
+ public:
+  platform::LRESULT HandleMessage(platform::Message& m) override {
+    if (m.id == 32793) lines.push_back(m.text.value_or(""));
+    return 0;
+  }
+  std::vector<std::string> lines;
+};
+
+TEST(ExistingObservationsTest, AResponseFileThatCannotBeWrittenIsNamedInTheLog) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  const std::filesystem::path response = data.path() / "response_mpc_existing_obs.txt";
+  std::filesystem::create_directory(response);
+  LogReceiver log;
+  const platform::WindowHandle handle = platform::RegisterTarget(&log);
+  std::string name = "433";
+  EXPECT_FALSE(DownloadObs(name, false, mpc.Hosts(), handle));
+  // Posts arrive in order: once this one is in, every line of the download is.
+  platform::PostMessage(handle, platform::MakeTextMessage(32793, "end"));
+  platform::WaitUntil([&] { return !log.lines.empty() && log.lines.back() == "end"; });
+  platform::UnregisterTarget(handle);
+  ASSERT_GE(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[log.lines.size() - 2], "Could not write '" + response.string() + "'");
+  EXPECT_TRUE(std::filesystem::is_directory(response));
+}
+
 class Receiver : public platform::MessageTarget {
  public:
   platform::LRESULT HandleMessage(platform::Message& m) override {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 #include "reports/sort_obs_records.h"
@@ -74,9 +74,8 @@ std::optional<ReportFailure> WriteIODReport(ObsRecordList& list, const MpcReport
   if (auto failure = CheckReportInputs(inputs)) return failure;
   const std::string text =
       FormatIodReport(list, *inputs.observatory, inputs.persons, settings, inputs.stackedSet);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  if (!WriteFileAtomic(path, std::span(bytes, text.size())))
-    return ReportFailure{std::string(kIodReportNotWritable), "Error"};
+  if (auto problem = WriteWholeFile(path, text, kIodReportNotWritable))
+    return ReportFailure{std::move(*problem), "Error"};
   if (showInWindow) showInWindow(path);
   return std::nullopt;
 }

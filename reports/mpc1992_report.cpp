@@ -1,10 +1,9 @@
 #include "reports/mpc1992_report.h"
 
 #include <cmath>
-#include <span>
 
 #include "astrometry/catalog_bands.h"
-#include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
 #include "foundation/time_conversions.h"
@@ -157,10 +156,6 @@ void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportIn
   if (!ac2.empty()) AppendLine(out, "AC2 " + std::string(ac2));
 }
 
-std::span<const unsigned char> Bytes(const std::string& text) {
-  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
 }  // namespace
 
 std::optional<ReportFailure> CheckReportInputs(const MpcReportInputs& inputs) {
@@ -225,8 +220,9 @@ std::optional<ReportFailure> WriteMpc1992Report(ObsRecordList& list, const MpcRe
                                                 std::string_view path) {
   if (auto failure = CheckReportInputs(inputs)) return failure;
   const std::string text = FormatMpc1992Report(list, inputs, request);
-  if (!WriteFileAtomic(path, Bytes(text)))
-    return ReportFailure{"Could not open 'observations_mpc1992.txt' for writing", "Error"};
+  if (auto problem =
+          WriteWholeFile(path, text, "Could not open 'observations_mpc1992.txt' for writing"))
+    return ReportFailure{std::move(*problem), "Error"};
   return std::nullopt;
 }
 
@@ -251,7 +247,11 @@ MarkedObsResult WriteSelectedObsMpc1992(std::optional<std::string_view> path, st
                               inputs.persons, inputs.stackedSet);
   }
   if (path) {
-    result.written = WriteFileAtomic(*path, Bytes(text));
+    // A file that cannot be started is the caller's to tell (empty text); a failed write is
+    // told here.
+    const auto problem = WriteWholeFile(*path, text, "");
+    result.written = !problem;
+    if (problem && !problem->empty()) result.failure = ReportFailure{*problem, "Error"};
     return result;
   }
   if (buffer) *buffer += text;

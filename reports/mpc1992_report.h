@@ -73,7 +73,8 @@ void WriteObsRecordMpc1992Line(std::string& out, const ObsRecord& record,
 
 struct MarkedObsResult {
   bool written = false;
-  std::optional<ReportFailure> failure;  // a failed check; a file that cannot be made has none
+  // A failed check, or a write that failed naming the file; a file that cannot be made has none.
+  std::optional<ReportFailure> failure;
   const ObsRecord* firstMarked = nullptr;
 };
 

@@ -1,9 +1,7 @@
 #include "reports/obs_list_csv.h"
 
-#include <span>
-
 #include "astrometry/catalog_bands.h"
-#include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
 #include "foundation/time_conversions.h"
@@ -38,8 +36,7 @@ std::optional<ReportFailure> WriteCsvFile(const ObsRecordList& list, const MpcRe
   std::string text;
   for (const ObsRecord& record : list)
     text += FormatObsCsvLine(record, *inputs.observatory, inputs.stackedSet);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  if (!WriteFileAtomic(path, std::span(bytes, text.size())))
-    return ReportFailure{"Could not open file for writing", "Error"};
+  if (auto problem = WriteWholeFile(path, text, "Could not open file for writing"))
+    return ReportFailure{std::move(*problem), "Error"};
   return std::nullopt;
 }

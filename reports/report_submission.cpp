@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "astrometry/plate_solve_service.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
@@ -131,10 +132,10 @@ std::string FailureLine(const http::Result& result, const std::string& host) {
   }
 }
 
-bool SaveResponse(const std::string& body) {
-  std::ofstream out(DataFolderFile(std::string("/") + kSubmissionResponseFile),
-                    std::ios::binary | std::ios::trunc);
-  return out && out.write(body.data(), static_cast<std::streamsize>(body.size()));
+// Nothing when saved, else the log line of the failure.
+std::optional<std::string> SaveResponse(const std::string& body) {
+  return WriteWholeFile(DataFolderFile(std::string("/") + kSubmissionResponseFile), body,
+                        "Could not open response file for writing");
 }
 
 void ShowResponse(const SubmissionLog& log) {
@@ -181,8 +182,8 @@ bool Post(const Submission& s, const std::string& body, const SubmissionLog& log
   }
   log("Received HTTP 200 [OK] from server.", false);
   log("Reading response...", false);
-  if (!SaveResponse(answer.body)) {
-    log("Could not open response file for writing", false);
+  if (const auto problem = SaveResponse(answer.body)) {
+    log(*problem, false);
     return false;
   }
   ShowResponse(log);
@@ -274,7 +275,7 @@ bool IsDuplicateSubmission(std::string_view report) {
   return false;
 }
 
-bool ArchiveReport(std::string_view report, std::time_t at) {
+std::optional<std::string> ArchiveReport(std::string_view report, std::time_t at) {
   std::tm t{};
   localtime_r(&at, &t);
   const int year = t.tm_year + 1900;
@@ -283,11 +284,10 @@ bool ArchiveReport(std::string_view report, std::time_t at) {
       DataFolderFile(PrintfText("/%s/%i/%02i", kReportsArchiveFolder, year, month));
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::ofstream out(folder / PrintfText("%i-%02i-%02i_%02i%02i%02i.txt", year, month, t.tm_mday,
-                                        t.tm_hour, t.tm_min, t.tm_sec),
-                    std::ios::binary | std::ios::trunc);
-  out << report << "\r\n";
-  return static_cast<bool>(out.flush());
+  const std::string path = (folder / PrintfText("%i-%02i-%02i_%02i%02i%02i.txt", year, month,
+                                                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec))
+                               .string();
+  return WriteWholeFile(path, std::string(report) + "\r\n", CouldNotWriteText(path));
 }
 
 std::string SubmissionServer() {
@@ -306,8 +306,10 @@ bool SubmitReport(const Submission& s, const SubmissionLog& log) {
     log(body + "\r\n", true);
   }
   const bool accepted = Post(s, body, log);
-  if (accepted && s.mode == SendMode::kNormal) ArchiveReport(s.report, std::time(nullptr));
-  return accepted;
+  if (!accepted || s.mode != SendMode::kNormal) return accepted;
+  // The server has the report: a copy that cannot be kept is told, the submission stands.
+  if (const auto problem = ArchiveReport(s.report, std::time(nullptr))) log(*problem, false);
+  return true;
 }
 
 bool SendReport(const Submission& s, const SendReportSettings& settings, const SubmissionLog& log,

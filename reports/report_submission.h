@@ -53,8 +53,8 @@ bool IsObservationLine(std::string_view line);
 // True when an observation line of report equals one of any archived report.
 bool IsDuplicateSubmission(std::string_view report);
 // Writes report and a line end to reports_archived/<year>/<month>/<stamp>.txt of the local
-// time at; false when the file cannot be written.
-bool ArchiveReport(std::string_view report, std::time_t at);
+// time at; nothing when written, else the failure naming the file.
+std::optional<std::string> ArchiveReport(std::string_view report, std::time_t at);
 
 // A log line; append adds the text at the end of the log unchanged.
 using SubmissionLog = std::function<void(std::string_view text, bool append)>;
@@ -71,7 +71,7 @@ struct Submission {
 std::string SubmissionServer();
 
 // Posts the report; true when the server accepted it with 200 and the answer was saved. An
-// accepted Normal-mode report is archived.
+// accepted Normal-mode report is archived; a copy that cannot be archived is logged.
 bool SubmitReport(const Submission& submission, const SubmissionLog& log);
 
 // The Send button's work after the form is read: asks confirm before sending a report the

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "tests/full_disk.h"
 #include "tests/loopback_server.h"
 #include "tests/test_support.h"
 
@@ -162,6 +163,37 @@ TEST(ReportSubmissionTest, AnyStatusBut200IsReportedAndNothingIsArchived) {
   }
 }
 
+// The answer and the archived copy are files the user keeps: a failed write names the file.
+TEST(ReportSubmissionTest, FilesThatCannotBeWrittenAreNamedInTheLog) {
+  varnu::test::ScopedDataDir data;
+  Server server;
+  server.answer = std::string(4096, 'a');
+  const fs::path response = data.path() / "response_mpc_submit_report.txt";
+  const std::vector<unsigned char> old = {'o', 'l', 'd'};
+  varnu::test::WriteFileBytes(response, old);
+  const Submission s{
+      .format = ReportFormat::kMpc1992, .server = server.loopback.Url(""), .report = kMpcReport};
+  Log full;
+  {
+    varnu::test::ScopedFullDisk disk;
+    EXPECT_FALSE(SubmitReport(s, full.sink()));
+  }
+  EXPECT_TRUE(full.Has("Could not write '" + response.string() + "'"));
+  EXPECT_EQ(varnu::test::ReadFileBytes(response), old);
+  EXPECT_TRUE(ArchivedFiles(data.path()).empty());
+
+  // A file where the archive folder should be: the server has the report, the log says what
+  // was not kept.
+  varnu::test::WriteFileBytes(data.path() / "reports_archived", old);
+  Log noArchive;
+  EXPECT_TRUE(SubmitReport(s, noArchive.sink()));
+  const std::string archived = "Could not write '" + (data.path() / "reports_archived/").string();
+  EXPECT_TRUE(std::any_of(noArchive.lines.begin(), noArchive.lines.end(),
+                          [&](const std::string& line) { return line.starts_with(archived); }))
+      << noArchive.lines.back();
+  EXPECT_EQ(varnu::test::ReadFileBytes(data.path() / "reports_archived"), old);
+}
+
 TEST(ReportSubmissionTest, PathsAndObjectTypes) {
   const struct {
     ReportFormat format;
@@ -199,8 +231,8 @@ TEST(ReportSubmissionTest, ArchiveNamesItsFileByTheLocalTime) {
   std::tm t{.tm_sec = 5, .tm_min = 4, .tm_hour = 3, .tm_mday = 2, .tm_mon = 0, .tm_year = 126};
   t.tm_isdst = -1;
   const std::time_t at = std::mktime(&t);
-  ASSERT_TRUE(ArchiveReport("first", at));
-  ASSERT_TRUE(ArchiveReport("second", at));
+  ASSERT_EQ(ArchiveReport("first", at), std::nullopt);
+  ASSERT_EQ(ArchiveReport("second", at), std::nullopt);
   const fs::path file = data.path() / "reports_archived/2026/01/2026-01-02_030405.txt";
   EXPECT_EQ(ReadText(file), "second\r\n");
   EXPECT_EQ(ArchivedFiles(data.path()).size(), 1u);

@@ -1,8 +1,6 @@
 #include "reports/report_text_file.h"
 
-#include <span>
-
-#include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 
 std::string CrLfLineEnds(std::string_view text) {
@@ -24,7 +22,6 @@ std::string ReportTextPath(std::string_view chosen) {
   return RemoveExtension(chosen) + ".txt";
 }
 
-bool SaveReportText(std::string_view path, std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  return WriteFileAtomic(path, std::span<const unsigned char>(bytes, text.size()));
+std::optional<std::string> SaveReportText(std::string_view path, std::string_view text) {
+  return WriteWholeFile(path, text, "Could not open file for writing");
 }

@@ -26,10 +26,11 @@ TEST(ReportTextFileTest, SaveWritesTheBytesAsTheyStand) {
   varnu::test::TempDir dir;
   const std::string text = "COD L01\r\nNUM 1\r\nline\nend";
   const auto path = dir.path() / "r.txt";
-  ASSERT_TRUE(SaveReportText(path.string(), text));
+  ASSERT_EQ(SaveReportText(path.string(), text), std::nullopt);
   const auto bytes = varnu::test::ReadFileBytes(path);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
-  EXPECT_FALSE(SaveReportText((dir.path() / "missing" / "r.txt").string(), text));
+  EXPECT_EQ(SaveReportText((dir.path() / "missing" / "r.txt").string(), text),
+            "Could not open file for writing");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <QTreeWidget>
 #include <cmath>
-#include <fstream>
 
 #include "astrometry/frame_geometry.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/positional_astronomy.h"
 #include "imagemodel/img_frame.h"
@@ -256,26 +256,28 @@ void CKnownObjectsDlg::OnPositionsComputed(PositionRequest& request) {
     TrimNameAtParen(r.name);
     records_.push_back(std::move(r));
   }
-  if (csvRequested_) WriteRequestedCsv(records_);
+  const bool written = !csvRequested_ || WriteRequestedCsv(records_);
   ApplyFilter();
-  if (csvRequested_) FinishCsvRequest();
+  if (csvRequested_) FinishCsvRequest(written ? 0 : 1);
 }
 
-void CKnownObjectsDlg::WriteRequestedCsv(std::span<const OrbitRecord> records) {
-  std::ofstream csv(main_.knownObjectsJob.outputPath, std::ios::binary | std::ios::trunc);
-  if (!csv) return;
-  csv << kKnownObjectsRequestedCsvHeader;
+bool CKnownObjectsDlg::WriteRequestedCsv(std::span<const OrbitRecord> records) {
+  std::string csv(kKnownObjectsRequestedCsvHeader);
   int item = 0;
-  for (const OrbitRecord& r : records) csv << KnownObjectRequestedCsvRow(r, ++item);
+  for (const OrbitRecord& r : records) csv += KnownObjectRequestedCsvRow(r, ++item);
+  const std::string& path = main_.knownObjectsJob.outputPath;
+  const auto problem = WriteWholeFile(path, csv, CouldNotWriteText(path));
+  if (problem) platform::MessageBox(GetSafeHwnd(), *problem, "Error", platform::MB_OK);
+  return !problem;
 }
 
-void CKnownObjectsDlg::FinishCsvRequest() {
+void CKnownObjectsDlg::FinishCsvRequest(int exitCode) {
   csvRequested_ = false;
   main_.knownObjectsJob.active = false;
   if (main_.knownObjectsJob.byScript) {
     main_.WakePluginWaiters();
   } else if (CSkyloomWnd* window = SkyloomWndOf(&main_)) {
-    window->EndCommandLineJob(0);
+    window->EndCommandLineJob(exitCode);
   }
 }
 
@@ -497,21 +499,17 @@ void CKnownObjectsDlg::OnExportCommand() {
 bool CKnownObjectsDlg::ExportCsv(const std::string& path) {
   const ImgFrame* first = main_.FirstFrame();
   if (!PlateSolved(first)) return false;
-  std::ofstream csv(path, std::ios::binary | std::ios::trunc);
-  if (!csv) {
-    platform::MessageBox(GetSafeHwnd(), "Unable to open file for writing", "Error",
-                         platform::MB_OK);
-    return false;
-  }
-  csv << kKnownObjectsExportCsvHeader;
+  std::string csv(kKnownObjectsExportCsvHeader);
   for (OrbitRecord& r : records_) {
     if (r.displayFlags & kKnownFilteredOut) continue;
     const PixelPosition p = first->plateSolution().SkyToPixel(r.computedRa, r.computedDec);
     r.pixelX = p.x;
     r.pixelY = p.y;
-    csv << KnownObjectExportCsvRow(r);
+    csv += KnownObjectExportCsvRow(r);
   }
-  return static_cast<bool>(csv);
+  const auto problem = WriteWholeFile(path, csv, "Unable to open file for writing");
+  if (problem) platform::MessageBox(GetSafeHwnd(), *problem, "Error", platform::MB_OK);
+  return !problem;
 }
 
 // ---- context-menu commands ----

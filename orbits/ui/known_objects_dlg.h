@@ -114,8 +114,9 @@ class CKnownObjectsDlg : public CResizingDialog {
   void RedrawViewer() const;
   // The motion of a record in seconds per pixel on the first frame.
   std::optional<std::pair<double, double>> MotionRates(const OrbitRecord& record) const;
-  void WriteRequestedCsv(std::span<const OrbitRecord> converted);
-  void FinishCsvRequest();
+  // False, after a box naming the file, when the list could not be written.
+  bool WriteRequestedCsv(std::span<const OrbitRecord> converted);
+  void FinishCsvRequest(int exitCode);
 
   CSkyloomDlg& main_;
   PositionStarter starter_;

@@ -17,7 +17,9 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "tests/full_disk.h"
 #include "tests/template_checks.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -194,6 +196,46 @@ TEST(KnownObjectsUiTest, RequestedCsvIsWrittenOnceForAScript) {
             "1,0.750000,90.00,---,1.500,(1),Faint,31,31,10 00 00.00,+20 00 00.0\r\n");
   EXPECT_FALSE(w.dlg->CsvRequested());
   EXPECT_FALSE(w.p.main.knownObjectsJob.active);
+}
+
+// A disk that fills during the write: each list keeps the old file and the box names it; a
+// command-line job then ends with a failure code.
+TEST(KnownObjectsUiTest, ListsThatCannotBeWrittenKeepTheOldFileAndNameIt) {
+  const std::vector<unsigned char> old = {'o', 'l', 'd'};
+  const struct {
+    const char* name;
+    bool requested;
+    bool byScript;
+    int exitCode;
+  } cases[] = {
+      {"exported list", false, false, 0},
+      {"requested list for a script", true, true, 0},
+      {"requested list for the command line", true, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KnownWindow w;
+    const std::string csv = w.dir.str() + "/list.csv";
+    varnu::test::WriteFileBytes(csv, old);
+    if (c.requested) {
+      ASSERT_NE(w.p.window.OpenImageViewer(), nullptr);
+      w.p.main.knownObjectsJob = KnownObjectsJob{"", csv, true, c.byScript};
+    }
+    w.Open();
+    {
+      varnu::test::ScopedFullDisk full;
+      const std::vector<OrbitExchangeRecord> objects(40, Object("Faint", 0, 0, 90, 999.0));
+      w.Deliver(objects);
+      if (!c.requested) EXPECT_FALSE(w.dlg->ExportCsv(csv));
+    }
+    ASSERT_FALSE(w.boxes.boxes().empty());
+    EXPECT_EQ(w.boxes.boxes().back().text, "Could not write '" + csv + "'");
+    EXPECT_EQ(varnu::test::ReadFileBytes(csv), old);
+    EXPECT_EQ(varnu::test::FolderNames(w.dir.path()).count("list.csv"), 1u);
+    for (const std::string& name : varnu::test::FolderNames(w.dir.path()))
+      EXPECT_FALSE(name.starts_with("list.csv.tmp")) << name;
+    EXPECT_EQ(w.p.window.ExitCode(), c.exitCode);
+  }
 }
 
 TEST(KnownObjectsUiTest, AddToTrackNavigatorMakesATrackThatKeepsItsObject) {

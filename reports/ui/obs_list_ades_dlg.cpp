@@ -7,6 +7,7 @@
 
 #include "astrometry/star_catalog.h"
 #include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_card.h"
 #include "platform/message_box.h"
@@ -307,8 +308,9 @@ void CObsListADESDlg::OnSaveObsFile() {
   const auto chosen = ChooseFileModal(ChooserRequest::Kind::SaveFile, kObsFilter);
   if (!chosen) return;
   BringToFrontAfterChooser();
-  if (!SaveObsFile(WithSuffix(*chosen, ".obs")))
-    Ask("Unable to open file for writing", "Error", platform::MB_OK);
+  if (const auto problem = WriteWholeFile(WithSuffix(*chosen, ".obs"), EncodeObsFile(records_),
+                                          "Unable to open file for writing"))
+    Ask(*problem, "Error", platform::MB_OK);
 }
 
 bool CObsListADESDlg::LoadObsFile(std::string_view path) {

@@ -21,6 +21,7 @@
 #include "reports/obs_list_csv.h"
 #include "reports/obs_record_list.h"
 #include "tests/ades_psv_checker.h"
+#include "tests/full_disk.h"
 #include "tests/iod_checker.h"
 #include "tests/mpc80_checker.h"
 #include "tests/obs_record_fixtures.h"
@@ -387,6 +388,34 @@ TEST(ObsListAdesDlgTest, SaveAddsTheExtensionAndReportsAnUnwritableFile) {
     if (!c.box) continue;
     EXPECT_EQ(w.boxes.boxes()[0].text, "Unable to open file for writing");
     EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  }
+}
+
+// A disk that fills while the list is saved: the old file stays and the box names it.
+TEST(ObsListAdesDlgTest, SavesThatFailKeepTheOldFileAndNameIt) {
+  const struct {
+    const char* name;
+    int command;
+    const char* file;
+  } cases[] = {{"observation file", 32897, "night.obs"}, {"CSV list", 33076, "night.csv"}};
+  const std::vector<unsigned char> old = {'o', 'l', 'd'};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const varnu::test::TempDir dir;
+    const fs::path file = dir.path() / c.file;
+    varnu::test::WriteFileBytes(file, old);
+    Window w;
+    for (int i = 0; i < 20; ++i) w.Add(Record("a" + std::to_string(i), 20, 15.0));
+    w.desktop.chosen = file.string();
+    {
+      varnu::test::ScopedFullDisk full;
+      w.dlg.SendCommand(c.command);
+    }
+    ASSERT_EQ(w.boxes.boxes().size(), 1u);
+    EXPECT_EQ(w.boxes.boxes()[0].text, "Could not write '" + file.string() + "'");
+    EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+    EXPECT_EQ(varnu::test::ReadFileBytes(file), old);
+    EXPECT_EQ(varnu::test::FolderNames(dir.path()).size(), 1u) << "no temporary is left";
   }
 }
 

@@ -70,6 +70,6 @@ void CReportTextDlg::OnSave() {
   request.filter = kSaveFilter;
   const std::optional<std::string> chosen = Choose(request);
   if (!chosen) return;
-  if (!SaveReportText(ReportTextPath(*chosen), GetReportText()))
-    platform::MessageBox(GetSafeHwnd(), "Could not open file for writing", "Error");
+  if (const auto problem = SaveReportText(ReportTextPath(*chosen), GetReportText()))
+    platform::MessageBox(GetSafeHwnd(), *problem, "Error");
 }

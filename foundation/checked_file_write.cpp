@@ -1,0 +1,55 @@
+#include "foundation/checked_file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "foundation/atomic_file_writer.h"
+#include "foundation/unique_fd.h"
+
+namespace {
+
+bool WriteAll(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CouldNotWriteText(std::string_view path) {
+  return "Could not write '" + std::string(path) + "'";
+}
+
+std::optional<std::string> WriteWholeFile(std::string_view path,
+                                          std::span<const unsigned char> bytes,
+                                          std::string_view openFailure) {
+  AtomicFileWriter file;
+  if (!file.Open(path)) return std::string(openFailure);
+  if (!file.Write(bytes) || !file.Commit()) return CouldNotWriteText(path);
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteWholeFile(std::string_view path, std::string_view text,
+                                          std::string_view openFailure) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  return WriteWholeFile(path, std::span(bytes, text.size()), openFailure);
+}
+
+bool AppendWholeText(std::string_view path, std::string_view text) {
+  // Non-blocking, so a FIFO in the file's place is refused instead of waited on.
+  UniqueFd fd(::open(std::string(path).c_str(),
+                     O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const bool written = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+  if (!written) (void)::ftruncate(fd.get(), info.st_size);
+  return fd.Close() && written;
+}
