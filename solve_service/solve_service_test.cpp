@@ -534,6 +534,8 @@ TEST_F(SolveServiceTest, RestartedServiceSolvesWhatWasLeftUnfinished) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].index, 0);  // solved before the restart
   EXPECT_EQ(records[1].index, 2);
+  const std::string args = StandinArguments(batch, "img0003");  // solved after it
+  EXPECT_NE(args.find("--ra\n187.5\n--dec\n-0.5\n"), std::string::npos) << args;
 }
 
 TEST_F(SolveServiceTest, SingleRequestWaitsForAtMostOneImageOfAnEarlierBatch) {
