@@ -364,6 +364,59 @@ TEST(PlateSolveBatch, StatusRecordsUntilEveryImageWasWorkedOn) {
   }
 }
 
+TEST(PlateSolveBatch, StatusWaitEndsWhenTheServiceForgetsTheBatchOrStalls) {
+  const std::string records = "/plate_solve_results_batch/5678-efgh/batch_done_file_";
+  const std::string queue = "/plate_solve_queue_batch/5678-efgh";
+  const std::string forgotten =
+      "CheckSolveStatusBatch: The service no longer knows request 5678-efgh (it was restarted or "
+      "removed the request); no solution";
+  const std::string expired = "CheckSolveStatusBatch: Local wait time expired; no solution";
+  // 250 s without a record, twice: each wait is below the record wait of 300 s
+  std::vector<Answer> late(250, Answer{404});
+  late.push_back({200, StatusRecord(2, 1, 1)});
+  std::vector<Answer> later = late;
+  later.back() = {200, StatusRecord(2, 2, 2)};
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<Answer>>> script;
+    bool ok;
+    std::string text;
+    std::int64_t seconds;  // on the poll's clock when it ended
+  } cases[] = {
+      {"every path answers 404", {}, false, forgotten, 9},
+      {"known but no record comes", {{queue, {{200, "1\n"}}}}, false, expired, 301},
+      {"known, then forgotten",
+       {{queue, {{200, "1\n"}, {200, "1\n"}, {404}}}, {records + "000", late}},
+       false,
+       forgotten,
+       29},
+      {"slow records",
+       {{queue, {{200, "0\n"}}}, {records + "000", late}, {records + "001", later}},
+       true,
+       "Solved 2/2 images",
+       500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchSet set(1);
+    ScriptedService service;
+    FakeClock clock;
+    for (const auto& [path, answers] : c.script) service.Script(path, answers);
+    WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "OK [5678-efgh]\n");
+    PlateSolvePolling polling = clock.Polling();
+    const auto advance = polling.sleep;
+    polling.sleep = [&](int ms) {
+      advance(ms);
+      if (clock.milliseconds > 3600000) set.state.abortRequested = true;  // a wait without end
+    };
+    PlateSolveClient client(set.t.main, service.Service(), polling);
+    std::int32_t solved = -1, total = -1;
+    EXPECT_EQ(client.CheckSolveStatusBatch(solved, total), c.ok);
+    EXPECT_TRUE(Logged(set.t.TakeLines(), c.text)) << c.text;
+    EXPECT_EQ(clock.milliseconds / 1000, c.seconds);
+  }
+}
+
 TEST(PlateSolveBatch, CombinedSolutionDownload) {
   const std::string results = "/plate_solve_results_batch/5678-efgh/";
   const struct {

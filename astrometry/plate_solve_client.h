@@ -24,12 +24,15 @@ class CSkyloomDlg;
 const char* ServiceTransferFailure(platform::http::Error error);
 
 // The cycle of the status polls: a first sleep, later sleeps and the local wait of each poll.
+// A batch waits for each next status record up to recordWaitSeconds, since one image may take
+// the service's whole time limit after a turn in its queue.
 struct PlateSolvePolling {
   int firstSleepMs = 3000;
   int laterSleepMs = 6000;
   std::int64_t localWaitSeconds = 120;
   std::function<void(int milliseconds)> sleep;  // a real sleep when empty
   std::function<std::int64_t()> clockSeconds;   // a steady clock when empty
+  std::int64_t recordWaitSeconds = 300;
 };
 
 // The longest answers the client keeps: a status file, a solution header, a combined archive.
@@ -96,6 +99,8 @@ class PlateSolveClient {
     std::string_view checking, abort, expiry;
   };
   bool Poll(const PollTexts& texts, const std::function<PollStep(const RequestId&)>& step);
+  // True when the service answers the batch's queue path with 404: it no longer knows it.
+  bool BatchForgotten(const RequestId& id);
   // The upload's transport and texts; the answer goes to the upload response file.
   bool PostUpload(std::string_view servicePath, std::optional<std::string> body);
   UploadFields AccountFields() const;

@@ -13,6 +13,11 @@ constexpr std::int32_t kStatusRecordVersion = 0x1ffff;
 constexpr std::int32_t kStatusRecordEnd = 0x20013;
 constexpr int kRecordWaitMs = 1000;
 constexpr int kCombinedSolutionCycles = 5;
+// Missing records between two asks whether the service still knows the batch.
+constexpr int kQueueCheckCycles = 10;
+constexpr const char* kBatchForgotten =
+    "CheckSolveStatusBatch: The service no longer knows request %s (it was restarted or removed "
+    "the request); no solution";
 
 struct BatchStatus {
   std::int32_t total = 0;
@@ -49,6 +54,12 @@ bool PlateSolveClient::PlateSolve_UploadBatch(std::string_view servicePath, std:
                     FormatContentFromConcatFile(main_, file, kPlateSolveBoundary, fields));
 }
 
+bool PlateSolveClient::BatchForgotten(const RequestId& id) {
+  return PlateSolve_RequestQueueStatus(id, true) == -2;
+}
+
+// Each record is awaited up to the record wait, counted from the last record read; while one
+// is missing the service is asked now and then whether it still knows the batch.
 bool PlateSolveClient::CheckSolveStatusBatch(std::int32_t& solved, std::int32_t& total) {
   solved = 0;
   total = 0;
@@ -57,10 +68,20 @@ bool PlateSolveClient::CheckSolveStatusBatch(std::int32_t& solved, std::int32_t&
       LoadResponseFile(main_, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return false;
   const std::int64_t start = NowSeconds();
+  std::int64_t lastRecord = start;
   const std::string doneFile = PlateSolveWorkPath(kDoneFile);
-  for (int k = 0;;) {
+  const auto forgotten = [&] {
+    Log(PrintfText(kBatchForgotten, id->Text().c_str()));
+    return false;
+  };
+  for (int k = 0, missing = 0;;) {
     if (state.IsAbortRequested()) {
       Log("CheckSolveStatusBatch: Received abort request.");
+      return false;
+    }
+    if (NowSeconds() - lastRecord > polling_.recordWaitSeconds) {
+      if (BatchForgotten(*id)) return forgotten();
+      Log("CheckSolveStatusBatch: Local wait time expired; no solution");
       return false;
     }
     const int result =
@@ -72,9 +93,13 @@ bool PlateSolveClient::CheckSolveStatusBatch(std::int32_t& solved, std::int32_t&
     const std::optional<BatchStatus> status =
         result == 0 ? ReadStatusRecord(doneFile) : std::nullopt;
     if (!status) {
+      if (result == 2 && ++missing % kQueueCheckCycles == 0 && BatchForgotten(*id))
+        return forgotten();
       Sleep(kRecordWaitMs);
       continue;
     }
+    missing = 0;
+    lastRecord = NowSeconds();
     total = status->total;
     solved = status->solved;
     Log(PrintfText("Status: [%3i/%3i] solutions found.", solved, total));

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   settings.solver.timeLimitSeconds = options->timeLimitSeconds;
   settings.solvers = options->solvers;
   settings.limits = options->limits;
+  settings.requestRetention = std::chrono::hours(24 * options->requestRetentionDays);
   if (settings.passwordDigest.empty()) {
     std::fprintf(stderr, "varnu_solve_service: %s\n", error.c_str());
     return 2;

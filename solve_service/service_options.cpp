@@ -36,7 +36,8 @@ std::string ServiceUsage() {
          "] [--data FOLDER] [--solve-field PATH]"
          " [--time-limit SECONDS]\n"
          "       [--solvers N] [--limit-minute N] [--limit-15min N] [--limit-hour N]"
-         " [--port-file PATH]\n";
+         " [--port-file PATH]\n"
+         "       [--request-retention-days N]\n";
 }
 
 std::optional<ServiceOptions> ParseServiceOptions(std::span<const std::string> args,
@@ -65,6 +66,7 @@ std::optional<ServiceOptions> ParseServiceOptions(std::span<const std::string> a
       {"--limit-15min", number(options.limits.perQuarterHour, 0, 1000000)},
       {"--limit-hour", number(options.limits.perHour, 0, 1000000)},
       {"--port-file", text(options.portFile)},
+      {"--request-retention-days", number(options.requestRetentionDays, 1, 3650)},
   };
   for (std::size_t i = 0; i < args.size(); i += 2) {
     const auto setter = setters.find(args[i]);

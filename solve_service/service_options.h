@@ -22,6 +22,7 @@ struct ServiceOptions {
   int timeLimitSeconds = 120;
   int solvers = 1;
   RateLimits limits;
+  int requestRetentionDays = 7;  // request folders older than this are removed
   std::string portFile;  // where the bound port is written once the service listens
 };
 

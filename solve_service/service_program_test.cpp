@@ -12,8 +12,8 @@
 #include "solve_service/credentials.h"
 #include "solve_service/service_options.h"
 #include "tests/solve_service_client.h"
-#include "tests/test_support.h"
 #include "tests/test_paths.h"
+#include "tests/test_support.h"
 
 namespace solve_service {
 namespace {
@@ -81,13 +81,16 @@ TEST(ServiceOptionsTest, ParsesAndRefusesCommandLines) {
   ASSERT_TRUE(defaults) << error;
   EXPECT_EQ(defaults->address, "127.0.0.1");
   EXPECT_EQ(defaults->port, kDefaultPort);
-  const auto set = ParseServiceOptions(
-      with({"--port", "0", "--address", "127.0.0.2", "--time-limit", "30", "--limit-hour", "5"}),
-      error);
+  EXPECT_EQ(defaults->requestRetentionDays, 7);
+  const auto set =
+      ParseServiceOptions(with({"--port", "0", "--address", "127.0.0.2", "--time-limit", "30",
+                                "--limit-hour", "5", "--request-retention-days", "2"}),
+                          error);
   ASSERT_TRUE(set) << error;
   EXPECT_EQ(set->port, 0);
   EXPECT_EQ(set->timeLimitSeconds, 30);
   EXPECT_EQ(set->limits.perHour, 5);
+  EXPECT_EQ(set->requestRetentionDays, 2);
   const Args refused[] = {
       {"--user", "observer"},
       {"--password-file", "/p"},
@@ -97,6 +100,7 @@ TEST(ServiceOptionsTest, ParsesAndRefusesCommandLines) {
       with({"--port", "65536"}),
       with({"--port", "80x"}),
       with({"--time-limit", "0"}),
+      with({"--request-retention-days", "0"}),
       with({"--port"}),
       with({"--verbose", "1"}),
   };
@@ -109,13 +113,17 @@ class ServiceProgramTest : public ::testing::Test {
  protected:
   platform::Process Start(const std::string& passwordFile) {
     const std::vector<std::string> args = {
-        "--user", "observer", "--password-file", passwordFile,
-        "--port", "0",        "--port-file",     (dir_.path() / "port").string(),
-        "--data", "data",     "--solve-field",   varnu::test::BinDir() + "/bin/solve_field_standin"};
+        "--user",          "observer",
+        "--password-file", passwordFile,
+        "--port",          "0",
+        "--port-file",     (dir_.path() / "port").string(),
+        "--data",          "data",
+        "--solve-field",   varnu::test::BinDir() + "/bin/solve_field_standin"};
     platform::ProcessOptions options;
     options.workingFolder = dir_.path();  // the data folder is relative to it
     options.stderrTarget = {platform::OutputKind::kFile, dir_.path() / "log"};
-    return platform::Process::Start(varnu::test::BinDir() + "/bin/varnu_solve_service", args, options);
+    return platform::Process::Start(varnu::test::BinDir() + "/bin/varnu_solve_service", args,
+                                    options);
   }
 
   int WaitForPort(platform::Process& service) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <random>
 
 #include "foundation/binary_io.h"
@@ -76,7 +77,7 @@ std::string BatchRecordName(int k) {
 
 // "downsample x use-expected x ra x dec x radius x scale-low x scale-high"; the hints of the
 // fields that are present and sound.
-void ReadServerInfo(std::string_view info, SolveJob& job) {
+void ReadServerInfo(std::string_view info, RequestDescription& job) {
   double values[7];
   for (double& value : values) {
     const std::size_t cut = info.find('x');
@@ -93,12 +94,6 @@ void ReadServerInfo(std::string_view info, SolveJob& job) {
     job.sky = SkyHint{ra, dec, radius};
   }
   if (low > 0 && high > low) job.scale = ScaleHint{low, high};
-}
-
-std::string ImageFolderName(int index) {
-  char name[16];
-  std::snprintf(name, sizeof name, "img%04i", index + 1);
-  return name;
 }
 
 std::string RandomToken() {
@@ -132,10 +127,85 @@ std::string SolveService::Start(std::string_view address, int port) {
   if (!MakePrivateFolder(requestsFolder_.parent_path()) || !MakePrivateFolder(requestsFolder_)) {
     return "cannot create the data folder " + settings_.dataFolder.string();
   }
+  lastSweep_ = std::chrono::steady_clock::now();
+  SweepExpired();
+  Restore();
   for (int i = 0; i < std::max(1, settings_.solvers); ++i) {
     solvers_.emplace_back([this] { SolverLoop(); });
   }
   return server_.Start(address, port);
+}
+
+void SolveService::SweepIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(mutex_);
+    if (now - lastSweep_ < settings_.sweepEvery) return;
+    lastSweep_ = now;
+  }
+  SweepExpired();
+}
+
+// Removes the folders and entries of requests past their retention; a request still queued
+// or solving stays.
+void SolveService::SweepExpired() {
+  for (const std::string& id : ExpiredRequestFolders(requestsFolder_, settings_.requestRetention)) {
+    {
+      std::lock_guard lock(mutex_);
+      const auto found = requests_.find(id);
+      if (found != requests_.end() && found->second->state != State::kDone) continue;
+      requests_.erase(id);
+    }
+    const fs::path folder = requestsFolder_ / id;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    Log(ec ? "cannot remove the expired request " + folder.string() + ": " + ec.message()
+           : "removed the expired request " + folder.string());
+  }
+  const auto cutoff = std::chrono::system_clock::now() - settings_.requestRetention;
+  std::lock_guard lock(mutex_);
+  std::erase_if(requests_, [&](const auto& entry) {
+    return entry.second->folder.empty() && entry.second->admitted <= cutoff;
+  });
+}
+
+// Takes up the requests in the data folder: finished ones answer as before, unfinished ones
+// are queued again with the images they still lack.
+void SolveService::Restore() {
+  std::error_code ec;
+  for (fs::directory_iterator it(requestsFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string id = it->path().filename().string();
+    const auto sequence = RequestFolderSequence(id);
+    std::error_code statError;
+    if (!sequence || it->is_symlink(statError) || !it->is_directory(statError)) continue;
+    RestoreRequest(id);
+    sequence_ = std::max(sequence_, *sequence);
+  }
+  if (!requests_.empty()) Log("took up " + std::to_string(requests_.size()) + " earlier requests");
+}
+
+void SolveService::RestoreRequest(const std::string& id) {
+  const fs::path folder = requestsFolder_ / id;
+  auto stored = ReadStoredRequest(folder);
+  if (!stored) return;
+  auto request = std::make_shared<Request>();
+  request->id = id;
+  request->folder = folder;
+  request->description = stored->description;
+  request->solved = stored->solved;
+  request->finished = stored->finished;
+  request->solvedImages = stored->solvedImages;
+  request->state = stored->done ? State::kDone : State::kQueued;
+  if (request->batch() && !stored->done && request->finished > 0) {
+    // the last record may not have gone out before the stop
+    if (stored->pending.empty()) PublishCombined(*request);
+    PublishBatchRecord(*request, request->finished, request->solvedImages);
+    if (stored->pending.empty()) request->state = State::kDone;
+  }
+  requests_.emplace(id, request);
+  if (request->state == State::kDone) return;
+  Log(id + ": queued again");
+  queue_.Push(id, std::move(stored->pending));
 }
 
 void SolveService::Stop() {
@@ -182,14 +252,21 @@ HttpResponse SolveService::Upload(const HttpRequest& request, bool batch) {
     return Text(403, std::string(kNotValid) + "\n");
   }
   auto entry = std::make_shared<Request>();
-  entry->batch = batch;
-  const std::string why = batch ? CheckBatch(field("fileToUpload"), *entry)
+  entry->description.batch = batch;
+  std::optional<BatchUpload> upload;
+  const std::string why = batch ? CheckBatch(field("fileToUpload"), *entry, upload)
                                 : CheckSingle(field("fileToUpload"), field("svr_info"), *entry);
   if (!why.empty()) {
     Log(std::string(batch ? "batch" : "upload") + " refused: " + why);
     return Refused(why);
   }
-  const std::string admitted = Admit(std::move(entry), batch ? "" : field("fileToUpload"));
+  std::vector<std::span<const unsigned char>> lists;
+  if (upload) {
+    for (const BatchImage& image : upload->images) lists.emplace_back(image.bytes);
+  } else {
+    lists.push_back(Bytes(field("fileToUpload")));
+  }
+  const std::string admitted = Admit(std::move(entry), lists);
   if (admitted.empty()) return Status(503);
   return Text(200, "OK [" + admitted + "]\n");
 }
@@ -198,78 +275,103 @@ std::string SolveService::CheckSingle(std::string_view file, std::string_view se
                                       Request& request) {
   if (file.empty() || file.size() > kMaxXyUploadBytes) return "the xy list size is out of range";
   std::string why;
-  const auto list = ParseXyList(Bytes(file), why);
-  if (!list) return why;
-  request.job.imageWidth = list->imageWidth;
-  request.job.imageHeight = list->imageHeight;
-  ReadServerInfo(serverInfo, request.job);
+  if (!ParseXyList(Bytes(file), why)) return why;
+  ReadServerInfo(serverInfo, request.description);
   return {};
 }
 
-std::string SolveService::CheckBatch(std::string_view file, Request& request) {
+std::string SolveService::CheckBatch(std::string_view file, Request& request,
+                                     std::optional<BatchUpload>& upload) {
   if (file.empty() || file.size() > kMaxBatchUploadBytes) return "the upload size is out of range";
   const auto inflated = GzipDecompress(Bytes(file), kMaxBatchInflatedBytes);
   if (!inflated) return "the upload is not a gzip stream of a readable size";
   std::string why;
-  auto upload = ParseBatchUpload(*inflated, why);
+  upload = ParseBatchUpload(*inflated, why);
   if (!upload) return why;
-  const auto reference = Find(upload->reference.id1 + "-" + upload->reference.id2, false);
+  const BatchReference& reference = upload->reference;
+  const auto solvedBefore = Find(reference.id1 + "-" + reference.id2, false);
   bool referenceSolved = false;
-  if (reference) {
+  if (solvedBefore) {
     std::lock_guard lock(mutex_);
-    referenceSolved = reference->state == State::kDone && reference->solved;
+    referenceSolved = solvedBefore->state == State::kDone && solvedBefore->solved;
   }
   if (!referenceSolved) return "the reference request is not a solved request of this service";
-  request.upload = std::move(upload);
+  // every image gets the reference's centre and scale as hints
+  request.description.images = static_cast<int>(upload->images.size());
+  if (reference.pixelScale > 0) {
+    const double fieldDegrees =
+        std::hypot(reference.width, reference.height) * reference.pixelScale / 3600.0;
+    request.description.sky =
+        SkyHint{reference.centreRa, reference.centreDec, std::max(1.0, fieldDegrees)};
+    request.description.scale = ScaleHint{reference.pixelScale * 0.9, reference.pixelScale * 1.1};
+  }
   return {};
 }
 
-// Gives the request its identifier and folder, writes its xy lists and queues it (or records
-// its refusal); the identifier, or empty when the folder could not be written.
-std::string SolveService::Admit(std::shared_ptr<Request> request, std::string_view singleXy) {
-  std::string id;
-  {
-    std::lock_guard lock(mutex_);
-    for (int attempt = 0; attempt < 8 && request->folder.empty(); ++attempt) {
-      id = std::to_string(++sequence_) + "-" + RandomToken();
-      std::error_code ec;
-      if (fs::create_directory(requestsFolder_ / id, ec)) request->folder = requestsFolder_ / id;
-    }
-  }
-  if (request->folder.empty() || !MakePrivateFolder(request->folder / "results")) return {};
-  request->id = id;
-  bool written = true;
-  if (request->batch) {
-    for (std::size_t i = 0; i < request->upload->images.size(); ++i) {
-      auto& image = request->upload->images[i];
-      const fs::path folder = request->folder / ImageFolderName(static_cast<int>(i));
-      written = written && MakePrivateFolder(folder) &&
-                WriteFileAtomic((folder / "xy.fits").string(), image.bytes);
-      image.bytes = {};
-    }
-  } else {
-    request->job.xyList = request->folder / "xy.fits";
-    written = WriteFileAtomic(request->job.xyList.string(), Bytes(singleXy));
-  }
-  if (!written) return {};
-  std::lock_guard lock(mutex_);
+// Asks the rate limits first: a refused request keeps only its entry, for its queue value.
+// An admitted one gets its folder and xy lists, then its jobs. The identifier, or empty when
+// the folder could not be written.
+std::string SolveService::Admit(std::shared_ptr<Request> request,
+                                std::span<const std::span<const unsigned char>> xyLists) {
+  SweepIfDue();
+  std::unique_lock lock(mutex_);
+  request->admitted = std::chrono::system_clock::now();
   request->refusal = limiter_.Admit(RateLimiter::Clock::now());
-  requests_.emplace(id, request);
-  if (request->refusal == 0) {
-    queue_.push_back(request);
-    wake_.notify_one();
+  for (int attempt = 0; attempt < 8 && request->id.empty(); ++attempt) {
+    const std::string id = RequestFolderName(++sequence_, RandomToken());
+    std::error_code ec;
+    if (requests_.contains(id)) continue;
+    if (request->refusal != 0 || fs::create_directory(requestsFolder_ / id, ec)) request->id = id;
   }
-  const std::size_t images = request->batch ? request->upload->images.size() : 1;
-  if (request->refusal != 0) request->upload.reset();
-  Log(id + (request->batch ? ": batch of " + std::to_string(images) : std::string(": xy list")) +
-      (request->refusal == 0 ? " queued" : " refused by the rate limits"));
+  const std::string id = request->id;
+  const std::string what = request->batch()
+                               ? "batch of " + std::to_string(request->description.images)
+                               : std::string("xy list");
+  if (request->refusal != 0) {
+    requests_.emplace(id, request);
+    lock.unlock();
+    Log(id + ": " + what + " refused by the rate limits");
+    return id;
+  }
+  if (id.empty()) return {};
+  request->folder = requestsFolder_ / id;
+  lock.unlock();
+  if (!WriteRequest(*request, xyLists)) {
+    std::error_code ec;
+    fs::remove_all(request->folder, ec);
+    Log(id + ": cannot write the request folder");
+    return {};
+  }
+  std::vector<int> images(static_cast<std::size_t>(request->description.images));
+  std::iota(images.begin(), images.end(), 0);
+  lock.lock();
+  requests_.emplace(id, request);
+  queue_.Push(id, std::move(images));
+  lock.unlock();
+  wake_.notify_all();
+  Log(id + ": " + what + " queued");
   return id;
+}
+
+// The xy lists, then the description that marks the request as whole.
+bool SolveService::WriteRequest(const Request& request,
+                                std::span<const std::span<const unsigned char>> xyLists) {
+  if (!MakePrivateFolder(request.folder / "results")) return false;
+  for (std::size_t i = 0; i < xyLists.size(); ++i) {
+    const fs::path folder =
+        request.batch() ? request.folder / ImageFolderName(static_cast<int>(i)) : request.folder;
+    if (!MakePrivateFolder(folder) || !WriteFileAtomic((folder / "xy.fits").string(), xyLists[i])) {
+      return false;
+    }
+  }
+  return WriteFileAtomic((request.folder / kDescriptionFile).string(),
+                         Bytes(DescriptionText(request.description)));
 }
 
 std::shared_ptr<SolveService::Request> SolveService::Find(std::string_view id, bool batch) {
   std::lock_guard lock(mutex_);
   const auto found = requests_.find(id);
-  if (found == requests_.end() || found->second->batch != batch) return nullptr;
+  if (found == requests_.end() || found->second->batch() != batch) return nullptr;
   return found->second;
 }
 
@@ -281,8 +383,7 @@ HttpResponse SolveService::QueueStatus(std::string_view id, bool batch) {
   if (request->refusal != 0) {
     value = request->refusal;
   } else if (request->state == State::kQueued) {
-    const auto position = std::find(queue_.begin(), queue_.end(), request) - queue_.begin();
-    value = static_cast<int>(position) + busy_;
+    value = queue_.JobsAhead(request->id).value_or(0) + busy_;
     if (value == 0) value = -2;  // about to start: no status yet
   }
   return Text(200, std::to_string(value) + "\n");
@@ -294,7 +395,7 @@ HttpResponse SolveService::ResultFile(std::string_view id, std::string_view name
   const bool known = std::find(names.begin(), names.end(), name) != names.end() ||
                      (batch && IsBatchRecordName(name));
   const auto request = known ? Find(id, batch) : nullptr;
-  if (!request) return Status(404);
+  if (!request || request->folder.empty()) return Status(404);
   const auto bytes = ReadWholeFile((request->folder / "results" / name).string(), kMaxResultBytes);
   if (!bytes) return Status(404);
   return {200, "application/octet-stream", std::string(Bytes(*bytes))};
@@ -303,37 +404,58 @@ HttpResponse SolveService::ResultFile(std::string_view id, std::string_view name
 void SolveService::SolverLoop() {
   for (;;) {
     std::shared_ptr<Request> request;
+    int image = 0;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
-      request = queue_.front();
-      queue_.pop_front();
+      const QueuedJob job = *queue_.Pop();
+      const auto found = requests_.find(job.requestId);
+      if (found == requests_.end()) continue;
+      request = found->second;
+      image = job.image;
       request->state = State::kSolving;
       ++busy_;
     }
-    if (request->batch) {
-      SolveBatch(*request);
+    const SolveJob job = ImageJob(*request, image);
+    const auto started = std::chrono::steady_clock::now();
+    const SolveOutcome outcome = RunSolveField(settings_.solver, job, stop_);
+    if (stop_) return;  // the request stays unfinished on disk and is taken up at the next start
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, " (%.2f s)", took.count());
+    Log(request->id + (request->batch() ? " " + ImageFolderName(image) : std::string()) + ": " +
+        (outcome.solved ? "solved" : outcome.note) + seconds);
+    if (request->batch()) {
+      FinishBatchImage(*request, image, outcome);
     } else {
-      SolveOne(*request);
+      FinishSingle(*request, job, outcome);
     }
     std::lock_guard lock(mutex_);
     --busy_;
-    request->state = State::kDone;
-    request->upload.reset();
   }
 }
 
-void SolveService::SolveOne(Request& request) {
-  SolveJob job = request.job;
-  job.folder = request.folder / "solve";
-  const auto started = std::chrono::steady_clock::now();
-  const SolveOutcome outcome = RunSolveField(settings_.solver, job, stop_);
-  if (stop_) return;
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, " (%.2f s)", took.count());
-  Log(request.id + ": " + (outcome.solved ? "solved" : outcome.note) + seconds);
+// The image's folder and list, its size from the list, the request's hints.
+SolveJob SolveService::ImageJob(const Request& request, int image) const {
+  SolveJob job;
+  const fs::path listFolder =
+      request.batch() ? request.folder / ImageFolderName(image) : request.folder;
+  job.folder = request.batch() ? listFolder : request.folder / "solve";
+  job.xyList = listFolder / "xy.fits";
+  job.sky = request.description.sky;
+  job.scale = request.description.scale;
+  std::string why;
+  const auto bytes = ReadWholeFile(job.xyList.string(), kMaxXyUploadBytes);
+  if (const auto list = bytes ? ParseXyList(*bytes, why) : std::nullopt) {
+    job.imageWidth = list->imageWidth;
+    job.imageHeight = list->imageHeight;
+  }
+  return job;
+}
+
+void SolveService::FinishSingle(Request& request, const SolveJob& job,
+                                const SolveOutcome& outcome) {
   bool published = true;
   if (outcome.solved) {
     const auto marker = ReadWholeFile((job.folder / "my3.solved").string(), kFitsBlockSize);
@@ -341,65 +463,70 @@ void SolveService::SolveOne(Request& request) {
                 Publish(request, "my3.wcs_idx", outcome.indexName + "\n") &&
                 Publish(request, "my3.solved", marker ? Bytes(*marker) : std::string_view("1"));
   }
+  const bool solved = outcome.solved && published;
+  Publish(request, "done.txt", solved ? "solved\n" : "NoSolution\n");
+  std::lock_guard lock(mutex_);
+  request.solved = solved;
+  request.state = State::kDone;
+}
+
+// The image's outcome goes to its folder first, so the combined solution and a restarted
+// service find it there; then the status record that counts it.
+void SolveService::FinishBatchImage(Request& request, int image, const SolveOutcome& outcome) {
+  const fs::path folder = request.folder / ImageFolderName(image);
+  const bool solved = outcome.solved && WriteFileAtomic((folder / kImageSolutionFile).string(),
+                                                        Bytes(outcome.wcsHeader));
+  WriteFileAtomic((folder / kImageOutcomeFile).string(),
+                  Bytes(std::string_view(solved ? "solved\n" : "NoSolution\n")));
+  int finished = 0;
+  int solvedImages = 0;
   {
     std::lock_guard lock(mutex_);
-    request.solved = outcome.solved && published;
+    finished = ++request.finished;
+    solvedImages = request.solvedImages += solved ? 1 : 0;
   }
-  Publish(request, "done.txt", request.solved ? "solved\n" : "NoSolution\n");
+  const int total = request.description.images;
+  if (finished == total) PublishCombined(request);
+  PublishBatchRecord(request, finished, solvedImages);
+  if (finished < total) return;
+  Log(request.id + ": batch solved " + std::to_string(solvedImages) + "/" + std::to_string(total));
+  std::lock_guard lock(mutex_);
+  request.state = State::kDone;
 }
 
-// Image k of a batch, with the reference's centre and scale as hints.
-SolveJob SolveService::BatchImageJob(const Request& request, int k) const {
-  const BatchReference& reference = request.upload->reference;
-  const XyList& list = request.upload->images[static_cast<std::size_t>(k)].list;
-  SolveJob job;
-  job.folder = request.folder / ImageFolderName(k);
-  job.xyList = job.folder / "xy.fits";
-  job.imageWidth = list.imageWidth;
-  job.imageHeight = list.imageHeight;
-  if (reference.pixelScale > 0) {
-    const double fieldDegrees =
-        std::hypot(reference.width, reference.height) * reference.pixelScale / 3600.0;
-    job.sky = SkyHint{reference.centreRa, reference.centreDec, std::max(1.0, fieldDegrees)};
-    job.scale = ScaleHint{reference.pixelScale * 0.9, reference.pixelScale * 1.1};
+void SolveService::PublishBatchRecord(const Request& request, int finished, int solved) {
+  ByteWriter record;
+  for (const std::int32_t field :
+       {kBatchVersion, request.description.images, finished, solved, kBatchRecordEnd}) {
+    record.Int32(field);
   }
-  return job;
+  Publish(request, BatchRecordName(finished - 1), Bytes(record.bytes()));
 }
 
-// Each image's status record goes out after its solve; the combined solution (count, largest
-// size, then index, size and header of each solved image) before the last record.
-void SolveService::SolveBatch(Request& request) {
-  const int total = static_cast<int>(request.upload->images.size());
+// Count, largest size, then index, size and header of each solved image; published before
+// the last status record.
+void SolveService::PublishCombined(const Request& request) {
   ByteWriter solutions;
   int solved = 0;
   std::size_t maxSize = 0;
-  for (int k = 0; k < total && !stop_; ++k) {
-    const SolveOutcome outcome = RunSolveField(settings_.solver, BatchImageJob(request, k), stop_);
-    if (stop_) return;
-    if (outcome.solved) {
-      ++solved;
-      solutions.Int32(k);
-      solutions.Int32(static_cast<std::int32_t>(outcome.wcsHeader.size()));
-      solutions.Bytes(Bytes(outcome.wcsHeader));
-      maxSize = std::max(maxSize, outcome.wcsHeader.size());
-    }
-    if (k + 1 == total && solved > 0) {
-      ByteWriter combined;
-      combined.Int32(solved);
-      combined.Int32(static_cast<std::int32_t>(maxSize));
-      combined.Bytes(solutions.bytes());
-      Publish(request, "combined_solutions.gz", Bytes(GzipCompress(combined.bytes())));
-    }
-    if (k + 1 == total) {
-      Publish(request, "done_combined_solution.txt", solved > 0 ? "solved\n" : "NoSolution\n");
-    }
-    ByteWriter record;
-    for (const std::int32_t field : {kBatchVersion, total, k + 1, solved, kBatchRecordEnd}) {
-      record.Int32(field);
-    }
-    Publish(request, BatchRecordName(k), Bytes(record.bytes()));
+  for (int k = 0; k < request.description.images; ++k) {
+    const fs::path folder = request.folder / ImageFolderName(k);
+    const auto header = ReadWholeFile((folder / kImageSolutionFile).string(), kMaxResultBytes);
+    if (!header || header->empty()) continue;
+    ++solved;
+    solutions.Int32(k);
+    solutions.Int32(static_cast<std::int32_t>(header->size()));
+    solutions.Bytes(*header);
+    maxSize = std::max(maxSize, header->size());
   }
-  Log(request.id + ": batch solved " + std::to_string(solved) + "/" + std::to_string(total));
+  if (solved > 0) {
+    ByteWriter combined;
+    combined.Int32(solved);
+    combined.Int32(static_cast<std::int32_t>(maxSize));
+    combined.Bytes(solutions.bytes());
+    Publish(request, "combined_solutions.gz", Bytes(GzipCompress(combined.bytes())));
+  }
+  Publish(request, "done_combined_solution.txt", solved > 0 ? "solved\n" : "NoSolution\n");
 }
 
 bool SolveService::Publish(const Request& request, std::string_view name, std::string_view bytes) {

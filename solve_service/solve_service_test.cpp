@@ -11,8 +11,8 @@
 #include "solve_service/credentials.h"
 #include "solve_service/gzip_codec.h"
 #include "tests/solve_service_client.h"
-#include "tests/test_support.h"
 #include "tests/test_paths.h"
+#include "tests/test_support.h"
 
 namespace solve_service {
 namespace {
@@ -29,16 +29,41 @@ constexpr const char* kPassword = "correct horse";
 
 class SolveServiceTest : public ::testing::Test {
  protected:
-  void StartService(int timeLimitSeconds = 30, RateLimits limits = {}) {
+  ServiceSettings Settings(int timeLimitSeconds = 30, RateLimits limits = {}) {
     ServiceSettings settings;
     settings.dataFolder = data_.path() / "service";
     settings.user = kUser;
     settings.passwordDigest = PasswordDigest(kPassword);
     settings.solver = {varnu::test::BinDir() + "/bin/solve_field_standin", timeLimitSeconds};
     settings.limits = limits;
+    return settings;
+  }
+
+  void StartService(int timeLimitSeconds = 30, RateLimits limits = {}) {
+    StartWith(Settings(timeLimitSeconds, limits));
+  }
+
+  // A service on the same data folder replaces the running one.
+  void StartWith(const ServiceSettings& settings) {
+    client_.reset();
+    service_.reset();
     service_ = std::make_unique<SolveService>(settings);
     ASSERT_EQ(service_->Start("127.0.0.1", 0), "");
     client_ = std::make_unique<ServiceClient>(service_->port());
+  }
+
+  std::filesystem::path RequestsFolder() const { return data_.path() / "service" / "requests"; }
+
+  // The batch's "id1-id2" on the reference request; empty when it was not taken.
+  std::string UploadBatch(const std::string& reference, const std::vector<std::string>& lists) {
+    const std::size_t dash = reference.find('-');
+    const auto answer = client_->Post(
+        "/upload_batch_solve.php",
+        UploadBody(test::BatchFile(reference.substr(0, dash), reference.substr(dash + 1), lists),
+                   {{"username", kUser}, {"password", PasswordDigest(kPassword)}}));
+    const auto [id1, id2] =
+        answer ? ServiceClient::RequestId(answer->body) : std::pair<std::string, std::string>();
+    return id1.empty() ? std::string() : id1 + "-" + id2;
   }
 
   // Uploads an xy list with the right credentials; the request's "id1-id2".
@@ -59,7 +84,7 @@ class SolveServiceTest : public ::testing::Test {
   }
 
   std::string StandinArguments(const std::string& id, const char* folder = "solve") {
-    std::ifstream file(data_.path() / "service" / "requests" / id / folder / "standin_args.txt");
+    std::ifstream file(RequestsFolder() / id / folder / "standin_args.txt");
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
@@ -69,6 +94,17 @@ class SolveServiceTest : public ::testing::Test {
   std::unique_ptr<SolveService> service_;
   std::unique_ptr<ServiceClient> client_;
 };
+
+std::vector<XyStar> HangingStars() {
+  auto stars = Stars(4);
+  stars.front().flux = 666;  // the stand-in hangs on this list
+  return stars;
+}
+
+std::size_t CountEntries(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                std::filesystem::directory_iterator()));
+}
 
 TEST_F(SolveServiceTest, SolvedUploadWalksQueueDoneVerificationAndSolution) {
   StartService();
@@ -131,17 +167,13 @@ TEST_F(SolveServiceTest, UnsolvedListGivesNoSolutionAndNoSolutionFiles) {
 
 TEST_F(SolveServiceTest, SolverPastItsTimeLimitIsKilledAndGivesNoSolution) {
   StartService(1);
-  auto stars = Stars(4);
-  stars.front().flux = 666;  // the stand-in hangs on this list
-  const std::string id = Upload(XyListBytes(300, 200, stars));
+  const std::string id = Upload(XyListBytes(300, 200, HangingStars()));
   EXPECT_EQ(client_->WaitFor("/plate_solve_results/" + id + "/done.txt"), "NoSolution\n");
 }
 
 TEST_F(SolveServiceTest, QueueCountsTheRequestsAhead) {
   StartService(600);
-  auto hanging = Stars(4);
-  hanging.front().flux = 666;
-  const std::string first = Upload(XyListBytes(300, 200, hanging));
+  const std::string first = Upload(XyListBytes(300, 200, HangingStars()));
   ASSERT_FALSE(first.empty());
   for (int i = 0; i < 3000 && client_->Get("/plate_solve_queue/" + first)->body != "0\n"; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -189,10 +221,7 @@ TEST_F(SolveServiceTest, RefusesUploadsThatAreNotTheClientsXyList) {
     EXPECT_EQ(result->status, 200) << c.what;
     EXPECT_TRUE(result->body.starts_with("Not a valid request")) << c.what << ": " << result->body;
   }
-  EXPECT_EQ(
-      std::distance(std::filesystem::directory_iterator(data_.path() / "service" / "requests"),
-                    std::filesystem::directory_iterator()),
-      0);
+  EXPECT_EQ(CountEntries(RequestsFolder()), 0u);
 }
 
 TEST_F(SolveServiceTest, RefusesRequestsOutsideItsBounds) {
@@ -375,15 +404,8 @@ TEST_F(SolveServiceTest, BatchSolvesEveryListAndCombinesTheSolutions) {
 
 TEST_F(SolveServiceTest, BatchWithoutSolutionsSaysNoSolution) {
   StartService();
-  const std::string reference = SolvedReference();
-  const std::size_t dash = reference.find('-');
-  const auto answer = client_->Post(
-      "/upload_batch_solve.php",
-      UploadBody(test::BatchFile(reference.substr(0, dash), reference.substr(dash + 1),
-                                 {XyListBytes(300, 200, Stars(1))}),
-                 {{"username", kUser}, {"password", PasswordDigest(kPassword)}}));
-  const auto [id1, id2] = ServiceClient::RequestId(answer->body);
-  const std::string results = "/plate_solve_results_batch/" + id1 + "-" + id2 + "/";
+  const std::string batch = UploadBatch(SolvedReference(), {XyListBytes(300, 200, Stars(1))});
+  const std::string results = "/plate_solve_results_batch/" + batch + "/";
   EXPECT_EQ(StatusRecord(client_->WaitFor(results + "batch_done_file_000")),
             (std::vector<std::int32_t>{0x1ffff, 1, 1, 0, 0x20013}));
   EXPECT_EQ(client_->Get(results + "done_combined_solution.txt")->body, "NoSolution\n");
@@ -422,6 +444,111 @@ TEST_F(SolveServiceTest, RefusesBatchesThatDoNotBuildOnASolvedReference) {
     ASSERT_TRUE(result) << c.what;
     EXPECT_TRUE(result->body.starts_with("Not a valid request")) << c.what << ": " << result->body;
   }
+}
+
+TEST_F(SolveServiceTest, RefusedUploadsLeaveNoFolder) {
+  StartService(30, {2, 0, 0});
+  std::vector<std::string> ids;
+  for (int i = 0; i < 30; ++i) ids.push_back(Upload(XyListBytes(300, 200, Stars(3))));
+  EXPECT_EQ(client_->WaitFor("/plate_solve_results/" + ids[1] + "/done.txt"), "solved\n");
+  EXPECT_EQ(client_->Get("/plate_solve_queue/" + ids[29])->body, "-4\n");
+  EXPECT_EQ(CountEntries(RequestsFolder()), 2u);
+}
+
+TEST_F(SolveServiceTest, SweepRemovesOnlyItsOwnRequestsPastTheirRetention) {
+  ServiceSettings settings = Settings();
+  settings.sweepEvery = std::chrono::seconds(0);
+  StartWith(settings);
+  const std::string old = SolvedReference();
+  const std::string fresh = SolvedReference();
+  namespace fs = std::filesystem;
+  const auto eightDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 8);
+  std::ofstream(RequestsFolder() / "notes.txt") << "kept by the user\n";
+  fs::create_directory(RequestsFolder() / "7-NOT-OURS");
+  fs::create_directory(RequestsFolder() / "archive");
+  for (const char* foreign : {"notes.txt", "7-NOT-OURS", "archive"}) {
+    fs::last_write_time(RequestsFolder() / foreign, eightDaysAgo);
+  }
+  fs::last_write_time(RequestsFolder() / old, eightDaysAgo);
+
+  const std::string next = Upload(XyListBytes(300, 200, Stars(3)));  // sweeps first
+  ASSERT_FALSE(next.empty());
+  EXPECT_FALSE(fs::exists(RequestsFolder() / old));
+  EXPECT_EQ(client_->Get("/plate_solve_queue/" + old)->status, 404);
+  EXPECT_EQ(client_->Get("/plate_solve_results/" + old + "/done.txt")->status, 404);
+  EXPECT_EQ(client_->Get("/plate_solve_results/" + fresh + "/done.txt")->body, "solved\n");
+  for (const char* kept : {"notes.txt", "7-NOT-OURS", "archive"}) {
+    EXPECT_TRUE(fs::exists(RequestsFolder() / kept)) << kept;
+  }
+}
+
+TEST_F(SolveServiceTest, SweepForgetsRefusedRequestsPastTheRetention) {
+  ServiceSettings settings = Settings(30, {1, 0, 0});
+  settings.sweepEvery = std::chrono::seconds(0);
+  settings.requestRetention = std::chrono::seconds(0);
+  StartWith(settings);
+  const std::string solved = SolvedReference();
+  const std::string refused = Upload(XyListBytes(300, 200, Stars(3)));
+  ASSERT_EQ(client_->Get("/plate_solve_queue/" + refused)->body, "-4\n");
+  Upload(XyListBytes(300, 200, Stars(3)));
+  EXPECT_EQ(client_->Get("/plate_solve_queue/" + refused)->status, 404);
+  EXPECT_EQ(client_->Get("/plate_solve_queue/" + solved)->status, 404);
+}
+
+TEST_F(SolveServiceTest, RestartedServiceAnswersItsEarlierRequests) {
+  StartService();
+  const std::string solved = SolvedReference();
+  const std::string unsolved = Upload(XyListBytes(300, 200, Stars(2)));
+  ASSERT_EQ(client_->WaitFor("/plate_solve_results/" + unsolved + "/done.txt"), "NoSolution\n");
+  const std::string batch = UploadBatch(solved, {XyListBytes(300, 200, Stars(4))});
+  const std::string batchResults = "/plate_solve_results_batch/" + batch + "/";
+  ASSERT_FALSE(client_->WaitFor(batchResults + "batch_done_file_000").empty());
+
+  StartService();
+  EXPECT_EQ(client_->Get("/plate_solve_queue/" + solved)->body, "0\n");
+  EXPECT_EQ(client_->Get("/plate_solve_results/" + solved + "/done.txt")->body, "solved\n");
+  EXPECT_EQ(client_->Get("/plate_solve_results/" + solved + "/my3.wcs")->status, 200);
+  EXPECT_EQ(client_->Get("/plate_solve_results/" + unsolved + "/done.txt")->body, "NoSolution\n");
+  EXPECT_EQ(client_->Get("/plate_solve_queue_batch/" + batch)->body, "0\n");
+  EXPECT_EQ(client_->Get(batchResults + "done_combined_solution.txt")->body, "solved\n");
+  EXPECT_FALSE(UploadBatch(solved, {XyListBytes(300, 200, Stars(5))}).empty());
+}
+
+TEST_F(SolveServiceTest, RestartedServiceSolvesWhatWasLeftUnfinished) {
+  StartService(600);
+  const std::string reference = SolvedReference();
+  const std::string batch = UploadBatch(
+      reference, {XyListBytes(300, 200, Stars(5, 10, 20)), XyListBytes(300, 200, HangingStars()),
+                  XyListBytes(300, 200, Stars(6, 50, 60))});
+  const std::string batchResults = "/plate_solve_results_batch/" + batch + "/";
+  ASSERT_EQ(StatusRecord(client_->WaitFor(batchResults + "batch_done_file_000")),
+            (std::vector<std::int32_t>{0x1ffff, 3, 1, 1, 0x20013}));
+  const std::string single = Upload(XyListBytes(300, 200, Stars(3)));
+  ASSERT_EQ(client_->Get("/plate_solve_results/" + single + "/done.txt")->status, 404);
+
+  StartService(1);  // the hanging image now ends at the time limit
+  EXPECT_EQ(client_->WaitFor("/plate_solve_results/" + single + "/done.txt"), "solved\n");
+  EXPECT_EQ(StatusRecord(client_->WaitFor(batchResults + "batch_done_file_002")),
+            (std::vector<std::int32_t>{0x1ffff, 3, 3, 2, 0x20013}));
+  const auto records = ReadCombined(client_->Get(batchResults + "combined_solutions.gz")->body);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].index, 0);  // solved before the restart
+  EXPECT_EQ(records[1].index, 2);
+  const std::string args = StandinArguments(batch, "img0003");  // solved after it
+  EXPECT_NE(args.find("--ra\n187.5\n--dec\n-0.5\n"), std::string::npos) << args;
+}
+
+TEST_F(SolveServiceTest, SingleRequestWaitsForAtMostOneImageOfAnEarlierBatch) {
+  StartService(1);
+  const std::string reference = SolvedReference();
+  const std::vector<std::string> lists(6, XyListBytes(300, 200, HangingStars()));
+  const std::string batch = UploadBatch(reference, lists);
+  ASSERT_FALSE(batch.empty());
+  const std::string single = Upload(XyListBytes(300, 200, Stars(3)));
+  EXPECT_EQ(client_->WaitFor("/plate_solve_results/" + single + "/done.txt"), "solved\n");
+  EXPECT_EQ(
+      client_->Get("/plate_solve_results_batch/" + batch + "/done_combined_solution.txt")->status,
+      404);
 }
 
 }  // namespace
