@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 
 #include "solve_service/batch_upload.h"
 #include "solve_service/http_server.h"
+#include "solve_service/login_throttle.h"
 #include "solve_service/rate_limiter.h"
 #include "solve_service/solve_field_run.h"
 
@@ -33,6 +35,8 @@ struct ServiceSettings {
   SolverSettings solver;
   int solvers = 1;
   RateLimits limits;
+  LoginThrottleLimits login;
+  std::function<void(const std::string&)> log;  // each line; empty: standard error, time-stamped
 };
 
 class SolveService {
@@ -86,6 +90,7 @@ class SolveService {
   std::map<std::string, std::shared_ptr<Request>, std::less<>> requests_;
   std::deque<std::shared_ptr<Request>> queue_;
   RateLimiter limiter_;
+  LoginThrottle logins_;
   int busy_ = 0;
   std::uint64_t sequence_ = 0;
   std::atomic<bool> stop_{false};
