@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 
+#include <cstdio>
 #include <cstring>
 
+#include "foundation/password_file.h"
 #include "foundation/service_hosts.h"
 #include "platform/http.h"
 
@@ -45,9 +47,20 @@ std::optional<PlateSolveService> LoadPlateSolveService(
   const ServiceHosts hosts = LoadServiceHosts();
   std::optional<PlateSolveService> service =
       PlateSolveServiceAt(hosts.plateSolveService, hosts.plateSolveUser);
-  if (service && session && session->userName == service->userName) {
+  if (!service) return service;
+  service->password = hosts.plateSolveNoUserPassword;
+  if (session && session->userName == service->userName) {
     service->password = session->password;
     service->passwordGiven = true;
+  } else if (!hosts.plateSolvePasswordFile.empty()) {
+    std::string error;
+    if (std::optional<std::string> password =
+            ReadPasswordFile(hosts.plateSolvePasswordFile, error)) {
+      service->password = std::move(*password);
+      service->passwordGiven = true;
+    } else {
+      std::fprintf(stderr, "%s: %s\n", hosts.plateSolvePasswordFile.c_str(), error.c_str());
+    }
   }
   return service;
 }

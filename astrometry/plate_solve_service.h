@@ -1,7 +1,8 @@
 #pragma once
 // Where the plate-solve client finds its service, and the account it uses there. The address
-// and the user name are settings (service_hosts.txt); the password is never read from or
-// written to a file: it is the placeholder until the user gives one for the session.
+// and the user name are settings (service_hosts.txt); the password is never written to a file:
+// it is the one given for the session, else the first line of the private password file the
+// settings name, else the account of no user's password (a setting too) until one is given.
 
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ bool IsLoopbackHost(std::string_view host);
 // and for plain http to a host that is not a loopback address.
 std::optional<PlateSolveService> PlateSolveServiceAt(std::string_view address,
                                                      std::string_view userName);
-// The service of the settings, with the session's password when it was given for its user.
+// The service of the settings, with the session's password when it was given for its user,
+// or else the password file's. A password file that is not this user's own private file is
+// named on standard error and not used.
 std::optional<PlateSolveService> LoadPlateSolveService(
     const std::optional<SessionPassword>& session = std::nullopt);

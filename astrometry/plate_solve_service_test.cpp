@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/test_support.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using varnu::test::ScopedDataDir;
 
 TEST(PlateSolveService, SchemeHostAndPortFromTheAddress) {
@@ -91,6 +93,48 @@ TEST(PlateSolveService, SessionPasswordServesOnlyTheUserItWasGivenFor) {
     EXPECT_EQ(service->password, c.password);
     EXPECT_EQ(service->NeedsPassword(), c.needsPassword);
   }
+}
+
+TEST(PlateSolveService, PasswordFileServesOnlyWhenItIsThisUsersPrivateFile) {
+  ScopedDataDir data;
+  const fs::path file = data.path() / "solve_password";
+  const SessionPassword given{"observer", "typed"};
+  const struct {
+    const char* what;
+    const char* text;  // nothing: no file there
+    fs::perms mode;
+    std::optional<SessionPassword> session;
+    std::string_view password;
+  } cases[] = {
+      {"private file", "from the file\nsecond line\n", fs::perms::owner_read, std::nullopt,
+       "from the file"},
+      {"group may read", "from the file\n", fs::perms::owner_read | fs::perms::group_read,
+       std::nullopt, "+void-pw+"},
+      {"no file", nullptr, fs::perms::none, std::nullopt, "+void-pw+"},
+      {"empty first line", "\nfrom the file\n", fs::perms::owner_read, std::nullopt, "+void-pw+"},
+      {"typed this session", "from the file\n", fs::perms::owner_read, given, "typed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    if (c.text) {
+      std::ofstream(file) << c.text;
+      fs::permissions(file, c.mode);
+    }
+    std::ofstream(data.path() / "service_hosts.txt")
+        << "plate_solve_user=observer\nplate_solve_password_file=" << file.string() << "\n";
+    const auto service = LoadPlateSolveService(c.session);
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->password, c.password);
+    EXPECT_EQ(service->NeedsPassword(), c.password == "+void-pw+");
+  }
+}
+
+TEST(PlateSolveService, AccountOfNoUserSendsThePasswordOfItsSetting) {
+  ScopedDataDir data;
+  EXPECT_EQ(LoadPlateSolveService()->password, "+void-pw+");
+  std::ofstream(data.path() / "service_hosts.txt") << "plate_solve_no_user_password=other-pw\n";
+  EXPECT_EQ(LoadPlateSolveService()->password, "other-pw");
 }
 
 }  // namespace

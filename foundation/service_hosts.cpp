@@ -26,6 +26,8 @@ bool SetHost(ServiceHosts& hosts, std::string_view key, const std::string& value
   if (key == "web_site") field = &hosts.webSite;
   if (key == "plate_solve_service") field = &hosts.plateSolveService;
   if (key == "plate_solve_user") field = &hosts.plateSolveUser;
+  if (key == "plate_solve_no_user_password") field = &hosts.plateSolveNoUserPassword;
+  if (key == "plate_solve_password_file") field = &hosts.plateSolvePasswordFile;
   if (key == "orbit_service") field = &hosts.orbitService;
   if (key == "minor_planet_center") field = &hosts.minorPlanetCenter;
   if (key == "minor_planet_center_comets") field = &hosts.minorPlanetCenterComets;
@@ -50,9 +52,9 @@ ServiceHosts LoadServiceHosts() {
     view = Trim(view.substr(0, view.find('#')));
     if (view.empty()) continue;
     const std::size_t equals = view.find('=');
-    const bool read = equals != std::string_view::npos &&
-                      SetHost(hosts, Trim(view.substr(0, equals)),
-                              std::string(Trim(view.substr(equals + 1))));
+    const bool read =
+        equals != std::string_view::npos &&
+        SetHost(hosts, Trim(view.substr(0, equals)), std::string(Trim(view.substr(equals + 1))));
     // A line in another form would otherwise leave its service at the default unnoticed.
     if (!read)
       std::fprintf(stderr, "%s: line %d not read (expected key=value with a known key): %.*s\n",

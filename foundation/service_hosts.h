@@ -10,6 +10,9 @@ struct ServiceHosts {
   std::string webSite = "https://www.varnu.org";
   std::string plateSolveService = "https://platesolve.varnu.org";  // scheme, host and port
   std::string plateSolveUser = "+no-user+";
+  std::string plateSolveNoUserPassword = "+void-pw+";  // what the account of no user sends
+  // A file whose first line is the user's password (mode 0600); empty: asked for at use.
+  std::string plateSolvePasswordFile;
   std::string orbitService = "https://orbits.varnu.org";  // the online compute service
   std::string minorPlanetCenter = "https://www.minorplanetcenter.net";    // scheme and host
   std::string minorPlanetCenterComets = "https://minorplanetcenter.net";  // the comet file's

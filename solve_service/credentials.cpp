@@ -1,19 +1,15 @@
 #include "solve_service/credentials.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <vector>
 
-#include "foundation/regular_file.h"
+#include "foundation/password_file.h"
 
 namespace solve_service {
 namespace {
-
-constexpr std::size_t kMaxPasswordFileBytes = 4096;
 
 std::string UpperHex(std::string_view text) {
   std::string upper(text);
@@ -41,34 +37,10 @@ std::string PasswordDigest(std::string_view password) {
 }
 
 std::string ReadPasswordFileDigest(const std::string& path, std::string& error) {
-  auto file = OpenRegularFile(path);
-  struct stat info {};
-  if (!file || ::fstat(file->fd.get(), &info) != 0) {
-    error = "the password file cannot be read as a regular file";
-    return {};
-  }
-  if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
-    error = "the password file must belong to this user and have mode 0600";
-    return {};
-  }
-  if (file->size > kMaxPasswordFileBytes) {
-    error = "the password file is too large";
-    return {};
-  }
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(file->size));
-  if (!ReadFullyAt(file->fd.get(), 0, bytes)) {
-    error = "the password file cannot be read";
-    return {};
-  }
-  std::string password(bytes.begin(), bytes.end());
-  password = password.substr(0, password.find_first_of("\r\n"));
-  std::fill(bytes.begin(), bytes.end(), 0);
-  if (password.empty()) {
-    error = "the password file holds no password";
-    return {};
-  }
-  std::string digest = PasswordDigest(password);
-  std::fill(password.begin(), password.end(), '\0');
+  std::optional<std::string> password = ReadPasswordFile(path, error);
+  if (!password) return {};
+  std::string digest = PasswordDigest(*password);
+  std::fill(password->begin(), password->end(), '\0');
   return digest;
 }
 

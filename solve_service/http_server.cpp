@@ -40,6 +40,8 @@ class Channel {
   Channel(int fd, int wakeFd, Clock::time_point deadline)
       : fd_(fd), wakeFd_(wakeFd), deadline_(deadline) {}
 
+  void SetDeadline(Clock::time_point deadline) { deadline_ = deadline; }
+
   // Appends what arrives (at most maxBytes); false on end, error, stop or deadline.
   bool ReadSome(std::string& into, std::size_t maxBytes) {
     if (!WaitFor(POLLIN)) return false;
@@ -85,6 +87,7 @@ std::string FormatResponse(const HttpResponse& response) {
                      std::string(StatusReason(response.status)) + "\r\n";
   text += "Content-Type: " + response.contentType + "\r\n";
   text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  for (const auto& [name, value] : response.headers) text += name + ": " + value + "\r\n";
   text += "Connection: close\r\n\r\n";
   text += response.body;
   return text;
@@ -157,6 +160,8 @@ std::string_view StatusReason(int status) {
       return "Length Required";
     case 413:
       return "Content Too Large";
+    case 429:
+      return "Too Many Requests";
     case 431:
       return "Request Header Fields Too Large";
     case 501:
@@ -167,6 +172,17 @@ std::string_view StatusReason(int status) {
       return "Internal Server Error";
   }
 }
+
+// kReading until the whole request is in; then kServing, unless the accept loop took the slot
+// back first (kEvicted).
+enum class PeerState { kReading, kServing, kEvicted };
+
+struct HttpServer::Peer {
+  UniqueFd socket;
+  std::string address;
+  std::atomic<PeerState> state{PeerState::kReading};
+  std::atomic<bool> finished{false};
+};
 
 HttpServer::HttpServer(HttpHandler handler, HttpLimits limits)
     : handler_(std::move(handler)), limits_(limits) {}
@@ -220,24 +236,55 @@ void HttpServer::AcceptLoop() {
     if (fds[1].revents != 0) break;
     if ((fds[0].revents & POLLIN) == 0) continue;
     UniqueFd socket(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!socket) continue;
-    if (static_cast<int>(connections_.size()) >= limits_.maxConnections) {
-      const auto deadline = Clock::now() + std::chrono::milliseconds(1000);
-      Channel(socket.get(), wakeRead_.get(), deadline).WriteAll(FormatResponse(Plain(503)));
-      continue;
-    }
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    connections_.push_back({std::thread([this, finished, s = std::move(socket)]() mutable {
-                              Serve(std::move(s));
-                              *finished = true;
-                            }),
-                            finished});
+    if (socket) Admit(std::move(socket));
   }
+}
+
+void HttpServer::Admit(UniqueFd socket) {
+  if (!FreeASlot()) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(1000);
+    Channel(socket.get(), wakeRead_.get(), deadline).WriteAll(FormatResponse(Plain(503)));
+    return;
+  }
+  auto peer = std::make_shared<Peer>();
+  sockaddr_in from{};
+  socklen_t length = sizeof from;
+  char text[INET_ADDRSTRLEN] = "";
+  if (::getpeername(socket.get(), reinterpret_cast<sockaddr*>(&from), &length) == 0) {
+    ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+  }
+  peer->address = text;
+  peer->socket = std::move(socket);
+  connections_.push_back({std::thread([this, peer] {
+                            Serve(*peer);
+                            peer->finished = true;
+                          }),
+                          peer});
+}
+
+// Whether a new connection may be served: a slot is free, or the oldest connection that has
+// not sent its whole request yet gives its slot up.
+bool HttpServer::FreeASlot() {
+  const auto holdsSlot = [](const Connection& c) {
+    return !c.peer->finished && c.peer->state != PeerState::kEvicted;
+  };
+  if (std::count_if(connections_.begin(), connections_.end(), holdsSlot) < limits_.maxConnections) {
+    return true;
+  }
+  for (Connection& c : connections_) {
+    auto reading = PeerState::kReading;
+    if (!c.peer->state.compare_exchange_strong(reading, PeerState::kEvicted)) continue;
+    // Wakes its thread, which ends at once; the descriptor stays open until the thread is joined.
+    ::shutdown(c.peer->socket.get(), SHUT_RDWR);
+    return true;
+  }
+  return false;
 }
 
 void HttpServer::ReapFinished(bool all) {
   for (auto it = connections_.begin(); it != connections_.end();) {
-    if (all || *it->finished) {
+    // An evicted connection's thread is ending already: joining it keeps the thread count bound.
+    if (all || it->peer->finished || it->peer->state == PeerState::kEvicted) {
       it->thread.join();
       it = connections_.erase(it);
     } else {
@@ -250,13 +297,15 @@ namespace {
 
 // The request read from the channel, or the status that refuses it; 0 when the connection
 // ended or timed out first.
-int ReadRequest(Channel& channel, const HttpLimits& limits, HttpRequest& request) {
+int ReadRequest(Channel& channel, const HttpLimits& limits, Clock::time_point requestDeadline,
+                HttpRequest& request) {
   std::string data;
   std::size_t headEnd;
   while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
     if (data.size() >= limits.maxHeaderBytes) return 431;
     if (!channel.ReadSome(data, limits.maxHeaderBytes - data.size())) return 0;
   }
+  channel.SetDeadline(requestDeadline);
   if (!ParseHead(std::string_view(data).substr(0, headEnd), request)) return 400;
   if (!request.Header("Transfer-Encoding").empty()) return 501;
   const std::string_view lengthText = request.Header("Content-Length");
@@ -279,16 +328,23 @@ int ReadRequest(Channel& channel, const HttpLimits& limits, HttpRequest& request
 
 }  // namespace
 
-void HttpServer::Serve(UniqueFd socket) {
-  Channel channel(socket.get(), wakeRead_.get(),
-                  Clock::now() + std::chrono::milliseconds(limits_.requestTimeoutMs));
+void HttpServer::Serve(Peer& peer) {
+  const auto connected = Clock::now();
+  const auto requestDeadline = connected + std::chrono::milliseconds(limits_.requestTimeoutMs);
+  const auto headDeadline =
+      std::min(requestDeadline, connected + std::chrono::milliseconds(limits_.headerTimeoutMs));
+  Channel channel(peer.socket.get(), wakeRead_.get(), headDeadline);
   HttpRequest request;
-  const int status = ReadRequest(channel, limits_, request);
+  request.peer = peer.address;
+  const int status = ReadRequest(channel, limits_, requestDeadline, request);
+  auto reading = PeerState::kReading;
+  if (!peer.state.compare_exchange_strong(reading, PeerState::kServing)) return;
   if (status == 200) {
     channel.WriteAll(FormatResponse(handler_(request)));
   } else if (status != 0) {
     channel.WriteAll(FormatResponse(Plain(status)));
   }
+  peer.socket.Close();  // the answer is complete now, not once the thread is joined
 }
 
 }  // namespace solve_service

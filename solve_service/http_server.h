@@ -1,6 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on POSIX sockets: one request per connection, every length bounded
-// before it is read, every read under one deadline. The handler runs on the connection's thread.
+// before it is read, the head and the whole request each under a deadline. The handler runs on
+// the connection's thread. When every slot is taken, the oldest connection still sending its
+// request gives its slot to the new one, so idle and slow peers cannot lock out prompt ones.
 
 #include <atomic>
 #include <cstddef>
@@ -24,6 +26,7 @@ struct HttpRequest {
   std::string query;  // after the '?', if any
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  std::string peer;  // the client's IPv4 address
 
   // The first header of that name (case-insensitive); empty when absent.
   std::string_view Header(std::string_view name) const;
@@ -33,6 +36,7 @@ struct HttpResponse {
   int status = 200;
   std::string contentType = "text/plain";
   std::string body;
+  std::vector<std::pair<std::string, std::string>> headers = {};  // beyond type, length, close
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
@@ -40,8 +44,9 @@ using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 struct HttpLimits {
   std::size_t maxHeaderBytes = 16 * 1024;
   std::size_t maxBodyBytes = 1024 * 1024;
-  int requestTimeoutMs = 15000;  // the whole request, first byte to last
-  int maxConnections = 16;       // past that a connection gets 503
+  int headerTimeoutMs = 5000;    // the request line and headers, from the connection on
+  int requestTimeoutMs = 15000;  // the whole request, from the connection on
+  int maxConnections = 16;       // connections served at once
 };
 
 class HttpServer {
@@ -58,13 +63,16 @@ class HttpServer {
   void Stop();
 
  private:
+  struct Peer;
   struct Connection {
     std::thread thread;
-    std::shared_ptr<std::atomic<bool>> finished;
+    std::shared_ptr<Peer> peer;
   };
 
   void AcceptLoop();
-  void Serve(UniqueFd socket);
+  void Admit(UniqueFd socket);
+  bool FreeASlot();
+  void Serve(Peer& peer);
   void ReapFinished(bool all);
 
   HttpHandler handler_;

@@ -37,6 +37,12 @@ HttpResponse Text(int status, std::string body) {
 HttpResponse Status(int status) {
   return Text(status, std::string(StatusReason(status)) + "\n");
 }
+HttpResponse TooManyTries(std::chrono::milliseconds wait) {
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
+  HttpResponse response = Text(429, std::string(kNotValid) + ": too many failed logins\n");
+  response.headers.emplace_back("Retry-After", std::to_string(seconds));
+  return response;
+}
 HttpResponse Refused(std::string_view why) {
   return Text(200, std::string(kNotValid) + ": " + std::string(why) + "\n");
 }
@@ -117,7 +123,8 @@ SolveService::SolveService(ServiceSettings settings)
       requestsFolder_(std::filesystem::absolute(settings_.dataFolder) / "requests"),
       server_([this](const HttpRequest& request) { return Handle(request); },
               HttpLimits{.maxBodyBytes = kMaxBatchUploadBytes + 64 * 1024}),
-      limiter_(settings_.limits) {}
+      limiter_(settings_.limits),
+      logins_(settings_.login) {}
 
 SolveService::~SolveService() {
   Stop();
@@ -217,6 +224,7 @@ void SolveService::Stop() {
   wake_.notify_all();
   for (auto& solver : solvers_) solver.join();
   solvers_.clear();
+  for (const std::string& line : logins_.Flush(LoginThrottle::Clock::now())) Log(line);
 }
 
 HttpResponse SolveService::Handle(const HttpRequest& request) {
@@ -246,11 +254,12 @@ HttpResponse SolveService::Upload(const HttpRequest& request, bool batch) {
     const auto found = fields->find(name);
     return found == fields->end() ? std::string_view() : std::string_view(found->second);
   };
-  if (!CredentialsMatch(field("username"), field("password"), settings_.user,
-                        settings_.passwordDigest)) {
-    Log("upload refused: wrong user name or password");
-    return Text(403, std::string(kNotValid) + "\n");
-  }
+  const bool match = CredentialsMatch(field("username"), field("password"), settings_.user,
+                                      settings_.passwordDigest);
+  const LoginVerdict login = logins_.Check(request.peer, match, LoginThrottle::Clock::now());
+  for (const std::string& line : login.log) Log(line);
+  if (login.wait.count() > 0) return TooManyTries(login.wait);
+  if (!login.accepted) return Text(403, std::string(kNotValid) + "\n");
   auto entry = std::make_shared<Request>();
   entry->description.batch = batch;
   std::optional<BatchUpload> upload;
@@ -534,6 +543,10 @@ bool SolveService::Publish(const Request& request, std::string_view name, std::s
 }
 
 void SolveService::Log(const std::string& text) {
+  if (settings_.log) {
+    settings_.log(text);
+    return;
+  }
   const std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::gmtime(&now));

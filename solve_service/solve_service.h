@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 
 #include "solve_service/batch_upload.h"
 #include "solve_service/http_server.h"
+#include "solve_service/login_throttle.h"
 #include "solve_service/rate_limiter.h"
 #include "solve_service/request_folders.h"
 #include "solve_service/solve_field_run.h"
@@ -40,6 +42,8 @@ struct ServiceSettings {
   RateLimits limits;
   std::chrono::seconds requestRetention = std::chrono::hours(24 * 7);
   std::chrono::seconds sweepEvery = std::chrono::hours(1);  // between admissions that sweep
+  LoginThrottleLimits login;
+  std::function<void(const std::string&)> log;  // each line; empty: standard error, time-stamped
 };
 
 class SolveService {
@@ -108,6 +112,7 @@ class SolveService {
   SolveQueue queue_;
   RateLimiter limiter_;
   std::chrono::steady_clock::time_point lastSweep_;
+  LoginThrottle logins_;
   int busy_ = 0;
   std::uint64_t sequence_ = 0;
   std::atomic<bool> stop_{false};

@@ -143,26 +143,47 @@ std::string BatchFile(std::string_view id1, std::string_view id2,
   return std::string(packed.begin(), packed.end());
 }
 
-std::string RawExchange(int port, std::string_view request, std::string_view secondPart) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+UniqueFd OpenConnection(int port, std::string_view from) {
+  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const timeval patience{20, 0};
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
   sockaddr_in where{};
   where.sin_family = AF_INET;
   where.sin_port = htons(static_cast<std::uint16_t>(port));
   where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string answer;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0 &&
-      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-          static_cast<ssize_t>(request.size())) {
-    char buffer[4096];
-    if (!secondPart.empty()) {
-      const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-      if (got > 0) answer.append(buffer, got);
-      ::send(fd, secondPart.data(), secondPart.size(), MSG_NOSIGNAL);
-    }
-    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+  if (!fd || ::inet_pton(AF_INET, std::string(from).c_str(), &source.sin_addr) != 1 ||
+      ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience) != 0 ||
+      ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
+      ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
+    return UniqueFd();
   }
-  ::close(fd);
+  return fd;
+}
+
+std::string SendAndRead(int fd, std::string_view bytes, bool* closed) {
+  std::string answer;
+  ssize_t got = -1;
+  if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+    char buffer[4096];
+    while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, got);
+  }
+  if (closed) *closed = got == 0;
   return answer;
+}
+
+std::string RawExchange(int port, std::string_view request, std::string_view secondPart) {
+  const UniqueFd fd = OpenConnection(port);
+  if (!fd) return {};
+  if (secondPart.empty()) return SendAndRead(fd.get(), request);
+  std::string answer;
+  if (::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL) ==
+      static_cast<ssize_t>(request.size())) {
+    char buffer[4096];
+    const ssize_t got = ::recv(fd.get(), buffer, sizeof buffer, 0);
+    if (got > 0) answer.append(buffer, got);
+  }
+  return answer + SendAndRead(fd.get(), secondPart);
 }
 
 ServiceClient::ServiceClient(int port) : client_("127.0.0.1", port) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/unique_fd.h"
 #include "solve_service/xy_list.h"
 
 namespace solve_service::test {
@@ -51,6 +52,13 @@ struct ReferenceImage {
 // The concatenated batch file for a reference request, gzip-compressed.
 std::string BatchFile(std::string_view id1, std::string_view id2,
                       const std::vector<std::string>& xyLists, const ReferenceImage& image = {});
+
+// A loopback connection to port from the source address given (any of 127.0.0.0/8); its reads
+// give up after 20 s, so a test never waits for ever. Not open when the connection failed.
+UniqueFd OpenConnection(int port, std::string_view from = "127.0.0.1");
+// Sends bytes and returns what arrives until the server closes; closed (when given) says
+// whether it did close rather than fall silent.
+std::string SendAndRead(int fd, std::string_view bytes, bool* closed = nullptr);
 
 // Sends bytes as they stand on a fresh connection and returns everything the server answers
 // until it closes; with a second part, that part goes out once the first answer arrived.

@@ -1,6 +1,6 @@
 // varnu_sample_night FOLDER [--with-solution] [--no-express] [--solve-service URL]
-// [--threads N]: writes the sample night into FOLDER/night/obs and its data folder into
-// FOLDER/data, then prints what it drew.
+// [--solve-user NAME --solve-password-file PATH] [--threads N]: writes the sample night into
+// FOLDER/night/obs and its data folder into FOLDER/data, then prints what it drew.
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +16,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: varnu_sample_night FOLDER [--with-solution] [--no-express]\n"
-               "       [--solve-service http://127.0.0.1:PORT] [--threads N]\n"
+               "       [--solve-service http://127.0.0.1:PORT]\n"
+               "       [--solve-user NAME --solve-password-file PATH] [--threads N]\n"
                "FOLDER must not exist yet or be empty.\n");
   return 2;
 }
@@ -30,6 +31,7 @@ std::string Describe(const SampleMover& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
   SampleNightOptions options;
@@ -40,13 +42,16 @@ int main(int argc, char** argv) {
       options.express = false;
     } else if (args[k] == "--solve-service" && k + 1 < args.size()) {
       options.solveServiceUrl = args[++k];
+    } else if (args[k] == "--solve-user" && k + 1 < args.size()) {
+      options.solveUser = args[++k];
+    } else if (args[k] == "--solve-password-file" && k + 1 < args.size()) {
+      options.solvePasswordFile = fs::absolute(args[++k]).string();
     } else if (args[k] == "--threads" && k + 1 < args.size()) {
       options.cpuThreads = std::atoi(args[++k].c_str());
     } else {
       return Usage();
     }
   }
-  namespace fs = std::filesystem;
   const fs::path folder = fs::absolute(args[0]);
   std::error_code code;
   if (fs::exists(folder, code) && !fs::is_empty(folder, code)) {

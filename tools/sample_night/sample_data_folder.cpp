@@ -112,7 +112,16 @@ bool WriteSampleDataFolder(const SampleNight& night, const SampleNightOptions& o
   KnownObjectSettings known;
   SetDefaultKnownObjectSettings(known);
   known.precisePositions = 0;  // two-body positions: no outside orbit program
-  const std::string hosts = "plate_solve_service=" + options.solveServiceUrl + "\n";
+  // Each value stays one line of the hosts file, whole.
+  for (const std::string* value : {&options.solveUser, &options.solvePasswordFile})
+    if (value->find_first_of("\r\n#") != std::string::npos) {
+      error = "the plate-solve account holds a line break or '#'";
+      return false;
+    }
+  std::string hosts = "plate_solve_service=" + options.solveServiceUrl + "\n";
+  if (!options.solveUser.empty()) hosts += "plate_solve_user=" + options.solveUser + "\n";
+  if (!options.solvePasswordFile.empty())
+    hosts += "plate_solve_password_file=" + options.solvePasswordFile + "\n";
   const struct {
     const char* what;
     bool written;

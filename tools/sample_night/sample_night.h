@@ -19,8 +19,11 @@ struct SampleNightOptions {
   bool withSolution = false;
   // Express mode with its plate-solve step (needs solveServiceUrl) or the tracker at once.
   bool express = true;
-  // http://127.0.0.1:port; the service takes the client's account of no user.
+  // http://127.0.0.1:port, and the account the client uses there: a user name and the path of
+  // a private file that holds its password (empty: the account of no user).
   std::string solveServiceUrl;
+  std::string solveUser;
+  std::string solvePasswordFile;
   int cpuThreads = 0;  // 0: the machine's cores
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "astrometry/plate_solve_service.h"
 #include "astrometry/star_catalog_settings.h"
 #include "astrometry/ucac4_zone_reader.h"
 #include "compute/compute_options.h"
@@ -197,8 +198,24 @@ TEST_F(SampleNightTest, DataFolderHoldsWhatTheRunNeeds) {
   SampleNightOptions options;
   options.express = false;
   options.solveServiceUrl = "http://127.0.0.1:8123";
+  options.solveUser = "run-account";
+  options.solvePasswordFile = (data.path() / "run_password").string();
+  varnu::test::WriteFileBytes(options.solvePasswordFile, {'r', 'u', 'n', '-', 'p', 'w', '\n'});
+  fs::permissions(options.solvePasswordFile, fs::perms::owner_read | fs::perms::owner_write);
   std::string error;
   ASSERT_TRUE(WriteSampleDataFolder(n, options, error)) << error;
+  // The client of the folder uses the run's account with the password of its file.
+  const std::optional<PlateSolveService> service = LoadPlateSolveService();
+  ASSERT_TRUE(service);
+  EXPECT_EQ(service->BaseUrl(), "http://127.0.0.1:8123");
+  EXPECT_EQ(service->userName, "run-account");
+  EXPECT_EQ(service->password, "run-pw");
+  EXPECT_FALSE(service->NeedsPassword());
+  for (const char* broken : {"run\nplate_solve_user=other", "run#account"}) {
+    SampleNightOptions split = options;
+    split.solveUser = broken;
+    EXPECT_FALSE(WriteSampleDataFolder(n, split, error)) << broken;
+  }
 
   AutoRunSettings run;
   ASSERT_TRUE(LoadAutoRunSettings(run));
