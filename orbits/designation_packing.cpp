@@ -202,12 +202,19 @@ std::string UnpackExtendedProvisional(std::string_view packed) {
 
 namespace {
 
-// The character after the first hyphen, lowered; '\0' when there is none.
-char FragmentAfterHyphen(std::string_view text) {
-  const std::size_t hyphen = text.find('-');
-  if (hyphen == std::string_view::npos) return '\0';
-  const char c = At(text, hyphen + 1);
-  return IsCapital(c) ? static_cast<char>(c + 32) : c;
+// The fragment of a comet, lowered: the one letter (or up to most letters) after a hyphen that
+// end the text. "73P-B" gives b, "73P-AA" aa; a hyphen inside a name gives nothing.
+std::string FragmentLetters(std::string_view text, std::size_t most) {
+  const std::size_t hyphen = text.rfind('-');
+  if (hyphen == std::string_view::npos) return {};
+  const std::string_view letters = text.substr(hyphen + 1);
+  if (letters.empty() || letters.size() > most) return {};
+  std::string lowered;
+  for (char c : letters) {
+    if (!IsCapital(c) && !IsSmall(c)) return {};
+    lowered += IsCapital(c) ? static_cast<char>(c + 32) : c;
+  }
+  return lowered;
 }
 
 std::string PackedOrAsItStands(std::string_view readable) {
@@ -261,13 +268,13 @@ std::string LayOutField(const FieldParts& parts) {
 
 std::string FormatReportDesignation(std::string_view permId, std::string_view provId,
                                     std::string_view trkSub, bool trkSubOnly) {
-  char fragment = FragmentAfterHyphen(permId);
+  std::string fragment = FragmentLetters(permId, 2);
   if (permId.find('-') == std::string_view::npos && At(provId, 1) == '/')
-    fragment = FragmentAfterHyphen(provId);
+    fragment = FragmentLetters(provId, 1);
   std::string field = LayOutField(SplitField(permId, provId, trkSub, trkSubOnly));
-  if (IsSmall(fragment)) {
+  if (!fragment.empty()) {
     field.resize(12, ' ');
-    field[11] = fragment;
+    field.replace(12 - fragment.size(), fragment.size(), fragment);
   }
   return field;
 }

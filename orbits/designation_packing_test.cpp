@@ -119,7 +119,8 @@ TEST(DesignationPackingTest, UnpackingAtTheEdges) {
 
 // Columns 1-12 of an 80-column line: a packed number in 1-5, a packed provisional designation
 // in 6-12; a numbered periodic comet has its number zero-padded in 1-4 and the orbit type in 5;
-// a comet's 8-character form takes 5-12; a fragment letter goes to column 12.
+// a comet's 8-character form takes 5-12; a fragment's one or two letters end in column 12, and
+// a hyphen inside a comet's name is no fragment.
 TEST(DesignationPackingTest, ReportDesignationField) {
   struct Case {
     const char* permId;
@@ -132,6 +133,11 @@ TEST(DesignationPackingTest, ReportDesignationField) {
       {"73P", "", "", false, "0073P       "},
       {"73P-B", "", "", false, "0073P      b"},
       {"73P", "P/1995 S2-B", "", false, "0073P      b"},
+      {"73P-AA", "", "", false, "0073P     aa"},
+      {"141P-D", "", "", false, "0141P      d"},
+      {"", "C/2023 A3", "", false, "    CK23A030"},
+      {"", "C/2023 A3 Tsuchinshan-ATLAS", "", false, "     CK23A  "},
+      {"", "C/1996 B2-A", "", false, "    CJ96B02a"},
       {"433", "", "", false, "00433       "},
       {"134340", "2021 AB12", "", false, "D4340       "},
       {"620000", "", "", false, "~0000       "},

@@ -1,47 +1,77 @@
 #include "reports/ades_designations.h"
 
-#include <cctype>
+#include <regex>
 
 #include "foundation/orbit_record.h"
-#include "reports/obs_record.h"
 
 namespace {
 
-constexpr std::size_t kKeptChars = kObsTextBytes - 1;
+constexpr std::size_t kLongestDesignation = 25;
 
-std::string_view InField(std::string_view text) {
-  return text.substr(0, kObsTextBytes);
+const std::regex& PermIDForm() {
+  static const std::regex form(R"(\d+([IPD](-[A-Z]{1,2})?)?)");
+  return form;
 }
 
-bool IsDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+// The minor-planet, survey and comet forms; a comet's fragment letter stays.
+constexpr const char* kProvIDForm =
+    R"(\d{4} [A-HJ-Y][A-HJ-Z]\d*|\d{4} (P-L|T-[123])|[ADCPX]/\d{4} [A-Z]{1,2}\d*(-[A-Z])?)";
+
+const std::regex& ProvIDForm() {
+  static const std::regex form(kProvIDForm);
+  return form;
 }
 
-std::string SanitizePermID(std::string_view text) {
-  std::string out;
-  for (char c : InField(text)) {
-    if (out.size() == kKeptChars) break;
-    if (IsDigit(c) || c == 'D' || c == 'I' || c == 'P') out += c;
-  }
-  return out;
+// A provisional designation, alone or followed by a blank and a name in parentheses.
+const std::regex& NamedProvIDForm() {
+  static const std::regex form(std::string("(") + kProvIDForm + R"()( \([^()]*\))?)");
+  return form;
 }
 
-std::string SanitizeProvID(std::string_view text) {
-  text = InField(text);
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && out.size() < kKeptChars; ++i) {
-    const char c = text[i];
-    const bool kept = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '/';
-    const bool innerBlank = c == ' ' && i + 1 < text.size() && text[i + 1] != ' ';
-    if (kept || innerBlank) out += c;
-  }
-  return out;
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool Matches(std::string_view text, const std::regex& form) {
+  return text.size() <= kLongestDesignation && std::regex_match(text.begin(), text.end(), form);
+}
+
+std::string PermIDOfNumber(std::string_view number) {
+  number = Trimmed(number);
+  if (number.size() > 2 && number.front() == '(' && number.back() == ')')
+    number = number.substr(1, number.size() - 2);
+  return Matches(number, PermIDForm()) ? std::string(number) : std::string();
+}
+
+std::string ProvIDOfName(std::string_view name) {
+  name = Trimmed(name);
+  std::match_results<std::string_view::const_iterator> match;
+  if (name.size() > 2 * kLongestDesignation ||
+      !std::regex_match(name.begin(), name.end(), match, NamedProvIDForm()))
+    return {};
+  const std::string provID = match[1].str();
+  return provID.size() <= kLongestDesignation ? provID : std::string();
 }
 
 }  // namespace
 
-AdesDesignations SanitizeAdesDesignations(std::string_view permID, std::string_view provID) {
-  return {SanitizePermID(permID), SanitizeProvID(provID)};
+bool IsAdesPermID(std::string_view text) {
+  return Matches(text, PermIDForm());
+}
+
+bool IsAdesProvID(std::string_view text) {
+  return Matches(text, ProvIDForm());
+}
+
+bool IsAdesTrkSub(std::string_view text) {
+  static const std::regex form("[-A-Za-z0-9_]{1,8}");
+  return std::regex_match(text.begin(), text.end(), form);
+}
+
+AdesDesignations SanitizeAdesDesignations(std::string_view number, std::string_view name) {
+  return {PermIDOfNumber(number), ProvIDOfName(name)};
 }
 
 std::optional<AdesDesignations> GetMatchAdesDesignations(const KnownObjectMatch& match) {

@@ -8,6 +8,7 @@
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/fits_card.h"
+#include "reports/ades_designations.h"
 #include "reports/sort_obs_records.h"
 
 namespace {
@@ -19,15 +20,6 @@ constexpr int kObsStatusLikeApplying = 2;
 
 constexpr std::array<std::string_view, 6> kCatalogTexts = {"CMC15", "APASS",  "UCAC4",
                                                            "Gaia2", "Gaia3E", "ATLAS2"};
-constexpr std::array<std::string_view, 12> kBandTexts = {"Bj", "Vj", "Rc", "Ic", "Sg", "Sr",
-                                                         "Si", "Sz", "G",  "Uj", "Gr", "Gb"};
-
-template <std::size_t N>
-std::string_view CodeText(const std::array<std::string_view, N>& texts, std::int16_t code) {
-  const int index = code - kFirstObsCatalogCode;
-  if (index < 0 || index >= static_cast<int>(N)) return "?";
-  return texts[static_cast<std::size_t>(index)];
-}
 
 struct AdesColumns {
   bool wideIds = false;
@@ -138,11 +130,20 @@ std::string RovingFields(const Observatory& observatory) {
   return PrintfText("WGS84|399|%-9s|%-8s|%-7s|", lon.c_str(), lat.c_str(), alt.c_str());
 }
 
+// Rounded to the printed decimals first, so that 359.9999999 becomes 0.000000, not 360.
+std::string RaText(double ra, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  double rounded = std::round(ra * scale) / scale;
+  if (rounded >= 360.0) rounded -= 360.0;
+  if (rounded < 0.0) rounded += 360.0;
+  return PrintfText("%.*f", decimals, rounded + 0.0);
+}
+
 std::string PositionFields(const ObsRecord& r, const Observatory& observatory, bool rms) {
-  const char* format = observatory.timing.positionPrecision == 1 ? "%.6f" : "%.5f";
+  const int decimals = observatory.timing.positionPrecision == 1 ? 6 : 5;
   const double dec = r.dec + 0.0;  // no "+-0" for a negative zero
-  const std::string decText = (dec >= 0.0 ? "+" : "") + PrintfText(format, dec);
-  std::string out = Field("%-11s|", PrintfText(format, r.ra)) + Field("%-11s|", decText);
+  const std::string decText = (dec >= 0.0 ? "+" : "") + PrintfText("%.*f", decimals, dec);
+  std::string out = Field("%-11s|", RaText(r.ra, decimals)) + Field("%-11s|", decText);
   if (rms) {
     out += Field("%-5s|", SmallRmsText(r.rmsRA)) + Field("%-6s|", SmallRmsText(r.rmsDec)) +
            Field("%-6s|", SmallRmsText(r.rmsFit));
@@ -154,7 +155,7 @@ std::string PhotometryFields(const ObsRecord& r, const Observatory& observatory,
                              const ReportPersons& persons) {
   const std::string_view catalog = ReportCatalogText(r.catalog);
   std::string out = Field("%8s|", catalog);
-  if (ReportMagnitudeWithheld(r, persons)) {
+  if (!ReportsMagnitude(r, persons)) {
     out += Field("%-5s|", "    ") + Field("%-6s|", "    ") + Field("%4s|", " ") +
            Field("%8s|", "") + Field("%-6s|", "");
   } else {
@@ -174,6 +175,7 @@ int ImageCount(const ObsRecord& r) {
 
 std::string ExposureField(const ObsRecord& r) {
   const double total = (r.exposureFirst + r.exposureLast) / 2.0 * ImageCount(r);
+  if (total < 0.05) return Field("%4s|", "");
   return Field("%4s|", PrintfText(total >= 1.0 ? "%.0f" : "%.1f", total));
 }
 
@@ -199,20 +201,32 @@ std::string ObservationLine(const ObsRecord& r, const Observatory& observatory,
 }  // namespace
 
 std::string_view ReportCatalogText(std::int16_t code) {
-  return CodeText(kCatalogTexts, code);
+  const int index = code - kFirstObsCatalogCode;
+  if (index < 0 || index >= static_cast<int>(kCatalogTexts.size())) return {};
+  return kCatalogTexts[static_cast<std::size_t>(index)];
 }
 
-std::string_view ReportBandText(std::int16_t code) {
-  return CodeText(kBandTexts, code);
-}
-
-bool ReportMagnitudeWithheld(const ObsRecordFields& record, const ReportPersons& persons) {
-  if ((record.flags & kObsMagnitudeWithheld) != 0) return true;
-  if ((record.flags & kObsAutomatic) == 0) return false;
-  const bool faint = persons.omitBelowFlux != 0 && record.flux < persons.fluxLimit;
-  const bool far =
-      persons.omitFarFromMedian != 0 && record.magDifference > persons.medianDeltaLimit;
-  return faint || far;
+std::vector<std::string> AdesReportProblems(const ObsRecordList& list) {
+  std::vector<std::string> problems;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const ObsRecord& r = list[i];
+    const std::string_view permID = FieldText(r.permID), provID = FieldText(r.provID),
+                           trkSub = FieldText(r.trkSub);
+    const auto problem = [&](const std::string& what) {
+      problems.push_back(PrintfText("Observation %i: ", static_cast<int>(i + 1)) + what);
+    };
+    if (permID.empty() && provID.empty() && trkSub.empty()) problem("no permID, provID or trkSub");
+    if (!permID.empty() && !IsAdesPermID(permID))
+      problem("permID '" + std::string(permID) + "' is not a number such as 433 or 73P-B");
+    if (!provID.empty() && !IsAdesProvID(provID))
+      problem("provID '" + std::string(provID) +
+              "' is not a provisional designation such as 2019 MX1 or C/2023 A3");
+    if (!trkSub.empty() && !IsAdesTrkSub(trkSub))
+      problem("trkSub '" + std::string(trkSub) + "' is not 1 to 8 letters, digits, '-' or '_'");
+    if (ReportCatalogText(r.catalog).empty())
+      problem(PrintfText("unknown star catalog code %i", static_cast<int>(r.catalog)));
+  }
+  return problems;
 }
 
 std::string ReportObserverNames(const AdesReportContext& context) {
@@ -248,6 +262,13 @@ AdesReportResult WriteAdesReport(ObsRecordList& list, const AdesReportContext& c
     result.message = "Please specify Observatory information\r\nSettings->Observatory";
     return result;
   }
+  if (const std::vector<std::string> problems = AdesReportProblems(list); !problems.empty()) {
+    result.status = AdesReportStatus::kInvalidObservation;
+    result.caption = "Error";
+    result.message = "The ADES report was not written:";
+    for (const std::string& problem : problems) result.message += "\r\n" + problem;
+    return result;
+  }
   result.path = dataFolder / kAdesReportFile;
   // The old report stays whole until the new one is completely on disk.
   AtomicFileWriter file;
@@ -258,6 +279,7 @@ AdesReportResult WriteAdesReport(ObsRecordList& list, const AdesReportContext& c
     return result;
   }
   result.text = FormatAdesReport(list, *context.observatory, context);
+  result.notes = MagnitudesLeftOut(list, context.persons);
   if (!file.Write(result.text) || !file.Commit()) {
     result.status = AdesReportStatus::kNotWritable;
     result.caption = "Error";

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reports/obs_record.h"
 #include "reports/observatory.h"
 #include "reports/report_persons.h"
+#include "reports/reported_magnitude.h"
 
 inline constexpr const char* kAdesReportFile = "observations_ades.txt";
 inline constexpr const char* kReportSoftwareVersion = "1.0.0";
@@ -29,28 +31,37 @@ struct AdesReportContext {
   std::optional<std::string> observerCardValue;
 };
 
-// Catalog codes 100 to 105 and band codes 100 to 111 as report texts; "?" for any other.
+// Catalog codes 100 to 105 as report texts; empty for any other.
 std::string_view ReportCatalogText(std::int16_t code);
-std::string_view ReportBandText(std::int16_t code);
-
-// Bit 1 of the flags, or an automatic observation caught by an enabled omission rule.
-bool ReportMagnitudeWithheld(const ObsRecordFields& record, const ReportPersons& persons);
 
 // The observer names of the report, after the header override.
 std::string ReportObserverNames(const AdesReportContext& context);
 
-// The whole report text; sorts the list first.
+// What keeps an observation out of an ADES report, one line each: an identifier not in its
+// published form (a trkSub of more than 8 characters among them), no identifier at all, or an
+// unknown star catalog. Empty when every observation can be written.
+std::vector<std::string> AdesReportProblems(const ObsRecordList& list);
+
+// The whole report text; sorts the list first. A magnitude the report cannot carry is left
+// out with its photometry, an exposure of no length is left out.
 std::string FormatAdesReport(ObsRecordList& list, const Observatory& observatory,
                              const AdesReportContext& context);
 
-enum class AdesReportStatus { kWritten, kCatalogSettingsInvalid, kNoObservatory, kNotWritable };
+enum class AdesReportStatus {
+  kWritten,
+  kCatalogSettingsInvalid,
+  kNoObservatory,
+  kInvalidObservation,
+  kNotWritable
+};
 
 struct AdesReportResult {
   AdesReportStatus status = AdesReportStatus::kWritten;
   std::string caption;  // of the message; empty for the info text and for a written report
   std::string message;
   std::filesystem::path path;
-  std::string text;  // the file as written
+  std::string text;                // the file as written
+  std::vector<std::string> notes;  // magnitudes left out of a written report
 };
 
 // Writes dataFolder/observations_ades.txt. Refused reports write nothing and leave the list

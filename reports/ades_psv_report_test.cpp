@@ -247,18 +247,23 @@ TEST(AdesPsvReportTest, ObservationFieldsHaveTheirFormats) {
   EXPECT_LT(columns.find("|exp |uncTime|notes|"), std::string::npos);
 }
 
-TEST(AdesPsvReportTest, CodeTablesNameKnownCodesAndMarkOthers) {
+TEST(AdesPsvReportTest, CodeTablesNameKnownCodesOnly) {
   EXPECT_EQ(ReportBandText(100), "Bj");
   EXPECT_EQ(ReportBandText(108), "G");
   EXPECT_EQ(ReportBandText(111), "Gb");
-  EXPECT_EQ(ReportBandText(112), "?");
-  EXPECT_EQ(ReportBandText(kObsCodeNotSet), "?");
+  EXPECT_EQ(ReportBandText(112), "");
+  EXPECT_EQ(ReportBandText(kObsCodeNotSet), "");
   EXPECT_EQ(ReportCatalogText(100), "CMC15");
   EXPECT_EQ(ReportCatalogText(105), "ATLAS2");
-  EXPECT_EQ(ReportCatalogText(106), "?");
+  EXPECT_EQ(ReportCatalogText(106), "");
+  // A magnitude of no known band is left out with its photometry.
   ObsRecord r = MakeRecord("A1");
   r.band = 99;
-  EXPECT_EQ(MakeReport({r}, MakeContext(), false).Field(0, "band"), "   ?");
+  const Report report = MakeReport({r});
+  for (const char* name : {"mag", "band", "rmsMag", "photCat", "photAp"})
+    EXPECT_EQ(varnu::test::ades_psv_detail::Trim(report.Field(0, name)), "") << name;
+  EXPECT_EQ(MagnitudesLeftOut({r}, MakeContext().persons),
+            std::vector<std::string>{"A1: magnitude left out (unknown band code 99)"});
 }
 
 TEST(AdesPsvReportTest, FRatioLineFollowsTheDecimalsTyped) {
@@ -460,6 +465,105 @@ TEST(AdesPsvReportTest, TheCheckerCatchesBrokenReports) {
       {"time", replaced("2024-01-14T00:00:30Z", "2024-01-14 00:00:30Z")},
   };
   for (const auto& c : cases) EXPECT_FALSE(CheckAdesPsv(c.text).empty()) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  return std::string(varnu::test::ades_psv_detail::Trim(text));
+}
+
+// RA is rounded to the printed decimals before it is reduced below 360.
+TEST(AdesPsvReportTest, RaJustBelow360IsWrittenAsZero) {
+  const struct {
+    double ra;
+    int precision;
+    const char* text;
+  } cases[] = {
+      {359.9999999, 1, "0.000000"}, {359.999996, 0, "0.00000"}, {359.9999949, 1, "359.999995"},
+      {-0.0000001, 1, "0.000000"},  {0.0000004, 1, "0.000000"}, {180.5, 0, "180.50000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ra);
+    Observatory observatory = MakeObservatory();
+    observatory.timing.positionPrecision = c.precision;
+    ObsRecord r = MakeRecord("A1");
+    r.ra = c.ra;
+    EXPECT_EQ(Trimmed(MakeReport({r}, MakeContext(observatory)).Field(0, "ra")), c.text);
+  }
+}
+
+// Outside -5 to 35 (the schema's bounds) the magnitude goes with its band and photometry, and
+// the written report says so; an exposure of no length is left out.
+TEST(AdesPsvReportTest, MagnitudesOutsideTheSchemaBoundsAreLeftOut) {
+  const struct {
+    double mag;
+    const char* text;
+  } cases[] = {{35.0, "35.0"}, {-5.0, "-5.0"}, {35.06, ""}, {-5.06, ""}, {99.96, ""}, {-10.0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mag);
+    ObsRecord r = MakeRecord("A1");
+    r.mag = c.mag;
+    const Report report = MakeReport({r});
+    EXPECT_EQ(Trimmed(report.Field(0, "mag")), c.text);
+    const bool kept = *c.text != '\0';
+    EXPECT_EQ(Trimmed(report.Field(0, "band")), kept ? "Vj" : "");
+    EXPECT_EQ(Trimmed(report.Field(0, "photCat")), kept ? "Gaia3E" : "");
+    varnu::test::TempDir folder;
+    ObsRecordList list = {r};
+    const AdesReportResult result = WriteAdesReport(list, MakeContext(), folder.path());
+    ASSERT_EQ(result.status, AdesReportStatus::kWritten);
+    EXPECT_EQ(result.notes.size(), kept ? 0u : 1u);
+  }
+  ObsRecord r = MakeRecord("A1");
+  r.exposureFirst = r.exposureLast = 0.0;
+  EXPECT_EQ(Trimmed(MakeReport({r}).Field(0, "exp")), "");
+}
+
+// An identifier not in its published form, or an unknown catalog, refuses the whole report
+// and names the observation; an 8-character trkSub is kept whole.
+TEST(AdesPsvReportTest, ObservationsTheSchemaRefusesAreNotWritten) {
+  const struct {
+    const char* permID;
+    const char* provID;
+    const char* trkSub;
+    std::int16_t catalog;
+    const char* problem;  // empty: written
+  } cases[] = {
+      {"", "", "ABCD1234", 104, ""},
+      {"73P-B", "", "", 104, ""},
+      {"", "C/2023 A3", "", 104, ""},
+      {"", "", "ABCD12345", 104, "trkSub 'ABCD12345'"},
+      {"", "", "TR 1", 104, "trkSub 'TR 1'"},
+      {"Eros", "", "", 104, "permID 'Eros'"},
+      {"", "Varnhagen", "", 104, "provID 'Varnhagen'"},
+      {"", "", "", 104, "no permID, provID or trkSub"},
+      {"", "", "A1", 99, "unknown star catalog code 99"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.permID) + "|" + c.provID + "|" + c.trkSub);
+    ObsRecord r = MakeRecord(c.trkSub);
+    SetFieldText(r.permID, c.permID);
+    SetFieldText(r.provID, c.provID);
+    r.catalog = c.catalog;
+    ObsRecordList list = {MakeRecord("OK1"), r};
+    varnu::test::TempDir folder;
+    const AdesReportResult result = WriteAdesReport(list, MakeContext(), folder.path());
+    if (*c.problem == '\0') {
+      ASSERT_EQ(result.status, AdesReportStatus::kWritten) << result.message;
+      EXPECT_TRUE(CheckAdesPsv(result.text).empty()) << result.text;
+      if (*c.trkSub)
+        EXPECT_NE(result.text.find(std::string("|") + c.trkSub + "|"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(result.status, AdesReportStatus::kInvalidObservation);
+    EXPECT_EQ(result.caption, "Error");
+    EXPECT_NE(result.message.find(std::string("Observation 2: ") + c.problem), std::string::npos)
+        << result.message;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / kAdesReportFile));
+  }
 }
 
 }  // namespace

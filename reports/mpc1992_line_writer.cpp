@@ -5,6 +5,7 @@
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
 #include "foundation/time_conversions.h"
+#include "reports/reported_magnitude.h"
 
 namespace {
 
@@ -42,8 +43,9 @@ std::string AdesPositionText(double angle, bool isRA, bool precise) {
   return FormatSexagesimal(angle, isRA, precise, false) + (precise ? "" : " ");
 }
 
+// Columns 66-71; a magnitude the columns cannot hold is left out, so the line stays 80 wide.
 std::string MagnitudeText(const ObsLine& line) {
-  if (line.magnitude == 0.0) return "      ";
+  if (!IsReportableMagnitude(line.magnitude)) return "      ";
   return (line.preciseMagnitude ? PrintfText("%5.2f", line.magnitude)
                                 : PrintfText("%4.1f ", line.magnitude)) +
          Column(line.band);

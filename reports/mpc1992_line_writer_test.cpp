@@ -107,6 +107,21 @@ ObsLine AdesLine() {
   return line;
 }
 
+// A magnitude the columns cannot hold is left out rather than widening the line.
+TEST(Mpc1992LineWriterTest, MagnitudeOutOfRangeLeavesTheLine80Columns) {
+  for (const double magnitude : {123.45, -12.3}) {
+    for (const bool precise : {false, true}) {
+      std::optional<ObsLine> line = ParseMpc1992ObsLine(Observation().text);
+      ASSERT_TRUE(line);
+      line->magnitude = magnitude;
+      line->preciseMagnitude = precise;
+      const std::string text = Written(*line);
+      EXPECT_EQ(text.size(), 82u) << text;
+      EXPECT_EQ(text.substr(65, 6), "      ") << text;
+    }
+  }
+}
+
 TEST(Mpc1992LineWriterTest, AdesLinesGetTextsFromTheirNumbers) {
   struct Case {
     const char* name;

@@ -10,6 +10,7 @@
 #include "orbits/designation_packing.h"
 #include "reports/camera_timing.h"
 #include "reports/mpc1992_line_writer.h"
+#include "reports/reported_magnitude.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr std::size_t kLongestName = 1023;
 constexpr int kCatalogCount = 6;
 constexpr std::size_t kDesignationColumns = 12;
 constexpr std::size_t kPositionColumns = 12;  // a stored text and one blank
+constexpr std::size_t kMostTrkSubColumns = 7;
 
 bool PassesKind(const ObsRecord& record, int kind) {
   if (kind == kMpcReportKnown) return record.known != 0;
@@ -25,10 +27,11 @@ bool PassesKind(const ObsRecord& record, int kind) {
   return true;
 }
 
+// Empty for an unknown catalog: the NET line is then left out.
 std::string NetCatalogName(const ObsRecordList& list, const MpcReportInputs& inputs) {
   if (list.empty()) return inputs.settingsCatalogName;
   const int index = list.front().catalog - kFirstObsCatalogCode;
-  return index >= 0 && index < kCatalogCount ? GetCatalogName(index) : "?";
+  return index >= 0 && index < kCatalogCount ? GetCatalogName(index) : "";
 }
 
 std::string ObserverText(const MpcReportInputs& inputs) {
@@ -66,13 +69,6 @@ std::string FitColumns(std::string_view text, std::size_t columns) {
 // Station modes 1 and 2.
 bool ApplyingForCode(const Observatory& observatory) {
   return observatory.status != kObsStatusHaveCode && observatory.status != kObsStatusRoving;
-}
-
-bool MagnitudeWithheld(const ObsRecord& record, const ReportPersons& persons) {
-  if (record.flags & kObsMagnitudeWithheld) return true;
-  if (!(record.flags & kObsAutomatic)) return false;
-  return (persons.omitBelowFlux && record.flux < persons.fluxLimit) ||
-         (persons.omitFarFromMedian && record.magDifference > persons.medianDeltaLimit);
 }
 
 char ObservationType(int stationMode, const Observatory& observatory) {
@@ -130,6 +126,19 @@ std::string DesignationField(const ObsRecord& record, bool trkSubOnly) {
   return field;
 }
 
+// The trkSub goes into columns 6-12 when the field is made from it alone.
+std::optional<std::string> TrkSubProblem(const ObsRecord& record, bool trkSubOnly) {
+  const bool fromTrkSub =
+      trkSubOnly || (FieldText(record.permID).empty() && FieldText(record.provID).empty());
+  const std::string_view trkSub = FieldText(record.trkSub);
+  if (!fromTrkSub || trkSub.size() <= kMostTrkSubColumns) return std::nullopt;
+  return PrintfText(
+      "The trkSub '%s' has %i characters; an 80-column report holds at most %i (columns 6-12).\r\n"
+      "Write the ADES report, which keeps it whole, or give the observation a shorter trkSub.",
+      std::string(trkSub).c_str(), static_cast<int>(trkSub.size()),
+      static_cast<int>(kMostTrkSubColumns));
+}
+
 void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportInputs& inputs,
                   const MpcReportRequest& request) {
   const Observatory& observatory = *inputs.observatory;
@@ -151,7 +160,8 @@ void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportIn
   AppendLine(
       out, PrintfText("ACK MPCReport file updated %i.%02i.%02i %02i:%02i:%02i", now.tm_year + 1900,
                       now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec));
-  AppendLine(out, "NET " + NetCatalogName(list, inputs));
+  if (const std::string net = NetCatalogName(list, inputs); !net.empty())
+    AppendLine(out, "NET " + net);
   const std::string_view ac2 = FieldText(persons.ac2Emails);
   if (!ac2.empty()) AppendLine(out, "AC2 " + std::string(ac2));
 }
@@ -196,7 +206,7 @@ void WriteObsRecordMpc1992Line(std::string& out, const ObsRecord& record,
   const std::string designation =
       DesignationField(designationRecord ? *designationRecord : record, false);
   AppendRecordLines(out, record, designation, stationCode, stationMode, observatory, stackedSet,
-                    MagnitudeWithheld(record, persons));
+                    !ReportsMagnitude(record, persons));
 }
 
 std::string FormatMpc1992Report(ObsRecordList& list, const MpcReportInputs& inputs,
@@ -209,7 +219,7 @@ std::string FormatMpc1992Report(ObsRecordList& list, const MpcReportInputs& inpu
     if (!PassesKind(record, request.kind)) continue;
     AppendRecordLines(out, record, DesignationField(record, request.trkSubOnly),
                       observatory.mpcCode, observatory.status, observatory, inputs.stackedSet,
-                      MagnitudeWithheld(record, inputs.persons));
+                      !ReportsMagnitude(record, inputs.persons));
   }
   AppendLine(out, "----- end -----");
   return out;
@@ -219,6 +229,10 @@ std::optional<ReportFailure> WriteMpc1992Report(ObsRecordList& list, const MpcRe
                                                 const MpcReportRequest& request,
                                                 std::string_view path) {
   if (auto failure = CheckReportInputs(inputs)) return failure;
+  for (const ObsRecord& record : list)
+    if (PassesKind(record, request.kind))
+      if (auto problem = TrkSubProblem(record, request.trkSubOnly))
+        return ReportFailure{*problem, "Error"};
   const std::string text = FormatMpc1992Report(list, inputs, request);
   if (auto problem =
           WriteWholeFile(path, text, "Could not open 'observations_mpc1992.txt' for writing"))
@@ -243,6 +257,10 @@ MarkedObsResult WriteSelectedObsMpc1992(std::optional<std::string_view> path, st
     if (!result.firstMarked) result.firstMarked = &record;
     const ObsRecord* designation =
         kind == kMpcMarkedCommonDesignation ? result.firstMarked : nullptr;
+    if (auto problem = TrkSubProblem(designation ? *designation : record, false)) {
+      result.failure = ReportFailure{*problem, "Error"};
+      return result;
+    }
     WriteObsRecordMpc1992Line(text, record, designation, station, stationMode, observatory,
                               inputs.persons, inputs.stackedSet);
   }

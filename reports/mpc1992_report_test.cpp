@@ -12,6 +12,7 @@
 
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
+#include "reports/reported_magnitude.h"
 #include "tests/mpc80_checker.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/report_text.h"
@@ -174,11 +175,14 @@ TEST(Mpc1992ReportTest, TelescopeAndDetector) {
 TEST(Mpc1992ReportTest, NetCatalog) {
   struct Case {
     std::vector<std::int16_t> catalogs;
-    std::string line;
+    std::vector<std::string> lines;  // none for an unknown catalog
   };
   const Case cases[] = {
-      {{}, "NET UCAC4"},     {{100, 104}, "NET CMC15"}, {{103}, "NET Gaia DR2"},
-      {{105}, "NET ATLAS2"}, {{99}, "NET ?"},
+      {{}, {"NET UCAC4"}},
+      {{100, 104}, {"NET CMC15"}},
+      {{103}, {"NET Gaia DR2"}},
+      {{105}, {"NET ATLAS2"}},
+      {{99}, {}},
   };
   for (const Case& c : cases) {
     ReportSetup setup;
@@ -188,7 +192,7 @@ TEST(Mpc1992ReportTest, NetCatalog) {
       list.push_back(Record("433", "", ""));
       list.back().catalog = code;
     }
-    EXPECT_EQ(LinesWith(setup.Report(list), "NET "), std::vector<std::string>{c.line});
+    EXPECT_EQ(LinesWith(setup.Report(list), "NET "), c.lines);
   }
 }
 
@@ -464,6 +468,74 @@ TEST(Mpc1992ReportTest, FailuresOfTheWholeReport) {
     EXPECT_EQ(failure->text, c.text);
     EXPECT_EQ(failure->caption, c.caption);
     EXPECT_FALSE(std::filesystem::exists(c.path));
+  }
+}
+
+// Columns 6-12 hold a trkSub of at most 7 characters: a longer one refuses the report and
+// the marked lines, naming it; nothing is written.
+TEST(Mpc1992ReportTest, TrkSubLongerThanSevenIsRefused) {
+  TempDir dir;
+  struct Case {
+    const char* permID;
+    const char* trkSub;
+    bool trkSubOnly;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"", "ABC1234", false, false},
+      {"", "ABCD1234", false, true},
+      {"433", "ABCD1234", false, false},
+      {"433", "ABCD1234", true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.permID) + "/" + c.trkSub);
+    ReportSetup setup;
+    setup.request.trkSubOnly = c.trkSubOnly;
+    ObsRecordList list = {Record(c.permID, "", c.trkSub)};
+    const std::filesystem::path path = dir.path() / (std::to_string(++n) + ".txt");
+    const auto failure = WriteMpc1992Report(list, setup.inputs, setup.request, path.string());
+    ASSERT_EQ(failure.has_value(), c.refused);
+    EXPECT_EQ(std::filesystem::exists(path), !c.refused);
+    if (c.refused) {
+      EXPECT_NE(failure->text.find("'ABCD1234' has 8 characters"), std::string::npos);
+      EXPECT_NE(failure->text.find("at most 7"), std::string::npos);
+      EXPECT_EQ(failure->caption, "Error");
+    } else {
+      ExpectValid(ReadFile(path), true);
+    }
+    if (c.trkSubOnly) continue;
+    list.front().mark = 1;
+    std::string buffer = "old";
+    const MarkedObsResult marked =
+        WriteSelectedObsMpc1992(std::nullopt, &buffer, list, kMpcReportAll, setup.inputs);
+    EXPECT_EQ(marked.written, !c.refused);
+    EXPECT_EQ(marked.failure.has_value(), c.refused);
+    if (!c.refused) ExpectValid(buffer, false);
+  }
+}
+
+// A magnitude outside -5 to 35 is left out and the line stays 80 columns wide.
+TEST(Mpc1992ReportTest, MagnitudesOutOfRangeAreLeftOut) {
+  const struct {
+    double mag;
+    int precision;
+    const char* columns;  // 66-71
+  } cases[] = {
+      {17.346, 0, "17.3 V"}, {35.0, 1, "35.00V"},  {-5.0, 0, "-5.0 V"},  {35.01, 1, "      "},
+      {-5.01, 1, "      "},  {100.5, 1, "      "}, {-10.2, 0, "      "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mag);
+    ReportSetup setup;
+    setup.site.timing.magnitudePrecision = c.precision;
+    ObsRecord record = Record("433", "", "");
+    record.mag = c.mag;
+    const std::vector<std::string> lines = ObservationLines(setup.Report({record}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Cols(lines[0], 66, 71), c.columns);
+    EXPECT_EQ(MagnitudesLeftOut({record}, setup.inputs.persons).size(),
+              std::string_view(c.columns).starts_with(' ') ? 1u : 0u);
   }
 }
 

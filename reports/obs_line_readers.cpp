@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
 #include <string>
 
 #include "foundation/number_text.h"
@@ -9,12 +10,14 @@
 #include "foundation/time_conversions.h"
 #include "imagemodel/fits_card.h"
 #include "orbits/designation_packing.h"
+#include "reports/reported_magnitude.h"
 
 namespace {
 
 constexpr std::size_t kMaxCellChars = 4095;
 constexpr int kFirstYear = 1800;
 constexpr int kLastYear = 3000;
+constexpr char kOccultation = 'E';  // note 2 of an occultation-derived position
 
 bool IsObsYear(int year) {
   return year >= kFirstYear && year <= kLastYear;
@@ -64,7 +67,43 @@ void SetDesignation(std::string_view padded, ObsLine& out) {
     out.trkSub = TrimBlanks(provisional);
 }
 
+bool Matches(std::string_view text, const std::regex& form) {
+  return std::regex_match(text.begin(), text.end(), form);
+}
+
+// Columns 16-32: "YYYY MM DD.dddddd", the day from 1 to 31.
+bool IsDateField(std::string_view field) {
+  static const std::regex form(R"(\d{4} \d{2} \d{2}(\.\d*)? *)");
+  if (!Matches(field, form)) return false;
+  const int day = ReadLeadingInt(field.substr(8, 2));
+  return day >= 1 && day <= 31;
+}
+
+// "dd mm ss.ss" or "dd mm.mmm", blanks after; the first part at most first, the others below 60.
+bool IsSexagesimalField(std::string_view field, int first) {
+  static const std::regex form(R"(\d{2} \d{2}( \d{2}(\.\d*)?|\.\d*)? *)");
+  if (!Matches(field, form)) return false;
+  const int minutes = ReadLeadingInt(field.substr(3, 2));
+  const int seconds = field.size() > 6 && field[5] == ' ' ? ReadLeadingInt(field.substr(6, 2)) : 0;
+  return ReadLeadingInt(field.substr(0, 2)) <= first && minutes < 60 && seconds < 60;
+}
+
+bool IsPositionField(std::string_view padded) {
+  const std::string_view dec = Columns(padded, 45, 56);
+  if (!IsSexagesimalField(Columns(padded, 33, 44), 23) || (dec[0] != '+' && dec[0] != '-') ||
+      !IsSexagesimalField(dec.substr(1), 90))
+    return false;
+  const bool pole = ReadLeadingInt(dec.substr(1, 2)) == 90;
+  return !pole || dec.substr(4).find_first_not_of(" 0.") == std::string_view::npos;
+}
+
+bool IsMagnitudeField(std::string_view field) {
+  static const std::regex form(R"( *(-?\d+(\.\d*)?)? *)");
+  return Matches(field, form);
+}
+
 bool SetDate(std::string_view padded, ObsLine& out) {
+  if (!IsDateField(Columns(padded, 16, 32))) return false;
   out.dateText = Columns(padded, 16, 32);
   out.preciseTime = padded[31] != ' ';
   out.year = ReadLeadingInt(Columns(padded, 16, 19));
@@ -166,7 +205,9 @@ std::optional<ObsLine> ParseMpc1992ObsLine(std::string_view line) {
   out.note2 = padded[14];
   out.satellite = out.note2 == 'S';
   out.radar = out.note2 == 'R';
-  if (!SetDate(padded, out)) return std::nullopt;
+  if (out.note2 == kOccultation || !SetDate(padded, out)) return std::nullopt;
+  if (!out.radar && (!IsPositionField(padded) || !IsMagnitudeField(Columns(padded, 66, 70))))
+    return std::nullopt;
   SetPosition(padded, out);
   out.magnitudeText = Columns(padded, 66, 70);
   out.preciseMagnitude = padded[69] != ' ';
@@ -203,8 +244,8 @@ bool ReadMpc1992ObsFile(std::string_view path, ObsLineList& list) {
 
 void MapAdesHeaderColumn(AdesColumnMap& map, std::string_view cell, int index) {
   static constexpr std::array<std::string_view, kAdesColumnCount> kLabels = {
-      "permID", "provID", "trkSub", "stn",   "obsTime", "ra",     "dec", "mag",
-      "pos1",   "pos2",   "pos3",   "notes", "remarks", "logSNR", "band"};
+      "permID", "provID", "trkSub", "stn",   "obsTime", "ra",     "dec",  "mag",
+      "pos1",   "pos2",   "pos3",   "notes", "remarks", "logSNR", "band", "mode"};
   for (std::size_t column = 0; column < kLabels.size(); ++column) {
     if (EqualNoCase(cell, kLabels[column])) map[column] = index + kAdesColumnBase;
   }
@@ -220,23 +261,44 @@ bool ParseAdesPsvHeader(std::string_view line, AdesColumnMap& map) {
 }
 
 bool ParseAdesObsTime(std::string_view text, ObsLine& line) {
+  static const std::regex form(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z)");
+  if (!Matches(text, form)) return false;
   const int year = ReadInt(text, 0, 4);
   const int month = ReadInt(text, 5, 2);
-  if (!IsObsYear(year) || month < 1 || month > 12) return false;
+  const int day = ReadInt(text, 8, 2);
+  const int hour = ReadInt(text, 11, 2);
+  const int minute = ReadInt(text, 14, 2);
+  const double seconds = ReadLeadingDouble(text.substr(17, text.size() - 18));
+  if (!IsObsYear(year) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+      minute > 59 || seconds >= 60.0)
+    return false;
   line.year = year;
   line.month = month;
-  line.day = ReadInt(text, 8, 2);
-  line.hour = ReadInt(text, 11, 2);
-  line.minute = ReadInt(text, 14, 2);
-  line.preciseTime = text.size() > 19 && text[19] == '.';
-  line.seconds =
-      text.size() > 17 ? ReadLeadingDouble(text.substr(17, line.preciseTime ? 4 : 2)) : 0.0;
-  line.time =
-      MakeTime64Utc(year, month, line.day, line.hour, line.minute, static_cast<int>(line.seconds));
+  line.day = day;
+  line.hour = hour;
+  line.minute = minute;
+  line.preciseTime = text[19] == '.';
+  line.seconds = seconds;
+  line.time = MakeTime64Utc(year, month, day, hour, minute, static_cast<int>(seconds));
   return true;
 }
 
-void StoreAdesCell(const AdesColumnMap& map, ObsLine& line, std::string_view cell, int index) {
+namespace {
+
+// The whole cell a decimal number within low and high.
+std::optional<double> AdesNumber(std::string_view cell, double low, double high) {
+  static const std::regex form(R"([+-]?(\d+(\.\d*)?|\.\d+))");
+  if (!Matches(cell, form)) return std::nullopt;
+  const double value = ReadLeadingDouble(cell.front() == '+' ? cell.substr(1) : cell);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+constexpr double kAnyNumber = 1e300;
+
+}  // namespace
+
+bool StoreAdesCell(const AdesColumnMap& map, ObsLine& line, std::string_view cell, int index) {
   const int key = index + kAdesColumnBase;
   const auto is = [&](AdesColumn column) { return map[column] == key; };
   if (is(kAdesPermID)) line.permID = FitObsText(cell, kObsLineIdBytes);
@@ -245,32 +307,45 @@ void StoreAdesCell(const AdesColumnMap& map, ObsLine& line, std::string_view cel
   if (is(kAdesNotes)) line.notes = FitObsText(cell, kObsLineFieldBytes);
   if (is(kAdesRemarks)) line.remarks = FitObsText(cell, kObsLineRemarksBytes);
   if (is(kAdesLogSNR)) line.logSNR = FitObsText(cell, kObsLineIdBytes);
+  if (is(kAdesBand)) line.band = cell.empty() ? '\0' : cell.front();
   if (is(kAdesStn)) {
     line.station = FitObsText(cell, kObsLineStationBytes);
     line.roving = line.station == "247";
   }
-  if (is(kAdesObsTime)) ParseAdesObsTime(cell, line);
+  if (cell.empty()) return true;
+  if (is(kAdesMode) && cell == "OCC") return false;
+  if (is(kAdesObsTime) && !ParseAdesObsTime(cell, line)) return false;
+  const auto number = [&](double low, double high, double& field) {
+    const std::optional<double> value = AdesNumber(cell, low, high);
+    if (value) field = *value;
+    return value.has_value();
+  };
   if (is(kAdesRa)) {
-    line.ra = ReadLeadingDouble(cell);
+    if (!number(0.0, 360.0, line.ra) || line.ra >= 360.0) return false;
     line.preciseRA = DecimalDigits(cell) == 5;
   }
-  if (is(kAdesDec)) line.dec = ReadLeadingDouble(cell);
+  if (is(kAdesDec) && !number(-90.0, 90.0, line.dec)) return false;
   if (is(kAdesMag)) {
-    line.magnitude = ReadLeadingDouble(cell);
+    if (!number(kLowestReportedMagnitude, kHighestReportedMagnitude, line.magnitude)) return false;
     line.preciseMagnitude = DecimalDigits(cell) == 2;
   }
-  if (is(kAdesPos1)) line.pos1 = ReadLeadingDouble(cell);
-  if (is(kAdesPos2)) line.pos2 = ReadLeadingDouble(cell);
-  if (is(kAdesPos3)) line.pos3 = ReadLeadingDouble(cell);
-  if (is(kAdesBand)) line.band = cell.empty() ? '\0' : cell.front();
+  if (is(kAdesPos1) && !number(-kAnyNumber, kAnyNumber, line.pos1)) return false;
+  if (is(kAdesPos2) && !number(-kAnyNumber, kAnyNumber, line.pos2)) return false;
+  if (is(kAdesPos3) && !number(-kAnyNumber, kAnyNumber, line.pos3)) return false;
+  return true;
 }
 
 std::optional<ObsLine> ParseAdesPsvRow(std::string_view line, const AdesColumnMap& map) {
   ObsLine out;
   const std::vector<std::string> cells = SplitCells(line);
+  const auto filled = [&](AdesColumn column) {
+    const int index = map[column] - kAdesColumnBase;
+    return map[column] != 0 && index < static_cast<int>(cells.size()) &&
+           !cells[static_cast<std::size_t>(index)].empty();
+  };
+  if (!filled(kAdesObsTime) || !filled(kAdesRa) || !filled(kAdesDec)) return std::nullopt;
   for (std::size_t i = 0; i < cells.size(); ++i)
-    StoreAdesCell(map, out, cells[i], static_cast<int>(i));
-  if (!IsObsYear(out.year)) return std::nullopt;
+    if (!StoreAdesCell(map, out, cells[i], static_cast<int>(i))) return std::nullopt;
   out.ades = true;
   out.designation = FormatReportDesignation(out.permID, out.provID, out.trkSub, false);
   out.discovery = ' ';

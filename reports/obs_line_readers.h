@@ -9,7 +9,9 @@
 #include "reports/obs_line.h"
 
 // One 80-column line (40 to 80 characters before its first CR, LF or NUL; a shorter line is
-// right-aligned in 80 columns). Nothing for a line that is refused.
+// right-aligned in 80 columns). Nothing for a line that is refused: an occultation (note 2
+// 'E'), a date, RA or Dec that is not a number in its columns or is out of range, or a
+// magnitude that is not a number.
 std::optional<ObsLine> ParseMpc1992ObsLine(std::string_view line);
 
 // True when some line of the file parses.
@@ -36,6 +38,7 @@ enum AdesColumn {
   kAdesRemarks,
   kAdesLogSNR,
   kAdesBand,
+  kAdesMode,
   kAdesColumnCount
 };
 using AdesColumnMap = std::array<int, kAdesColumnCount>;
@@ -44,12 +47,14 @@ using AdesColumnMap = std::array<int, kAdesColumnCount>;
 void MapAdesHeaderColumn(AdesColumnMap& map, std::string_view cell, int index);
 // True when the line names obsTime and at least one of permID, provID and trkSub.
 bool ParseAdesPsvHeader(std::string_view line, AdesColumnMap& map);
-// Stores the cell in the field its column maps to.
-void StoreAdesCell(const AdesColumnMap& map, ObsLine& line, std::string_view cell, int index);
-// The fixed positions of "YYYY-MM-DDThh:mm:ss[.s]Z"; false for a year outside 1800 to 3000
-// or a month outside 1 to 12.
+// Stores the cell in the field its column maps to; false for a malformed or out-of-range value
+// (an empty cell is none).
+bool StoreAdesCell(const AdesColumnMap& map, ObsLine& line, std::string_view cell, int index);
+// "YYYY-MM-DDThh:mm:ss[.s...]Z", the seconds with every decimal written; false for any other
+// form, a year outside 1800 to 3000 or a field out of its range.
 bool ParseAdesObsTime(std::string_view text, ObsLine& line);
-// Nothing for a row whose year is outside 1800 to 3000.
+// Nothing for a row with a malformed cell, without obsTime, ra or dec (an occultation row
+// gives raStar and decStar instead), or of mode OCC.
 std::optional<ObsLine> ParseAdesPsvRow(std::string_view line, const AdesColumnMap& map);
 
 // True when some line not beginning with '!' or '#' is a header.

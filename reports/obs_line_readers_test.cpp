@@ -219,7 +219,7 @@ TEST(AdesPsvTest, RowsAreReadByTheirHeader) {
   EXPECT_EQ(first.permID, "433");
   EXPECT_EQ(first.designation, "00433       ");
   EXPECT_EQ(first.station, "568");
-  EXPECT_DOUBLE_EQ(first.seconds, 5.6);
+  EXPECT_DOUBLE_EQ(first.seconds, 5.678);
   EXPECT_TRUE(first.preciseTime && first.preciseRA && first.preciseMagnitude);
   EXPECT_EQ(first.time, MakeTime64Utc(2024, 1, 14, 18, 0, 5));
   EXPECT_DOUBLE_EQ(first.ra, 187.69029);
@@ -248,6 +248,73 @@ TEST(AdesPsvTest, FileWithoutHeaderIsRefused) {
   EXPECT_FALSE(ReadAdesPsvObsFile(path, list));
   EXPECT_FALSE(ReadAdesPsvObsFile((dir.path() / "none.psv").string(), list));
   EXPECT_TRUE(list.empty());
+}
+
+// Fields that are not numbers in their columns, values out of range and occultations are
+// refused rather than read as zeros.
+TEST(Mpc1992LineTest, MalformedAndOutOfRangeFieldsRefuseTheLine) {
+  struct Case {
+    std::size_t column;
+    const char* field;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {33, "12 30 45.67 ", true},
+      {33, "abc         ", false},
+      {33, "24 00 00.00 ", false},
+      {33, "12 60 00.00 ", false},
+      {33, "12 30 60.00 ", false},
+      {33, "12 30.123   ", true},
+      {45, "+95 00 00.0 ", false},
+      {45, "+90 00 00.0 ", true},
+      {45, "+90 00 00.1 ", false},
+      {45, " 05 10 20.1 ", false},
+      {45, "-05 1x 20.1 ", false},
+      {16, "2024 01 32.5     ", false},
+      {16, "2024 01 00.5     ", false},
+      {16, "2024 01 1x.5     ", false},
+      {66, "abc  ", false},
+      {66, "     ", true},
+      {15, "E", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " '" + c.field + "'");
+    EXPECT_EQ(ParseMpc1992ObsLine(Observation().At(c.column, c.field).text).has_value(),
+              c.accepted);
+  }
+}
+
+// Cells are whole numbers or times in range; a row without ra and dec, as an occultation row
+// with raStar and decStar, is not an observation at RA 0, Dec 0.
+TEST(AdesPsvTest, MalformedAndOutOfRangeCellsRefuseTheRow) {
+  const std::string header = "trkSub|mode|stn|obsTime|ra|dec|mag|raStar|decStar";
+  struct Case {
+    const char* row;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"A1|CCD|568|2024-01-14T18:00:05.123456Z|187.69|-5.17|17.2||", true},
+      {"A1|CCD|568|2024-01-14T18:00:05Z|abc|-5.17|17.2||", false},
+      {"A1|CCD|568|2024-01-14T18:00:05Z|360.0|-5.17|17.2||", false},
+      {"A1|CCD|568|2024-01-14T18:00:05Z|187.69|+95.0|17.2||", false},
+      {"A1|CCD|568|2024-01-14T18:00:05Z|187.69|-5.17|x||", false},
+      {"A1|CCD|568|2024-01-14T18:00:05Z|187.69|-5.17|99.9||", false},
+      {"A1|CCD|568|2024-01-14T18:00:05Z|187.69|-5.17|||", true},
+      {"A1|CCD|568|2024-01-14T25:00:05Z|187.69|-5.17|||", false},
+      {"A1|CCD|568|2024-01-32T18:00:05Z|187.69|-5.17|||", false},
+      {"A1|CCD|568|2024-01-14 18:00:05|187.69|-5.17|||", false},
+      {"A1|OCC|568|2024-01-14T18:00:05Z|||| 36.44|5.96", false},
+      {"A1|OCC|568|2024-01-14T18:00:05Z|187.69|-5.17|||", false},
+  };
+  AdesColumnMap map{};
+  ASSERT_TRUE(ParseAdesPsvHeader(header, map));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(ParseAdesPsvRow(c.row, map).has_value(), c.accepted);
+  }
+  const std::optional<ObsLine> precise = ParseAdesPsvRow(cases[0].row, map);
+  ASSERT_TRUE(precise);
+  EXPECT_DOUBLE_EQ(precise->seconds, 5.123456);
 }
 
 }  // namespace

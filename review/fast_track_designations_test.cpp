@@ -18,9 +18,9 @@ TEST(FastTrackDesignationsTest, SatelliteBeforeKnownObjectAndNothingUnmatched) {
   };
   const Case cases[] = {
       {false, false, false, "old", "old"},
-      {true, false, true, "433", "Eros"},
-      {false, true, true, "25544", "1998-067A"},
-      {true, true, true, "25544", "1998-067A"},
+      {true, false, true, "433", ""},
+      {false, true, true, "25544", ""},
+      {true, true, true, "25544", ""},
   };
   for (const Case& c : cases) {
     FastTrackRecord track;

@@ -9,4 +9,7 @@ namespace varnu::test {
 // The build folder: bin/ holds varnu and its helpers; screenshots go below it.
 std::string BinDir();
 
+// The source folder of the repository the tests were built from.
+std::string SourceDir();
+
 }  // namespace varnu::test

@@ -22,6 +22,7 @@
 #include "reports/obs_list_rows.h"
 #include "reports/obs_record_list.h"
 #include "reports/obs_record_neighbours.h"
+#include "reports/reported_magnitude.h"
 #include "reports/sort_obs_records.h"
 
 using namespace platform::ui;
@@ -352,6 +353,12 @@ void CObsListADESDlg::OnSaveCsv() {
     ShellOpen(path);
 }
 
+void CObsListADESDlg::ShowLeftOutMagnitudes(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const std::string& note : notes) text += (text.empty() ? "" : "\r\n") + note;
+  if (!text.empty()) ShowFailure(text, "");
+}
+
 void CObsListADESDlg::ShowFailure(std::string_view text, std::string_view caption) {
   if (!caption.empty()) {
     Ask(text, caption, platform::MB_OK);
@@ -370,6 +377,7 @@ bool CObsListADESDlg::WriteAdesReportFile() {
   const AdesReportResult result = ::WriteAdesReport(records_, source_.context(), folder);
   if (result.status == AdesReportStatus::kWritten) {
     ShowReportFile(ReportFormat::kAdes, folder + "/" + kAdesReportFile);
+    ShowLeftOutMagnitudes(result.notes);
     return true;
   }
   ShowFailure(result.message, result.caption);
@@ -415,7 +423,11 @@ bool CObsListADESDlg::WriteMpc1992Report(bool show) {
     if (!GetDataFolder(folder) || !source_.context) return false;
     const std::string path = folder + "/" + std::string(kMpcReportFileName);
     const auto failure = WriteMpc1992ReportFile(kMpcReportAll, path, false);
-    if (!failure) return !show || ShowReportFile(ReportFormat::kMpc1992, path);
+    if (!failure) {
+      const bool shown = !show || ShowReportFile(ReportFormat::kMpc1992, path);
+      ShowLeftOutMagnitudes(MagnitudesLeftOut(records_, source_.context().persons));
+      return shown;
+    }
     ShowFailure(failure->text, failure->caption);
     return false;
   });

@@ -122,6 +122,8 @@ class CObsListADESDlg : public CBaseDialog {
   void SelectAndShowRow(int row);
   void SelectAll(bool selected);
   void ShowFailure(std::string_view text, std::string_view caption);
+  // On the information line: the magnitudes a written report left out.
+  void ShowLeftOutMagnitudes(const std::vector<std::string>& notes);
   // Boxes and file dialogs of the window; while one is open the window must not be destroyed.
   int Ask(std::string_view text, std::string_view caption, unsigned type);
   std::optional<std::string> ChooseFileModal(platform::ui::ChooserRequest::Kind kind,

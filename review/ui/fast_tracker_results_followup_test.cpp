@@ -242,8 +242,8 @@ TEST(FastTrackFollowUpUiTest, MatchedTrackGivesTheMatchDesignations) {
   };
   const Case cases[] = {
       {nullptr, nullptr, "", "", 0},
-      {&eros, nullptr, "433", "Eros", 1},
-      {nullptr, "25544", "25544", "1998-067A", 1},
+      {&eros, nullptr, "433", "", 1},
+      {nullptr, "25544", "25544", "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.permID);
