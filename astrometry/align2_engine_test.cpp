@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <random>
-#include <sstream>
 
+#include "astrometry/sep_positions.h"
 #include "astrometry/similarity_transform.h"
 #include "astrometry/test_star_field.h"
 #include "compute/compute_device.h"
@@ -15,7 +16,6 @@
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
-#include "tests/python_oracle.h"
 #include "tests/test_support.h"
 #include "tracker/recording_main_window.h"
 
@@ -164,48 +164,6 @@ double LargestOffset(std::span<const std::uint16_t> reference,
   return largest;
 }
 
-// SEP's windowed positions at the stars in both images: the largest distance, nothing when
-// python3 with numpy and sep is missing.
-std::optional<double> SepLargestOffset(const TempDir& dir, std::span<const std::uint16_t> reference,
-                                       std::span<const std::uint16_t> aligned,
-                                       const std::vector<TestStar>& stars) {
-  const auto raw = [&](const char* name, std::span<const std::uint16_t> p) {
-    const std::string path = (dir.path() / name).string();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(p.data());
-    WriteFileBytes(path, std::vector<unsigned char>(bytes, bytes + p.size_bytes()));
-    return path;
-  };
-  std::ostringstream xs, ys;
-  for (const TestStar& s : stars) xs << s.x << ',', ys << s.y << ',';
-  const auto out =
-      PythonOutput("import sys\nimport numpy as np\nimport sep",
-                   "n = int(sys.argv[3])\n"
-                   "xs = np.array([float(v) for v in sys.argv[4].split(',') if v])\n"
-                   "ys = np.array([float(v) for v in sys.argv[5].split(',') if v])\n"
-                   "for path in sys.argv[1:3]:\n"
-                   "  d = np.fromfile(path, dtype=np.uint16).reshape(n, n).astype(np.float64)\n"
-                   "  d = d - sep.Background(d).back()\n"
-                   "  x, y, flag = sep.winpos(d, xs, ys, 1.5 * np.ones(len(xs)))\n"
-                   "  for i in range(len(xs)): print(x[i], y[i], flag[i])\n",
-                   {raw("reference.raw", reference), raw("aligned.raw", aligned),
-                    std::to_string(kSize), xs.str(), ys.str()});
-  if (!out) return std::nullopt;
-  std::istringstream lines(*out);
-  std::vector<FramePoint> points;
-  double x = 0.0, y = 0.0;
-  int flag = 0;
-  while (lines >> x >> y >> flag) {
-    EXPECT_EQ(flag, 0);
-    points.push_back({x, y});
-  }
-  EXPECT_EQ(points.size(), 2 * stars.size());
-  double largest = 0.0;
-  for (std::size_t i = 0; i < stars.size() && i + stars.size() < points.size(); ++i)
-    largest = std::max(largest, std::hypot(points[i].x - points[i + stars.size()].x,
-                                           points[i].y - points[i + stars.size()].y));
-  return largest;
-}
-
 const FieldMotion kRotatedAndShifted{1.5, 12.3, -7.8};
 
 // The largest offset of the 20 brightest stars between frame 0 and the aligned frame 1, also
@@ -216,7 +174,7 @@ double AlignedOffset(AlignRun& run, const std::vector<TestStar>& field) {
   const std::vector<TestStar> bright = Brightest(field, 20);
   const std::vector<std::uint16_t> reference = run.Pixels(0), aligned = run.Pixels(1);
   const double offset = LargestOffset(reference, aligned, bright);
-  if (const auto sep = SepLargestOffset(run.dir, reference, aligned, bright)) {
+  if (const auto sep = SepLargestOffset(run.dir, kSize, kSize, reference, aligned, bright)) {
     EXPECT_NEAR(*sep, offset, 0.02);
   }
   return offset;
@@ -290,13 +248,42 @@ TEST(Align2Engine, FourThreadsGiveThePixelsOfOne) {
   }
 }
 
-TEST(Align2Engine, AlignsAFieldTurnedHalfWayRound) {
+// Turned frames land on the reference with every interpolation, on the processor and on the
+// OpenCL device; the half-pixel between the stars' positions and the pixel indexes shows as
+// |(R - I)(0.5, 0.5)| when the fit and the kernel turn about different points, 0.36 px at 30
+// degrees, and the flip range (150 to 210 degrees) needs no compensation of its own.
+TEST(Align2Engine, TurnedFramesLandOnTheReferenceByTheirStars) {
+  const struct {
+    FieldMotion motion;
+    std::int32_t interpolation;
+  } cases[] = {
+      {{30.0, 12.3, -7.8}, kAlignBilinear}, {{45.0, -6.4, 4.1}, kAlignBicubic},
+      {{90.0, 3.7, 9.2}, kAlignLanczos3},   {{120.0, -8.6, -3.3}, kAlignLanczos4},
+      {{165.0, 5.5, -2.2}, kAlignLanczos5}, {{180.0, 3.4, -2.1}, kAlignBilinear},
+  };
   const std::vector<TestStar> field = Field();
-  const std::vector<TestFrame> frames = {Observed(field, {}, 1),
-                                         Observed(field, {180.0, 3.4, -2.1}, 2)};
-  AlignRun run(frames, Settings(kInterpolationBilinear));
-  EXPECT_TRUE(run.Run());
-  ExpectAligned(run, field);
+  // The brightest stars that stay on the frame at every angle.
+  std::vector<TestStar> inner;
+  std::copy_if(field.begin(), field.end(), std::back_inserter(inner), [](const TestStar& s) {
+    return std::hypot(s.x - kCentre, s.y - kCentre) < kCentre - 80.0;
+  });
+  const std::vector<TestStar> measured = Brightest(inner, 20);
+  DeviceTestContext probe;
+  for (const bool openCl : {false, true}) {
+    if (openCl && !probe.available()) continue;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (openCl ? "OpenCL " : "processor ") << c.motion.degrees
+                                      << " degrees, interpolation " << c.interpolation);
+      const std::vector<TestFrame> frames = {Observed(field, {}, 1), Observed(field, c.motion, 2)};
+      AlignRun run(frames, Settings(c.interpolation), openCl);
+      EXPECT_TRUE(run.Run());
+      EXPECT_TRUE(run.Logged("Align2: All images aligned OK"));
+      const auto offset =
+          SepLargestOffset(run.dir, kSize, kSize, run.Pixels(0), run.Pixels(1), measured);
+      if (!offset) GTEST_SKIP() << "python3 with numpy and sep is missing";
+      EXPECT_LT(*offset, 0.1);
+    }
+  }
 }
 
 TEST(Align2Engine, TheLocalCorrectionTakesOutTheOpticsDistortion) {

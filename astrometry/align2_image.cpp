@@ -106,7 +106,7 @@ std::int32_t Align2Engine::AlignImage(const Align2Carrier& carrier, Align2Run& r
     request.gridHeight = correction->rows;
     request.gridStep = correction->cellSize;
   }
-  request.onePixel = flip;
+  // The fit turns about the kernel's own centre, so a flipped frame needs no one-pixel shift.
   request.lanczosTable = run.lanczosTable;
   request.ringing = kAlign2Ringing;
   if (!carrier.frame.AlignRegOnDevice(request)) return 1;

@@ -99,7 +99,7 @@ void AlignWcsContext::AlignTarget(ImgFrame& carrier, ImgFrame& target, const Wcs
     r.gridHeight = size.rows;
     r.gridStep = target.gridStep;
     r.lanczosTable = params.lanczosTable;
-    r.shift = params.reference->IsRotatedOver90(target);
+    // The grid holds pixel indexes, so a turned frame needs no one-pixel shift.
     r.ringing = params.ringing;
     r.threads = params.threads;
     r.op = params.op;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "astrometry/align_settings.h"
+#include "astrometry/sep_positions.h"
 #include "astrometry/solved_frames_test_set.h"
 
 namespace {
@@ -163,6 +166,66 @@ TEST_P(AlignWcsModes, UnsolvedFramesFailTurnedFramesFlipAndTheMarkedFrameIsTheRe
   }
   EXPECT_FALSE(run.main.runFrames[2]->savingEnabled);
   EXPECT_EQ(run.Pixels(2), unsolvedPixels);
+}
+
+// A target turned by degrees about the reference's reference point and shifted, stars and
+// solution alike: the solution's matrix is the reference's turned back.
+struct Turn {
+  double degrees, dx, dy;
+
+  double Cos() const { return std::cos(degrees * std::numbers::pi / 180.0); }
+  double Sin() const { return std::sin(degrees * std::numbers::pi / 180.0); }
+  // A reference position (the program's, first pixel's centre at 0.5) in the target.
+  Position Move(double x, double y) const {
+    const double u = x - kCentre, v = y - kCentre;
+    return {kCentre + dx + u * Cos() - v * Sin(), kCentre + dy + u * Sin() + v * Cos()};
+  }
+  TestFrame Stars(unsigned seed) const {
+    std::vector<TestStar> stars;
+    for (const Offset s : StarPixels()) {
+      const Position p = Move(s.dx + 0.5, s.dy + 0.5);
+      stars.push_back({p.x - 0.5, p.y - 0.5, 3000.0});
+    }
+    return StarField(kSize, kSize, stars, seed, 1.5, kSky, 5.0);
+  }
+  TanHeader Tan() const {
+    const TanHeader r = ::Tan({0, 0});
+    TanHeader t{kCentre + dx, kCentre + dy};
+    t.cd11 = r.cd11 * Cos(), t.cd12 = r.cd11 * Sin();
+    t.cd21 = -r.cd22 * Sin(), t.cd22 = r.cd22 * Cos();
+    return t;
+  }
+};
+
+// SEP measures the stars of the aligned target where the reference has them.
+TEST_P(AlignWcsModes, TurnedFramesLandOnTheReferenceByTheirStars) {
+  const struct {
+    Turn turn;
+    std::int32_t interpolation;
+  } cases[] = {
+      {{30.0, 2.3, -1.8}, kAlignBilinear}, {{45.0, -1.4, 2.1}, kAlignBicubic},
+      {{90.0, 1.7, 0.2}, kAlignLanczos3},  {{120.0, -2.6, -0.3}, kAlignLanczos4},
+      {{180.0, 0.5, 1.5}, kAlignLanczos5},
+  };
+  std::vector<TestStar> at;
+  for (const Offset s : StarPixels()) at.push_back({double(s.dx), double(s.dy), 0.0});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.turn.degrees << " degrees");
+    SolvedFramesRun run(kSize, kSize, GetParam());
+    if (GetParam() && !run.openClAvailable) GTEST_SKIP() << "no OpenCL device (PoCL)";
+    AlignSettings settings;
+    settings.interpolation = c.interpolation;
+    ASSERT_TRUE(SaveAlignSettings(false, settings));
+    run.Add(Field({0, 0}, false, 1.5, 1), Tan({0, 0}, false, true));
+    run.Add(c.turn.Stars(2), c.turn.Tan());
+    ASSERT_TRUE(run.LoadRunFrames());
+    std::int32_t reference = -1;
+    EXPECT_TRUE(RunAlign(run, reference));
+    EXPECT_EQ(reference, 0);
+    const auto offset = SepLargestOffset(run.dir, kSize, kSize, run.Pixels(0), run.Pixels(1), at);
+    if (!offset) GTEST_SKIP() << "python3 with numpy and sep is missing";
+    EXPECT_LT(*offset, 0.1);
+  }
 }
 
 TEST(AlignWcs, RefusesWithoutTwoFramesOrTwoSolvedFramesAndLeavesThemAlone) {

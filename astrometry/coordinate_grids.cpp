@@ -36,8 +36,9 @@ void FillSkyGrid(const WCSSolution& solution, GridSize size, std::int32_t scale,
   grids.skyGridDec.assign(size.nodes(), 0);
   for (std::int32_t i = 0; i < size.rows; ++i) {
     for (std::int32_t k = 0; k < size.columns; ++k) {
-      const SkyPosition sky = solution.PixelToSky(static_cast<double>(k) * step / scale,
-                                                  static_cast<double>(i) * step / scale);
+      const SkyPosition sky =
+          solution.PixelToSky(static_cast<double>(k) * step / scale + kPixelCentre,
+                              static_cast<double>(i) * step / scale + kPixelCentre);
       const std::size_t at = static_cast<std::size_t>(i) * size.columns + k;
       grids.skyGridRA[at] = PackGridRA(sky.ra);
       grids.skyGridDec[at] = PackGridDec(sky.dec);

@@ -33,8 +33,9 @@ struct CoordinateGrids {
   std::vector<float> drizzleGridX, drizzleGridY;  // allocated by the drizzle run
 };
 
-// The sky grid of a frame with the given plate solution; node (k, i) is frame pixel
-// (k * step / scale, i * step / scale).
+// The sky grid of a frame with the given plate solution; node (k, i) is the centre of frame pixel
+// (k * step / scale, i * step / scale), in pixel indexes. Grids that map into a frame hold its
+// pixel indexes too: a solution's position less kPixelCentre.
 void FillSkyGrid(const WCSSolution& solution, GridSize size, std::int32_t scale, std::int32_t step,
                  CoordinateGrids& grids);
 

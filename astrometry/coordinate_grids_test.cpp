@@ -29,8 +29,10 @@ TEST(CoordinateGridsTest, GridSizeAndPacking) {
   struct Size {
     std::int32_t w, h, scale, step, columns, rows;
   };
-  const Size sizes[] = {{1000, 700, 1, 5, 201, 141}, {23, 10, 1, 5, 5, 3},
-                        {100, 50, 2, 5, 41, 21},     {100, 50, 1, 0, 0, 0}};
+  const Size sizes[] = {{1000, 700, 1, 5, 201, 141},
+                        {23, 10, 1, 5, 5, 3},
+                        {100, 50, 2, 5, 41, 21},
+                        {100, 50, 1, 0, 0, 0}};
   for (const Size& s : sizes) {
     const GridSize g = CoordinateGridSize(s.w, s.h, s.scale, s.step);
     EXPECT_EQ(g.columns, s.columns) << s.w << "x" << s.h;
@@ -53,13 +55,14 @@ TEST(CoordinateGridsTest, SampledSkyFollowsThePlateSolution) {
     CoordinateGrids grids;
     EXPECT_FALSE(SampleSkyGrid(grids, size, c.step, 0, 0));
     FillSkyGrid(solution, size, c.scale, c.step, grids);
-    // Scaled positions, on nodes and between them.
+    // Scaled pixel indexes, on nodes and between them; the solution takes the pixels' centres.
     for (std::int32_t x : {0, 5, 7, 63, 118 * c.scale})
       for (std::int32_t y : {0, 3, 40, 78 * c.scale}) {
         const auto sky = SampleSkyGrid(grids, size, c.step, x, y);
         ASSERT_TRUE(sky);
         const SkyPosition expected =
-            solution.PixelToSky(static_cast<double>(x) / c.scale, static_cast<double>(y) / c.scale);
+            solution.PixelToSky(static_cast<double>(x) / c.scale + kPixelCentre,
+                                static_cast<double>(y) / c.scale + kPixelCentre);
         EXPECT_NEAR(sky->ra, expected.ra, 2e-7) << c.scale << " " << x << " " << y;
         EXPECT_NEAR(sky->dec, expected.dec, 2e-7) << c.scale << " " << x << " " << y;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astrometry/similarity_transform.h"
 #include "astrometry/star_centroids.h"
 
 namespace {
@@ -33,10 +34,9 @@ std::int32_t NearestCell(double p, std::int32_t cellSize, std::int32_t count) {
 
 PixelPosition ApplyRotationShift(const RotationShift& t, std::int32_t width, std::int32_t height,
                                  double x, double y) {
-  const double cx = width / 2, cy = height / 2;
-  const double u = x + t.dx - cx, v = cy - y - t.dy;
-  const double c = std::cos(t.angle), s = std::sin(t.angle);
-  return {cx + u * c - v * s, cy - (u * s + v * c)};
+  const SimilarityTransform transform{0.0, 1.0, t.angle, t.dx, t.dy, true};
+  const FramePoint p = ApplyTransform(transform, ImageCentre(width, height), x, y);
+  return {p.x, p.y};
 }
 
 void LocalCorrectionGrid::Sample(bool flip) {

@@ -17,7 +17,7 @@ inline constexpr std::int32_t kCorrectionCellSize = 32;
 
 // The target-to-reference transform: u = x + dx - cx, v = cy - y - dy,
 // T(x, y) = (cx + u cos(angle) - v sin(angle), cy - (u sin(angle) + v cos(angle))), (cx, cy) the
-// image centre (w / 2, h / 2).
+// centre of pixel (w / 2, h / 2), as the star match's transform.
 struct RotationShift {
   double angle = 0.0;  // radians
   double dx = 0.0;

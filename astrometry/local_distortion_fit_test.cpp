@@ -102,13 +102,14 @@ TEST(LocalDistortionFitTest, CorrectionUsesTheNearestCellAndTheTransform) {
     EXPECT_DOUBLE_EQ(s.correctedX, expected.x) << i;
     EXPECT_DOUBLE_EQ(s.correctedY, expected.y) << i;
   }
-  // T itself: a shift without rotation, and a quarter turn about the centre.
+  // T itself: a shift without rotation, and a quarter turn about the centre of pixel (50, 50).
   const PixelPosition shifted = ApplyRotationShift({0.0, 2.0, -3.0}, 96, 64, 10.0, 20.0);
   EXPECT_DOUBLE_EQ(shifted.x, 12.0);
   EXPECT_DOUBLE_EQ(shifted.y, 17.0);
-  const PixelPosition turned = ApplyRotationShift({std::numbers::pi / 2, 0, 0}, 100, 100, 60, 50);
-  EXPECT_NEAR(turned.x, 50.0, 1e-12);
-  EXPECT_NEAR(turned.y, 40.0, 1e-12);
+  const PixelPosition turned =
+      ApplyRotationShift({std::numbers::pi / 2, 0, 0}, 100, 100, 60.5, 50.5);
+  EXPECT_NEAR(turned.x, 50.5, 1e-12);
+  EXPECT_NEAR(turned.y, 40.5, 1e-12);
 }
 
 TEST(LocalDistortionFitTest, TwoPassesPairRefinedReferenceStars) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "astrometry/wcs_solution.h"
 #include "improc/list_statistics.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool VerticesAgree(const StarPolygon& ref, const StarPolygon& target, double tol
 }  // namespace
 
 PolygonCentre ImageCentre(std::int32_t width, std::int32_t height) {
-  return {static_cast<double>(width / 2), static_cast<double>(height / 2)};
+  return {width / 2 + kPixelCentre, height / 2 + kPixelCentre};
 }
 
 FramePoint ApplyTransform(const SimilarityTransform& transform, PolygonCentre centre, double x,

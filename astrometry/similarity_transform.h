@@ -22,7 +22,8 @@ struct FramePoint {
   double y = 0.0;
 };
 
-// (width / 2, height / 2) in integers.
+// The centre of pixel (width / 2, height / 2), integer division, as a star position: the point
+// the registration kernels turn about.
 PolygonCentre ImageCentre(std::int32_t width, std::int32_t height);
 // Shift by (dx, dy), then rotate about the centre.
 FramePoint ApplyTransform(const SimilarityTransform& transform, PolygonCentre centre, double x,

@@ -15,6 +15,7 @@
 #include "astrometry/wcs_loader.h"
 #include "compute/compute_device.h"
 #include "compute/opencl_devices.h"
+#include "foundation/printf_text.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
@@ -29,7 +30,8 @@ inline constexpr double kDegreesPerPixel = 1.0 / 3600.0;
 struct TanHeader {
   double crpix1 = 0.0, crpix2 = 0.0;                         // in the program's pixel positions
   double cd11 = -kDegreesPerPixel, cd22 = kDegreesPerPixel;  // negated both: turned by 180
-  bool markedReference = false;                              // T_IS_REF = 'T'
+  double cd12 = 0.0, cd21 = 0.0;
+  bool markedReference = false;  // T_IS_REF = 'T'
 };
 
 inline void WriteStarFits(const std::string& path, const TestFrame& image, int width, int height,
@@ -45,10 +47,10 @@ inline void WriteStarFits(const std::string& path, const TestFrame& image, int w
              {"CRVAL2", "20.0"},
              {"CRPIX1", std::to_string(tan->crpix1 + kFitsPixelOffset)},
              {"CRPIX2", std::to_string(tan->crpix2 + kFitsPixelOffset)},
-             {"CD1_1", std::to_string(tan->cd11)},
-             {"CD1_2", "0.0"},
-             {"CD2_1", "0.0"},
-             {"CD2_2", std::to_string(tan->cd22)}})
+             {"CD1_1", PrintfText("%.15G", tan->cd11)},
+             {"CD1_2", PrintfText("%.15G", tan->cd12)},
+             {"CD2_1", PrintfText("%.15G", tan->cd21)},
+             {"CD2_2", PrintfText("%.15G", tan->cd22)}})
       more.push_back(FitsCardText(key, value));
     if (tan->markedReference) more.push_back(FitsCardText("T_IS_REF", "'T'"));
   }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <span>
 #include <vector>
 
@@ -177,6 +179,22 @@ class ZoneExtract {
   std::vector<unsigned char> block_;
 };
 
+struct RaBox {
+  double ra = 0.0, width = 0.0;
+};
+
+// The RA extent that holds the field's box: its width on the sky widened by the cosine of the
+// box's declination edge nearest the pole, and every RA when the box reaches the pole or the
+// widened width goes round the sky.
+RaBox RaBoxOfField(double ra, double dec, double fieldSize) {
+  constexpr double kFullCircle = 360.0;
+  const double edge = std::abs(dec) + fieldSize / 2;
+  if (edge >= 90.0) return {kFullCircle / 2, kFullCircle};
+  const double width = fieldSize / std::cos(edge * std::numbers::pi / 180.0);
+  if (width >= kFullCircle) return {kFullCircle / 2, kFullCircle};
+  return {ra, width};
+}
+
 void Inform(const StarCatalog& catalog, std::string_view text) {
   if (catalog.owner) shell::ShowInfo(*catalog.owner, text);
 }
@@ -260,8 +278,9 @@ bool LoadUcac4Offline(StarCatalog& catalog, const CatalogQuery& query) {
   AtomicFileWriter file;
   bool written = file.Open(scratch);
   if (written) {
-    // Records copied before an error are used.
-    written = ExtractUcac4Stars(&file, query.ra, query.dec, query.fieldSize, query.fieldSize,
+    // Records copied before an error are used; the on-frame test drops the box's extra stars.
+    const RaBox box = RaBoxOfField(query.ra, query.dec, query.fieldSize);
+    written = ExtractUcac4Stars(&file, box.ra, query.dec, box.width, query.fieldSize,
                                 catalog.settings.ucac4Path) != kUcac4OutputUnwritable &&
               file.Commit();
   }

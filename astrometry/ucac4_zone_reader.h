@@ -40,5 +40,6 @@ bool ReadUcac4Extract(StarCatalog& catalog, std::string_view scratchPath, double
 // The data folder's ucac4_extract.dat.
 std::string Ucac4ExtractPath();
 
-// The query's box from the copy at the settings' UCAC4 path into the catalog.
+// The query's box from the copy at the settings' UCAC4 path into the catalog; the box spans the
+// field's size in declination and as much RA as the field takes at its edge nearest the pole.
 bool LoadUcac4Offline(StarCatalog& catalog, const CatalogQuery& query);

@@ -6,6 +6,10 @@
 #include <array>
 #include <cstdint>
 
+// Positions count the first pixel's centre as 0.5 (star centroids, plate solutions); pixel
+// indexes, as the resampling kernels and coordinate grids use them, count it as 0.
+inline constexpr double kPixelCentre = 0.5;
+
 struct PixelPosition {
   double x = 0.0;
   double y = 0.0;

@@ -35,8 +35,8 @@ bool ImgFrame::BuildWcsMappingGrid(const ImgFrame& reference) {
       if (!sky) return false;
       const PixelPosition p = plateSolution_.SkyToPixel(sky->ra, sky->dec);
       const std::size_t at = static_cast<std::size_t>(i) * size.columns + j;
-      gx[at] = static_cast<float>(p.x);
-      gy[at] = static_cast<float>(p.y);
+      gx[at] = static_cast<float>(p.x - kPixelCentre);
+      gy[at] = static_cast<float>(p.y - kPixelCentre);
     }
   }
   grids.mapGridX = std::move(gx);
@@ -57,8 +57,8 @@ void ImgFrame::FillDrizzleGrids(const DrizzleGridTask& task) {
                         std::numeric_limits<double>::quiet_NaN()};
         if (sky && frame.plateSolutionValid())
           p = frame.plateSolution().SkyToPixel(sky->ra, sky->dec);
-        grids.drizzleGridX[l * nodes + node] = static_cast<float>(p.x);
-        grids.drizzleGridY[l * nodes + node] = static_cast<float>(p.y);
+        grids.drizzleGridX[l * nodes + node] = static_cast<float>(p.x - kPixelCentre);
+        grids.drizzleGridY[l * nodes + node] = static_cast<float>(p.y - kPixelCentre);
       }
     }
   }
