@@ -113,6 +113,10 @@ bool CAutoRunDlg::CleanEnvironment(const std::string& folder) {
   const std::string protectedFolders[] = {folder};
   const RunOutputRemoval removal = RemoveRunOutputs(folder, protectedFolders);
   if (removal.candidates.empty()) Log("CleanEnvironment: No adjacent directories to be removed");
+  for (const std::string& path : removal.removed)
+    Log(PrintfText("CleanEnvironment: Removed '%s'", path.c_str()));
+  for (const RunOutputRemoval::Kept& kept : removal.kept)
+    Log(PrintfText("CleanEnvironment: Kept '%s': %s", kept.path.c_str(), kept.reason.c_str()));
   for (const std::string& path : removal.refused)
     Log(PrintfText("CleanEnvironment: '%s' not removed", path.c_str()));
   return true;

@@ -58,7 +58,7 @@ class CAutoRunDlg : public CMyDialog {
   // The command-line run (auto_run_command_line.cpp): acts on modes 1, 101 and 201 only.
   void HandleCmdLine();
   bool BeginProcessing(const std::string& folder);
-  // Removes what earlier runs left beside the folder; always true.
+  // Removes the run folders earlier runs left beside the folder, each logged; always true.
   bool CleanEnvironment(const std::string& folder);
   // Queues every image file of the folder in the image manager (step code 5).
   bool AutoRun(const std::string& folder);
