@@ -52,6 +52,22 @@ void CAutoRunDlg::Fail(std::string_view text) {
   EndProgram(1);
 }
 
+bool CAutoRunDlg::EndsOnFailure() const {
+  return main_.autoRunActive || state_.trackFileJob;
+}
+
+void CAutoRunDlg::LogFailure(std::string_view text) const {
+  if (EndsOnFailure())
+    LogError(text);
+  else
+    Log(text);
+}
+
+void CAutoRunDlg::StopRun(std::string_view text) {
+  if (EndsOnFailure()) return Fail(text);
+  Log(text);
+}
+
 void CAutoRunDlg::HandleCmdLine() {
   main_.autoRunActive = false;
   const shell::CommandLine& cmd = main_.GetCommandLine();

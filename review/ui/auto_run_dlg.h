@@ -71,6 +71,13 @@ class CAutoRunDlg : public CMyDialog {
   void OnAutoRunStage(int stage, platform::LPARAM result);
   void HandleTracker();
   bool ObservationThreadBusy() const { return observationThread_.Busy(); }
+  // A command-line run (the automatic run or the track-file job) ends at its first failure.
+  bool EndsOnFailure() const;
+  // The line to the log, and in a command-line run to standard error too.
+  void LogFailure(std::string_view text) const;
+  // A failed stage: a command-line run ends with code 1 after the line (Fail); otherwise the
+  // run stops at the stage with the line in the log.
+  void StopRun(std::string_view text);
 
   // "Settings..." of express mode; nothing until express mode installs it.
   std::function<void(CAutoRunDlg&)> openExpressSettings;
