@@ -19,27 +19,89 @@ std::string FilterInputPath(std::string_view path) {
   return filtered;
 }
 
-bool IsRunOutputName(std::string_view inputName, std::string_view entryName) {
-  const std::size_t k = inputName.size(), n = entryName.size();
-  if (k == 0 || n <= k || n < 3 || !entryName.starts_with(inputName) || entryName[k] != '_')
-    return false;
-  for (std::size_t i = k; i < n; ++i)
-    if (entryName[i] != '_' && entryName[i - 1] != '_') return false;
-  return true;
-}
-
 namespace {
 
-// A link or a file goes as itself; a folder with its contents, unless it is protected.
-bool RemoveEntry(const fs::path& path, std::span<const std::string> protectedFolders) {
+// The length of the run suffix that rest starts with; 0 when it starts with none. "_o" is
+// matched by the caller: nothing follows it.
+std::size_t RunSuffixLength(std::string_view rest) {
+  if (rest.size() < 2 || rest[0] != '_') return 0;
+  if (std::string_view("dzmats").find(rest[1]) != std::string_view::npos) return 2;
+  if (rest[1] != 'c') return 0;
+  // A tile folder of the resize: "_c" and the tile's column and row, "%ix%i".
+  const auto digits = [&](std::size_t from) {
+    std::size_t to = from;
+    while (to < rest.size() && rest[to] >= '0' && rest[to] <= '9') ++to;
+    return to - from;
+  };
+  const std::size_t column = digits(2);
+  if (column == 0) return 2;
+  if (2 + column >= rest.size() || rest[2 + column] != 'x') return 0;
+  const std::size_t row = digits(3 + column);
+  return row == 0 ? 0 : 3 + column + row;
+}
+
+// Where an entry lies in what a run writes.
+enum class RunLevel { kImages, kOutput, kTrackFolders, kTrack };
+
+bool IsRunFile(RunLevel level, std::string_view name) {
+  if (level == RunLevel::kImages) return IsFitsFileName(name);
+  if (level == RunLevel::kTrackFolders) return false;
+  constexpr std::string_view kOutputExtensions[] = {"trk", "csv", "txt",  "dat", "obs",
+                                                    "png", "fit", "fits", "fts"};
+  const std::string extension = GetExtension(name);
+  return std::find(std::begin(kOutputExtensions), std::end(kOutputExtensions), extension) !=
+         std::end(kOutputExtensions);
+}
+
+// The level of a sub-folder name inside level; none for a folder no run makes there.
+std::optional<RunLevel> RunSubFolder(RunLevel level, std::string_view name) {
+  if (level == RunLevel::kOutput && (name == "tracks" || name == "tracks-cm"))
+    return RunLevel::kTrackFolders;
+  const bool trackNumber = name.size() >= 6 && name[0] == 't' &&
+                           name.find_first_not_of("0123456789", 1) == std::string_view::npos;
+  if (level == RunLevel::kTrackFolders && trackNumber) return RunLevel::kTrack;
+  return std::nullopt;
+}
+
+std::optional<std::string> ForeignEntry(const fs::path& folder, const std::string& shown,
+                                        RunLevel level) {
   std::error_code ec;
-  const fs::file_status status = fs::symlink_status(path, ec);
-  if (ec) return false;
-  if (fs::is_directory(status)) return DeleteFolderContents(path.string(), true, protectedFolders);
-  return fs::remove(path, ec) && !ec;
+  fs::directory_iterator it(folder, ec);
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string entry = shown.empty() ? name : shown + "/" + name;
+    const fs::file_status status = it->symlink_status(ec);
+    if (ec) break;
+    if (fs::is_directory(status)) {
+      const std::optional<RunLevel> inner = RunSubFolder(level, name);
+      if (!inner) return "holds the folder '" + entry + "', which no run makes";
+      if (std::optional<std::string> why = ForeignEntry(it->path(), entry, *inner)) return why;
+    } else if (!fs::is_regular_file(status) || !IsRunFile(level, name)) {
+      return "holds '" + entry + "', which no run writes";
+    }
+  }
+  if (ec) return "cannot be read: " + ec.message();
+  return std::nullopt;
 }
 
 }  // namespace
+
+bool IsRunOutputName(std::string_view inputName, std::string_view entryName) {
+  if (inputName.empty() || !entryName.starts_with(inputName)) return false;
+  std::string_view rest = entryName.substr(inputName.size());
+  if (rest.empty()) return false;
+  while (!rest.empty()) {
+    if (rest == "_o") return true;
+    const std::size_t length = RunSuffixLength(rest);
+    if (length == 0) return false;
+    rest.remove_prefix(length);
+  }
+  return true;
+}
+
+std::optional<std::string> ForeignRunContent(std::string_view folder, bool autoRunOutput) {
+  return ForeignEntry(fs::path(folder), {}, autoRunOutput ? RunLevel::kOutput : RunLevel::kImages);
+}
 
 RunOutputRemoval RemoveRunOutputs(std::string_view inputFolder,
                                   std::span<const std::string> protectedFolders) {
@@ -48,16 +110,30 @@ RunOutputRemoval RemoveRunOutputs(std::string_view inputFolder,
   const std::string inputName = input.filename().string();
   const fs::path parent = input.has_parent_path() ? input.parent_path() : fs::path(".");
   std::error_code ec;
-  std::vector<fs::path> matching;
+  std::vector<fs::path> entries;
   for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!name.starts_with(inputName + "_")) continue;
     result.candidates.push_back(name);
-    if (IsRunOutputName(inputName, name)) matching.push_back(it->path());
+    entries.push_back(it->path());
   }
-  std::sort(matching.begin(), matching.end());
-  for (const fs::path& path : matching) {
-    (RemoveEntry(path, protectedFolders) ? result.removed : result.refused)
+  std::sort(entries.begin(), entries.end());
+  for (const fs::path& path : entries) {
+    const std::string name = path.filename().string();
+    std::error_code statusError;
+    const fs::file_status status = fs::symlink_status(path, statusError);
+    std::optional<std::string> why;
+    if (!IsRunOutputName(inputName, name))
+      why = "not the name of a run's folder";
+    else if (statusError || !fs::is_directory(status))
+      why = fs::is_symlink(status) ? "a link, not a run's folder" : "not a folder";
+    else
+      why = ForeignRunContent(path.string(), name.ends_with("_o"));
+    if (why) {
+      result.kept.push_back({path.string(), *why});
+      continue;
+    }
+    (DeleteFolderContents(path.string(), true, protectedFolders) ? result.removed : result.refused)
         .push_back(path.string());
   }
   return result;

@@ -11,20 +11,31 @@
 // Every double quote removed, then trailing '/' and '\\' one by one.
 std::string FilterInputPath(std::string_view path);
 
-// True for the name of an output earlier runs left beside the input folder inputName:
-// inputName, then '_', then only underscores and characters that follow one ("obs_o",
-// "obs_c_d_a"; not "obs_old", not "obs2").
+// True for the name of a folder the runs derive from the input folder inputName: inputName
+// followed by one or more run suffixes ("_c" calibration and resize, a tile's "%ix%i" after
+// it, "_d", "_z", "_m", "_a", "_t", "_s"), the automatic run's "_o" only last ("obs_o",
+// "obs_c_d_a", "obs_c0x1_o"; not "obs_b", "obs_old", "obs_o_c", "obs2").
 bool IsRunOutputName(std::string_view inputName, std::string_view entryName);
 
+// Why folder holds something a run does not write there; none when all it holds is a run's.
+// An automatic run's output folder ("_o") holds its lists, reports, stacks and track folders;
+// every other run folder holds FITS images only.
+std::optional<std::string> ForeignRunContent(std::string_view folder, bool autoRunOutput);
+
 struct RunOutputRemoval {
+  struct Kept {
+    std::string path;
+    std::string reason;
+  };
   std::vector<std::string> candidates;  // names beside the input that start with its name + "_"
   std::vector<std::string> removed;     // paths removed
-  std::vector<std::string> refused;     // paths that matched but could not be removed
+  std::vector<Kept> kept;               // candidates that are no run's output
+  std::vector<std::string> refused;     // run outputs that could not be removed
 };
 
-// Removes what IsRunOutputName picks beside inputFolder: a folder with its contents, a file or
-// a symbolic link as itself (never followed). protectedFolders (and the root, the home folder
-// and the data folder) are refused.
+// Removes the run folders beside inputFolder (IsRunOutputName, holding only what the run
+// writes) with their contents. Links and files of such names, folders with anything else in
+// them, protectedFolders and the root, the home folder and the data folder stay.
 RunOutputRemoval RemoveRunOutputs(std::string_view inputFolder,
                                   std::span<const std::string> protectedFolders);
 

@@ -38,57 +38,148 @@ TEST(AutoRunInput, FilteredPathLosesQuotesAndTrailingSeparators) {
   for (const auto& c : cases) EXPECT_EQ(FilterInputPath(c.given), c.filtered) << c.given;
 }
 
-TEST(AutoRunInput, OnlyUnderscoreLetterRunsAfterTheNameAreOutputs) {
+TEST(AutoRunInput, OnlyTheRunsSuffixesAfterTheNameAreOutputs) {
   const struct {
     const char* input;
     const char* entry;
     bool output;
   } cases[] = {
-      {"obs", "obs_o", true},   {"obs", "obs_c_d", true}, {"obs", "obs_c_d_a", true},
-      {"obs", "obs__o", true},  {"obs", "obs_", true},    {"obs", "obs_old", false},
-      {"obs", "obs_o1", false}, {"obs", "obs2", false},   {"obs", "obs", false},
-      {"obs", "Obs_o", false},  {"obs", "obsx_o", false}, {"obs", "xobs_o", false},
-      {"a", "a_o", true},       {"a", "a_", false},  // shorter than three characters
+      {"obs", "obs_o", true},
+      {"obs", "obs_c", true},
+      {"obs", "obs_c_d", true},
+      {"obs", "obs_c_d_a", true},
+      {"obs", "obs_c_d_a_o", true},
+      {"obs", "obs_c0x1", true},
+      {"obs", "obs_c12x3_a_o", true},
+      {"obs", "obs_z_m_t_s", true},
+      {"a", "a_o", true},
+      // A user's names beside the night.
+      {"obs", "obs_b", false},
+      {"obs", "obs_2", false},
+      {"obs", "obs_x", false},
+      {"obs", "obs_old", false},
+      {"obs", "obs_o1", false},
+      {"obs", "obs__o", false},
+      {"obs", "obs_", false},
+      {"obs", "obs_o_c", false},
+      {"obs", "obs_o_o", false},
+      {"obs", "obs_c1x", false},
+      {"obs", "obs_cx1", false},
+      {"obs", "obs_c1y2", false},
+      {"obs", "obs_a1x2", false},
+      {"obs", "obs2", false},
+      {"obs", "obs", false},
+      {"obs", "Obs_o", false},
+      {"obs", "obs_O", false},
+      {"obs", "obsx_o", false},
+      {"obs", "xobs_o", false},
       {"", "_o", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsRunOutputName(c.input, c.entry), c.output) << c.input << " / " << c.entry;
 }
 
-TEST(AutoRunInput, EarlierOutputsBesideTheFolderGoAndNothingElse) {
+TEST(AutoRunInput, ARunFolderHoldsOnlyWhatItsRunWrites) {
+  const struct {
+    const char* name;
+    bool autoRunOutput;
+    std::vector<const char*> files;  // a trailing '/' makes a folder
+    const char* foreign;             // in the reason; empty when it is all the run's
+  } cases[] = {
+      {"empty images", false, {}, ""},
+      {"images", false, {"a.fits", "b.FIT", "c.fts"}, ""},
+      {"notes among images", false, {"a.fits", "notes.txt"}, "notes.txt"},
+      {"a folder among images", false, {"a.fits", "sub/"}, "sub"},
+      {"output",
+       true,
+       {"track_list_all.trk", "tracks_ascii_all.csv", "done.txt", "zero-motion.fits",
+        "saved-dataset-ephem.dat", "tracks/", "tracks/t00001/", "tracks/t00001/observations.obs",
+        "tracks/t00001/z02_s00.png", "tracks-cm/"},
+       ""},
+      {"foreign file in the output", true, {"done.txt", "calib.xisf"}, "calib.xisf"},
+      {"foreign file in a track", true, {"tracks/t00002/", "tracks/t00002/my.doc"}, "my.doc"},
+      {"foreign folder in the output", true, {"done.txt", "darks/"}, "darks"},
+      {"foreign folder in the tracks", true, {"tracks/notes/"}, "tracks/notes"},
+      {"a file among the track folders", true, {"tracks/x.png"}, "tracks/x.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const std::string file : c.files) {
+      const fs::path path = dir.path() / file;
+      fs::create_directories(file.ends_with('/') ? path : path.parent_path());
+      if (!file.ends_with('/')) Touch(path);
+    }
+    const std::optional<std::string> why = ForeignRunContent(dir.str(), c.autoRunOutput);
+    if (*c.foreign == '\0') {
+      EXPECT_FALSE(why.has_value()) << *why;
+    } else {
+      ASSERT_TRUE(why.has_value());
+      EXPECT_NE(why->find(c.foreign), std::string::npos) << *why;
+    }
+  }
+  // A link is no file of a run, whatever it names.
+  TempDir dir;
+  Touch(dir.path() / "a.fits");
+  fs::create_symlink(dir.path() / "a.fits", dir.path() / "b.fits");
+  EXPECT_TRUE(ForeignRunContent(dir.str(), false).has_value());
+}
+
+TEST(AutoRunInput, OnlyRunFoldersHoldingARunsFilesGoBesideTheFolder) {
   TempDir dir;
   const fs::path root = dir.path();
   fs::create_directories(root / "obs");
   Touch(root / "obs" / "a.fits");
-  fs::create_directories(root / "obs_c_d" / "tracks" / "00001");
-  Touch(root / "obs_c_d" / "done.txt");
-  Touch(root / "obs_c_d" / "tracks" / "00001" / "observations.obs");
-  Touch(root / "obs_c_d_a");  // a file of that name goes too
+  // Outputs of earlier runs.
+  fs::create_directories(root / "obs_o" / "tracks" / "t00001");
+  Touch(root / "obs_o" / "done.txt");
+  Touch(root / "obs_o" / "tracks" / "t00001" / "observations.obs");
+  fs::create_directories(root / "obs_c_d");
+  Touch(root / "obs_c_d" / "a.fits");
+  // A user's folders and files beside the night.
+  fs::create_directories(root / "obs_b");
+  Touch(root / "obs_b" / "my_notes.txt");
+  fs::create_directories(root / "obs_2");
+  Touch(root / "obs_2" / "calib.fits");
+  Touch(root / "obs_x");
   fs::create_directories(root / "obs_old");
   Touch(root / "obs_old" / "keep.txt");
   fs::create_directories(root / "obs2");
-  // A link of an output's name goes as a link; what it names stays.
+  // Run names that hold a user's things, or are no folder.
+  fs::create_directories(root / "obs_c");
+  Touch(root / "obs_c" / "a.fits");
+  Touch(root / "obs_c" / "flat-notes.txt");
+  fs::create_directories(root / "obs_a" / "masters");
+  Touch(root / "obs_c_a");
   fs::create_directories(root / "elsewhere");
   Touch(root / "elsewhere" / "precious.fits");
-  fs::create_directory_symlink(root / "elsewhere", root / "obs_o");
-  // A protected folder of an output's name is refused.
-  fs::create_directories(root / "obs_p");
-  Touch(root / "obs_p" / "image.fits");
+  fs::create_directory_symlink(root / "elsewhere", root / "obs_c_d_a");
+  // A protected run folder is refused.
+  fs::create_directories(root / "obs_s");
+  Touch(root / "obs_s" / "image.fits");
 
-  const std::string guarded[] = {(root / "obs_p").string()};
+  const std::string guarded[] = {(root / "obs_s").string()};
   const RunOutputRemoval r = RemoveRunOutputs((root / "obs").string(), guarded);
 
-  for (const char* gone : {"obs_o", "obs_c_d", "obs_c_d_a"})
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root / gone))) << gone;
+  const auto at = [&](const char* name) { return (root / name).string(); };
+  EXPECT_EQ(r.removed, (std::vector<std::string>{at("obs_c_d"), at("obs_o")}));
+  for (const char* gone : {"obs_o", "obs_c_d"}) EXPECT_FALSE(fs::exists(root / gone)) << gone;
   for (const char* kept :
-       {"obs/a.fits", "obs_old/keep.txt", "obs2", "elsewhere/precious.fits", "obs_p/image.fits"})
+       {"obs/a.fits", "obs_b/my_notes.txt", "obs_2/calib.fits", "obs_x", "obs_old/keep.txt", "obs2",
+        "obs_c/a.fits", "obs_c/flat-notes.txt", "obs_a/masters", "obs_c_a",
+        "elsewhere/precious.fits", "obs_s/image.fits"})
     EXPECT_TRUE(fs::exists(root / kept)) << kept;
-  EXPECT_EQ(r.refused, std::vector<std::string>{(root / "obs_p").string()});
-  EXPECT_EQ(r.removed.size(), 3u);
-  std::vector<std::string> candidates = r.candidates;
-  std::sort(candidates.begin(), candidates.end());
-  EXPECT_EQ(candidates,
-            (std::vector<std::string>{"obs_c_d", "obs_c_d_a", "obs_o", "obs_old", "obs_p"}));
+  EXPECT_TRUE(fs::is_symlink(root / "obs_c_d_a"));
+  EXPECT_EQ(r.refused, std::vector<std::string>{at("obs_s")});
+  std::vector<std::string> kept;
+  for (const RunOutputRemoval::Kept& k : r.kept) {
+    EXPECT_FALSE(k.reason.empty()) << k.path;
+    kept.push_back(k.path);
+  }
+  EXPECT_EQ(kept,
+            (std::vector<std::string>{at("obs_2"), at("obs_a"), at("obs_b"), at("obs_c"),
+                                      at("obs_c_a"), at("obs_c_d_a"), at("obs_old"), at("obs_x")}));
+  EXPECT_EQ(r.candidates.size(), 11u);
 }
 
 TEST(AutoRunInput, NothingBesideTheFolderGivesNoCandidates) {

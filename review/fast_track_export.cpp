@@ -59,20 +59,19 @@ std::string FastTrackCsvLine(const FastTrackRecord& t, int number) {
                     t.ConfidenceClass);
 }
 
-bool ExportFastTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
-                         std::string_view matchedPath, std::string_view unmatchedPath, int max) {
-  if (!HasImages(main)) return false;
+FilesWritten ExportFastTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
+                                 std::string_view matchedPath, std::string_view unmatchedPath,
+                                 int max) {
+  if (!HasImages(main)) return {};
   const FastTrackLists lists = SplitFastTracks(shell::FastTracks(main), max);
   const std::pair<std::string_view, const std::vector<const FastTrackRecord*>*> files[] = {
       {allPath, &lists.all}, {matchedPath, &lists.matched}, {unmatchedPath, &lists.unmatched}};
-  for (const auto& [path, list] : files)
-    if (!path.empty() && !WriteFastTrackCsv(path, *list)) return false;
-  return true;
+  return WriteEach(files, WriteFastTrackCsv);
 }
 
-bool SaveFastTrackList(TrackFile& file, const FastTrackList& tracks, std::string_view allPath,
-                       std::string_view matchedPath, std::string_view unmatchedPath,
-                       std::string& error, int max) {
+FilesWritten SaveFastTrackList(TrackFile& file, const FastTrackList& tracks,
+                               std::string_view allPath, std::string_view matchedPath,
+                               std::string_view unmatchedPath, std::string& error, int max) {
   const FastTrackLists lists = SplitFastTracks(tracks, max);
   const auto blocks = [](const std::vector<const FastTrackRecord*>& list) {
     std::vector<FastTrackRecordBlock> encoded;
@@ -81,15 +80,16 @@ bool SaveFastTrackList(TrackFile& file, const FastTrackList& tracks, std::string
   };
   const std::pair<std::string_view, const std::vector<const FastTrackRecord*>*> files[] = {
       {allPath, &lists.all}, {matchedPath, &lists.matched}, {unmatchedPath, &lists.unmatched}};
-  for (const auto& [path, list] : files)
-    if (!path.empty() && !file.SaveFastTracks(path, error, blocks(*list))) return false;
-  return true;
+  return WriteEach(files,
+                   [&](std::string_view path, const std::vector<const FastTrackRecord*>& list) {
+                     return file.SaveFastTracks(path, error, blocks(list));
+                   });
 }
 
-bool SaveFastTrackFiles(const CSkyloomDlg& main, std::string_view allPath,
-                        std::string_view matchedPath, std::string_view unmatchedPath,
-                        std::string& error, int max) {
-  if (!HasImages(main)) return false;
+FilesWritten SaveFastTrackFiles(const CSkyloomDlg& main, std::string_view allPath,
+                                std::string_view matchedPath, std::string_view unmatchedPath,
+                                std::string& error, int max) {
+  if (!HasImages(main)) return {};
   TrackFile file = LoadedSetTrackFile(main);
   FastTrackList copies = shell::FastTracks(main);
   for (FastTrackRecord& copy : copies) copy.SatMatches.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tracker/fast_track_record.h"
+#include "tracker/files_written.h"
 
 class CSkyloomDlg;
 struct TrackFile;
@@ -27,20 +28,20 @@ FastTrackLists SplitFastTracks(const FastTrackList& tracks, int max);
 // One line without its "\r\n"; number counts from 1 within the file.
 std::string FastTrackCsvLine(const FastTrackRecord& track, int number);
 
-// The given files in the order all, matched, unmatched; an empty path is skipped. False, with
-// nothing written, without loaded images; false at the first file that cannot be written.
-bool ExportFastTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
-                         std::string_view matchedPath, std::string_view unmatchedPath, int max);
+// The given files in the order all, matched, unmatched; an empty path is skipped. Nothing is
+// written without loaded images; the first file that cannot be written ends the list.
+FilesWritten ExportFastTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
+                                 std::string_view matchedPath, std::string_view unmatchedPath,
+                                 int max);
 
-// The three lists of tracks as version 7015 track files; false with the error text at the
-// first failure.
-bool SaveFastTrackList(TrackFile& file, const FastTrackList& tracks, std::string_view allPath,
-                       std::string_view matchedPath, std::string_view unmatchedPath,
-                       std::string& error, int max);
+// The three lists of tracks as version 7015 track files; the error text at the first failure.
+FilesWritten SaveFastTrackList(TrackFile& file, const FastTrackList& tracks,
+                               std::string_view allPath, std::string_view matchedPath,
+                               std::string_view unmatchedPath, std::string& error, int max);
 // The loaded set's track file with copies of the main dialog's tracks without their satellite match
-// lists; false, with nothing written and no error text, without loaded images.
-bool SaveFastTrackFiles(const CSkyloomDlg& main, std::string_view allPath,
-                        std::string_view matchedPath, std::string_view unmatchedPath,
-                        std::string& error, int max);
+// lists; nothing written and no error text without loaded images.
+FilesWritten SaveFastTrackFiles(const CSkyloomDlg& main, std::string_view allPath,
+                                std::string_view matchedPath, std::string_view unmatchedPath,
+                                std::string& error, int max);
 
 }  // namespace review

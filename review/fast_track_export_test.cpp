@@ -137,15 +137,22 @@ TEST(FastTrackExportTest, ACapSplitsTheFirstTracksAndNumbersRestartInEveryFile) 
 
 TEST(FastTrackExportTest, NothingIsWrittenWithoutImagesAndAFailedFileEndsTheExport) {
   FastSet set;
-  EXPECT_FALSE(review::ExportFastTracksCsv(set.main, set.Path("all.csv"),
-                                           set.Path("gone/matched.csv"), set.Path("u.csv"), -1));
+  const FilesWritten failed = review::ExportFastTracksCsv(
+      set.main, set.Path("all.csv"), set.Path("gone/matched.csv"), set.Path("u.csv"), -1);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.failedPath, set.Path("gone/matched.csv"));
   EXPECT_TRUE(std::filesystem::exists(set.dir.path() / "all.csv"));
   EXPECT_FALSE(std::filesystem::exists(set.dir.path() / "u.csv"));
 
   set.main.runFrames.clear();
   std::string error;
-  EXPECT_FALSE(review::ExportFastTracksCsv(set.main, set.Path("none.csv"), {}, {}, -1));
-  EXPECT_FALSE(review::SaveFastTrackFiles(set.main, set.Path("none.trk"), {}, {}, error, -1));
+  const FilesWritten csv = review::ExportFastTracksCsv(set.main, set.Path("none.csv"), {}, {}, -1);
+  const FilesWritten trk =
+      review::SaveFastTrackFiles(set.main, set.Path("none.trk"), {}, {}, error, -1);
+  for (const FilesWritten& none : {csv, trk}) {
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.failedPath, "");  // no file was tried
+  }
   EXPECT_FALSE(std::filesystem::exists(set.dir.path() / "none.csv"));
   EXPECT_FALSE(std::filesystem::exists(set.dir.path() / "none.trk"));
 }
@@ -180,7 +187,13 @@ TEST(FastTrackExportTest, TrackFilesHoldTheSplitTracksWithoutTheirMatchLists) {
     }
     EXPECT_EQ(xs, c.xs) << c.file;
   }
-  EXPECT_FALSE(review::SaveFastTrackFiles(set.main, set.Path("gone/all.trk"), {}, {}, error, -1));
+  // A folder where the second list goes: the first is written, the second named.
+  std::filesystem::create_directories(set.dir.path() / "blocked.trk");
+  const FilesWritten failed = review::SaveFastTrackFiles(set.main, set.Path("first.trk"),
+                                                         set.Path("blocked.trk"), {}, error, -1);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.failedPath, set.Path("blocked.trk"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(set.Path("first.trk")));
   EXPECT_FALSE(error.empty());
 }
 

@@ -155,9 +155,9 @@ bool WriteTrackCsv(std::string_view path, std::span<const TrackCsvEntry* const> 
   return file.Commit();
 }
 
-bool ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath, std::string_view knownPath,
-                     std::string_view otherPath) {
-  if (!job.hasFirstFrame) return false;
+FilesWritten ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath,
+                             std::string_view knownPath, std::string_view otherPath) {
+  if (!job.hasFirstFrame) return {};
   std::vector<const TrackCsvEntry*> all, known, other;
   for (const TrackCsvEntry& entry : job.tracks) {
     all.push_back(&entry);
@@ -165,13 +165,15 @@ bool ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath, std::stri
   }
   const std::pair<std::string_view, const std::vector<const TrackCsvEntry*>*> files[] = {
       {allPath, &all}, {knownPath, &known}, {otherPath, &other}};
-  for (const auto& [path, list] : files)
-    if (!path.empty() && !WriteTrackCsv(path, *list, job)) return false;
-  return true;
+  return WriteEach(files,
+                   [&](std::string_view path, const std::vector<const TrackCsvEntry*>& list) {
+                     return WriteTrackCsv(path, list, job);
+                   });
 }
 
-bool ExportTracksCsv(const CSkyloomDlg& main, std::string_view allPath, std::string_view knownPath,
-                     std::string_view otherPath, int maxCount, bool interactive) {
+FilesWritten ExportTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
+                             std::string_view knownPath, std::string_view otherPath, int maxCount,
+                             bool interactive) {
   TrackCsvJob job = MakeTrackCsvJob(main, maxCount, OrbitRecordTexts, interactive);
   job.progress = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
   return ExportTracksCsv(job, allPath, knownPath, otherPath);

@@ -14,6 +14,7 @@
 
 #include "review/track_list_rows.h"
 #include "review/track_navigator_settings.h"
+#include "tracker/files_written.h"
 #include "tracker/track_record.h"
 
 class CSkyloomDlg;
@@ -84,13 +85,14 @@ bool WriteTrackCsv(std::string_view path, std::span<const TrackCsvEntry* const> 
                    const TrackCsvJob& job);
 
 // All tracks to allPath, those with a known object to knownPath, the others to otherPath; an
-// empty path is skipped. False without a first frame and at the first file that fails.
-bool ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath, std::string_view knownPath,
-                     std::string_view otherPath);
+// empty path is skipped. Not written without a first frame, nor from the first file that fails.
+FilesWritten ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath,
+                             std::string_view knownPath, std::string_view otherPath);
 
 // The main dialog's first-frame tracks with OrbitRecord texts, progress to its progress log;
 // the automatic run calls it with its three "tracks_ascii_*.csv" paths.
-bool ExportTracksCsv(const CSkyloomDlg& main, std::string_view allPath, std::string_view knownPath,
-                     std::string_view otherPath, int maxCount, bool interactive = false);
+FilesWritten ExportTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
+                             std::string_view knownPath, std::string_view otherPath, int maxCount,
+                             bool interactive = false);
 
 }  // namespace review

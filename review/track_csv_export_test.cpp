@@ -192,8 +192,10 @@ TEST(TrackCsvExportTest, FailsWithoutAFirstFrameAndStopsAtTheFirstFileThatCannot
   TrackSet set;
   set.Tracks() = {Track(1, 1, 1.0, 10.0, 0.1, 1)};
   const std::string missingFolder = set.Path("gone/known.csv");
-  EXPECT_FALSE(review::ExportTracksCsv(set.main, set.Path("all.csv"), missingFolder,
-                                       set.Path("other.csv"), -1));
+  const FilesWritten failed = review::ExportTracksCsv(set.main, set.Path("all.csv"), missingFolder,
+                                                      set.Path("other.csv"), -1);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.failedPath, missingFolder);
   EXPECT_TRUE(std::filesystem::exists(set.dir.path() / "all.csv"));
   EXPECT_FALSE(std::filesystem::exists(set.dir.path() / "other.csv"));
 

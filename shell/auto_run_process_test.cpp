@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tools/sample_night/sample_night.h"
 #include "tracker/track_file.h"
-#include "tests/test_paths.h"
 
 namespace {
 
@@ -211,6 +211,26 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
     else
       EXPECT_NE(found->name.find(mover->designation), std::string::npos) << found->name;
   }
+}
+
+// A stage after the tracker that fails ends the run with code 1 and its line on standard error.
+TEST_F(AutoRunProcessTest, NoCatalogStarsEndTheRunWithCodeOne) {
+  RunFolder run;
+  ASSERT_TRUE(run.night && !run.inputs.empty()) << run.error;
+  // The catalog's settings stay; its zone files go.
+  const fs::path zones = run.data / "ucac4";
+  ASSERT_TRUE(fs::is_directory(zones));
+  for (const auto& entry : fs::directory_iterator(zones)) fs::remove_all(entry.path());
+  platform::Process varnu = run.Start();
+  ASSERT_TRUE(varnu.started()) << varnu.error();
+  ASSERT_TRUE(varnu.Wait(15 * 60 * 1000)) << run.Log();
+  EXPECT_EQ(varnu.exitCode(), 1) << run.Log();
+  const std::string line = "HandleCatalogLoaded: Failed to load star catalog";
+  EXPECT_NE(run.Log().find(line), std::string::npos) << run.Log();
+  EXPECT_NE(Text(run.dir.path() / "stderr.txt").find(line), std::string::npos)
+      << Text(run.dir.path() / "stderr.txt");
+  EXPECT_EQ(run.Log().find("HandleConfidenceTracks"), std::string::npos) << run.Log();
+  EXPECT_EQ(Contents(run.night->obsFolder), run.inputs);
 }
 
 // What a run killed at any moment leaves: the images as they were, and in the output folder no

@@ -323,9 +323,9 @@ bool TrackFile::SaveFastTracks(std::string_view path, std::string& error,
   return true;
 }
 
-bool TrackFile::SaveTrackList(std::string_view allPath, std::string_view knownPath,
-                              std::string_view unknownPath, std::string& error, int maxCount,
-                              bool renumber) {
+FilesWritten TrackFile::SaveTrackList(std::string_view allPath, std::string_view knownPath,
+                                      std::string_view unknownPath, std::string& error,
+                                      int maxCount, bool renumber) {
   const std::size_t count =
       maxCount < 0 ? tracks.size() : std::min(tracks.size(), static_cast<std::size_t>(maxCount));
   std::vector<TrackRecord> all, known, unknown;
@@ -336,7 +336,7 @@ bool TrackFile::SaveTrackList(std::string_view allPath, std::string_view knownPa
   }
   const std::pair<std::string_view, const std::vector<TrackRecord>*> files[] = {
       {allPath, &all}, {knownPath, &known}, {unknownPath, &unknown}};
-  for (const auto& [path, list] : files)
-    if (!path.empty() && !Save(path, error, *list)) return false;
-  return true;
+  return WriteEach(files, [&](std::string_view path, const std::vector<TrackRecord>& list) {
+    return Save(path, error, list);
+  });
 }

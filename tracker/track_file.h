@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astrometry/wcs_solution.h"
+#include "tracker/files_written.h"
 #include "tracker/track_record.h"
 
 constexpr std::int32_t kTrackFileVersion = 6015;
@@ -65,8 +66,9 @@ struct TrackFile {
   bool SaveFastTracks(std::string_view path, std::string& error,
                       std::span<const FastTrackRecordBlock> list);
   // Empty paths are skipped; maxCount < 0 takes every track.
-  bool SaveTrackList(std::string_view allPath, std::string_view knownPath,
-                     std::string_view unknownPath, std::string& error, int maxCount, bool renumber);
+  FilesWritten SaveTrackList(std::string_view allPath, std::string_view knownPath,
+                             std::string_view unknownPath, std::string& error, int maxCount,
+                             bool renumber);
   void ClearContents();
 };
 

@@ -377,6 +377,14 @@ TEST(TrackFileTest, SaveTrackListSplitsKnownAndUnknown) {
   ASSERT_TRUE(all.Load(at("all.trk"), error, -1));
   EXPECT_TRUE(all.tracks.empty());
   EXPECT_EQ(all.metadata->numTracks, 0);
+
+  // A folder where the last list goes is the file named.
+  std::filesystem::create_directories(at("blocked.trk"));
+  const FilesWritten failed =
+      f.SaveTrackList(at("all.trk"), at("known.trk"), at("blocked.trk"), error, -1, false);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.failedPath, at("blocked.trk"));
+  EXPECT_EQ(error, "Unable to open file for writing");
 }
 
 }  // namespace

@@ -52,6 +52,22 @@ void CAutoRunDlg::Fail(std::string_view text) {
   EndProgram(1);
 }
 
+bool CAutoRunDlg::EndsOnFailure() const {
+  return main_.autoRunActive || state_.trackFileJob;
+}
+
+void CAutoRunDlg::LogFailure(std::string_view text) const {
+  if (EndsOnFailure())
+    LogError(text);
+  else
+    Log(text);
+}
+
+void CAutoRunDlg::StopRun(std::string_view text) {
+  if (EndsOnFailure()) return Fail(text);
+  Log(text);
+}
+
 void CAutoRunDlg::HandleCmdLine() {
   main_.autoRunActive = false;
   const shell::CommandLine& cmd = main_.GetCommandLine();
@@ -113,6 +129,10 @@ bool CAutoRunDlg::CleanEnvironment(const std::string& folder) {
   const std::string protectedFolders[] = {folder};
   const RunOutputRemoval removal = RemoveRunOutputs(folder, protectedFolders);
   if (removal.candidates.empty()) Log("CleanEnvironment: No adjacent directories to be removed");
+  for (const std::string& path : removal.removed)
+    Log(PrintfText("CleanEnvironment: Removed '%s'", path.c_str()));
+  for (const RunOutputRemoval::Kept& kept : removal.kept)
+    Log(PrintfText("CleanEnvironment: Kept '%s': %s", kept.path.c_str(), kept.reason.c_str()));
   for (const std::string& path : removal.refused)
     Log(PrintfText("CleanEnvironment: '%s' not removed", path.c_str()));
   return true;

@@ -58,7 +58,7 @@ class CAutoRunDlg : public CMyDialog {
   // The command-line run (auto_run_command_line.cpp): acts on modes 1, 101 and 201 only.
   void HandleCmdLine();
   bool BeginProcessing(const std::string& folder);
-  // Removes what earlier runs left beside the folder; always true.
+  // Removes the run folders earlier runs left beside the folder, each logged; always true.
   bool CleanEnvironment(const std::string& folder);
   // Queues every image file of the folder in the image manager (step code 5).
   bool AutoRun(const std::string& folder);
@@ -71,6 +71,13 @@ class CAutoRunDlg : public CMyDialog {
   void OnAutoRunStage(int stage, platform::LPARAM result);
   void HandleTracker();
   bool ObservationThreadBusy() const { return observationThread_.Busy(); }
+  // A command-line run (the automatic run or the track-file job) ends at its first failure.
+  bool EndsOnFailure() const;
+  // The line to the log, and in a command-line run to standard error too.
+  void LogFailure(std::string_view text) const;
+  // A failed stage: a command-line run ends with code 1 after the line (Fail); otherwise the
+  // run stops at the stage with the line in the log.
+  void StopRun(std::string_view text);
 
   // "Settings..." of express mode; nothing until express mode installs it.
   std::function<void(CAutoRunDlg&)> openExpressSettings;

@@ -234,11 +234,11 @@ void Progress(platform::WindowHandle main, int sub, platform::LPARAM value = 0) 
 
 }  // namespace
 
-void CreateObservations(CAutoRunDlg& dlg) {
+bool CreateObservations(CAutoRunDlg& dlg) {
   CSkyloomDlg& main = dlg.Main();
   if (!main.FirstFrame()) {
     AutoRunLog(dlg, "CreateObservations(1): GetImgFromIdx(0) returned NULL");
-    return;
+    return false;
   }
   const platform::WindowHandle window = main.GetSafeHwnd();
   platform::SendMessage(window, MakeMessage(MSG_VERIFY_TRACK_SHOW, 1, 0));
@@ -263,10 +263,11 @@ void CreateObservations(CAutoRunDlg& dlg) {
   const platform::WindowHandle list = OpenObsList(main);
   if (!list) {
     AutoRunLog(dlg, "CreateObservations(1): Unable to instantiate ObsListADES dialog");
-    return;
+    return false;
   }
   platform::SendMessage(list, MakeMessage(MSG_OBS_LIST_RUN_REPORTS));
   platform::SendMessage(list, MakeMessage(MSG_OBS_LIST_REFILL));
   platform::PostMessage(window, MakeMessage(kMsgProgress, 5));
   main.WakePluginWaiters();
+  return true;
 }

@@ -84,20 +84,38 @@ review::DoneFileValues CollectDoneFileValues(CAutoRunDlg& dlg) {
 }
 
 // The navigator or the results window writes the three track files.
-bool SaveTrackFiles(CAutoRunDlg& dlg, const std::string (&paths)[3], int cap) {
+FilesWritten SaveTrackFiles(CAutoRunDlg& dlg, const std::string (&paths)[3], int cap) {
   CSkyloomWnd* window = SkyloomWndOf(&dlg.Main());
   const bool synthetic = dlg.UsesSyntheticTracker();
-  bool saved = false;
+  FilesWritten saved;
   platform::RunOnMainThread([&] {
     if (synthetic) {
-      CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr;
-      saved = navigator && navigator->SaveTrackFiles(paths[0], paths[1], paths[2], cap);
-    } else {
-      CFastTrackerResultsDlg* results = window ? window->FastTrackerResults() : nullptr;
-      saved = results && results->SaveTrackFile(paths[0], paths[1], paths[2], cap);
+      if (CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr)
+        saved = navigator->SaveTrackFiles(paths[0], paths[1], paths[2], cap);
+    } else if (CFastTrackerResultsDlg* results = window ? window->FastTrackerResults() : nullptr) {
+      saved = results->SaveTrackFile(paths[0], paths[1], paths[2], cap);
     }
   });
   return saved;
+}
+
+// The output folder, made when missing (announced under owner's name when announce is set);
+// false, after its line, when the run has no images to name it after.
+bool OutputFolderReady(CAutoRunDlg& dlg, std::string_view owner, bool announce) {
+  const std::string name(owner);
+  if (!review::EnsureOutputFolder(dlg, announce ? name + ": Creating output directory..." : "")
+           .empty())
+    return true;
+  AutoRunLog(dlg, name + ": No output directory");
+  return false;
+}
+
+// The line of lists that were not saved names the file that failed, else the first of them.
+bool ListFailed(CAutoRunDlg& dlg, const char* format, const FilesWritten& saved,
+                const std::string (&paths)[3]) {
+  const std::string& path = saved.failedPath.empty() ? paths[0] : saved.failedPath;
+  dlg.LogFailure(PrintfText(format, path.c_str()));
+  return false;
 }
 
 }  // namespace
@@ -149,17 +167,13 @@ bool SaveTracks(CAutoRunDlg& dlg) {
                              OutputFile(dlg, "tracks_ascii_only_known.csv", cm),
                              OutputFile(dlg, "tracks_ascii_only_unknown.csv", cm)};
   const bool synthetic = dlg.UsesSyntheticTracker();
-  const bool saved = !dlg.OutputFolder().empty() && SaveTrackFiles(dlg, trk, cap);
-  if (!saved) {
-    AutoRunLog(dlg, PrintfText("SaveTracks: Failed to save track file '%s'", trk[0].c_str()));
-    return false;
-  }
-  const bool exported = synthetic ? review::ExportTracksCsv(main, csv[0], csv[1], csv[2], cap)
-                                  : review::ExportFastTracksCsv(main, csv[0], csv[1], csv[2], cap);
-  if (!exported) {
-    AutoRunLog(dlg, PrintfText("SaveTracks: Failed to save CSV file '%s'", csv[0].c_str()));
-    return false;
-  }
+  const FilesWritten saved =
+      dlg.OutputFolder().empty() ? FilesWritten{} : SaveTrackFiles(dlg, trk, cap);
+  if (!saved) return ListFailed(dlg, "SaveTracks: Failed to save track file '%s'", saved, trk);
+  const FilesWritten exported =
+      synthetic ? review::ExportTracksCsv(main, csv[0], csv[1], csv[2], cap)
+                : review::ExportFastTracksCsv(main, csv[0], csv[1], csv[2], cap);
+  if (!exported) return ListFailed(dlg, "SaveTracks: Failed to save CSV file '%s'", exported, csv);
   return true;
 }
 
@@ -174,65 +188,76 @@ int GetNumTracksAvailable(CAutoRunDlg& dlg) {
   return static_cast<int>(first->tracks.size());
 }
 
-void SaveDoneFile(CAutoRunDlg& dlg) {
-  if (review::EnsureOutputFolder(dlg, "SaveDoneFile: Creating output directory...").empty()) return;
+bool SaveDoneFile(CAutoRunDlg& dlg) {
+  if (!OutputFolderReady(dlg, "SaveDoneFile", true)) return false;
   AutoRunLog(dlg, "SaveDoneFile: Saving done.txt file...");
   if (!review::WriteDoneFile(OutputFile(dlg, "done.txt"), CollectDoneFileValues(dlg))) {
     AutoRunLog(dlg, "SaveDoneFile: Unable to open 'done.txt' file for writing.");
-    return;
+    return false;
   }
   AutoRunLog(dlg, "SaveDoneFile: 'done.txt' file saved OK");
+  return true;
 }
 
-void SaveDoneCmFile(CAutoRunDlg& dlg) {
-  if (!dlg.OutputFolder().empty()) WriteBytes(OutputFile(dlg, "done-cm.txt"), {});
+bool SaveDoneCmFile(CAutoRunDlg& dlg) {
+  const std::string path = OutputFile(dlg, "done-cm.txt");
+  if (!dlg.OutputFolder().empty() && WriteBytes(path, {})) return true;
+  AutoRunLog(dlg, PrintfText("SaveDoneCmFile: Unable to write '%s'", path.c_str()));
+  return false;
 }
 
-void SaveStackZeroMotion(CAutoRunDlg& dlg) {
+bool SaveStackZeroMotion(CAutoRunDlg& dlg) {
   CSkyloomDlg& main = dlg.Main();
   AutoRunLog(dlg, "SaveStackZeroMotion: Saving zero-motion stack");
   ImgFrame* first = main.FirstFrame();
   if (!first) {
     AutoRunLog(dlg, "SaveStackZeroMotion: Reference image is NULL (images not loaded)");
-    return;
+    return false;
   }
-  if (dlg.OutputFolder().empty()) return;
+  const std::string path = OutputFile(dlg, "zero-motion.fits");
   const std::span<const std::uint16_t> stack = first->GetMedianStack();
   const std::vector<std::uint16_t> pixels(stack.begin(), stack.end());
-  if (!WriteFitsFile(*first, OutputFile(dlg, "zero-motion.fits"), pixels, first->width(),
-                     first->height(), false, nullptr, main.ActiveWriteOptions())) {
+  if (dlg.OutputFolder().empty() ||
+      !WriteFitsFile(*first, path, pixels, first->width(), first->height(), false, nullptr,
+                     main.ActiveWriteOptions())) {
     AutoRunLog(dlg, "SaveStackZeroMotion: Unable to save the zero-motion stack");
-    return;
+    AutoRunLog(dlg, PrintfText("SaveStackZeroMotion: Path='%s'", path.c_str()));
+    return false;
   }
   AutoRunLog(dlg, "SaveStackZeroMotion: Zero-motion stack saved OK");
+  return true;
 }
 
-void SaveDatasetEphemerides(CAutoRunDlg& dlg) {
+bool SaveDatasetEphemerides(CAutoRunDlg& dlg) {
   CSkyloomDlg& main = dlg.Main();
-  if (!main.imageSet || !(main.autoRunActive || main.scriptRunActive)) return;
+  if (!main.imageSet || !(main.autoRunActive || main.scriptRunActive)) return true;
   const EphemerisList points = main.imageSet->EphemerisPoints();
-  if (points.empty()) return;
-  if (review::EnsureOutputFolder(dlg).empty()) return;
-  review::WriteDatasetEphemerisFile(OutputFile(dlg, review::kDatasetEphemerisFileName), points);
+  if (points.empty()) return true;
+  if (!OutputFolderReady(dlg, "SaveDatasetEphemerides", false)) return false;
+  const std::string path = OutputFile(dlg, review::kDatasetEphemerisFileName);
+  if (review::WriteDatasetEphemerisFile(path, points)) return true;
+  AutoRunLog(dlg, PrintfText("SaveDatasetEphemerides: Unable to write '%s'", path.c_str()));
+  return false;
 }
 
-void CopyObsFileToOutputDirectory(CAutoRunDlg& dlg) {
+bool CopyObsFileToOutputDirectory(CAutoRunDlg& dlg) {
   const ScriptRunParams& script = dlg.Main().scriptRunParams;
   std::string source;
   if (script.ScriptRunActive)
     source = script.ObsFilePath;
   else if (!dlg.ParentFolder().empty())
     source = dlg.ParentFolder() + "/auto-run-obs-file.txt";
-  if (source.empty() || !OpenRegularFile(source)) return;
-  if (review::EnsureOutputFolder(dlg, "CopyObsFileToOutputDirectory: Creating output directory...")
-          .empty())
-    return;
+  if (source.empty() || !OpenRegularFile(source)) return true;
+  if (!OutputFolderReady(dlg, "CopyObsFileToOutputDirectory", true)) return false;
   AutoRunLog(dlg, "CopyObsFileToOutputDirectory: Copying obs file...");
-  if (!CopyFileNarrow(source, OutputFile(dlg, "saved-obs-file.txt"), false)) {
+  const std::string target = OutputFile(dlg, "saved-obs-file.txt");
+  if (!CopyFileNarrow(source, target, false)) {
     AutoRunLog(dlg, "CopyObsFileToOutputDirectory: Copy failed");
-    return;
+    AutoRunLog(dlg, PrintfText("CopyObsFileToOutputDirectory: Path='%s'", target.c_str()));
+    return false;
   }
   AutoRunLog(dlg, "CopyObsFileToOutputDirectory: Copy OK");
+  return true;
 }
 
 void LoadObsFile(CAutoRunDlg& dlg, const std::string& path, int& outcome) {

@@ -11,15 +11,21 @@ class CSkyloomDlg;
 bool CreateOutputDirectory(CAutoRunDlg& dlg);
 bool CleanOutputDirectory(CAutoRunDlg& dlg);
 bool CreateTrackDirectory(CAutoRunDlg& dlg, bool cm);
+// False after the line that names the list file that could not be saved (to standard error
+// too in a command-line run).
 bool SaveTracks(CAutoRunDlg& dlg);
-// Blocks until the observations of the best tracks are in the observation list.
-void CreateObservations(CAutoRunDlg& dlg);
+// Blocks until the observations of the best tracks are in the observation list; false when
+// none could be made (no images, no observation list).
+bool CreateObservations(CAutoRunDlg& dlg);
 int GetNumTracksAvailable(CAutoRunDlg& dlg);
-void SaveDoneFile(CAutoRunDlg& dlg);
-void SaveDoneCmFile(CAutoRunDlg& dlg);
-void SaveStackZeroMotion(CAutoRunDlg& dlg);
-void SaveDatasetEphemerides(CAutoRunDlg& dlg);
-void CopyObsFileToOutputDirectory(CAutoRunDlg& dlg);
+// Each false, after its line in the log, when its file could not be written.
+bool SaveDoneFile(CAutoRunDlg& dlg);
+bool SaveDoneCmFile(CAutoRunDlg& dlg);
+bool SaveStackZeroMotion(CAutoRunDlg& dlg);
+// True, with nothing written, outside a run or without ephemeris points.
+bool SaveDatasetEphemerides(CAutoRunDlg& dlg);
+// True, with nothing copied, when there is no observation file.
+bool CopyObsFileToOutputDirectory(CAutoRunDlg& dlg);
 // outcome 0 no file (continue), 1 failure, 2 orbit computation started (wait).
 void LoadObsFile(CAutoRunDlg& dlg, const std::string& path, int& outcome);
 bool ReadDoneFileObserver(CSkyloomDlg& main, std::string& observer);

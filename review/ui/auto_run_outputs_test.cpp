@@ -23,6 +23,7 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/auto_run_done_file.h"
 #include "review/dataset_ephemeris_file.h"
+#include "review/post_run_chain.h"
 #include "review/track_csv_export.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/auto_run_outputs.h"
@@ -205,6 +206,45 @@ TEST(AutoRunOutputsUiTest, SaveTracksWritesTheThreeListsAsTrackFilesAndCsv) {
   for (const auto& entry : fs::directory_iterator(s.Output()))
     EXPECT_TRUE(entry.path().extension() == ".trk" || entry.path().extension() == ".csv")
         << entry.path();
+}
+
+// A list that cannot be written (a folder stands where it goes) is the one named; the lists
+// before it are written. In a command-line run stage 8 then ends the program with code 1 and
+// the name on standard error.
+TEST(AutoRunOutputsUiTest, AListThatCannotBeSavedIsNamedAndEndsTheRun) {
+  const struct {
+    const char* blocked;
+    const char* line;
+    const char* written;  // a list written before it
+  } cases[] = {
+      {"track_list_only_known.trk", "SaveTracks: Failed to save track file '",
+       "track_list_all.trk"},
+      {"tracks_ascii_only_unknown.csv", "SaveTracks: Failed to save CSV file '",
+       "tracks_ascii_only_known.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    RunSet s;
+    CreateOutputDirectory(s.dlg);
+    ASSERT_NE(s.program.window.OpenTrackNavigator(), nullptr);
+    const fs::path blocked = s.Output() / c.blocked;
+    fs::create_directories(blocked / "inside");
+    s.program.main.autoRunActive = true;
+    testing::internal::CaptureStderr();
+    platform::PostMessage(s.dlg.GetSafeHwnd(),
+                          platform::MakeMessage(review::kMsgAutoRunStage, 8, 0));
+    const bool failed =
+        QTest::qWaitFor([&] { return s.Logged("HandleSaveTracks: Failed to save tracks"); }, 60000);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(failed) << s.Log();
+    const std::string line = c.line + blocked.string() + "'";
+    EXPECT_TRUE(s.Logged(line)) << s.Log();
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_NE(errors.find("HandleSaveTracks: Failed to save tracks"), std::string::npos);
+    EXPECT_EQ(s.program.window.ExitCode(), 1);
+    EXPECT_TRUE(fs::is_regular_file(s.Output() / c.written));
+    EXPECT_TRUE(fs::exists(blocked / "inside"));
+  }
 }
 
 TEST(AutoRunOutputsUiTest, CreateObservationsCapsAtTracksToVerifyAndFilesTheCSet) {

@@ -1,6 +1,8 @@
 // The automatic run's stage machine: message 32801 carries the stage and its result.
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "astrometry/wcs_loader.h"
 #include "foundation/printf_text.h"
@@ -19,6 +21,8 @@ constexpr int kRunModeLoad = 1;
 constexpr int kRunModeSynthetic = 3;
 constexpr int kRunModeFast = 22;
 constexpr int kLogLevelPlain = 32;
+// Stage 7's worker posts these results when CreateObservations returns.
+constexpr platform::LPARAM kObservationsMade = 1, kObservationsFailed = 2;
 
 constexpr const char* kStageNames[] = {
     "",           "tracker",         "verify",       "catalog loaded", "",
@@ -111,18 +115,19 @@ void CAutoRunDlg::HandleVerify() {
   CreateOutputDirectory(*this);
   Log("HandleVerify: Output directory created OK");
   Log("HandleVerify: Cleaning output directory...");
-  if (!CleanOutputDirectory(*this)) return Log("HandleVerify: CleanOutputDirectory(...) FAILED");
+  if (!CleanOutputDirectory(*this))
+    return StopRun("HandleVerify: CleanOutputDirectory(...) FAILED");
   Log("HandleVerify: Output directory cleaned OK");
   CreateTrackDirectory(*this, false);
   Log("HandleVerify: Track directory created OK");
   Log("HandleVerify: Loading star catalog...");
   state_.awaitingCatalog = true;
-  if (!main_.LoadStarCatalog()) Log("HandleVerify: Failed to load star catalog");
+  if (!main_.LoadStarCatalog()) StopRun("HandleVerify: Failed to load star catalog");
 }
 
 void CAutoRunDlg::HandleCatalogLoaded(platform::LPARAM result) {
   state_.awaitingCatalog = false;
-  if (result == 0) return Log("HandleCatalogLoaded: Failed to load star catalog");
+  if (result == 0) return StopRun("HandleCatalogLoaded: Failed to load star catalog");
   Log("HandleCatalogLoaded: Catalog loaded OK");
   PostStage(5);
 }
@@ -132,33 +137,37 @@ void CAutoRunDlg::HandleConfidenceTracks(platform::LPARAM result) {
     Log("HandleConfidenceTracks: Track confidence computed OK");
     return PostStage(6);
   }
-  if (result != 0) return Log("HandleConfidenceTracks: Reached unknown stage");
+  if (result != 0) return StopRun("HandleConfidenceTracks: Reached unknown stage");
   Log("HandleConfidenceTracks: Beginning track confidence computation...");
   CSkyloomWnd* window = MainWindow();
-  if (CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr) {
-    platform::PostMessage(navigator->GetSafeHwnd(),
-                          platform::MakeMessage(review::kMsgAutoRunStage, 5, 0));
-  }
+  CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr;
+  if (!navigator) return StopRun("HandleConfidenceTracks: No track navigator to compute it");
+  platform::PostMessage(navigator->GetSafeHwnd(),
+                        platform::MakeMessage(review::kMsgAutoRunStage, 5, 0));
 }
 
 void CAutoRunDlg::HandleStepKnownObjects() {
   Log("HandleStepKnownObjects: Loading known objects...");
   CSkyloomWnd* window = MainWindow();
-  if (!window) return;
   if (UsesSyntheticTracker()) {
-    if (CTrackNavigatorDlg* navigator = window->TrackNavigator())
-      navigator->StartKnownObjectMatch();
-  } else if (CFastTrackerResultsDlg* results = window->FastTrackerResults()) {
+    CTrackNavigatorDlg* navigator = window ? window->TrackNavigator() : nullptr;
+    if (!navigator || !navigator->StartKnownObjectMatch())
+      StopRun("HandleStepKnownObjects: Known-object match could not start");
+  } else if (CFastTrackerResultsDlg* results = window ? window->FastTrackerResults() : nullptr) {
     results->StartArtSatMatch();
+  } else {
+    StopRun("HandleStepKnownObjects: No fast-tracker results to match");
   }
 }
 
 void CAutoRunDlg::HandleCreateObs(platform::LPARAM result) {
-  if (result == 1) {
+  if (result == kObservationsMade) {
     Log("HandleCreateObs: Finished creating observations.");
     return PostStage(8);
   }
-  if (result != 0) return Log("HandleCreateObs: Reached unknown stage");
+  if (result == kObservationsFailed)
+    return StopRun("HandleCreateObs: Failed to create observations");
+  if (result != 0) return StopRun("HandleCreateObs: Reached unknown stage");
   if (Settings().skipObservations) {
     Log("HandleCreateObs: Skipping creation of observations...");
     return PostStage(8);
@@ -166,18 +175,20 @@ void CAutoRunDlg::HandleCreateObs(platform::LPARAM result) {
   Log("HandleCreateObs: Creating observations...");
   const platform::WindowHandle self = GetSafeHwnd();
   observationThread_.Start([this, self] {
-    CreateObservations(*this);
+    const bool made = CreateObservations(*this);
     observationThread_.EndBusy();
-    platform::PostMessage(self, platform::MakeMessage(review::kMsgAutoRunStage, 7, 1));
+    platform::PostMessage(self,
+                          platform::MakeMessage(review::kMsgAutoRunStage, 7,
+                                                made ? kObservationsMade : kObservationsFailed));
   });
 }
 
 void CAutoRunDlg::HandleSaveTracks() {
   Log("HandleSaveTracks: Saving tracks...");
-  if (!SaveTracks(*this)) return Log("HandleSaveTracks: Failed to save tracks");
+  if (!SaveTracks(*this)) return StopRun("HandleSaveTracks: Failed to save tracks");
   Log("HandleSaveTracks: Tracks saved OK");
   if (state_.trackFileJob) {
-    SaveDoneCmFile(*this);
+    if (!SaveDoneCmFile(*this)) return StopRun("HandleSaveTracks: Failed to save done-cm.txt");
     return EndProgram(0);
   }
   PostStage(9);
@@ -191,10 +202,12 @@ void CAutoRunDlg::HandleAutoRunFinished(platform::LPARAM result) {
       CreateOutputDirectory(*this);
       main_.runMode = kRunModeLoad;
       const std::string refusal = main_.StartProcessing();
-      if (!refusal.empty()) Log("HandleAutoRunFinished: StartProcessing(...) failed: " + refusal);
+      if (!refusal.empty())
+        StopRun("HandleAutoRunFinished: StartProcessing(...) failed: " + refusal);
       return;
     }
-    SaveStackZeroMotion(*this);
+    if (!SaveStackZeroMotion(*this))
+      return StopRun("HandleAutoRunFinished: Failed to save the zero-motion stack");
   }
   PostStage(10);
 }
@@ -204,9 +217,11 @@ void CAutoRunDlg::HandleCompletion() {
       main_.GetSafeHwnd(),
       platform::MakeTextMessage(MSG_PROGRESS_LOG, "Auto Run completed", 0, kLogLevelPlain));
   Log("HandleAutoRunFinished: Auto Run completed.");
-  SaveDatasetEphemerides(*this);
-  SaveDoneFile(*this);
-  CopyObsFileToOutputDirectory(*this);
+  // Each is tried whatever the one before did; a run that lost one has failed.
+  const bool saved[] = {SaveDatasetEphemerides(*this), SaveDoneFile(*this),
+                        CopyObsFileToOutputDirectory(*this)};
+  if (std::find(std::begin(saved), std::end(saved), false) != std::end(saved))
+    return StopRun("HandleAutoRunFinished: Failed to save the run's outputs");
   if (!Settings().closeOnFinish) return;
   Log("HandleAutoRunFinished: Closing program per user settings");
   EndProgram(0);

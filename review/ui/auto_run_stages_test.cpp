@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <filesystem>
 #include <string>
 
 #include "platform/messages.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using varnu::test::ScopedDataDir;
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -58,13 +60,6 @@ TEST(AutoRunStagesUiTest, ACatalogNobodyAwaitsIsIgnored) {
   ASSERT_TRUE(r.WaitFor(kMarker, 2)) << r.Log();
   EXPECT_NE(r.Log().find("HandleCatalogLoaded: Catalog loaded OK"), std::string::npos);
   EXPECT_FALSE(r.dlg.State().awaitingCatalog);
-
-  r.dlg.State().awaitingCatalog = true;
-  r.Post(3, 0);
-  r.Post(5);
-  ASSERT_TRUE(r.WaitFor(kMarker, 3)) << r.Log();
-  EXPECT_NE(r.Log().find("HandleCatalogLoaded: Failed to load star catalog"), std::string::npos);
-  EXPECT_EQ(Count(r.Log(), "HandleConfidenceTracks: Track confidence computed OK"), 3u);
 }
 
 TEST(AutoRunStagesUiTest, FinishingStagesOutsideARunAreIgnored) {
@@ -77,11 +72,23 @@ TEST(AutoRunStagesUiTest, FinishingStagesOutsideARunAreIgnored) {
   EXPECT_EQ(r.Log().find("HandleAutoRunFinished"), std::string::npos) << r.Log();
 }
 
+// Without an output folder for its done file the completion fails and the run ends with 1.
 TEST(AutoRunStagesUiTest, ARunWithoutTracksReachesTheCompletion) {
-  for (bool close : {false, true}) {
-    SCOPED_TRACE(close);
+  const struct {
+    const char* name;
+    bool close, output;
+    int exitCode;
+  } cases[] = {
+      {"stays open", false, true, 0},
+      {"closes", true, true, 0},
+      {"no output folder", false, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     StageRun r;
-    r.dlg.Settings().closeOnFinish = close;
+    varnu::test::TempDir output;
+    if (c.output) r.dlg.OutputFolder() = output.str();
+    r.dlg.Settings().closeOnFinish = c.close;
     // The tracker's result handler without a track, as after a run that found nothing.
     r.p.main.ShowTrackResults();
     ASSERT_TRUE(r.WaitFor("HandleAutoRunFinished: Auto Run completed.")) << r.Log();
@@ -90,64 +97,78 @@ TEST(AutoRunStagesUiTest, ARunWithoutTracksReachesTheCompletion) {
               log.find("HandleAutoRunFinished: Auto Run completed."));
     EXPECT_EQ(
         log.find("HandleAutoRunFinished: Closing program per user settings") != std::string::npos,
-        close);
-    EXPECT_EQ(r.p.window.IsWindowVisible(), !close);
+        c.close);
+    EXPECT_EQ(
+        log.find("HandleAutoRunFinished: Failed to save the run's outputs") != std::string::npos,
+        !c.output)
+        << log;
+    EXPECT_EQ(fs::exists(output.path() / "done.txt"), c.output);
+    EXPECT_EQ(r.p.window.ExitCode(), c.exitCode);
+    EXPECT_EQ(r.p.window.IsWindowVisible(), !c.close && c.output);
   }
 }
 
-// Without a loaded set the track lists cannot be saved: the run stops at stage 8 with its line
-// and the program stays open, whatever the observation and track-file settings.
-TEST(AutoRunStagesUiTest, ObservationsThenTracksStopWithoutASet) {
+// Without a loaded set every stage from 2 to 8 fails: a command-line run ends with code 1 and
+// its line on standard error; a run that no command line started stops at the stage with the
+// line in the log, and the program stays open.
+TEST(AutoRunStagesUiTest, AFailedStageEndsOnlyACommandLineRunWithCodeOne) {
   const struct {
     const char* name;
-    bool skipObservations, trackFileJob;
-    std::vector<const char*> lines;
-    const char* absent;
+    int stage, result;
+    bool synthetic, skipObservations;
+    const char* line;
   } cases[] = {
-      {"observations",
-       false,
-       false,
-       {"HandleCreateObs: Creating observations...",
-        "CreateObservations(1): GetImgFromIdx(0) returned NULL",
-        "HandleCreateObs: Finished creating observations.", "HandleSaveTracks: Saving tracks...",
-        "HandleSaveTracks: Failed to save tracks"},
-       "Skipping"},
-      {"observations skipped",
-       true,
-       false,
-       {"HandleCreateObs: Skipping creation of observations...",
-        "HandleSaveTracks: Saving tracks...", "HandleSaveTracks: Failed to save tracks"},
-       "Creating observations"},
-      {"track-file job",
-       true,
-       true,
-       {"HandleCreateObs: Skipping creation of observations...",
-        "SaveTracks: Failed to save track file", "HandleSaveTracks: Failed to save tracks"},
-       "Creating observations"},
+      {"no output folder to clean", 2, 0, true, true,
+       "HandleVerify: CleanOutputDirectory(...) FAILED"},
+      {"no catalog stars", 3, 0, true, true, "HandleCatalogLoaded: Failed to load star catalog"},
+      {"confidence of no stage", 5, 7, true, true, "HandleConfidenceTracks: Reached unknown stage"},
+      {"no navigator for the confidence", 5, 0, true, true,
+       "HandleConfidenceTracks: No track navigator to compute it"},
+      {"no known-object match", 6, 0, true, true,
+       "HandleStepKnownObjects: Known-object match could not start"},
+      {"no fast-tracker results", 6, 0, false, true,
+       "HandleStepKnownObjects: No fast-tracker results to match"},
+      {"no observations", 7, 0, true, false, "HandleCreateObs: Failed to create observations"},
+      {"observations of no stage", 7, 5, true, true, "HandleCreateObs: Reached unknown stage"},
+      {"no tracks to save", 8, 0, true, true, "HandleSaveTracks: Failed to save tracks"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StageRun r;
-    varnu::test::TempDir output;
-    r.dlg.OutputFolder() = output.str();
-    r.dlg.Settings().closeOnFinish = true;
-    r.dlg.Settings().skipObservations = c.skipObservations;
-    r.dlg.State().trackFileJob = c.trackFileJob;
-    r.Post(7, 0);
-    ASSERT_TRUE(r.WaitFor(c.lines.back())) << r.Log();
-    QTest::qWait(100);
-    const std::string log = r.Log();
-    std::size_t at = 0;
-    for (const char* line : c.lines) {
-      const std::size_t next = log.find(line, at);
-      EXPECT_NE(next, std::string::npos) << line << "\n" << log;
-      at = next == std::string::npos ? at : next;
+    for (const bool commandLine : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (commandLine ? " (command line)" : ""));
+      StageRun r(commandLine);
+      if (!c.synthetic) r.UseFastTracker();
+      r.dlg.Settings().skipObservations = c.skipObservations;
+      r.dlg.State().awaitingCatalog = true;
+      testing::internal::CaptureStderr();
+      r.Post(c.stage, c.result);
+      const bool logged = r.WaitFor(c.line);
+      const std::string errors = testing::internal::GetCapturedStderr();
+      ASSERT_TRUE(logged) << r.Log();
+      EXPECT_EQ(r.p.window.ExitCode(), commandLine ? 1 : 0);
+      EXPECT_EQ(r.p.window.IsWindowVisible(), !commandLine);
+      EXPECT_EQ(errors.find(c.line) != std::string::npos, commandLine) << errors;
+      EXPECT_EQ(r.Log().find("HandleAutoRunFinished"), std::string::npos) << r.Log();
+      EXPECT_FALSE(r.dlg.ObservationThreadBusy());
     }
-    EXPECT_EQ(log.find(c.absent), std::string::npos) << log;
-    EXPECT_EQ(log.find("HandleAutoRunFinished"), std::string::npos) << log;
-    EXPECT_FALSE(r.dlg.ObservationThreadBusy());
-    EXPECT_TRUE(r.p.window.IsWindowVisible());
   }
+}
+
+// The track-file job is a command-line run of its own: its failed save ends it with code 1.
+TEST(AutoRunStagesUiTest, ATrackFileJobThatCannotSaveEndsWithCodeOne) {
+  StageRun r(false);
+  varnu::test::TempDir output;
+  r.dlg.OutputFolder() = output.str();
+  r.dlg.Settings().skipObservations = true;
+  r.dlg.State().trackFileJob = true;
+  r.Post(7, 0);
+  ASSERT_TRUE(r.WaitFor("HandleSaveTracks: Failed to save tracks")) << r.Log();
+  const std::string log = r.Log();
+  EXPECT_LT(log.find("HandleCreateObs: Skipping creation of observations..."),
+            log.find("SaveTracks: Failed to save track file '" + output.str() +
+                     "/track_list_all-cm.trk'"))
+      << log;
+  EXPECT_EQ(r.p.window.ExitCode(), 1);
+  EXPECT_FALSE(fs::exists(output.path() / "done-cm.txt"));
 }
 
 }  // namespace

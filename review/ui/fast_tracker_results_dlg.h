@@ -21,6 +21,7 @@
 #include "satellites/sat_entry.h"
 #include "satellites/tle_propagator_port.h"
 #include "tracker/fast_track_record.h"
+#include "tracker/files_written.h"
 
 class CSkyloomDlg;
 class CImgViewerDlg;
@@ -120,8 +121,8 @@ class CFastTrackerResultsDlg : public CResizingDialog {
                                    int position);
   // The loaded set's tracks as track files (fast_tracker_results_export.cpp); a failure's text
   // goes to ShowMessage.
-  bool SaveTrackFile(std::string_view allPath, std::string_view matchedPath,
-                     std::string_view unmatchedPath, int max);
+  FilesWritten SaveTrackFile(std::string_view allPath, std::string_view matchedPath,
+                             std::string_view unmatchedPath, int max);
   // Whether a context or menu command is carried out yet.
   static bool MatchingCommandBuilt(int id);
 

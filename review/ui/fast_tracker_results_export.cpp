@@ -32,11 +32,12 @@ void CFastTrackerResultsDlg::RegisterExportCommands() {
   AddCommandHandler(kSaveTracks, [this] { OnSaveTracks(); });
 }
 
-bool CFastTrackerResultsDlg::SaveTrackFile(std::string_view allPath, std::string_view matchedPath,
-                                           std::string_view unmatchedPath, int max) {
-  if (!main_.FirstFrame()) return false;
+FilesWritten CFastTrackerResultsDlg::SaveTrackFile(std::string_view allPath,
+                                                   std::string_view matchedPath,
+                                                   std::string_view unmatchedPath, int max) {
+  if (!main_.FirstFrame()) return {};
   std::string error;
-  bool saved = false;
+  FilesWritten saved;
   {
     const std::lock_guard held(trackLock_);
     saved = review::SaveFastTrackFiles(main_, allPath, matchedPath, unmatchedPath, error, max);
@@ -52,7 +53,7 @@ void CFastTrackerResultsDlg::OnExportCsv() {
   bool exported = false;
   {
     const std::lock_guard held(trackLock_);
-    exported = review::ExportFastTracksCsv(main_, *path, {}, {}, -1);
+    exported = review::ExportFastTracksCsv(main_, *path, {}, {}, -1).written;
   }
   if (exported)
     platform::MessageBox(GetSafeHwnd(), "Export OK", "Info", platform::MB_OK);

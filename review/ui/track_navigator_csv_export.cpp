@@ -43,13 +43,13 @@ void CTrackNavigatorDlg::ExportCsvCommand() {
   review::TrackCsvJob job = review::MakeTrackCsvJob(main_, -1, links_.knownObject, true);
   job.progress = [&main = main_](std::string text) { SendProgressLog(main, std::move(text)); };
   if (settings_.csvSnrFlux == 0) {
-    OnCsvExportDone(review::ExportTracksCsv(job, path, {}, {}));
+    OnCsvExportDone(review::ExportTracksCsv(job, path, {}, {}).written);
     return;
   }
   if (csvWorker_.joinable()) csvWorker_.join();
   csvExporting_ = true;
   csvWorker_ = std::thread([this, job = std::move(job), path, window = GetSafeHwnd()] {
-    const bool ok = review::ExportTracksCsv(job, path, {}, {});
+    const bool ok = review::ExportTracksCsv(job, path, {}, {}).written;
     csvExporting_ = false;
     platform::PostMessage(window, platform::MakeMessage(kMsgCsvExportDone, ok ? 1 : 0));
   });

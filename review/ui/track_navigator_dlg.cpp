@@ -315,16 +315,18 @@ void CTrackNavigatorDlg::ReportMessage(std::string_view text) {
   platform::MessageBox(GetSafeHwnd(), std::string(text), "Info", platform::MB_OK);
 }
 
-bool CTrackNavigatorDlg::SaveTrackFiles(std::string_view allPath, std::string_view knownPath,
-                                        std::string_view otherPath, int maxCount) {
+FilesWritten CTrackNavigatorDlg::SaveTrackFiles(std::string_view allPath,
+                                                std::string_view knownPath,
+                                                std::string_view otherPath, int maxCount) {
   const ImgFrame* first = main_.FirstFrame();
-  if (!first) return false;
+  if (!first) return {};
   TrackFile file = review::LoadedSetTrackFile(main_);
   file.tracks = first->tracks;
   std::string error;
-  if (file.SaveTrackList(allPath, knownPath, otherPath, error, maxCount, Unattended())) return true;
-  ReportMessage(error);
-  return false;
+  FilesWritten saved =
+      file.SaveTrackList(allPath, knownPath, otherPath, error, maxCount, Unattended());
+  if (!saved) ReportMessage(error);
+  return saved;
 }
 
 void CTrackNavigatorDlg::OnSaveTracks() {

@@ -19,6 +19,7 @@
 #include "review/ui/my_trk_list_ctrl.h"
 #include "review/ui/track_navigator_confidence.h"
 #include "review/ui/track_navigator_known_objects.h"
+#include "tracker/files_written.h"
 
 class CSkyloomDlg;
 class CImgViewerDlg;
@@ -82,8 +83,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   // "Verify Tracks", a double click, "Verify Track": the verify window on the selected track.
   void OpenVerifyTrack();
   // Empty paths are skipped; maxCount -1 takes every track.
-  bool SaveTrackFiles(std::string_view allPath, std::string_view knownPath,
-                      std::string_view otherPath, int maxCount);
+  FilesWritten SaveTrackFiles(std::string_view allPath, std::string_view knownPath,
+                              std::string_view otherPath, int maxCount);
 
   // True (refused) without the images' pixels; with show after the box that says so.
   bool RequireFitsImages(bool show);

@@ -113,11 +113,14 @@ TEST(AutoRunModeUiTest, TooFewImagesForTheTrackerEndWithCodeOneAfterTheCleanUp) 
   AutoRunFolder f;
   f.Images(10);
   f.Settings(true);
-  const fs::path output = f.dir.path() / "obs_o", old = f.dir.path() / "obs_old";
+  const fs::path output = f.dir.path() / "obs_o", old = f.dir.path() / "obs_old",
+                 notes = f.dir.path() / "obs_b";
   fs::create_directories(output / "tracks");
   std::ofstream(output / "done.txt") << "Autorun complete.\r\n";
   fs::create_directories(old);
   std::ofstream(old / "keep.txt") << "kept";
+  fs::create_directories(notes);
+  std::ofstream(notes / "my_notes.txt") << "a user's";
   const auto before = ReadFileBytes(f.obs / "img10.fits");
 
   f.Run({"1", f.obs.string()});
@@ -128,7 +131,10 @@ TEST(AutoRunModeUiTest, TooFewImagesForTheTrackerEndWithCodeOneAfterTheCleanUp) 
   EXPECT_NE(f.result.errorOutput.find(line), std::string::npos);
   EXPECT_FALSE(f.Logged("PerformImageSelection")) << f.Log();
   EXPECT_FALSE(fs::exists(output));
+  EXPECT_TRUE(f.Logged("CleanEnvironment: Removed '" + output.string() + "'")) << f.Log();
   EXPECT_TRUE(fs::exists(old / "keep.txt"));
+  EXPECT_TRUE(fs::exists(notes / "my_notes.txt"));
+  EXPECT_TRUE(f.Logged("CleanEnvironment: Kept '" + notes.string() + "'")) << f.Log();
   EXPECT_EQ(ReadFileBytes(f.obs / "img10.fits"), before);
 }
 
