@@ -240,7 +240,7 @@ void ExpectWithinAnArcsecond(const std::vector<Case>& cases) {
     ASSERT_TRUE(in >> ra >> dec) << *output;
     std::optional<OrbitRecord> record = Parse(c);
     ASSERT_TRUE(record) << c.what;
-    std::optional<ObserverSite> site;
+    std::optional<GeodeticSite> site;
     if (c.site) site = SiteOfObservatory(ObservatoryAt(*c.site));
     ComputeTwoBodyPositions({&*record, 1}, static_cast<double>(c.seconds), site);
     ASSERT_TRUE(record->positionValid) << c.what;

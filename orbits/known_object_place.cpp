@@ -16,7 +16,7 @@ constexpr double kDayNumberZeroJd = 2451543.5;
 constexpr int kLightTimeSteps = 3;
 
 // The site in the GCRS, AU.
-OrbitVector SiteInGcrs(const ObserverSite& site, double tt1, double tt2, double ut1, double ut2) {
+OrbitVector SiteInGcrs(const GeodeticSite& site, double tt1, double tt2, double ut1, double ut2) {
   double itrs[3] = {};
   if (eraGd2gc(1, site.eastLongitude * kDegree, site.latitude * kDegree, site.height, itrs) != 0)
     return {};
@@ -29,13 +29,13 @@ OrbitVector SiteInGcrs(const ObserverSite& site, double tt1, double tt2, double 
 
 }  // namespace
 
-ObserverSite SiteOfObservatory(const Observatory& o) {
+GeodeticSite SiteOfObservatory(const Observatory& o) {
   return {o.lonHemisphere == 1 ? -o.longitude : o.longitude,
           o.latHemisphere == 1 ? -o.latitude : o.latitude, o.height};
 }
 
 std::optional<ObserverInstant> ObserverAt(double utcSeconds,
-                                          const std::optional<ObserverSite>& site) {
+                                          const std::optional<GeodeticSite>& site) {
   const double utc1 = kUnixEpochJd, utc2 = utcSeconds / 86400.0;
   double tai1 = 0, tai2 = 0, tt1 = 0, tt2 = 0;
   if (eraUtctai(utc1, utc2, &tai1, &tai2) < 0 || eraTaitt(tai1, tai2, &tt1, &tt2) != 0)

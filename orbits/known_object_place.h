@@ -9,12 +9,12 @@
 #include "reports/observatory.h"
 
 // Geodetic on the WGS84 ellipsoid: degrees, east longitude positive; height in metres.
-struct ObserverSite {
+struct GeodeticSite {
   double eastLongitude = 0.0;
   double latitude = 0.0;
   double height = 0.0;
 };
-ObserverSite SiteOfObservatory(const Observatory& observatory);
+GeodeticSite SiteOfObservatory(const Observatory& observatory);
 
 // The observer's heliocentric position (ICRS axes, AU) and the TT day number of the instant.
 struct ObserverInstant {
@@ -24,7 +24,7 @@ struct ObserverInstant {
 // utcSeconds since 1970, UT1 taken as UTC; without a site (or with a latitude past a pole)
 // the Earth's centre. Nothing for a date that UTC cannot be turned into TT for.
 std::optional<ObserverInstant> ObserverAt(double utcSeconds,
-                                          const std::optional<ObserverSite>& site);
+                                          const std::optional<GeodeticSite>& site);
 
 struct KnownObjectPlace {
   double ra = 0.0;                  // degrees, 0 to 360

@@ -106,7 +106,7 @@ void MPCORB::ComputeInitialPositions(PositionRequest& request) {
   ShowPositionStatus("Computing initial positions...", 0);
   progress_.SetCaption("Computing Precise Positions...");
   const double midTime = ReferenceMidTime(request);
-  std::optional<ObserverSite> site;
+  std::optional<GeodeticSite> site;
   if (request.observatory) site = SiteOfObservatory(*request.observatory);
   {
     const CancelWatch cancel(progress_);

@@ -30,7 +30,7 @@ void PlaceRecord(OrbitRecord& r, const ObserverInstant& a, const ObserverInstant
 }  // namespace
 
 void ComputeTwoBodyPositions(std::span<OrbitRecord> records, double midTime,
-                             const std::optional<ObserverSite>& site,
+                             const std::optional<GeodeticSite>& site,
                              const std::atomic<bool>* cancel) {
   const double t1 = std::trunc(midTime);
   const std::optional<ObserverInstant> a = ObserverAt(t1, site);

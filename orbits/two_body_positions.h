@@ -17,7 +17,7 @@
 // its flag cleared. Stops early when cancel is set: records not reached yet keep what they
 // had.
 void ComputeTwoBodyPositions(std::span<OrbitRecord> records, double midTime,
-                             const std::optional<ObserverSite>& site = std::nullopt,
+                             const std::optional<GeodeticSite>& site = std::nullopt,
                              const std::atomic<bool>* cancel = nullptr);
 
 // Degrees around the field centre.
