@@ -12,14 +12,6 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kObliquityJ2000 = 0.40909262775014904;  // radians
 
-struct Vector3 {
-  double x = 0.0, y = 0.0, z = 0.0;
-};
-
-double Length(const Vector3& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
 // The phase law of a Lambert sphere, with its 2/3 normalisation.
 double PhaseMagnitudeTerm(double phaseAngle) {
   const double f = phaseAngle;
@@ -42,8 +34,7 @@ KeplerSolution AnomalyAndRadius(const HeliocentricOrbit& orbit, double dayNumber
   }
 }
 
-// Heliocentric ecliptic position of the J2000 frame.
-Vector3 HeliocentricPosition(const HeliocentricOrbit& orbit, const KeplerSolution& anomaly) {
+OrbitVector InOrbitPlane(const HeliocentricOrbit& orbit, const KeplerSolution& anomaly) {
   const double u = orbit.argumentOfPerihelion * kDegree + anomaly.trueAnomaly;
   const double node = orbit.ascendingNode * kDegree;
   const double i = orbit.inclination * kDegree;
@@ -56,7 +47,7 @@ Vector3 HeliocentricPosition(const HeliocentricOrbit& orbit, const KeplerSolutio
 // The Sun at a distance and a longitude on the ecliptic of date, in the J2000 ecliptic frame,
 // where it leaves the ecliptic by up to 47" a century from 2000: the ecliptic precession
 // angles of Lieske et al. (1977), t Julian centuries of TT from J2000.
-Vector3 SunInJ2000Frame(double distance, double longitudeOfDate, double t) {
+OrbitVector SunInJ2000Frame(double distance, double longitudeOfDate, double t) {
   constexpr double kArcsec = kDegree / 3600.0;
   const double eta = (47.0029 + (-0.03302 + 0.000060 * t) * t) * t * kArcsec;
   const double node = 174.876384 * kDegree + (-869.8089 + 0.03536 * t) * t * kArcsec;
@@ -70,6 +61,27 @@ Vector3 SunInJ2000Frame(double distance, double longitudeOfDate, double t) {
 
 }  // namespace
 
+double Length(const OrbitVector& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+OrbitVector HeliocentricPosition(const HeliocentricOrbit& orbit, double dayNumberTt) {
+  return InOrbitPlane(orbit, AnomalyAndRadius(orbit, dayNumberTt));
+}
+
+OrbitVector EclipticToEquatorial(const OrbitVector& ecliptic) {
+  const double ce = std::cos(kObliquityJ2000);
+  const double se = std::sin(kObliquityJ2000);
+  return {ecliptic.x, ecliptic.y * ce - ecliptic.z * se, ecliptic.y * se + ecliptic.z * ce};
+}
+
+double LambertSphereMagnitude(double h, double r, double delta, double sunDistance) {
+  const double cosPhase = std::clamp(
+      (delta * delta + r * r - sunDistance * sunDistance) / (2.0 * r * delta), -1.0, 1.0);
+  return h + 5.0 * std::log10(r) + 5.0 * std::log10(delta) +
+         PhaseMagnitudeTerm(std::acos(cosPhase));
+}
+
 double OrbitDayNumber(const OrbitDate& date) {
   return AstronomicalDayNumber(date.year, date.month, date.day, date.hour);
 }
@@ -79,7 +91,7 @@ double OrbitDayNumberTt(const OrbitDate& date) {
 }
 
 OrbitSun PlaceOrbitSun(const OrbitDate& date, double sunDistance, double sunLongitude) {
-  const Vector3 sun =
+  const OrbitVector sun =
       SunInJ2000Frame(sunDistance, sunLongitude, (OrbitDayNumberTt(date) - 1.5) / 36525.0);
   return {sunDistance, sun.x, sun.y, sun.z};
 }
@@ -91,26 +103,17 @@ OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const Orb
 
 OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const OrbitDate& date,
                                        const OrbitSun& sun, bool withMagnitude) {
-  const KeplerSolution anomaly = AnomalyAndRadius(orbit, OrbitDayNumberTt(date));
-  const double r = anomaly.radius;
   // Rotating the node to the equinox of date and the longitude back cancels out, so the
   // object stays in the J2000 frame, where the Sun of date is placed.
-  const Vector3 helio = HeliocentricPosition(orbit, anomaly);
-  const Vector3 geo{helio.x + sun.x, helio.y + sun.y, helio.z + sun.z};
-
-  const double ce = std::cos(kObliquityJ2000);
-  const double se = std::sin(kObliquityJ2000);
-  const Vector3 eq{geo.x, geo.y * ce - geo.z * se, geo.y * se + geo.z * ce};
+  const OrbitVector helio = HeliocentricPosition(orbit, OrbitDayNumberTt(date));
+  const OrbitVector geo{helio.x + sun.x, helio.y + sun.y, helio.z + sun.z};
+  const OrbitVector eq = EclipticToEquatorial(geo);
 
   OrbitPosition position;
   position.ra = std::fmod(std::atan2(eq.y, eq.x) / kDegree + 720.0, 360.0);
   position.dec = std::atan2(eq.z, std::hypot(eq.x, eq.y)) / kDegree;
-  if (withMagnitude && orbit.kind == OrbitKind::kMeanAnomaly) {
-    const double d = Length(geo);
-    const double cosPhase =
-        std::clamp((d * d + r * r - sun.distance * sun.distance) / (2.0 * r * d), -1.0, 1.0);
-    position.magnitude = orbit.absoluteMagnitude + 5.0 * std::log10(r) + 5.0 * std::log10(d) +
-                         PhaseMagnitudeTerm(std::acos(cosPhase));
-  }
+  if (withMagnitude && orbit.kind == OrbitKind::kMeanAnomaly)
+    position.magnitude =
+        LambertSphereMagnitude(orbit.absoluteMagnitude, Length(helio), Length(geo), sun.distance);
   return position;
 }

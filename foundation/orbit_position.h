@@ -63,6 +63,21 @@ struct OrbitSun {
 // degrees on the mean ecliptic and equinox of date, where its latitude is taken as 0.
 OrbitSun PlaceOrbitSun(const OrbitDate& date, double sunDistance, double sunLongitude);
 
+// A position in AU.
+struct OrbitVector {
+  double x = 0.0, y = 0.0, z = 0.0;
+};
+double Length(const OrbitVector& v);
+
+// The orbit's heliocentric position in the J2000 ecliptic frame at a TT day number.
+OrbitVector HeliocentricPosition(const HeliocentricOrbit& orbit, double dayNumberTt);
+// The J2000 ecliptic frame turned into the J2000 equatorial one.
+OrbitVector EclipticToEquatorial(const OrbitVector& ecliptic);
+
+// H at distances r from the Sun and delta from the observer, who is sunDistance from the Sun
+// (AU), with the Lambert-sphere phase law.
+double LambertSphereMagnitude(double h, double r, double delta, double sunDistance);
+
 // withMagnitude false leaves the magnitude at kNoMagnitude.
 OrbitPosition HeliocentricToGeocentric(const HeliocentricOrbit& orbit, const OrbitDate& date,
                                        const OrbitSun& sun, bool withMagnitude = true);

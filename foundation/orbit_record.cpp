@@ -53,8 +53,7 @@ OrbitRecordPosition OrbitRecord::ComputeCometPosition(const OrbitDate& date, dou
   return ComputeCometPosition(date, PlaceOrbitSun(date, sunDistance, sunLongitude));
 }
 
-OrbitRecordPosition OrbitRecord::ComputePosition(const OrbitDate& date, const OrbitSun& sun,
-                                                 bool withMagnitude) {
+std::optional<HeliocentricOrbit> OrbitRecord::OrbitAt(double dayNumberTt) {
   switch (elementType) {
     case kElementsMpcorb:
     case kElementsCustom:
@@ -70,21 +69,40 @@ OrbitRecordPosition OrbitRecord::ComputePosition(const OrbitDate& date, const Or
       orbit.meanMotion = meanMotion;
       orbit.semiMajorAxis = semiMajorAxis;
       orbit.epoch = {epochYear, epochMonth, epochDay, 0.0};
-      return ToRecordPosition(HeliocentricToGeocentric(orbit, date, sun, withMagnitude));
+      return orbit;
     }
     case kElementsComet:
-      return ComputeCometPosition(date, sun);
+      return CometOrbitAt(dayNumberTt);
     default:
-      return {};
+      return std::nullopt;
   }
 }
 
+std::optional<OrbitVector> OrbitRecord::HeliocentricAt(double dayNumberTt) {
+  const std::optional<HeliocentricOrbit> orbit = OrbitAt(dayNumberTt);
+  if (!orbit) return std::nullopt;
+  return HeliocentricPosition(*orbit, dayNumberTt);
+}
+
+OrbitRecordPosition OrbitRecord::ComputePosition(const OrbitDate& date, const OrbitSun& sun,
+                                                 bool withMagnitude) {
+  const std::optional<HeliocentricOrbit> orbit = OrbitAt(OrbitDayNumberTt(date));
+  if (!orbit) return {};
+  return ToRecordPosition(HeliocentricToGeocentric(*orbit, date, sun, withMagnitude));
+}
+
 OrbitRecordPosition OrbitRecord::ComputeCometPosition(const OrbitDate& date, const OrbitSun& sun) {
-  if (epochYear < kFirstCometEpochYear) return {};
+  const std::optional<HeliocentricOrbit> orbit = CometOrbitAt(OrbitDayNumberTt(date));
+  if (!orbit) return {};
+  return ToRecordPosition(HeliocentricToGeocentric(*orbit, date, sun));
+}
+
+std::optional<HeliocentricOrbit> OrbitRecord::CometOrbitAt(double dayNumberTt) {
+  if (epochYear < kFirstCometEpochYear) return std::nullopt;
   meanAnomaly = 0.0;
   meanMotion = 0.0;
-  const double t = OrbitDayNumberTt(date) - OrbitDayNumber({perihelionYear, perihelionMonth,
-                                                            perihelionDay, perihelionHours});
+  const double t = dayNumberTt - OrbitDayNumber({perihelionYear, perihelionMonth, perihelionDay,
+                                                 perihelionHours});
   const double q = perihelionDistance;
   const double e = eccentricity;
 
@@ -122,5 +140,5 @@ OrbitRecordPosition OrbitRecord::ComputeCometPosition(const OrbitDate& date, con
   }
   orbit.trueAnomaly = anomaly.trueAnomaly;
   orbit.radius = anomaly.radius;
-  return ToRecordPosition(HeliocentricToGeocentric(orbit, date, sun));
+  return orbit;
 }

@@ -2,6 +2,7 @@
 // One set of orbital elements of a minor planet or a comet, and its position at a date.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/orbit_position.h"
@@ -78,6 +79,13 @@ struct OrbitRecord {
   OrbitRecordPosition ComputePosition(const OrbitDate& date, const OrbitSun& sun,
                                       bool withMagnitude = true);
   OrbitRecordPosition ComputeCometPosition(const OrbitDate& date, const OrbitSun& sun);
+
+  // The elements at a TT day number (OrbitDayNumber's days), and the heliocentric position
+  // they give in the J2000 ecliptic frame: nothing where ComputePosition finds none. Comets
+  // write back as above.
+  std::optional<HeliocentricOrbit> OrbitAt(double dayNumberTt);
+  std::optional<OrbitVector> HeliocentricAt(double dayNumberTt);
+  std::optional<HeliocentricOrbit> CometOrbitAt(double dayNumberTt);
 };
 
 // The path a comet of eccentricity e takes.

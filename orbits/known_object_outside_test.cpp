@@ -1,6 +1,6 @@
-// The first stage of the known-object positions, solar algorithm included, on published
-// MPCORB.DAT lines of numbered minor planets 30 days after their epochs, against a two-body
-// position worked out in python: ERFA's Earth, UTC turned into TT, Kepler's equation solved.
+// The first stage of the known-object positions on published MPCORB.DAT lines, a near-Earth
+// pass and comets of every orbit kind, seen from observatories north and south, against
+// python: skyfield's Kepler orbit of the same elements, ERFA's Earth, skyfield's site.
 
 #include <erfa.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "foundation/time_conversions.h"
+#include "orbits/comet_elements_line.h"
+#include "orbits/comet_elements_test_lines.h"
 #include "orbits/mpcorb_line.h"
 #include "orbits/mpcorb_line_fixture.h"
 #include "orbits/two_body_positions.h"
@@ -107,36 +109,63 @@ std::vector<std::string> Lines() {
   return lines;
 }
 
-// Arguments: pairs of line and UTC seconds since 1970. Prints the geometric geocentric J2000
-// right ascension and declination, degrees, of each.
+// Arguments: groups of kind ("mp" or "comet"), line, UTC seconds since 1970 and the site's east
+// longitude, latitude (degrees) and height (metres), or "-" for the Earth's centre. Prints the
+// astrometric ICRS right ascension and declination, degrees, of each.
 constexpr const char* kScript = R"(
-import sys, math
-def digit(c):
-    return int(c) if c.isdigit() else ord(c.upper()) - 55
-eps = math.radians(84381.448 / 3600.0)
-ce, se = math.cos(eps), math.sin(eps)
+import sys, math, warnings
+from datetime import datetime, timezone
+import numpy as np
+from types import SimpleNamespace
+from skyfield.api import load, wgs84
+from skyfield.data import mpc
+from skyfield.constants import AU_KM, C_AUDAY, DAY_S, GM_SUN_Pitjeva_2005_km3_s2
+warnings.simplefilter('ignore')
+ts = load.timescale(builtin=True)
+
+def fields(line, columns, numbers):
+    row = {name: line[a:b] for name, (a, b) in columns}
+    for name in numbers:
+        row[name] = float(row[name])
+    return row
+
+class Row(SimpleNamespace):
+    def __getitem__(self, key):
+        return getattr(self, key)
+
+def minor_planet(line):
+    row = Row(**fields(line, mpc._MPCORB_COLUMNS, (
+        'mean_anomaly_degrees', 'argument_of_perihelion_degrees',
+        'longitude_of_ascending_node_degrees', 'inclination_degrees', 'eccentricity',
+        'mean_daily_motion_degrees', 'semimajor_axis_au')))
+    # The line's mean motion, as published, carries the orbit.
+    n = math.radians(row.mean_daily_motion_degrees) / DAY_S
+    gm = n * n * (row.semimajor_axis_au * AU_KM) ** 3
+    return mpc.mpcorb_orbit(row, ts, gm)
+
+def comet(line):
+    row = Row(**fields(line, mpc._COMET_COLUMNS, (
+        'perihelion_day', 'perihelion_distance_au', 'eccentricity',
+        'argument_of_perihelion_degrees', 'longitude_of_ascending_node_degrees',
+        'inclination_degrees')))
+    row.perihelion_year = int(row.perihelion_year)
+    row.perihelion_month = int(row.perihelion_month)
+    return mpc.comet_orbit(row, ts, GM_SUN_Pitjeva_2005_km3_s2)
+
 args = sys.argv[1:]
-for line, seconds in zip(args[0::2], args[1::2]):
-    p = line[20:25]
-    e1, e2 = erfa.cal2jd(100 * digit(p[0]) + int(p[1:3]), digit(p[3]), digit(p[4]))
-    tai1, tai2 = erfa.utctai(2440587.5, float(seconds) / 86400.0)
-    tt1, tt2 = erfa.taitt(tai1, tai2)
-    m0, w, node, inc = (math.radians(float(line[c - 1:c + 8])) for c in (27, 38, 49, 60))
-    e, n, a = float(line[70:79]), math.radians(float(line[80:91])), float(line[92:103])
-    M = m0 + n * ((tt1 - e1) + (tt2 - e2))
-    E = M
-    for _ in range(100):
-        E -= (E - e * math.sin(E) - M) / (1.0 - e * math.cos(E))
-    v = 2.0 * math.atan2(math.sqrt(1.0 + e) * math.sin(E / 2.0),
-                         math.sqrt(1.0 - e) * math.cos(E / 2.0))
-    r = a * (1.0 - e * math.cos(E))
-    u = w + v
-    x = r * (math.cos(u) * math.cos(node) - math.sin(u) * math.sin(node) * math.cos(inc))
-    y = r * (math.cos(u) * math.sin(node) + math.sin(u) * math.cos(node) * math.cos(inc))
-    z = r * math.sin(u) * math.sin(inc)
-    earth = erfa.epv00(tt1, tt2)[0][0]
-    g = (x - earth[0], y * ce - z * se - earth[1], y * se + z * ce - earth[2])
-    ra, dec = erfa.c2s(g)
+for k in range(0, len(args), 6):
+    kind, line, seconds, lon, lat, height = args[k:k + 6]
+    orbit = minor_planet(line) if kind == 'mp' else comet(line)
+    t = ts.from_datetime(datetime.fromtimestamp(int(seconds), timezone.utc))
+    observer = erfa.epv00(t.tt, 0.0)[0]['p']
+    if lon != '-':
+        site = wgs84.latlon(float(lat), float(lon), elevation_m=float(height))
+        observer = observer + site.at(t).position.au
+    light = 0.0
+    for _ in range(6):
+        seen = orbit.at(ts.tt_jd(t.tt - light)).position.au - observer
+        light = np.linalg.norm(seen) / C_AUDAY
+    ra, dec = erfa.c2s(seen)
     print(math.degrees(erfa.anp(ra)), math.degrees(dec))
 )";
 
@@ -154,29 +183,135 @@ std::int64_t ThirtyDaysAfter(const OrbitRecord& record) {
   return CalendarToTime64Utc(epoch) + 30 * 86400 + 6 * 3600 + 23 * 60 + 17;
 }
 
-TEST(KnownObjectOutsideTest, NumberedMinorPlanetsAgreeWithErfaWithinAnArcsecond) {
-  const std::vector<std::string> lines = Lines();
-  std::vector<OrbitRecord> records;
+// Geodetic, signed: east and north positive; metres.
+struct Place {
+  double east = 0.0, north = 0.0, height = 0.0;
+};
+
+// As the observatory list keeps it: unsigned angles with their hemispheres.
+Observatory ObservatoryAt(const Place& p) {
+  Observatory o;
+  o.longitude = std::abs(p.east);
+  o.lonHemisphere = p.east < 0 ? 1 : 0;
+  o.latitude = std::abs(p.north);
+  o.latHemisphere = p.north < 0 ? 1 : 0;
+  o.height = p.height;
+  return o;
+}
+
+const Place kSouthWest{-70.7366, -30.2407, 2207.0};
+const Place kNorthEast{17.2739, 49.9085, 305.0};
+
+struct Case {
+  std::string kind;  // "mp" or "comet"
+  std::string line;
+  std::int64_t seconds = 0;
+  std::optional<Place> site;  // none: the Earth's centre
+  std::string what;
+};
+
+std::optional<OrbitRecord> Parse(const Case& c) {
+  if (c.kind == "mp") return ParseMpcorbRecord(c.line, kElementsMpcorb);
+  std::vector<OrbitRecord> list;
+  ParseCometElementsLine(c.line, list);
+  if (list.size() != 1) return std::nullopt;
+  return list.front();
+}
+
+std::vector<std::string> OracleArgs(const std::vector<Case>& cases) {
   std::vector<std::string> args;
-  for (const std::string& line : lines) {
-    std::optional<OrbitRecord> record = ParseMpcorbRecord(line, kElementsMpcorb);
-    ASSERT_TRUE(record) << line;
-    args.push_back(line);
-    args.push_back(std::to_string(ThirtyDaysAfter(*record)));
-    records.push_back(std::move(*record));
+  for (const Case& c : cases) {
+    const auto text = [&](double Place::*field) {
+      return c.site ? std::to_string((*c.site).*field) : std::string("-");
+    };
+    args.insert(args.end(), {c.kind, c.line, std::to_string(c.seconds), text(&Place::east),
+                             text(&Place::north), text(&Place::height)});
   }
-  ASSERT_EQ(records.size(), 20u);
-  const std::optional<std::string> output = varnu::test::PythonOutput("import erfa", kScript, args);
-  if (!output) GTEST_SKIP() << "python3 with erfa is not installed";
+  return args;
+}
+
+void ExpectWithinAnArcsecond(const std::vector<Case>& cases) {
+  const std::optional<std::string> output = varnu::test::PythonOutput(
+      "import erfa\nimport skyfield.data.mpc", kScript, OracleArgs(cases));
+  if (!output) GTEST_SKIP() << "python3 with erfa and skyfield is not installed";
   std::istringstream in(*output);
-  for (OrbitRecord& record : records) {
+  for (const Case& c : cases) {
     double ra = 0, dec = 0;
     ASSERT_TRUE(in >> ra >> dec) << *output;
-    ComputeTwoBodyPositions({&record, 1}, static_cast<double>(ThirtyDaysAfter(record)));
-    ASSERT_TRUE(record.positionValid) << record.name;
-    EXPECT_LT(SeparationArcsec(record.computedRa, record.computedDec, ra, dec), 1.0)
-        << record.numberText << record.name;
+    std::optional<OrbitRecord> record = Parse(c);
+    ASSERT_TRUE(record) << c.what;
+    std::optional<GeodeticSite> site;
+    if (c.site) site = SiteOfObservatory(ObservatoryAt(*c.site));
+    ComputeTwoBodyPositions({&*record, 1}, static_cast<double>(c.seconds), site);
+    ASSERT_TRUE(record->positionValid) << c.what;
+    EXPECT_LT(SeparationArcsec(record->computedRa, record->computedDec, ra, dec), 1.0) << c.what;
   }
+}
+
+TEST(KnownObjectOutsideTest, PublishedMinorPlanetsAgreeWithinAnArcsecond) {
+  std::vector<Case> cases;
+  int k = 0;
+  for (const std::string& line : Lines()) {
+    std::optional<OrbitRecord> record = ParseMpcorbRecord(line, kElementsMpcorb);
+    ASSERT_TRUE(record) << line;
+    const Place& site = ++k % 2 ? kSouthWest : kNorthEast;
+    cases.push_back({"mp", line, ThirtyDaysAfter(*record), site, record->name});
+  }
+  ASSERT_EQ(cases.size(), 20u);
+  ExpectWithinAnArcsecond(cases);
+}
+
+// (99942) Apophis on the way in to its 2029 pass, at 0.05 and 0.03 AU: the site moves it by
+// tens of arcseconds.
+TEST(KnownObjectOutsideTest, ANearEarthPassAgreesWithinAnArcsecond) {
+  const std::string apophis = Lines()[17];
+  ASSERT_NE(apophis.find("Apophis"), std::string::npos);
+  const std::int64_t at005 = MakeTime64Utc(2029, 3, 30, 4, 17, 9);
+  const std::int64_t at003 = MakeTime64Utc(2029, 4, 4, 21, 5, 41);
+  const std::vector<Case> cases = {
+      {"mp", apophis, at005, kSouthWest, "0.05 AU, south"},
+      {"mp", apophis, at005, kNorthEast, "0.05 AU, north"},
+      {"mp", apophis, at005, std::nullopt, "0.05 AU, the Earth's centre"},
+      {"mp", apophis, at003, kSouthWest, "0.03 AU, south"},
+      {"mp", apophis, at003, kNorthEast, "0.03 AU, north"},
+  };
+  ExpectWithinAnArcsecond(cases);
+}
+
+// ELEMENTS.COMET lines of each path: elliptic, parabolic, near-parabolic and hyperbolic.
+std::string CometLine(const std::string& perihelion, const std::string& elements,
+                      const std::string& name) {
+  return comet_line_test::Placed(168, {{15, perihelion},
+                                       {31, elements},
+                                       {82, "20240101"},
+                                       {92, "10.0"},
+                                       {97, " 4.0"},
+                                       {103, name},
+                                       {160, "MPC 00000"}});
+}
+
+TEST(KnownObjectOutsideTest, CometsOfEveryOrbitKindAgreeWithinAnArcsecond) {
+  // Columns from 31: q, e, argument of perihelion, node, inclination.
+  const std::string encke =
+      CometLine("2023 10 22.5110", "0.339418   0.847075  187.2818  334.1770   11.3446", "2P/Encke");
+  const std::string parabola =
+      CometLine("2022 01 03.5000", "1.204000   1.000000  125.4000  231.7000   67.2000",
+                "C/2021 X9 (Parabola)");
+  const std::string nearParabola =
+      CometLine("2024 09 27.7405", "0.391426   1.000120  308.4925   21.5596  139.1109",
+                "C/2023 A3 (Tsuchinshan-ATLAS)");
+  const std::string hyperbola =
+      CometLine("2017 09 09.4880", "0.255240   1.201134  241.8105   24.5997  122.7422",
+                "1I/2017 U1 (Hyperbola)");
+  const std::vector<Case> cases = {
+      {"comet", encke, MakeTime64Utc(2023, 9, 20, 3, 12, 40), kNorthEast, "elliptic"},
+      {"comet", parabola, MakeTime64Utc(2021, 12, 1, 22, 0, 5), kSouthWest, "parabolic"},
+      {"comet", nearParabola, MakeTime64Utc(2024, 10, 15, 0, 48, 30), kNorthEast, "near-parabolic"},
+      {"comet", nearParabola, MakeTime64Utc(2024, 9, 20, 10, 30, 0), kSouthWest,
+       "near-parabolic before perihelion"},
+      {"comet", hyperbola, MakeTime64Utc(2017, 10, 20, 2, 30, 0), kSouthWest, "hyperbolic"},
+  };
+  ExpectWithinAnArcsecond(cases);
 }
 
 }  // namespace

@@ -106,9 +106,11 @@ void MPCORB::ComputeInitialPositions(PositionRequest& request) {
   ShowPositionStatus("Computing initial positions...", 0);
   progress_.SetCaption("Computing Precise Positions...");
   const double midTime = ReferenceMidTime(request);
+  std::optional<GeodeticSite> site;
+  if (request.observatory) site = SiteOfObservatory(*request.observatory);
   {
     const CancelWatch cancel(progress_);
-    ComputeTwoBodyPositions(orbits_, midTime, &cancel.flag());
+    ComputeTwoBodyPositions(orbits_, midTime, site, &cancel.flag());
   }
   const CandidateRadii radii = CandidateSearchRadii(
       request.frame.fieldDiagonalArcmin, request.searchMargin, request.largerCometWindow);

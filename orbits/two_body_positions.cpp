@@ -6,39 +6,23 @@
 
 #include "compute/cpu_thread_pool.h"
 #include "foundation/positional_astronomy.h"
-#include "foundation/sun_position.h"
-#include "foundation/time_conversions.h"
-
-std::optional<TwoBodyInstant> TwoBodyInstantAt(std::int64_t seconds) {
-  const std::tm* utc = TimeToCalendarUtc(&seconds);
-  if (!utc) return std::nullopt;
-  TwoBodyInstant out;
-  out.date = {utc->tm_year + 1900, utc->tm_mon + 1, utc->tm_mday,
-              utc->tm_hour + utc->tm_min / 60.0 + utc->tm_sec / 3600.0};
-  SolarPositionData spa =
-      FixedSolarInputs(out.date.year, out.date.month, out.date.day, out.date.hour);
-  if (CalculateSolarPosition(spa) != 0) return std::nullopt;
-  out.sunDistance = spa.earthRadius;
-  out.sunLongitude = spa.geocentricLongitude;
-  out.sun = PlaceOrbitSun(out.date, out.sunDistance, out.sunLongitude);
-  return out;
-}
 
 namespace {
 
 // Records per share of the thread pool.
 constexpr std::size_t kShare = 4096;
 
-void PlaceRecord(OrbitRecord& r, const TwoBodyInstant& a, const TwoBodyInstant& b) {
-  const OrbitRecordPosition p = r.ComputePosition(a.date, a.sun);
-  r.positionValid = p.found;
-  if (!p.found) return;
-  r.computedRa = p.ra;
-  r.computedDec = p.dec;
-  r.computedMagnitude = p.magnitude;
+void PlaceRecord(OrbitRecord& r, const ObserverInstant& a, const ObserverInstant& b) {
+  const std::optional<KnownObjectPlace> p = AstrometricPlace(r, a);
+  r.positionValid = p.has_value();
+  if (!p) return;
+  r.computedRa = p->ra;
+  r.computedDec = p->dec;
+  r.computedMagnitude = p->magnitude;
   r.computedDistance = 0.0;
-  const OrbitRecordPosition later = r.ComputePosition(b.date, b.sun, false);
-  const SkyMotion motion = MotionRateAndPA(p.ra, p.dec, later.ra, later.dec, 3600.0);
+  const std::optional<KnownObjectPlace> later = AstrometricPlace(r, b, false);
+  if (!later) return;
+  const SkyMotion motion = MotionRateAndPA(p->ra, p->dec, later->ra, later->dec, 3600.0);
   r.computedSpeed = motion.rate;
   r.computedAngle = motion.positionAngle;
 }
@@ -46,10 +30,11 @@ void PlaceRecord(OrbitRecord& r, const TwoBodyInstant& a, const TwoBodyInstant& 
 }  // namespace
 
 void ComputeTwoBodyPositions(std::span<OrbitRecord> records, double midTime,
+                             const std::optional<GeodeticSite>& site,
                              const std::atomic<bool>* cancel) {
-  const auto t1 = static_cast<std::int64_t>(midTime);
-  const std::optional<TwoBodyInstant> a = TwoBodyInstantAt(t1);
-  const std::optional<TwoBodyInstant> b = TwoBodyInstantAt(t1 + 3600);
+  const double t1 = std::trunc(midTime);
+  const std::optional<ObserverInstant> a = ObserverAt(t1, site);
+  const std::optional<ObserverInstant> b = ObserverAt(t1 + 3600.0, site);
   const auto share = [&](int k) {
     const std::size_t first = static_cast<std::size_t>(k) * kShare;
     for (OrbitRecord& r : records.subspan(first, std::min(kShare, records.size() - first))) {

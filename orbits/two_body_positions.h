@@ -3,30 +3,21 @@
 // its two-body elements, its motion over one hour, and the records near the field.
 
 #include <atomic>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "foundation/orbit_record.h"
+#include "orbits/known_object_place.h"
 
-// The UT date of whole seconds and the Sun (Earth radius vector, AU; geocentric longitude,
-// degrees) at that instant, and that Sun placed for the records; nothing outside the solar
-// algorithm's range.
-struct TwoBodyInstant {
-  OrbitDate date;
-  double sunDistance = 0.0;
-  double sunLongitude = 0.0;
-  OrbitSun sun;
-};
-std::optional<TwoBodyInstant> TwoBodyInstantAt(std::int64_t seconds);
-
-// Positions at midTime (seconds since 1970, cut to whole seconds) and the speed and position
-// angle from there to one hour later, the records shared among the hardware threads. A record
-// that gets no position has its flag cleared. Stops early when cancel is set: records not
-// reached yet keep what they had.
+// Astrometric places seen from site (the Earth's centre without one) at midTime (seconds
+// since 1970, cut to whole seconds), and the speed and position angle from there to one hour
+// later, the records shared among the hardware threads. A record that gets no position has
+// its flag cleared. Stops early when cancel is set: records not reached yet keep what they
+// had.
 void ComputeTwoBodyPositions(std::span<OrbitRecord> records, double midTime,
+                             const std::optional<GeodeticSite>& site = std::nullopt,
                              const std::atomic<bool>* cancel = nullptr);
 
 // Degrees around the field centre.

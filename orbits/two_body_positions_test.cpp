@@ -89,7 +89,7 @@ TEST(TwoBodyPositionsTest, PositionsAndTheirHourlyMotion) {
   const double mid = static_cast<double>(MakeTime64Utc(2023, 10, 13, 0, 0, 0)) + 0.75;
 
   std::atomic<bool> cancel{true};
-  ComputeTwoBodyPositions(records, mid, &cancel);
+  ComputeTwoBodyPositions(records, mid, std::nullopt, &cancel);
   EXPECT_FALSE(records[0].positionValid);  // stopped before the first
 
   ComputeTwoBodyPositions(records, mid);
@@ -109,7 +109,7 @@ TEST(TwoBodyPositionsTest, PositionsAndTheirHourlyMotion) {
   EXPECT_EQ(whole[0].computedRa, records[0].computedRa);
 
   // A cancelled pass leaves no position of the earlier pass standing as if it were new.
-  ComputeTwoBodyPositions(whole, mid + 86400.0, &cancel);
+  ComputeTwoBodyPositions(whole, mid + 86400.0, std::nullopt, &cancel);
   EXPECT_FALSE(whole[0].positionValid);
 }
 
@@ -128,24 +128,24 @@ TEST(TwoBodyPositionsTest, TheThreadedPassGivesEachRecordItsOwnPosition) {
 
   std::vector<OrbitRecord> cancelled = records;
   const std::atomic<bool> cancel{true};
-  ComputeTwoBodyPositions(cancelled, mid, &cancel);
+  ComputeTwoBodyPositions(cancelled, mid, std::nullopt, &cancel);
   for (const OrbitRecord& r : cancelled) ASSERT_FALSE(r.positionValid);
 
   ComputeTwoBodyPositions(records, mid);
-  const std::optional<TwoBodyInstant> a = TwoBodyInstantAt(static_cast<std::int64_t>(mid));
-  const std::optional<TwoBodyInstant> b = TwoBodyInstantAt(static_cast<std::int64_t>(mid) + 3600);
+  const std::optional<ObserverInstant> a = ObserverAt(mid, std::nullopt);
+  const std::optional<ObserverInstant> b = ObserverAt(mid + 3600.0, std::nullopt);
   ASSERT_TRUE(a && b);
   for (std::size_t i = 0; i < records.size(); ++i) {
     OrbitRecord alone = records[i];
-    const OrbitRecordPosition p = alone.ComputePosition(a->date, a->sunDistance, a->sunLongitude);
-    ASSERT_EQ(records[i].positionValid, p.found) << i;
-    if (!p.found) continue;
-    const OrbitRecordPosition later =
-        alone.ComputePosition(b->date, b->sunDistance, b->sunLongitude);
-    const SkyMotion motion = MotionRateAndPA(p.ra, p.dec, later.ra, later.dec, 3600.0);
-    ASSERT_EQ(records[i].computedRa, p.ra) << i;
-    ASSERT_EQ(records[i].computedDec, p.dec) << i;
-    ASSERT_EQ(records[i].computedMagnitude, p.magnitude) << i;
+    const std::optional<KnownObjectPlace> p = AstrometricPlace(alone, *a);
+    ASSERT_EQ(records[i].positionValid, p.has_value()) << i;
+    if (!p) continue;
+    const std::optional<KnownObjectPlace> later = AstrometricPlace(alone, *b, false);
+    ASSERT_TRUE(later) << i;
+    const SkyMotion motion = MotionRateAndPA(p->ra, p->dec, later->ra, later->dec, 3600.0);
+    ASSERT_EQ(records[i].computedRa, p->ra) << i;
+    ASSERT_EQ(records[i].computedDec, p->dec) << i;
+    ASSERT_EQ(records[i].computedMagnitude, p->magnitude) << i;
     ASSERT_EQ(records[i].computedSpeed, motion.rate) << i;
     ASSERT_EQ(records[i].computedAngle, motion.positionAngle) << i;
   }

@@ -39,6 +39,7 @@
 #include "tests/loopback_server.h"
 #include "tests/modal_answer.h"
 #include "tests/mpc80_checker.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tracker/sky_scene_test_set.h"
 #include "tracker/synthetic_fits_set.h"
@@ -46,7 +47,6 @@
 #include "tracker/ui/min_threshold_dlg.h"
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
-#include "tests/test_paths.h"
 
 namespace {
 
@@ -244,8 +244,8 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
       [&] { return viewer->centreX == top->X && viewer->centreY == top->Y; }, 60000))
       << viewer->centreX << ", " << viewer->centreY;
   EXPECT_EQ(navigator->GetSelectedTrack(), top);
-  EXPECT_TRUE(
-      SaveSideBySide(*viewer, *navigator, (varnu::test::BinDir() + "/review_shots/navigator_viewer.png")));
+  EXPECT_TRUE(SaveSideBySide(*viewer, *navigator,
+                             (varnu::test::BinDir() + "/review_shots/navigator_viewer.png")));
 
   // Save Tracks..., the name typed without its extension, into the set's output folder.
   const Rows found = RowTexts(navigator->List());
@@ -293,10 +293,9 @@ constexpr std::int64_t kSetStart = 1709323200;  // 2024-03-01 20:00:00 UTC, the 
 
 SkyPosition OrbitPosition(const std::string& line, double seconds) {
   std::optional<OrbitRecord> r = ParseMpcorbRecord(line, kElementsMpcorb);
-  const std::optional<TwoBodyInstant> at = TwoBodyInstantAt(static_cast<std::int64_t>(seconds));
-  if (!r || !at) return {};
-  const OrbitRecordPosition p = r->ComputePosition(at->date, at->sunDistance, at->sunLongitude);
-  return {p.ra, p.dec};
+  if (!r) return {};
+  ComputeTwoBodyPositions({&*r, 1}, seconds);
+  return {r->computedRa, r->computedDec};
 }
 
 // Gnomonic pixel (0-based) of the frames' plate: 1"/px, north up, east left, centre at size/2.

@@ -60,11 +60,10 @@ void WriteFrame(const std::string& path, std::int64_t time, double ra, double de
 SkyPosition TwoBodyPosition(const std::string& line, std::int64_t time) {
   std::optional<OrbitRecord> r = ParseMpcorbRecord(line, kElementsMpcorb);
   EXPECT_TRUE(r);
-  const std::optional<TwoBodyInstant> at = TwoBodyInstantAt(time);
-  EXPECT_TRUE(at);
-  if (!r || !at) return {};
-  const OrbitRecordPosition p = r->ComputePosition(at->date, at->sunDistance, at->sunLongitude);
-  return {p.ra, p.dec};
+  if (!r) return {};
+  ComputeTwoBodyPositions({&*r, 1}, static_cast<double>(time));
+  EXPECT_TRUE(r->positionValid);
+  return {r->computedRa, r->computedDec};
 }
 
 std::vector<std::string> Lines(const std::string& path) {
