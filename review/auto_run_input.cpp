@@ -25,7 +25,7 @@ namespace {
 // matched by the caller: nothing follows it.
 std::size_t RunSuffixLength(std::string_view rest) {
   if (rest.size() < 2 || rest[0] != '_') return 0;
-  if (std::string_view("dzmats").find(rest[1]) != std::string_view::npos) return 2;
+  if (std::string_view("dzmatsp").find(rest[1]) != std::string_view::npos) return 2;
   if (rest[1] != 'c') return 0;
   // A tile folder of the resize: "_c" and the tile's column and row, "%ix%i".
   const auto digits = [&](std::size_t from) {

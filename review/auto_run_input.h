@@ -13,8 +13,9 @@ std::string FilterInputPath(std::string_view path);
 
 // True for the name of a folder the runs derive from the input folder inputName: inputName
 // followed by one or more run suffixes ("_c" calibration and resize, a tile's "%ix%i" after
-// it, "_d", "_z", "_m", "_a", "_t", "_s"), the automatic run's "_o" only last ("obs_o",
-// "obs_c_d_a", "obs_c0x1_o"; not "obs_b", "obs_old", "obs_o_c", "obs2").
+// it, "_d", "_z", "_m", "_a", "_t", "_s", express mode's plate-solve copies "_p"), the automatic
+// run's "_o" only last ("obs_o", "obs_c_d_a", "obs_c0x1_o"; not "obs_b", "obs_old", "obs_o_c",
+// "obs2").
 bool IsRunOutputName(std::string_view inputName, std::string_view entryName);
 
 // Why folder holds something a run does not write there; none when all it holds is a run's.

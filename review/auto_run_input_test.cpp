@@ -52,6 +52,8 @@ TEST(AutoRunInput, OnlyTheRunsSuffixesAfterTheNameAreOutputs) {
       {"obs", "obs_c0x1", true},
       {"obs", "obs_c12x3_a_o", true},
       {"obs", "obs_z_m_t_s", true},
+      {"obs", "obs_p", true},
+      {"obs", "obs_c_p_o", true},
       {"a", "a_o", true},
       // A user's names beside the night.
       {"obs", "obs_b", false},
