@@ -15,9 +15,10 @@ std::string SkyText(SkyPosition sky, bool isRa) {
   return FormatSexagesimal(isRa ? sky.ra : sky.dec, isRa, false, false);
 }
 
-std::optional<SkyPosition> SkyAt(const WCSSolution* plate, double x, double y) {
+// The sky at the centre of a whole pixel, the one whose value the read-outs show.
+std::optional<SkyPosition> SkyOfPixel(const WCSSolution* plate, FramePixel p) {
   if (!plate) return std::nullopt;
-  return plate->PixelToSky(x, y);
+  return plate->PixelToSky(p.x + kPixelCentre, p.y + kPixelCentre);
 }
 
 FramePixel Truncated(PixelPosition p) {
@@ -39,15 +40,15 @@ const WCSSolution* FirstFramePlate(const ImgFrame* firstFrame) {
 DisplayOrientation GetDisplayOrientation(const TransformDisplaySettings& settings,
                                          std::optional<PlateOrientation> firstFrame) {
   if (!firstFrame) return {};
+  const TransformParams params = GetTransformParams(settings, firstFrame);
   DisplayOrientation o;
-  o.flipH = settings.flipHorizontal != 0;
-  o.flipV = settings.flipVertical != 0;
+  o.flipH = params.flipH;
+  o.flipV = params.flipV;
   o.parity = firstFrame->mirrored;
   o.hasWcs = 1;
   o.rotation = firstFrame->rotation;
   const double upAngle = firstFrame->mirrored ? o.rotation - 180.0 : 180.0 - o.rotation;
   o.north = -upAngle * std::numbers::pi / 180.0;
-  const TransformParams params = GetTransformParams(settings, firstFrame);
   if (params.rotate) o.north += params.theta;
   return o;
 }
@@ -72,6 +73,15 @@ std::optional<FramePixel> CenterOnSkyTarget(const DisplayTransform& transform,
                                             const WCSSolution* plate, double ra, double dec) {
   if (!plate) return std::nullopt;
   return transform.ImageToDisplay(Truncated(plate->SkyToPixel(ra, dec)));
+}
+
+FramePixel CentreKeptAcross(const DisplayTransform& before, const DisplayTransform& after,
+                            FramePixel centre) {
+  const PixelPosition image =
+      before.DisplayToImage(PixelPosition{double(centre.x), double(centre.y)});
+  const PixelPosition moved = after.ImageToDisplay(image);
+  return {static_cast<std::int32_t>(std::lround(moved.x)),
+          static_cast<std::int32_t>(std::lround(moved.y))};
 }
 
 std::int32_t ShownPixelAt(std::span<const std::uint16_t> pixels, std::int32_t width,
@@ -102,7 +112,7 @@ CenterReadout MakeCenterReadout(const ReadoutSource& source, FramePixel centre) 
   if (t.params.flipV) out.image.y -= 1.0;
   out.pixel = Truncated(out.image);
   out.adu = ShownPixelAt(source.pixels, t.width, t.height, out.pixel);
-  out.text = CenterReadoutText(out.pixel, SkyAt(source.plate, out.image.x, out.image.y), out.adu);
+  out.text = CenterReadoutText(out.pixel, SkyOfPixel(source.plate, out.pixel), out.adu);
   return out;
 }
 
@@ -111,7 +121,7 @@ std::string MakeCursorReadout(const ReadoutSource& source, const ViewPlacement& 
   const DisplayTransform& t = source.transform;
   const FramePixel pixel = Truncated(CursorToImage(t, view, cursorX, cursorY));
   const std::int32_t adu = ShownPixelAt(source.pixels, t.width, t.height, pixel);
-  return CursorReadoutText(pixel, SkyAt(source.plate, pixel.x, pixel.y), adu);
+  return CursorReadoutText(pixel, SkyOfPixel(source.plate, pixel), adu);
 }
 
 std::string CenterReadoutText(FramePixel pixel, std::optional<SkyPosition> sky, std::int32_t adu) {

@@ -25,7 +25,7 @@ const WCSSolution* FirstFramePlate(const ImgFrame* firstFrame);
 // Handed to the info panels and the transform window; all zero without a plate-solved first
 // frame.
 struct DisplayOrientation {
-  std::uint8_t flipH = 0;
+  std::uint8_t flipH = 0;  // the flips in force
   std::uint8_t flipV = 0;
   std::uint8_t parity = 0;
   std::uint8_t hasWcs = 0;
@@ -52,6 +52,11 @@ FramePixel CenterOnPixelTarget(const DisplayTransform& transform, double x, doub
 // The same for a sky position; nothing without a plate solution.
 std::optional<FramePixel> CenterOnSkyTarget(const DisplayTransform& transform,
                                             const WCSSolution* plate, double ra, double dec);
+
+// The display point of the new transform that shows the image point the old one showed at
+// centre.
+FramePixel CentreKeptAcross(const DisplayTransform& before, const DisplayTransform& after,
+                            FramePixel centre);
 
 // The shown pixel at p of a width x height buffer; 0 outside it.
 std::int32_t ShownPixelAt(std::span<const std::uint16_t> pixels, std::int32_t width,

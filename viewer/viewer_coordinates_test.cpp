@@ -9,7 +9,11 @@
 #include <random>
 #include <sstream>
 
+#include "astrometry/wcs_loader.h"
+#include "imagemodel/fits_file.h"
+#include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
+#include "tests/astropy_sky_text.h"
 #include "tests/python_oracle.h"
 
 namespace {
@@ -38,40 +42,27 @@ DisplayTransform Flips(bool flipH, bool flipV) {
 
 TEST(ViewerCoordinates, CenterReadouts) {
   const std::vector<std::uint16_t> pixels = Ramp();
-  const WCSSolution plate = LinearPlate();
   struct Case {
-    bool flipH, flipV, solved;
+    bool flipH, flipV;
     FramePixel centre;
     const char* text;
   } cases[] = {
       {false,
        false,
-       false,
        {100, 50},
        "Pixel=(100, 50)\r\nRA=[ no wcs ]\r\nDE=[ no wcs ]\r\nADU=[250]\r\n"},
       {true,
-       false,
        false,
        {300, 50},
        "Pixel=(699, 50)\r\nRA=[ no wcs ]\r\nDE=[ no wcs ]\r\nADU=[849]\r\n"},
       {false,
        true,
-       false,
        {300, 50},
        "Pixel=(300, 449)\r\nRA=[ no wcs ]\r\nDE=[ no wcs ]\r\nADU=[1647]\r\n"},
-      {false,
-       false,
-       false,
-       {-5, 10},
-       "Pixel=(-5, 10)\r\nRA=[ no wcs ]\r\nDE=[ no wcs ]\r\nADU=[0]\r\n"},
-      {false,
-       false,
-       true,
-       {500, 250},
-       "Pixel=(500, 250)\r\nRA= 00 40 00.00\r\nDE=+20 00 00.0\r\nADU=[1250]\r\n"},
+      {false, false, {-5, 10}, "Pixel=(-5, 10)\r\nRA=[ no wcs ]\r\nDE=[ no wcs ]\r\nADU=[0]\r\n"},
   };
   for (const Case& c : cases) {
-    const ReadoutSource source{Flips(c.flipH, c.flipV), pixels, c.solved ? &plate : nullptr};
+    const ReadoutSource source{Flips(c.flipH, c.flipV), pixels, nullptr};
     EXPECT_EQ(MakeCenterReadout(source, c.centre).text, c.text);
   }
 }
@@ -97,12 +88,100 @@ TEST(ViewerCoordinates, CursorToImage) {
 
 TEST(ViewerCoordinates, CursorReadouts) {
   const std::vector<std::uint16_t> pixels = Ramp();
-  const WCSSolution plate = LinearPlate();
   const ViewPlacement view{200, 100, 32, {500, 250}};
   EXPECT_EQ(MakeCursorReadout({Flips(false, false), pixels, nullptr}, view, 10, 20),
             "(410, 220) (missing WCS) adu=[1070]");
-  EXPECT_EQ(MakeCursorReadout({Flips(false, false), pixels, &plate}, view, 100, 50),
-            "(500, 250) (00 40 00.00, +20 00 00.0) adu=[1250]");
+}
+
+// A turned tangent plane of two arcseconds per pixel, read from FITS cards as a frame's would be.
+std::string TurnedPlateCards() {
+  using varnu::test::FitsCardText;
+  const std::vector<std::string> cards = varnu::test::ImageCards(
+      16, kWidth, kHeight,
+      {FitsCardText("CTYPE1", "'RA---TAN'"), FitsCardText("CTYPE2", "'DEC--TAN'"),
+       FitsCardText("CRPIX1", "401.0"), FitsCardText("CRPIX2", "180.0"),
+       FitsCardText("CRVAL1", "10.0"), FitsCardText("CRVAL2", "20.0"),
+       FitsCardText("CD1_1", "-5.0346e-4"), FitsCardText("CD1_2", "2.3477e-4"),
+       FitsCardText("CD2_1", "2.3477e-4"), FitsCardText("CD2_2", "5.0346e-4")});
+  const std::vector<unsigned char> bytes = varnu::test::FitsHeaderBytes(cards);
+  return {bytes.begin(), bytes.end()};
+}
+
+WCSSolution LoadedPlate(const std::string& cards) {
+  FitsFile header;
+  EXPECT_FALSE(header.ParseHeaderBlock(std::span<const unsigned char, kFitsBlockSize>(
+      reinterpret_cast<const unsigned char*>(cards.data()), kFitsBlockSize)));
+  WCSSolution plate;
+  EXPECT_TRUE(LoadWCSFromHeader(plate, header));
+  return plate;
+}
+
+// "(x, y) (RA, Dec)" of a read-out, its ADU checked against the ramp.
+std::string PixelAndSky(const std::string& text) {
+  int x = 0, y = 0, adu = -1;
+  std::string sky;
+  if (text.starts_with("Pixel=")) {
+    const std::size_t ra = text.find("RA= "), de = text.find("DE="), end = text.find("\r\nADU");
+    std::sscanf(text.c_str(), "Pixel=(%d, %d)", &x, &y);
+    std::sscanf(text.c_str() + end, "\r\nADU=[%d]", &adu);
+    sky = text.substr(ra + 4, de - ra - 6) + ", " + text.substr(de + 3, end - de - 3);
+  } else {
+    const std::size_t open = text.find(") (") + 3, close = text.find(") adu=");
+    std::sscanf(text.c_str(), "(%d, %d)", &x, &y);
+    std::sscanf(text.c_str() + close, ") adu=[%d]", &adu);
+    sky = text.substr(open, close - open);
+  }
+  EXPECT_EQ(adu, x + 3 * y) << text;
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ") (" + sky + ")";
+}
+
+TEST(ViewerCoordinates, ReadoutsGiveTheSkyOfThePixelTheyShow) {
+  const std::string cards = TurnedPlateCards();
+  const WCSSolution plate = LoadedPlate(cards);
+  const std::vector<std::uint16_t> pixels = Ramp();
+  const DisplayTransform turned =
+      MakeDisplayTransform({0, 0, 1, 0, kRotateCustomAngle, 33.0}, std::nullopt, kWidth, kHeight);
+  struct CentreCase {
+    DisplayTransform transform;
+    FramePixel centre;
+  } centres[] = {{Flips(false, false), {500, 250}},
+                 {Flips(true, false), {123, 77}},
+                 {Flips(false, true), {640, 301}},
+                 {Flips(true, true), {2, 498}},
+                 {turned, {410, 260}}};
+  struct CursorCase {
+    DisplayTransform transform;
+    ViewPlacement view;
+    FramePixel cursor;
+  } cursors[] = {{Flips(false, false), {200, 100, 32, {500, 250}}, {100, 50}},
+                 {Flips(true, false), {201, 100, 64, {300, 120}}, {17, 93}},
+                 {turned, {300, 200, 128, {520, 240}}, {151, 37}}};
+  std::vector<std::string> args = {cards};
+  std::ostringstream ours;
+  const auto add = [&](const std::string& text) {
+    const std::string line = PixelAndSky(text);
+    ours << line << "\n";
+    int x = 0, y = 0;
+    std::sscanf(line.c_str(), "(%d, %d)", &x, &y);
+    args.insert(args.end(), {std::to_string(x), std::to_string(y)});
+  };
+  for (const CentreCase& c : centres)
+    add(MakeCenterReadout({c.transform, pixels, &plate}, c.centre).text);
+  for (const CursorCase& c : cursors)
+    add(MakeCursorReadout({c.transform, pixels, &plate}, c.view, c.cursor.x, c.cursor.y));
+
+  const auto theirs = varnu::test::PythonOutput(
+      varnu::test::kSkyTextImports + "\nfrom astropy.io import fits\nfrom astropy.wcs import WCS",
+      varnu::test::kSkyTextScript + R"(
+wcs = WCS(fits.Header.fromstring(sys.argv[1]))
+v = sys.argv[2:]
+for i in range(0, len(v), 2):
+    sky = wcs.pixel_to_world(int(v[i]), int(v[i + 1]))
+    print('(%s, %s) (%s)' % (v[i], v[i + 1], sexagesimal(sky.ra.deg, sky.dec.deg)))
+)",
+      args);
+  if (!theirs) GTEST_SKIP() << "python3-astropy is not installed";
+  EXPECT_EQ(ours.str(), *theirs);
 }
 
 TEST(ViewerCoordinates, SexagesimalFields) {
@@ -131,18 +210,13 @@ TEST(ViewerCoordinates, SexagesimalFieldsAgreeWithAstropy) {
     std::snprintf(d, sizeof d, "%.12f", sky.dec);
     args.insert(args.end(), {a, d});
   }
-  const auto theirs = varnu::test::PythonOutput(
-      "import sys\nfrom astropy.coordinates import Angle\nimport astropy.units as u", R"(
+  const auto theirs =
+      varnu::test::PythonOutput(varnu::test::kSkyTextImports, varnu::test::kSkyTextScript + R"(
 v = sys.argv[1:]
 for i in range(0, len(v), 2):
-    ra = Angle(float(v[i]) % 360.0, u.deg).to_string(unit=u.hour, sep=' ', precision=2, pad=True)
-    if ra.startswith('24'):
-        ra = '00' + ra[2:]
-    dec = Angle(float(v[i + 1]), u.deg).to_string(unit=u.deg, sep=' ', precision=1, pad=True,
-                                                   alwayssign=True)
-    print('(0, 0) (%s, %s) adu=[0]' % (ra, dec))
+    print('(0, 0) (%s) adu=[0]' % sexagesimal(float(v[i]), float(v[i + 1])))
 )",
-      args);
+                                args);
   if (!theirs) GTEST_SKIP() << "python3-astropy is not installed";
   EXPECT_EQ(ours.str(), *theirs);
 }
