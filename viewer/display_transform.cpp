@@ -87,6 +87,8 @@ TransformParams GetTransformParams(const TransformDisplaySettings& settings,
     }
     const double a = firstFrame->rotation;
     p.theta = Radians(firstFrame->mirrored ? a - 180.0 : 180.0 - a);
+    // A mirrored plate shows the sky as seen only after one more flip.
+    if (firstFrame->mirrored) p.flipH = !p.flipH;
   } else if (settings.rotationMode == kRotateCustomAngle) {
     p.theta = Radians(settings.customAngle);
   }

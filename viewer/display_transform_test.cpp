@@ -81,24 +81,28 @@ TEST(TransformDisplaySettings, AngleSteps) {
 
 TEST(DisplayTransform, RotationAngleByMode) {
   const PlateOrientation plain{30.0, false}, mirrored{30.0, true};
+  // A mirrored plate turned north up is flipped once more, against the user's flip.
   struct Case {
     TransformDisplaySettings settings;
     std::optional<PlateOrientation> plate;
     bool rotate;
     double thetaDegrees;
+    bool flipH;
   } cases[] = {
-      {{0, 0, 1, 0, kRotateNorthUp, 0.0}, plain, true, 150.0},
-      {{0, 0, 1, 0, kRotateNorthUp, 0.0}, mirrored, true, -150.0},
-      {{1, 1, 1, 0, kRotateNorthUp, 0.0}, std::nullopt, false, 0.0},
-      {Custom(-400.0), std::nullopt, true, -400.0},
-      {{0, 0, 1, 0, 5, 45.0}, plain, true, 0.0},
-      {{0, 0, 0, 0, kRotateCustomAngle, 45.0}, plain, false, 0.0},
+      {{0, 0, 1, 0, kRotateNorthUp, 0.0}, plain, true, 150.0, false},
+      {{0, 0, 1, 0, kRotateNorthUp, 0.0}, mirrored, true, -150.0, true},
+      {{1, 0, 1, 0, kRotateNorthUp, 0.0}, mirrored, true, -150.0, false},
+      {{1, 1, 1, 0, kRotateNorthUp, 0.0}, std::nullopt, false, 0.0, true},
+      {Custom(-400.0), std::nullopt, true, -400.0, false},
+      {Custom(20.0), mirrored, true, 20.0, false},
+      {{0, 0, 1, 0, 5, 45.0}, plain, true, 0.0, false},
+      {{0, 0, 0, 0, kRotateCustomAngle, 45.0}, mirrored, false, 0.0, false},
   };
   for (const Case& c : cases) {
     const TransformParams p = GetTransformParams(c.settings, c.plate);
     EXPECT_EQ(p.rotate, c.rotate) << c.thetaDegrees;
     EXPECT_NEAR(p.theta, c.thetaDegrees * kDegree, 1e-12);
-    EXPECT_EQ(p.flipH, c.settings.flipHorizontal != 0);
+    EXPECT_EQ(p.flipH, c.flipH) << c.thetaDegrees;
     EXPECT_EQ(p.flipV, c.settings.flipVertical != 0);
   }
   // -400 degrees acts as -40.

@@ -396,10 +396,11 @@ void CImgViewerDlg::UpdateDisplayOrientation() {
 }
 
 void CImgViewerDlg::ApplyTransformSettings(const TransformDisplaySettings& changed) {
+  const DisplayTransform before = Transform();
   transformSettings = changed;
   UpdateDisplayOrientation();
-  UpdateCenterReadout();
-  Redraw();
+  const FramePixel centre = CentreKeptAcross(before, Transform(), {centreX, centreY});
+  SetCentre(centre.x, centre.y);
 }
 
 bool CImgViewerDlg::RotationInForce() const {
