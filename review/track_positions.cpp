@@ -65,7 +65,7 @@ std::vector<TrackPositionRow> TrackPositionRows(const TrackRecord& track,
         FormatMpcObsDate(f.obsTime, f.obsTime, f.exposure, f.exposure, timing, stackedSet, timing)
             .value_or("");
     if (plate) {
-      const SkyPosition sky = plate->PixelToSky(row.x, row.y);
+      const SkyPosition sky = plate->PixelToSky(row.x + kPixelCentre, row.y + kPixelCentre);
       row.ra = FormatSexagesimal(sky.ra, true, false, false);
       row.dec = FormatSexagesimal(sky.dec, false, false, false);
     } else {

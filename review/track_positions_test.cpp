@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "foundation/sexagesimal_text.h"
+#include "tests/astropy_sky_text.h"
+#include "tests/python_oracle.h"
 #include "tests/simple_plate.h"
 
 namespace {
@@ -68,14 +71,33 @@ TEST(TrackPositionsTest, RowsFollowTheMotionThatChangesWithTime) {
   }
 }
 
-TEST(TrackPositionsTest, SkyColumnsComeFromThePlateSolution) {
+TEST(TrackPositionsTest, SkyColumnsGiveTheSkyOfEachRowsPixel) {
+  // One arcsecond per pixel with CRVAL at the corner of pixel (50, 40); 36 pixels north in 60 s.
   const WCSSolution plate = varnu::test::SimplePlate(50.0, 40.0, 10.0, 20.0);
-  // 36 pixels north in 60 s.
   const auto rows = TrackPositionRows(Track(50, 40, {1e9, 60.0 / 36, 1e9, 60.0 / 36}),
                                       Frames({0, 60}), &plate, {});
-  EXPECT_EQ(rows[0].ra, "00 40 00.00");
-  EXPECT_EQ(rows[0].dec, "+20 00 00.0");
-  EXPECT_EQ(rows[1].dec, "+20 00 36.0");
+  std::vector<std::string> args;
+  std::string ours;
+  for (const TrackPositionRow& row : rows) {
+    ours += row.ra + ", " + row.dec + "\n";
+    args.insert(args.end(), {std::to_string(row.x), std::to_string(row.y)});
+  }
+  const auto theirs =
+      varnu::test::PythonOutput(varnu::test::kSkyTextImports + "\nfrom astropy.wcs import WCS",
+                                varnu::test::kSkyTextScript + R"(
+wcs = WCS(naxis=2)
+wcs.wcs.ctype = ['RA---TAN', 'DEC--TAN']
+wcs.wcs.crpix = [50.5, 40.5]
+wcs.wcs.crval = [10.0, 20.0]
+wcs.wcs.cd = [[-1 / 3600.0, 0.0], [0.0, 1 / 3600.0]]
+v = sys.argv[1:]
+for i in range(0, len(v), 2):
+    sky = wcs.pixel_to_world(int(v[i]), int(v[i + 1]))
+    print(sexagesimal(sky.ra.deg, sky.dec.deg))
+)",
+                                args);
+  if (!theirs) GTEST_SKIP() << "python3-astropy is not installed";
+  EXPECT_EQ(ours, *theirs);
 }
 
 TEST(TrackPositionsTest, RefinedTracksUseTheirRefinedFit) {
