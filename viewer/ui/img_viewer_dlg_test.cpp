@@ -188,7 +188,8 @@ TEST(ImgViewerUiTest, TheCompassFollowsThePlateSolutionAndTheAppliedTransform) {
     EXPECT_EQ(d.panels.orientationText,
               PrintfText("[%.1f deg|ccd_flip=%i|img_flip_horz=1|img_flip_vert=0]", plate->rotation,
                          plate->mirrored ? 1 : 0));
-    EXPECT_NE(d.GetDlgItemText(kCrosshairInfo).find("Pixel=(53, 32)"), std::string::npos);
+    // The image point (10, 32) stays at the centre; flipped, the pixel right of it is 9.
+    EXPECT_NE(d.GetDlgItemText(kCrosshairInfo).find("Pixel=(9, 32)"), std::string::npos);
   }
 }
 
