@@ -9,6 +9,7 @@
 #include "shell/main_dialog_run_state.h"
 #include "shell/main_dialog_stacking.h"
 #include "shell/main_dialog_star_catalog.h"
+#include "shell/skyloom_dlg.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ std::unique_ptr<ObservationJob> NewJob(CSkyloomDlg& main, ImgFrame& first) {
   m.width = first.width();
   m.height = first.height();
   m.median = {first.GetMedianStack(), m.width, m.height};
+  m.frameSolutions = FramePlateSolutions(main.runFrames);
   m.fwhm = FirstFrameFwhm(first);
   return job;
 }
@@ -38,9 +40,10 @@ void FillRequest(CSkyloomDlg& main, ObservationJob& job, const ObservationJobReq
   TrackObservationJob& m = job.measure;
   m.track = request.track;
   m.fastTrack = request.fastTrack;
-  m.measureStack = request.track ? TrackStampMeasure(*job.first, *request.track, job.context,
-                                                     shell::StackReferenceTime(main))
-                                 : TrackStackMeasure{};
+  m.measureStack = request.track
+                       ? TrackStampMeasure(*job.first, *request.track, job.context,
+                                           shell::StackReferenceTime(main), m.frameSolutions)
+                       : TrackStackMeasure{};
   m.referenceStack =
       request.referenceBuffers ? ZeroMotionReferenceStack(*job.first, job.reference) : nullptr;
   m.observationCount = request.observations;

@@ -9,7 +9,10 @@
 #include "reports/create_observation.h"
 #include "reports/obs_record_list.h"
 #include "reports/observation_record_builder.h"
+#include "reports/reference_stars.h"
+#include "review/sky_following_median.h"
 #include "review/track_stamp_variant.h"
+#include "tracker/sky_following_shifts.h"
 #include "tracker/track_position_at_image.h"
 
 namespace {
@@ -86,6 +89,22 @@ std::optional<FastTrackHit> HitOfPart(const TrackObservationJob& job, std::int32
   return FastTrackHit{fast->HitImage[k], fast->HitX[k], fast->HitY[k]};
 }
 
+// Beyond the farthest reference star, so that none is cut.
+constexpr double kStarImageMargin = 20.0;  // pixels
+
+bool FramesDrift(const TrackObservationJob& job) {
+  return !job.frameSolutions.empty() &&
+         SolutionsDiffer(job.frameSolutions, job.frameSolutions.front());
+}
+
+// The reference stars' image on the first frame's grid, around the object at `at`.
+std::vector<std::uint16_t> SkyStarImage(const TrackObservationJob& job, PixelPosition at) {
+  const double scale = job.context->frame ? job.context->frame->pixelScale : 0.0;
+  if (!(scale > 0.0)) return {};
+  return SkyFollowingMedian({job.slots, job.frameSolutions, job.width, job.height, at,
+                             kAstrometryStarRadius / scale + kStarImageMargin});
+}
+
 }  // namespace
 
 int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
@@ -106,6 +125,7 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
   in.startImageIndex = range.first;
   in.peakSearchRadius = job.peakSearchRadius;
   PixelPosition at;
+  std::vector<std::uint16_t> skyStars;
   if (range.first == range.last) {
     const PixelFrame pixels = SlotPixels(job, range.first);
     at = hit ? PixelPosition{hit->x, hit->y} : SingleFramePosition(job, pixels, range.first);
@@ -118,6 +138,12 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
     at = {stack->x, stack->y};
     in.givenObjectMeasurement = stack->photometry;
     if (job.referenceStack) in.compStarImage = job.referenceStack(range);
+    if (FramesDrift(job)) skyStars = SkyStarImage(job, at);
+    if (!skyStars.empty()) {
+      // The comparison stars keep the median: their photometry does not hang on the grid.
+      if (!in.compStarImage) in.compStarImage = job.median;
+      in.starImage = {skyStars, job.width, job.height};
+    }
   }
   in.precisePosition = at;
   in.integerPosition = {static_cast<std::int32_t>(at.x + 0.5),
@@ -167,6 +193,15 @@ bool AddTrackObservations(TrackObservationJob& job) {
   return true;
 }
 
+std::vector<WCSSolution> FramePlateSolutions(std::span<const std::unique_ptr<ImgFrame>> frames) {
+  if (frames.empty() || !frames.front() || !frames.front()->plateSolutionValid()) return {};
+  const WCSSolution& first = frames.front()->plateSolution();
+  std::vector<WCSSolution> out;
+  for (const auto& frame : frames)
+    out.push_back(frame && frame->plateSolutionValid() ? frame->plateSolution() : first);
+  return out;
+}
+
 void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list) {
   for (ObsRecord& record : job.results) {
     WriteDesignations(job, record);
@@ -177,7 +212,8 @@ void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list) {
 std::optional<ApertureResult> MeasureStampPhotometry(ImgFrame& first, const TrackRecord& track,
                                                      const ObservationContext& context,
                                                      std::int32_t referenceTimeMode,
-                                                     std::int32_t part, std::int32_t parts) {
+                                                     std::int32_t part, std::int32_t parts,
+                                                     std::span<const WCSSolution> frameSolutions) {
   const ApertureSettings& aperture = context.aperture;
   const ApertureShape& target = aperture.members[0];
   const auto radius =
@@ -187,7 +223,8 @@ std::optional<ApertureResult> MeasureStampPhotometry(ImgFrame& first, const Trac
                                 target.annulusOuter);
   const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
   TrackStampSet photometry = NewStampSet(frames, 1, radius);
-  BuildTrackStamps(referenceTimeMode, first, track, photometry, part, parts, false, 0);
+  BuildTrackStamps(referenceTimeMode, first, track, photometry, part, parts, false, 0,
+                   frameSolutions);
   const PixelFrame stamp = photometry.Frame(0);
   const StampPsf centre = MeasureStampPsf(stamp);
   if (centre.at.x == kNoStampPosition) return std::nullopt;
@@ -198,21 +235,24 @@ std::optional<ApertureResult> MeasureStampPhotometry(ImgFrame& first, const Trac
 
 TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
                                     const ObservationContext& context,
-                                    std::int32_t referenceTimeMode) {
-  return
-      [&first, &track, &context, referenceTimeMode, normalised = std::optional<bool>()](
-          std::int32_t part, std::int32_t parts) mutable -> std::optional<TrackStackMeasurement> {
-        if (!normalised) normalised = ChooseNormalisedStamps(first, track, referenceTimeMode);
-        const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
-        TrackStampSet stamps = NewStampSet(frames, 1);
-        BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, *normalised, 0);
-        const StampPoint at = MeasureStampCentroid(stamps, 0);
-        if (at.x == kNoStampPosition) return std::nullopt;
-        const std::optional<ApertureResult> photometry =
-            MeasureStampPhotometry(first, track, context, referenceTimeMode, part, parts);
-        if (!photometry) return std::nullopt;
-        return TrackStackMeasurement{at.x, at.y, *photometry};
-      };
+                                    std::int32_t referenceTimeMode,
+                                    std::vector<WCSSolution> frameSolutions) {
+  return [&first, &track, &context, referenceTimeMode, solutions = std::move(frameSolutions),
+          normalised = std::optional<bool>()](
+             std::int32_t part,
+             std::int32_t parts) mutable -> std::optional<TrackStackMeasurement> {
+    if (!normalised) normalised = ChooseNormalisedStamps(first, track, referenceTimeMode);
+    const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
+    TrackStampSet stamps = NewStampSet(frames, 1);
+    BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, *normalised, 0,
+                     solutions);
+    const StampPoint at = MeasureStampCentroid(stamps, 0);
+    if (at.x == kNoStampPosition) return std::nullopt;
+    const std::optional<ApertureResult> photometry =
+        MeasureStampPhotometry(first, track, context, referenceTimeMode, part, parts, solutions);
+    if (!photometry) return std::nullopt;
+    return TrackStackMeasurement{at.x, at.y, *photometry};
+  };
 }
 
 std::function<std::optional<PixelFrame>(ItemRange part)> ZeroMotionReferenceStack(

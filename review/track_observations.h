@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,9 @@ struct TrackObservationJob {
   std::span<const FrameSlot> slots;            // the set's frames
   std::int32_t width = 0, height = 0;
   PixelFrame median;  // the set's median stack
+  // The frames' own plate solutions, the first frame's first; empty or all alike: the stacks and
+  // the reference stars keep the pixel grid.
+  std::vector<WCSSolution> frameSolutions;
   const TrackRecord* track = nullptr;
   // A fast track's parts are its hits in turn, each measured on its own frame at the hit.
   const FastTrackRecord* fastTrack = nullptr;
@@ -61,23 +65,28 @@ bool AddTrackObservations(TrackObservationJob& job);
 // Part i of the job; 0 or the measurement's error code.
 int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part);
 
+// The plate solution of each frame, the first frame's for one without; empty when the first
+// frame has none.
+std::vector<WCSSolution> FramePlateSolutions(std::span<const std::unique_ptr<ImgFrame>> frames);
+
 // The job's records, with its designations written again, appended to list, marked known when
 // the designations came from a known object.
 void DeliverTrackObservations(TrackObservationJob& job, ObsRecordList& list);
 
 // Aperture photometry of part `part` of `parts` on a stamp along the track, as large as the
 // target aperture with its annulus, at the stamp's PSF centre.
-std::optional<ApertureResult> MeasureStampPhotometry(ImgFrame& first, const TrackRecord& track,
-                                                     const ObservationContext& context,
-                                                     std::int32_t referenceTimeMode,
-                                                     std::int32_t part, std::int32_t parts);
+std::optional<ApertureResult> MeasureStampPhotometry(
+    ImgFrame& first, const TrackRecord& track, const ObservationContext& context,
+    std::int32_t referenceTimeMode, std::int32_t part, std::int32_t parts,
+    std::span<const WCSSolution> frameSolutions = {});
 
-// The stack measurement along the track on the loaded set, from track stamps.
-// The stamp form is chosen on the first use; the aperture settings and the gain are the
-// context's; first, track and context must outlive it.
+// The stack measurement along the track on the loaded set, from track stamps that follow the
+// sky when the frames' solutions are given. The stamp form is chosen on the first use; the
+// aperture settings and the gain are the context's; first, track and context must outlive it.
 TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
                                     const ObservationContext& context,
-                                    std::int32_t referenceTimeMode);
+                                    std::int32_t referenceTimeMode,
+                                    std::vector<WCSSolution> frameSolutions = {});
 
 // The zero-motion median of a part's frames ("Highest Accuracy" substack photometry), copied
 // into buffer, which the job keeps; first must outlive it.

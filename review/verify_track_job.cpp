@@ -6,6 +6,7 @@
 #include "shell/main_dialog_run_state.h"
 #include "shell/main_dialog_stacking.h"
 #include "shell/main_dialog_star_catalog.h"
+#include "shell/skyloom_dlg.h"
 
 void FillVerifyTrackJob(TrackObservationJob& job, CSkyloomDlg& main, ImgFrame& first,
                         const ObservationContext& context, const TrackRecord& track) {
@@ -16,7 +17,9 @@ void FillVerifyTrackJob(TrackObservationJob& job, CSkyloomDlg& main, ImgFrame& f
   job.height = first.height();
   job.median = {first.GetMedianStack(), job.width, job.height};
   job.track = &track;
-  job.measureStack = TrackStampMeasure(first, track, context, shell::StackReferenceTime(main));
+  job.frameSolutions = FramePlateSolutions(main.runFrames);
+  job.measureStack =
+      TrackStampMeasure(first, track, context, shell::StackReferenceTime(main), job.frameSolutions);
   job.peakSearchRadius = shell::StarSearchRadius(main);
   if (const FitsFile* header = first.header()) header->GetDouble("T_FWHM", job.fwhm);
   job.band = static_cast<std::int16_t>(

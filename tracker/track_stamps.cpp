@@ -9,6 +9,7 @@
 #include "improc/list_statistics.h"
 #include "improc/quick_select.h"
 #include "tracker/compute_stack_shifts.h"
+#include "tracker/sky_following_shifts.h"
 #include "tracker/track_position_at_image.h"
 
 namespace {
@@ -133,7 +134,7 @@ ItemRange SplitRange(std::int32_t count, std::int32_t part, std::int32_t parts) 
 
 void BuildTrackStamps(std::int32_t referenceTimeMode, ImgFrame& first, const TrackRecord& track,
                       TrackStampSet& stamps, std::int32_t part, std::int32_t parts, bool normalised,
-                      std::int32_t slot) {
+                      std::int32_t slot, std::span<const WCSSolution> frameSolutions) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= stamps.stamps.size()) return;
   TrackStamp& stamp = stamps.stamps[static_cast<std::size_t>(slot)];
   std::fill(stamp.pixels.begin(), stamp.pixels.end(), std::uint16_t{0});
@@ -146,6 +147,9 @@ void BuildTrackStamps(std::int32_t referenceTimeMode, ImgFrame& first, const Tra
                                                     std::max(range.first, range.last));
   stamp.x = centre.x;
   stamp.y = centre.y;
+  if (!frameSolutions.empty())
+    FollowSky(stamps.shifts, {centre.x + 0.5, centre.y + 0.5}, frameSolutions,
+              frameSolutions.front());
   stamp.valid = PixelFrame{{}, first.width(), first.height()}.Contains(centre.x, centre.y);
   StackSource source{slots, first.width(), first.height(), {}, {}};
   if (normalised) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "astrometry/wcs_solution.h"
 #include "compute/motion_arrays.h"
 #include "improc/pixel_frame.h"
 #include "tracker/track_record.h"
@@ -53,10 +54,11 @@ ItemRange SplitRange(std::int32_t count, std::int32_t part, std::int32_t parts);
 // One stack of part of parts into slot, shifted along the track's detected motion. The
 // normalised form reads the set's median and spread stacks (the stamp set's own when it holds
 // them, which keeps workers off the frame's compute engine); a request of the frame must not run
-// alongside another.
+// alongside another. With the frames' own plate solutions (the first frame's first) the stack
+// follows the sky of the first frame's pixels instead of the pixel grid.
 void BuildTrackStamps(std::int32_t referenceTimeMode, ImgFrame& first, const TrackRecord& track,
                       TrackStampSet& stamps, std::int32_t part, std::int32_t parts, bool normalised,
-                      std::int32_t slot);
+                      std::int32_t slot, std::span<const WCSSolution> frameSolutions = {});
 
 struct StampPoint {
   double x = kNoStampPosition, y = kNoStampPosition;

@@ -1,0 +1,21 @@
+#pragma once
+// The median of a set's frames on the first frame's pixel grid, each frame sampled where its own
+// plate solution puts the sky of the pixel: the star image of a set whose frames drift.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "astrometry/wcs_solution.h"
+#include "imagemodel/frame_slot.h"
+
+struct SkyMedianRequest {
+  std::span<const FrameSlot> slots;
+  std::span<const WCSSolution> solutions;  // one per frame, the first frame's first
+  std::int32_t width = 0, height = 0;
+  PixelPosition centre;  // only pixels within radius of it are stacked, the others are 0
+  double radius = 0.0;   // pixels
+};
+
+// width x height pixels, row-major; empty when the request lacks frames or solutions.
+std::vector<std::uint16_t> SkyFollowingMedian(const SkyMedianRequest& request);
