@@ -32,7 +32,10 @@ struct RowColumns {
 // number end to end.
 std::optional<double> ToNumber(std::string_view text) {
   if (text.empty()) return 0.0;
-  if (text.size() > 1 && text.front() == '+') text.remove_prefix(1);
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+  }
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))

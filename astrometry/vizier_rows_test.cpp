@@ -53,6 +53,8 @@ TEST(VizierRowsTest, Ucac4RowsBecomeStarsOrAreSetAside) {
        " 1.500\t<p>\t12.500\t13.1mag\t12.6\t12.8\t12.3\t12.1\t-3.2\t1.5", VizierRow::kRefused},
       {"sign alone", " 1.500\t<p>\t12.500\t13.1\t12.6\t12.8\t12.3\t12.1\t+\t1.5",
        VizierRow::kRefused},
+      {"two signs", " 1.500\t<p>\t12.500\t13.1\t12.6\t12.8\t12.3\t12.1\t+-3.2\t1.5",
+       VizierRow::kRefused},
       {"not a finite number", " 1.500\t<p>\t12.500\t13.1\t12.6\t12.8\tinf\t12.1\t-3.2\t1.5",
        VizierRow::kRefused},
   };
