@@ -7,6 +7,7 @@
 #include "astrometry/wcs_keywords.h"
 #include "astrometry/wcs_loader.h"
 #include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "imagemodel/fits_file.h"
 #include "improc/progress_log.h"
 
@@ -24,51 +25,56 @@ FitsFile ParseHeaderBytes(std::span<const unsigned char> bytes) {
   return header;
 }
 
-bool Apply(const CSkyloomDlg& main, std::string_view imagePath, const FitsFile& source,
-           bool isReference) {
+constexpr std::string_view kOpenFailure = "ApplySolution: Unable to open file for writing";
+
+std::string Failed(const CSkyloomDlg& main, std::string text) {
+  SendPlateSolveLog(main, text);
+  return text;
+}
+
+std::optional<std::string> Apply(const CSkyloomDlg& main, std::string_view imagePath,
+                                 const FitsFile& source, bool isReference) {
   // A header without a plate solution would strip the image's own and pass for success.
   WCSSolution solution;
-  if (!LoadWCSFromHeader(solution, source)) {
-    SendPlateSolveLog(main, "ApplySolution: Source FITS header holds no plate solution");
-    return false;
-  }
+  if (!LoadWCSFromHeader(solution, source))
+    return Failed(main, "ApplySolution: Source FITS header holds no plate solution");
   FitsFile destination;
-  if (!destination.Read(imagePath, false)) {
-    SendPlateSolveLog(main, "ApplySolution: Unable to read destination FITS header");
-    return false;
-  }
+  if (!destination.Read(imagePath, false))
+    return Failed(main, "ApplySolution: Unable to read destination FITS header");
   const auto whole = ReadWholeFile(imagePath, std::numeric_limits<std::uint64_t>::max());
   const auto headerSize = static_cast<std::size_t>(destination.headerSize());
-  if (!whole || whole->size() < headerSize) {
-    SendPlateSolveLog(main, "ApplySolution: Unable to read image data");
-    return false;
-  }
+  if (!whole || whole->size() < headerSize)
+    return Failed(main, "ApplySolution: Unable to read image data");
   RemoveWCSKeywords(destination);
   CopyWCSKeywords(destination, source);
   destination.SetCard(FitsValue::String(isReference ? "T" : "F"), "T_IS_REF", "", true, -1);
   std::vector<unsigned char> bytes;
   destination.WriteHeader(bytes);
   bytes.insert(bytes.end(), whole->begin() + static_cast<std::ptrdiff_t>(headerSize), whole->end());
-  if (!WriteFileAtomic(imagePath, bytes)) {
-    SendPlateSolveLog(main, "ApplySolution: Unable to open file for writing");
-    return false;
-  }
-  return true;
+  std::optional<std::string> failure = WriteWholeFile(imagePath, bytes, kOpenFailure);
+  if (!failure) return std::nullopt;
+  // The line the log always had, then what exactly failed when it was more than the open.
+  SendPlateSolveLog(main, std::string(kOpenFailure));
+  if (*failure != kOpenFailure) SendPlateSolveLog(main, *failure);
+  return failure;
 }
 
 }  // namespace
 
+std::optional<std::string> TryApplySolution(const CSkyloomDlg& main, std::string_view imagePath,
+                                            std::string_view sourcePath, bool isReference) {
+  FitsFile source;
+  if (!source.Read(sourcePath, false))
+    return Failed(main, "ApplySolution: Unable to read source FITS header");
+  return Apply(main, imagePath, source, isReference);
+}
+
 bool ApplySolution(const CSkyloomDlg& main, std::string_view imagePath, std::string_view sourcePath,
                    bool isReference) {
-  FitsFile source;
-  if (!source.Read(sourcePath, false)) {
-    SendPlateSolveLog(main, "ApplySolution: Unable to read source FITS header");
-    return false;
-  }
-  return Apply(main, imagePath, source, isReference);
+  return !TryApplySolution(main, imagePath, sourcePath, isReference);
 }
 
 bool ApplySolution(const CSkyloomDlg& main, std::string_view imagePath,
                    std::span<const unsigned char> source, bool isReference) {
-  return Apply(main, imagePath, ParseHeaderBytes(source), isReference);
+  return !Apply(main, imagePath, ParseHeaderBytes(source), isReference);
 }

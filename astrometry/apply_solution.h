@@ -3,7 +3,9 @@
 // image's own, T_IS_REF marks the reference of a run ('T') or a batch image ('F'). The file is
 // rewritten through a temporary file; everything after the primary header stays byte for byte.
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 class CSkyloomDlg;
@@ -15,3 +17,8 @@ bool ApplySolution(const CSkyloomDlg& main, std::string_view imagePath, std::str
 // filled with blanks, and nothing after the block with END is read).
 bool ApplySolution(const CSkyloomDlg& main, std::string_view imagePath,
                    std::span<const unsigned char> source, bool isReference);
+
+// As ApplySolution from a file, with the reason in place of false: nothing when the image was
+// rewritten, else the log line that says why not ("Could not write '<path>'" for a short write).
+std::optional<std::string> TryApplySolution(const CSkyloomDlg& main, std::string_view imagePath,
+                                            std::string_view sourcePath, bool isReference);

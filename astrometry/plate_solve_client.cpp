@@ -52,6 +52,10 @@ void PlateSolveClient::Log(std::string text, bool toProgressLog) const {
   SendPlateSolveClientLog(main_, std::move(text), toProgressLog);
 }
 
+void PlateSolveClient::NoteFailure(std::string reason) const {
+  shell::EnsurePlateSolveState(main_).failureReason = std::move(reason);
+}
+
 void PlateSolveClient::Sleep(int milliseconds) const {
   if (polling_.sleep)
     polling_.sleep(milliseconds);
@@ -74,23 +78,24 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
   request.contentType = exchange.contentType;
   request.fileCap = exchange.maxBytes;
   const platform::http::Result result = platform::http::FetchToFile(request, exchange.localPath);
-  const char* host = service_.host.c_str();
   if (result.ok()) return 0;
   const int status = result.head.status;
   if (status == 403 && exchange.method == platform::http::Method::kPost)
     shell::EnsurePlateSolveState(main_).accountRefused = true;
-  if (result.error == Error::kStatus) {
-    if (exchange.notYetIsResult && status == 404) return 2;
-    Log(PrintfText(exchange.notYetIsResult
-                       ? "HTTP response '%i' returned for '%s' (response should be or 404 or 200)"
-                       : "HTTP response '%i' returned for '%s' (response should be 200)",
-                   status, host),
-        exchange.toProgressLog);
-  } else if (result.error == Error::kFile) {
-    Log(std::string(exchange.fileFailure), exchange.toProgressLog);
-  } else {
-    Log(PrintfText(ServiceTransferFailure(result.error), host), exchange.toProgressLog);
-  }
+  if (result.error == Error::kStatus && exchange.notYetIsResult && status == 404) return 2;
+  // The log names the host as it always did; the reason also gives the port.
+  const auto text = [&](const std::string& where) {
+    if (result.error == Error::kStatus)
+      return PrintfText(
+          exchange.notYetIsResult
+              ? "HTTP response '%i' returned for '%s' (response should be or 404 or 200)"
+              : "HTTP response '%i' returned for '%s' (response should be 200)",
+          status, where.c_str());
+    if (result.error == Error::kFile) return std::string(exchange.fileFailure);
+    return PrintfText(ServiceTransferFailure(result.error), where.c_str());
+  };
+  Log(text(service_.host), exchange.toProgressLog);
+  NoteFailure(text(service_.Endpoint()));
   return -1;
 }
 
@@ -334,7 +339,11 @@ bool PlateSolveClient::PlateSolve_ApplyDownloadedSolution(std::int32_t imageInde
       path = SolutionTarget(entries[static_cast<std::size_t>(imageIndex)].path,
                             shell::EnsurePlateSolveState(main_).solutionFolder);
   }
-  if (!ApplySolution(main_, path, PlateSolveWorkPath(kSolutionFile), true)) return false;
+  if (std::optional<std::string> failure =
+          TryApplySolution(main_, path, PlateSolveWorkPath(kSolutionFile), true)) {
+    NoteFailure(std::move(*failure));
+    return false;
+  }
   if (plateScale) {
     *plateScale = 0.0;
     FitsFile header;

@@ -105,6 +105,8 @@ class PlateSolveClient {
   bool PostUpload(std::string_view servicePath, std::optional<std::string> body);
   UploadFields AccountFields() const;
   void Log(std::string text, bool toProgressLog = false) const;
+  // Why the run's pass fails, for the run's end to say.
+  void NoteFailure(std::string reason) const;
   void Sleep(int milliseconds) const;
   std::int64_t NowSeconds() const;
 

@@ -10,6 +10,8 @@
 #include "astrometry/plate_solve_test_service.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/solve_input_test_frames.h"
+#include "shell/express_mode_port.h"
+#include "tests/full_disk.h"
 
 namespace {
 
@@ -193,6 +195,90 @@ TEST(PlateSolvePass, ReferenceImageThroughTheScriptedService) {
     EXPECT_EQ(ReadBytes(run.image).substr(static_cast<std::size_t>(after.headerSize())),
               run.original.substr(static_cast<std::size_t>(run.before.headerSize())));
     if (c.images > 1) EXPECT_EQ(ReadBytes(run.t.set.entries.back().path), run.lastOriginal);
+  }
+}
+
+// Express mode's window at one of its steps, as the end of a run sees it.
+class ExpressAtStep : public ExpressModePort, public platform::MessageTarget {
+ public:
+  ExpressAtStep() : handle_(platform::RegisterTarget(this)) {}
+  ~ExpressAtStep() override { platform::UnregisterTarget(handle_); }
+  platform::WindowHandle Handle() const override { return handle_; }
+  bool ChainInStep() const override { return true; }
+  bool AbortRequested() const override { return false; }
+  platform::LRESULT HandleMessage(platform::Message&) override { return 0; }
+
+ private:
+  platform::WindowHandle handle_;
+};
+
+// A free loopback port: a server listened there and is gone.
+int ClosedPort() {
+  Loopback<> gone;
+  gone.Start();
+  return gone.port();
+}
+
+TEST(PlateSolvePass, AFailedRunTellsTheExpressLogWhy) {
+  enum Trouble { kNoService, kFullDisk, kNoSolution };
+  const struct {
+    const char* name;
+    Trouble trouble;
+    std::vector<std::string> plateSolveLines;  // <image>: the image's path, <port>: the port
+    std::string reason;                        // empty: no reason line
+  } cases[] = {
+      {"nothing listens on the port",
+       kNoService,
+       {"Unable to establish a connection with '127.0.0.1'", "Upload failed."},
+       "Reason: Unable to establish a connection with '127.0.0.1:<port>'"},
+      {"the disk fills under the rewrite",
+       kFullDisk,
+       {"ApplySolution: Unable to open file for writing", "Could not write '<image>'"},
+       "Reason: Could not write '<image>'"},
+      {"the service found no solution", kNoSolution, {"CheckSolveStatus: No solution found"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PassRun run(1, false);
+    ExpressAtStep express;
+    run.t.main.expressMode = &express;
+    ScriptedService service;
+    FakeClock clock;
+    service.Script("/upload.php", {{200, "OK [1234-abcd]\n"}});
+    service.Script("/plate_solve_queue/1234-abcd", {{200, "0\n"}});
+    service.Script("/plate_solve_results/1234-abcd/done.txt",
+                   {{200, c.trouble == kNoSolution ? "NoSolution\n" : "solved\n"}});
+    service.Script("/plate_solve_results/1234-abcd/my3.solved", {{200, ""}});
+    service.Script("/plate_solve_results/1234-abcd/my3.wcs", {{200, TanHeader()}});
+    PlateSolveService target = service.Service();
+    if (c.trouble == kNoService) target.port = ClosedPort();
+    const auto fill = [&](std::string text) {
+      for (const auto& [key, value] : {std::pair<std::string, std::string>{"<image>", run.image},
+                                       {"<port>", std::to_string(target.port)}})
+        if (const std::size_t at = text.find(key); at != std::string::npos)
+          text.replace(at, key.size(), value);
+      return text;
+    };
+    std::vector<std::string> lines;
+    {
+      // Room for the work files, not for the image.
+      std::optional<ScopedFullDisk> full;
+      if (c.trouble == kFullDisk) full.emplace(32768);
+      lines = run.Run(PlateSolvePassAt(target, clock.Polling()));
+    }
+    EXPECT_FALSE(run.state.solved);
+    for (const std::string& text : c.plateSolveLines)
+      EXPECT_TRUE(Logged(lines, fill(text))) << text;
+    const std::vector<std::string>& log = run.t.window.logLines;
+    const auto failed = std::find(log.begin(), log.end(), "Error: Plate solving failed");
+    ASSERT_NE(failed, log.end());
+    if (c.reason.empty())
+      EXPECT_EQ(failed + 1, log.end());
+    else
+      EXPECT_EQ(std::vector<std::string>(failed + 1, log.end()), std::vector{fill(c.reason)});
+    EXPECT_TRUE(run.ImageUnchanged());
+    EXPECT_EQ(FolderNames(fs::path(run.image).parent_path()),
+              std::set<std::string>{fs::path(run.image).filename().string()});
   }
 }
 

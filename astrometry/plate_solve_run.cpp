@@ -226,6 +226,7 @@ bool PlateSolveState::Run(const PlateSolvePass& pass) {
 
   bool retry = false;
   double plateScale = 0.0;
+  failureReason.clear();
   pass(*this, reference, retry, plateScale);
   DeleteOpsFolder();
   if (retry) {
@@ -235,6 +236,7 @@ bool PlateSolveState::Run(const PlateSolvePass& pass) {
     Log(owner, "Retrying with mode=[" + std::to_string(extractMode) + "] downsample=[" +
                    std::to_string(downsample) + "]");
     plateScale = 0.0;
+    failureReason.clear();
     pass(*this, reference, retry, plateScale);
     DeleteOpsFolder();
   }
@@ -253,6 +255,7 @@ void PlateSolveState::OnRunFinished(const std::function<void()>& refreshWindows)
       SendClosePlateSolveProgress(*owner);
     } else {
       SendProgressLog(*owner, "Error: Plate solving failed");
+      if (!failureReason.empty()) SendProgressLog(*owner, "Reason: " + failureReason);
     }
     // Solved copies replace the set for the next step; the images themselves were only read.
     if (solved && !solutionFolder.empty())

@@ -10,8 +10,12 @@
 #include "platform/http.h"
 
 std::string PlateSolveService::BaseUrl() const {
+  return scheme + "://" + Endpoint();
+}
+
+std::string PlateSolveService::Endpoint() const {
   const bool ipv6 = host.find(':') != std::string::npos;
-  return scheme + "://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+  return (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
 bool IsLoopbackHost(std::string_view host) {

@@ -30,6 +30,8 @@ struct PlateSolveService {
 
   // scheme://host:port, with brackets around an IPv6 host.
   std::string BaseUrl() const;
+  // host:port, with brackets around an IPv6 host.
+  std::string Endpoint() const;
 };
 
 // 127.0.0.0/8, ::1 and localhost.

@@ -80,6 +80,9 @@ struct PlateSolveState {
   std::optional<SessionPassword> servicePassword;
   // The service refused the account of an upload: the end of the run forgets the password.
   std::atomic<bool> accountRefused{false};
+  // Why the last pass failed, for the run's end to say: the service that did not answer, the
+  // file that could not be written. The run thread writes it before it sends its end.
+  std::string failureReason;
 };
 
 // wParam of MSG_PLATE_SOLVE_LOG besides the log lines (0).

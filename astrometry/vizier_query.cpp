@@ -49,12 +49,13 @@ void Inform(CSkyloomDlg* main, std::string_view text) {
   if (main) shell::ShowInfo(*main, text);
 }
 
-enum class Stop { kNone, kStatus, kFile, kCancelled };
+enum class Stop { kNone, kStatus, kFile, kCancelled, kTooLarge };
 
 // Writes the reply in pieces, showing the received total after each.
 class ReplySink : public http::Sink {
  public:
-  ReplySink(CSkyloomDlg* main, std::string host) : main_(main), host_(std::move(host)) {}
+  ReplySink(CSkyloomDlg* main, std::string host, std::uint64_t maxBytes)
+      : main_(main), host_(std::move(host)), maxBytes_(maxBytes) {}
 
   void ShowConnected() {
     if (connectedShown_) return;
@@ -68,6 +69,7 @@ class ReplySink : public http::Sink {
     return file_.Open(VizierResultsPath()) || Stopped(Stop::kFile);
   }
   bool OnData(std::string_view data) override {
+    if (data.size() > maxBytes_ - total_) return Stopped(Stop::kTooLarge);
     while (!data.empty()) {
       const std::string_view piece = data.substr(0, kPieceBytes);
       data.remove_prefix(piece.size());
@@ -92,13 +94,15 @@ class ReplySink : public http::Sink {
   CSkyloomDlg* main_;
   std::string host_;
   AtomicFileWriter file_;
+  std::uint64_t maxBytes_;
   std::uint64_t total_ = 0;
   bool connectedShown_ = false;
   Stop stop_ = Stop::kNone;
 };
 
 // The text of a failed transfer; empty for a cancelled one.
-std::string FailureText(const http::Result& result, Stop stop, const std::string& host) {
+std::string FailureText(const http::Result& result, Stop stop, const std::string& host,
+                        std::uint64_t maxBytes) {
   const char* h = host.c_str();
   switch (stop) {
     case Stop::kStatus:
@@ -108,6 +112,9 @@ std::string FailureText(const http::Result& result, Stop stop, const std::string
       return "Could not open file 'vizier_results.txt' for writing";
     case Stop::kCancelled:
       return {};
+    case Stop::kTooLarge:
+      return PrintfText("The reply of '%s' is longer than %llu KB; download stopped", h,
+                        static_cast<unsigned long long>(maxBytes / 1024));
     case Stop::kNone:
       break;
   }
@@ -170,13 +177,13 @@ std::string VizierResultsPath() {
 }
 
 bool QueryVizier(const StarCatalog& catalog, std::string_view server, double ra, double dec,
-                 int radiusArcmin) {
+                 int radiusArcmin, std::uint64_t maxReplyBytes) {
   CSkyloomDlg* main = catalog.owner;
   const std::string host = HostOf(server);
   SendProgress(main, 0, 1);
   SendProgress(main, 1, 0, PrintfText("Connecting to '%s'...", host.c_str()));
 
-  ReplySink sink(main, host);
+  ReplySink sink(main, host, maxReplyBytes);
   http::Request request;
   request.method = http::Method::kPost;
   request.url = QueryUrl(server);
@@ -189,7 +196,7 @@ bool QueryVizier(const StarCatalog& catalog, std::string_view server, double ra,
   const bool stored = result.ok() && sink.Commit();
   SendProgress(main, 0, 0);
   if (stored) return true;
-  const std::string text = FailureText(result, sink.stop(), host);
+  const std::string text = FailureText(result, sink.stop(), host, maxReplyBytes);
   if (!text.empty()) Inform(main, text);
   return false;
 }

@@ -3,6 +3,8 @@
 // whose tab-separated reply is kept in vizier_results.txt in the data folder. The query runs on
 // the catalog worker thread and drives the main dialog's VizieR progress window.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,15 @@ class StarCatalog;
 constexpr unsigned MSG_VIZIER_PROGRESS = 32795;
 
 inline constexpr int kVizierServerCount = 9;
+
+// The longest reply kept (a deep field of Gaia is some tens of MB) and the longest line read from
+// it (a row has at most 11 columns of 255 characters).
+inline constexpr std::uint64_t kVizierReplyMaxBytes = std::uint64_t{64} << 20;
+inline constexpr std::size_t kVizierLineMaxBytes = 4096;
+struct VizierLimits {
+  std::uint64_t replyBytes = kVizierReplyMaxBytes;
+  std::size_t lineBytes = kVizierLineMaxBytes;
+};
 
 // The host name of a server index; "Unknown" for any other index.
 std::string GetVizierServerName(int index);
@@ -30,6 +41,7 @@ std::string VizierResultsPath();
 
 // Sends the request for the stars within radiusArcmin of (ra, dec) and writes the reply into
 // the results file (replaced only when the whole reply arrived). Failures are shown through the
-// main dialog; a cancelled download fails without a text.
+// main dialog; a cancelled download fails without a text. A reply longer than maxReplyBytes
+// stops the download.
 bool QueryVizier(const StarCatalog& catalog, std::string_view server, double ra, double dec,
-                 int radiusArcmin);
+                 int radiusArcmin, std::uint64_t maxReplyBytes = kVizierReplyMaxBytes);

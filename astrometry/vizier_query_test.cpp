@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -127,6 +128,59 @@ TEST(VizierServerTest, FailedQueriesLeaveNoCatalogAndKeepTheLastReply) {
     ASSERT_FALSE(f.window.events.empty());
     EXPECT_EQ(f.window.events.back(), "<close>");
     if (c.mode != 2) EXPECT_EQ(ReadText(f.t.data.str() + "/vizier_results.txt"), "old\n");
+  }
+}
+
+TEST(VizierServerTest, RowsThatAreNoNumbersAreSkippedCountedAndLoggedOnce) {
+  VizierServer f;
+  CatalogTestFrame& t = f.t;
+  std::string bad = Ucac4Row(t, 200, 150, 12.0, 12.6, 12.1);
+  bad.replace(bad.find("\t+") + 1, 11, "+0O.2051000");  // the declination
+  std::string reply = f.Reply();
+  const std::size_t rows = reply.find(Ucac4Row(t, 300, 200, 13.5, 14.1, 13.6));
+  reply.insert(rows, bad + "\n" + std::string(kVizierLineMaxBytes + 1, '#') + "\n");
+  f.Serve([&](const httplib::Request&, httplib::Response& response) {
+    response.set_content(reply, "text/tab-separated-values");
+  });
+  ASSERT_TRUE(LoadFromVizier(t.catalog, t.query));
+  std::vector<double> x;
+  for (const CatalogStar& star : t.catalog.stars)
+    x.push_back(std::round(t.solution().SkyToPixel(star.ra, star.dec).x));
+  EXPECT_EQ(x, (std::vector<double>{100, 300, 550}));
+  EXPECT_EQ(f.window.logLines,
+            std::vector<std::string>{"Vizier data: 2 row(s) skipped (a value that is not a "
+                                     "number, or a line longer than 4096 characters)"});
+  EXPECT_TRUE(t.BoxTexts().empty());
+}
+
+TEST(VizierServerTest, AReplyPastTheCapStopsTheDownloadAndSaysSo) {
+  const struct {
+    const char* name;
+    std::int64_t overCap;  // reply bytes past the cap
+    bool loaded;
+  } cases[] = {{"at the cap", 0, true}, {"one byte past it", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VizierServer f;
+    const std::string reply = f.Reply();
+    f.Serve([&](const httplib::Request&, httplib::Response& response) {
+      response.set_content(reply, "text/tab-separated-values");
+    });
+    const auto cap =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(reply.size()) - c.overCap);
+    EXPECT_EQ(LoadFromVizier(f.t.catalog, f.t.query, {.replyBytes = cap}), c.loaded);
+    EXPECT_EQ(f.t.catalog.stars.size(), c.loaded ? 3u : 0u);
+    const std::string kept = ReadText(f.t.data.str() + "/vizier_results.txt");
+    if (c.loaded) {
+      EXPECT_EQ(kept, reply);
+      EXPECT_TRUE(f.t.BoxTexts().empty());
+      continue;
+    }
+    EXPECT_EQ(kept, "old\n");
+    EXPECT_EQ(f.t.BoxTexts(), std::vector<std::string>{PrintfText(
+                                  "The reply of '127.0.0.1' is longer than %i KB; download stopped",
+                                  static_cast<int>(cap / 1024))});
+    EXPECT_EQ(f.window.events.back(), "<close>");
   }
 }
 

@@ -2,13 +2,17 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <istream>
 #include <optional>
 #include <string>
 
 #include "astrometry/catalog_star_on_frame.h"
 #include "astrometry/vizier_query.h"
+#include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
+#include "improc/progress_log.h"
 #include "shell/main_dialog_progress.h"
 
 namespace {
@@ -21,18 +25,27 @@ constexpr double kMasPerDegree = 3600000.0;
 struct RowColumns {
   std::array<double, kUcac4Columns> value{};
   int count = 0;
+  bool refused = false;  // a column after the first is not a number
 };
 
-double ToNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+// A column without blanks as a number: 0 for an empty one, none for text that is not a finite
+// number end to end.
+std::optional<double> ToNumber(std::string_view text) {
+  if (text.empty()) return 0.0;
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+  }
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  (void)end;
-  return error == std::errc{} ? value : 0.0;
+  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
 }
 
 // The numbers of at most maxColumns tab-separated columns, blanks dropped; nothing for a line
-// with more columns or a column longer than a column text may be.
+// with more columns or a column longer than a column text may be. A first column that is not a
+// number reads as 0: header lines carry text there.
 std::optional<RowColumns> SplitRow(std::string_view line, int maxColumns) {
   line = line.substr(0, line.find_first_of("\r\n"));
   RowColumns row;
@@ -43,7 +56,9 @@ std::optional<RowColumns> SplitRow(std::string_view line, int maxColumns) {
     std::string text;
     for (char c : column)
       if (c != ' ') text += c;
-    row.value[static_cast<std::size_t>(row.count++)] = ToNumber(text);
+    const std::optional<double> number = ToNumber(text);
+    if (!number && row.count > 0) row.refused = true;
+    row.value[static_cast<std::size_t>(row.count++)] = number.value_or(0.0);
     if (tab == std::string_view::npos) return row;
     line.remove_prefix(tab + 1);
   }
@@ -58,6 +73,27 @@ void Inform(const StarCatalog& catalog, std::string_view text) {
   if (catalog.owner) shell::ShowInfo(*catalog.owner, text);
 }
 
+enum class LineRead { kLine, kTooLong, kEnd };
+
+// The next line without its line feed; kTooLong, with the rest of the line passed over, when it
+// is longer than maxBytes.
+LineRead NextLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+  using Traits = std::istream::traits_type;
+  line.clear();
+  std::streambuf& buffer = *in.rdbuf();
+  bool any = false, tooLong = false;
+  for (int c = buffer.sbumpc(); c != Traits::eof(); c = buffer.sbumpc()) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < maxBytes)
+      line += static_cast<char>(c);
+    else
+      tooLong = true;
+  }
+  if (!any) return LineRead::kEnd;
+  return tooLong ? LineRead::kTooLong : LineRead::kLine;
+}
+
 }  // namespace
 
 VizierRow ParseVizierUcac4Row(StarCatalog& catalog, std::string_view line, double min, double max,
@@ -65,6 +101,7 @@ VizierRow ParseVizierUcac4Row(StarCatalog& catalog, std::string_view line, doubl
   const std::optional<RowColumns> row = SplitRow(line, kUcac4Columns);
   if (!row || !IsStarRow(*row)) return VizierRow::kIgnored;
   if (row->count < kUcac4Columns) return VizierRow::kBroken;
+  if (row->refused) return VizierRow::kRefused;
   const auto& c = row->value;
   const double fmag = c[3];
   if (fmag < min || fmag > max) return VizierRow::kIgnored;
@@ -87,6 +124,7 @@ VizierRow ParseVizierGaiaRow(StarCatalog& catalog, std::string_view line, double
   const std::optional<RowColumns> row = SplitRow(line, kGaiaColumns);
   if (!row || !IsStarRow(*row)) return VizierRow::kIgnored;
   if (row->count < kGaiaColumns) return VizierRow::kBroken;
+  if (row->refused) return VizierRow::kRefused;
   const auto& c = row->value;
   const double g = c[3];
   if (g < min || g > max) return VizierRow::kIgnored;
@@ -99,7 +137,7 @@ VizierRow ParseVizierGaiaRow(StarCatalog& catalog, std::string_view line, double
   return VizierRow::kAdded;
 }
 
-bool LoadFromVizier(StarCatalog& catalog, const CatalogQuery& query) {
+bool LoadFromVizier(StarCatalog& catalog, const CatalogQuery& query, const VizierLimits& limits) {
   catalog.Clear();
   const int index = catalog.settings.catalogIndex;
   if (index != kCatalogUcac4 && index != kCatalogGaiaDr2) return false;
@@ -110,12 +148,18 @@ bool LoadFromVizier(StarCatalog& catalog, const CatalogQuery& query) {
   }
   const auto radius = static_cast<int>(query.fieldSize * 60.0);
   if (!QueryVizier(catalog, GetVizierServerAddress(catalog.settings.vizierServer), query.ra,
-                   query.dec, radius))
+                   query.dec, radius, limits.replyBytes))
     return false;
   std::ifstream reply(VizierResultsPath(), std::ios::binary);
   std::string line;
-  bool broken = false;
-  while (!broken && std::getline(reply, line)) {
+  bool broken = !reply;
+  int skipped = 0;
+  for (LineRead read = LineRead::kLine; !broken && read != LineRead::kEnd;) {
+    read = NextLine(reply, line, limits.lineBytes);
+    if (read != LineRead::kLine) {
+      skipped += read == LineRead::kTooLong ? 1 : 0;
+      continue;
+    }
     const WCSSolution& solution = frame->plateSolution();
     const VizierRow row =
         index == kCatalogUcac4
@@ -124,12 +168,18 @@ bool LoadFromVizier(StarCatalog& catalog, const CatalogQuery& query) {
             : ParseVizierGaiaRow(catalog, line, query.yearsSinceEpoch, query.minMagnitude,
                                  query.maxMagnitude, solution, frame->width(), frame->height());
     broken = row == VizierRow::kBroken;
+    skipped += row == VizierRow::kRefused ? 1 : 0;
   }
-  if (broken || !reply.eof()) {
+  if (broken || reply.bad()) {
     catalog.Clear();
     Inform(catalog, "Unable to read Vizier data");
     return false;
   }
+  if (skipped > 0 && catalog.owner)
+    SendProgressLog(*catalog.owner,
+                    PrintfText("Vizier data: %i row(s) skipped (a value that is not a number, or a "
+                               "line longer than %zu characters)",
+                               skipped, limits.lineBytes));
   catalog.RebuildLists();
   return true;
 }

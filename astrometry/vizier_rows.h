@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "astrometry/star_catalog.h"
+#include "astrometry/vizier_query.h"
 #include "astrometry/wcs_solution.h"
 
 enum class VizierRow {
   kAdded,
   kIgnored,  // header, unit and separator lines, stars outside the limits or the frame
   kBroken,   // a star's row with fewer columns than the catalog has: the reply is damaged
+  kRefused,  // a star's row with a column that is not a number end to end: the row is skipped
 };
 
 // Columns: _r, RA, Dec, f.mag, B, V, g, r, i, pmRA, pmDE. The settings' band index picks the
@@ -23,5 +25,7 @@ VizierRow ParseVizierGaiaRow(StarCatalog& catalog, std::string_view line, double
 
 // Queries the server of the settings for the query's field and replaces the stars with those of
 // the reply that fall on the first frame. Catalogs 2 (UCAC4) and 3 (Gaia DR2) only; a failure
-// leaves the catalog empty.
-bool LoadFromVizier(StarCatalog& catalog, const CatalogQuery& query);
+// leaves the catalog empty. Refused rows and lines longer than the limit are skipped, and their
+// count logged once.
+bool LoadFromVizier(StarCatalog& catalog, const CatalogQuery& query,
+                    const VizierLimits& limits = {});

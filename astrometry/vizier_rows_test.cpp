@@ -46,6 +46,17 @@ TEST(VizierRowsTest, Ucac4RowsBecomeStarsOrAreSetAside) {
       {"long column", " 1.500\t<p>\t12.500\t13.100" + pad + "\t12.6\t12.8\t12.3\t12.1\t-3.2\t1.5",
        VizierRow::kIgnored},
       {"cut short", " 1.500\t<p>\t12.500\t13.100", VizierRow::kBroken},
+      {"letter in the declination",
+       " 1.500\t010.0000000\t+0O.2051\t12.500\t13.1\t12.6\t12.8\t12.3\t12.1\t-3.2\t1.5",
+       VizierRow::kRefused},
+      {"letters after a magnitude",
+       " 1.500\t<p>\t12.500\t13.1mag\t12.6\t12.8\t12.3\t12.1\t-3.2\t1.5", VizierRow::kRefused},
+      {"sign alone", " 1.500\t<p>\t12.500\t13.1\t12.6\t12.8\t12.3\t12.1\t+\t1.5",
+       VizierRow::kRefused},
+      {"two signs", " 1.500\t<p>\t12.500\t13.1\t12.6\t12.8\t12.3\t12.1\t+-3.2\t1.5",
+       VizierRow::kRefused},
+      {"not a finite number", " 1.500\t<p>\t12.500\t13.1\t12.6\t12.8\tinf\t12.1\t-3.2\t1.5",
+       VizierRow::kRefused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,6 +106,9 @@ TEST(VizierRowsTest, GaiaRowsMoveByTheirProperMotion) {
       {"too bright", " 2.000\t<p>\t 8.250\t3600.0\t-1800.0", VizierRow::kIgnored},
       {"seven columns", " 2.000\t<p>\t14.250\t3600.0\t-1800.0\t1", VizierRow::kIgnored},
       {"cut short", " 2.000\t<p>\t14.250", VizierRow::kBroken},
+      {"proper motion with a letter", " 2.000\t<p>\t14.250\t36O0.0\t-1800.0", VizierRow::kRefused},
+      {"two points in the right ascension", " 2.000\t10.0.1\t+00.1000000\t14.250\t0\t0",
+       VizierRow::kRefused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -174,7 +174,19 @@ std::vector<int> RowsBeyondFirst(int rowCount, int count) {
   return rows;
 }
 
-ImageCountCheck CheckImageCount(int count, bool runTracker, bool requireMinimum) {
+namespace {
+
+std::string UnreadableLine(std::span<const std::string> unreadable) {
+  if (unreadable.empty()) return {};
+  std::string line =
+      PrintfText("CheckFileCount: %zu file(s) could not be read as images:", unreadable.size());
+  const std::size_t shown = std::min(unreadable.size(), kUnreadableNamesShown);
+  for (std::size_t i = 0; i < shown; ++i) line += (i == 0 ? " '" : ", '") + unreadable[i] + "'";
+  if (shown < unreadable.size()) line += PrintfText(" and %zu more", unreadable.size() - shown);
+  return line;
+}
+
+ImageCountCheck CountLine(int count, bool runTracker, bool requireMinimum) {
   if (count < 1) return {false, "CheckFileCount: 0 images identified; cannot proceed."};
   if (count >= kAutoRunMinImages)
     return {true, PrintfText("CheckFileCount: %i image(s) identified [OK]", count)};
@@ -187,4 +199,14 @@ ImageCountCheck CheckImageCount(int count, bool runTracker, bool requireMinimum)
   return {true, PrintfText("CheckFileCount: %i image(s) identified; a minimum of %i are desired "
                            "[warning]",
                            count, kAutoRunMinImages)};
+}
+
+}  // namespace
+
+ImageCountCheck CheckImageCount(int count, std::span<const std::string> unreadable, bool runTracker,
+                                bool requireMinimum) {
+  const int readable = std::max(0, count - static_cast<int>(unreadable.size()));
+  ImageCountCheck check = CountLine(readable, runTracker, requireMinimum);
+  check.unreadableLine = UnreadableLine(unreadable);
+  return check;
 }

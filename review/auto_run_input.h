@@ -2,6 +2,7 @@
 // The automatic run's input: the folder of its command line, the folders earlier runs left
 // beside it, the image files it queues and the thinning of the set.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,10 +57,17 @@ ImageSelection ImageSelectionOf(int selection);
 // most one row.
 std::vector<int> RowsBeyondFirst(int rowCount, int count);
 
-// The image-count check before and after the selection: whether the run goes on, and its line.
+// The image-count check before and after the selection: whether the run goes on, its line,
+// and the line that names the files that could not be read (empty when every file could).
 struct ImageCountCheck {
   bool proceed = false;
   std::string logLine;
+  std::string unreadableLine;
 };
 constexpr int kAutoRunMinImages = 11;
-ImageCountCheck CheckImageCount(int count, bool runTracker, bool requireMinimum);
+// The most unreadable files the check names; the rest are counted.
+constexpr std::size_t kUnreadableNamesShown = 5;
+// count: the rows of the set; unreadable: the files among them that could not be read as
+// images, which do not count as identified.
+ImageCountCheck CheckImageCount(int count, std::span<const std::string> unreadable, bool runTracker,
+                                bool requireMinimum);

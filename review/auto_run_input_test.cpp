@@ -280,9 +280,45 @@ TEST(AutoRunInput, ImageCountLines) {
       {11, true, true, true, "CheckFileCount: 11 image(s) identified [OK]"},
   };
   for (const auto& c : cases) {
-    const ImageCountCheck check = CheckImageCount(c.count, c.runTracker, c.requireMinimum);
+    const ImageCountCheck check = CheckImageCount(c.count, {}, c.runTracker, c.requireMinimum);
     EXPECT_EQ(check.proceed, c.proceed) << c.line;
     EXPECT_EQ(check.logLine, c.line);
+    EXPECT_EQ(check.unreadableLine, "");
+  }
+}
+
+TEST(AutoRunInput, FilesThatCannotBeReadAreNotIdentifiedAndAreNamed) {
+  const auto names = [](int n) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < n; ++i) paths.push_back("/night/bad" + std::to_string(i) + ".fits");
+    return paths;
+  };
+  const struct {
+    int count, unreadable;
+    bool proceed;
+    const char *line, *unreadableLine;
+  } cases[] = {
+      {13, 13, false, "CheckFileCount: 0 images identified; cannot proceed.",
+       "CheckFileCount: 13 file(s) could not be read as images: '/night/bad0.fits', "
+       "'/night/bad1.fits', '/night/bad2.fits', '/night/bad3.fits', '/night/bad4.fits' and 8 more"},
+      {13, 2, true, "CheckFileCount: 11 image(s) identified [OK]",
+       "CheckFileCount: 2 file(s) could not be read as images: '/night/bad0.fits', "
+       "'/night/bad1.fits'"},
+      {12, 2, false,
+       "CheckFileCount: 10 image(s) identified; a minimum of 11 are needed to run the tracker",
+       "CheckFileCount: 2 file(s) could not be read as images: '/night/bad0.fits', "
+       "'/night/bad1.fits'"},
+      {5, 5, false, "CheckFileCount: 0 images identified; cannot proceed.",
+       "CheckFileCount: 5 file(s) could not be read as images: '/night/bad0.fits', "
+       "'/night/bad1.fits', '/night/bad2.fits', '/night/bad3.fits', '/night/bad4.fits'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<std::string> unreadable = names(c.unreadable);
+    const ImageCountCheck check = CheckImageCount(c.count, unreadable, true, true);
+    EXPECT_EQ(check.proceed, c.proceed);
+    EXPECT_EQ(check.logLine, c.line);
+    EXPECT_EQ(check.unreadableLine, c.unreadableLine);
   }
 }
 

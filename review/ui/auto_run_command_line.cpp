@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
@@ -161,13 +163,20 @@ bool CAutoRunDlg::AutoRun(const std::string& folder) {
 bool CAutoRunDlg::CheckFileCount() {
   CImageManagerDlg* manager = ImageManager();
   const int count = manager ? manager->list().GetItemCount() : 0;
-  const ImageCountCheck check =
-      CheckImageCount(count, Settings().runTracker, !main_.trackerSettings2.minimumImageRuleOff);
+  std::vector<std::string> unreadable;
+  if (manager)
+    for (const auto& entry : manager->entries())
+      if (entry->unreadable) unreadable.push_back(entry->path);
+  const ImageCountCheck check = CheckImageCount(count, unreadable, Settings().runTracker,
+                                                !main_.trackerSettings2.minimumImageRuleOff);
   if (!check.proceed) {
-    Fail(check.logLine);
+    LogError(check.logLine);
+    if (!check.unreadableLine.empty()) LogError(check.unreadableLine);
+    EndProgram(1);
     return false;
   }
   Log(check.logLine);
+  if (!check.unreadableLine.empty()) Log(check.unreadableLine);
   return true;
 }
 

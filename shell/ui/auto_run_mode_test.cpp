@@ -138,6 +138,26 @@ TEST(AutoRunModeUiTest, TooFewImagesForTheTrackerEndWithCodeOneAfterTheCleanUp) 
   EXPECT_EQ(ReadFileBytes(f.obs / "img10.fits"), before);
 }
 
+TEST(AutoRunModeUiTest, FilesThatAreNoImagesAreNotIdentified) {
+  AutoRunFolder f;
+  for (int i = 0; i < 13; ++i)
+    std::ofstream(f.obs / ("img" + std::to_string(10 + i) + ".fits")) << "not an image\n";
+  f.Settings(false);
+  f.Run({"1", f.obs.string()});
+  EXPECT_EQ(f.result.exitCode, 1) << f.result.errorOutput;
+  // Five of the thirteen are named, in the order of the set.
+  const std::string lines[] = {
+      "CheckFileCount: 0 images identified; cannot proceed.",
+      "CheckFileCount: 13 file(s) could not be read as images: '" + f.obs.string() + "/img"};
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(f.Logged(line)) << f.Log();
+    EXPECT_NE(f.result.errorOutput.find(line), std::string::npos) << f.result.errorOutput;
+  }
+  EXPECT_TRUE(f.Logged("' and 8 more")) << f.Log();
+  EXPECT_FALSE(f.Logged("image(s) identified [OK]")) << f.Log();
+  EXPECT_FALSE(f.Logged("PerformImageSelection")) << f.Log();
+}
+
 TEST(AutoRunModeUiTest, ElevenImagesWithoutAPlateSolutionStopBeforeTheTracker) {
   AutoRunFolder f;
   f.Images(11);
