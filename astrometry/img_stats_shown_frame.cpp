@@ -1,29 +1,33 @@
-#include "astrometry/img_stats_first_frame.h"
+#include "astrometry/img_stats_shown_frame.h"
 
-#include <memory>
-#include <vector>
-
+#include "astrometry/star_centroids.h"
 #include "imagemodel/img_frame.h"
 #include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_sky_background.h"
 
-std::optional<ImgStatsFrame> FirstFrameStatsFrame(const CSkyloomDlg& main, double gain) {
+std::optional<ImgStatsFrame> ShownImageStatsFrame(const CSkyloomDlg& main, const ShownImage& shown,
+                                                  double gain) {
   const ImgFrame* first = shell::FirstFrame(main);
-  if (!first || !first->plateSolutionValid() || first->pixels().empty()) return std::nullopt;
-  return ImgStatsFrame{first->plateSolution(), first->width(), first->height(), 0, gain};
+  if (!first || !first->plateSolutionValid() || shown.measured.empty()) return std::nullopt;
+  return ImgStatsFrame{first->plateSolution(), first->width(), first->height(),
+                       shown.plainFrame ? shown.frameIndex : -1, gain};
 }
 
-StarMeasurer FirstFrameMeasurer(const CSkyloomDlg& main) {
-  const ImgFrame* first = shell::FirstFrame(main);
-  if (!first) return {};
-  // Copies: the set may be reset while the threads measure.
-  const auto pixels = std::make_shared<const std::vector<std::uint16_t>>(first->pixels().begin(),
-                                                                         first->pixels().end());
-  const std::int32_t width = first->width(), height = first->height();
-  const WCSSolution solution = first->plateSolution();
-  const SkyBackgroundSettings sky = shell::SkyBackground(main);
-  return [pixels, width, height, solution, sky](const StarCatalog&, double x, double y) {
-    return MeasureStarAtPosition(PixelFrame{*pixels, width, height}, solution, ApertureSettings{},
-                                 sky, x, y);
+StarMeasurer ShownImageMeasurer(std::shared_ptr<const ShownImage> shown,
+                                std::shared_ptr<const ObservationContext> context,
+                                std::int32_t peakSearchRadius) {
+  if (!shown || !context) return {};
+  return [shown, context, peakSearchRadius](const StarCatalog& catalog, double x,
+                                            double y) -> std::optional<StarMeasurementAtPosition> {
+    const ObservationImages images = shown->Images();
+    const auto px = static_cast<std::int32_t>(x), py = static_cast<std::int32_t>(y);
+    if (shown->blinking || !images.measured.Contains(px, py)) return std::nullopt;
+    Observation o;
+    if (ObserveAt(images, *context, catalog, peakSearchRadius,
+                  FindStarCentroid(images.measured, px, py), o) != 0)
+      return std::nullopt;
+    return StarMeasurementAtPosition{o.x,     o.y,          o.ra,
+                                     o.dec,   o.magnitude,  o.object.flux,
+                                     o.fwhm,  o.object.snr, o.object.peakSignificance,
+                                     o.snrCcd};
   };
 }

@@ -1,16 +1,21 @@
 #pragma once
-// The image the statistics measure until the viewer exists: the main dialog's first run frame,
-// with its own plate solution and pixels.
+// What the statistics measure on: the image the viewer shows, its stars predicted by the first
+// frame's plate solution and measured through the observation engine.
 
+#include <memory>
 #include <optional>
 
 #include "astrometry/img_stats_collection.h"
+#include "astrometry/shown_image.h"
 
 class CSkyloomDlg;
 
-// Nothing without a plate-solved first frame that holds pixels. Magnitudes come from the band
-// of frame 0.
-std::optional<ImgStatsFrame> FirstFrameStatsFrame(const CSkyloomDlg& main, double gain);
-// Measures on the first frame's pixels with the main dialog's sky settings; the frame must stay
-// loaded while the collection runs.
-StarMeasurer FirstFrameMeasurer(const CSkyloomDlg& main);
+// Nothing without a plate-solved first frame or a shown image. Magnitudes come from the band of
+// the shown frame, the generic ones for a stack.
+std::optional<ImgStatsFrame> ShownImageStatsFrame(const CSkyloomDlg& main, const ShownImage& shown,
+                                                  double gain);
+// The star centroid near (x, y) of the shown image observed with each thread's catalog; nothing
+// while the viewer blinks or when the engine refuses.
+StarMeasurer ShownImageMeasurer(std::shared_ptr<const ShownImage> shown,
+                                std::shared_ptr<const ObservationContext> context,
+                                std::int32_t peakSearchRadius);
