@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
+#include "astrometry/catalog_star_list.h"
 #include "astrometry/generic_progress.h"
 #include "astrometry/star_centroids.h"
 #include "foundation/atomic_file_writer.h"
@@ -13,11 +13,10 @@
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "improc/list_statistics.h"
-#include "photometry/aperture_measurement.h"
-#include "photometry/star_width.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_star_catalog.h"
 
 namespace {
 
@@ -27,36 +26,6 @@ constexpr const char* kStatsFile = "test_astrometry_stats.csv";
 constexpr const char* kStarsHeader =
     "SNR_Object,SNR_Peak,SNR_CCD,Pos,X,Y,Err_RA,Err_DE,RMS_RA,RMS_DE,Err_Mag,RMS_Mag,RefMag,"
     "CalcMag,MaxRes\r\n";
-
-double PixelScaleArcsec(const WCSSolution& s) {
-  return std::sqrt(std::abs(s.CD1_1 * s.CD2_2 - s.CD1_2 * s.CD2_1)) * kArcsecPerDegree;
-}
-
-// Index plus 0.5, as the centroid and aperture functions take it.
-struct StarPhotometry {
-  double x = 0.0;
-  double y = 0.0;
-  ApertureResult aperture;
-  double snrCcd = 0.0;
-};
-
-std::optional<StarPhotometry> MeasureAt(const AccuracyInput& input, std::int32_t x,
-                                        std::int32_t y) {
-  const PixelFrame frame = input.Frame();
-  if (!frame.Contains(x, y)) return std::nullopt;
-  const StarPosition centre =
-      FindStarCentroidAboveBackground(frame, input.background, input.centroidRadius + 1, x, y);
-  if (!centre.found) return std::nullopt;
-  StarPhotometry p{centre.x, centre.y, {}, 0.0};
-  const ApertureSettings aperture;
-  p.aperture = MeasureApertureCircular(frame, aperture, SkyBackgroundSettings{}, p.x, p.y, 0);
-  if (p.aperture.flux <= 0.0) return std::nullopt;
-  const double radius = aperture.members[0].semiAxisA;
-  const double skyVariance = p.aperture.skyDeviation * p.aperture.skyDeviation;
-  p.snrCcd = p.aperture.flux /
-             std::sqrt(p.aperture.flux + std::numbers::pi * radius * radius * skyVariance);
-  return p;
-}
 
 std::string FormatNumbers(const char* format, auto... values) {
   char line[512];
@@ -127,29 +96,21 @@ std::vector<TestStarRecord> KeepBrightestPerPixel(std::vector<TestStarRecord> so
   return kept;
 }
 
-double EnsembleZeroPoint(const AccuracyInput& input, std::span<const TestStarRecord> candidates) {
-  std::vector<double> offsets;
-  for (const TestStarRecord& r : candidates)
-    if (const auto p = MeasureAt(input, r.x, r.y))
-      offsets.push_back(r.magnitude + 2.5 * std::log10(p->aperture.flux));
-  return offsets.empty() ? 0.0 : MedianOfList(offsets);
-}
-
 std::optional<TestStarMeasurement> MeasureTestStar(const AccuracyInput& input,
-                                                   const TestStarRecord& star, double zeroPoint) {
-  if (input.solution.kind == 0) return std::nullopt;
-  const auto p = MeasureAt(input, star.x, star.y);
-  if (!p || p->aperture.snr <= 0.0) return std::nullopt;
-  const SkyPosition sky = input.solution.PixelToSky(p->x - 0.5, p->y - 0.5);
-  const double sigma = FitStarWidth(input.Frame(), p->aperture.skyMedian, -1, p->x, p->y).sigma;
+                                                   const TestStarRecord& star) {
+  if (!input.catalog) return std::nullopt;
+  Observation o;
+  if (ObserveAt(input.Images(), input.context, *input.catalog, input.centroidRadius,
+                {star.x, star.y}, o) != 0)
+    return std::nullopt;
   TestStarMeasurement m;
-  m.errRa = std::abs(sky.ra - star.ra) * kArcsecPerDegree;
-  m.errDec = std::abs(sky.dec - star.dec) * kArcsecPerDegree;
-  m.rmsRa = m.rmsDec = sigma * PixelScaleArcsec(input.solution) / p->aperture.snr;
-  m.calcMag = zeroPoint - 2.5 * std::log10(p->aperture.flux);
-  m.rmsMag = 2.5 / std::numbers::ln10 / p->aperture.snr;
-  m.result = {std::max(m.errRa, m.errDec), p->aperture.snr, p->aperture.peakSignificance,
-              p->snrCcd};
+  m.errRa = std::abs(o.ra - star.ra) * kArcsecPerDegree;
+  m.errDec = std::abs(o.dec - star.dec) * kArcsecPerDegree;
+  m.rmsRa = o.rmsRa;
+  m.rmsDec = o.rmsDec;
+  m.calcMag = o.magnitude;
+  m.rmsMag = o.magnitudeUncertainty;
+  m.result = {std::max(m.errRa, m.errDec), o.object.snr, o.object.peakSignificance, o.snrCcd};
   return m;
 }
 
@@ -214,7 +175,6 @@ std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CS
   platform::MessageBox({}, PrintfText("listTestStars_Final.size()=%i", int(candidates.size())),
                        "Info");
   const std::size_t limit = std::min(input.stars.size(), kMaxMeasuredTestStars);
-  const double zeroPoint = EnsembleZeroPoint(input, candidates);
   const GenericProgress progress(main, "Processing...", static_cast<int>(limit));
   const std::string starsPath = (input.directory / kStarsFile).string();
   AtomicFileWriter stars;
@@ -224,7 +184,7 @@ std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CS
   for (std::size_t i = 0; i < candidates.size() && !cancel && !progress.CancelRequested(); ++i) {
     progress.SetPosition(static_cast<int>(i));
     if (i == limit || !starsWritten) break;
-    const auto m = MeasureTestStar(input, candidates[i], zeroPoint);
+    const auto m = MeasureTestStar(input, candidates[i]);
     if (!m) continue;
     starsWritten = stars.Write(FormatTestStarLine(candidates[i], *m));
     results.push_back(m->result);
@@ -265,6 +225,8 @@ std::string AccuracyTest::Start(std::span<const std::uint16_t> pixels, double ba
   for (const CatalogStar* star : stars) input_.stars.push_back(*star);
   input_.solution = first->plateSolution();
   if (!first->plateSolutionValid()) input_.solution.kind = 0;
+  input_.context = WorkerObservationContext(*owner_);
+  input_.catalog = std::make_shared<StarCatalog>(CopyStarCatalog(shell::RunStarCatalog(*owner_)));
   input_.directory = GetDirectoryPart(first->path());
   input_.imageName = GetFileNamePart(first->path());
   cancel_ = false;

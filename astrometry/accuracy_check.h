@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "astrometry/catalog_star.h"
+#include "astrometry/shown_image.h"
 #include "astrometry/star_catalog.h"
 #include "astrometry/wcs_solution.h"
 #include "improc/pixel_frame.h"
@@ -54,7 +56,8 @@ struct SnrSummary {
   std::vector<double> kept;  // in list order
 };
 
-// What a test works on: copies of the measured image and the stars, and the first frame.
+// What a test works on: copies of the measured image, the test stars and the catalog that the
+// observations measure against, and the first frame.
 struct AccuracyInput {
   std::vector<std::uint16_t> pixels;
   std::int32_t width = 0;
@@ -67,8 +70,11 @@ struct AccuracyInput {
   std::filesystem::path directory;  // where the files go
   std::string imageName;            // the first image's file name, for the stats line
   std::int32_t centroidRadius = 2;
+  ObservationContext context;
+  std::shared_ptr<StarCatalog> catalog;
 
   PixelFrame Frame() const { return {pixels, width, height}; }
+  ObservationImages Images() const { return {Frame(), Frame(), Frame(), background, frameIndex}; }
 };
 
 inline constexpr std::size_t kMaxMeasuredTestStars = 2000;
@@ -79,12 +85,10 @@ std::vector<TestStarRecord> SortedTestStarCandidates(const AccuracyInput& input)
 // The same with only the brightest star of each pixel.
 std::vector<TestStarRecord> FindTestStarCandidates(const AccuracyInput& input);
 std::vector<TestStarRecord> KeepBrightestPerPixel(std::vector<TestStarRecord> sorted);
-// The magnitude offset that turns -2.5 log10(flux) into the catalog magnitudes: the median over
-// the candidates with positive flux (0 when there are none).
-double EnsembleZeroPoint(const AccuracyInput& input, std::span<const TestStarRecord> candidates);
-// Nothing when the star cannot be measured (off the frame, no light, no plate solution).
+// The observation engine at the star's pixel; nothing when it fails (off the frame, no
+// centroid, no plate solution, no comparison stars).
 std::optional<TestStarMeasurement> MeasureTestStar(const AccuracyInput& input,
-                                                   const TestStarRecord& star, double zeroPoint);
+                                                   const TestStarRecord& star);
 std::string FormatTestStarLine(const TestStarRecord& star, const TestStarMeasurement& m);
 SnrSummary SummariseSnrValues(std::span<const TestStarResult> results, SnrKind kind);
 // Drops results outside SNR_CCD 0..50 or below 0.5", writes the per-ratio files and appends
@@ -106,7 +110,7 @@ class AccuracyTest {
   AccuracyTest& operator=(const AccuracyTest&) = delete;
 
   // Empty when the test started, else the refusal text. The files go beside the owner's first
-  // run frame.
+  // run frame; the stars are observed against a copy of the owner's catalog.
   std::string Start(std::span<const std::uint16_t> pixels, double background,
                     std::int32_t threshold, std::int32_t frameIndex, const CatalogStarRefs& stars);
   bool InProgress() const { return inProgress_; }

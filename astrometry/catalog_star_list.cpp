@@ -55,6 +55,16 @@ void CopyCatalogStarList(const CatalogStarList& source, CatalogStarList& target)
   target.assign(source.begin(), source.end());
 }
 
+StarCatalog CopyStarCatalog(const StarCatalog& source) {
+  StarCatalog copy(source.owner);
+  CopyCatalogStarList(source.stars, copy.stars);
+  FilterCatalogStarsByFlags(copy.stars, copy.usableStars, kStarFromCatalog);
+  FilterCatalogStarsByFlags(copy.stars, copy.photometryStars, kStarInMagnitudeLimits);
+  copy.settings = source.settings;
+  copy.gaiaColour = source.gaiaColour;
+  return copy;
+}
+
 void ShuffleCatalogStars(CatalogStarList& stars, int mode) {
   std::vector<CatalogStarList::iterator> order;
   order.reserve(stars.size());

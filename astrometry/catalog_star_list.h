@@ -11,6 +11,8 @@ void ClearCatalogStarList(CatalogStarList& stars);
 // Empties picked, then takes every star of stars whose flags share a bit with mask.
 void FilterCatalogStarsByFlags(CatalogStarList& stars, CatalogStarRefs& picked, std::uint16_t mask);
 void CopyCatalogStarList(const CatalogStarList& source, CatalogStarList& target);
+// Its own stars, lists and settings: measuring on the copy leaves the source alone.
+StarCatalog CopyStarCatalog(const StarCatalog& source);
 // A permutation that moves every star (the stars keep their addresses). Mode 0 seeds the C
 // library generator with 1000 (the same order every time), mode 1 with the time, others use
 // it as it is; it is reseeded with the time afterwards.

@@ -9,16 +9,6 @@
 
 namespace {
 
-StarCatalog CatalogCopy(const StarCatalog& source) {
-  StarCatalog copy(source.owner);
-  CopyCatalogStarList(source.stars, copy.stars);
-  FilterCatalogStarsByFlags(copy.stars, copy.usableStars, kStarFromCatalog);
-  FilterCatalogStarsByFlags(copy.stars, copy.photometryStars, kStarInMagnitudeLimits);
-  copy.settings = source.settings;
-  copy.gaiaColour = source.gaiaColour;
-  return copy;
-}
-
 void FillResiduals(StarStatRecord& r) {
   r.eRA = (r.tRA - r.cRA) * 3600.0 * std::cos(r.tDE * std::numbers::pi / 180.0);
   r.eDE = (r.tDE - r.cDE) * 3600.0;
@@ -71,7 +61,7 @@ bool ImgStatsCollection::Start(const StarCatalog& catalog, const ImgStatsSetting
   const auto threads = static_cast<std::size_t>(std::max(settings.threadChoice, 0)) + 1;
   copies_.clear();
   for (std::size_t k = 0; k < threads; ++k)
-    copies_.push_back(std::make_unique<StarCatalog>(CatalogCopy(catalog)));
+    copies_.push_back(std::make_unique<StarCatalog>(CopyStarCatalog(catalog)));
   magnitudeBand_.reset();
   if (frame.magnitudeFrame >= 0)
     magnitudeBand_ = GetCatalogBandForImage(catalog.settings, catalog, frame.magnitudeFrame);

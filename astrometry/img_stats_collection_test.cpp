@@ -30,21 +30,23 @@ TEST(ImgStatsCollection, MaxStarsOneWithThreeThreadsReportsExactlyOneRecord) {
 }
 
 TEST(ImgStatsCollection, MeasuresEveryStarOnTheFrameOfASmallSample) {
-  std::vector<PixelStar> stars = StarGrid(5);
+  std::vector<PixelStar> stars = StarGrid(12);
   stars.push_back({-40.0, 30.0});
   stars.push_back({30.0, kStatsHeight + 25.0});
   StatsFixture f(stars);
   f.Run({2000, 1, 1});
-  ASSERT_EQ(f.report.records().size(), 5u);
+  ASSERT_EQ(f.report.records().size(), 12u);
   for (const StarStatRecord& r : f.report.records()) {
     EXPECT_NEAR(r.ctX, r.inX, 0.3);
     EXPECT_NEAR(r.ctY, r.inY, 0.3);
     EXPECT_LT(r.maxRes, 0.3 * kStatsScale * 3600);
     EXPECT_NEAR(r.eDE, (r.tDE - r.cDE) * 3600, 1e-9);
-    EXPECT_NEAR(r.fwhm, kStatsSigma * 2.35482, 0.4);
+    EXPECT_NEAR(r.fwhm, kStatsSigma * 2.35482 * kStatsScale * 3600, 0.4 * kStatsScale * 3600);
     EXPECT_GT(r.flux, 0.0);
     EXPECT_GT(r.snrObject, 10.0);
+    EXPECT_GT(r.snrCcd, 10.0);
     EXPECT_EQ(r.tMag, 12.0);
+    EXPECT_NEAR(r.cMag, 12.0, 0.01);  // stars of one flux: the zero point gives their magnitude
     EXPECT_NEAR(r.dMag, r.tMag - r.cMag, 1e-12);
     EXPECT_EQ(r.adMag, std::abs(r.dMag));
   }
@@ -160,18 +162,36 @@ TEST(ImgStatsReport, DropsRecordsBeyondMaxStarsAndNumbersInOrder) {
 
 namespace {
 
-TEST(ImgStatsFirstFrame, NeedsAPlateSolvedFirstFrameWithPixels) {
+TEST(ImgStatsShownFrame, NeedsAPlateSolvedFirstFrameAndAShownImage) {
   StatsFixture f(StarGrid(1));
   ImgFrame& first = *f.t.main.FirstFrame();
-  EXPECT_TRUE(FirstFrameStatsFrame(f.t.main, 1.0));
+  ShownImage shown = f.Shown();
+  shown.frameIndex = 3;
+  const auto frame = ShownImageStatsFrame(f.t.main, shown, 1.5);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->magnitudeFrame, 3);
+  EXPECT_EQ(frame->width, kStatsWidth);
+  EXPECT_EQ(frame->gain, 1.5);
+  shown.plainFrame = false;  // a stack: the generic magnitudes
+  EXPECT_EQ(ShownImageStatsFrame(f.t.main, shown, 1.0)->magnitudeFrame, -1);
+  EXPECT_FALSE(ShownImageStatsFrame(f.t.main, ShownImage{}, 1.0));
   first.SetPlateSolutionValid(false);
-  EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));
-  first.SetPlateSolutionValid(true);
-  first.SetPixelSlice({}, kStatsWidth, kStatsHeight);
-  EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));
+  EXPECT_FALSE(ShownImageStatsFrame(f.t.main, shown, 1.0));
   f.t.main.runFrames.clear();
-  EXPECT_FALSE(FirstFrameStatsFrame(f.t.main, 1.0));
-  EXPECT_FALSE(FirstFrameMeasurer(f.t.main));
+  EXPECT_FALSE(ShownImageStatsFrame(f.t.main, shown, 1.0));
+  EXPECT_FALSE(ShownImageMeasurer(nullptr, nullptr, 2));
+}
+
+TEST(ImgStatsShownFrame, NothingIsMeasuredWhileTheViewerBlinks) {
+  StatsFixture f(StarGrid(6));
+  ShownImage shown = f.Shown();
+  const auto context =
+      std::make_shared<const ObservationContext>(WorkerObservationContext(f.t.main));
+  const StarMeasurer plain = ShownImageMeasurer(std::make_shared<ShownImage>(shown), context, 2);
+  shown.blinking = true;
+  const StarMeasurer blinking = ShownImageMeasurer(std::make_shared<ShownImage>(shown), context, 2);
+  EXPECT_TRUE(plain(f.catalog, 20.3, 20.7));
+  EXPECT_FALSE(blinking(f.catalog, 20.3, 20.7));
 }
 
 }  // namespace

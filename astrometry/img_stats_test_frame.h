@@ -11,7 +11,7 @@
 
 #include "astrometry/catalog_test_frame.h"
 #include "astrometry/img_stats_collection.h"
-#include "astrometry/img_stats_first_frame.h"
+#include "astrometry/img_stats_shown_frame.h"
 #include "imagemodel/img_frame.h"
 
 namespace varnu::test {
@@ -37,8 +37,10 @@ struct StatsFixture {
     for (const PixelStar& s : stars) {
       Draw(s);
       const SkyPosition at = t.Sky(s.x, s.y);
-      catalog.AddStar({}, {}, at.ra, at.dec, 12.0, {}, kCatalogUcac4, kStarFromCatalog);
+      catalog.AddStar({}, {}, at.ra, at.dec, 12.0, {}, kCatalogUcac4,
+                      kStarFromCatalog | kStarInMagnitudeLimits | kStarGenericMagnitudeUsable);
     }
+    catalog.settings.valid = true;
     catalog.RebuildLists();
     t.main.FirstFrame()->SetPixelSlice(pixels, kStatsWidth, kStatsHeight);
   }
@@ -50,7 +52,15 @@ struct StatsFixture {
             std::lround(5000.0 * std::exp(-(dx * dx + dy * dy) / (2 * kStatsSigma * kStatsSigma))));
       }
   }
-  StarMeasurer Measurer() const { return FirstFrameMeasurer(t.main); }
+  // The first frame shown on its own.
+  ShownImage Shown() const {
+    return {pixels, pixels, pixels, kStatsWidth, kStatsHeight, 100.0, 0, true, false};
+  }
+  StarMeasurer Measurer() {
+    return ShownImageMeasurer(
+        std::make_shared<const ShownImage>(Shown()),
+        std::make_shared<const ObservationContext>(WorkerObservationContext(t.main)), 2);
+  }
   ImgStatsSinks Sinks() {
     return {[this](const StarStatRecord& r, int maxStars) { report.Add(r, maxStars); },
             [this] {
@@ -62,7 +72,7 @@ struct StatsFixture {
   // A whole collection on the first frame, magnitudes of a stack shown.
   void Run(const ImgStatsSettings& settings, ImgStatsCollection& collection,
            StarMeasurer measurer) {
-    std::optional<ImgStatsFrame> frame = FirstFrameStatsFrame(t.main, 2.0);
+    std::optional<ImgStatsFrame> frame = ShownImageStatsFrame(t.main, Shown(), 2.0);
     ASSERT_TRUE(frame);
     frame->magnitudeFrame = -1;
     ASSERT_TRUE(collection.Start(catalog, settings, *frame, std::move(measurer), Sinks()));

@@ -168,6 +168,7 @@ ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSe
   FillSky(result, AnnulusSky(frame, shape, sky, x, y), sky);
   const ApertureSum inside = SumInCircle(frame, x, y, shape.semiAxisA);
   result.flux = inside.sum - inside.pixels * result.sky;
+  result.area = inside.pixels;
   result.snr = SignalToNoise(result.flux, inside.pixels, result.skyDeviation, gain);
   FillPeaks(result, frame, x, y);
   result.snrWithoutPeak =
@@ -188,6 +189,7 @@ ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const Aperture
       summed ? SumShapedAperture(frame, shape, x, y, result.sky) : WeightedSum{};
   const bool usable = sum.total > 0.0 && sum.unusable <= 0.6 * sum.total;
   result.flux = usable ? std::max(sum.flux, 1.0) : 1.0;
+  result.area = sum.area;
   result.snr = SignalToNoise(result.flux, sum.area, result.skyDeviation, gain);
   FillPeaks(result, frame, x, y);
   return result;

@@ -44,6 +44,7 @@ struct ApertureResult {
   double peakSignificance = 0.0;
   double secondSignificance = 0.0;
   double peakValue = 0.0;  // the brightest pixel of the 5 x 5 block around the position
+  double area = 0.0;       // pixels of the aperture that were summed
   std::int32_t peakX = 0;
   std::int32_t peakY = 0;
 };

@@ -111,6 +111,9 @@ TEST(ApertureMeasurementTest, SubtractedSkyAndPeakValueOfEveryShape) {
       EXPECT_EQ(r.sky, statistic == 0 ? r.skyMedian : r.skyMean) << shape << " " << statistic;
       EXPECT_EQ(r.peakValue, 1700.0) << shape;
       EXPECT_EQ(r.peakX, 31) << shape;
+      // The pixels summed, a 3-pixel circle or a 6 x 6 square.
+      EXPECT_NEAR(r.area, shape == kRectangularAperture ? 36.0 : std::numbers::pi * 9.0, 2.0)
+          << shape;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "astrometry/plate_fit.h"
 #include "foundation/positional_astronomy.h"
 #include "photometry/star_width.h"
+#include "reports/ccd_signal_to_noise.h"
 #include "reports/object_photometry.h"
 #include "reports/reference_stars.h"
 
@@ -202,6 +203,7 @@ int CreateObservation(const CreateObservationInputs& in, Observation& out) {
   out.magnitudeUncertainty = measured->magnitudeUncertainty;
   out.fwhm = measured->fwhm;
   out.object = measured->object;
+  out.snrCcd = CcdSignalToNoise(out.object, in.context->Camera(), frame.exposure);
   const double s = CentroidUncertainty(in.wantFwhm ? measured->fwhm : kDefaultFwhm,
                                        measured->object, in.context->CameraGain());
   out.rmsRa = std::sqrt(astrometry->rmsRa * astrometry->rmsRa + s * s);

@@ -59,6 +59,7 @@ struct Observation {
   double magnitudeUncertainty = 0.0;
   double fwhm = 0.0;  // arcseconds, when asked for
   ApertureResult object;
+  double snrCcd = 0.0;  // of the object by the active observatory's camera
 };
 
 // 0, or one of the codes above.

@@ -221,6 +221,44 @@ TEST(CreateObservationTest, MeasuredWidthReplacesTheDefault) {
   EXPECT_NEAR(out.rmsRa, std::sqrt(1.0 + s * s), 1e-12);
 }
 
+// 900 counts over 7 pixels with no sky: the readout noise and the dark current of the active
+// observatory's camera over the reference frame's exposure each add 100 e- a pixel.
+TEST(CreateObservationTest, CcdSignalToNoiseOfTheActiveCamera) {
+  struct Case {
+    const char* name;
+    bool observatory;
+    double readout, thermal, exposure, snr;
+  };
+  const Case cases[] = {
+      {"no observatory: the default readout noise", false, 0, 0, 20, 900 / std::sqrt(2083.0)},
+      {"readout noise", true, 10, 0, 20, 22.5},
+      {"dark current over the exposure", true, 0, 5, 20, 22.5},
+      {"no exposure, no dark", true, 0, 5, 0, 30.0},
+  };
+  for (const Case& c : cases) {
+    Field field;
+    field.AddStar(150.5, 150.5, 13.0);
+    field.context.instrumentalMagnitudes = true;
+    field.context.catalogSettings.noLocalFitAstrometry = 1;
+    field.context.frame->exposure = c.exposure;
+    if (c.observatory) {
+      field.context.observatory = Observatory{};
+      field.context.observatory->timing.readoutNoise = c.readout;
+      field.context.observatory->timing.thermalNoise = c.thermal;
+    }
+    const PixelFrame image = field.Render();
+    CreateObservationInputs in = InputsFor(field, image, 200.5, 150.5);
+    ApertureResult object = FlatObject();
+    object.flux = 900.0;
+    object.sky = 0.0;
+    object.area = 7.0;
+    in.givenObjectMeasurement = object;
+    Observation out;
+    ASSERT_EQ(CreateObservation(in, out), 0) << c.name;
+    EXPECT_NEAR(out.snrCcd, c.snr, 1e-9) << c.name;
+  }
+}
+
 // Stars drawn shift pixels right of where the plate solution puts them: the local fit moves the
 // object by as much, which it may only do by less than 5 pixels.
 TEST(CreateObservationTest, FittedPositionOnlyWithinFivePixels) {

@@ -23,6 +23,7 @@ ObservationFrame FrameOf(const ImgFrame& frame) {
   out.height = frame.height();
   out.mirrored = frame.flipped();
   out.time = frame.obsTime();
+  out.exposure = frame.exposure();
   out.pixelScale = GetPixelScale(frame).value_or(0.0);
   return out;
 }

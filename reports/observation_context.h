@@ -27,6 +27,7 @@ struct ObservationFrame {
   std::int32_t height = 0;
   bool mirrored = false;
   double time = 0.0;        // seconds since 1970, UTC
+  double exposure = 0.0;    // seconds
   double pixelScale = 0.0;  // arcseconds per pixel; 0 without a plate solution
 };
 
@@ -55,6 +56,7 @@ struct ObservationContext {
     if (log) log(text);
   }
   double CameraGain() const { return observatory ? observatory->timing.cameraGain : 1.0; }
+  CameraTiming Camera() const { return observatory ? observatory->timing : CameraTiming{}; }
 };
 
 // From the main dialog's catalog, sky settings, active observatory and loaded frames; the

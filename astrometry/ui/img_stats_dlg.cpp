@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "astrometry/img_stats_first_frame.h"
+#include "astrometry/img_stats_shown_frame.h"
 #include "astrometry/ui/img_stats_report_dlg.h"
 #include "platform/message_box.h"
 #include "shell/skyloom_dlg.h"
@@ -98,9 +98,6 @@ bool CImgStatsDlg::ReadControls() {
 void CImgStatsDlg::StartCollection(CImgStatsReportDlg& report) {
   const platform::WindowHandle self = GetSafeHwnd();
   const platform::WindowHandle target = report.GetSafeHwnd();
-  // Until the viewer exists the statistics measure the first frame.
-  const std::optional<ImgStatsFrame> frame =
-      FirstFrameStatsFrame(*main_, main_->observatory.timing.cameraGain);
   ImgStatsSinks sinks;
   sinks.record = [target](const StarStatRecord& r, int maxStars) {
     platform::Message m = platform::MakeMessage(MSG_STATS_RECORD, maxStars);
@@ -119,14 +116,28 @@ void CImgStatsDlg::StartCollection(CImgStatsReportDlg& report) {
   report_ = target;
   running_ = true;
   threadsEnded_ = false;
-  if (!frame || !collection_.Start(main_->starCatalog, settings_, *frame,
-                                   FirstFrameMeasurer(*main_), sinks)) {
+  if (!StartOnShownImage(std::move(sinks))) {
     // Nothing to measure: the report shows the empty run.
     threadsEnded_ = true;
     OnCollectionEnded();
     return;
   }
   SetDlgItemText(kStartButton, "Cancel");
+}
+
+bool CImgStatsDlg::StartOnShownImage(ImgStatsSinks sinks) {
+  std::optional<ShownImage> shown = links_.shownImage ? links_.shownImage() : std::nullopt;
+  if (!shown) return false;
+  if (shown->blinking)
+    platform::MessageBox(GetSafeHwnd(), kNotWhileBlinking, "Error", platform::MB_OK);
+  auto context = std::make_shared<const ObservationContext>(WorkerObservationContext(*main_));
+  const std::optional<ImgStatsFrame> frame =
+      ShownImageStatsFrame(*main_, *shown, context->CameraGain());
+  if (!frame) return false;
+  StarMeasurer measurer = ShownImageMeasurer(std::make_shared<const ShownImage>(std::move(*shown)),
+                                             std::move(context), main_->starSearchRadius);
+  return collection_.Start(main_->starCatalog, settings_, *frame, std::move(measurer),
+                           std::move(sinks));
 }
 
 void CImgStatsDlg::OnCollectionEnded() {

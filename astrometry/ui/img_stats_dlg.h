@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include "astrometry/img_stats_collection.h"
 #include "astrometry/img_stats_settings.h"
+#include "astrometry/shown_image.h"
 #include "foundation/ui/my_dialog.h"
 
 class CSkyloomDlg;
@@ -17,6 +19,8 @@ struct ImgStatsWindowLinks {
   // Destroys the earlier report window and the Median Residual window and makes a new, hidden
   // report window.
   std::function<CImgStatsReportDlg*()> newReport;
+  // A copy of what the viewer shows; nothing without a viewer or an image in it.
+  std::function<std::optional<ShownImage>()> shownImage;
 };
 
 class CImgStatsDlg : public CMyDialog {
@@ -36,6 +40,8 @@ class CImgStatsDlg : public CMyDialog {
   // The controls into the settings; false after the box of the first field that fails.
   bool ReadControls();
   void StartCollection(CImgStatsReportDlg& report);
+  // The collection on the shown image; false when there is nothing to measure.
+  bool StartOnShownImage(ImgStatsSinks sinks);
   void OnCollectionEnded();
   void StopCollection();
 

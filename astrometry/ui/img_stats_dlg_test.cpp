@@ -47,6 +47,7 @@ struct StatsWindow {
       ++reportsMade;
       return report.get();
     };
+    links.shownImage = [this] { return std::optional<ShownImage>(f.Shown()); };
     dlg = std::make_unique<CImgStatsDlg>(&f.t.main, std::move(links), nullptr);
     EXPECT_TRUE(dlg->Create());
     dlg->ShowWindow(SW_SHOW);
@@ -163,7 +164,8 @@ TEST(ImgStatsUiTest, FluxIsScaledByTheObservatoryGain) {
   std::vector<double> fluxes[2];
   const double gains[] = {1.0, 2.5};
   for (int i = 0; i < 2; ++i) {
-    StatsWindow w(StarGrid(4));
+    StatsWindow w(StarGrid(12));  // enough comparison stars for a magnitude
+    w.f.t.main.activeObservatoryFlag = true;
     w.f.t.main.observatory.timing.cameraGain = gains[i];
     w.Start();
     w.WaitForEnd();

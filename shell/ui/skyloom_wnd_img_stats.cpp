@@ -6,6 +6,7 @@
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/viewer_shown_image.h"
 
 using namespace platform::ui;
 
@@ -13,6 +14,10 @@ void CSkyloomWnd::OpenImgStats(CWnd* parent) {
   OpenToolWindow(imgStats_, ToolWindowKind::kReplace, [this, parent] {
     ImgStatsWindowLinks links;
     links.newReport = [this] { return NewImgStatsReport(); };
+    links.shownImage = [this]() -> std::optional<ShownImage> {
+      if (!imageViewer_ || !imageViewer_->IsWindow()) return std::nullopt;
+      return ShownImageOf(*imageViewer_);
+    };
     return std::make_unique<CImgStatsDlg>(&main_, std::move(links), parent ? parent : this);
   });
 }

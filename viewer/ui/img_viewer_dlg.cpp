@@ -152,6 +152,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterLocateCommands();
   RegisterKnownObjectCommands();
   RegisterObservationCommands();
+  RegisterAccuracyTestCommand();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 

@@ -268,6 +268,7 @@ class CImgViewerDlg : public CResizingDialog {
   void RegisterLocateCommands();
   void RegisterKnownObjectCommands();
   void RegisterObservationCommands();
+  void RegisterAccuracyTestCommand();
   // The refusals before a measurement, as "Error" boxes; false after one.
   bool CanMeasure();
   // CreateObservation on the pixels shown, where position puts it; nothing after the error box.
