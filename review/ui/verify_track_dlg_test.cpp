@@ -30,6 +30,7 @@
 #include "tests/modal_answer.h"
 #include "tests/mpc80_checker.h"
 #include "tests/template_checks.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tracker/fast_track_record.h"
 #include "tracker/synthetic_fits_set.h"
@@ -38,7 +39,7 @@
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
-#include "tests/test_paths.h"
+#include "viewer/viewer_info_panels.h"
 
 namespace {
 
@@ -247,8 +248,8 @@ TEST(VerifyTrackUiTest, BlinkStacksAreConsecutivePartsAlongTheTrack) {
   EXPECT_TRUE(p.Blink()->Blinking());
 
   fs::create_directories((varnu::test::BinDir() + "/review_shots"));
-  EXPECT_TRUE(
-      verify->GetWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/review_shots/verify_track.png")));
+  EXPECT_TRUE(verify->GetWidget()->grab().save(
+      QString::fromStdString(varnu::test::BinDir() + "/review_shots/verify_track.png")));
   varnu::test::ExpectTemplateTextsFit(kVerifyTrackTemplate);
   varnu::test::ExpectTemplateTextsFit(216);
 }
@@ -425,6 +426,61 @@ TEST(VerifyTrackUiTest, Message32809ShowsAndSavesSyntheticAndFastTracks) {
   EXPECT_EQ(p.viewer->settings.stackMode, 1);  // Average, the second pass
   EXPECT_EQ(Stored().stacks, 3);               // the shown stacks are not stored
   main.autoRunActive = false;
+}
+
+// The observation box the viewer's panels lay out for a blink frame; empty when none.
+std::string ObservationBoxText(CImgViewerDlg& viewer, BlinkFrame frame) {
+  const auto measure = [](std::string_view text) {
+    return PanelTextSize{static_cast<int>(text.size()) * 8, 16};
+  };
+  const PanelDrawing drawing = viewer.panels.Draw(measure, 800, 600, frame.count, frame.index,
+                                                  viewer.overlays.overlaySettings, {});
+  for (const PanelItem& item : drawing.items)
+    if (const auto* box = std::get_if<PanelBox>(&item); box && box->text.starts_with("Date: "))
+      return box->text;
+  return {};
+}
+
+// Three measured parts blink with their own labels, live and in the run's snapshots.
+TEST(VerifyTrackUiTest, EachBlinkStackShowsTheLabelOfItsOwnPart) {
+  MoverProgram p;
+  StoreSettings(3, 3);
+  CVerifyTrackDlg* verify = p.OpenVerify();
+  ASSERT_NE(verify, nullptr) << p.Boxes();
+  p.AddObservations("K0001");
+  ASSERT_TRUE(p.WaitIdle(verify));
+  CBlinkStacksDlg* blink = p.Blink();
+  ASSERT_NE(blink, nullptr);
+  ASSERT_EQ(blink->Stacks().size(), 3u);
+  const std::vector<StackLabel> labels = p.viewer->panels.stackLabels;
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_NE(labels[0].date, labels[2].date);
+  EXPECT_NE(labels[0].ra, labels[1].ra);
+  const auto expectOwnLabel = [&](const char* path) {
+    SCOPED_TRACE(path);
+    const int index = blink->CurrentIndex();
+    SCOPED_TRACE(index);
+    const BlinkFrame frame = p.viewer->PanelBlinkFrame();
+    EXPECT_EQ(frame, (BlinkFrame{3, index}));
+    const StackLabel& own = labels[static_cast<std::size_t>(index)];
+    const std::string text = ObservationBoxText(*p.viewer, frame);
+    for (const std::string& line :
+         {"Date: " + own.date, "  RA: " + own.ra, " Dec: " + own.dec, " Mag: " + own.magnitude})
+      EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  };
+  for (int tick = 0; tick < 3; ++tick) {
+    blink->OnTimer(CBlinkStacksDlg::kTimerBlink);
+    expectOwnLabel("live blink");
+  }
+  p.program.main.autoRunOutputFolder = (p.dir.path() / "set_o").string();
+  for (std::int32_t index = 0; index < 3; ++index) {
+    ASSERT_TRUE(blink->SaveStack(1, 2, index, false));
+    expectOwnLabel("snapshot");
+  }
+  // Out of the blink the box labels the last part.
+  blink->ClearStacks();
+  EXPECT_EQ(p.viewer->PanelBlinkFrame(), BlinkFrame{});
+  EXPECT_NE(ObservationBoxText(*p.viewer, {}).find(labels[2].date), std::string::npos);
 }
 
 // A track list loaded without its images: the saved snapshots and observations of the track.

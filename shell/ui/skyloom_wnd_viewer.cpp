@@ -3,12 +3,17 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
   CImgViewerDlg* viewer = OpenToolWindow(imageViewer_, ToolWindowKind::kReplace, [this] {
     auto made = std::make_unique<CImgViewerDlg>(&main_, this);
     made->SetImageManagerSource([this] { return imageManager_.get(); });
+    made->SetBlinkSource([this]() -> std::optional<BlinkFrame> {
+      if (!blinkStacks_ || !blinkStacks_->IsWindow()) return std::nullopt;
+      return blinkStacks_->Frame();
+    });
     return made;
   });
   ConnectImageViewer();
