@@ -36,6 +36,7 @@
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_stamps.h"
 #include "viewer/blink_stacks.h"
+#include "viewer/frame_time_span.h"
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
@@ -481,6 +482,45 @@ TEST(VerifyTrackUiTest, EachBlinkStackShowsTheLabelOfItsOwnPart) {
   blink->ClearStacks();
   EXPECT_EQ(p.viewer->PanelBlinkFrame(), BlinkFrame{});
   EXPECT_NE(ObservationBoxText(*p.viewer, {}).find(labels[2].date), std::string::npos);
+}
+
+// The navigator's next track stops the blink of the verified one and shows the new one alone.
+TEST(VerifyTrackUiTest, SelectingAnotherTrackStopsTheVerifiedTracksBlink) {
+  MoverProgram p;
+  StoreSettings(3, 3);
+  p.navigator->List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  CVerifyTrackDlg* verify = p.OpenVerify();
+  ASSERT_NE(verify, nullptr) << p.Boxes();
+  CBlinkStacksDlg* blink = p.Blink();
+  ASSERT_NE(blink, nullptr);
+  // A viewer with a frame-time read-out, the blink on its second stack.
+  p.viewer->AdoptChild(CreateControl({ControlKind::Static, 1426, "", At(0, 0, 200, 20)}, p.viewer));
+  blink->OnTimer(CBlinkStacksDlg::kTimerBlink);
+  ASSERT_TRUE(blink->Blinking());
+  ASSERT_TRUE(p.viewer->layers.blinking);
+  // The span of the stack the blink shows.
+  const auto shownSpan = [&] {
+    const BlinkStack& shown = blink->Stacks()[static_cast<std::size_t>(blink->CurrentIndex())];
+    const auto& frames = p.program.main.runFrames;
+    const auto first = static_cast<std::size_t>(shown.firstImage);
+    const auto last = static_cast<std::size_t>(shown.firstImage + shown.imageCount - 1);
+    return FrameTimeSpanText(frames[first]->obsTime(), frames[last]->obsTime(),
+                             frames[first]->exposure());
+  };
+  EXPECT_EQ(p.viewer->GetDlgItemText(1426), shownSpan());
+  p.viewer->SetDlgItemText(1426, "");
+
+  p.navigator->List().SetItemState(0, 0, LVIS_SELECTED);
+  p.navigator->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !blink->Blinking(); }, 60000));
+  EXPECT_EQ(blink->GetDlgItemText(1130), "Resume");
+  EXPECT_FALSE(p.viewer->layers.blinking);
+  EXPECT_FALSE(p.viewer->layers.hasStacks);
+  EXPECT_EQ(p.viewer->lastIndex, p.viewer->firstIndex);
+  EXPECT_EQ(p.viewer->PanelBlinkFrame(), BlinkFrame{});
+  EXPECT_TRUE(p.viewer->panels.stackLabels.empty());
+  // The read-out is refreshed before the stack display is left: the span that was shown.
+  EXPECT_EQ(p.viewer->GetDlgItemText(1426), shownSpan());
 }
 
 // A track list loaded without its images: the saved snapshots and observations of the track.
