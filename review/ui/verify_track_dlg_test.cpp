@@ -417,8 +417,13 @@ TEST(VerifyTrackUiTest, Message32809ShowsAndSavesSyntheticAndFastTracks) {
   EXPECT_EQ(p.viewer->panels.permId, "44713");
   EXPECT_EQ(p.viewer->panels.provId, "STARLINK-1007");
 
+  // The snapshots take the automatic run's contrast and intensity.
+  main.autoRunConfig.settings.contrast = 321;
+  main.autoRunConfig.settings.intensity = -77;
   send(&track, 70000000 - 1);
   EXPECT_EQ(p.Verify()->CurrentTrack(), &track);
+  EXPECT_EQ(p.viewer->settings.contrast, 321);
+  EXPECT_EQ(p.viewer->settings.intensity, -77);
   const fs::path folder = out / "tracks" / "t69999999";
   for (const char* name :
        {"z02_s00.png", "z02_s02.png", "z04_s01.png", "z02_full_stack.png", "z04_full_stack.png",
