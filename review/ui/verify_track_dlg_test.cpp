@@ -150,6 +150,15 @@ struct MoverProgram {
   bool WaitIdle(CVerifyTrackDlg* verify) {
     return QTest::qWaitFor([&] { return !verify->Busy(); }, 60000);
   }
+  // The verify window on the mover, its three parts measured under trkSub; null when not.
+  CVerifyTrackDlg* VerifyThreeMeasuredParts(const std::string& trkSub) {
+    StoreSettings(3, 3);
+    CVerifyTrackDlg* verify = OpenVerify();
+    EXPECT_NE(verify, nullptr) << Boxes();
+    if (!verify) return nullptr;
+    AddObservations(trkSub);
+    return WaitIdle(verify) ? verify : nullptr;
+  }
   ObsRecordList& Records() { return program.window.ObsList()->Records(); }
   std::string Boxes() const {
     std::string texts;
@@ -257,11 +266,8 @@ TEST(VerifyTrackUiTest, BlinkStacksAreConsecutivePartsAlongTheTrack) {
 
 TEST(VerifyTrackUiTest, AddObservationsPutsTheMoverIntoTheObservationList) {
   MoverProgram p;
-  StoreSettings(3, 3);
-  CVerifyTrackDlg* verify = p.OpenVerify();
-  ASSERT_NE(verify, nullptr) << p.Boxes();
-  p.AddObservations("K0001");
-  ASSERT_TRUE(p.WaitIdle(verify));
+  CVerifyTrackDlg* verify = p.VerifyThreeMeasuredParts("K0001");
+  ASSERT_NE(verify, nullptr);
   ASSERT_NE(p.program.window.ObsList(), nullptr);
   EXPECT_EQ(p.program.window.ObsList()->GetWindowText(), "Observations -- All Targets");
   ASSERT_EQ(p.Records().size(), 3u) << p.Boxes();
@@ -450,11 +456,8 @@ std::string ObservationBoxText(CImgViewerDlg& viewer, BlinkFrame frame) {
 // Three measured parts blink with their own labels, live and in the run's snapshots.
 TEST(VerifyTrackUiTest, EachBlinkStackShowsTheLabelOfItsOwnPart) {
   MoverProgram p;
-  StoreSettings(3, 3);
-  CVerifyTrackDlg* verify = p.OpenVerify();
-  ASSERT_NE(verify, nullptr) << p.Boxes();
-  p.AddObservations("K0001");
-  ASSERT_TRUE(p.WaitIdle(verify));
+  CVerifyTrackDlg* verify = p.VerifyThreeMeasuredParts("K0001");
+  ASSERT_NE(verify, nullptr);
   CBlinkStacksDlg* blink = p.Blink();
   ASSERT_NE(blink, nullptr);
   ASSERT_EQ(blink->Stacks().size(), 3u);
