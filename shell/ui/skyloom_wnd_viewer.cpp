@@ -24,7 +24,11 @@ CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
 void CSkyloomWnd::ConnectImageViewer() {
   if (!imageManager_) return;
   imageManager_->seams().showSelection = [this](std::span<const int> frames) {
-    if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->ShowSelection(frames);
+    if (!imageViewer_ || !imageViewer_->IsWindow()) return;
+    // One image shown on its own ends the blink.
+    if (frames.size() == 1 && blinkStacks_ && blinkStacks_->IsWindow())
+      blinkStacks_->PauseBlinking();
+    imageViewer_->ShowSelection(frames);
   };
 }
 
