@@ -49,6 +49,14 @@ struct PanelContext {
   std::optional<double> afrho;            // cm, the comet Af(rho) calculator's result
 };
 
+// The blink stack the observation box labels: the blink window's stack count and the index it
+// shows, -1 and -1 while no blink runs.
+struct BlinkFrame {
+  int count = -1;
+  int index = -1;
+  friend bool operator==(const BlinkFrame&, const BlinkFrame&) = default;
+};
+
 struct PanelRect {
   int left = 0, top = 0, right = 0, bottom = 0;
   friend bool operator==(const PanelRect&, const PanelRect&) = default;

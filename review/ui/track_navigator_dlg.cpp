@@ -18,8 +18,10 @@
 #include "review/ui/track_filter_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/track_file.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/custom_object_dlg.h"
 #include "viewer/ui/custom_object_pixel_dlg.h"
+#include "viewer/ui/frame_time_span_readout.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/viewer_coordinates.h"
 
@@ -218,9 +220,13 @@ void CTrackNavigatorDlg::ShowTrack(bool select, int row) {
   if (links_.showCombine) links_.showCombine(*track);
   CImgViewerDlg* viewer = links_.openViewer ? links_.openViewer() : nullptr;
   if (!viewer) return;
+  ShowFrameTimeSpan(*viewer);
+  if (CBlinkStacksDlg* blink = links_.blinkStacks ? links_.blinkStacks() : nullptr)
+    blink->PauseBlinking();
   viewer->LeaveStackDisplay();
   viewer->panels.ClearStackLabels();
   viewer->CenterOnPixel(track->X, track->Y);
+  viewer->Redraw();
 }
 
 void CTrackNavigatorDlg::SelectNextTrack() {

@@ -26,6 +26,7 @@ class CImgViewerDlg;
 class CTrackFilterDlg;
 class CSettingsTrackNavigatorDlg;
 class CVerifyTrackDlg;
+class CBlinkStacksDlg;
 class ImgFrame;
 
 constexpr int kTrackNavigatorTemplate = 133;
@@ -48,6 +49,8 @@ struct TrackNavigatorLinks {
   std::function<CVerifyTrackDlg*(bool create)> verifyWindow;
   // The verify window that exists, or null.
   std::function<CVerifyTrackDlg*()> liveVerifyWindow;
+  // The Blink Stacks window that exists, or null.
+  std::function<CBlinkStacksDlg*()> blinkStacks;
   // The ADES list window, none when there is none.
   std::function<platform::WindowHandle()> obsListWindow;
   // The existing-observations window, opened when needed, shows a query's response.

@@ -30,15 +30,17 @@
 #include "tests/modal_answer.h"
 #include "tests/mpc80_checker.h"
 #include "tests/template_checks.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tracker/fast_track_record.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_stamps.h"
 #include "viewer/blink_stacks.h"
+#include "viewer/frame_time_span.h"
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
-#include "tests/test_paths.h"
+#include "viewer/viewer_info_panels.h"
 
 namespace {
 
@@ -148,6 +150,15 @@ struct MoverProgram {
   bool WaitIdle(CVerifyTrackDlg* verify) {
     return QTest::qWaitFor([&] { return !verify->Busy(); }, 60000);
   }
+  // The verify window on the mover, its three parts measured under trkSub; null when not.
+  CVerifyTrackDlg* VerifyThreeMeasuredParts(const std::string& trkSub) {
+    StoreSettings(3, 3);
+    CVerifyTrackDlg* verify = OpenVerify();
+    EXPECT_NE(verify, nullptr) << Boxes();
+    if (!verify) return nullptr;
+    AddObservations(trkSub);
+    return WaitIdle(verify) ? verify : nullptr;
+  }
   ObsRecordList& Records() { return program.window.ObsList()->Records(); }
   std::string Boxes() const {
     std::string texts;
@@ -247,19 +258,16 @@ TEST(VerifyTrackUiTest, BlinkStacksAreConsecutivePartsAlongTheTrack) {
   EXPECT_TRUE(p.Blink()->Blinking());
 
   fs::create_directories((varnu::test::BinDir() + "/review_shots"));
-  EXPECT_TRUE(
-      verify->GetWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/review_shots/verify_track.png")));
+  EXPECT_TRUE(verify->GetWidget()->grab().save(
+      QString::fromStdString(varnu::test::BinDir() + "/review_shots/verify_track.png")));
   varnu::test::ExpectTemplateTextsFit(kVerifyTrackTemplate);
   varnu::test::ExpectTemplateTextsFit(216);
 }
 
 TEST(VerifyTrackUiTest, AddObservationsPutsTheMoverIntoTheObservationList) {
   MoverProgram p;
-  StoreSettings(3, 3);
-  CVerifyTrackDlg* verify = p.OpenVerify();
-  ASSERT_NE(verify, nullptr) << p.Boxes();
-  p.AddObservations("K0001");
-  ASSERT_TRUE(p.WaitIdle(verify));
+  CVerifyTrackDlg* verify = p.VerifyThreeMeasuredParts("K0001");
+  ASSERT_NE(verify, nullptr);
   ASSERT_NE(p.program.window.ObsList(), nullptr);
   EXPECT_EQ(p.program.window.ObsList()->GetWindowText(), "Observations -- All Targets");
   ASSERT_EQ(p.Records().size(), 3u) << p.Boxes();
@@ -415,8 +423,13 @@ TEST(VerifyTrackUiTest, Message32809ShowsAndSavesSyntheticAndFastTracks) {
   EXPECT_EQ(p.viewer->panels.permId, "44713");
   EXPECT_EQ(p.viewer->panels.provId, "STARLINK-1007");
 
+  // The snapshots take the automatic run's contrast and intensity.
+  main.autoRunConfig.settings.contrast = 321;
+  main.autoRunConfig.settings.intensity = -77;
   send(&track, 70000000 - 1);
   EXPECT_EQ(p.Verify()->CurrentTrack(), &track);
+  EXPECT_EQ(p.viewer->settings.contrast, 321);
+  EXPECT_EQ(p.viewer->settings.intensity, -77);
   const fs::path folder = out / "tracks" / "t69999999";
   for (const char* name :
        {"z02_s00.png", "z02_s02.png", "z04_s01.png", "z02_full_stack.png", "z04_full_stack.png",
@@ -425,6 +438,97 @@ TEST(VerifyTrackUiTest, Message32809ShowsAndSavesSyntheticAndFastTracks) {
   EXPECT_EQ(p.viewer->settings.stackMode, 1);  // Average, the second pass
   EXPECT_EQ(Stored().stacks, 3);               // the shown stacks are not stored
   main.autoRunActive = false;
+}
+
+// The observation box the viewer's panels lay out for a blink frame; empty when none.
+std::string ObservationBoxText(CImgViewerDlg& viewer, BlinkFrame frame) {
+  const auto measure = [](std::string_view text) {
+    return PanelTextSize{static_cast<int>(text.size()) * 8, 16};
+  };
+  const PanelDrawing drawing = viewer.panels.Draw(measure, 800, 600, frame.count, frame.index,
+                                                  viewer.overlays.overlaySettings, {});
+  for (const PanelItem& item : drawing.items)
+    if (const auto* box = std::get_if<PanelBox>(&item); box && box->text.starts_with("Date: "))
+      return box->text;
+  return {};
+}
+
+// Three measured parts blink with their own labels, live and in the run's snapshots.
+TEST(VerifyTrackUiTest, EachBlinkStackShowsTheLabelOfItsOwnPart) {
+  MoverProgram p;
+  CVerifyTrackDlg* verify = p.VerifyThreeMeasuredParts("K0001");
+  ASSERT_NE(verify, nullptr);
+  CBlinkStacksDlg* blink = p.Blink();
+  ASSERT_NE(blink, nullptr);
+  ASSERT_EQ(blink->Stacks().size(), 3u);
+  const std::vector<StackLabel> labels = p.viewer->panels.stackLabels;
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_NE(labels[0].date, labels[2].date);
+  EXPECT_NE(labels[0].ra, labels[1].ra);
+  const auto expectOwnLabel = [&](const char* path) {
+    SCOPED_TRACE(path);
+    const int index = blink->CurrentIndex();
+    SCOPED_TRACE(index);
+    const BlinkFrame frame = p.viewer->PanelBlinkFrame();
+    EXPECT_EQ(frame, (BlinkFrame{3, index}));
+    const StackLabel& own = labels[static_cast<std::size_t>(index)];
+    const std::string text = ObservationBoxText(*p.viewer, frame);
+    for (const std::string& line :
+         {"Date: " + own.date, "  RA: " + own.ra, " Dec: " + own.dec, " Mag: " + own.magnitude})
+      EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  };
+  for (int tick = 0; tick < 3; ++tick) {
+    blink->OnTimer(CBlinkStacksDlg::kTimerBlink);
+    expectOwnLabel("live blink");
+  }
+  p.program.main.autoRunOutputFolder = (p.dir.path() / "set_o").string();
+  for (std::int32_t index = 0; index < 3; ++index) {
+    ASSERT_TRUE(blink->SaveStack(1, 2, index, false));
+    expectOwnLabel("snapshot");
+  }
+  // Out of the blink the box labels the last part.
+  blink->ClearStacks();
+  EXPECT_EQ(p.viewer->PanelBlinkFrame(), BlinkFrame{});
+  EXPECT_NE(ObservationBoxText(*p.viewer, {}).find(labels[2].date), std::string::npos);
+}
+
+// The navigator's next track stops the blink of the verified one and shows the new one alone.
+TEST(VerifyTrackUiTest, SelectingAnotherTrackStopsTheVerifiedTracksBlink) {
+  MoverProgram p;
+  StoreSettings(3, 3);
+  p.navigator->List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  CVerifyTrackDlg* verify = p.OpenVerify();
+  ASSERT_NE(verify, nullptr) << p.Boxes();
+  CBlinkStacksDlg* blink = p.Blink();
+  ASSERT_NE(blink, nullptr);
+  // A viewer with a frame-time read-out, the blink on its second stack.
+  p.viewer->AdoptChild(CreateControl({ControlKind::Static, 1426, "", At(0, 0, 200, 20)}, p.viewer));
+  blink->OnTimer(CBlinkStacksDlg::kTimerBlink);
+  ASSERT_TRUE(blink->Blinking());
+  ASSERT_TRUE(p.viewer->layers.blinking);
+  // The span of the stack the blink shows.
+  const auto shownSpan = [&] {
+    const BlinkStack& shown = blink->Stacks()[static_cast<std::size_t>(blink->CurrentIndex())];
+    const auto& frames = p.program.main.runFrames;
+    const auto first = static_cast<std::size_t>(shown.firstImage);
+    const auto last = static_cast<std::size_t>(shown.firstImage + shown.imageCount - 1);
+    return FrameTimeSpanText(frames[first]->obsTime(), frames[last]->obsTime(),
+                             frames[first]->exposure());
+  };
+  EXPECT_EQ(p.viewer->GetDlgItemText(1426), shownSpan());
+  p.viewer->SetDlgItemText(1426, "");
+
+  p.navigator->List().SetItemState(0, 0, LVIS_SELECTED);
+  p.navigator->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !blink->Blinking(); }, 60000));
+  EXPECT_EQ(blink->GetDlgItemText(1130), "Resume");
+  EXPECT_FALSE(p.viewer->layers.blinking);
+  EXPECT_FALSE(p.viewer->layers.hasStacks);
+  EXPECT_EQ(p.viewer->lastIndex, p.viewer->firstIndex);
+  EXPECT_EQ(p.viewer->PanelBlinkFrame(), BlinkFrame{});
+  EXPECT_TRUE(p.viewer->panels.stackLabels.empty());
+  // The read-out is refreshed before the stack display is left: the span that was shown.
+  EXPECT_EQ(p.viewer->GetDlgItemText(1426), shownSpan());
 }
 
 // A track list loaded without its images: the saved snapshots and observations of the track.

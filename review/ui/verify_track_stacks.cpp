@@ -205,10 +205,11 @@ void CVerifyTrackDlg::SaveTrackImages(std::int32_t trackNumber, bool fullStack) 
         "SaveTrackImages: This function only applies to Auto Runtime and Track Analysis");
   CImgViewerDlg* viewer = links_.viewer ? links_.viewer(true) : nullptr;
   if (!viewer) return main_.ShowInfo("SaveTrackImages: GetDlgImgViewer() returned NULL");
-  if (main_.scriptRunActive) {
-    viewer->SetContrast(main_.scriptRunParams.ContrastLevel);
-    viewer->SetIntensity(main_.scriptRunParams.IntensityLevel);
-  }
+  const bool script = main_.scriptRunActive;
+  viewer->SetContrast(script ? main_.scriptRunParams.ContrastLevel
+                             : main_.autoRunConfig.settings.contrast);
+  viewer->SetIntensity(script ? main_.scriptRunParams.IntensityLevel
+                              : main_.autoRunConfig.settings.intensity);
   CBlinkStacksDlg* blink = links_.blinkStacks ? links_.blinkStacks(false) : nullptr;
   if (!blink) return;
   blink->SetFollow(true);

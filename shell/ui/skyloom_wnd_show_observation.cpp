@@ -15,6 +15,8 @@
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
+#include "viewer/ui/blink_stacks_dlg.h"
+#include "viewer/ui/frame_time_span_readout.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
@@ -58,6 +60,7 @@ void ShowRecordRange(CImgViewerDlg& viewer, const ObsRecord& record, int stackSo
   viewer.layers.hasStacks = true;
   viewer.layers.blinking = false;
   viewer.levels.forceLevels = true;
+  ShowFrameTimeSpan(viewer);
   viewer.CenterOnPixel(record.x, record.y);
   viewer.Redraw();
   viewer.stackSource = stackSource;
@@ -126,6 +129,7 @@ void CSkyloomWnd::ShowObservationStack(const ObsRecord& record, int stackSource)
   if (const ComputeBuffer* above =
           first->StackOnDevice(StackModeKernel(2, mode), mask, motion, {}, 0))
     viewer->SetSecondaryStack(above->Pixels(), MotionOf(record));
+  if (blinkStacks_ && blinkStacks_->IsWindow()) blinkStacks_->PauseBlinking();
   ShowRecordRange(*viewer, record, stackSource);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/viewer_coordinates.h"
 
@@ -123,7 +124,16 @@ TEST(ShowObservationUiTest, AStackedRecordIsStackedAlongItsMotion) {
   // 12 s per pixel along x: 5"/min at 1" per pixel.
   record.motionX = record.motionX2 = 12.0;
   record.motionY = record.motionY2 = kObsNoMotion;
+  // A blink running before: the stack stops it.
+  CBlinkStacksDlg* blink = set.program.window.OpenBlinkStacks();
+  ASSERT_NE(blink, nullptr);
+  blink->AddStack(std::vector<std::uint16_t>(kSide * kSide, 1000), 0, 1, 10, 24);
+  blink->StartBlinking();
+  ASSERT_TRUE(blink->Blinking());
   set.program.window.ShowObservationInViewer(record, nullptr);
+  EXPECT_FALSE(blink->Blinking());
+  EXPECT_EQ(blink->GetDlgItemText(1130), "Resume");
+  EXPECT_FALSE(viewer.layers.blinking);
   EXPECT_EQ(viewer.firstIndex, 0);
   EXPECT_EQ(viewer.lastIndex, 2);
   EXPECT_TRUE(viewer.layers.hasStacks);

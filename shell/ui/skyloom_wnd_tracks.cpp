@@ -11,6 +11,7 @@
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
@@ -36,6 +37,9 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
     links.verifyWindow = [this](bool create) { return ShowVerifyTrack(create); };
     links.liveVerifyWindow = [this]() -> CVerifyTrackDlg* {
       return verifyTrack_ && verifyTrack_->IsWindow() ? verifyTrack_.get() : nullptr;
+    };
+    links.blinkStacks = [this]() -> CBlinkStacksDlg* {
+      return blinkStacks_ && blinkStacks_->IsWindow() ? blinkStacks_.get() : nullptr;
     };
     links.obsListWindow = [this] {
       return obsList_ && obsList_->IsWindow() ? obsList_->GetSafeHwnd() : platform::WindowHandle{};

@@ -3,12 +3,17 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
   CImgViewerDlg* viewer = OpenToolWindow(imageViewer_, ToolWindowKind::kReplace, [this] {
     auto made = std::make_unique<CImgViewerDlg>(&main_, this);
     made->SetImageManagerSource([this] { return imageManager_.get(); });
+    made->SetBlinkSource([this]() -> std::optional<BlinkFrame> {
+      if (!blinkStacks_ || !blinkStacks_->IsWindow()) return std::nullopt;
+      return blinkStacks_->Frame();
+    });
     return made;
   });
   ConnectImageViewer();
@@ -19,7 +24,11 @@ CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
 void CSkyloomWnd::ConnectImageViewer() {
   if (!imageManager_) return;
   imageManager_->seams().showSelection = [this](std::span<const int> frames) {
-    if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->ShowSelection(frames);
+    if (!imageViewer_ || !imageViewer_->IsWindow()) return;
+    // One image shown on its own ends the blink.
+    if (frames.size() == 1 && blinkStacks_ && blinkStacks_->IsWindow())
+      blinkStacks_->PauseBlinking();
+    imageViewer_->ShowSelection(frames);
   };
 }
 

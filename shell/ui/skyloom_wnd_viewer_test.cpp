@@ -11,6 +11,7 @@
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
@@ -63,8 +64,17 @@ TEST(ImageViewerOpenerUiTest, ViewImagesOpensTheViewerThatTheSelectionDrivesAndR
   EXPECT_EQ(viewer.frameWidth, kSide);
   EXPECT_EQ(viewer.centreX, kSide / 2);
 
+  // One image selected stops a running blink.
+  CBlinkStacksDlg* blink = open.program.window.OpenBlinkStacks();
+  ASSERT_NE(blink, nullptr);
+  blink->AddStack(std::vector<std::uint16_t>(kSide * kSide, 900), 0, 2, 10, 10);
+  blink->StartBlinking();
+  ASSERT_TRUE(blink->Blinking());
   manager->SelectRange(1, 1, true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 1; }, 60000));
+  EXPECT_FALSE(blink->Blinking());
+  EXPECT_EQ(blink->GetDlgItemText(1130), "Resume");
+  EXPECT_FALSE(viewer.layers.blinking);
   // Ctrl + wheel on the last row moves the selection to the first.
   CtrlWheel(viewer);
   EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.firstIndex == 0; }, 60000));

@@ -7,6 +7,7 @@
 #include "imagemodel/img_frame.h"
 #include "platform/ui/controls.h"
 #include "shell/skyloom_dlg.h"
+#include "viewer/ui/frame_time_span_readout.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 using namespace platform::ui;
@@ -149,6 +150,7 @@ void CBlinkStacksDlg::ShowStack() {
   viewer->layers.blinking = true;
   viewer->firstIndex = stack.firstImage;
   viewer->lastIndex = stack.firstImage + stack.imageCount - 1;
+  ShowFrameTimeSpan(*viewer);
   if (Follow()) viewer->CenterOnPixel(stack.x, stack.y);
   viewer->Redraw();
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/ui/my_dialog.h"
 #include "viewer/blink_stacks.h"
+#include "viewer/viewer_info_panels.h"
 
 class CSkyloomDlg;
 class CImgViewerDlg;
@@ -67,6 +68,7 @@ class CBlinkStacksDlg : public CMyDialog {
   std::int32_t RateIndex() const { return settings_.rateIndex; }
   const std::vector<BlinkStack>& Stacks() const { return stacks_; }
   std::int32_t CurrentIndex() const { return current_; }
+  BlinkFrame Frame() const { return {static_cast<int>(stacks_.size()), current_}; }
   // The timer runs.
   bool Blinking() const { return blinking_; }
 

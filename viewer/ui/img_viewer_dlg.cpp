@@ -375,8 +375,14 @@ void CImgViewerDlg::DrawPanels(QPainter& painter, const ViewPlacement& view) {
   context.firstFrame = FrameAt(0);
   context.viewer = PanelViewerSize{client.Width(), client.Height(), settings.zoom};
   SelectOverlayFont(painter);
-  DrawViewerInfoPanels(painter, panels, view.viewWidth, view.viewHeight, -1, -1,
+  const BlinkFrame blink = PanelBlinkFrame();
+  DrawViewerInfoPanels(painter, panels, view.viewWidth, view.viewHeight, blink.count, blink.index,
                        overlays.overlaySettings, context);
+}
+
+BlinkFrame CImgViewerDlg::PanelBlinkFrame() const {
+  if (!layers.blinking || !blinkSource_) return {};
+  return blinkSource_().value_or(BlinkFrame{});
 }
 
 DisplayTransform CImgViewerDlg::Transform() const {

@@ -153,6 +153,12 @@ class CImgViewerDlg : public CResizingDialog {
   void SetImageManagerSource(std::function<CImageManagerDlg*()> source) {
     imageManager_ = std::move(source);
   }
+  // The blink window's stacks and shown index; absent while there is no blink window.
+  void SetBlinkSource(std::function<std::optional<BlinkFrame>()> source) {
+    blinkSource_ = std::move(source);
+  }
+  // What the observation box labels: the blink window's frame while the view blinks.
+  BlinkFrame PanelBlinkFrame() const;
 
   void SetLargeView(bool on);
   void UpdateMenuChecks();
@@ -303,6 +309,7 @@ class CImgViewerDlg : public CResizingDialog {
   CImageManagerDlg* ImageManager() const { return imageManager_ ? imageManager_() : nullptr; }
 
   std::function<CImageManagerDlg*()> imageManager_;
+  std::function<std::optional<BlinkFrame>()> blinkSource_;
   CImgViewCtrl view_;
   CMySliderCtrl zoom_, horizontal_, vertical_, contrast_, intensity_;
   platform::ui::CComboBox crosshair_, stackMode_;
