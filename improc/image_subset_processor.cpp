@@ -194,6 +194,11 @@ void FinishSubsets(CSkyloomDlg& main, const SubsetProcessor& record, bool finish
     main.PostExpressStep(1, record.outputFolder);
     return;
   }
+  // A cancelled chain starts no searches on tiles that were only partly written.
+  if (StopRequested(main)) {
+    main.PostExpressStep(0);
+    return;
+  }
   LogLine(main, "Creating separate instances to operate on divided image subsets...",
           kLogKindProgress);
   StartSubsetInstances(main, record, ThisProgram());
@@ -292,6 +297,7 @@ void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::s
         break;
       }
     }
+    if (StopRequested(main)) main.runAborted = true;
   }
   LogLine(main, "Finished resizing.", kLogKindProgress);
   FinishSubsets(main, record, finish);

@@ -415,7 +415,7 @@ TEST(ImageSubsetProcessor, TheChainsStopFlagEndsTheResize) {
     const bool finished =
         std::ranges::find(f.window.logLines, "Finished resizing.") != f.window.logLines.end();
     EXPECT_EQ(finished, c.finishedResizing);
-    EXPECT_TRUE(f.main.runAborted || !c.stopAtStart);
+    EXPECT_TRUE(f.main.runAborted);
     EXPECT_FALSE(f.window.runFinished);
     f.main.expressMode = nullptr;
   }
