@@ -16,6 +16,7 @@
 #include "tests/loopback_server.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
+#include "tracker/recording_express_window.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -182,6 +183,63 @@ TEST(PlateSolveRun, StartCopiesTheSettingsOrTheCallersOptions) {
   EXPECT_FALSE(f.state.hasExpected);
   EXPECT_EQ(f.state.expectedRA, 0.0);
   EXPECT_FALSE(f.state.solveAll);
+}
+
+// The automatic run's PLTSVR_* keys reach a run only while that run is active.
+TEST(PlateSolveRun, StartTakesTheAutomaticRunsOverrides) {
+  Fixture f;
+  f.WriteImages(2);
+  PlateSolveSettings s;
+  s.downsample = 3;
+  s.scaleLower = 0.5;
+  s.solveAll = true;
+  ASSERT_TRUE(WritePlateSolveSettings(false, s));
+  const auto path = f.dir.path() / "override.txt";
+  std::ofstream(path) << "PLTSVR_DOWNSAMPLE=2\nPLTSVR_SCALE_LOWER=CURRENT_VALUE\n"
+                         "PLTSVR_ONLY_REF=TRUE\n";
+  f.main.autoRunConfig.BuildOverrideConfig({}).LoadConfig(path.string());
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active ? "during the run" : "outside it");
+    f.main.autoRunActive = active;
+    ASSERT_TRUE(f.state.Start(nullptr));
+    EXPECT_EQ(f.state.downsample, active ? 2 : 3);
+    EXPECT_EQ(f.state.scaleLower, 0.5);
+    EXPECT_EQ(f.state.solveAll, !active);
+  }
+}
+
+// The end of a run in the express chain goes on with the solved copies, or with the next step.
+TEST(PlateSolveRun, TheEndOfARunTellsTheExpressChain) {
+  struct Case {
+    const char* name;
+    bool inStep, solved;
+    std::vector<std::string> told, log;
+    bool progressClosed;
+  };
+  const Case cases[] = {
+      {"solved", true, true, {"1 /out/night_p"}, {"Plate solve completed OK"}, true},
+      {"failed", true, false, {"0 "}, {"Error: Plate solving failed"}, false},
+      {"outside the chain", false, true, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    RecordingExpressWindow express;
+    express.inStep = c.inStep;
+    f.main.expressMode = &express;
+    f.state.solved = c.solved;
+    f.state.solutionFolder = "/out/night_p";
+    f.state.busy = true;
+    f.state.OnRunFinished({});
+    f.window.Flush();
+    EXPECT_EQ(express.told, c.told);
+    EXPECT_EQ(f.window.logLines, c.log);
+    const bool closed = std::ranges::find(f.window.plateSolveKinds, kPlateSolveCloseProgress) !=
+                        f.window.plateSolveKinds.end();
+    EXPECT_EQ(closed, c.progressClosed);
+    EXPECT_FALSE(f.state.busy);
+    f.main.expressMode = nullptr;
+  }
 }
 
 TEST(PlateSolveRun, ExpectedPositionFromTheFirstImagesHeader) {

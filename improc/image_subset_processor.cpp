@@ -18,7 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/process.h"
-#include "shell/command_line.h"
+#include "shell/express_mode_port.h"
 #include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
@@ -27,7 +27,10 @@ namespace {
 constexpr int kLogKindPlain = 0;
 constexpr int kLogKindProgress = 32;
 constexpr unsigned kMsgRefreshImageManager = 32857;
-constexpr int kAutoRunFolderMode = 1;
+// The instances of divided subsets go on at the express chain's subset step: 101 from an
+// automatic run, 201 from an interactive express run.
+constexpr int kAutoRunSubsetMode = 101;
+constexpr int kExpressSubsetMode = 201;
 
 void LogLine(const CSkyloomDlg& main, std::string text, int kind) {
   platform::SendMessage(main.GetSafeHwnd(),
@@ -73,6 +76,7 @@ struct SubsetRun {
   std::set<std::string>* folders = nullptr;
   std::vector<std::string> imageFolders;  // never emptied
   bool emptyFolders = false;              // the folders are the run's own, derived ones
+  FitsWriteOptions writeOptions;          // the image-loading settings' Q factor
 };
 
 void ScaleCard(FitsFile& header, std::string_view keyword, int bin) {
@@ -145,7 +149,8 @@ bool WriteSubsetTile(SubsetRun& run, int index, ImgFrame& frame, const std::stri
   const bool placed = !run.record.outputFolder.empty();
   const std::string name = GetFileNamePart(sourcePath);
   const std::string path = placed ? PrepareTileFolder(run, index, j, i) + "/" + name : name;
-  if (!placed || !WriteFitsFile(frame, path, run.tile, g.tileWidth, g.tileHeight, true, nullptr)) {
+  if (!placed || !WriteFitsFile(frame, path, run.tile, g.tileWidth, g.tileHeight, true, nullptr,
+                                run.writeOptions)) {
     LogCannotWrite(run.main, path);
     return false;
   }
@@ -171,15 +176,27 @@ std::filesystem::path ThisProgram() {
   return std::filesystem::read_symlink("/proc/self/exe", error);
 }
 
-// After the instances ran or while the automatic run goes on.
+// The express chain's stop flag: set when its run is cancelled.
+bool StopRequested(const CSkyloomDlg& main) {
+  return main.ExpressChainInStep() && main.expressMode->AbortRequested();
+}
+
+// After the instances ran or while the express chain goes on.
 void FinishSubsets(CSkyloomDlg& main, const SubsetProcessor& record, bool finish) {
-  if (!main.autoRunActive) {
+  const bool chain = main.ExpressChainInStep();
+  const bool divided = record.horizontalDivisions > 1 || record.verticalDivisions > 1;
+  if (!chain || (!divided && !main.autoRunActive)) {
+    // An interactive chain hears of the resized folder from the run's completion.
     if (finish) main.FinishRun();
     return;
   }
-  if (record.horizontalDivisions <= 1 && record.verticalDivisions <= 1) {
-    // Express mode's chain goes on with the resized folder.
-    if (main.ExpressChainInStep()) main.PostExpressStep(1, record.outputFolder);
+  if (!divided) {
+    main.PostExpressStep(1, record.outputFolder);
+    return;
+  }
+  // A cancelled chain starts no searches on tiles that were only partly written.
+  if (StopRequested(main)) {
+    main.PostExpressStep(0);
     return;
   }
   LogLine(main, "Creating separate instances to operate on divided image subsets...",
@@ -242,6 +259,11 @@ std::string SubsetTileFolder(const SubsetProcessor& record, int j, int i) {
 
 void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::string>* folders,
                      bool finish) {
+  if (StopRequested(main)) {
+    main.runAborted = true;
+    main.PostExpressStep(0);
+    return;
+  }
   const std::vector<RunImageEntry> entries =
       main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
   const int count = static_cast<int>(std::min(entries.size(), main.runFrames.size()));
@@ -263,8 +285,9 @@ void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::s
                   std::vector<std::uint16_t>(static_cast<std::size_t>(g.tileWidth) * g.tileHeight),
                   folders,
                   ImageFolders(entries),
-                  record.outputFolder == record.derivedFolder};
-    for (int k = 0; k < count; ++k) {
+                  record.outputFolder == record.derivedFolder,
+                  main.ActiveWriteOptions()};
+    for (int k = 0; k < count && !StopRequested(main); ++k) {
       char line[64];
       std::snprintf(line, sizeof line, "Processing image %i/%i", k + 1, count);
       LogLine(main, line, kLogKindProgress);
@@ -274,6 +297,7 @@ void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::s
         break;
       }
     }
+    if (StopRequested(main)) main.runAborted = true;
   }
   LogLine(main, "Finished resizing.", kLogKindProgress);
   FinishSubsets(main, record, finish);
@@ -283,10 +307,10 @@ void StartSubsetInstances(CSkyloomDlg& main, const SubsetProcessor& record,
                           const std::filesystem::path& program) {
   platform::SendMessage(main.GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));
   platform::SendMessage(main.GetSafeHwnd(), platform::MakeMessage(kMsgRefreshImageManager));
+  const int mode = main.autoRunActive ? kAutoRunSubsetMode : kExpressSubsetMode;
   for (int i = 0; i < AtLeastOne(record.verticalDivisions); ++i) {
     for (int j = 0; j < AtLeastOne(record.horizontalDivisions); ++j) {
-      const std::string args[] = {std::to_string(kAutoRunFolderMode),
-                                  SubsetTileFolder(record, j, i)};
+      const std::string args[] = {std::to_string(mode), SubsetTileFolder(record, j, i)};
       const platform::ProcessResult result = platform::RunProcess(program, args);
       if (!result.started) {
         LogLine(main, "Unable to start '" + program.string() + "': " + result.error, kLogKindPlain);
@@ -294,7 +318,7 @@ void StartSubsetInstances(CSkyloomDlg& main, const SubsetProcessor& record,
       }
     }
   }
-  if (shell::ReadModeNumber(main.GetCommandLine()) == kAutoRunFolderMode) {
+  if (main.autoRunActive) {
     // The window ends the program when the run finishes.
     main.exitCode = 0;
     main.FinishRun();

@@ -43,11 +43,13 @@ void BinSubsetTile(std::span<const std::uint16_t> source, int width, int height,
 std::string SubsetTileFolder(const SubsetProcessor& record, int j, int i);
 
 // The run over the main dialog's frames; folders (when given) receives every tile folder. With
-// finish set (the run thread) it ends the run itself.
+// finish set (the run thread) it ends the run itself. Inside the express chain the chain's stop
+// flag ends it between images, and the chain hears of the result (message 32812).
 void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::string>* folders,
                      bool finish);
 
-// Runs program once per tile folder, one after another, hidden, each with the automatic-run
-// mode and its folder, and waits for each.
+// Runs program once per tile folder, one after another, hidden, each with its folder and the
+// mode that continues the express chain at its subset step (101 inside an automatic run, 201
+// from an interactive chain), and waits for each.
 void StartSubsetInstances(CSkyloomDlg& main, const SubsetProcessor& record,
                           const std::filesystem::path& program);

@@ -14,6 +14,7 @@
 #include "shell/skyloom_dlg.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
+#include "tracker/recording_express_window.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -348,32 +349,124 @@ TEST(ImageSubsetProcessor, ImageWithoutAFolderGetsNoOutputFolder) {
   EXPECT_FALSE(fs::exists("0x0"));
 }
 
-TEST(ImageSubsetProcessor, AutomaticRunWithOneTileLeavesTheRunToIt) {
-  SubsetFixture f(1, 16, 16);
-  f.main.autoRunActive = true;
-  SubsetProcessor record = Record(2, 1, 1, f.Out());
-  RunImageSubsets(f.main, record, nullptr, true);
-  f.window.Flush();
-  EXPECT_TRUE(fs::exists(f.Out() + "/img000.fits"));
-  EXPECT_EQ(f.window.logLines.back(), "Finished resizing.");
-  EXPECT_FALSE(f.window.runFinished);
+// Inside an automatic run the resize tells the express chain its folder itself; elsewhere the
+// run's completion does.
+TEST(ImageSubsetProcessor, OneTileReportsToTheChainOfAnAutomaticRun) {
+  struct Case {
+    const char* name;
+    bool autoRun, chain;
+    bool told, finished;
+  };
+  const Case cases[] = {
+      {"automatic run's chain", true, true, true, false},
+      {"interactive chain", false, true, false, true},
+      {"no chain", false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SubsetFixture f(1, 16, 16);
+    RecordingExpressWindow express;
+    express.inStep = c.chain;
+    f.main.expressMode = &express;
+    f.main.autoRunActive = c.autoRun;
+    SubsetProcessor record = Record(2, 1, 1, f.Out());
+    RunImageSubsets(f.main, record, nullptr, true);
+    f.window.Flush();
+    EXPECT_TRUE(fs::exists(f.Out() + "/img000.fits"));
+    EXPECT_EQ(f.window.logLines.back(), "Finished resizing.");
+    EXPECT_EQ(express.told,
+              c.told ? std::vector<std::string>{"1 " + f.Out()} : std::vector<std::string>{});
+    EXPECT_EQ(f.window.runFinished, c.finished);
+    f.main.expressMode = nullptr;
+  }
+}
+
+// The chain's stop flag, set before the resize or while it writes image 0, ends it there.
+TEST(ImageSubsetProcessor, TheChainsStopFlagEndsTheResize) {
+  struct Case {
+    const char* name;
+    bool stopAtStart;
+    std::vector<std::string> written, told;
+    bool finishedResizing;
+  };
+  const Case cases[] = {
+      {"before the first image", true, {}, {"0 "}, false},
+      {"after the first image", false, {"img000.fits"}, {"1 "}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SubsetFixture f(3, 16, 16);
+    RecordingExpressWindow express;
+    f.main.expressMode = &express;
+    f.main.autoRunActive = true;
+    express.aborting = c.stopAtStart;
+    express.stopWhen = [&] { return fs::exists(f.Out() + "/img000.fits"); };
+    SubsetProcessor record = Record(1, 1, 1, f.Out());
+    RunImageSubsets(f.main, record, nullptr, true);
+    f.window.Flush();
+    std::vector<std::string> written;
+    if (fs::exists(f.Out()))
+      for (const auto& e : fs::directory_iterator(f.Out()))
+        written.push_back(e.path().filename().string());
+    EXPECT_EQ(written, c.written);
+    std::vector<std::string> told = c.told;
+    if (c.finishedResizing) told[0] += f.Out();
+    EXPECT_EQ(express.told, told);
+    const bool finished =
+        std::ranges::find(f.window.logLines, "Finished resizing.") != f.window.logLines.end();
+    EXPECT_EQ(finished, c.finishedResizing);
+    EXPECT_TRUE(f.main.runAborted);
+    EXPECT_FALSE(f.window.runFinished);
+    f.main.expressMode = nullptr;
+  }
+}
+
+// The tiles carry the Q factor of the active observatory's image-loading settings.
+TEST(ImageSubsetProcessor, TilesCarryTheActiveQFactor) {
+  struct Case {
+    const char* name;
+    bool active, apply;
+    std::optional<double> card;
+  };
+  const Case cases[] = {
+      {"applied", true, true, 2.5},
+      {"not applied", true, false, std::nullopt},
+      {"no observatory", false, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SubsetFixture f(1, 16, 16);
+    f.main.activeObservatoryFlag = c.active;
+    f.main.observatory.timing.applyQFactor = c.apply;
+    f.main.observatory.timing.qFactor = 2.5;
+    SubsetProcessor record = Record(1, 2, 1, f.Out());
+    RunImageSubsets(f.main, record, nullptr, false);
+    for (const char* tile : {"0x0", "1x0"}) {
+      FitsFile header;
+      ASSERT_TRUE(header.Read(f.Out() + tile + "/img000.fits", false));
+      double value = 0.0;
+      const bool present = header.GetDouble("Q_FACTOR", value);
+      EXPECT_EQ(present ? std::optional<double>(value) : std::nullopt, c.card) << tile;
+    }
+  }
 }
 
 TEST(ImageSubsetProcessor, InstancesRunOneAfterAnotherOnEveryTileFolder) {
   struct Case {
     const char* name;
-    std::vector<std::string> commandLine;
-    bool ends;  // started by an automatic run from the command line
+    bool autoRun;  // an automatic run from the command line, which ends with the instances
+    const char* mode;
   };
   const Case cases[] = {
-      {"from the window", {}, false},
-      {"from the command line", {"varnu", "1", "/data/lights"}, true},
+      {"interactive express chain", false, "201"},
+      {"automatic run", true, "101"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedDataDir data;
     TempDir dir;
-    CSkyloomDlg main{shell::CommandLine(c.commandLine)};
+    CSkyloomDlg main;
+    main.autoRunActive = c.autoRun;
     RecordingMainWindow window{main};
     const fs::path program = dir.path() / "instance";
     const fs::path calls = dir.path() / "calls.txt";
@@ -386,14 +479,15 @@ TEST(ImageSubsetProcessor, InstancesRunOneAfterAnotherOnEveryTileFolder) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     const std::string out = dir.str() + "/out";
-    EXPECT_EQ(lines, (std::vector<std::string>{"2 1 " + out + "0x0", "2 1 " + out + "1x0",
-                                               "2 1 " + out + "0x1", "2 1 " + out + "1x1"}));
-    EXPECT_EQ(main.exitCode, c.ends ? std::optional<int>(0) : std::nullopt);
-    EXPECT_EQ(window.runFinished, c.ends);
+    const std::string args = std::string("2 ") + c.mode + " " + out;
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{args + "0x0", args + "1x0", args + "0x1", args + "1x1"}));
+    EXPECT_EQ(main.exitCode, c.autoRun ? std::optional<int>(0) : std::nullopt);
+    EXPECT_EQ(window.runFinished, c.autoRun);
     const bool told = std::find(window.logLines.begin(), window.logLines.end(),
                                 "Separate instances have started; this instance is now "
                                 "finished.") != window.logLines.end();
-    EXPECT_EQ(told, !c.ends);
+    EXPECT_EQ(told, !c.autoRun);
   }
 }
 

@@ -105,3 +105,10 @@ bool SaveResizeSettings(bool perObservatory, const ResizeSettings& settings) {
   const std::string path = GetObsDataPath(kResizeSettingsFile, perObservatory);
   return !path.empty() && WriteFileAtomic(path, EncodeResizeSettingsFile(settings));
 }
+
+bool ResizeWritesOneFolder(const CConfig* overrides) {
+  ResizeSettings settings;
+  LoadResizeSettings(settings, overrides);
+  return ResizeFactorFromIndex(settings.horizontalDivisions) == 1 &&
+         ResizeFactorFromIndex(settings.verticalDivisions) == 1;
+}

@@ -38,3 +38,5 @@ std::optional<ResizeSettings> DecodeResizeSettingsFile(std::span<const unsigned 
 bool LoadResizeSettings(ResizeSettings& settings, const CConfig* overrides = nullptr);
 void ApplyResizeOverrides(ResizeSettings& settings, const CConfig& overrides);
 bool SaveResizeSettings(bool perObservatory, const ResizeSettings& settings);
+// The record as LoadResizeSettings gives it has one tile in each direction.
+bool ResizeWritesOneFolder(const CConfig* overrides);

@@ -158,8 +158,8 @@ bool LoadOverrideFile(AutoRunConfig& config, const OverrideFileRequest& request)
   const std::string path = OverrideFilePath(request.inputFolder, request.userPath, request.logger);
   CConfig& overrides = config.BuildOverrideConfig(request.logger);
   if (!overrides.LoadConfig(path)) {
-    // A refused file gives nothing, not even the lines read before the refusal.
-    config.DiscardOverrideConfig();
+    // The record keeps the saved settings; the other subsystems still read the set, which holds
+    // the lines applied before the refused one.
     if (request.logger)
       request.logger("LoadOverrideFile: Unable to load override file (may be unavailable)");
     return false;

@@ -35,7 +35,6 @@ class AutoRunConfig {
   // A new key/value set in place of the previous one, every key registered with the current
   // settings as defaults.
   CConfig& BuildOverrideConfig(ConfigLogger logger);
-  void DiscardOverrideConfig() { overrides_.reset(); }
   const CConfig* OverrideConfig() const { return overrides_.get(); }
   // The set while a run is active, else null: what the settings loaders take.
   const CConfig* ActiveOverrides(bool runActive) const;
@@ -64,5 +63,6 @@ struct OverrideFileRequest {
   std::function<void()> observatoryChanged;  // a kept observatory selection
 };
 // Reads the override file into a new key/value set and copies its values into the
-// configuration. False, settings untouched and no set kept, when the file is missing or refused.
+// configuration. False, with the settings untouched, when the file is missing or refused; the
+// set is kept with the lines applied before a refused line, for the other subsystems.
 bool LoadOverrideFile(AutoRunConfig& config, const OverrideFileRequest& request);

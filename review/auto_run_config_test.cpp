@@ -103,7 +103,9 @@ TEST_F(AutoRunConfigTest, TheSavedTemplateLoadsAndChangesNothing) {
   EXPECT_EQ(observatoryChanges_, 0);
 }
 
-TEST_F(AutoRunConfigTest, RefusedFilesKeepTheSavedSettingsAndGiveNoOverrides) {
+// A refused file leaves the record on the saved settings, but the set keeps every line applied
+// before the refusal: the other subsystems read those during the run.
+TEST_F(AutoRunConfigTest, RefusedFilesKeepTheSavedSettingsAndTheLinesBeforeTheRefusal) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> changes;
@@ -114,7 +116,7 @@ TEST_F(AutoRunConfigTest, RefusedFilesKeepTheSavedSettingsAndGiveNoOverrides) {
   const Case cases[] = {
       {"misspelt key",
        {},
-       "RUN_TRACKR=TRUE\n",
+       "RUN_TRACKR=TRUE\nPLTSVR_SCALE_LOWER=0.5\n",
        false,
        "CConfig::ProcessKeyVal: Unrecognized key [RUN_TRACKR]"},
       {"missing required key",
@@ -129,6 +131,7 @@ TEST_F(AutoRunConfigTest, RefusedFilesKeepTheSavedSettingsAndGiveNoOverrides) {
        "CConfig::ProcessKeyVal: [PLTSVR_ENABLE_2ND_ATTEMPT] is deprecated."},
       {"required keys only", {}, "", true, "Configuration file processed OK"},
   };
+  varnu::test::ScopedDataDir data;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log_.clear();
@@ -136,15 +139,16 @@ TEST_F(AutoRunConfigTest, RefusedFilesKeepTheSavedSettingsAndGiveNoOverrides) {
     WriteOverride("RESIZE_DESIRED_WIDTH=800\n" + RequiredKeys(Edited(), c.changes) + c.extra);
     EXPECT_EQ(Load(), c.loads);
     EXPECT_TRUE(Logged(c.line));
-    if (c.loads) {
-      EXPECT_EQ(config_.settings.sensitivity, 71);
-      EXPECT_EQ(config_.GetOverrideValue("RESIZE_DESIRED_WIDTH", true), "800");
-      EXPECT_EQ(config_.GetOverrideValue("PLTSVR_SCALE_LOWER", true), std::nullopt);
-    } else {
+    EXPECT_EQ(config_.settings.sensitivity, c.loads ? 71 : AutoRunSettings{}.sensitivity);
+    if (!c.loads) {
       EXPECT_TRUE(Logged("LoadOverrideFile: Unable to load override file (may be unavailable)"));
       EXPECT_EQ(config_.settings, AutoRunSettings{});
-      EXPECT_EQ(config_.ActiveOverrides(true), nullptr);
     }
+    EXPECT_EQ(config_.GetOverrideValue("RESIZE_DESIRED_WIDTH", true), "800");
+    EXPECT_EQ(config_.GetOverrideValue("PLTSVR_SCALE_LOWER", true), std::nullopt);
+    ResizeSettings resize;
+    LoadResizeSettings(resize, config_.ActiveOverrides(true));
+    EXPECT_EQ(resize.width, 800);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "imagemodel/img_frame_writer.h"
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/progress_log.h"
+#include "improc/resize_settings.h"
 #include "platform/message_box.h"
 #include "review/dataset_ephemeris_file.h"
 #include "shell/express_mode_port.h"
@@ -295,7 +296,8 @@ void CSkyloomDlg::HandOffProcessedFolder(bool reset) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(32857));
   }
-  // The resize settings of calibration mode 2 join here.
+  // Divided images went to one folder per tile, not to this one.
+  if (runMode == 11 && (calibrationMode & 2) && !ResizeWritesOneFolder(AutoRunOverrides())) return;
   StartExpressOnNewFolder(GetSafeHwnd(), kExpressStepRunOutput, std::move(folder), this,
                           expressModeEntry);
 }

@@ -9,12 +9,14 @@
 #include "compute/compute_device.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
+#include "improc/resize_settings.h"
 #include "shell/express_mode_port.h"
 #include "shell/plugin_waiter.h"
 #include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/detection_merge.h"
+#include "tracker/recording_express_window.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -288,26 +290,6 @@ TEST(RunCompletion, SavingReportsEveryFrameNotWrittenAndCompletesOnlyWhenAllWere
 
 namespace {
 
-// The express window as a run's end sees it; what it is told is kept.
-class ExpressWindow : public ExpressModePort, public platform::MessageTarget {
- public:
-  ExpressWindow() : handle_(platform::RegisterTarget(this)) {}
-  ~ExpressWindow() override { platform::UnregisterTarget(handle_); }
-  platform::WindowHandle Handle() const override { return handle_; }
-  bool ChainInStep() const override { return inStep; }
-  bool AbortRequested() const override { return aborting; }
-  platform::LRESULT HandleMessage(platform::Message& m) override {
-    if (m.id == MSG_EXPRESS_STEP)
-      told.push_back(std::to_string(m.wParam) + " " + m.text.value_or(""));
-    return 0;
-  }
-  bool inStep = true, aborting = false;
-  std::vector<std::string> told;
-
- private:
-  platform::WindowHandle handle_;
-};
-
 TEST(RunCompletion, ARunInTheExpressChainReportsToItInsteadOfHandingItsFolderOn) {
   struct Case {
     const char* what;
@@ -328,7 +310,7 @@ TEST(RunCompletion, ARunInTheExpressChainReportsToItInsteadOfHandingItsFolderOn)
     ASSERT_TRUE(SaveImgDirSettings({kOutputAdjacent, false, true, ""}));  // auto load on
     CSkyloomDlg main;
     RecordingMainWindow window(main);
-    ExpressWindow express;
+    RecordingExpressWindow express;
     express.inStep = c.inStep;
     express.aborting = c.aborting;
     main.expressMode = &express;
@@ -348,6 +330,47 @@ TEST(RunCompletion, ARunInTheExpressChainReportsToItInsteadOfHandingItsFolderOn)
     EXPECT_EQ(handedOn, c.handedOn);
     EXPECT_EQ(main.IsAbortRequested(), c.aborting);
     main.expressMode = nullptr;
+  }
+}
+
+// A resize into tiles has no single folder to offer to express mode.
+TEST(RunCompletion, AResizeIsOfferedToExpressModeOnlyWithOneTile) {
+  struct Case {
+    const char* what;
+    int calibrationMode;
+    std::int32_t horizontal, vertical;  // division indexes in the resize settings
+    bool offered;
+  };
+  const Case cases[] = {
+      {"one tile", 2, 0, 0, true},
+      {"two tiles across", 2, 1, 0, false},
+      {"two tiles down, with calibration", 3, 0, 1, false},
+      {"calibration only", 1, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedDataDir data;
+    ASSERT_TRUE(SaveImgDirSettings({kOutputAdjacent, false, true, ""}));  // auto load on
+    ResizeSettings resize;
+    resize.horizontalDivisions = c.horizontal;
+    resize.verticalDivisions = c.vertical;
+    ASSERT_TRUE(SaveResizeSettings(false, resize));
+    CSkyloomDlg main;
+    RecordingMainWindow window(main);
+    std::vector<std::string> handedOn;
+    main.expressModeEntry = [&](platform::WindowHandle, int code, const std::string& folder,
+                                CSkyloomDlg*) {
+      handedOn.push_back(std::to_string(code) + " " + folder);
+      return true;
+    };
+    main.runFrames.push_back(std::make_unique<ImgFrame>());
+    main.runFrames.front()->outputFolder = "/out/night1_c";
+    main.runMode = 11;
+    main.calibrationMode = c.calibrationMode;
+    main.OnProcessingFinished();
+    window.Flush();
+    EXPECT_EQ(handedOn, c.offered ? std::vector<std::string>{"17 /out/night1_c"}
+                                  : std::vector<std::string>{});
   }
 }
 
