@@ -13,58 +13,43 @@
 
 #include "astrometry/test_star_field.h"
 #include "astrometry/ui/star_extraction_dlg.h"
-#include "compute/compute_device.h"
-#include "imagemodel/img_frame.h"
 #include "platform/ui/menu.h"
-#include "shell/skyloom_dlg.h"
-#include "tests/test_support.h"
-#include "tracker/synthetic_fits_set.h"
-#include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/img_viewer_test_fixture.h"
 
 namespace {
 
 using namespace platform::ui;
 using varnu::test::TestStar;
 
-constexpr int kSide = 160;
+constexpr int kFieldSide = 160;  // the fixture's 64 x 64 ramp has no stars to extract
 constexpr int kCmdExtractedSources = 33365;
 constexpr int kStarList = 1544;
 constexpr int kUpdateButton = 1472;
 constexpr QRgb kSourceMark = qRgb(200, 0, 0);  // 0xC80000 in the view buffer
 
-// Two star fields with different stars, loaded as the run's frames, and the viewer over them.
+std::vector<std::uint16_t> TwoStarFields() {
+  const std::vector<TestStar> stars[] = {{{50.2, 40.7, 3000}, {120.6, 110.1, 1500}},
+                                         {{90.3, 70.4, 2800}, {35.7, 125.2, 1400}}};
+  std::vector<std::uint16_t> pixels;
+  for (unsigned k = 0; k < 2; ++k) {
+    const auto frame = varnu::test::StarField(kFieldSide, kFieldSide, stars[k], 7 + k);
+    const PixelFrame view = frame.view();
+    pixels.insert(pixels.end(), view.pixels.begin(), view.pixels.end());
+  }
+  return pixels;
+}
+
+// Two star fields with different stars as the run's frames, and the viewer over them.
 struct ViewedStars {
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  CSkyloomDlg main;
-  ComputeDevice device{nullptr};
+  varnu::test::LoadedSet set{TwoStarFields(), kFieldSide};
   std::unique_ptr<CImgViewerDlg> viewer;
 
   ViewedStars() {
-    const std::vector<TestStar> stars[] = {{{50.2, 40.7, 3000}, {120.6, 110.1, 1500}},
-                                           {{90.3, 70.4, 2800}, {35.7, 125.2, 1400}}};
-    std::vector<std::uint16_t> pixels;
-    for (unsigned k = 0; k < 2; ++k) {
-      const auto frame = varnu::test::StarField(kSide, kSide, stars[k], 7 + k);
-      const PixelFrame view = frame.view();
-      pixels.insert(pixels.end(), view.pixels.begin(), view.pixels.end());
-    }
-    const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, false);
-    EXPECT_TRUE(device.Init(std::uint64_t(2) * kSide * kSide * 2, 2, kSide, kSide, true));
-    for (int k = 0; k < 2; ++k) {
-      auto frame = std::make_unique<ImgFrame>();
-      frame->AttachDevice(&device);
-      EXPECT_EQ(frame->LoadFits(paths[k], k), ImgFrame::kLoaded);
-      main.runFrames.push_back(std::move(frame));
-    }
-    viewer = std::make_unique<CImgViewerDlg>(&main, nullptr);
+    viewer = std::make_unique<CImgViewerDlg>(&set.main, nullptr);
     EXPECT_TRUE(viewer->Create());
     viewer->ShowWindow(SW_SHOW);
   }
-  ~ViewedStars() {
-    viewer.reset();
-    main.runFrames.clear();
-  }
+  ~ViewedStars() { viewer.reset(); }
   CListCtrl& List() { return *viewer->StarExtractionWindow()->Item<CListCtrl>(kStarList); }
   double Cell(int row, int column) { return std::stod(List().GetItemText(row, column)); }
   int RowNear(double x, double y) {
