@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "compute/compute_device.h"
@@ -22,7 +23,25 @@ namespace varnu::test {
 
 constexpr int kSide = 64;
 
-// Two 64 x 64 frames written as FITS files and loaded as the run's frames.
+// Frames of side x side, one after another in pixels, written as FITS files into folder and
+// loaded as the run's frames on the CPU.
+inline void LoadFrames(CSkyloomDlg& main, ComputeDevice& device, const std::string& folder,
+                       const std::vector<std::uint16_t>& pixels, int side, bool plateSolved) {
+  const int count = static_cast<int>(pixels.size() / (static_cast<std::size_t>(side) * side));
+  const auto paths = WriteFitsFrames(folder, pixels, {count, side}, plateSolved);
+  EXPECT_TRUE(device.Init(std::uint64_t(count) * side * side * 2, count, side, side, true));
+  for (int k = 0; k < count; ++k) {
+    auto frame = std::make_unique<ImgFrame>();
+    frame->AttachDevice(&device);
+    EXPECT_EQ(frame->LoadFits(paths[k], k), ImgFrame::kLoaded);
+    if (plateSolved) {
+      EXPECT_TRUE(frame->LoadPlateSolution());
+    }
+    main.runFrames.push_back(std::move(frame));
+  }
+}
+
+// Two 64 x 64 frames of a ramp, or frames of the caller's pixels, loaded as the run's frames.
 struct LoadedSet {
   ScopedDataDir data;
   varnu::test::TempDir dir;
@@ -32,17 +51,10 @@ struct LoadedSet {
   explicit LoadedSet(bool plateSolved) {
     std::vector<std::uint16_t> pixels(2 * kSide * kSide);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i);
-    const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, plateSolved);
-    EXPECT_TRUE(device.Init(std::uint64_t(2) * kSide * kSide * 2, 2, kSide, kSide, true));
-    for (int k = 0; k < 2; ++k) {
-      auto frame = std::make_unique<ImgFrame>();
-      frame->AttachDevice(&device);
-      EXPECT_EQ(frame->LoadFits(paths[k], k), ImgFrame::kLoaded);
-      if (plateSolved) {
-        EXPECT_TRUE(frame->LoadPlateSolution());
-      }
-      main.runFrames.push_back(std::move(frame));
-    }
+    LoadFrames(main, device, dir.str(), pixels, kSide, plateSolved);
+  }
+  LoadedSet(const std::vector<std::uint16_t>& pixels, int side) {
+    LoadFrames(main, device, dir.str(), pixels, side, false);
   }
   ~LoadedSet() { main.runFrames.clear(); }
 };
