@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "compute/compute_buffer.h"
+#include "foundation/checked_file_write.h"
+#include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
 #include "platform/message_box.h"
 #include "shell/skyloom_dlg.h"
+#include "tracker/tracker_settings.h"
 
 using platform::ui::CWnd;
 using platform::ui::Point;
@@ -20,6 +23,11 @@ constexpr int kContrastSlider = 1386, kContrastGroup = 1389;
 constexpr int kIntensitySlider = 1387, kIntensityGroup = 1388;
 constexpr int kMedian = 1080, kAverage = 1081, kMaximum = 1082, kZero = 1083, kTracked = 1084;
 constexpr int kSkip = 1130;
+constexpr std::pair<int, ConfidenceLabel> kLabelButtons[] = {
+    {1586, ConfidenceLabel::kTrueImportant},
+    {1585, ConfidenceLabel::kTrueNormal},
+    {1584, ConfidenceLabel::kFalseNormal},
+    {1583, ConfidenceLabel::kFalseImportant}};
 constexpr int kPictureTop = 18;
 constexpr int kStackOutput = 7;
 constexpr int kMarkerHalfSize = 128;
@@ -47,8 +55,8 @@ CTrackCombineDlg::CTrackCombineDlg(CSkyloomDlg* main, TrackCombineLinks links, C
   AddCommandHandler(kSkip, [this] {
     if (links_.hasNavigator && links_.hasNavigator() && links_.selectNext) links_.selectNext();
   });
-  // The label buttons need the track-confidence features, which the program does not compute
-  // yet; they write nothing.
+  for (const auto& [id, label] : kLabelButtons)
+    AddCommandHandler(id, [this, label] { SaveConfidenceLabel(label); });
 }
 
 void CTrackCombineDlg::DoDataExchange() {
@@ -129,10 +137,37 @@ void CTrackCombineDlg::OnSliderDoubleClick(int id) {
   SaveTrackCombineSettings(settings_);
 }
 
+void CTrackCombineDlg::ShowError(const std::string& text) {
+  platform::MessageBox(GetSafeHwnd(), text, "Error", platform::MB_OK);
+}
+
+void CTrackCombineDlg::SaveConfidenceLabel(ConfidenceLabel label) {
+  const std::string path = DataFolderFile(kConfidenceLabelFile);
+  // The file is opened (and so made) before the track is looked at.
+  if (path.empty() || !AppendWholeText(path, {}))
+    return ShowError("Unable to open 'conf-info-raw.dat' for writing");
+  TrackRecord* track =
+      links_.hasNavigator && links_.hasNavigator() && links_.track ? links_.track() : nullptr;
+  if (!track) return;
+  const std::string line = ConfidenceLabelLine(*track, label);
+  if (!line.empty() && !AppendWholeText(path, line)) return ShowError(CouldNotWriteText(path));
+  if (links_.selectNext) links_.selectNext();
+}
+
+std::string CTrackCombineDlg::ConfidenceLabelLine(TrackRecord& track, ConfidenceLabel label) {
+  ImgFrame* first = main_ ? main_->FirstFrame() : nullptr;
+  if (!first) return {};
+  TrackerSettings tracker;
+  LoadTrackerSettings2(tracker);
+  const std::optional<ConfidenceFeatures> features =
+      ComputeLabelFeatures(*first, track, main_->stackReferenceTime, tracker.confidenceSensitivity);
+  if (!features) return {};
+  const std::string image = links_.firstImagePath ? links_.firstImagePath() : std::string();
+  return FormatConfidenceLabelLine(image, track.Num, label, *features);
+}
+
 void CTrackCombineDlg::UpdateCombineImg(bool restack) {
-  const auto error = [this](const char* text) {
-    platform::MessageBox(GetSafeHwnd(), text, "Error", platform::MB_OK);
-  };
+  const auto error = [this](const char* text) { ShowError(text); };
   if (!links_.hasNavigator || !links_.hasNavigator())
     return error("UpdateCombineImg: pDlgTrackNavigator is null");
   ImgFrame* first = main_ && !main_->runFrames.empty() ? main_->runFrames[0].get() : nullptr;

@@ -9,6 +9,7 @@
 
 #include "foundation/ui/my_dialog.h"
 #include "foundation/ui/my_slider_ctrl.h"
+#include "review/confidence_label_line.h"
 #include "review/track_combine.h"
 
 class CSkyloomDlg;
@@ -20,8 +21,10 @@ constexpr int kTrackCombinePlacementVersion = 0x1FFFF;
 struct TrackCombineLinks {
   std::function<bool()> hasNavigator;
   // The navigator's selected track, else the track of its first row; null when none.
-  std::function<const TrackRecord*()> track;
+  std::function<TrackRecord*()> track;
   std::function<void()> selectNext;
+  // The file path of the image manager's first entry; empty without one.
+  std::function<std::string()> firstImagePath;
 };
 
 class CTrackCombineDlg : public CMyDialog {
@@ -40,6 +43,8 @@ class CTrackCombineDlg : public CMyDialog {
   void UpdateCombineImg(bool restack);
   // The reset of a slider's double click.
   void OnSliderDoubleClick(int id);
+  // A label button: the track's line appended to conf-info-raw.dat, then the next track.
+  void SaveConfidenceLabel(ConfidenceLabel label);
 
   const TrackCombineSettings& Settings() const { return settings_; }
   const QImage& Picture() const { return picture_; }
@@ -49,6 +54,9 @@ class CTrackCombineDlg : public CMyDialog {
   void SetRadios();
   void ShowSliderTexts();
   void OnRadio(std::int32_t TrackCombineSettings::*field, std::int32_t value);
+  // The line of the track; empty without pixels to measure.
+  std::string ConfidenceLabelLine(TrackRecord& track, ConfidenceLabel label);
+  void ShowError(const std::string& text);
 
   CSkyloomDlg* main_;
   TrackCombineLinks links_;

@@ -57,9 +57,6 @@
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/reports_submitted_dlg.h"
-#include "satellites/ui/report_iod_dlg.h"
-#include "satellites/ui/sat_sites_dlg.h"
-#include "satellites/ui/settings_artsat_match_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/auto_run_dlg.h"
@@ -72,6 +69,9 @@
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
+#include "satellites/ui/report_iod_dlg.h"
+#include "satellites/ui/sat_sites_dlg.h"
+#include "satellites/ui/settings_artsat_match_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"
@@ -665,11 +665,7 @@ void CSkyloomWnd::OnEvaluateThresholds() {
     error("Please provide a minimum of 4 images");
     return;
   }
-  std::string first;
-  {
-    std::lock_guard lock(imageManager_->mutex());
-    if (!imageManager_->entries().empty()) first = imageManager_->entries().front()->path;
-  }
+  const std::string first = FirstImagePath();
   WCSSolution solution;
   if (!LoadWCSFromFITS(solution, first)) {
     error(

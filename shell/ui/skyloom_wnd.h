@@ -344,7 +344,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The open navigator, null when there is none.
   CTrackNavigatorDlg* LiveTrackNavigator() const;
   // The navigator's selected track, else the track of its first row.
-  const TrackRecord* NavigatorTrack() const;
+  TrackRecord* NavigatorTrack() const;
+  // The file path of the image manager's first entry; empty without one.
+  std::string FirstImagePath() const;
   void RegisterCommands();
   void EnableBuiltCommands();
   void SetColorScheme(int scheme);

@@ -60,11 +60,18 @@ CTrackNavigatorDlg* CSkyloomWnd::LiveTrackNavigator() const {
   return trackNavigator_ && trackNavigator_->IsWindow() ? trackNavigator_.get() : nullptr;
 }
 
-const TrackRecord* CSkyloomWnd::NavigatorTrack() const {
+TrackRecord* CSkyloomWnd::NavigatorTrack() const {
   CTrackNavigatorDlg* navigator = LiveTrackNavigator();
   if (!navigator) return nullptr;
-  if (const TrackRecord* track = navigator->GetSelectedTrack()) return track;
+  if (TrackRecord* track = navigator->GetSelectedTrack()) return track;
   return navigator->List().GetItemCount() > 0 ? navigator->List().TrackAt(0) : nullptr;
+}
+
+std::string CSkyloomWnd::FirstImagePath() const {
+  if (!imageManager_) return {};
+  std::lock_guard lock(imageManager_->mutex());
+  const EntryList& entries = imageManager_->entries();
+  return entries.empty() ? std::string() : entries.front()->path;
 }
 
 void CSkyloomWnd::ShowTrackCombine() {
@@ -80,6 +87,7 @@ void CSkyloomWnd::ShowTrackCombine() {
     links.selectNext = [this] {
       if (CTrackNavigatorDlg* navigator = LiveTrackNavigator()) navigator->SelectNextTrack();
     };
+    links.firstImagePath = [this] { return FirstImagePath(); };
     return std::make_unique<CTrackCombineDlg>(&main_, std::move(links), this);
   });
 }
