@@ -25,6 +25,7 @@ struct ApertureShape {
 struct ApertureSettings {
   std::array<ApertureShape, 2> members{};  // target, comparison
   bool comparisonUsesTarget = true;
+  bool largeApertureMode = false;  // the editor's limits ten times larger
 
   const ApertureShape& Member(std::int32_t index) const {
     return index == 1 && !comparisonUsesTarget ? members[1] : members[0];

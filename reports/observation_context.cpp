@@ -6,6 +6,7 @@
 #include "astrometry/star_catalog.h"
 #include "imagemodel/img_frame.h"
 #include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_measurement.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/main_dialog_progress.h"
 #include "shell/main_dialog_sky_background.h"
@@ -34,6 +35,8 @@ ObservationContext ObservationContextFrom(CSkyloomDlg& main) {
   ObservationContext context;
   context.catalogSettings = shell::RunStarCatalog(main).settings;
   context.sky = shell::SkyBackground(main);
+  context.aperture = shell::Aperture(main);
+  context.measurementRadius = shell::MeasurementRadius(main);
   if (const Observatory* active = shell::ActiveObservatory(main)) context.observatory = *active;
   if (const ImgFrame* first = shell::FirstFrame(main)) context.frame = FrameOf(*first);
   for (const auto& frame : shell::RunFrames(main))

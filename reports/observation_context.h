@@ -59,7 +59,6 @@ struct ObservationContext {
   CameraTiming Camera() const { return observatory ? observatory->timing : CameraTiming{}; }
 };
 
-// From the main dialog's catalog, sky settings, active observatory and loaded frames; the
-// messages go to its information box and its log. The aperture and the measurement radius are
-// the defaults.
+// From the main dialog's catalog, sky and aperture settings, measurement radius, active
+// observatory and loaded frames; the messages go to its information box and its log.
 ObservationContext ObservationContextFrom(CSkyloomDlg& main);

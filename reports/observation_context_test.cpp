@@ -79,19 +79,24 @@ TEST(ObservationContextTest, NoFramesNoObservatory) {
   EXPECT_EQ(context.CameraGain(), 1.0);
 }
 
-// The main dialog keeps no aperture settings yet: observations use the default apertures.
-TEST(ObservationContextTest, DefaultApertures) {
+// Measurements take the main dialog's apertures and centroid radius, not the defaults.
+TEST(ObservationContextTest, AperturesAndMeasurementRadiusOfTheMainDialog) {
   CatalogTestFrame set(150.0, 20.0);
+  set.main.apertureSettings.members[0] = {3.0, 2.0, 15.0, 1.0, 5.0, kEllipticalAperture};
+  set.main.apertureSettings.members[1].semiAxisA = 6.0;
+  set.main.apertureSettings.comparisonUsesTarget = false;
+  set.main.measurementRadius = 5;
   const ObservationContext context = ObservationContextFrom(set.main);
-  EXPECT_TRUE(context.aperture.comparisonUsesTarget);
-  for (const ApertureShape& member : context.aperture.members) {
-    EXPECT_EQ(member.semiAxisA, 4.0);
-    EXPECT_EQ(member.semiAxisB, 4.0);
-    EXPECT_EQ(member.rotation, 0.0);
-    EXPECT_EQ(member.annulusGap, 2.0);
-    EXPECT_EQ(member.annulusOuter, 9.0);
-    EXPECT_EQ(member.shape, kCircularAperture);
-  }
+  EXPECT_FALSE(context.aperture.comparisonUsesTarget);
+  const ApertureShape& target = context.aperture.members[0];
+  EXPECT_EQ(target.semiAxisA, 3.0);
+  EXPECT_EQ(target.semiAxisB, 2.0);
+  EXPECT_EQ(target.rotation, 15.0);
+  EXPECT_EQ(target.annulusGap, 1.0);
+  EXPECT_EQ(target.annulusOuter, 5.0);
+  EXPECT_EQ(target.shape, kEllipticalAperture);
+  EXPECT_EQ(context.aperture.members[1].semiAxisA, 6.0);
+  EXPECT_EQ(context.measurementRadius, 5);
 }
 
 }  // namespace

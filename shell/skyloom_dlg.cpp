@@ -16,6 +16,7 @@
 #include "orbits/element_update_hosts.h"
 #include "orbits/elements_comet.h"
 #include "orbits/mpcorb.h"
+#include "photometry/aperture_settings_file.h"
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
@@ -43,6 +44,7 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
   appearanceSettings = LoadAppearanceSettings();
   LoadTrackerSettings2(trackerSettings2);
   LoadSkyBackgroundSettings(skyBackgroundSettings);
+  LoadApertureSettings(apertureSettings);
   accuracyTest = std::make_unique<AccuracyTest>(this);
 }
 

@@ -27,6 +27,7 @@
 #include "improc/image_subset_processor.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
+#include "photometry/aperture_measurement.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
 #include "reports/report_persons.h"
@@ -226,6 +227,11 @@ class CSkyloomDlg {
   std::atomic<float> viewerKsKappa{2.0f};
   // Of the star centroid searches of catalog measurements.
   std::int32_t starSearchRadius = 2;
+  // The apertures of every measurement: the defaults, then the stored file.
+  ApertureSettings apertureSettings;
+  // An object measured at an integer position is centroided in a box of twice this (7 when 0
+  // or less).
+  std::int32_t measurementRadius = 0;
 
   // Run commands.
   void OnSyntheticTracker();

@@ -141,6 +141,28 @@ TEST(MainDialog, StartupReadsSettingsFilesAndKeepsDefaultsForForeignOnes) {
   EXPECT_EQ(bytes[4], 0x00);
 }
 
+TEST(MainDialog, StartupReadsTheStoredApertures) {
+  ScopedDataDir data;
+  {
+    CSkyloomDlg defaults;
+    EXPECT_EQ(defaults.apertureSettings.members[0].semiAxisA, 4.0);
+    EXPECT_EQ(defaults.measurementRadius, 0);
+  }
+  // Version 0x1FFFF: radius, dead zone and annulus width.
+  std::vector<unsigned char> file(4 + 24, 0);
+  varnu::test::Put(file, 0, std::int32_t{0x1FFFF});
+  varnu::test::Put(file, 4, 6.5);
+  varnu::test::Put(file, 12, 1.0);
+  varnu::test::Put(file, 20, 7.0);
+  varnu::test::WriteFileBytes(data.path() / "aperture_settings_conf.dat", file);
+  CSkyloomDlg main;
+  for (const ApertureShape& member : main.apertureSettings.members) {
+    EXPECT_EQ(member.semiAxisA, 6.5);
+    EXPECT_EQ(member.annulusGap, 1.0);
+    EXPECT_EQ(member.annulusOuter, 7.0);
+  }
+}
+
 TEST(MainDialog, SwapImageWithFirstExchangesThePixelsOfTwoLoadedFrames) {
   ScopedDataDir data;
   varnu::test::TempDir dir;

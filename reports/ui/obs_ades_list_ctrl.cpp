@@ -51,9 +51,17 @@ CMenu* CMyObsADESListCtrl::ContextMenu() const {
   return contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
 }
 
+void CMyObsADESListCtrl::UpdateContextMenu() {
+  CMenu* popup = ContextMenu();
+  if (!popup || !owner_) return;
+  for (const ListCommand c : kListCommands)
+    popup->EnableMenuItem(c.id, owner_->ListCommandAvailable(c.kind));
+}
+
 void CMyObsADESListCtrl::OnContextMenu(CWnd*, Point screen) {
   Point at;
   if (ContextMenuRowAt(*this, screen, at) < 0) return;
+  UpdateContextMenu();
   if (CMenu* popup = ContextMenu()) popup->TrackPopupMenu(at, this);
 }
 

@@ -30,6 +30,8 @@ class CMyObsADESListCtrl : public CMyListCtrlReg {
   void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
   // The first popup of menu 279, null without one.
   platform::ui::CMenu* ContextMenu() const;
+  // Greys the commands the owner cannot carry out.
+  void UpdateContextMenu();
 
  private:
   bool QualityColoured(int row) const;

@@ -1,6 +1,7 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -460,7 +461,29 @@ bool CObsListADESDlg::KeepRowsOnRecords(const std::function<bool()>& write) {
 // ---- the list's commands and the selected observation ----
 
 void CObsListADESDlg::OnListCommand(int kind) {
+  if (kind == kListDelete) return DeleteSelected();
+  if (kind == kListPerformLink) return PerformLink();
   if (listCommand_) listCommand_(*this, kind);
+}
+
+bool CObsListADESDlg::ListCommandAvailable(int kind) const {
+  return kind == kListDelete || kind == kListPerformLink || listCommand_ != nullptr;
+}
+
+void CObsListADESDlg::PerformLink() {
+  if (!MarkSelected()) return;
+  const ObsRecord* first = nullptr;
+  for (ObsRecord& record : records_) {
+    if (record.mark == 0) continue;
+    if (!first) {
+      first = &record;
+      continue;
+    }
+    std::memcpy(record.permID, first->permID, sizeof record.permID);
+    std::memcpy(record.provID, first->provID, sizeof record.provID);
+    std::memcpy(record.trkSub, first->trkSub, sizeof record.trkSub);
+  }
+  RefillList();
 }
 
 void CObsListADESDlg::ShowSelectedObservation() {

@@ -101,7 +101,14 @@ class CObsListADESDlg : public CBaseDialog {
   void OnLoadAutoSave();
   void OnSaveCsv();
 
+  static constexpr int kListDelete = 4;
+  static constexpr int kListPerformLink = 6;
+  // Delete and Perform Link act here; the other kinds go to the installed handler.
   void OnListCommand(int kind);
+  // False for a kind that nothing in this build carries out.
+  bool ListCommandAvailable(int kind) const;
+  // The first selected record keeps its designations and every other selected one takes them.
+  void PerformLink();
   void SetListCommandHandler(ListCommandHandler handler) { listCommand_ = std::move(handler); }
   void SetObservationViewer(ObservationViewer viewer) { viewer_ = std::move(viewer); }
   void ShowSelectedObservation();

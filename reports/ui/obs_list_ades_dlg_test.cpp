@@ -487,41 +487,79 @@ TEST(ObsListAdesDlgTest, CsvIsSavedAndOpenedOnYes) {
   }
 }
 
-TEST(ObsListAdesDlgTest, ContextMenuCommandsReachTheListCommandHook) {
+// Delete and Perform Link act on the list itself; the other commands need a handler and are
+// greyed without one.
+TEST(ObsListAdesDlgTest, ContextMenuCommandsActOrReachTheListCommandHook) {
   Window w;
-  CMenu* popup = w.dlg.ListCtrl().ContextMenu();
+  CMyObsADESListCtrl& list = w.dlg.ListCtrl();
+  CMenu* popup = list.ContextMenu();
   ASSERT_NE(popup, nullptr);
-  std::vector<int> kinds;
-  w.dlg.OnListCommand(0);  // no hook yet: nothing happens
-  w.dlg.SetListCommandHandler([&](CObsListADESDlg&, int kind) { kinds.push_back(kind); });
   struct Item {
     int id;
     const char* text;
     int kind;
+    bool here;  // carried out by the window itself
   };
   const std::vector<Item> items = {
-      {32872, "Check Residuals", 0},
-      {32859, "Check Residuals with Published Observations", 1},
-      {32876, "View", 2},
-      {32874, "View with Published Observations", 3},
-      {32890, "Delete", 4},
-      {32907, "Check for Possible Link", 5},
-      {32908, "Perform Link", 6},
-      {32917, "Edit Designation", 7},
-      {32918, "Find in Track Navigator", 8},
-      {32955, "Modify Observation", 10},
-      {33079, "Copy to Photometry (create new set)", 12},
-      {33080, "Copy to Photometry (add to existing)", 13},
-      {33233, "View with Published Observations (NEOCP)", 14},
-      {33235, "Check Residuals with Published Observations (NEOCP)", 15},
+      {32872, "Check Residuals", 0, false},
+      {32859, "Check Residuals with Published Observations", 1, false},
+      {32876, "View", 2, false},
+      {32874, "View with Published Observations", 3, false},
+      {32890, "Delete", 4, true},
+      {32907, "Check for Possible Link", 5, false},
+      {32908, "Perform Link", 6, true},
+      {32917, "Edit Designation", 7, false},
+      {32918, "Find in Track Navigator", 8, false},
+      {32955, "Modify Observation", 10, false},
+      {33079, "Copy to Photometry (create new set)", 12, false},
+      {33080, "Copy to Photometry (add to existing)", 13, false},
+      {33233, "View with Published Observations (NEOCP)", 14, false},
+      {33235, "Check Residuals with Published Observations (NEOCP)", 15, false},
   };
-  std::vector<int> expected;
+  list.UpdateContextMenu();
   for (const Item& item : items) {
     EXPECT_EQ(popup->GetMenuStringById(item.id), item.text);
-    w.dlg.ListCtrl().SendCommand(item.id);
-    expected.push_back(item.kind);
+    EXPECT_EQ(popup->IsMenuItemEnabled(item.id), item.here) << item.text;
+  }
+  w.dlg.OnListCommand(0);  // no handler: nothing happens
+
+  std::vector<int> kinds;
+  w.dlg.SetListCommandHandler([&](CObsListADESDlg&, int kind) { kinds.push_back(kind); });
+  list.UpdateContextMenu();
+  std::vector<int> expected;
+  for (const Item& item : items) {
+    EXPECT_TRUE(popup->IsMenuItemEnabled(item.id)) << item.text;
+    list.SendCommand(item.id);
+    if (!item.here) expected.push_back(item.kind);
   }
   EXPECT_EQ(kinds, expected);
+}
+
+TEST(ObsListAdesDlgTest, PerformLinkGivesTheSelectedRowsTheFirstOnesDesignations) {
+  Window w;
+  ObsRecord first = Record("aa", 19, 15.0);
+  SetFieldText(first.provID, "2024 AB1");
+  SetFieldText(first.permID, "12345");
+  w.Add(first);
+  w.Add(Record("aa", 20, 15.1));
+  w.Add(Record("bb", 21, 15.2));
+  w.Add(Record("cc", 22, 15.3));
+  w.Send(MSG_OBS_LIST_REFILL);
+  EXPECT_EQ(w.Column(1), "1 2 3 4 ");
+  CMyObsADESListCtrl& list = w.dlg.ListCtrl();
+  for (int row : {0, 2}) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+
+  list.SendCommand(32908);
+  // The records of rows 0 and 2 are one object now, listed first.
+  EXPECT_EQ(w.Column(1), "1 1 2 3 ");
+  EXPECT_EQ(w.Column(2), "12345 12345   ");
+  EXPECT_EQ(w.Column(3), "2024 AB1 2024 AB1   ");
+  EXPECT_EQ(w.Column(4), "aa aa aa cc ");
+
+  list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  list.SendCommand(32890);  // Delete
+  EXPECT_EQ(w.Column(4), "aa aa aa ");
+  EXPECT_EQ(list.GetSelectedCount(), 0);
 }
 
 TEST(ObsListAdesDlgTest, QualityClassesColourTheRowsThatAreNotSelected) {
