@@ -18,6 +18,17 @@ FindOrbRunResult RunFindOrb(const FindOrbRun& run) {
   return result;
 }
 
+FindOrbRunResult StartFindOrb(const FindOrbRun& run) {
+  platform::ProcessOptions options;
+  options.workingFolder = run.folder;
+  platform::Process process = platform::Process::Start(run.executable, run.args, options);
+  FindOrbRunResult result;
+  result.started = process.started();
+  result.error = process.error();
+  if (result.started) process.Detach();
+  return result;
+}
+
 namespace {
 
 struct TaskLine {

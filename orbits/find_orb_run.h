@@ -33,6 +33,10 @@ struct FindOrbRunResult {
 
 FindOrbRunResult RunFindOrb(const FindOrbRun& run);
 
+// Starts a run that is not waited for (the interactive view) and leaves it running on its own.
+// Only started and error are set.
+FindOrbRunResult StartFindOrb(const FindOrbRun& run);
+
 enum class FindOrbTask {
   kVersionQuery,     // the exit code (or printed number) identifies the build
   kElements,         // elements for an observation text

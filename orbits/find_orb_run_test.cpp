@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "orbits/find_orb_config.h"
 #include "tests/find_orb_standin.h"
@@ -85,6 +89,56 @@ TEST(FindOrbRunTest, OverrunEndsWithExitCodeOneAndNoOutput) {
   EXPECT_FALSE(r.OutputsReadable());
 }
 
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitForFile(const std::filesystem::path& path) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+TEST(FindOrbRunTest, InteractiveViewIsLeftRunning) {
+  StandinRun s;
+  s.run =
+      MakeFindOrbRun(FindOrbTask::kInteractive, kFindOrbLegacy, s.run.executable, s.folder.str());
+  const auto hold = s.folder.path() / "standin_hold";
+  std::ofstream(hold) << "hold";
+  // The stand-in ends only once the hold is gone, so a start that waited would never return.
+  const FindOrbRunResult r = StartFindOrb(s.run);
+  ASSERT_TRUE(r.started) << r.error;
+  ASSERT_TRUE(WaitForFile(s.folder.path() / "standin_args.txt"));
+  EXPECT_FALSE(std::filesystem::exists(s.folder.path() / "standin_done.txt"));
+  std::filesystem::remove(hold);
+  ASSERT_TRUE(WaitForFile(s.folder.path() / "standin_done.txt"));
+  EXPECT_EQ(FileText(s.folder.path() / "standin_args.txt"), s.folder.str() + "\nzobs.txt\n");
+}
+
+TEST(FindOrbRunTest, ComputeRequestInstancesAnswerInTheWorkFolder) {
+  varnu::test::TempDir program;
+  varnu::test::TempDir work;
+  const auto exe = varnu::test::InstallFindOrbStandin(program.path(), "find_o64", 131075);
+  constexpr int kCount = 3;
+  for (int index = 0; index < kCount; ++index) {
+    SCOPED_TRACE(index);
+    const FindOrbRunResult r =
+        RunFindOrb(MakeComputeRequestRun(exe.string(), 301, index, kCount, work.str()));
+    ASSERT_TRUE(r.OutputsReadable()) << r.error;
+    const std::string name = "output_000" + std::to_string(index) + ".dat";
+    EXPECT_EQ(FileText(work.path() / name), "301 " + std::to_string(index) + " 3");
+    EXPECT_EQ(FileText(program.path() / "standin_args.txt"),
+              program.str() + "\n301\n" + std::to_string(index) + "\n3\n" + work.str() + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(work.path() / "output_0003.dat"));
+}
+
 TEST(FindOrbRunTest, MissingExecutableDoesNotStart) {
   varnu::test::TempDir folder;
   const FindOrbRunResult r =
@@ -92,6 +146,9 @@ TEST(FindOrbRunTest, MissingExecutableDoesNotStart) {
   EXPECT_FALSE(r.started);
   EXPECT_FALSE(r.error.empty());
   EXPECT_FALSE(r.OutputsReadable());
+  const FindOrbRunResult view = StartFindOrb({(folder.path() / "gone").string(), {}, folder.str()});
+  EXPECT_FALSE(view.started);
+  EXPECT_FALSE(view.error.empty());
 }
 
 }  // namespace

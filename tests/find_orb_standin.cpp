@@ -7,7 +7,9 @@
 // requested_orb_pos.txt and writes 000-orb-pos-result.dat, taking each object's right
 // ascension, declination, magnitude, speed, position angle and distance from the line of its
 // packed designation in standin_positions.txt (beside it, else in the folder above); an object
-// without a line gets NaN.
+// without a line gets NaN. A compute request ("kind index count folder", kind other than the
+// task codes 400, 500 and 600) writes "kind index count" to output_%04i.dat of the index in the
+// folder. standin_hold makes it wait until that file is gone, then write standin_done.txt.
 
 #include <unistd.h>
 
@@ -90,6 +92,21 @@ int ComputePositions(const std::filesystem::path& here) {
   return 0;
 }
 
+bool IsComputeRequest(const std::vector<std::string>& args) {
+  if (args.size() != 4 || args[3] == "V") return false;
+  for (std::size_t k = 0; k < 3; ++k)
+    if (args[k].empty() || args[k].find_first_not_of("0123456789") != std::string::npos)
+      return false;
+  return args[0] != "400" && args[0] != "500" && args[0] != "600";
+}
+
+void AnswerComputeRequest(const std::vector<std::string>& args) {
+  char name[32];
+  std::snprintf(name, sizeof name, "output_%04i.dat", std::stoi(args[1]));
+  std::ofstream(std::filesystem::path(args[3]) / name)
+      << args[0] << " " << args[1] << " " << args[2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +126,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (;;) pause();
   }
+  if (std::filesystem::exists(here / "standin_hold")) {
+    while (std::filesystem::exists(here / "standin_hold")) usleep(10'000);
+    std::ofstream(here / "standin_done.txt") << "done\n";
+  }
   const bool versionQuery = (!args.empty() && args.back() == "V") ||
                             (args.size() == 2 && args[0] == "zobs.txt" && args[1] == "100");
   if (versionQuery) {
@@ -116,6 +137,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string code = FirstLine(here / "standin_exit.txt");
+  if (IsComputeRequest(args)) AnswerComputeRequest(args);
   if (args.size() == 2 && args[0] == "zobs.txt" && args[1] == "105") {
     const int computed = ComputePositions(here);
     if (computed != 0 || code.empty()) return computed;
