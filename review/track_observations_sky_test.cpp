@@ -56,6 +56,11 @@ SkyPosition MoverSky(double frame) {
   return ObservationTestField::Truth(kStartX + kPixelsPerFrame * frame, kY);
 }
 
+// Full digits: six significant ones put a star up to about a pixel off its catalog place.
+std::string SkyLine(int frame, const SkyPosition& p) {
+  return PrintfText("%d %.12f %.12f\n", frame, p.ra, p.dec);
+}
+
 // A tangent header about the field's centre, moved by (dx, dy) pixels.
 std::vector<std::string> TanCards(double dx, double dy) {
   using varnu::test::FitsCardText;
@@ -123,9 +128,8 @@ struct DriftingSet {
       if (!LoadWCSFromFITS(s, header.string())) ADD_FAILURE() << header;
       solved.push_back(s);
       args.push_back(truth.string());
-      for (const SkyPosition& p : stars) positions << k << ' ' << p.ra << ' ' << p.dec << '\n';
-      const SkyPosition mover = MoverSky(k);
-      positions << PrintfText("%d %.12f %.12f\n", k, mover.ra, mover.dec);
+      for (const SkyPosition& p : stars) positions << SkyLine(k, p);
+      positions << SkyLine(k, MoverSky(k));
     }
     const auto list = folder.path() / "sky.txt";
     std::ofstream(list) << positions.str();
@@ -247,7 +251,7 @@ TEST(TrackObservationsSkyTest, DriftBetweenSolvedFramesDoesNotMoveTheReportedPla
     ASSERT_EQ(d.first, a.first);
     const SkyPosition truth = MoverSky((a.first + a.last) / 2.0);
     for (const Place* p : {&a, &d})
-      for (double off : Offset(p->sky, truth)) EXPECT_NEAR(off, 0.0, 0.5);
+      for (double off : Offset(p->sky, truth)) EXPECT_NEAR(off, 0.0, 0.3);
     for (double off : Offset(d.sky, a.sky)) EXPECT_NEAR(off, 0.0, 0.2);
   }
 }
