@@ -6,8 +6,8 @@
 
 namespace review {
 
-void SetPixelDistances(std::span<TrackRecord> tracks, int x, int y) {
-  for (TrackRecord& t : tracks) t.distance = std::hypot(double(x - t.X), double(y - t.Y));
+void SetPixelDistances(std::span<TrackRecord> tracks, double x, double y) {
+  for (TrackRecord& t : tracks) t.distance = std::hypot(x - t.X, y - t.Y);
 }
 
 void SetSkyDistances(std::span<TrackRecord> tracks, const WCSSolution& plate, double ra,

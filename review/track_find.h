@@ -10,7 +10,7 @@
 namespace review {
 
 // Euclidean distance in pixels from (x, y) to each track's X, Y.
-void SetPixelDistances(std::span<TrackRecord> tracks, int x, int y);
+void SetPixelDistances(std::span<TrackRecord> tracks, double x, double y);
 // Angular distance in arc minutes from (ra, dec) (degrees) to each track's position through
 // the plate solution.
 void SetSkyDistances(std::span<TrackRecord> tracks, const WCSSolution& plate, double ra,

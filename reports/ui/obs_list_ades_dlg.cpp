@@ -25,6 +25,8 @@
 #include "reports/obs_record_neighbours.h"
 #include "reports/reported_magnitude.h"
 #include "reports/sort_obs_records.h"
+#include "reports/track_id.h"
+#include "reports/ui/label_ades_dlg.h"
 
 using namespace platform::ui;
 
@@ -463,11 +465,15 @@ bool CObsListADESDlg::KeepRowsOnRecords(const std::function<bool()>& write) {
 void CObsListADESDlg::OnListCommand(int kind) {
   if (kind == kListDelete) return DeleteSelected();
   if (kind == kListPerformLink) return PerformLink();
-  if (listCommand_) listCommand_(*this, kind);
+  if (kind == kListEditDesignation) return EditDesignation();
+  if (const auto found = listCommands_.find(kind); found != listCommands_.end() && found->second)
+    found->second(*this);
 }
 
 bool CObsListADESDlg::ListCommandAvailable(int kind) const {
-  return kind == kListDelete || kind == kListPerformLink || listCommand_ != nullptr;
+  if (kind == kListDelete || kind == kListPerformLink || kind == kListEditDesignation) return true;
+  const auto found = listCommands_.find(kind);
+  return found != listCommands_.end() && found->second != nullptr;
 }
 
 void CObsListADESDlg::PerformLink() {
@@ -482,6 +488,28 @@ void CObsListADESDlg::PerformLink() {
     std::memcpy(record.permID, first->permID, sizeof record.permID);
     std::memcpy(record.provID, first->provID, sizeof record.provID);
     std::memcpy(record.trkSub, first->trkSub, sizeof record.trkSub);
+  }
+  RefillList();
+}
+
+void CObsListADESDlg::EditDesignation() {
+  if (!MarkSelected()) return;
+  const auto first = std::find_if(records_.begin(), records_.end(),
+                                  [](const ObsRecord& r) { return r.mark != 0; });
+  CLabelADESDlg label(this);
+  label.proposedPermID = FieldText(first->permID);
+  if (IsProvisionalDesignation(FieldText(first->provID)))
+    label.proposedProvID = FieldText(first->provID);
+  label.proposedTrkSub = FieldText(first->trkSub);
+  {
+    const ModalScope modal(modalDepth_);
+    if (label.DoModal() != IDOK) return;
+  }
+  for (ObsRecord& record : records_) {
+    if (record.mark == 0) continue;
+    SetFieldText(record.permID, label.permID);
+    SetFieldText(record.provID, label.provID);
+    SetFieldText(record.trkSub, label.trkSub);
   }
   RefillList();
 }

@@ -4,6 +4,7 @@
 // records worker code sends it, saves and loads the list and writes the reports of the list.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -56,8 +57,8 @@ class CObsListADESDlg : public CBaseDialog {
   static constexpr int kTimerAutoSave = 50;
   static constexpr int kTimerShowSelected = 32;
 
-  // A command of the list's context menu by its kind code.
-  using ListCommandHandler = std::function<void(CObsListADESDlg&, int kind)>;
+  // A command of the list's context menu that the main window carries out.
+  using ListCommand = std::function<void(CObsListADESDlg&)>;
   // Shows a record in the image viewer with its neighbour (null for none).
   using ObservationViewer =
       std::function<void(const ObsRecord& record, const ObsRecord* neighbour)>;
@@ -103,13 +104,17 @@ class CObsListADESDlg : public CBaseDialog {
 
   static constexpr int kListDelete = 4;
   static constexpr int kListPerformLink = 6;
-  // Delete and Perform Link act here; the other kinds go to the installed handler.
+  static constexpr int kListEditDesignation = 7;
+  // Delete, Perform Link and Edit Designation act here; the other kinds go to the command
+  // installed for them.
   void OnListCommand(int kind);
   // False for a kind that nothing in this build carries out.
   bool ListCommandAvailable(int kind) const;
   // The first selected record keeps its designations and every other selected one takes them.
   void PerformLink();
-  void SetListCommandHandler(ListCommandHandler handler) { listCommand_ = std::move(handler); }
+  // The designation window on the first selected record; OK gives every selected one its texts.
+  void EditDesignation();
+  void SetListCommand(int kind, ListCommand command) { listCommands_[kind] = std::move(command); }
   void SetObservationViewer(ObservationViewer viewer) { viewer_ = std::move(viewer); }
   void ShowSelectedObservation();
   void ShowRecordAt(int index);
@@ -160,7 +165,7 @@ class CObsListADESDlg : public CBaseDialog {
   ObsRecordList runRecords_;
   CMyObsADESListCtrl listCtrl_;
   ObsListAdesSettings settings_;
-  ListCommandHandler listCommand_;
+  std::map<int, ListCommand> listCommands_;
   ObservationViewer viewer_;
   int rowToSelect_ = -1;
   int modalDepth_ = 0;

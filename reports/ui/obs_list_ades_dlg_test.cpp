@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -20,9 +21,11 @@
 #include "reports/obs_list_auto_save.h"
 #include "reports/obs_list_csv.h"
 #include "reports/obs_record_list.h"
+#include "reports/ui/label_ades_dlg.h"
 #include "tests/ades_psv_checker.h"
 #include "tests/full_disk.h"
 #include "tests/iod_checker.h"
+#include "tests/modal_answer.h"
 #include "tests/mpc80_checker.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/report_context_fixture.h"
@@ -487,8 +490,8 @@ TEST(ObsListAdesDlgTest, CsvIsSavedAndOpenedOnYes) {
   }
 }
 
-// Delete and Perform Link act on the list itself; the other commands need a handler and are
-// greyed without one.
+// Delete, Perform Link and Edit Designation act on the list itself; each other command is
+// greyed until a command is installed for its kind.
 TEST(ObsListAdesDlgTest, ContextMenuCommandsActOrReachTheListCommandHook) {
   Window w;
   CMyObsADESListCtrl& list = w.dlg.ListCtrl();
@@ -508,7 +511,7 @@ TEST(ObsListAdesDlgTest, ContextMenuCommandsActOrReachTheListCommandHook) {
       {32890, "Delete", 4, true},
       {32907, "Check for Possible Link", 5, false},
       {32908, "Perform Link", 6, true},
-      {32917, "Edit Designation", 7, false},
+      {32917, "Edit Designation", 7, true},
       {32918, "Find in Track Navigator", 8, false},
       {32955, "Modify Observation", 10, false},
       {33079, "Copy to Photometry (create new set)", 12, false},
@@ -521,18 +524,19 @@ TEST(ObsListAdesDlgTest, ContextMenuCommandsActOrReachTheListCommandHook) {
     EXPECT_EQ(popup->GetMenuStringById(item.id), item.text);
     EXPECT_EQ(popup->IsMenuItemEnabled(item.id), item.here) << item.text;
   }
-  w.dlg.OnListCommand(0);  // no handler: nothing happens
+  w.dlg.OnListCommand(0);  // nothing installed: nothing happens
 
   std::vector<int> kinds;
-  w.dlg.SetListCommandHandler([&](CObsListADESDlg&, int kind) { kinds.push_back(kind); });
+  const std::vector<int> installed = {2, 8, 10};
+  for (int kind : installed)
+    w.dlg.SetListCommand(kind, [&kinds, kind](CObsListADESDlg&) { kinds.push_back(kind); });
   list.UpdateContextMenu();
-  std::vector<int> expected;
   for (const Item& item : items) {
-    EXPECT_TRUE(popup->IsMenuItemEnabled(item.id)) << item.text;
-    list.SendCommand(item.id);
-    if (!item.here) expected.push_back(item.kind);
+    const bool wired = std::count(installed.begin(), installed.end(), item.kind) > 0;
+    EXPECT_EQ(popup->IsMenuItemEnabled(item.id), item.here || wired) << item.text;
+    if (wired) list.SendCommand(item.id);
   }
-  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(kinds, installed);
 }
 
 TEST(ObsListAdesDlgTest, PerformLinkGivesTheSelectedRowsTheFirstOnesDesignations) {
@@ -560,6 +564,49 @@ TEST(ObsListAdesDlgTest, PerformLinkGivesTheSelectedRowsTheFirstOnesDesignations
   list.SendCommand(32890);  // Delete
   EXPECT_EQ(w.Column(4), "aa aa aa ");
   EXPECT_EQ(list.GetSelectedCount(), 0);
+}
+
+// The designation window opens on the first selected record; OK renames every selected one,
+// Cancel none. A provID that is no provisional designation is not proposed.
+TEST(ObsListAdesDlgTest, EditDesignationRenamesTheSelectedRows) {
+  constexpr int kEditDesignation = 32917, kPermId = 1287, kProvId = 1288, kTrkSub = 1290;
+  struct Case {
+    const char* provID;
+    const char* shownProvID;
+    bool ok;
+    const char* trkSubs;  // column 4 afterwards
+  };
+  for (const Case c : {Case{"2024 AB1", "2024 AB1", true, "new new new cc "},
+                       Case{"not-prov", "", true, "new new new cc "},
+                       Case{"2024 AB1", "2024 AB1", false, "aa bb cc dd "}}) {
+    SCOPED_TRACE(std::string(c.provID) + (c.ok ? " OK" : " Cancel"));
+    Window w;
+    ObsRecord first = Record("aa", 19, 15.0);
+    SetFieldText(first.provID, c.provID);
+    SetFieldText(first.permID, "12345");
+    w.Add(first);
+    for (auto [trkSub, hour] : {std::pair{"bb", 20}, {"cc", 21}, {"dd", 22}})
+      w.Add(Record(trkSub, hour, 15.0));
+    w.Send(MSG_OBS_LIST_REFILL);
+    CMyObsADESListCtrl& list = w.dlg.ListCtrl();
+    for (int row : {0, 1, 3}) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    std::vector<std::string> shown;
+    const int opened =
+        varnu::test::AnswerModal<CLabelADESDlg>(list, kEditDesignation, [&](CLabelADESDlg& l) {
+          for (int id : {kPermId, kProvId, kTrkSub}) shown.push_back(l.GetDlgItemText(id));
+          l.SetDlgItemText(kPermId, "");
+          l.SetDlgItemText(kProvId, "2024 XY9");
+          l.SetDlgItemText(kTrkSub, "new");
+          l.SendCommand(c.ok ? 1002 : 1041);
+        });
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"12345", c.shownProvID, "aa"}));
+    EXPECT_EQ(w.Column(4), c.trkSubs);
+    if (!c.ok) continue;
+    EXPECT_EQ(w.Column(1), "1 1 1 2 ");  // one object, listed by its earliest record
+    EXPECT_EQ(w.Column(2), "    ");
+    EXPECT_EQ(w.Column(3), "2024 XY9 2024 XY9 2024 XY9  ");
+  }
 }
 
 TEST(ObsListAdesDlgTest, QualityClassesColourTheRowsThatAreNotSelected) {

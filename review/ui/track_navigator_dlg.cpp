@@ -368,6 +368,13 @@ void CTrackNavigatorDlg::ShowNearestTrack() {
   SelectRow(0);
 }
 
+void CTrackNavigatorDlg::ShowTrackNearestTo(double x, double y) {
+  ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  review::SetPixelDistances(first->tracks, x, y);
+  ShowNearestTrack();
+}
+
 void CTrackNavigatorDlg::OnFindBySky() {
   ImgFrame* first = main_.FirstFrame();
   if (!first) return;
@@ -389,6 +396,5 @@ void CTrackNavigatorDlg::OnFindByPixel() {
   if (!first) return;
   CCustomObjectPixelDlg dlg(this);
   if (dlg.DoModal() != IDOK) return;
-  review::SetPixelDistances(first->tracks, dlg.Pixel().x, dlg.Pixel().y);
-  ShowNearestTrack();
+  ShowTrackNearestTo(dlg.Pixel().x, dlg.Pixel().y);
 }

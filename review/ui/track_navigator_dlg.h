@@ -79,6 +79,9 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void SelectPreviousTrack();
   // Selects a row and scrolls it into view; rows outside the list are ignored.
   void SelectRow(int row);
+  // Lists the first frame's tracks by their distance from a pixel position and shows the
+  // nearest.
+  void ShowTrackNearestTo(double x, double y);
   void ReselectLastTrack();
   // Hides the tracks the saved track filter hides.
   void ApplyTrackFilter();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "astrometry/star_catalog.h"
+#include "compute/compute_device.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
@@ -18,12 +19,17 @@
 #include "reports/obs_file.h"
 #include "reports/obs_list_auto_save.h"
 #include "reports/obs_record_list.h"
+#include "reports/ui/modify_observation_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/send_report_dlg.h"
+#include "review/ui/track_navigator_dlg.h"
+#include "shell/main_dialog_messages.h"
 #include "shell/ui/test_program.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
 
@@ -170,6 +176,110 @@ TEST(ObsListWindowUiTest, AnAcceptedSubmissionEmptiesTheListWhenSetTo) {
     EXPECT_EQ(list->Records().size(), 1u);
     send->SendMessage(CSendReportDlg::kFinished, 1);
     EXPECT_EQ(list->Records().size(), autoReset ? 0u : 1u);
+  }
+}
+
+// Two loaded frames 600 s apart with tracks at (12, 40) and (30, 40) on the first, shown in
+// the navigator, and the list with one selected record on the second frame.
+struct NavigatedList {
+  static constexpr int kSide = 48, kFindInNavigator = 32918, kModify = 32955;
+  explicit NavigatedList(bool placeholder) {
+    paths = WriteFitsFrames(dir.str(), std::vector<std::uint16_t>(2 * kSide * kSide, 700),
+                            {2, kSide, 600.0}, false);
+    EXPECT_TRUE(device.Init(std::uint64_t(kSide) * kSide * 2, 2, kSide, kSide, true));
+    for (const std::string& path : paths) {
+      auto frame = std::make_unique<ImgFrame>();
+      frame->AttachDevice(&device);
+      EXPECT_EQ(frame->LoadFits(path, 0), ImgFrame::kLoaded);
+      f.p.main.runFrames.push_back(std::move(frame));
+    }
+    ImgFrame& first = *f.p.main.runFrames[0];
+    first.placeholder = placeholder;
+    for (int x : {12, 30}) {
+      TrackRecord t;
+      t.X = x;
+      t.Y = 40;
+      first.tracks.push_back(t);
+    }
+    list = f.p.window.OpenObsList();
+    ObsRecord r = Record("mover", 20);
+    r.firstIndex = r.lastIndex = 1;
+    r.x = 32.0;  // 20 pixels on from x = 12 at 30 s per pixel
+    r.y = 40.0;
+    r.motionX = 30.0;
+    Add(*list, r);
+    list->RefillList();
+    list->ListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list->KillTimer(CObsListADESDlg::kTimerShowSelected);  // no viewer opened by the selection
+  }
+  ~NavigatedList() { f.p.main.ResetProcessing(); }
+  void ShowTracks() {
+    f.p.main.runMode = 3;
+    f.p.window.SendMessage(platform::MakeMessage(MSG_VIEW_TRACKS));
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const auto& box : f.boxes.boxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  Fixture f;
+  varnu::test::TempDir dir;
+  std::vector<std::string> paths;
+  ComputeDevice device{nullptr};
+  CObsListADESDlg* list = nullptr;
+};
+
+// The navigator selects the track nearest the observation moved back to the first frame's time.
+TEST(ObsListWindowUiTest, FindInTrackNavigatorSelectsTheTrackAtTheFirstFramesTime) {
+  {
+    NavigatedList n(false);
+    ASSERT_NE(n.list, nullptr);
+    n.list->ListCtrl().UpdateContextMenu();
+    EXPECT_TRUE(n.list->ListCtrl().ContextMenu()->IsMenuItemEnabled(n.kFindInNavigator));
+    n.list->ListCtrl().SendCommand(n.kFindInNavigator);
+    EXPECT_EQ(n.Boxes(), std::vector<std::string>{"Track Navigator not loaded."});
+    n.ShowTracks();
+    CTrackNavigatorDlg* navigator = n.f.p.window.TrackNavigator();
+    ASSERT_NE(navigator, nullptr);
+    n.f.boxes.clear();
+    n.list->ListCtrl().SendCommand(n.kFindInNavigator);
+    EXPECT_TRUE(n.Boxes().empty());
+    ASSERT_NE(navigator->GetSelectedTrack(), nullptr);
+    EXPECT_EQ(navigator->GetSelectedTrack()->X, 12);
+    EXPECT_EQ(navigator->List().TrackAt(0)->X, 12);
+  }
+  NavigatedList placeholder(true);
+  placeholder.list->ListCtrl().SendCommand(placeholder.kFindInNavigator);
+  EXPECT_EQ(placeholder.Boxes(),
+            std::vector<std::string>{"This feature only works when the original FITS images "
+                                     "are loaded"});
+}
+
+// The viewer opens its Modify Observation window at the selected record's position.
+TEST(ObsListWindowUiTest, ModifyObservationOpensTheViewersWindowAtTheRecord) {
+  for (bool placeholder : {false, true}) {
+    SCOPED_TRACE(placeholder);
+    NavigatedList n(placeholder);
+    ASSERT_NE(n.list, nullptr);
+    n.list->ListCtrl().SendCommand(n.kModify);
+    EXPECT_EQ(n.Boxes(), std::vector<std::string>{
+                             placeholder ? "FITS images must be loaded in order to modify an "
+                                           "observation"
+                                         : "Image viewer not available; cannot proceed"});
+    CImgViewerDlg* viewer = n.f.p.window.OpenImageViewer();
+    ASSERT_NE(viewer, nullptr);
+    n.f.boxes.clear();
+    n.list->ListCtrl().SendCommand(n.kModify);
+    if (placeholder) {
+      EXPECT_EQ(viewer->ModifyObservationWindow(), nullptr);
+      continue;
+    }
+    EXPECT_TRUE(n.Boxes().empty());
+    ASSERT_NE(viewer->ModifyObservationWindow(), nullptr);
+    const auto at = viewer->ModifyObservationWindow()->ActivePosition();
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(*at, std::make_pair(32.0, 40.0));
   }
 }
 

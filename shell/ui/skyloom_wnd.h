@@ -341,6 +341,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CExpressModeDlg* ExpressMode() const { return expressMode_.get(); }
 
  private:
+  // Commands of the observation list's context menu carried out on this side.
+  void FindObservationInTrackNavigator(CObsListADESDlg& list);
+  void ModifyListObservation(CObsListADESDlg& list);
   // The open navigator, null when there is none.
   CTrackNavigatorDlg* LiveTrackNavigator() const;
   // The navigator's selected track, else the track of its first row.

@@ -2,16 +2,42 @@
 // Observations", fed from the main dialog's report state, closed by a processing reset unless
 // it is kept open and emptied after an accepted submission when it is set to.
 #include "astrometry/catalog_bands.h"
+#include "astrometry/wcs_solution.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "platform/message_box.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/auto_run_dlg.h"
+#include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
 
 constexpr int kLoadObsCommand = 32898;
+constexpr int kFindInTrackNavigator = 8;
+constexpr int kModifyObservation = 10;
+
+void ShowError(const CObsListADESDlg& list, const char* text) {
+  platform::MessageBox(list.GetSafeHwnd(), text, "Error", platform::MB_OK);
+}
+
+bool InLoadedSet(const CSkyloomDlg& main, std::int32_t index) {
+  return index >= 0 && static_cast<std::size_t>(index) < main.runFrames.size();
+}
+
+// The record's position moved back along its motion to the first frame's time.
+PixelPosition AtFirstFrameTime(const CSkyloomDlg& main, const ObsRecord& record) {
+  const double mid = (main.runFrames[static_cast<std::size_t>(record.firstIndex)]->obsTime() +
+                      main.runFrames[static_cast<std::size_t>(record.lastIndex)]->obsTime()) /
+                     2;
+  const double dt = mid - main.FirstFrame()->obsTime();
+  PixelPosition at{record.x, record.y};
+  if (record.motionX != 0) at.x -= dt / record.motionX;
+  if (record.motionY != 0) at.y -= dt / record.motionY;
+  return at;
+}
 
 // The image set tells no observer through a done.txt until datasets are navigated.
 AdesReportContext ObsListContext(const CSkyloomDlg& main) {
@@ -59,6 +85,10 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     made->SetObservationViewer([this](const ObsRecord& record, const ObsRecord* neighbour) {
       ShowObservationInViewer(record, neighbour);
     });
+    made->SetListCommand(kFindInTrackNavigator,
+                         [this](CObsListADESDlg& list) { FindObservationInTrackNavigator(list); });
+    made->SetListCommand(kModifyObservation,
+                         [this](CObsListADESDlg& list) { ModifyListObservation(list); });
     return made;
   });
 }
@@ -77,4 +107,29 @@ void CSkyloomWnd::CloseObsListForReset() {
 void CSkyloomWnd::ResetObsListAfterSubmission() {
   if (obsList_ && obsList_->IsWindow() && obsList_->Settings().autoResetOnSubmit)
     obsList_->Reset(false);
+}
+
+void CSkyloomWnd::FindObservationInTrackNavigator(CObsListADESDlg& list) {
+  const ImgFrame* first = main_.FirstFrame();
+  if (!first) return;
+  if (first->placeholder)
+    return ShowError(list, "This feature only works when the original FITS images are loaded");
+  CTrackNavigatorDlg* navigator = LiveTrackNavigator();
+  if (!navigator) return ShowError(list, "Track Navigator not loaded.");
+  const ObsRecord* record = list.GetSelectedRecord();
+  if (!record || !InLoadedSet(main_, record->firstIndex) || !InLoadedSet(main_, record->lastIndex))
+    return;
+  const PixelPosition at = AtFirstFrameTime(main_, *record);
+  navigator->ShowTrackNearestTo(at.x, at.y);
+}
+
+void CSkyloomWnd::ModifyListObservation(CObsListADESDlg& list) {
+  const ImgFrame* first = main_.FirstFrame();
+  if (!first || first->placeholder)
+    return ShowError(list, "FITS images must be loaded in order to modify an observation");
+  const ObsRecord* record = list.GetSelectedRecord();
+  if (!record) return;
+  CImgViewerDlg* viewer = imageViewer_ && imageViewer_->IsWindow() ? imageViewer_.get() : nullptr;
+  if (!viewer) return ShowError(list, "Image viewer not available; cannot proceed");
+  viewer->OpenModifyObservation(record->x, record->y);
 }
