@@ -12,8 +12,9 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kUnixEpochJd = 2440587.5;
 // Julian Date of day number 0 (2000 January 0.0).
 constexpr double kDayNumberZeroJd = 2451543.5;
-// Two refinements leave the light time well under a millisecond off.
-constexpr int kLightTimeSteps = 3;
+// One refinement: the light time from the object at t - lt0 is off by about (radial speed / c) x
+// lt0, a few kilometres of motion even for a main-belt object, far under the positions' accuracy.
+constexpr int kLightTimeSteps = 2;
 
 // The site in the GCRS, AU.
 OrbitVector SiteInGcrs(const GeodeticSite& site, double tt1, double tt2, double ut1, double ut2) {
