@@ -9,54 +9,19 @@
 #include <vector>
 
 #include "tests/loopback_server.h"
+#include "tests/mpc_existing_obs_standin.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using varnu::test::Loopback;
+using varnu::test::MpcStandIn;
 using varnu::test::ScopedDataDir;
 
 std::string DataText(const ScopedDataDir& data, const char* name) {
   const std::vector<unsigned char> bytes = varnu::test::ReadFileBytes(data.path() / name);
   return {bytes.begin(), bytes.end()};
 }
-
-// A recipe whose first step looks the object up and whose second fetches its observations.
-struct MpcStandIn {
-  Loopback<> server;
-  std::mutex mutex;
-  std::vector<std::string> asked;
-  bool recipe = true;
-
-  MpcStandIn() {
-    server.server().Get("/mpc/recipe_download_obs_regular2.txt",
-                        [this](const httplib::Request&, httplib::Response& res) {
-                          if (!recipe) {
-                            res.status = 404;
-                            return;
-                          }
-                          res.set_content(
-                              "prefix_object=<id>\r\nsuffix_object=</id>\r\n"
-                              "<SLASH=%2F><SPACE=%20>https://mpc.example/find?o=XXX\r\n"
-                              "<SLASH=%2F><SPACE=%20>https://mpc.example/obs?o=XXX\r\n",
-                              "text/plain");
-                        });
-    server.server().Get("/find", [this](const httplib::Request& req, httplib::Response& res) {
-      Ask("find " + req.get_param_value("o"));
-      res.set_content("<html><id>433</id></html>", "text/html");
-    });
-    server.server().Get("/obs", [this](const httplib::Request& req, httplib::Response& res) {
-      Ask("obs " + req.get_param_value("o"));
-      res.set_content("observations of " + req.get_param_value("o"), "text/plain");
-    });
-    server.Start();
-  }
-  void Ask(std::string text) {
-    std::lock_guard lock(mutex);
-    asked.push_back(std::move(text));
-  }
-  ExistingObsHosts Hosts() { return {server.Url(""), server.Url("")}; }
-};
 
 TEST(ExistingObservationsTest, RecipeStepsEndInTheResponseFile) {
   ScopedDataDir data;

@@ -34,6 +34,10 @@ void CExistingObservationsDlg::ShowQueryResponse(long long) {
                  FileText(DataFolderFile("/" + std::string(kExistingObsResponseFile))));
 }
 
+void CExistingObservationsDlg::ClearText() {
+  SetDlgItemText(kTextControl, "");
+}
+
 void CExistingObservationsDlg::InsertFileText(std::string_view path) {
   SetDlgItemText(kTextControl, Text() + FileText(path));
 }

@@ -19,6 +19,7 @@ class CExistingObservationsDlg : public CResizingDialog {
 
   // The text becomes response_mpc_existing_obs.txt of the data folder; empty without it.
   void ShowQueryResponse(long long tag);
+  void ClearText();
   // Appends a file's whole content to the text.
   void InsertFileText(std::string_view path);
   std::string Text() const;

@@ -17,6 +17,7 @@
 #include "platform/ui/shell_open.h"
 #include "reports/active_observatory.h"
 #include "reports/camera_timing.h"
+#include "reports/existing_observations.h"
 #include "reports/obs_file.h"
 #include "reports/obs_list_auto_save.h"
 #include "reports/obs_list_csv.h"
@@ -54,6 +55,11 @@ constexpr int kIodReportCommand = 33918;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
 constexpr std::uint64_t kMostReportBytes = 64ull << 20;
+
+bool IsTextFormKind(int kind) {
+  return kind == CObsListADESDlg::kListView || kind == CObsListADESDlg::kListViewPublished ||
+         kind == CObsListADESDlg::kListViewPublishedNeocp;
+}
 
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -124,6 +130,10 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
   });
   AddMessageHandler(MSG_OBS_LIST_RUN_REPORTS, [this](platform::Message&) -> platform::LRESULT {
     HandleMsgObsListADESGenReport();
+    return 0;
+  });
+  AddMessageHandler(kMsgExistingObservations, [this](platform::Message& m) -> platform::LRESULT {
+    OnObservationsQueried(m.wParam != 0, static_cast<int>(m.lParam));
     return 0;
   });
   AddMessageHandler(MSG_OBS_LIST_RESET, [this](platform::Message&) -> platform::LRESULT {
@@ -466,12 +476,15 @@ void CObsListADESDlg::OnListCommand(int kind) {
   if (kind == kListDelete) return DeleteSelected();
   if (kind == kListPerformLink) return PerformLink();
   if (kind == kListEditDesignation) return EditDesignation();
+  if (IsTextFormKind(kind)) return StartTextFormCommand(kind);
   if (const auto found = listCommands_.find(kind); found != listCommands_.end() && found->second)
     found->second(*this);
 }
 
 bool CObsListADESDlg::ListCommandAvailable(int kind) const {
   if (kind == kListDelete || kind == kListPerformLink || kind == kListEditDesignation) return true;
+  if (IsTextFormKind(kind))
+    return source_.existingObservations && source_.existingObservations() && source_.textForm;
   const auto found = listCommands_.find(kind);
   return found != listCommands_.end() && found->second != nullptr;
 }

@@ -17,6 +17,8 @@
 #include "reports/obs_record.h"
 #include "reports/ui/obs_ades_list_ctrl.h"
 
+class CExistingObservations;
+class CExistingObservationsDlg;
 class StarCatalog;
 #include "reports/report_submission.h"
 
@@ -50,6 +52,10 @@ struct ObsListReportSource {
   std::function<const StarCatalog*()> mainCatalog;  // the band defaults of records read
   // Puts a written report into its report window; false when that window cannot be had.
   std::function<bool(ReportFormat, std::string_view text)> showReport;
+  // The main dialog's existing-observation queries; null without them.
+  std::function<CExistingObservations*()> existingObservations;
+  // The text form, shown; null when it cannot be had.
+  std::function<CExistingObservationsDlg*()> textForm;
 };
 
 class CObsListADESDlg : public CBaseDialog {
@@ -105,6 +111,9 @@ class CObsListADESDlg : public CBaseDialog {
   static constexpr int kListDelete = 4;
   static constexpr int kListPerformLink = 6;
   static constexpr int kListEditDesignation = 7;
+  static constexpr int kListView = 2;
+  static constexpr int kListViewPublished = 3;
+  static constexpr int kListViewPublishedNeocp = 14;
   // Delete, Perform Link and Edit Designation act here; the other kinds go to the command
   // installed for them.
   void OnListCommand(int kind);
@@ -114,6 +123,10 @@ class CObsListADESDlg : public CBaseDialog {
   void PerformLink();
   // The designation window on the first selected record; OK gives every selected one its texts.
   void EditDesignation();
+  // The selected observations into the text form, after the published ones where the kind
+  // asks for a query; the query's answer comes back as its message.
+  void StartTextFormCommand(int kind);
+  void OnObservationsQueried(bool downloaded, int kind);
   void SetListCommand(int kind, ListCommand command) { listCommands_[kind] = std::move(command); }
   void SetObservationViewer(ObservationViewer viewer) { viewer_ = std::move(viewer); }
   void ShowSelectedObservation();
@@ -170,5 +183,7 @@ class CObsListADESDlg : public CBaseDialog {
   int rowToSelect_ = -1;
   int modalDepth_ = 0;
   int recordToShow_ = -1;
+  std::string selectedObsPath_;
+  bool selectedKnownObject_ = false;
   bool qualityColours_ = false;
 };

@@ -17,16 +17,19 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"
+#include "reports/existing_observations.h"
 #include "reports/obs_file.h"
 #include "reports/obs_list_auto_save.h"
 #include "reports/obs_list_csv.h"
 #include "reports/obs_record_list.h"
+#include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/label_ades_dlg.h"
 #include "tests/ades_psv_checker.h"
 #include "tests/full_disk.h"
 #include "tests/iod_checker.h"
 #include "tests/modal_answer.h"
 #include "tests/mpc80_checker.h"
+#include "tests/mpc_existing_obs_standin.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/report_context_fixture.h"
 #include "tests/template_checks.h"
@@ -91,6 +94,8 @@ struct Window {
       shown.emplace_back(format, text);
       return true;
     };
+    source.existingObservations = [this] { return queries; };
+    source.textForm = [this] { return textForm; };
     return source;
   }
   void Add(const ObsRecord& record) { Send(MSG_OBS_LIST_ADD, &record); }
@@ -121,6 +126,8 @@ struct Window {
   StarCatalog catalog{nullptr};
   Desktop desktop;
   std::vector<std::pair<ReportFormat, std::string>> shown;
+  CExistingObservations* queries = nullptr;
+  CExistingObservationsDlg* textForm = nullptr;
   CObsListADESDlg dlg;
 };
 
@@ -527,7 +534,7 @@ TEST(ObsListAdesDlgTest, ContextMenuCommandsActOrReachTheListCommandHook) {
   w.dlg.OnListCommand(0);  // nothing installed: nothing happens
 
   std::vector<int> kinds;
-  const std::vector<int> installed = {2, 8, 10};
+  const std::vector<int> installed = {8, 10};
   for (int kind : installed)
     w.dlg.SetListCommand(kind, [&kinds, kind](CObsListADESDlg&) { kinds.push_back(kind); });
   list.UpdateContextMenu();
@@ -537,6 +544,105 @@ TEST(ObsListAdesDlgTest, ContextMenuCommandsActOrReachTheListCommandHook) {
     if (wired) list.SendCommand(item.id);
   }
   EXPECT_EQ(kinds, installed);
+}
+
+// The window's text form and the query engine it asks, against the loopback service.
+struct TextFormWindow : Window {
+  TextFormWindow() : form(nullptr), engine({}) {
+    EXPECT_TRUE(form.Create());
+    engine.SetHosts(mpc.Hosts());
+    queries = &engine;
+    textForm = &form;
+    form.SetDlgItemText(CExistingObservationsDlg::kTextControl, "left from before\r\n");
+    ObsRecord numbered = Record("aa", 19, 15.0);
+    SetFieldText(numbered.provID, "2024 AB1");
+    Add(numbered);
+    Add(Record("bb", 20, 15.1));
+    Add(Record("cc", 21, 15.2));
+    Send(MSG_OBS_LIST_REFILL);
+  }
+  void Select(std::initializer_list<int> rows) {
+    for (int row : rows) dlg.ListCtrl().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  // Runs a context-menu command and waits for the query's answer to reach the window.
+  void Run(int command) {
+    dlg.ListCtrl().UpdateContextMenu();
+    dlg.ListCtrl().SendCommand(command);
+    engine.Wait();
+    QCoreApplication::processEvents();
+  }
+  std::vector<std::string> FormLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(form.Text());
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line.substr(0, line.find('\r')));
+    return lines;
+  }
+
+  varnu::test::MpcStandIn mpc;
+  CExistingObservationsDlg form;
+  CExistingObservations engine;
+};
+
+constexpr int kViewCommand = 32876, kViewPublishedCommand = 32874, kViewNeocpCommand = 33233;
+
+TEST(ObsListAdesDlgTest, ViewPutsTheSelectedObservationsAloneIntoTheTextForm) {
+  TextFormWindow w;
+  w.Select({0, 2});
+  w.Run(kViewCommand);
+  const std::vector<std::string> lines = w.FormLines();
+  ASSERT_EQ(lines.size(), 2u) << w.form.Text();
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), 80u) << line;
+  EXPECT_NE(lines[0].find("K24A01B"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("cc"), std::string::npos) << lines[1];
+  EXPECT_TRUE(w.mpc.asked.empty());
+  const auto file = varnu::test::ReadFileBytes(Window::DataFile("obs_selected_mpc1992.txt"));
+  std::string written(file.begin(), file.end());
+  std::erase(written, '\r');
+  EXPECT_EQ(written, w.form.Text());
+
+  for (int row = 0; row < w.dlg.ListCtrl().GetItemCount(); ++row)
+    w.dlg.ListCtrl().SetItemState(row, 0, LVIS_SELECTED);
+  w.Run(kViewCommand);
+  ASSERT_FALSE(w.boxes.boxes().empty());
+  EXPECT_EQ(w.boxes.boxes().back().text, "No items selected");
+  EXPECT_EQ(w.boxes.boxes().back().caption, "Error");
+}
+
+TEST(ObsListAdesDlgTest, ViewWithPublishedObservationsPutsThemBeforeTheSelection) {
+  struct Case {
+    int command;
+    int row;
+    const char* firstAsked;  // provID first, then the permID or (NEOCP) the trkSub
+    const char* trkSub;
+  };
+  for (const Case& c : {Case{kViewPublishedCommand, 0, "find 2024 AB1", "K24A01B"},
+                        Case{kViewNeocpCommand, 0, "find 2024 AB1", "K24A01B"},
+                        Case{kViewNeocpCommand, 1, "find bb", "bb"}}) {
+    TextFormWindow w;
+    w.Select({c.row});
+    w.Run(c.command);
+    ASSERT_FALSE(w.mpc.asked.empty()) << c.command;
+    EXPECT_EQ(w.mpc.asked.front(), c.firstAsked);
+    // The stand-in's response has no line end of its own: the selected line follows at once.
+    const std::vector<std::string> lines = w.FormLines();
+    ASSERT_EQ(lines.size(), 1u) << w.form.Text();
+    ASSERT_EQ(lines[0].size(), 19u + 80u) << lines[0];
+    EXPECT_EQ(lines[0].substr(0, 19), "observations of 433");
+    EXPECT_NE(lines[0].find(c.trkSub, 19), std::string::npos) << lines[0];
+    EXPECT_TRUE(w.boxes.boxes().empty());
+  }
+}
+
+TEST(ObsListAdesDlgTest, AFailedQueryLeavesTheTextFormEmptyAndSaysSo) {
+  TextFormWindow w;
+  w.mpc.recipe = false;
+  w.Select({0});
+  w.Run(kViewPublishedCommand);
+  EXPECT_EQ(w.form.Text(), "");
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text, "Unable to download observations for the selected object(s)");
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
 }
 
 TEST(ObsListAdesDlgTest, PerformLinkGivesTheSelectedRowsTheFirstOnesDesignations) {

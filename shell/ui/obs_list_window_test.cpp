@@ -19,6 +19,7 @@
 #include "reports/obs_file.h"
 #include "reports/obs_list_auto_save.h"
 #include "reports/obs_record_list.h"
+#include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/modify_observation_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
@@ -284,3 +285,24 @@ TEST(ObsListWindowUiTest, ModifyObservationOpensTheViewersWindowAtTheRecord) {
 }
 
 }  // namespace
+
+TEST(ObsListWindowUiTest, ViewShowsTheSelectionInTheMainWindowsTextForm) {
+  Fixture f;
+  f.p.main.observatory.mpcCode = "C51";
+  f.p.main.activeObservatoryFlag = true;
+  f.p.main.starCatalog.settings.valid = true;
+  CObsListADESDlg* list = f.p.window.OpenObsList();
+  ASSERT_NE(list, nullptr);
+  Add(*list, Record("shown", 20));
+  Add(*list, Record("other", 21));
+  list->RefillList();
+  list->ListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list->ListCtrl().UpdateContextMenu();
+  ASSERT_TRUE(list->ListCtrl().ContextMenu()->IsMenuItemEnabled(32876));
+  list->ListCtrl().SendCommand(32876);
+  CExistingObservationsDlg* form = f.p.window.ExistingObservations();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->IsWindowVisible());
+  EXPECT_NE(form->Text().find("shown"), std::string::npos) << form->Text();
+  EXPECT_EQ(form->Text().find("other"), std::string::npos) << form->Text();
+}

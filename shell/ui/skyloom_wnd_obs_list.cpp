@@ -6,6 +6,7 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
+#include "reports/existing_observations.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
@@ -81,6 +82,8 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     source.bringToFront = [] { return IsInteractive(); };
     source.mainCatalog = [this] { return &main_.starCatalog; };
     source.openIodReport = [this](std::string_view path) { ShowIodReport(path); };
+    source.existingObservations = [this] { return &main_.ExistingObservations(); };
+    source.textForm = [this] { return OpenExistingObservations(); };
     auto made = std::make_unique<CObsListADESDlg>(this, std::move(source));
     made->SetObservationViewer([this](const ObsRecord& record, const ObsRecord* neighbour) {
       ShowObservationInViewer(record, neighbour);

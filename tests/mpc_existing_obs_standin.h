@@ -1,0 +1,53 @@
+#pragma once
+// A stand-in for the Minor Planet Center's observation service on loopback: a recipe (the same
+// for NEOCP queries) whose first step looks the object up (answering the permanent number 433)
+// and whose second fetches its observations ("observations of <name>"). Every request is
+// recorded.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "reports/existing_observations.h"
+#include "tests/loopback_server.h"
+
+namespace varnu::test {
+
+struct MpcStandIn {
+  Loopback<> server;
+  std::mutex mutex;
+  std::vector<std::string> asked;
+  bool recipe = true;
+
+  MpcStandIn() {
+    for (const char* recipeFile :
+         {"/mpc/recipe_download_obs_regular2.txt", "/mpc/recipe_download_obs_neocp.txt"})
+      server.server().Get(recipeFile, [this](const httplib::Request&, httplib::Response& res) {
+        if (!recipe) {
+          res.status = 404;
+          return;
+        }
+        res.set_content(
+            "prefix_object=<id>\r\nsuffix_object=</id>\r\n"
+            "<SLASH=%2F><SPACE=%20>https://mpc.example/find?o=XXX\r\n"
+            "<SLASH=%2F><SPACE=%20>https://mpc.example/obs?o=XXX\r\n",
+            "text/plain");
+      });
+    server.server().Get("/find", [this](const httplib::Request& req, httplib::Response& res) {
+      Ask("find " + req.get_param_value("o"));
+      res.set_content("<html><id>433</id></html>", "text/html");
+    });
+    server.server().Get("/obs", [this](const httplib::Request& req, httplib::Response& res) {
+      Ask("obs " + req.get_param_value("o"));
+      res.set_content("observations of " + req.get_param_value("o"), "text/plain");
+    });
+    server.Start();
+  }
+  void Ask(std::string text) {
+    std::lock_guard lock(mutex);
+    asked.push_back(std::move(text));
+  }
+  ExistingObsHosts Hosts() { return {server.Url(""), server.Url("")}; }
+};
+
+}  // namespace varnu::test
