@@ -97,15 +97,15 @@ std::unique_ptr<CObservationsDlg> CSkyloomWnd::MakeObservations() {
 void CSkyloomWnd::ShowObservationImages(const ObsRecord& record, int stackSource) {
   CImgViewerDlg* viewer = LiveViewer(*this);
   if (!viewer) return;
-  if (imageManager_) {
+  if (imageManager_)
     imageManager_->SelectRange(record.firstIndex, record.lastIndex - record.firstIndex + 1, true);
-    imageManager_->KillTimer(CImageManagerDlg::kTimerSelection);
+  // Without an ephemeris to follow, the frames are shown stacked without motion.
+  if (!viewer->StackOnEphemeris(true)) {
+    std::vector<int> frames;
+    for (int i = record.firstIndex; i <= record.lastIndex; ++i) frames.push_back(i);
+    viewer->ShowSelection(frames);
   }
-  // The stack of the followed object's per-image positions is not built yet: the frames are
-  // shown stacked without motion.
-  std::vector<int> frames;
-  for (int i = record.firstIndex; i <= record.lastIndex; ++i) frames.push_back(i);
-  viewer->ShowSelection(frames);
+  if (imageManager_) imageManager_->KillTimer(CImageManagerDlg::kTimerSelection);
   ShowRecordRange(*viewer, record, stackSource);
 }
 

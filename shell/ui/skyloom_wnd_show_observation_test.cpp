@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/positional_astronomy.h"
+#include "imagemodel/ephemeris_point.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "reports/create_observation.h"
@@ -331,6 +333,54 @@ TEST(ShowObservationUiTest, TheObservationListShowsItsSelectedRecordInTheViewer)
   EXPECT_TRUE(QTest::qWaitFor([&] { return set.viewer->firstIndex == 1; }, 60000));
   EXPECT_EQ(set.viewer->panels.speedText, "30\"/min");
   ASSERT_EQ(set.viewer->panels.stackLabels.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShowObservationUiTest, ARecordOfPerImageOffsetsIsStackedAlongTheFollowedEphemeris) {
+  ShownSet set;
+  ASSERT_NE(set.viewer, nullptr);
+  CImgViewerDlg& viewer = *set.viewer;
+  const ImgFrame& first = *set.program.main.runFrames[0];
+  // The star's own motion (12 s per pixel along x) as the ephemeris gives it: rate, angle and
+  // its place in the first image, every 30 s around the set.
+  const SpeedAndDirection sky = MotionVectorToSpeedPA({12.0, kObsNoMotion}, first.pixelScale(),
+                                                      first.orientation(), first.flipped());
+  const double t0 = first.obsTime() + first.exposure() / 2;
+  EphemerisList points;
+  for (int k = -4; k <= 12; ++k) {
+    EphemerisPoint p;
+    p.values[kEphTime] = t0 + 30.0 * k;
+    p.values[kEphRate] = sky.speed;
+    p.values[kEphPositionAngle] = sky.positionAngle;
+    p.values[kEphPixelX] = 10.0 + 30.0 * k / 12.0;
+    p.values[kEphPixelY] = 24.0;
+    p.inField = kEphInside;
+    points.push_back(p);
+  }
+  set.program.window.ImageManager()->RestoreEphemerisPoints(points);
+  ObsRecord record = set.Record(0, 2, 20.0);
+  record.flags |= kObsPerImageOffsets;
+  set.program.window.ShowObservationInViewer(record, nullptr);
+  EXPECT_EQ(viewer.firstIndex, 0);
+  EXPECT_EQ(viewer.lastIndex, 2);
+  EXPECT_NEAR(viewer.layers.motion.xRateFirst, 12.0, 0.01);
+  EXPECT_NEAR(viewer.layers.motion.xRateLast, 12.0, 0.01);
+  ASSERT_TRUE(viewer.layers.HasLayer(1));
+  EXPECT_GT(std::ranges::max(viewer.layers.layers[1]), 20000);
+  const FramePixel centre = CenterOnPixelTarget(viewer.Transform(), 20.0, 24.0);
+  EXPECT_EQ(viewer.centreX, centre.x);
+  EXPECT_EQ(viewer.centreY, centre.y);
+  EXPECT_TRUE(set.boxes.boxes().empty());
+
+  // With no ephemeris the frames are shown stacked without motion, and nothing is said.
+  set.program.window.ImageManager()->RestoreEphemerisPoints({});
+  viewer.layers.motion = {};
+  set.program.window.ShowObservationInViewer(record, nullptr);
+  EXPECT_EQ(viewer.layers.motion.xRateFirst, kNoMotionRate);
+  EXPECT_TRUE(set.boxes.boxes().empty());
 }
 
 }  // namespace

@@ -142,6 +142,10 @@ class CImgViewerDlg : public CResizingDialog {
   void SetSecondaryStack(std::span<const std::uint16_t> pixels, const StackMotion& motion);
   // ShowMotionSelection with the kernel of the stack mode.
   bool MakeMotionStack(std::span<const int> frames, const StackMotion& motion);
+  // The image manager's selected frames stacked along its ephemeris' motion between the first
+  // and the last of them, centred on the object; false (with the manager's message unless
+  // quiet) when it has no motion.
+  bool StackOnEphemeris(bool quiet);
 
   // "Load Known Objects...": the settings and a plate-solved first frame are checked, then the
   // database loads (32774 reports the end) or the Known Objects window opens at once.
