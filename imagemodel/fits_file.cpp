@@ -56,6 +56,19 @@ namespace {
 constexpr std::int64_t kBlock = static_cast<std::int64_t>(kFitsBlockSize);
 constexpr std::int64_t kMaxDataSize = std::int64_t{1} << 62;
 
+constexpr std::string_view kNoSimpleCard = "is not a FITS file (no SIMPLE card)";
+constexpr std::string_view kNoEndCard = "ends inside its header (no END card)";
+
+// A file shorter than one block: a FITS file cut short or another kind of file (a small JPEG).
+std::string_view ShortFirstBlockFailure(const FitsFile::Block& block, std::size_t got) {
+  if (got == 0) return "is empty";
+  constexpr std::string_view kSimple = "SIMPLE  ";
+  const bool simple = got >= kSimple.size() &&
+                      std::equal(kSimple.begin(), kSimple.end(), block.begin(),
+                                 [](char a, unsigned char b) { return a == std::toupper(b); });
+  return simple ? kNoEndCard : kNoSimpleCard;
+}
+
 bool FirstKeywordIs(const FitsFile& unit, std::string_view keyword) {
   return !unit.cards().empty() && FitsKeywordMatches(unit.cards().front(), PadFitsKeyword(keyword));
 }
@@ -200,6 +213,7 @@ void FitsFile::Clear() {
   headerSize_ = 0;
   extendSeen_ = false;
   complete_ = true;
+  failure_.clear();
 }
 
 bool FitsFile::ParseHeaderBlock(std::span<const unsigned char, kFitsBlockSize> block) {
@@ -262,20 +276,28 @@ bool FitsFile::ReadDataUnit(Source& source, bool readData) {
   return true;
 }
 
+bool FitsFile::Fail(std::string_view why) {
+  failure_ = why;
+  return false;
+}
+
 bool FitsFile::Read(std::string_view path, bool readData) {
   Clear();
   Source source;
-  if (!source.Open(path)) return false;
+  if (!source.Open(path)) return Fail("cannot be opened as a regular file");
   Block block;
   bool more = true;
   while (more) {
-    if (source.Read(block) != kFitsBlockSize) return false;
+    const std::size_t got = source.Read(block);
+    if (got != kFitsBlockSize)
+      return Fail(headerBlocks_.empty() ? ShortFirstBlockFailure(block, got) : kNoEndCard);
     headerBlocks_.push_back(block);
     headerSize_ += kBlock;
     more = ParseHeaderBlock(block);
-    if (!FirstKeywordIs(*this, "SIMPLE")) return false;
+    if (!FirstKeywordIs(*this, "SIMPLE")) return Fail(kNoSimpleCard);
   }
-  if (!ReadDataUnit(source, readData)) return false;
+  if (!UnpaddedDataSize()) return Fail("declares an impossible data size");
+  if (!ReadDataUnit(source, readData)) return Fail("ends inside its data");
   if (source.Read(block) != kFitsBlockSize || !(StartsExtension(block) || extendSeen_)) return true;
   for (bool another = true; another;) {
     FitsFile child;

@@ -32,6 +32,8 @@ class FitsFile {
   // card, declares an impossible data size, or (with readData) ends inside a data unit that
   // was to be read. An extension that fails is dropped and marks the file incomplete.
   bool Read(std::string_view path, bool readData);
+  // Why the last Read returned false, in words that follow the file's name.
+  const std::string& failure() const { return failure_; }
   // False when the block holds the END card.
   bool ParseHeaderBlock(std::span<const unsigned char, kFitsBlockSize> block);
   bool HasAxisKeyword() const;
@@ -88,6 +90,7 @@ class FitsFile {
   bool ReadExtension(Source& source, Block& block, bool& another, bool readData);
   bool ReadDataUnit(Source& source, bool readData);
   FitsCard* Insert(FitsCard card, int position);
+  bool Fail(std::string_view why);
 
   std::int64_t dataSize_ = 0;
   std::vector<unsigned char> data_;
@@ -98,4 +101,5 @@ class FitsFile {
   std::int64_t headerSize_ = 0;
   std::vector<FitsCard> cards_;
   bool complete_ = true;
+  std::string failure_;
 };

@@ -39,8 +39,13 @@ bool ReadEntryHeader(ImgMgrEntry& entry, bool& stacked) {
   entry.width = entry.height = entry.bitpix = 0;
   stacked = false;
   FitsFile header;
-  if (!header.Read(entry.path, false)) return false;
-  header.GetObsTime(entry.obsTime);
+  entry.readFailure.clear();
+  entry.hasObsTime = false;
+  if (!header.Read(entry.path, false)) {
+    entry.readFailure = header.failure();
+    return false;
+  }
+  entry.hasObsTime = header.GetObsTime(entry.obsTime);
   FitsDateParts parts;
   if (header.GetObsDateParts(parts)) entry.dateText = DateText(parts);
   header.GetInt("BITPIX", entry.bitpix);

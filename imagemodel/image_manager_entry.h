@@ -28,6 +28,9 @@ struct ImgMgrEntry {
   bool removed = false;
   bool plateSolved = false;
   bool unreadable = false;  // the last refresh could not read the header
+  std::string readFailure;  // and why, in words that follow the file's name
+  bool hasObsTime = false;  // the header gave an observation time
+  bool announced = false;   // its problems have been named in the log
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t bitpix = 0;

@@ -81,6 +81,10 @@ struct CalibrationRun {
     const auto& lines = window.logLines;
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   }
+  bool SaveLogged() const {
+    return std::ranges::any_of(window.logLines,
+                               [](const std::string& l) { return l.starts_with("Save complete"); });
+  }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const auto& b : boxes.boxes()) texts.push_back(b.text);
@@ -157,7 +161,7 @@ TEST(PerformCalibration, NothingSelectedSavesTheFramesUnchanged) {
   run.window.abortAt.clear();
   run.Run(CalibrationSettings{});
   EXPECT_TRUE(AllEqual(run.Output("a.fit"), 1234));
-  EXPECT_TRUE(run.Logged("Save complete."));
+  EXPECT_TRUE(run.Logged("Save complete: 1 calibrated frame(s) in '" + run.lights + "_c'."));
   EXPECT_FALSE(run.main.runFrames[0]->calstatWanted);
 }
 
@@ -288,7 +292,7 @@ TEST(PerformCalibration, NoOutputFolderMayReplaceALightOrAMaster) {
     }
     EXPECT_EQ(std::vector(inputs), (std::vector{ReadFileBytes(run.masters + "/a.fit"),
                                                 ReadFileBytes(run.lights + "/a.fit")}));
-    EXPECT_FALSE(run.Logged("Save complete."));
+    EXPECT_FALSE(run.SaveLogged());
     EXPECT_TRUE(run.main.runAborted);
   }
 }
@@ -308,7 +312,7 @@ TEST(PerformCalibration, AnAbortWhileApplyingLeavesTheRestUncalibratedAndSavesNo
     EXPECT_TRUE(AllEqual(
         {run.main.runFrames[i]->pixels().begin(), run.main.runFrames[i]->pixels().end()}, 1000));
   EXPECT_TRUE(run.Logged("Saving result..."));  // the calibration itself still succeeded
-  EXPECT_FALSE(run.Logged("Save complete."));
+  EXPECT_FALSE(run.SaveLogged());
   EXPECT_FALSE(fs::exists(run.lights + "_c"));
   EXPECT_TRUE(run.main.runAborted);
   EXPECT_NE(run.main.GetRunProgress().status, "Processing complete.");

@@ -66,7 +66,8 @@ TEST(AlignImages, ARunWithAlignmentLeavesItsInputsAndSavesIntoTheOutputFolder) {
     EXPECT_EQ(
         FileNames(dir.path() / "night_a"),
         (std::vector<std::string>{"img001.fits", "img002.fits", "img003.fits", "img004.fits"}));
-    EXPECT_EQ(window.logLines, std::vector<std::string>{"Save complete."});
+    EXPECT_EQ(window.logLines, std::vector<std::string>{"Save complete: 4 frame(s) in '" +
+                                                        (dir.path() / "night_a").string() + "'."});
   }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "imagemodel/img_frame_writer.h"
@@ -67,6 +68,26 @@ void LogSaveFailure(const CSkyloomDlg& main, const ImgFrame& frame, bool removeW
                       SaveFitsPath(frame, SaveRequestFor(main, frame, removeWcs).prefix, true, {}) +
                       "'",
                   kFailureKind);
+}
+
+// "3 calibrated frame(s) in '/night_c'": what a run saved and where.
+std::string SavedFramesText(const CSkyloomDlg& main, int saved, const std::string& folder) {
+  const char* kind = "";
+  switch (main.runMode) {
+    case 11:
+      kind = (main.calibrationMode & 1) ? " calibrated" : " resized";
+      break;
+    case 12:
+      kind = " aligned";
+      break;
+    case 17:
+      kind = " debayered";
+      break;
+    case 21:
+      kind = " drizzled";
+      break;
+  }
+  return std::to_string(saved) + kind + " frame(s) in '" + folder + "'";
 }
 
 }  // namespace
@@ -210,20 +231,23 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
   }
   int saved = 0, failed = 0;
   bool complete = true;
+  std::string folder;
   for (int i = 0; i < count; ++i) {
     ImgFrame& frame = *runFrames[i];
     if (!frame.savingEnabled) continue;
     if (!attempted[i]) {
       complete = false;  // left by an abort
     } else if (written[i]) {
-      ++saved;
+      if (saved++ == 0) folder = frame.outputFolder;
     } else {
       ++failed;
       LogSaveFailure(*this, frame, removeWcs);
     }
   }
   complete = complete && failed == 0 && !IsAbortRequested();
-  if (complete && saved > 0) PostProgressLog(*this, "Save complete.", kLogBitStamp);
+  if (complete && saved > 0)
+    PostProgressLog(*this, "Save complete: " + SavedFramesText(*this, saved, folder) + ".",
+                    kLogBitStamp);
   return complete;
 }
 
@@ -298,6 +322,14 @@ void CSkyloomDlg::HandOffProcessedFolder(bool reset) {
   }
   // Divided images went to one folder per tile, not to this one.
   if (runMode == 11 && (calibrationMode & 2) && !ResizeWritesOneFolder(AutoRunOverrides())) return;
+  ImgDirSettings dirs;
+  LoadImgDirSettings(dirs);
+  // Without auto load the list stays empty; say where the frames are and how to get them.
+  if (reset && !dirs.autoLoad && interactive && !autoRunActive && !folder.empty())
+    OnProgressLogLine("The image list was cleared. To work on the frames in '" + folder +
+                          "', add them with Image Manager->Add Images, or check \"Auto load "
+                          "output files into Image Manager\" in Settings->Image Directories.",
+                      kLogBitStamp);
   StartExpressOnNewFolder(GetSafeHwnd(), kExpressStepRunOutput, std::move(folder), this,
                           expressModeEntry);
 }

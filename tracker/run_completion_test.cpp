@@ -277,7 +277,7 @@ TEST(RunCompletion, SavingReportsEveryFrameNotWrittenAndCompletesOnlyWhenAllWere
       }
     }
     const bool all = expected.empty();
-    if (all) expected.push_back("Save complete.");
+    if (all) expected.push_back("Save complete: 3 frame(s) in '" + run.dir.str() + "/out'.");
     EXPECT_EQ(run.main.SaveProcessedImages(false), all);
     run.window.Flush();
     EXPECT_EQ(run.window.logLines, expected);

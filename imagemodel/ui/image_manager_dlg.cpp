@@ -9,6 +9,7 @@
 #include "imagemodel/image_file_extensions.h"
 #include "imagemodel/image_manager_footer.h"
 #include "imagemodel/image_manager_selection.h"
+#include "imagemodel/image_set_warnings.h"
 #include "imagemodel/ui/exclude_dlg.h"
 #include "platform/message_box.h"
 #include "shell/skyloom_dlg.h"
@@ -270,9 +271,9 @@ void CImageManagerDlg::RefreshEntries() {
   }
   if (main_) main_->stackedSet = result.anyStacked;
   UpdateFooter(true);
+  const std::vector<std::string> warnings = TakeImageSetWarnings(entries_, result);
   lock.unlock();
-  for (const std::string& path : result.newlyUnreadable)
-    LogLine("Error: Unable to read [" + path + "]");
+  for (const std::string& line : warnings) LogLine(line);
   UpdateMenus();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -15,9 +16,10 @@
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "platform/ui/menu.h"
 #include "shell/skyloom_dlg.h"
-#include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "tests/test_paths.h"
+#include "tests/test_support.h"
+#include "tests/window_shot.h"
+#include "tracker/recording_main_window.h"
 
 namespace {
 
@@ -367,30 +369,88 @@ TEST_F(ImageManagerUiTest, AddImagesRunsThePipelineAndTellsTheRequester) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"w.fits", "y.fits", "z.fits", "x.fits"}));
 }
 
-// An empty file and a text file stay rows; the log names them and the footer leaves them out.
-TEST_F(ImageManagerUiTest, UnreadableFilesOfAnAddAreLoggedAndLeftOutOfTheFooterFigures) {
+// Files that are not FITS stay rows; the log names each with the reader's reason, once, and the
+// footer leaves them out.
+TEST_F(ImageManagerUiTest, UnreadableFilesOfAnAddAreLoggedWithTheirReasons) {
   RecordingMainWindow log(main_);
-  const std::string empty = (files_.path() / "empty.fits").string();
-  const std::string notes = (files_.path() / "notes.fits").string();
-  WriteFileBytes(empty, {});
-  WriteFileBytes(notes, {'n', 'o', 't', 'e', 's'});
+  const auto file = [&](const std::string& name) { return (files_.path() / name).string(); };
+  QImage picture(16, 12, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(file("m31.jpg")), "JPG"));
+  WriteFileBytes(file("empty.fits"), {});
+  WriteFileBytes(file("notes.fits"), {'n', 'o', 't', 'e', 's'});
+  std::vector<unsigned char> cut = FitsHeaderBytes(ImageCards(16, 100, 80, {}));
+  cut.resize(2000);  // a header cut before its END card
+  WriteFileBytes(file("cut.fits"), cut);
+  const struct {
+    std::string name, reason;
+  } cases[] = {
+      {"m31.jpg", "is not a FITS file (no SIMPLE card)"},
+      {"empty.fits", "is empty"},
+      {"notes.fits", "is not a FITS file (no SIMPLE card)"},
+      {"cut.fits", "ends inside its header (no END card)"},
+  };
+  std::vector<std::string> added = {Image("a.fits", kBase), Image("b.fits", kBase + 60)};
+  for (const auto& c : cases) added.push_back(file(c.name));
   Requester requester;
-  ASSERT_TRUE(dlg_->AddFiles(requester.handle, 1,
-                             {empty, Image("a.fits", kBase), notes, Image("b.fits", kBase + 60)},
-                             false));
+  ASSERT_TRUE(dlg_->AddFiles(requester.handle, 1, added, false));
   ASSERT_TRUE(WaitFor([&] { return !requester.steps.empty(); }));
-  EXPECT_EQ(List().GetItemCount(), 4);
-  EXPECT_EQ(Cell(0, 7), "0");
-  EXPECT_EQ(dlg_->GetDlgItemText(1623), "Image Count: 4");
+  EXPECT_EQ(List().GetItemCount(), 6);
+  EXPECT_EQ(dlg_->GetDlgItemText(1623), "Image Count: 6");
   EXPECT_EQ(dlg_->GetDlgItemText(1622), "Total Time: 1.500 min");
   EXPECT_EQ(dlg_->GetDlgItemText(1519), "Total Size: 31.25 KB");
-  const auto logged = [&](const std::string& path) {
-    return std::ranges::count(log.logLines, "Error: Unable to read [" + path + "]");
+  const auto logged = [&](const std::string& line) {
+    return std::ranges::count(log.logLines, line);
   };
-  EXPECT_EQ(logged(empty), 1);
-  EXPECT_EQ(logged(notes), 1);
+  for (const auto& c : cases) {
+    const std::string line =
+        "Error: Unable to read [" + file(c.name) + "]: '" + c.name + "' " + c.reason;
+    EXPECT_EQ(logged(line), 1) << line;
+  }
   dlg_->RefreshEntries();  // already named: not again
-  EXPECT_EQ(logged(empty), 1);
+  EXPECT_EQ(logged("Error: Unable to read [" + file("empty.fits") + "]: 'empty.fits' is empty"), 1);
+}
+
+// An add names, once, the files that have no observation time and those whose size differs
+// from the rest of the set: the first three names and a count of the others.
+TEST_F(ImageManagerUiTest, AnAddNamesFilesWithoutATimeAndFilesOfAnotherSize) {
+  RecordingMainWindow log(main_);
+  const auto untimed = [&](const std::string& name, int width = 100, int height = 80) {
+    const std::string path = (files_.path() / name).string();
+    WriteFileBytes(path, FitsHeaderBytes(ImageCards(16, width, height, {})));
+    return path;
+  };
+  Requester requester;
+  ASSERT_TRUE(dlg_->AddFiles(requester.handle, 1,
+                             {Image("t1.fits", kBase), untimed("u1.fits"), untimed("u2.fits"),
+                              Image("t2.fits", kBase + 60), untimed("u3.fits"), untimed("u4.fits"),
+                              untimed("u5.fits"), Image("big.fits", kBase + 120, 30, 16, 120, 90)},
+                             false));
+  ASSERT_TRUE(WaitFor([&] { return !requester.steps.empty(); }));
+  ASSERT_EQ(List().GetItemCount(), 8);
+  const std::vector<std::string> expected = {
+      "Warning: 5 file(s) have no observation time (no DATE-OBS): 'u1.fits', 'u2.fits', "
+      "'u3.fits' and 2 more. They sort before the others and give no motion; remove them or add "
+      "DATE-OBS to their headers.",
+      "Warning: 1 file(s) differ in size from the other images (100 x 80): 'big.fits' (120 x "
+      "90). View Images needs one size for all images; remove them before the run."};
+  EXPECT_EQ(log.logLines, expected);
+  varnu::test::SaveWindowShot(*dlg_->GetWidget(), "image_manager_untimed_and_other_size");
+
+  // A later add names only its own files; the set's size is still that of most images.
+  log.logLines.clear();
+  requester.steps.clear();
+  ASSERT_TRUE(dlg_->AddFiles(requester.handle, 1,
+                             {Image("t3.fits", kBase + 180), untimed("u6.fits", 64, 64)}, false));
+  ASSERT_TRUE(WaitFor([&] { return !requester.steps.empty(); }));
+  EXPECT_EQ(log.logLines,
+            (std::vector<std::string>{
+                "Warning: 1 file(s) have no observation time (no DATE-OBS): 'u6.fits'. They sort "
+                "before the others and give no motion; remove them or add DATE-OBS to their "
+                "headers.",
+                "Warning: 1 file(s) differ in size from the other images (100 x 80): 'u6.fits' "
+                "(64 x 64). View Images needs one size for all images; remove them before the "
+                "run."}));
 }
 
 TEST_F(ImageManagerUiTest, AnAddShowsItsProgressWithCancelAndEndsReady) {
