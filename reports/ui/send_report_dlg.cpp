@@ -27,11 +27,10 @@ struct CSendReportDlg::Job {
   std::atomic<bool> running{false};
 };
 
-CSendReportDlg::CSendReportDlg(CWnd* parent, ReportFormat format, std::string server,
-                               SendReportLinks links, ReportPersons persons)
+CSendReportDlg::CSendReportDlg(CWnd* parent, ReportFormat format, SendReportLinks links,
+                               ReportPersons persons)
     : CBaseDialog(kSendReportPlacementVersion, kTemplate, parent),
       format_(format),
-      server_(std::move(server)),
       links_(std::move(links)),
       persons_(persons),
       job_(std::make_shared<Job>()) {
@@ -55,6 +54,10 @@ void CSendReportDlg::DoDataExchange() {
 
 std::string CSendReportDlg::ReportText() const {
   return links_.reportText ? links_.reportText() : std::string();
+}
+
+std::string CSendReportDlg::Server() const {
+  return links_.server ? links_.server() : SubmissionServer();
 }
 
 int& CSendReportDlg::StoredType() {
@@ -123,7 +126,7 @@ void CSendReportDlg::OnSend() {
   if (worker_.joinable()) worker_.join();
   Submission s{.format = format_,
                .mode = settings_.mode,
-               .server = server_,
+               .server = Server(),
                .report = report,
                .fields = SubmissionFields(format_, settings_)};
   worker_ = std::thread([job = job_, self = GetSafeHwnd(), s = std::move(s)] {

@@ -47,12 +47,14 @@ const char kMpcReport[] =
 
 struct Window {
   Window(ReportFormat format, std::string server, std::string report, const char* ac2 = "")
-      : dlg(nullptr, format, std::move(server), Links(std::move(report)), Persons(ac2)) {
+      : dlg(nullptr, format, Links(std::move(server), std::move(report)), Persons(ac2)) {
     EXPECT_TRUE(dlg.Create());
     dlg.ShowWindow(platform::ui::SW_SHOW);
   }
-  SendReportLinks Links(std::string report) {
-    return {.reportText = [report] { return report; }, .accepted = [this] { ++accepted; }};
+  SendReportLinks Links(std::string server, std::string report) {
+    return {.reportText = [report] { return report; },
+            .accepted = [this] { ++accepted; },
+            .server = [server] { return server; }};
   }
   static ReportPersons Persons(const char* ac2) {
     ReportPersons p{};
