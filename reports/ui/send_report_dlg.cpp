@@ -100,6 +100,18 @@ void CSendReportDlg::OnMode() {
       Item<CComboBox>(kModeCombo)->GetCurSel() == 1 ? SendMode::kTest : SendMode::kNormal;
 }
 
+bool CSendReportDlg::ConfirmPlaceholders(std::string_view report) {
+  const std::vector<std::string_view> placeholders = ReportPlaceholders(report);
+  if (placeholders.empty()) return true;
+  const bool send =
+      platform::MessageBox(GetSafeHwnd(), PlaceholderQuestion(placeholders), "Warning",
+                           platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
+  Log(send ? "Sending the report with its stand-in details."
+           : "Not sent: the report still carries stand-in details; enter yours under "
+             "Settings > Report Parameters and write it again.");
+  return send;
+}
+
 void CSendReportDlg::OnSend() {
   std::string report = ReportText();
   settings_.ackEmail = GetWindowTextNarrow(GetDlgItem(kEmailEdit), kMostFieldBytes);
@@ -115,6 +127,7 @@ void CSendReportDlg::OnSend() {
     report = ReportText();
   }
   if (job_->running) return Log("Submission in progress -- please wait.");
+  if (!ConfirmPlaceholders(report)) return;
   if (IsDuplicateSubmission(report) &&
       platform::MessageBox(GetSafeHwnd(), kDuplicateQuestion, "Warning", platform::MB_YESNO) !=
           platform::IDYES)

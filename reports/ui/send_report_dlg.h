@@ -42,6 +42,8 @@ class CSendReportDlg : public CBaseDialog {
  private:
   struct Job;
   void OnSend();
+  // Asks before a report that still names the stand-in persons or address goes out.
+  bool ConfirmPlaceholders(std::string_view report);
   void OnTargetType();
   void OnMode();
   void Log(std::string_view text);
