@@ -38,8 +38,10 @@ std::string CannotCreateReason(std::string_view path) {
   fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code error;
-  while (!fs::exists(fs::symlink_status(folder, error)) && folder.has_relative_path())
+  while (!fs::exists(fs::symlink_status(folder, error)) && folder.has_relative_path()) {
     folder = folder.parent_path();
+    if (folder.empty()) folder = ".";
+  }
   if (!fs::is_directory(folder, error)) return reason(ENOTDIR);
   const std::string trial = (folder / (".write-check-" + std::to_string(::getpid()))).string();
   const UniqueFd fd(::open(trial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));

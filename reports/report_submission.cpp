@@ -80,7 +80,7 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 // The lines of a text that are (or are not) observation lines, cut at line feeds and at
 // kMostLineChars.
-std::vector<std::string> ObservationLines(std::string_view text, bool observations = true) {
+std::vector<std::string> ReportLines(std::string_view text, bool observations) {
   std::vector<std::string> kept;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -111,7 +111,7 @@ std::vector<std::string> ArchivedObservationLines() {
       if (!month.is_directory(ec)) continue;
       for (const auto& file : fs::directory_iterator(month.path(), ec)) {
         if (!file.is_regular_file(ec)) continue;
-        for (std::string& line : ObservationLines(ReadText(file.path())))
+        for (std::string& line : ReportLines(ReadText(file.path()), true))
           lines.push_back(std::move(line));
       }
     }
@@ -270,7 +270,7 @@ bool IsObservationLine(std::string_view line) {
 }
 
 bool IsDuplicateSubmission(std::string_view report) {
-  const std::vector<std::string> ours = ObservationLines(report);
+  const std::vector<std::string> ours = ReportLines(report, true);
   if (ours.empty()) return false;
   for (const std::string& archived : ArchivedObservationLines())
     for (const std::string& line : ours)
@@ -280,7 +280,7 @@ bool IsDuplicateSubmission(std::string_view report) {
 
 std::vector<std::string_view> ReportPlaceholders(std::string_view report) {
   std::vector<std::string_view> found;
-  const std::vector<std::string> header = ObservationLines(report, false);
+  const std::vector<std::string> header = ReportLines(report, false);
   for (const std::string_view mark :
        {kPlaceholderPersonName, kPlaceholderEmail, kPlaceholderMailingAddress})
     if (std::ranges::any_of(header, [mark](const std::string& line) {
