@@ -5,6 +5,7 @@
 
 #include "astrometry/extract_stars.h"
 #include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
@@ -44,10 +45,14 @@ bool RunSourceExtraction(CSkyloomDlg& main) {
         ExtractStars(main, *first, *main.runFrames[i], i, request.downsample - 1, request.mode - 1);
     const std::string text = FormatSourcesFile(stars);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    if (request.outputFolder.empty() ||
-        !WriteFileAtomic(SourcesFilePath(request.outputFolder, i + 1), {bytes, text.size()})) {
-      platform::MessageBox(main.GetSafeHwnd(), "Unable to open output directory for writing",
-                           "Error", platform::MB_OK);
+    const std::string path = SourcesFilePath(request.outputFolder, i + 1);
+    if (request.outputFolder.empty() || !WriteFileAtomic(path, {bytes, text.size()})) {
+      const std::string where = request.outputFolder.empty()
+                                    ? ""
+                                    : " '" + request.outputFolder + "'" + ReasonSuffix(path);
+      platform::MessageBox(main.GetSafeHwnd(),
+                           "Unable to open output directory for writing" + where, "Error",
+                           platform::MB_OK);
       return false;
     }
     main.SetProgressStatus("Extracting sources...", i, count);

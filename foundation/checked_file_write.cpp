@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/atomic_file_writer.h"
 #include "foundation/unique_fd.h"
@@ -26,6 +28,31 @@ bool WriteAll(int fd, std::string_view text) {
 
 std::string CouldNotWriteText(std::string_view path) {
   return "Could not write '" + std::string(path) + "'";
+}
+
+std::string CannotCreateReason(std::string_view path) {
+  namespace fs = std::filesystem;
+  const auto reason = [](int code) {
+    return std::error_code(code, std::generic_category()).message();
+  };
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  while (!fs::exists(fs::symlink_status(folder, error)) && folder.has_relative_path()) {
+    folder = folder.parent_path();
+    if (folder.empty()) folder = ".";
+  }
+  if (!fs::is_directory(folder, error)) return reason(ENOTDIR);
+  const std::string trial = (folder / (".write-check-" + std::to_string(::getpid()))).string();
+  const UniqueFd fd(::open(trial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!fd) return reason(errno);
+  ::unlink(trial.c_str());
+  return {};
+}
+
+std::string ReasonSuffix(std::string_view path) {
+  const std::string reason = CannotCreateReason(path);
+  return reason.empty() ? reason : ": " + reason;
 }
 
 std::optional<std::string> WriteWholeFile(std::string_view path,

@@ -10,6 +10,13 @@
 // "Could not write '<path>'": a write, the flush or the rename came up short.
 std::string CouldNotWriteText(std::string_view path);
 
+// Why no file can be made at path, in the system's words ("Permission denied", "Not a
+// directory"): a trial file in the nearest folder of path that exists. Empty when one can.
+std::string CannotCreateReason(std::string_view path);
+
+// ": <reason>" of CannotCreateReason, or nothing when it finds none.
+std::string ReasonSuffix(std::string_view path);
+
 // Replaces the whole file through AtomicFileWriter. Nothing when it is written; openFailure
 // when the file could not be started; CouldNotWriteText(path) when a later step failed. On
 // failure the old file stays as it was.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,6 +56,33 @@ TEST(CheckedFileWrite, WholeFileGivesNothingOrTheTextOfWhatFailed) {
     EXPECT_TRUE(fs::is_directory(taken));
     EXPECT_EQ(FolderNames(dir.path()).size(), 2u) << "no temporary is left";
   }
+}
+
+// The reason is found without making anything: no folder appears and no trial file stays.
+TEST(CheckedFileWrite, TheReasonNoFileCanBeMadeIsTheSystems) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "a_file", kOld);
+  const fs::path locked = dir.path() / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  const struct {
+    const char* name;
+    fs::path path;
+    std::string reason;
+  } cases[] = {
+      {"below a regular file", dir.path() / "a_file" / "out" / "f.fit", "Not a directory"},
+      {"a folder that can be made", dir.path() / "new" / "deeper" / "f.fit", ""},
+      {"a folder that exists", dir.path() / "f.fit", ""},
+      // The owner of everything writes anyway.
+      {"a folder without write permission", locked / "f.fit",
+       ::geteuid() == 0 ? "" : "Permission denied"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CannotCreateReason(c.path.string()), c.reason) << c.name;
+  EXPECT_EQ(ReasonSuffix((dir.path() / "a_file" / "f.fit").string()), ": Not a directory");
+  EXPECT_EQ(ReasonSuffix((dir.path() / "f.fit").string()), "");
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_EQ(FolderNames(dir.path()).size(), 2u) << "nothing made";
+  EXPECT_TRUE(fs::is_empty(locked));
 }
 
 TEST(CheckedFileWrite, AnAppendThatFailsCutsTheFileBackToItsOldLength) {

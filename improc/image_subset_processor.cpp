@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "astrometry/wcs_keywords.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_writer.h"
+#include "improc/progress_log.h"
 #include "platform/memory_headroom.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -38,7 +40,7 @@ void LogLine(const CSkyloomDlg& main, std::string text, int kind) {
 }
 
 void LogCannotWrite(const CSkyloomDlg& main, const std::string& path) {
-  LogLine(main, "Unable to open '" + path + "' for writing", kLogKindPlain);
+  LogLine(main, "Unable to open '" + path + "' for writing" + ReasonSuffix(path), kLogBitFailure);
 }
 
 int AtLeastOne(std::int32_t value) {

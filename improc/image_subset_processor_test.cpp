@@ -331,9 +331,10 @@ TEST(ImageSubsetProcessor, TileThatCannotBeWrittenStopsTheRun) {
   RunImageSubsets(f.main, record, nullptr, true);
   f.window.Flush();
   EXPECT_EQ(f.window.logLines,
-            (std::vector<std::string>{"Processing image 1/2",
-                                      "Unable to open '" + f.Out() + "1x0/img000.fits' for writing",
-                                      "Finished resizing."}));
+            (std::vector<std::string>{
+                "Processing image 1/2",
+                "Unable to open '" + f.Out() + "1x0/img000.fits' for writing: Not a directory",
+                "Finished resizing."}));
   EXPECT_TRUE(fs::exists(f.Out() + "0x0/img000.fits"));
   EXPECT_FALSE(fs::exists(f.Out() + "0x0/img001.fits"));
   EXPECT_TRUE(f.main.runAborted);  // a command-line resize then ends with a failure code

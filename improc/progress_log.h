@@ -6,6 +6,8 @@
 class CSkyloomDlg;
 
 constexpr int kEngineLogKind = 32;
+// A failure: where nobody watches the screen it goes to standard error as well.
+constexpr int kLogBitFailure = 0x40;
 
 void SendProgressLog(const CSkyloomDlg& main, std::string text, int kind = kEngineLogKind);
 // The same without waiting, for threads the main thread may be waiting for.

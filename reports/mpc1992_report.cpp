@@ -149,7 +149,7 @@ void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportIn
   WriteMpcPersonLines(out, "MEA", FieldText(persons.measurers));
   if (ApplyingForCode(observatory)) {
     AppendLine(out, "COM " + observatory.FormatLocationComment());
-    AppendLine(out, "COM ObsAddr=<PUT MAILING ADDRESS HERE>");
+    AppendLine(out, "COM ObsAddr=" + std::string(kPlaceholderMailingAddress));
     AppendLine(out, "COM ObsName=" + observatory.name);
   }
   AppendLine(out, "TEL " + TelescopeText(observatory) + " + " + DetectorText(observatory));

@@ -13,6 +13,9 @@
 #include "reports/report_persons.h"
 
 // Which records a whole report takes.
+// The mark a report applying for a code carries until the user puts the address in.
+inline constexpr std::string_view kPlaceholderMailingAddress = "<PUT MAILING ADDRESS HERE>";
+
 inline constexpr int kMpcReportAll = 0;
 inline constexpr int kMpcReportKnown = 1;    // matched to a known object
 inline constexpr int kMpcReportUnknown = 2;  // not matched

@@ -1,5 +1,6 @@
 #include "reports/report_submission.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
 #include "platform/http.h"
+#include "reports/mpc1992_report.h"
 
 namespace fs = std::filesystem;
 namespace http = platform::http;
@@ -76,15 +78,16 @@ std::string_view WithoutLineEnd(std::string_view line) {
   return line;
 }
 
-// The observation lines of a text, cut at line feeds and at kMostLineChars.
-std::vector<std::string> ObservationLines(std::string_view text) {
+// The lines of a text that are (or are not) observation lines, cut at line feeds and at
+// kMostLineChars.
+std::vector<std::string> ReportLines(std::string_view text, bool observations) {
   std::vector<std::string> kept;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     end = end == std::string_view::npos ? text.size() : end + 1;
     end = std::min(end, kMostLineChars);
     const std::string_view line = WithoutLineEnd(text.substr(0, end));
-    if (IsObservationLine(line)) kept.emplace_back(line);
+    if (IsObservationLine(line) == observations) kept.emplace_back(line);
     text.remove_prefix(end);
   }
   return kept;
@@ -108,7 +111,7 @@ std::vector<std::string> ArchivedObservationLines() {
       if (!month.is_directory(ec)) continue;
       for (const auto& file : fs::directory_iterator(month.path(), ec)) {
         if (!file.is_regular_file(ec)) continue;
-        for (std::string& line : ObservationLines(ReadText(file.path())))
+        for (std::string& line : ReportLines(ReadText(file.path()), true))
           lines.push_back(std::move(line));
       }
     }
@@ -267,12 +270,42 @@ bool IsObservationLine(std::string_view line) {
 }
 
 bool IsDuplicateSubmission(std::string_view report) {
-  const std::vector<std::string> ours = ObservationLines(report);
+  const std::vector<std::string> ours = ReportLines(report, true);
   if (ours.empty()) return false;
   for (const std::string& archived : ArchivedObservationLines())
     for (const std::string& line : ours)
       if (line == archived) return true;
   return false;
+}
+
+std::vector<std::string_view> ReportPlaceholders(std::string_view report) {
+  std::vector<std::string_view> found;
+  const std::vector<std::string> header = ReportLines(report, false);
+  for (const std::string_view mark :
+       {kPlaceholderPersonName, kPlaceholderEmail, kPlaceholderMailingAddress})
+    if (std::ranges::any_of(header, [mark](const std::string& line) {
+          return line.find(mark) != std::string::npos;
+        }))
+      found.push_back(mark);
+  return found;
+}
+
+std::string PlaceholderQuestion(std::span<const std::string_view> placeholders) {
+  std::string listed;
+  bool person = false, address = false;
+  for (const std::string_view mark : placeholders) {
+    listed += (listed.empty() ? "\"" : ", \"") + std::string(mark) + "\"";
+    (mark == kPlaceholderMailingAddress ? address : person) = true;
+  }
+  std::string text =
+      "This report still carries stand-ins where your own details belong: " + listed + ".\r\n";
+  if (person)
+    text +=
+        "Enter the real names and e-mail under Settings > Report Parameters, then write the "
+        "report again.\r\n";
+  if (address)
+    text += "Replace the mailing-address mark with your postal address in the report window.\r\n";
+  return text + "\r\nSend it as it is?";
 }
 
 std::optional<std::string> ArchiveReport(std::string_view report, std::time_t at) {

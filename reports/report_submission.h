@@ -52,6 +52,12 @@ std::string SubmissionBody(std::span<const FormField> fields, std::string_view r
 bool IsObservationLine(std::string_view line);
 // True when an observation line of report equals one of any archived report.
 bool IsDuplicateSubmission(std::string_view report);
+// The stand-ins (person name, e-mail, mailing-address mark) that the lines of report other than
+// its observations still carry, each once, in that order; empty when there are none.
+std::vector<std::string_view> ReportPlaceholders(std::string_view report);
+// What the send window asks before it sends a report that carries them.
+std::string PlaceholderQuestion(std::span<const std::string_view> placeholders);
+
 // Writes report and a line end to reports_archived/<year>/<month>/<stamp>.txt of the local
 // time at; nothing when written, else the failure naming the file.
 std::optional<std::string> ArchiveReport(std::string_view report, std::time_t at);

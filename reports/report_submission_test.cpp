@@ -281,4 +281,27 @@ TEST(ReportSubmissionTest, FormChecksAndTheAc2Address) {
   EXPECT_FALSE(SendFormProblem("x", s).has_value());
 }
 
+// Stand-ins count in the header lines of either format, each once; observation lines are not
+// searched.
+TEST(ReportSubmissionTest, StandInsOfTheHeaderLines) {
+  const std::string obs =
+      "     K26A01B  C2026 03 04.21258 12 34 56.78 -12 34 56.7          18.5 G      L01";
+  const struct {
+    const char* name;
+    std::string report;
+    std::vector<std::string_view> found;
+  } cases[] = {
+      {"80 columns",
+       "COD XXX\r\nCON J. Doe\r\nOBS J. Doe\r\nCOM ObsAddr=<PUT MAILING ADDRESS HERE>\r\n" + obs,
+       {"J. Doe", "<PUT MAILING ADDRESS HERE>"}},
+      {"ADES",
+       "# observers\n! name J. Doe\n# submitter\n! name R. Roe\npermID|obsTime\n",
+       {"J. Doe"}},
+      {"AC2 address", "COD L01\nCON R. Roe\nAC2 j.doe@example.com\n" + obs, {"j.doe@example.com"}},
+      {"real names", "COD L01\nCON R. Roe [r@x.org]\nOBS R. Roe\n" + obs, {}},
+      {"only an observation line", obs + " J. Doe", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportPlaceholders(c.report), c.found) << c.name;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/checked_file_write.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
@@ -58,16 +59,14 @@ bool SaveRunFrame(const CSkyloomDlg& main, ImgFrame& frame, bool removeWcs) {
 }
 
 void LogSaveFailure(const CSkyloomDlg& main, const ImgFrame& frame, bool removeWcs) {
-  constexpr int kFailureKind = kLogBitStamp | kLogBitToFront;
+  constexpr int kFailureKind = kLogBitStamp | kLogBitToFront | kLogBitFailure;
   if (frame.outputFolder.empty()) {
     PostProgressLog(main, "Failed to save '" + frame.path() + "': no output folder", kFailureKind);
     return;
   }
-  PostProgressLog(main,
-                  "Failed to save '" +
-                      SaveFitsPath(frame, SaveRequestFor(main, frame, removeWcs).prefix, true, {}) +
-                      "'",
-                  kFailureKind);
+  const std::string path =
+      SaveFitsPath(frame, SaveRequestFor(main, frame, removeWcs).prefix, true, {});
+  PostProgressLog(main, "Failed to save '" + path + "'" + ReasonSuffix(path), kFailureKind);
 }
 
 // "3 calibrated frame(s) in '/night_c'": what a run saved and where.

@@ -270,7 +270,7 @@ TEST(RunCompletion, SavingReportsEveryFrameNotWrittenAndCompletesOnlyWhenAllWere
       const std::string name = std::filesystem::path(run.sources[i]).filename().string();
       if (std::find(c.blocked.begin(), c.blocked.end(), i) != c.blocked.end()) {
         frame.outputFolder = blocked;
-        expected.push_back("Failed to save '" + blocked + "/" + name + "'");
+        expected.push_back("Failed to save '" + blocked + "/" + name + "': Not a directory");
       } else if (std::find(c.unplaced.begin(), c.unplaced.end(), i) != c.unplaced.end()) {
         frame.outputFolder.clear();
         expected.push_back("Failed to save '" + run.sources[i] + "': no output folder");

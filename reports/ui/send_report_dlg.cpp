@@ -27,11 +27,10 @@ struct CSendReportDlg::Job {
   std::atomic<bool> running{false};
 };
 
-CSendReportDlg::CSendReportDlg(CWnd* parent, ReportFormat format, std::string server,
-                               SendReportLinks links, ReportPersons persons)
+CSendReportDlg::CSendReportDlg(CWnd* parent, ReportFormat format, SendReportLinks links,
+                               ReportPersons persons)
     : CBaseDialog(kSendReportPlacementVersion, kTemplate, parent),
       format_(format),
-      server_(std::move(server)),
       links_(std::move(links)),
       persons_(persons),
       job_(std::make_shared<Job>()) {
@@ -55,6 +54,10 @@ void CSendReportDlg::DoDataExchange() {
 
 std::string CSendReportDlg::ReportText() const {
   return links_.reportText ? links_.reportText() : std::string();
+}
+
+std::string CSendReportDlg::Server() const {
+  return links_.server ? links_.server() : SubmissionServer();
 }
 
 int& CSendReportDlg::StoredType() {
@@ -97,6 +100,18 @@ void CSendReportDlg::OnMode() {
       Item<CComboBox>(kModeCombo)->GetCurSel() == 1 ? SendMode::kTest : SendMode::kNormal;
 }
 
+bool CSendReportDlg::ConfirmPlaceholders(std::string_view report) {
+  const std::vector<std::string_view> placeholders = ReportPlaceholders(report);
+  if (placeholders.empty()) return true;
+  const bool send =
+      platform::MessageBox(GetSafeHwnd(), PlaceholderQuestion(placeholders), "Warning",
+                           platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
+  Log(send ? "Sending the report with its stand-in details."
+           : "Not sent: the report still carries stand-in details; enter yours under "
+             "Settings > Report Parameters and write it again.");
+  return send;
+}
+
 void CSendReportDlg::OnSend() {
   std::string report = ReportText();
   settings_.ackEmail = GetWindowTextNarrow(GetDlgItem(kEmailEdit), kMostFieldBytes);
@@ -112,6 +127,7 @@ void CSendReportDlg::OnSend() {
     report = ReportText();
   }
   if (job_->running) return Log("Submission in progress -- please wait.");
+  if (!ConfirmPlaceholders(report)) return;
   if (IsDuplicateSubmission(report) &&
       platform::MessageBox(GetSafeHwnd(), kDuplicateQuestion, "Warning", platform::MB_YESNO) !=
           platform::IDYES)
@@ -123,7 +139,7 @@ void CSendReportDlg::OnSend() {
   if (worker_.joinable()) worker_.join();
   Submission s{.format = format_,
                .mode = settings_.mode,
-               .server = server_,
+               .server = Server(),
                .report = report,
                .fields = SubmissionFields(format_, settings_)};
   worker_ = std::thread([job = job_, self = GetSafeHwnd(), s = std::move(s)] {

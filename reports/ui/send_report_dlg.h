@@ -19,6 +19,8 @@ struct SendReportLinks {
   // Rewrites a header line of the 80-column report window; null when there is none.
   std::function<void(std::string_view key, std::string_view value)> setHeaderLine;
   std::function<void()> accepted;  // after an accepted Normal-mode submission
+  // The submission server, asked at each send; null: the one service_hosts.txt names then.
+  std::function<std::string()> server;
 };
 
 class CSendReportDlg : public CBaseDialog {
@@ -27,8 +29,8 @@ class CSendReportDlg : public CBaseDialog {
   static constexpr unsigned kFinished = 32805;  // wParam 1: accepted in Normal mode
 
   // persons: a copy of the report persons.
-  CSendReportDlg(platform::ui::CWnd* parent, ReportFormat format, std::string server,
-                 SendReportLinks links, ReportPersons persons);
+  CSendReportDlg(platform::ui::CWnd* parent, ReportFormat format, SendReportLinks links,
+                 ReportPersons persons);
   ~CSendReportDlg() override;
 
   bool IsSubmitting() const;
@@ -40,14 +42,16 @@ class CSendReportDlg : public CBaseDialog {
  private:
   struct Job;
   void OnSend();
+  // Asks before a report that still names the stand-in persons or address goes out.
+  bool ConfirmPlaceholders(std::string_view report);
   void OnTargetType();
   void OnMode();
   void Log(std::string_view text);
   int& StoredType();
   std::string ReportText() const;
+  std::string Server() const;
 
   ReportFormat format_;
-  std::string server_;
   SendReportLinks links_;
   ReportPersons persons_;
   SendReportSettings settings_;

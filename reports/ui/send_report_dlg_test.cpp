@@ -11,6 +11,7 @@
 #include "tests/loopback_server.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -47,12 +48,14 @@ const char kMpcReport[] =
 
 struct Window {
   Window(ReportFormat format, std::string server, std::string report, const char* ac2 = "")
-      : dlg(nullptr, format, std::move(server), Links(std::move(report)), Persons(ac2)) {
+      : dlg(nullptr, format, Links(std::move(server), std::move(report)), Persons(ac2)) {
     EXPECT_TRUE(dlg.Create());
     dlg.ShowWindow(platform::ui::SW_SHOW);
   }
-  SendReportLinks Links(std::string report) {
-    return {.reportText = [report] { return report; }, .accepted = [this] { ++accepted; }};
+  SendReportLinks Links(std::string server, std::string report) {
+    return {.reportText = [report] { return report; },
+            .accepted = [this] { ++accepted; },
+            .server = [server] { return server; }};
   }
   static ReportPersons Persons(const char* ac2) {
     ReportPersons p{};
@@ -123,6 +126,50 @@ TEST(SendReportUiTest, SecondNormalSubmissionAsksAboutTheDuplicate) {
   EXPECT_EQ(boxes.boxes()[0].text, "Possible duplicate submission.  Continue?");
   EXPECT_EQ(server.posts, std::vector<std::string>{"/submit_obs"});
   EXPECT_EQ(server.parts[0], std::vector<std::string>{"source"});
+}
+
+// A report still naming the stand-ins of the report parameters asks first: Yes sends it as it
+// is, No sends nothing; a report with real names goes without the question.
+TEST(SendReportUiTest, StandInPersonsAndAddressAskBeforeSending) {
+  const std::string obs(kMpcReport + std::strlen("COD L01\n"));
+  const std::string standIns =
+      "COD L01\nCON J. Doe\nOBS J. Doe\nMEA J. Doe\n"
+      "COM ObsAddr=<PUT MAILING ADDRESS HERE>\n" +
+      obs;
+  const struct {
+    const char* name;
+    std::string report;
+    int answer;
+    std::size_t boxes, posts;
+    const char* logged;
+  } cases[] = {
+      {"yes", standIns, platform::IDYES, 1, 1, "Sending the report with its stand-in details."},
+      {"no", standIns, platform::IDNO, 1, 0, "Not sent: the report still carries stand-in"},
+      {"real names", "COD L01\nCON R. Roe\nOBS R. Roe\n" + obs, platform::IDNO, 0, 1,
+       "Submitting report..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    varnu::test::ScopedDataDir data;
+    varnu::test::MessageBoxRecorder boxes;
+    boxes.AnswerWith(c.answer);
+    Server server;
+    Window w(ReportFormat::kMpc1992, server.loopback.Url(""), c.report, "me@x.org");
+    w.Choose(1361, 1);
+    w.SendAndWait();
+    ASSERT_EQ(boxes.boxes().size(), c.boxes);
+    EXPECT_EQ(server.posts.size(), c.posts);
+    EXPECT_NE(w.Log().find(c.logged), std::string::npos) << w.Log();
+    if (c.boxes == 0) continue;
+    const platform::MessageBoxRequest& box = boxes.boxes()[0];
+    EXPECT_EQ(box.flags & platform::MB_TYPEMASK, platform::MB_YESNO);
+    for (const char* told : {"\"J. Doe\"", "\"<PUT MAILING ADDRESS HERE>\"",
+                             "Settings > Report Parameters", "Send it as it is?"})
+      EXPECT_NE(box.text.find(told), std::string::npos) << told << "\n" << box.text;
+    if (c.answer == platform::IDNO)
+      EXPECT_TRUE(
+          varnu::test::SaveWindowShot(*w.dlg.GetWidget(), "send_report_stand_ins_not_sent"));
+  }
 }
 
 TEST(SendReportUiTest, EmptyFieldsAreRefused) {

@@ -165,6 +165,17 @@ TEST(AlignModeUiTest, TenArgumentFormTakesTheGivenReference) {
   ExpectSamePositions(r.out + "/f2.fits", r.out + "/f1.fits", 0.15);
 }
 
+TEST(AlignModeUiTest, AnOutputFolderThatCannotBeMadeIsToldOnStandardError) {
+  AlignRun r;
+  const auto stars = ReferenceStars();
+  WriteFrame(r.images + "/f1.fits", stars, 1);
+  WriteFrame(r.images + "/f2.fits", Moved(stars, 0.5, 3.0, -2.0), 2);
+  const std::string out = FolderBelowAFile(r.dir.path());
+  r.Run({"9", "1", "1", "2", "0", "0", r.images, out});
+  ExpectFailureTold(r.result, r.data.path(),
+                    "Failed to save '" + out + "/f2.fits': Not a directory");
+}
+
 TEST(AlignModeUiTest, OneImageIsNotEnough) {
   AlignRun r;
   WriteFrame(r.images + "/f1.fits", ReferenceStars(), 1);

@@ -103,6 +103,30 @@ TEST(CalibrateModeUiTest, LightsWithoutAFlatOfTheirFilterFailAndLeaveNothing) {
   EXPECT_EQ(p.Inputs(), inputs);
 }
 
+// An output folder that cannot be made: calibration (7) and resizing (8) save nothing, and
+// standard error says which file and why.
+TEST(CalibrateModeUiTest, AnOutputFolderThatCannotBeMadeIsToldOnStandardError) {
+  const struct {
+    std::vector<std::string> front;
+    std::string told;
+  } cases[] = {
+      {{"7", "1", "0", "0", "0", "0"}, "Failed to save '%s'"},
+      {{"8", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1"}, "Unable to open '%s' for writing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.front[0]);
+    ProgramRun p;
+    p.Lights(Light(1000));
+    const std::string out = FolderBelowAFile(p.dir.path());
+    std::vector<std::string> args = c.front;
+    args.insert(args.end(), {p.lights, out});
+    p.Run(args);
+    std::string told = c.told;
+    told.replace(told.find("%s"), 2, out + "/l1.fit");
+    ExpectFailureTold(p.result, p.data.path(), told + ": Not a directory");
+  }
+}
+
 TEST(ResizeModeUiTest, BinnedTilesGoToOneFolderPerTilePosition) {
   ProgramRun p;
   FitsSpec light = Light(0);

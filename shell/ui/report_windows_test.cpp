@@ -33,9 +33,9 @@ constexpr char kReport[] =
     "     K26A01B  C2026 03 04.21258 12 34 56.78 -12 34 56.7          18.5 G      L01\r\n"
     "----- end -----\r\n";
 
-// Keeps the "source" part of each POST.
+// Keeps the "source" part of each POST; named in service_hosts.txt unless told otherwise.
 struct Server {
-  Server() {
+  explicit Server(bool named = true) {
     loopback.server().Post(".*", [this](const httplib::Request&, httplib::Response& res,
                                         const httplib::ContentReader& read) {
       std::string name, source;
@@ -53,6 +53,9 @@ struct Server {
       res.set_content("accepted", "text/plain");
     });
     loopback.Start();
+    if (named) Name();
+  }
+  void Name() {
     std::ofstream(DataFolderFile("/service_hosts.txt"))
         << "minor_planet_center=" << loopback.Url("") << "\n";
   }
@@ -60,6 +63,13 @@ struct Server {
   std::mutex mutex;
   std::vector<std::string> sources;
 };
+
+// Presses Send and waits until the submission is over.
+void SendAndWait(CSendReportDlg& send) {
+  send.SendCommand(1788);
+  while (send.IsSubmitting() || !send.GetDlgItem(1788)->IsWindowEnabled())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 TEST(ReportWindowsMainUiTest, AReportReplacesTheOpenWindowOfItsKind) {
   ScopedDataDir data;
@@ -108,9 +118,7 @@ TEST(ReportWindowsMainUiTest, SendingRewritesTheHeaderInTheReportWindowAndArchiv
   EXPECT_EQ(send->GetWindowText(), "Send Report to Minor Planet Center");
   send->SetDlgItemText(1324, "me@x.org");
   send->SetDlgItemText(1325, "NEOCP");
-  send->SendCommand(1788);
-  while (send->IsSubmitting() || !send->GetDlgItem(1788)->IsWindowEnabled())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  SendAndWait(*send);
 
   const std::string rewritten =
       "COD L01\r\n"
@@ -131,6 +139,26 @@ TEST(ReportWindowsMainUiTest, SendingRewritesTheHeaderInTheReportWindowAndArchiv
   ASSERT_EQ(archive->Reports().size(), 1u);
   const auto bytes = varnu::test::ReadFileBytes(archive->Reports()[0].path);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), rewritten + "\r\n");
+}
+
+// The send window reads the server's address at each send: a line changed while it stays open
+// sends the next report to the new server.
+TEST(ReportWindowsMainUiTest, AServerAddressChangedWhileOpenTakesTheNextSend) {
+  ScopedDataDir data;
+  Server first, second(false);
+  Program p;
+  ASSERT_TRUE(p.window.ShowReport(ReportFormat::kMpc1992, kReport));
+  p.window.ReportMpc1992()->SendCommand(1789);
+  CSendReportDlg* send = p.window.SendReport();
+  ASSERT_NE(send, nullptr);
+  send->Item<CComboBox>(1361)->SetCurSel(1);  // Test mode: nothing archived, no duplicate
+  send->SendCommand(1361, CBN_SELCHANGE);
+  send->SetDlgItemText(1324, "me@x.org");
+  SendAndWait(*send);
+  second.Name();
+  SendAndWait(*send);
+  EXPECT_EQ(first.sources.size(), 1u);
+  EXPECT_EQ(second.sources.size(), 1u) << send->GetDlgItemText(1786);
 }
 
 // The ADES send window reads the ADES report, not the empty 80-column one: it goes on to the

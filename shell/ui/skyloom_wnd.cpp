@@ -37,6 +37,7 @@
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "imagemodel/ui/settings_img_dir_dlg.h"
 #include "improc/calibrate_command_line.h"
+#include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
@@ -166,6 +167,13 @@ void CollectIds(const std::vector<MenuTemplateItem>& items, std::vector<int>& ou
     else if (i.id != 0)
       out.push_back(i.id);
   }
+}
+
+// A line nobody at the screen would see.
+void TellStandardError(const std::string* text) {
+  if (!text) return;
+  std::fprintf(stderr, "%s\n", text->c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -354,7 +362,7 @@ void CSkyloomWnd::HandleCmdLineModes() {
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
       info->mode == kModeSourceExtract || info->mode == kModeAlign ||
       info->mode == kModeKnownObjects) {
-    // Nobody waits at the screen: boxes of the run go to standard error and the log.
+    // Nobody waits at the screen: boxes and failures of the run go to standard error and the log.
     InstallUnattendedBoxes();
     const auto error = info->mode == kModeCalibrate      ? HandleCmdLine_Calibrate(main_)
                        : info->mode == kModeResize       ? HandleCmdLine_Resize(main_)
@@ -433,6 +441,7 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
     case 32791:
       return main_.GetTrackingProgress();
     case 32793:
+      if (interactiveBoxes_ && (m.lParam & kLogBitFailure)) TellStandardError(text);
       return main_.OnProgressLogLine(text ? *text : std::string(), static_cast<int>(m.lParam));
     case 32795:
       return OnVizierProgress(m.wParam, m.lParam, text);

@@ -61,8 +61,7 @@ CSendReportDlg* CSkyloomWnd::OpenSendReport(ReportFormat format) {
       if (reportMpc1992_ && reportMpc1992_->IsWindow()) reportMpc1992_->SetHeaderLine(key, value);
     };
     links.accepted = [this] { ResetObsListAfterSubmission(); };
-    return std::make_unique<CSendReportDlg>(this, format, SubmissionServer(), std::move(links),
-                                            main_.reportPersons);
+    return std::make_unique<CSendReportDlg>(this, format, std::move(links), main_.reportPersons);
   });
 }
 

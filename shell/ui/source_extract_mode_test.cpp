@@ -116,6 +116,14 @@ TEST(SourceExtractModeUiTest, ArgumentsOutOfRangeEndWithTheirMessage) {
   }
 }
 
+TEST(SourceExtractModeUiTest, AnOutputFolderThatCannotBeMadeIsToldWithItsReason) {
+  SourceRun r;
+  const std::string out = FolderBelowAFile(r.dir.path());
+  r.Run({"15", "1", "1", r.images, out});
+  ExpectFailureTold(r.result, r.data.path(),
+                    "Unable to open output directory for writing '" + out + "': Not a directory");
+}
+
 TEST(SourceExtractModeUiTest, AnOutputThatCannotBeWrittenFailsTheRun) {
   SourceRun r;
   varnu::test::WriteFileBytes(r.out, {'x'});  // a file where the folder would go

@@ -11,7 +11,9 @@
 #include "foundation/atomic_file_writer.h"
 #include "foundation/paths.h"
 #include "orbits/known_object_settings.h"
+#include "reports/obs_record.h"
 #include "reports/observatory_list.h"
+#include "reports/report_persons.h"
 #include "review/auto_run_settings.h"
 #include "review/express_mode_settings.h"
 #include "tools/sample_night/sample_asteroid.h"
@@ -89,6 +91,17 @@ ObservatoryList SampleObservatory() {
   return list;
 }
 
+// Names that say whose they are, so that a report of the night reads as a sample's.
+ReportPersons SamplePersons() {
+  ReportPersons p;
+  SetDefaultReportPersons(p);
+  SetFieldText(p.submitter, "Sample Submitter");
+  SetFieldText(p.observers, "Sample Observer");
+  SetFieldText(p.measurers, "Sample Measurer");
+  SetFieldText(p.contactEmail, "sample.night@example.com");
+  return p;
+}
+
 std::string MpcorbExcerpt(const SampleNight& night) {
   std::string text = night.mpcorbLine + "\n";
   for (const SampleElements& e : SampleExcerpt())
@@ -134,6 +147,7 @@ bool WriteSampleDataFolder(const SampleNight& night, const SampleNightOptions& o
        options.solveServiceUrl.empty() || WriteText("/service_hosts.txt", hosts)},
       {"the star catalog", WriteUcac4Zones(data + "/ucac4", night.catalog) &&
                                SaveStarCatalogSettings(SampleCatalog(data + "/ucac4"))},
+      {"the report parameters", SaveReportPersons(SamplePersons(), false)},
       {"the known objects",
        WriteText("/MPCORB.DAT", MpcorbExcerpt(night)) && SaveKnownObjectSettings(known)},
   };

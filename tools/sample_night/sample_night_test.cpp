@@ -19,7 +19,9 @@
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb.h"
 #include "platform/process.h"
+#include "reports/obs_record.h"
 #include "reports/observatory_list.h"
+#include "reports/report_persons.h"
 #include "review/auto_run_settings.h"
 #include "review/express_mode_settings.h"
 #include "tests/python_oracle.h"
@@ -244,6 +246,16 @@ TEST_F(SampleNightTest, DataFolderHoldsWhatTheRunNeeds) {
   ObservatoryList sites;
   ASSERT_TRUE(sites.Load());
   ASSERT_NE(sites.Active(), nullptr);
+
+  // The people of its reports are the sample's, not the stand-ins of a fresh folder.
+  ReportPersons persons;
+  ASSERT_TRUE(LoadReportPersons(persons));
+  for (std::string_view name : {FieldText(persons.submitter), FieldText(persons.observers),
+                                FieldText(persons.measurers), FieldText(persons.contactEmail)}) {
+    EXPECT_NE(name.find("ample"), std::string_view::npos) << name;
+    EXPECT_NE(name, kPlaceholderPersonName);
+    EXPECT_NE(name, kPlaceholderEmail);
+  }
 
   KnownObjectSettings known;
   ASSERT_TRUE(LoadKnownObjectSettings(known));
