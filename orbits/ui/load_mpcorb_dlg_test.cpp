@@ -321,7 +321,8 @@ TEST(LoadMpcorbUiTest, AFailedVerificationSaysWhatItLookedForAndGivesTheButtonsB
 }
 
 // A failed download is a line of the log; the file the program had stays, and so do the times.
-TEST(LoadMpcorbUiTest, AFailedDownloadKeepsTheOldFile) {
+// The buttons come back.
+TEST(LoadMpcorbUiTest, AFailedDownloadKeepsTheOldFileAndGivesTheButtonsBack) {
   const struct {
     const char* name;
     int button;
@@ -348,7 +349,7 @@ TEST(LoadMpcorbUiTest, AFailedDownloadKeepsTheOldFile) {
     if (c.logged) EXPECT_TRUE(p.Logged(c.logged));
     EXPECT_FALSE(p.Logged(std::string(c.file) + " downloaded OK"));
     EXPECT_EQ(Slurp(p.data.path() / c.file), old);
-    EXPECT_FALSE(p.ButtonsEnabled());
+    EXPECT_TRUE(p.ButtonsEnabled());  // for another try
     EXPECT_EQ(p.Saved().lastAsteroidDownload, 0);
     EXPECT_EQ(p.Saved().lastCometDownload, 0);
   }
