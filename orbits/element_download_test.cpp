@@ -10,8 +10,8 @@
 #include "orbits/fake_mpc_server.h"
 #include "orbits/known_object_settings.h"
 #include "platform/process.h"
-#include "tests/test_support.h"
 #include "tests/test_paths.h"
+#include "tests/test_support.h"
 
 namespace {
 
