@@ -150,6 +150,29 @@ bool SaveStarCatalogSettings(const StarCatalogSettings& settings) {
   return !path.empty() && WriteFileAtomic(path, EncodeStarCatalogSettingsFile(settings));
 }
 
+std::string LocalCatalogPath(const StarCatalogSettings& settings) {
+  switch (settings.catalogIndex) {
+    case kCatalogCmc15:
+      return settings.cmc15Path;
+    case kCatalogApass:
+      return settings.apassPath;
+    case kCatalogUcac4:
+      return settings.ucac4Path;
+    case kCatalogGaiaDr2:
+      return settings.gaiaDr2Path;
+    case kCatalogGaiaEdr3:
+      return settings.gaiaEdr3Path;
+    case kCatalogAtlas:
+      return settings.atlasPath;
+    default:
+      return {};
+  }
+}
+
+bool LocalCatalogSetUp(const StarCatalogSettings& settings) {
+  return settings.valid && !settings.online && !LocalCatalogPath(settings).empty();
+}
+
 std::int64_t GetCatalogEpoch(const StarCatalogSettings& settings) {
   switch (settings.catalogIndex) {
     case kCatalogUcac4:

@@ -61,6 +61,12 @@ bool LoadStarCatalogSettings(StarCatalogSettings& settings);
 bool ImportVizierConf(StarCatalogSettings& settings);
 bool SaveStarCatalogSettings(const StarCatalogSettings& settings);
 
+// The path of the selected catalog's local copy; empty when none is set or the catalog is
+// unknown.
+std::string LocalCatalogPath(const StarCatalogSettings& settings);
+// The selected catalog is read from a local copy, not the online service.
+bool LocalCatalogSetUp(const StarCatalogSettings& settings);
+
 // The reference epoch of the selected catalog, seconds since 1970 (UTC); 0 after an error box
 // for an unknown catalog.
 std::int64_t GetCatalogEpoch(const StarCatalogSettings& settings);

@@ -202,7 +202,11 @@ void RecordAsteroidDownload(KnownObjectSettings& settings, std::int64_t secondsS
 
 bool UpdateAsteroidElements(AsteroidUpdateHost& host, bool automatic,
                             const std::function<std::int64_t()>& now) {
-  if (!host.DownloadMpcorb() || !host.ExtractMpcorb() || !host.DatabaseWindowOpen()) return false;
+  if (!host.DownloadMpcorb() || !host.ExtractMpcorb() || !host.DatabaseWindowOpen()) {
+    // An automatic update is part of a load, whose end gives them back.
+    if (!automatic) host.EnableDatabaseButtons();
+    return false;
+  }
   host.AsteroidsDownloaded(now());
   host.Reload(automatic);
   return true;

@@ -65,6 +65,8 @@ class AsteroidUpdateHost {
   virtual void AsteroidsDownloaded(std::int64_t secondsSince1970) = 0;
   // Automatic: a quiet reparsing load on this thread; otherwise a load started with reparse.
   virtual void Reload(bool automatic) = 0;
+  // "Download Asteroid Elements", "Download Comet Elements" and "Verify Database".
+  virtual void EnableDatabaseButtons() = 0;
 };
 
 struct KnownObjectSettings;
@@ -72,7 +74,8 @@ struct KnownObjectSettings;
 void RecordAsteroidDownload(KnownObjectSettings& settings, std::int64_t secondsSince1970);
 
 // Download, extraction, the time recorded and the reload; stops quietly at the first failure,
-// leaving the database and the times as they were. True when the reload was asked for. The
-// time recorded is now() once the file is unpacked.
+// leaving the database and the times as they were, and by command gives the window's buttons
+// back. True when the reload was asked for. The time recorded is now() once the file is
+// unpacked.
 bool UpdateAsteroidElements(AsteroidUpdateHost& host, bool automatic,
                             const std::function<std::int64_t()>& now);

@@ -10,8 +10,8 @@
 #include "orbits/fake_mpc_server.h"
 #include "orbits/known_object_settings.h"
 #include "platform/process.h"
-#include "tests/test_support.h"
 #include "tests/test_paths.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -276,6 +276,7 @@ class FakeAsteroidHost : public AsteroidUpdateHost {
     calls.push_back("time " + std::to_string(seconds));
   }
   void Reload(bool automatic) override { calls.push_back(automatic ? "quiet load" : "load"); }
+  void EnableDatabaseButtons() override { calls.push_back("buttons"); }
   std::vector<std::string> calls;
 
  private:
@@ -296,9 +297,10 @@ TEST(ElementDownloadTest, AsteroidUpdateStopsAtTheFirstFailure) {
        true,
        true,
        {"download", "extract", "clock", "time 77", "quiet load"}},
-      {"download failed", false, true, true, false, {"download"}},
-      {"extraction failed", true, false, true, true, {"download", "extract"}},
-      {"window closed meanwhile", true, true, false, false, {"download", "extract"}},
+      {"download failed", false, true, true, false, {"download", "buttons"}},
+      {"extraction failed", true, false, true, false, {"download", "extract", "buttons"}},
+      {"automatic extraction failed", true, false, true, true, {"download", "extract"}},
+      {"window closed meanwhile", true, true, false, false, {"download", "extract", "buttons"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -83,6 +83,7 @@ class ElementUpdates {
     bool ExtractMpcorb() override;
     void AsteroidsDownloaded(std::int64_t secondsSince1970) override;
     void Reload(bool automatic) override;
+    void EnableDatabaseButtons() override { owner_.link_.EnableButtons(); }
 
    private:
     ElementUpdates& owner_;

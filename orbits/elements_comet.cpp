@@ -82,7 +82,9 @@ bool ElementsComet::LoadFile(bool reparse, std::vector<OrbitRecord>& list) {
 }
 
 void ElementsComet::UpdateElements(CometUpdateHost& host) {
-  if (!host.DownloadElementsComet() || !host.DatabaseWindowOpen()) return;
+  // A failed download gives the buttons back for another try.
+  if (!host.DownloadElementsComet()) return host.EnableDatabaseButtons();
+  if (!host.DatabaseWindowOpen()) return;
   host.CometDownloaded(static_cast<std::int64_t>(std::time(nullptr)));
   std::vector<OrbitRecord> rebuilt;
   LoadFile(true, rebuilt);

@@ -204,10 +204,11 @@ TEST(ElementsCometTest, UpdateRecordsTheTimeRebuildsTheCacheAndEnablesTheButtons
   const struct {
     const char* name;
     bool downloads, windowOpen, updated;
+    int enabled;
   } cases[] = {
-      {"downloaded", true, true, true},
-      {"download failed", false, true, false},
-      {"window closed", true, false, false},
+      {"downloaded", true, true, true, 1},
+      {"download failed: the buttons come back for another try", false, true, false, 1},
+      {"window closed", true, false, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,7 +220,7 @@ TEST(ElementsCometTest, UpdateRecordsTheTimeRebuildsTheCacheAndEnablesTheButtons
     comets.UpdateElements(host);
     const std::int64_t after = std::time(nullptr);
     EXPECT_EQ(host.downloadCalls, 1);
-    EXPECT_EQ(host.enabled, c.updated ? 1 : 0);
+    EXPECT_EQ(host.enabled, c.enabled);
     EXPECT_EQ(GetField<std::int32_t>(ReadFileBytes(folder.cache()), 4), c.updated ? 2 : 0);
     ASSERT_EQ(host.downloadedAt.size(), c.updated ? 1u : 0u);
     if (c.updated) {

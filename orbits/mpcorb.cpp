@@ -158,6 +158,14 @@ MPCORB::~MPCORB() {
 }
 
 bool MPCORB::StartLoad(bool reparse) {
+  return StartLoadThread(reparse, false);
+}
+
+bool MPCORB::StartVerification() {
+  return StartLoadThread(true, true);
+}
+
+bool MPCORB::StartLoadThread(bool reparse, bool customStandsIn) {
   if (loadBusy_) {
     platform::MessageBox(mainWindow_, "Loading in progress -- please wait", "Error");
     return false;
@@ -169,10 +177,12 @@ bool MPCORB::StartLoad(bool reparse) {
   }
   WaitForLoad();
   reparse_ = reparse;
+  customStandsIn_ = customStandsIn;
   loadBusy_ = true;
   loadThread_ = std::thread([this] {
     if (steps_.checkAutoUpdate) steps_.checkAutoUpdate();
     LoadFile(false);
+    customStandsIn_ = false;
     loadBusy_ = false;
   });
   return true;
@@ -220,8 +230,15 @@ void MPCORB::EndFailedLoad() {
   platform::PostMessage(mainWindow_, platform::MakeMessage(kMsgElementProgressWindow, 0, 0));
 }
 
+std::string MPCORB::CustomPath() const {
+  return steps_.customPath ? steps_.customPath() : SettingsCustomPath();
+}
+
 bool MPCORB::LoadMpcorbDat(const ElementReadContext& context) {
-  if (!ReadElementFile(context, DataFolderFile("/MPCORB.DAT"), orbits_, kElementsMpcorb, false)) {
+  const std::string path = MpcorbTextPath();
+  // No cache is written then: an empty one would hide an MPCORB.DAT put there later.
+  if (customStandsIn_ && !OpenRegularFile(path) && OpenRegularFile(CustomPath())) return true;
+  if (!ReadElementFile(context, path, orbits_, kElementsMpcorb, false)) {
     EndFailedLoad();
     return false;
   }
@@ -237,7 +254,7 @@ bool MPCORB::LoadMpcorbDat(const ElementReadContext& context) {
 
 void MPCORB::ReadSecondaryFiles() {
   const ElementReadContext quiet = Context(false);
-  const std::string custom = steps_.customPath ? steps_.customPath() : SettingsCustomPath();
+  const std::string custom = CustomPath();
   struct File {
     std::string path;
     int kind;
@@ -274,6 +291,10 @@ void MPCORB::LoadFile(bool quiet) {
   if (quiet) return;
   platform::PostMessage(mainWindow_, platform::MakeMessage(kMsgElementProgressWindow, 0, 0));
   platform::PostMessage(notifyWindow_, platform::MakeMessage(kMsgElementLoadEnd, 0, kLoadFinished));
+}
+
+std::string MpcorbTextPath() {
+  return DataFolderFile("/MPCORB.DAT");
 }
 
 std::vector<std::string> ObjectCountLines(std::span<const OrbitRecord> list) {

@@ -86,6 +86,9 @@ class MPCORB {
   void SetNotifyWindow(platform::WindowHandle window) { notifyWindow_ = window; }
   // Refuses, with a box, while a load runs.
   bool StartLoad(bool reparse);
+  // "Verify Database": a reparsing load that, without MPCORB.DAT, still reads the custom
+  // element file when that one is there.
+  bool StartVerification();
   bool IsLoading() const { return loadBusy_; }
   // Also on the main thread, whose work goes on meanwhile.
   void WaitForLoad();
@@ -119,7 +122,9 @@ class MPCORB {
   const std::vector<OrbitRecord>& orbits() const { return orbits_; }
 
  private:
+  bool StartLoadThread(bool reparse, bool customStandsIn);
   ElementReadContext Context(bool withNotify) const;
+  std::string CustomPath() const;
   bool LoadMpcorbDat(const ElementReadContext& context);
   void ReadSecondaryFiles();
   void EndFailedLoad();
@@ -130,6 +135,8 @@ class MPCORB {
   ElementLoadProgress& progress_;
   ElementLoadSteps steps_;
   std::atomic<bool> reparse_ = false;
+  // Set for a verification: a missing MPCORB.DAT is skipped when the custom file opens.
+  std::atomic<bool> customStandsIn_ = false;
   std::atomic<bool> loadBusy_ = false;
   std::thread loadThread_;
   std::vector<OrbitRecord> orbits_;
@@ -149,6 +156,9 @@ class MPCORB {
   std::function<bool(PositionRequest&)> precisePositionRoad_;
   int instanceLimitMs_ = 180'000;
 };
+
+// The database's main element file, MPCORB.DAT in the data folder.
+std::string MpcorbTextPath();
 
 // The database window's count lines: "#OBJECTS_____MPCORB.DAT=[%i]" (kind 100),
 // "#OBJECTS_ELEMENTS.COMET=[%i]" (200) and "#OBJECTS__MPCORB.CUSTOM=[%i]" (300).

@@ -4,36 +4,37 @@
 
 #include "foundation/printf_text.h"
 #include "platform/message_box.h"
-#include "platform/ui/win_types.h"
 #include "reports/obs_codes_path.h"
 
 namespace {
 
-void OfferUpdate(platform::WindowHandle mainWindow, const std::string& question) {
-  const int answer = platform::MessageBox(mainWindow, question, "Error", platform::MB_YESNO);
-  if (answer == platform::IDYES)
-    platform::SendMessage(mainWindow,
-                          platform::MakeMessage(platform::ui::WM_COMMAND, kOpenObsCodesCommand));
+void OfferUpdate(platform::WindowHandle owner, const std::string& question,
+                 const std::function<void()>& openObsCodes) {
+  const int answer = platform::MessageBox(owner, question, "Error", platform::MB_YESNO);
+  if (answer == platform::IDYES && openObsCodes) openObsCodes();
 }
 
 }  // namespace
 
-bool LookupObservatoryCode(platform::WindowHandle mainWindow, std::string_view code,
-                           ObsCodeEntry& entry) {
+bool LookupObservatoryCode(platform::WindowHandle owner, std::string_view code, ObsCodeEntry& entry,
+                           const std::function<void()>& openObsCodes) {
   const ObsCodeLookupResult found = LookupStoredObsCode(code);
   switch (found.status) {
     case ObsCodeLookup::kFound:
       entry = found.entry;
       return true;
     case ObsCodeLookup::kNoList:
-      OfferUpdate(mainWindow,
-                  "Observatory codes need to be updated\r\nWould you like to update them now?");
+      OfferUpdate(owner,
+                  "Observatory codes need to be updated\r\nWould you like to update them now?",
+                  openObsCodes);
       return false;
     case ObsCodeLookup::kNotFound:
       break;
   }
-  OfferUpdate(mainWindow, PrintfText("Unable to find observatory with code '%s'\r\nWould you like "
-                                     "to update the observatory code file?",
-                                     std::string(code).c_str()));
+  OfferUpdate(owner,
+              PrintfText("Unable to find observatory with code '%s'\r\nWould you like to update "
+                         "the observatory code file?",
+                         std::string(code).c_str()),
+              openObsCodes);
   return false;
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
-#include "platform/ui/win_types.h"
 #include "reports/obs_codes_path.h"
 #include "tests/test_support.h"
 
@@ -14,13 +14,13 @@ namespace {
 using varnu::test::MessageBoxRecorder;
 using varnu::test::ScopedDataDir;
 
-// Stands in for the main window: counts the menu commands it receives.
-struct CommandCounter : platform::MessageTarget {
-  CommandCounter() : handle(platform::RegisterTarget(this)) {}
-  ~CommandCounter() override { platform::UnregisterTarget(handle); }
-  platform::LRESULT HandleMessage(platform::Message& m) override {
-    if (m.id == platform::ui::WM_COMMAND && (m.wParam & 0xFFFF) == 33191) ++obsCodesOpened;
-    return 0;
+// Stands in for the asking window: owns the boxes and counts the openings of the codes window.
+struct Asker : platform::MessageTarget {
+  Asker() : handle(platform::RegisterTarget(this)) {}
+  ~Asker() override { platform::UnregisterTarget(handle); }
+  platform::LRESULT HandleMessage(platform::Message&) override { return 0; }
+  std::function<void()> Opener() {
+    return [this] { ++obsCodesOpened; };
   }
   platform::WindowHandle handle;
   int obsCodesOpened = 0;
@@ -58,10 +58,10 @@ TEST(LookupObservatoryCodeTest, MissingListOrCodeOffersTheCodesWindow) {
       if (c.list != List::kNoPath) SaveObsCodesPath(file.string());
       MessageBoxRecorder boxes;
       boxes.AnswerWith(answer);
-      CommandCounter main;
+      Asker main;
       ObsCodeEntry entry;
       entry.name = "untouched";
-      EXPECT_FALSE(LookupObservatoryCode(main.handle, c.code, entry));
+      EXPECT_FALSE(LookupObservatoryCode(main.handle, c.code, entry, main.Opener()));
       EXPECT_EQ(entry.name, "untouched");
       ASSERT_EQ(boxes.boxes().size(), 1u);
       EXPECT_EQ(boxes.boxes()[0].text, c.question);
@@ -80,9 +80,9 @@ TEST(LookupObservatoryCodeTest, ListedCodeFillsTheEntryWithoutAsking) {
                          "413 149.0642 0.85563 -0.51621 Siding Spring Observatory\n";
   SaveObsCodesPath(file.string());
   MessageBoxRecorder boxes;
-  CommandCounter main;
+  Asker main;
   ObsCodeEntry entry;
-  ASSERT_TRUE(LookupObservatoryCode(main.handle, "413", entry));
+  ASSERT_TRUE(LookupObservatoryCode(main.handle, "413", entry, main.Opener()));
   EXPECT_EQ(entry.name, "Siding Spring Observatory");
   EXPECT_DOUBLE_EQ(entry.longitude, 149.0642);
   EXPECT_LT(entry.latitude, 0.0);

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "foundation/printf_text.h"
+#include "foundation/regular_file.h"
 #include "foundation/ui/file_choosers.h"
 #include "orbits/elements_comet.h"
 #include "orbits/mpcorb.h"
@@ -47,6 +49,10 @@ std::string DownloadDate(std::int64_t seconds) {
   localtime_r(&t, &local);
   return PrintfText("%i/%02i/%02i %02i:%02i:%02i", local.tm_year + 1900, local.tm_mon + 1,
                     local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+bool Readable(std::string_view path) {
+  return OpenRegularFile(path).has_value();
 }
 
 }  // namespace
@@ -181,7 +187,10 @@ void CLoadMPCORBDlg::OnVerify() {
   AppendLog("Beginning verification");
   verifying_ = true;
   database_.SetNotifyWindow(GetSafeHwnd());
-  database_.StartLoad(true);
+  if (!database_.StartVerification()) {
+    verifying_ = false;
+    EnableButtons(true);
+  }
 }
 
 void CLoadMPCORBDlg::OnOK() {
@@ -197,17 +206,33 @@ platform::LRESULT CLoadMPCORBDlg::WindowProc(platform::Message& message) {
   return 0;
 }
 
+std::string CLoadMPCORBDlg::LoadFailureText() const {
+  std::string text = "Failed to load MPCORB file\r\nLooked for: " + MpcorbTextPath();
+  if (settings_.customElementFile[0] != '\0' && !Readable(settings_.customElementFile))
+    text += PrintfText("\r\nCustom element file not found: %s", settings_.customElementFile);
+  return text +
+         "\r\n\r\nPress \"Download Asteroid Elements\", or put an MPCORB.DAT of your own at "
+         "that path (or name it as the custom element file), then press \"Verify Database\" "
+         "again.";
+}
+
+// After a failure the buttons come back, so that the user can mend the files and try again.
 void CLoadMPCORBDlg::OnLoadEnd(platform::LPARAM result) {
+  const bool wasVerifying = std::exchange(verifying_, false);
   if (result == kLoadFailed || result == kLoadCancelled) {
-    platform::MessageBox(
-        GetSafeHwnd(),
-        result == kLoadFailed ? "Failed to load MPCORB file" : "Load process aborted by user",
-        "Error");
+    const bool failed = result == kLoadFailed;
+    AppendLog(failed ? "Failed to load MPCORB file: " + MpcorbTextPath()
+                     : std::string("Load process aborted by user"));
+    platform::MessageBox(GetSafeHwnd(),
+                         failed ? LoadFailureText() : std::string("Load process aborted by user"),
+                         "Error");
+    EnableButtons(true);
     return;
   }
   for (const std::string& line : ObjectCountLines(database_.orbits())) AppendLog(line);
-  if (verifying_) {
-    verifying_ = false;
+  if (wasVerifying) {
+    if (!Readable(MpcorbTextPath()))
+      AppendLog("No MPCORB.DAT at " + MpcorbTextPath() + ": only the custom element file was read");
     AppendLog("Finished verification");
   }
   EnableButtons(true);

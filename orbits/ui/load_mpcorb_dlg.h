@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "foundation/ui/my_dialog.h"
@@ -48,6 +49,8 @@ class CLoadMPCORBDlg : public CMyDialog, public DatabaseWindowPort {
   void OnDownloadComets();
   void OnVerify();
   void OnLoadEnd(platform::LPARAM result);
+  // The failed load's box: the files looked for and what to do.
+  std::string LoadFailureText() const;
   void EnableButtons(bool enable);
 
   MPCORB& database_;

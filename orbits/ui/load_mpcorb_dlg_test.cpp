@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -18,8 +17,9 @@
 #include "orbits/mpcorb_line_fixture.h"
 #include "platform/process.h"
 #include "tests/template_checks.h"
-#include "tests/test_support.h"
 #include "tests/test_paths.h"
+#include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -159,8 +159,7 @@ TEST(LoadMpcorbUiTest, OpeningShowsTheStoredSettings) {
   EXPECT_NE(dlg.GetDlgItemText(1674).find("1971/01/01 "), std::string::npos)
       << dlg.GetDlgItemText(1674);
   EXPECT_EQ(p.Log(), Lines{"Ready."});
-  fs::create_directories((varnu::test::BinDir() + "/screenshots"));
-  dlg.GetWidget()->grab().save(QString::fromStdString(varnu::test::BinDir() + "/screenshots/known_object_database.png"));
+  varnu::test::SaveWindowShot(*dlg.GetWidget(), "known_object_database");
 }
 
 // Each value is read and checked in turn; the first bad one stops the reading with its box.
@@ -253,19 +252,77 @@ TEST(LoadMpcorbUiTest, VerifyReloadsAndCountsTheRecords) {
   EXPECT_TRUE(fs::exists(p.data.path() / "conf_orbital_elements.dat"));
 }
 
-TEST(LoadMpcorbUiTest, AFailedLoadKeepsTheButtonsDisabled) {
-  Program p;
-  CLoadMPCORBDlg& dlg = p.Open();
-  dlg.SendCommand(1130);
-  p.Settle();
-  ASSERT_EQ(p.boxes.boxes().size(), 1u);
-  EXPECT_EQ(p.boxes.boxes()[0].text, "Failed to load MPCORB file");
-  EXPECT_FALSE(p.Logged("Finished verification"));
-  EXPECT_FALSE(dlg.GetDlgItem(1663)->IsWindowEnabled());
+// Verify reads the custom element file the window names, also where no MPCORB.DAT is yet.
+TEST(LoadMpcorbUiTest, VerifyReadsTheCustomFileTheWindowNames) {
+  const std::string eros = varnu::test::MpcorbLine(varnu::test::ErosFields());
+  for (bool withMpcorb : {false, true}) {
+    SCOPED_TRACE(withMpcorb ? "with MPCORB.DAT" : "without MPCORB.DAT");
+    Program p;
+    varnu::test::TempDir elsewhere;
+    const fs::path mine = elsewhere.path() / "my_elements.txt";
+    std::ofstream(mine, std::ios::binary) << eros << eros;
+    if (withMpcorb) p.Write("MPCORB.DAT", eros);
+    CLoadMPCORBDlg& dlg = p.Open();
+    dlg.SetDlgItemText(1136, mine.string());
+    dlg.SendCommand(1130);
+    p.Settle();
+    EXPECT_TRUE(p.boxes.boxes().empty());
+    EXPECT_TRUE(
+        p.Logged(withMpcorb ? "#OBJECTS_____MPCORB.DAT=[1]" : "#OBJECTS_____MPCORB.DAT=[0]"));
+    EXPECT_TRUE(p.Logged("#OBJECTS__MPCORB.CUSTOM=[2]"));
+    EXPECT_EQ(p.Log().back(), "Finished verification");
+    EXPECT_TRUE(p.ButtonsEnabled());
+    EXPECT_STREQ(p.Saved().customElementFile, mine.string().c_str());
+    // A cache of nothing would hide an MPCORB.DAT put there later.
+    EXPECT_EQ(fs::exists(p.data.path() / "MPCORB.DAT.bin"), withMpcorb);
+    if (!withMpcorb)
+      varnu::test::SaveWindowShot(*dlg.GetWidget(), "known_object_database_custom_only");
+  }
+}
+
+// A verification that fails names the files it looked for and gives the buttons back.
+TEST(LoadMpcorbUiTest, AFailedVerificationSaysWhatItLookedForAndGivesTheButtonsBack) {
+  const struct {
+    const char* name;
+    bool cancel;
+    bool customTyped;
+    const char* logged;
+  } cases[] = {
+      {"no files", false, false, "Failed to load MPCORB file: "},
+      {"typed custom file missing", false, true, "Failed to load MPCORB file: "},
+      {"cancelled", true, false, "Load process aborted by user"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    if (c.cancel) p.Write("MPCORB.DAT", varnu::test::MpcorbLine(varnu::test::ErosFields()));
+    CLoadMPCORBDlg& dlg = p.Open();
+    const std::string custom = (p.data.path() / "nowhere" / "mine.txt").string();
+    if (c.customTyped) dlg.SetDlgItemText(1136, custom);
+    if (c.cancel) p.relay.RequestCancel();
+    dlg.SendCommand(1130);
+    p.Settle();
+    ASSERT_EQ(p.boxes.boxes().size(), 1u);
+    const std::string& text = p.boxes.boxes()[0].text;
+    const std::string mpcorb = (p.data.path() / "MPCORB.DAT").string();
+    if (c.cancel) {
+      EXPECT_EQ(text, "Load process aborted by user");
+    } else {
+      EXPECT_EQ(text.rfind("Failed to load MPCORB file\r\n", 0), 0u) << text;
+      EXPECT_NE(text.find("Looked for: " + mpcorb), std::string::npos) << text;
+      EXPECT_EQ(text.find(custom) != std::string::npos, c.customTyped) << text;
+    }
+    EXPECT_EQ(p.Log().back().rfind(c.logged, 0), 0u) << p.Log().back();
+    EXPECT_FALSE(p.Logged("Finished verification"));
+    EXPECT_TRUE(p.ButtonsEnabled());
+    if (c.customTyped)
+      varnu::test::SaveWindowShot(*dlg.GetWidget(), "known_object_database_verify_failed");
+  }
 }
 
 // A failed download is a line of the log; the file the program had stays, and so do the times.
-TEST(LoadMpcorbUiTest, AFailedDownloadKeepsTheOldFile) {
+// The buttons come back.
+TEST(LoadMpcorbUiTest, AFailedDownloadKeepsTheOldFileAndGivesTheButtonsBack) {
   const struct {
     const char* name;
     int button;
@@ -292,7 +349,7 @@ TEST(LoadMpcorbUiTest, AFailedDownloadKeepsTheOldFile) {
     if (c.logged) EXPECT_TRUE(p.Logged(c.logged));
     EXPECT_FALSE(p.Logged(std::string(c.file) + " downloaded OK"));
     EXPECT_EQ(Slurp(p.data.path() / c.file), old);
-    EXPECT_FALSE(p.ButtonsEnabled());
+    EXPECT_TRUE(p.ButtonsEnabled());  // for another try
     EXPECT_EQ(p.Saved().lastAsteroidDownload, 0);
     EXPECT_EQ(p.Saved().lastCometDownload, 0);
   }

@@ -11,8 +11,8 @@
 #include "reports/observatory.h"
 #include "reports/report_param_file.h"
 #include "reports/report_persons.h"
+#include "reports/ui/obs_codes_dlg.h"
 #include "reports/ui/text_field_check.h"
-#include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
 
@@ -110,11 +110,6 @@ bool CConfigureReportDlg::OnInitDialog() {
   return true;
 }
 
-platform::WindowHandle CConfigureReportDlg::MainWindow() const {
-  const CSkyloomDlg* main = main_ ? main_ : GetMainDialog();
-  return main ? main->GetSafeHwnd() : platform::WindowHandle{};
-}
-
 void CConfigureReportDlg::ShowStatus() {
   CheckRadioButton(kHaveCodeRadio, kApplyingRadio, StatusRadio(status));
   const bool ownCode = status == kObsStatusHaveCode;
@@ -171,7 +166,9 @@ void CConfigureReportDlg::OnApplyLocation() {
     return;
   }
   ObsCodeEntry entry;
-  if (!LookupObservatoryCode(MainWindow(), code, entry)) return;
+  // Over this modal window, where the observatory-code window can be used.
+  if (!LookupObservatoryCode(GetSafeHwnd(), code, entry, [this] { RunObsCodesModal(this); }))
+    return;
   SetWindowTextNarrow(GetDlgItem(kNameEdit), entry.name);
   SetDlgItemText(kLongitudeEdit, PrintfText("%f", std::fabs(entry.longitude)));
   SetDlgItemText(kLatitudeEdit, PrintfText("%f", std::fabs(entry.latitude)));

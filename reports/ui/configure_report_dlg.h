@@ -51,7 +51,6 @@ class CConfigureReportDlg : public CMyDialog {
   bool TakeTelescope();
   bool Refuse(const char* text);
   ReportParams ToParams() const;
-  platform::WindowHandle MainWindow() const;
 
   CSkyloomDlg* main_;
 };

@@ -294,6 +294,7 @@ TEST(ConfigureReportUiTest, ApplyLocationFromTheCodesList) {
   EXPECT_NE(w.dlg.GetDlgItemText(1270).front(), '-');
 
   w.dlg.SetDlgItemText(1268, "T06");
+  w.boxes.AnswerWith(platform::IDNO);
   w.dlg.SendCommand(1548);
   EXPECT_EQ(w.LastBox(),
             "Unable to find observatory with code 'T06'\r\nWould you like to update the "

@@ -6,6 +6,7 @@
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
 #include "foundation/ui/file_choosers.h"
+#include "orbits/find_orb_config.h"
 #include "platform/message_box.h"
 #include "reports/obs_codes_download.h"
 #include "reports/obs_codes_path.h"
@@ -150,6 +151,17 @@ platform::LRESULT CObsCodesDlg::WindowProc(platform::Message& message) {
     return 0;
   }
   return CMyDialog::WindowProc(message);
+}
+
+std::string ObsCodesFindOrbExecutable() {
+  FindOrbConfig findOrb;
+  LoadFindOrbConfig(findOrb, nullptr, false);
+  return findOrb.Executable();
+}
+
+int RunObsCodesModal(CWnd* parent) {
+  CObsCodesDlg dlg(parent, LoadServiceHosts().minorPlanetCenter, ObsCodesFindOrbExecutable());
+  return dlg.DoModal();
 }
 
 CObsCodesDlg* OpenObsCodes(std::unique_ptr<CObsCodesDlg>& slot, CWnd* parent,

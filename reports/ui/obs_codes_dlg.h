@@ -37,6 +37,13 @@ class CObsCodesDlg : public CMyDialog {
   std::thread worker_;
 };
 
+// The Find_Orb executable of the settings that the copy goes beside; empty when not set up.
+std::string ObsCodesFindOrbExecutable();
+
 // Opens the window, replacing an open one, with the server of the settings.
 CObsCodesDlg* OpenObsCodes(std::unique_ptr<CObsCodesDlg>& slot, platform::ui::CWnd* parent,
                            std::string findOrbExe);
+
+// The window modal over parent (a modal window of its own cannot reach a modeless one); the
+// window's result.
+int RunObsCodesModal(platform::ui::CWnd* parent);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/utf16_text.h"
+#include "platform/ui/menu.h"
 #include "reports/active_observatory.h"
 #include "reports/ui/configure_report_dlg.h"
 #include "reports/ui/time_info_dlg.h"
@@ -27,6 +28,7 @@ constexpr int kRemoveCommand = 33169;
 constexpr int kEditCommand = 33170;
 constexpr int kMakeActiveCommand = 33172;
 constexpr int kSaveDelayMs = 100;
+constexpr int kSelectionCommands[] = {kEditCommand, kMakeActiveCommand, kRemoveCommand};
 
 // Calls visit(entry field, page member) for every field the observatory information page edits.
 template <class Visit>
@@ -95,6 +97,7 @@ bool CObservatoryDlg::OnInitDialog() {
   for (Observatory& entry : list_.entries) entry.selected = false;
   FillList();
   ShowActiveLabel();
+  EnableSelectionCommands();
   return true;
 }
 
@@ -128,6 +131,13 @@ void CObservatoryDlg::FillList() {
   listCtrl_.EnsureVisible(lastSelected);
 }
 
+void CObservatoryDlg::EnableSelectionCommands() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  const bool any = !SelectedPositions().empty();
+  for (int id : kSelectionCommands) menu->EnableMenuItem(id, any);
+}
+
 void CObservatoryDlg::ShowActiveLabel() {
   const Observatory* active = list_.Active();
   SetDlgItemText(kActiveField, active ? Utf16ToUtf8(active->label) : "none");
@@ -151,6 +161,7 @@ void CObservatoryDlg::SaveAndAnnounce() {
   list_.Save();
   FillList();
   ShowActiveLabel();
+  EnableSelectionCommands();
   platform::SendMessage(notify_, platform::MakeMessage(MSG_OBSERVATORY_CHANGED));
 }
 
@@ -158,6 +169,7 @@ void CObservatoryDlg::OnTimer(int id) {
   if (id == kTimerSelection) {
     KillTimer(kTimerSelection);
     TakeSelection();
+    EnableSelectionCommands();
     return;
   }
   if (id == kTimerSave) return SavePendingMove();
@@ -191,7 +203,10 @@ void CObservatoryDlg::OnAdd() {
   TakePage(entry, page);
   entry.timing = timing.timing;
   TakeSelection();
-  AppendObservatory(list_, std::move(entry));
+  const bool first = list_.entries.empty();
+  const int id = AppendObservatory(list_, std::move(entry));
+  // The first observatory is the one in use; nothing else would make it so.
+  if (first) list_.activeId = id;
   SaveAndAnnounce();
 }
 

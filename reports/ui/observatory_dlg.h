@@ -43,6 +43,8 @@ class CObservatoryDlg : public CBaseDialog {
  private:
   void FillList();
   void ShowActiveLabel();
+  // Edit, Make Active and Remove of the menu bar want a selected row.
+  void EnableSelectionCommands();
   // The selected marks of all entries from the control's selection.
   void TakeSelection();
   // List positions of the selected rows, in row order.

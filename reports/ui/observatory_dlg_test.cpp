@@ -17,10 +17,12 @@
 #include "reports/active_observatory.h"
 #include "reports/time_info_file.h"
 #include "reports/ui/configure_report_dlg.h"
+#include "reports/ui/obs_codes_dlg.h"
 #include "reports/ui/time_info_dlg.h"
 #include "tests/modal_answer.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -120,8 +122,9 @@ std::string StoredCodes() {
 }
 
 struct Window {
-  explicit Window(int activeIndex = 0)
-      : saved(SaveThreeEntries(activeIndex)), dlg(nullptr, nullptr, heard.handle) {
+  // Without entries the window starts from no list at all.
+  explicit Window(int activeIndex = 0, bool withEntries = true)
+      : saved(!withEntries || SaveThreeEntries(activeIndex)), dlg(nullptr, nullptr, heard.handle) {
     EXPECT_TRUE(saved);
     EXPECT_TRUE(dlg.Create());
     dlg.ShowWindow(SW_SHOW);
@@ -483,6 +486,86 @@ TEST(ObservatoryDlgTest, EditStartsFromTheEntryAndRewritesTheCameraFile) {
   EXPECT_DOUBLE_EQ(rewritten.dateObsOffset, -1.5);
   EXPECT_EQ(w.list().GetItemText(1, 3), "Beta renamed");
   EXPECT_EQ(w.heard.count, 1);
+}
+
+// Runs Add through both windows with the new site's values; the page's own answer first.
+void AddNewSite(Window& w, const std::function<void(CConfigureReportDlg&)>& before = {}) {
+  NextModalAnswer<CTimeInfoDlg> camera([](CTimeInfoDlg& d) { d.SendCommand(1002); });
+  EXPECT_EQ(AnswerModal<CConfigureReportDlg>(w.dlg, kAdd,
+                                             [&](CConfigureReportDlg& page) {
+                                               if (before) before(page);
+                                               FillNewSite(page);
+                                               NextOrGiveUp(page, w.boxes);
+                                             }),
+            1);
+  RunEventsUntil([&] { return camera.answered > 0; });
+}
+
+TEST(ObservatoryDlgTest, TheFirstObservatoryAddedBecomesActive) {
+  Window w(0, false);
+  EXPECT_EQ(w.dlg.GetDlgItemText(kActiveField), "none");
+  AddNewSite(w);
+  const ObservatoryList stored = Stored();
+  ASSERT_EQ(stored.entries.size(), 1u);
+  EXPECT_EQ(stored.activeId, stored.entries[0].uniqueId);
+  EXPECT_EQ(w.dlg.GetDlgItemText(kActiveField), "New site");
+  AddNewSite(w);
+  EXPECT_EQ(Stored().entries.size(), 2u);
+  EXPECT_EQ(Stored().activeId, stored.entries[0].uniqueId);  // a second one does not take over
+}
+
+// Edit, Make Active and Remove are greyed while no row is selected, in every way of getting there.
+TEST(ObservatoryDlgTest, SelectionCommandsWantASelectedRow) {
+  Window w(0);
+  CMenu* menu = w.dlg.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  const auto enabled = [&] {
+    std::string states;
+    for (int id : {kEdit, kMakeActive, kRemove}) states += menu->IsMenuItemEnabled(id) ? "1" : "0";
+    return states;
+  };
+  EXPECT_EQ(enabled(), "000");
+  EXPECT_TRUE(menu->IsMenuItemEnabled(kAdd));
+  varnu::test::SaveWindowShot(*w.dlg.GetWidget(), "observatory_list_nothing_selected");
+  w.Select({1});
+  RunEventsUntil([&] { return enabled() == "111"; });
+  EXPECT_EQ(enabled(), "111");
+  w.Select({});
+  RunEventsUntil([&] { return enabled() == "000"; });
+  EXPECT_EQ(enabled(), "000");
+  w.Select({0, 1, 2});
+  RunEventsUntil([&] { return enabled() == "111"; });
+  w.dlg.SendCommand(kRemove);
+  EXPECT_EQ(w.list().GetItemCount(), 0);
+  EXPECT_EQ(enabled(), "000");
+}
+
+// Yes to updating the codes opens the observatory-code window over the modal page, usable there.
+TEST(ObservatoryDlgTest, TheCodesWindowOpensOverTheObservatoryPage) {
+  Window w(0);
+  w.boxes.AnswerWith(platform::IDYES);
+  int opened = -1;
+  bool parented = false, inFront = false, visible = false;
+  AnswerModal<CConfigureReportDlg>(w.dlg, kAdd, [&](CConfigureReportDlg& page) {
+    page.SetDlgItemText(1268, "T06");
+    opened = AnswerModal<CObsCodesDlg>(page, 1548, [&](CObsCodesDlg& codes) {
+      parented =
+          codes.GetParentWindow() == &page && codes.GetWidget()->parentWidget() == page.GetWidget();
+      inFront = QApplication::activeModalWidget() == codes.GetWidget();
+      visible = codes.IsWindowVisible();
+      varnu::test::SaveWindowShot(*codes.GetWidget(), "observatory_codes_over_new_observatory");
+      codes.SendCommand(1041);
+    });
+    page.SendCommand(1041);
+  });
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text,
+            "Observatory codes need to be updated\r\nWould you like to update them now?");
+  EXPECT_TRUE(parented);
+  EXPECT_TRUE(inFront);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(Stored().entries.size(), 3u);
 }
 
 }  // namespace

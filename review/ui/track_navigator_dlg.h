@@ -171,6 +171,9 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void ReportMessage(std::string_view text);
   // The busy box when a worker runs.
   bool RefuseWhileBusy();
+  // The main dialog's stars, loaded first from the local copy when the settings say so; false
+  // after a box that says where to load them.
+  bool HaveStarCatalog();
   bool Unattended() const;
 
   CSkyloomDlg& main_;

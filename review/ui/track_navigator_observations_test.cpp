@@ -28,24 +28,8 @@ using Field = varnu::test::ObservationTestField;
 constexpr int kFrames = 3;
 constexpr double kObjectX = 200.8, kObjectY = 140.3;
 
-// The observation test field with an uncatalogued still object, written as three plate-solved
-// FITS frames and loaded through the image manager.
-struct FieldSet {
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  varnu::test::MessageBoxRecorder boxes;
-  Field field;
-  Program program;
-
-  FieldSet() {
-    field.AddGrid(3);
-    field.Draw(kObjectX, kObjectY, Field::FluxOf(14.0));
-    field.Render();
-    const auto paths = varnu::test::WriteTestFieldFrames(dir.str(), field, kFrames);
-    varnu::test::ViewTestFieldSet(program, paths, field.catalog.stars);
-  }
-
-  ImgFrame& First() { return *program.main.runFrames[0]; }
+struct FieldSet : varnu::test::ViewedTestField {
+  FieldSet() : ViewedTestField(kFrames, kObjectX, kObjectY) {}
 };
 
 TrackRecord StillTrack() {

@@ -1,10 +1,39 @@
 // The navigator's way into the Verify Track window.
+#include <string>
+
 #include "astrometry/star_catalog.h"
+#include "astrometry/star_catalog_settings.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/verify_track_dlg.h"
 #include "shell/skyloom_dlg.h"
+
+namespace {
+
+// Where the catalog is loaded, and the setting that loads a local copy on its own.
+std::string NoCatalogText(const StarCatalogSettings& settings) {
+  std::string text =
+      "Please load star catalog first\r\nTrack Navigator: File->Load Star Catalog...";
+  if (LocalCatalogSetUp(settings) && !settings.autoLoad)
+    text +=
+        "\r\nOr turn on \"Load catalog automatically\" in Settings->Star Catalog to have the "
+        "local catalog loaded when it is needed";
+  return text;
+}
+
+}  // namespace
+
+bool CTrackNavigatorDlg::HaveStarCatalog() {
+  if (!main_.starCatalog.stars.empty()) return true;
+  StarCatalogSettings settings;
+  if (LoadStarCatalogSettings(settings) && settings.autoLoad && LocalCatalogSetUp(settings)) {
+    // A failed load has said why.
+    return main_.LoadStarCatalog(true) && !main_.starCatalog.stars.empty();
+  }
+  platform::MessageBox(GetSafeHwnd(), NoCatalogText(settings), "Error", platform::MB_OK);
+  return false;
+}
 
 void CTrackNavigatorDlg::OpenVerifyTrack() {
   if (!links_.verifyWindow) return;
@@ -20,10 +49,7 @@ void CTrackNavigatorDlg::OpenVerifyTrack() {
     return;
   }
   if (RefuseWhileBusy() || first->tracks.empty()) return;
-  if (main_.starCatalog.stars.empty()) {
-    platform::MessageBox(GetSafeHwnd(), "Please load star catalog first", "Error", platform::MB_OK);
-    return;
-  }
+  if (!HaveStarCatalog()) return;
   if (links_.openViewer) links_.openViewer();
   CVerifyTrackDlg* verify = links_.verifyWindow(true);
   if (!verify) return;

@@ -13,6 +13,7 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "reports/observation_test_field.h"
 #include "shell/ui/test_program.h"
+#include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace varnu::test {
@@ -55,5 +56,23 @@ inline void ViewTestFieldSet(Program& program, const std::vector<std::string>& p
   main.starCatalog.stars = stars;
   main.starCatalog.RebuildLists();
 }
+
+// The field with an uncatalogued still object at (objectX, objectY), written as plate-solved FITS
+// frames in a folder of its own and shown through the image manager.
+struct ViewedTestField {
+  ViewedTestField(int frames, double objectX, double objectY) {
+    field.AddGrid(3);
+    field.Draw(objectX, objectY, ObservationTestField::FluxOf(14.0));
+    field.Render();
+    ViewTestFieldSet(program, WriteTestFieldFrames(dir.str(), field, frames), field.catalog.stars);
+  }
+  ImgFrame& First() { return *program.main.runFrames[0]; }
+
+  ScopedDataDir data;
+  TempDir dir;
+  MessageBoxRecorder boxes;
+  ObservationTestField field;
+  Program program;
+};
 
 }  // namespace varnu::test

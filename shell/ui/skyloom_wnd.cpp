@@ -251,11 +251,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
-  AddCommandHandler(33191, [this] {
-    FindOrbConfig findOrb;
-    LoadFindOrbConfig(findOrb, nullptr, false);
-    OpenObsCodes(obsCodes_, this, findOrb.Executable());
-  });
+  AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, ObsCodesFindOrbExecutable()); });
   AddCommandHandler(32865, [this] { OpenFindOrbConfig(findOrbConfig_, this); });
   AddCommandHandler(32863, [this] { OpenKnownObjectDatabase(); });
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
