@@ -7,7 +7,8 @@
 // 15-frame 1024x1024 night limited to 2-25 "/min, on one of its slices (the inner motion-step
 // values k with k mod slices = 0) when the argument asks for more than one, and gives the
 // whole search's seconds from it. TrackerThreadUse runs that night's search on a slice with a
-// few threads set and counts the threads that worked and the CPU seconds of each.
+// few threads set and counts the threads that worked, the CPU seconds of each and the slice's
+// seconds.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -364,7 +365,8 @@ std::map<long, double> ThreadCpuSeconds() {
 
 // The tracker stage of a 15-frame 1024x1024 night with the thread count of the argument set
 // while the set's pool holds a worker a core, sampled on one slice of the search: how many
-// threads worked, the busiest one's CPU seconds against the mean of the others, and the wall.
+// threads worked (a quarter of the busiest one's CPU time or more), the busiest one's CPU seconds
+// against the mean of the others, and the slice's wall seconds.
 void BM_TrackerThreadUse(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   std::unique_ptr<BenchSet> set;
@@ -391,12 +393,12 @@ void BM_TrackerThreadUse(benchmark::State& state) {
     busiest = std::max(busiest, seconds);
     total += seconds;
   }
-  for (const auto& [id, seconds] : used) working += seconds >= 0.05 * busiest ? 1 : 0;
+  for (const auto& [id, seconds] : used) working += seconds >= 0.25 * busiest ? 1 : 0;
   state.counters["threads_working"] = working;
   state.counters["busiest_cpu_s"] = busiest;
   state.counters["others_mean_cpu_s"] = working > 1 ? (total - busiest) / (working - 1) : 0.0;
   state.counters["total_cpu_s"] = total;
-  state.counters["stage_s"] = wall * kSlices;
+  state.counters["slice_s"] = wall;
 }
 
 // Arguments: 0 the CPU path or 1 the OpenCL device, then the CPU threads.
