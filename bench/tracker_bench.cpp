@@ -6,7 +6,9 @@
 // heap allocations per motion on each side. DefaultSearch runs the opening search of a
 // 15-frame 1024x1024 night limited to 2-25 "/min, on one of its slices (the inner motion-step
 // values k with k mod slices = 0) when the argument asks for more than one, and gives the
-// whole search's seconds from it.
+// whole search's seconds from it. TrackerThreadUse runs that night's search on a slice with a
+// few threads set and counts the threads that worked, the CPU seconds of each and the slice's
+// seconds.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -19,9 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <new>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -336,6 +341,66 @@ void BM_VectorSplit(benchmark::State& state) {
   state.counters["detections"] = static_cast<double>(detections.size());
 }
 
+// CPU seconds of each thread of this process, by thread id.
+std::map<long, double> ThreadCpuSeconds() {
+  std::map<long, double> seconds;
+  const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream in(task.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int k = 3; k <= 15 && fields >> field; ++k) {
+      if (k == 14) utime = std::stod(field);
+      if (k == 15) stime = std::stod(field);
+    }
+    seconds[std::stol(task.path().filename().string())] = (utime + stime) / tick;
+  }
+  return seconds;
+}
+
+// The tracker stage of a 15-frame 1024x1024 night with the thread count of the argument set
+// while the set's pool holds a worker a core, sampled on one slice of the search: how many
+// threads worked (a quarter of the busiest one's CPU time or more), the busiest one's CPU seconds
+// against the mean of the others, and the slice's wall seconds.
+void BM_TrackerThreadUse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  std::unique_ptr<BenchSet> set;
+  if (!Prepare(state, set, kNightSet, NightSearch(static_cast<int>(state.range(1))))) return;
+  constexpr std::int32_t kSlices = 400;
+  double wall = 0.0;
+  std::map<long, double> used;
+  for (auto _ : state) {
+    std::unique_ptr<ImgFrame> slice = set->first.Clone();
+    slice->ComputeMedianStack();
+    slice->ComputeSpreadStack();
+    const std::map<long, double> before = ThreadCpuSeconds();
+    const Clock::time_point t0 = Clock::now();
+    slice->TrackSlice(0, kSlices);
+    wall += std::chrono::duration<double>(Clock::now() - t0).count();
+    for (const auto& [id, seconds] : ThreadCpuSeconds()) {
+      const auto at = before.find(id);
+      used[id] += seconds - (at == before.end() ? 0.0 : at->second);
+    }
+  }
+  double busiest = 0.0, total = 0.0;
+  int working = 0;
+  for (const auto& [id, seconds] : used) {
+    busiest = std::max(busiest, seconds);
+    total += seconds;
+  }
+  for (const auto& [id, seconds] : used) working += seconds >= 0.25 * busiest ? 1 : 0;
+  state.counters["threads_working"] = working;
+  state.counters["busiest_cpu_s"] = busiest;
+  state.counters["others_mean_cpu_s"] = working > 1 ? (total - busiest) / (working - 1) : 0.0;
+  state.counters["total_cpu_s"] = total;
+  state.counters["slice_s"] = wall;
+}
+
 // Arguments: 0 the CPU path or 1 the OpenCL device, then the CPU threads.
 void Paths(benchmark::internal::Benchmark* b) {
   b->ArgNames({"opencl", "threads"})->Args({0, 1})->Args({0, Threads()})->Args({1, Threads()});
@@ -343,6 +408,14 @@ void Paths(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_TrackSlice)->Apply(Paths);
+// Arguments: the CPU path, the tracker's threads.
+BENCHMARK(BM_TrackerThreadUse)
+    ->ArgNames({"opencl", "threads"})
+    ->Args({0, 3})
+    ->Args({0, Threads()})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_VectorSplit)->Apply(Paths);
 // Arguments: the CPU path, the slices the search is sampled by.
 BENCHMARK(BM_DefaultSearch)

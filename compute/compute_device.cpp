@@ -32,7 +32,9 @@ bool ComputeDevice::Init(std::uint64_t byteSize, std::int32_t frameCount, std::i
   cpuThreadCount_ = threads;
   cpuMode_ = (cpu || forceCpu) ? 1 : 0;
   if (!cpuMode_ && !InitCommandQueue()) return false;
-  if (!workers_) workers_ = std::make_unique<CpuThreadPool>();
+  // Workers start as the runs ask for them: as many as the thread count set, not the cores.
+  if (!workers_) workers_ = std::make_unique<CpuThreadPool>(0);
+  workers_->Reserve(std::max(cpuThreadCount_, 1));
   const std::uint64_t count = byteSize / sizeof(std::uint16_t);
   try {
     hostFrames_ = std::make_unique_for_overwrite<std::uint16_t[]>(count);
@@ -40,11 +42,14 @@ bool ComputeDevice::Init(std::uint64_t byteSize, std::int32_t frameCount, std::i
       // The pages are touched here on every pool thread rather than one by one by the loaders.
       std::uint16_t* base = hostFrames_.get();
       const std::uint64_t chunks = (count + (1u << 20) - 1) >> 20;
-      workers_->Run(static_cast<int>(chunks), [&](int c) {
-        const std::uint64_t from = std::uint64_t(c) << 20;
-        const std::uint64_t n = std::min<std::uint64_t>(1u << 20, count - from);
-        std::memset(base + from, 0, n * 2);
-      });
+      workers_->Run(
+          static_cast<int>(chunks),
+          [&](int c) {
+            const std::uint64_t from = std::uint64_t(c) << 20;
+            const std::uint64_t n = std::min<std::uint64_t>(1u << 20, count - from);
+            std::memset(base + from, 0, n * 2);
+          },
+          std::max(cpuThreadCount_, 1));
     }
   } catch (const std::bad_alloc&) {
     byteSize_ = 0;

@@ -1,6 +1,7 @@
 #include "compute/compute_engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "compute/kernel_cache.h"
 #include "compute/kernel_worker.h"
@@ -186,9 +187,13 @@ void ComputeEngine::Run() {
 void ComputeEngine::RunOnCpu() {
   // Without a count the op still runs, on one worker.
   const std::int32_t count = std::max(cpuThreadCount_, 1);
-  auto work = [this, count](int index) { KernelWorker{this, count, index}.Run(); };
+  std::atomic<std::int32_t> nextRow{0};
+  auto work = [this, count, &nextRow](int index) {
+    KernelWorker{this, count, index, &nextRow}.Run();
+  };
   if (CpuThreadPool* pool = device_->Workers()) {
-    pool->Run(count, work);
+    pool->Reserve(count);
+    pool->Run(count, work, count);
   } else {
     for (int index = 0; index < count; ++index) work(index);
   }

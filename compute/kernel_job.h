@@ -1,7 +1,9 @@
 #pragma once
 // What one CPU worker of one run sees: the argument list, the set's geometry and its share of
-// the rows (y mod threadCount == threadIndex).
+// the rows: y mod threadCount == threadIndex, or, where the body takes them so, the next row of
+// the run's counter.
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -11,6 +13,7 @@ struct KernelJob {
   std::span<const KernelArg> args;
   std::int32_t width = 0, height = 0, frames = 0;
   std::int32_t threadIndex = 0, threadCount = 1;
+  std::atomic<std::int32_t>* nextRow = nullptr;  // shared by the run's workers; null: static
 
   template <class T>
   T* Mem(int position) const {

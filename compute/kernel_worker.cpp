@@ -87,5 +87,6 @@ void KernelWorker::Run() const {
   job.frames = device.FrameCount();
   job.threadIndex = threadIndex;
   job.threadCount = threadCount;
+  job.nextRow = nextRow;
   body(job);
 }

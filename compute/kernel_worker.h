@@ -1,6 +1,8 @@
 #pragma once
-// One CPU worker of one run: runs the body of the engine's op id on rows y mod count == index.
+// One CPU worker of one run: runs the body of the engine's op id on rows y mod count == index,
+// or on the rows it claims from nextRow where the body shares them so.
 
+#include <atomic>
 #include <cstdint>
 
 class ComputeEngine;
@@ -11,6 +13,7 @@ struct KernelWorker {
   ComputeEngine* engine = nullptr;
   std::int32_t threadCount = 1;
   std::int32_t threadIndex = 0;
+  std::atomic<std::int32_t>* nextRow = nullptr;
 
   void Run() const;
 };

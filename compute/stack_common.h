@@ -159,9 +159,17 @@ inline void RegionRow(const std::uint16_t* counts, std::int32_t w, std::int32_t 
     if (!pass[x]) pass[x] = PassesRegion(counts, w, x, y, mode, threshold);
 }
 
+// Each row once over the run's workers: claimed one by one from the run's counter, so that a
+// thread held back delays no more than its row.
 template <class F>
 inline void ForOwnRows(const KernelJob& job, F row) {
-  for (std::int32_t y = job.threadIndex; y < job.height; y += job.threadCount) row(y);
+  if (!job.nextRow) {
+    for (std::int32_t y = job.threadIndex; y < job.height; y += job.threadCount) row(y);
+    return;
+  }
+  for (std::int32_t y = job.nextRow->fetch_add(1, std::memory_order_relaxed); y < job.height;
+       y = job.nextRow->fetch_add(1, std::memory_order_relaxed))
+    row(y);
 }
 
 }  // namespace stack

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "compute/stack_common.h"
 #include "compute/stack_test_set_ups.h"
 #include "compute/test_image_set.h"
 
@@ -67,6 +70,27 @@ TEST(StackKernelsTest, OutputIsTheSameForAnyThreadCount) {
         EXPECT_EQ(RunNoisySet(setUp, threads, region), single)
             << setUp.name << " region " << region << " threads " << threads;
     }
+  }
+}
+
+// Workers that share the run's row counter take each row once between them, whatever their
+// static shares would have been.
+TEST(StackKernelsTest, WorkersOfOneRunTakeEachRowOnceFromTheSharedCounter) {
+  constexpr int kRows = 500;
+  for (const int workers : {1, 3, 8}) {
+    std::atomic<std::int32_t> next{0};
+    std::vector<std::atomic<int>> taken(kRows);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < workers; ++t)
+      threads.emplace_back([&] {
+        KernelJob job;
+        job.height = kRows;
+        job.threadCount = workers;  // every worker claims to be share 0
+        job.nextRow = &next;
+        stack::ForOwnRows(job, [&](std::int32_t y) { ++taken[y]; });
+      });
+    for (auto& t : threads) t.join();
+    for (int y = 0; y < kRows; ++y) ASSERT_EQ(taken[y].load(), 1) << workers << " row " << y;
   }
 }
 

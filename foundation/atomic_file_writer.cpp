@@ -104,6 +104,7 @@ bool AtomicFileWriter::Open(std::string_view path, std::optional<mode_t> newFile
       path.empty() ? std::nullopt : RewrittenFile(std::string(path), info, exists);
   if (!target) return false;
   RemoveStaleTemporaries(FolderOf(*target));
+  written_ = started_ = 0;
   for (int attempt = 0; attempt < 8 && !fd_; ++attempt) {
     temporary_ = TemporaryName(*target);
     fd_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -127,7 +128,18 @@ bool AtomicFileWriter::Write(std::span<const unsigned char> bytes) {
     if (put <= 0) return false;
     done += static_cast<std::size_t>(put);
   }
+  written_ += done;
+  StartWriteback();
   return true;
+}
+
+// The disk starts on what is written while the rest is made, so that the flush in Commit waits
+// for the last piece only. A hint: its failure changes nothing.
+void AtomicFileWriter::StartWriteback() {
+  constexpr off_t kWritebackStep = off_t{8} << 20;
+  if (written_ - started_ < kWritebackStep) return;
+  ::sync_file_range(fd_.get(), started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+  started_ = written_;
 }
 
 bool AtomicFileWriter::Write(std::string_view text) {

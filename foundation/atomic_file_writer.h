@@ -33,7 +33,11 @@ class AtomicFileWriter {
   const std::string& temporaryPath() const { return temporary_; }
 
  private:
+  void StartWriteback();
+
   UniqueFd fd_;
+  off_t written_ = 0;  // bytes written, and those the disk was asked to start on
+  off_t started_ = 0;
   std::string target_;
   std::string temporary_;
   std::optional<mode_t> mode_;

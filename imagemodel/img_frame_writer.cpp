@@ -167,14 +167,16 @@ bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::
   header.WriteHeader(bytes);
   AtomicFileWriter file;
   if (!file.Open(path) || !file.Write(bytes)) return false;
-  // The data go out in pieces, so a frame never needs a second copy of itself in memory.
+  // The data go out in pieces through one buffer, so a frame never needs a second copy of
+  // itself in memory.
   constexpr std::size_t kPiecePixels = std::size_t{1} << 19;
+  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kPiecePixels, count)) * 2);
   for (std::uint64_t done = 0; done < count; done += kPiecePixels) {
-    bytes.clear();
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::uint64_t>(kPiecePixels, count - done));
-    AppendPixels16(bytes, pixels.subspan(done, n), frame.bzero(), frame.bscale());
-    if (!file.Write(bytes)) return false;
+    const std::span<unsigned char> piece = std::span(bytes).first(n * 2);
+    EncodePixels16(piece, pixels.subspan(done, n), frame.bzero(), frame.bscale());
+    if (!file.Write(piece)) return false;
   }
   const std::uint64_t data = count * 2;
   bytes.assign(static_cast<std::size_t>((kFitsBlockSize - data % kFitsBlockSize) % kFitsBlockSize),
@@ -223,18 +225,27 @@ void AppendPixels16(std::vector<unsigned char>& out, std::span<const std::uint16
                     double bzero, double bscale) {
   const std::size_t start = out.size();
   out.resize(start + pixels.size() * 2);
-  unsigned char* to = out.data() + start;
-  const bool standard = bzero == 32768.0 && bscale == 1.0;
-  for (std::uint16_t v : pixels) {
-    std::int32_t stored;
-    if (standard) {
-      stored = static_cast<std::int32_t>(v) - 32768;
-    } else {
-      const double scaled = std::trunc((v - bzero) / (bscale != 0.0 ? bscale : 1.0));
-      stored = static_cast<std::int32_t>(std::clamp(scaled, -32768.0, 32767.0));
+  EncodePixels16(std::span(out).subspan(start), pixels, bzero, bscale);
+}
+
+void EncodePixels16(std::span<unsigned char> out, std::span<const std::uint16_t> pixels,
+                    double bzero, double bscale) {
+  unsigned char* to = out.data();
+  const std::size_t n = std::min(pixels.size(), out.size() / 2);
+  if (bzero == 32768.0 && bscale == 1.0) {
+    // v - 32768 as a 16-bit two's complement word is v with its top bit flipped.
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto word = static_cast<std::uint16_t>(pixels[i] ^ 0x8000u);
+      to[2 * i] = static_cast<unsigned char>(word >> 8);
+      to[2 * i + 1] = static_cast<unsigned char>(word & 0xFF);
     }
-    const auto word = static_cast<std::uint16_t>(stored);
-    *to++ = static_cast<unsigned char>(word >> 8);
-    *to++ = static_cast<unsigned char>(word & 0xFF);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const double scaled = std::trunc((pixels[i] - bzero) / (bscale != 0.0 ? bscale : 1.0));
+    const auto word = static_cast<std::uint16_t>(
+        static_cast<std::int32_t>(std::clamp(scaled, -32768.0, 32767.0)));
+    to[2 * i] = static_cast<unsigned char>(word >> 8);
+    to[2 * i + 1] = static_cast<unsigned char>(word & 0xFF);
   }
 }

@@ -71,3 +71,6 @@ void SetCalStat(ImgFrame& frame, FitsFile& header);
 // Appends (v - bzero) / bscale as big-endian 16-bit values.
 void AppendPixels16(std::vector<unsigned char>& out, std::span<const std::uint16_t> pixels,
                     double bzero, double bscale);
+// The same into out, two bytes a pixel, as far as both reach.
+void EncodePixels16(std::span<unsigned char> out, std::span<const std::uint16_t> pixels,
+                    double bzero, double bscale);

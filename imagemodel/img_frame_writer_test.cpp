@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -314,6 +316,39 @@ TEST(ImgFrameWriter, PixelConversionTruncatesAndSaturates) {
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[1] << 8 | out[2], c.word) << c.v;
   }
+}
+
+// The encoding into a span stops where either side ends.
+TEST(ImgFrameWriter, PixelEncodingFillsAsMuchOfTheSpanAsThePixelsReach) {
+  const std::uint16_t v[] = {1, 0x8001, 65535};
+  for (const std::size_t room : {0u, 3u, 4u, 6u, 9u}) {
+    std::vector<unsigned char> out(room, 0xAA);
+    EncodePixels16(out, v, 32768, 1);
+    const std::vector<unsigned char> all = {0x80, 0x01, 0x00, 0x01, 0x7F, 0xFF};
+    for (std::size_t i = 0; i < room; ++i)
+      EXPECT_EQ(out[i], i < std::min(room / 2 * 2, all.size()) ? all[i] : 0xAA) << room << " " << i;
+  }
+}
+
+// A frame of more pixels than one piece of the writer, the last piece a short one.
+TEST(ImgFrameWriter, DataOfManyPiecesComeOutWordForWordAndPadded) {
+  SavedFrame saved(4, 4);
+  constexpr int kWidth = 1100, kHeight = 500;
+  std::vector<std::uint16_t> pixels(std::size_t{kWidth} * kHeight);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint16_t>(i * 40503u >> 3);
+  const std::string path = saved.dir.str() + "/many_pieces.fits";
+  ASSERT_TRUE(WriteFitsFile(saved.frame, path, pixels, kWidth, kHeight, false, nullptr));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+  const std::size_t data = pixels.size() * 2, padded = (data + 2879) / 2880 * 2880;
+  ASSERT_EQ(bytes.size() % 2880, 0u);
+  ASSERT_GT(bytes.size(), padded);
+  const unsigned char* at = bytes.data() + bytes.size() - padded;
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    ASSERT_EQ(at[2 * i] << 8 | at[2 * i + 1], pixels[i] ^ 0x8000) << i;
+  for (std::size_t i = data; i < padded; ++i) ASSERT_EQ(at[i], 0) << i;
 }
 
 TEST(ImgFrameWriter, AnotherFitsReaderAgreesOnCardsAndPixels) {

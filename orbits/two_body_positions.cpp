@@ -47,7 +47,7 @@ void ComputeTwoBodyPositions(std::span<OrbitRecord> records, double midTime,
     }
   };
   const int shares = static_cast<int>((records.size() + kShare - 1) / kShare);
-  CpuThreadPool pool(std::min(CpuThreadPool::DefaultThreadCount(), shares - 1));
+  CpuThreadPool pool(shares > 1 ? std::min(CpuThreadPool::DefaultThreadCount() + 1, shares) : 0);
   pool.Run(shares, share);
 }
 

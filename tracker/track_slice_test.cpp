@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "compute/cpu_thread_pool.h"
 #include "tests/test_support.h"
 #include "tracker/motion_steps.h"
 #include "tracker/node_share.h"
@@ -85,6 +86,33 @@ TEST(TrackSliceTest, SlicesShareTheInnerValuesModuloTheSliceCount) {
     joined.insert(joined.end(), part.begin(), part.end());
   }
   EXPECT_EQ(Sorted(joined), Sorted(whole));
+}
+
+// The pool may hold more workers than the run's setting (another engine of the set asked for
+// them); the run's pixel work goes to as many workers as set, all of them, and never to the
+// slice thread, with the detections of a single-thread run.
+TEST(TrackSliceTest, PixelWorkRunsOnExactlyTheSetNumberOfPoolWorkers) {
+  varnu::test::ScopedDataDir data;
+  constexpr int kPoolWorkers = 6;
+  DetectionList single;
+  for (const int threads : {1, 3, 5}) {
+    SyntheticRun run(WithSource());
+    run.owner.trackerParams.Multithreading = 1;
+    run.owner.trackerParams.Threads = threads;
+    CpuThreadPool& pool = *run.set.device.Workers();
+    pool.Reserve(kPoolWorkers);
+    run.first.ComputeMedianStack();
+    run.first.ComputeSpreadStack();
+    const std::vector<std::int64_t> before = pool.CallsPerWorker();
+    const DetectionList found = Sorted(run.Track(-1, 1));
+    const std::vector<std::int64_t> after = pool.CallsPerWorker();
+    ASSERT_EQ(after.size(), std::size_t{kPoolWorkers}) << threads;
+    for (int k = 0; k < kPoolWorkers; ++k)
+      EXPECT_EQ(after[k] > before[k], k < threads) << "worker " << k << " of " << threads;
+    ASSERT_FALSE(found.empty());
+    if (threads == 1) single = found;
+    EXPECT_EQ(found, single) << threads;
+  }
 }
 
 TEST(TrackSliceTest, AWorkerNodeSearchesOnlyItsShareOfTheOuterValues) {
