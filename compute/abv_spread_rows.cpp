@@ -82,20 +82,24 @@ inline bool WholeBlock(const RowSample& s, const Planes& p, i32 x0) {
   return s.dx1 == s.dx0 + 1 && x0 + s.dx0 >= 2 && x0 + kBlock - 1 + s.dx0 <= p.w - 3;
 }
 
-// FrameValues for a whole block, at a width the compiler knows.
-[[gnu::always_inline]] inline void WholeBlockValues(const RowSample& s, const Planes& p, i32 x0,
-                                                    u16* values, std::uint8_t* taken,
-                                                    float (&q)[2][kBlock + 2 * kMaxStep]) {
+// A whole block's quotient rows of frame s: q[0] for row b, q[1] for row b1, columns c to
+// c + kBlock.
+[[gnu::always_inline]] inline void WholeBlockQuotients(const RowSample& s, const Planes& p, i32 x0,
+                                                       float (&q)[2][kBlock + 2 * kMaxStep]) {
   const i32 c = x0 + s.dx0;
   const std::int64_t at0 = static_cast<std::int64_t>(s.b0) * p.w + c;
   Quotients(s.r0 + c, p.median + at0, p.spread + at0, kBlock + 1, q[0]);
-  const float* row1 = q[0];
-  if (s.b1 != s.b0) {
-    const std::int64_t at1 = static_cast<std::int64_t>(s.b1) * p.w + c;
-    Quotients(s.r1 + c, p.median + at1, p.spread + at1, kBlock + 1, q[1]);
-    row1 = q[1];
-  }
-  WeightedValues(q[0], q[0] + 1, row1, row1 + 1, s.r0 + c, s, kBlock, values, taken);
+  if (s.b1 == s.b0) return;
+  const std::int64_t at1 = static_cast<std::int64_t>(s.b1) * p.w + c;
+  Quotients(s.r1 + c, p.median + at1, p.spread + at1, kBlock + 1, q[1]);
+}
+
+// FrameValues for a whole block from its quotient rows, at a width the compiler knows.
+[[gnu::always_inline]] inline void WholeBlockValues(const RowSample& s, i32 x0,
+                                                    const float (&q)[2][kBlock + 2 * kMaxStep],
+                                                    u16* values, std::uint8_t* taken) {
+  const float* row1 = s.b1 == s.b0 ? q[0] : q[1];
+  WeightedValues(q[0], q[0] + 1, row1, row1 + 1, s.r0 + x0 + s.dx0, s, kBlock, values, taken);
 }
 
 // The frame, median and spread at the block's columns of the row below the frame's second
@@ -118,14 +122,18 @@ inline void PrefetchNextRow(const RowSample& s, const Planes& p, i32 x0) {
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ChunkValues(
     std::span<const RowSample> rows, const Planes& p, i32 x0, i32 x1, u16* values,
     std::uint8_t* taken) {
-  float q[2][kBlock + 2 * kMaxStep];
   std::fill(taken, taken + kBlock, std::uint8_t{0});
   for (const RowSample& s : rows) PrefetchNextRow(s, p, x0);
+  // All quotient rows first: the values read them one column over, which a load just after
+  // the stores would wait for.
+  float q[AbvSpreadRows::kMaxFrames][2][kBlock + 2 * kMaxStep];
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    if (WholeBlock(rows[k], p, x0)) WholeBlockQuotients(rows[k], p, x0, q[k]);
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (WholeBlock(rows[k], p, x0))
-      WholeBlockValues(rows[k], p, x0, values + k * kBlock, taken, q);
+      WholeBlockValues(rows[k], x0, q[k], values + k * kBlock, taken);
     else
-      FrameValues(rows[k], p, x0, x1, values + k * kBlock, taken, q);
+      FrameValues(rows[k], p, x0, x1, values + k * kBlock, taken, q[k]);
   }
 }
 
