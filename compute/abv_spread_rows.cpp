@@ -25,7 +25,7 @@ constexpr i32 kBlock = AbvSpreadRows::kBlock;
 struct Planes {
   const u16* median;
   const u16* spread;
-  i32 w, h;
+  i32 w;
 };
 
 // (frame - median) / spread at n positions.
@@ -102,28 +102,12 @@ inline bool WholeBlock(const RowSample& s, const Planes& p, i32 x0) {
   WeightedValues(q[0], q[0] + 1, row1, row1 + 1, s.r0 + x0 + s.dx0, s, kBlock, values, taken);
 }
 
-// The frame, median and spread at the block's columns of the row below the frame's second
-// sample row, which the next output row samples: the passing columns are scattered, so their
-// rows are read from memory block by block.
-inline void PrefetchNextRow(const RowSample& s, const Planes& p, i32 x0) {
-  const i32 b = s.b1 + 1;
-  if (b >= p.h) return;
-  const i32 c = std::clamp(x0 + s.dx0, 0, std::max(0, p.w - 1 - kBlock));
-  const std::int64_t at = static_cast<std::int64_t>(b) * p.w + c;
-  const u16* frame = s.r1 + p.w + c;
-  for (const u16* a : {frame, p.median + at, p.spread + at}) {
-    __builtin_prefetch(a);
-    __builtin_prefetch(a + kBlock);
-  }
-}
-
 // Every frame's values for columns x0 to x1 (at most kBlock of them) at values[k * kBlock + x -
 // x0], and the frames taken per column at taken[x - x0]. Columns past x1 may hold values too.
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ChunkValues(
     std::span<const RowSample> rows, const Planes& p, i32 x0, i32 x1, u16* values,
     std::uint8_t* taken) {
   std::fill(taken, taken + kBlock, std::uint8_t{0});
-  for (const RowSample& s : rows) PrefetchNextRow(s, p, x0);
   // All quotient rows first: the values read them one column over, which a load just after
   // the stores would wait for.
   float q[AbvSpreadRows::kMaxFrames][2][kBlock + 2 * kMaxStep];
@@ -139,11 +123,10 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ChunkVa
 
 }  // namespace
 
-AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w, i32 h)
+AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
     : median_(median),
       spread_(spread),
       w_(w),
-      h_(h),
       network_(kMaxComparators),
       values_(static_cast<std::size_t>(kBlock) * kMaxFrames),
       column_(kMaxFrames) {}
@@ -175,7 +158,7 @@ bool AbvSpreadRows::Takes(std::span<const RowSample> rows, i32 first, i32 last) 
 
 void AbvSpreadRows::Block(std::span<const RowSample> rows, i32 x0, i32 x1, const std::uint8_t* pass,
                           u16* out) {
-  ChunkValues(rows, Planes{median_, spread_, w_, h_}, x0, x1, values_.data(), taken_);
+  ChunkValues(rows, Planes{median_, spread_, w_}, x0, x1, values_.data(), taken_);
   Medians(static_cast<int>(rows.size()), x0, x1, pass, out);
 }
 

@@ -13,8 +13,7 @@ class AbvSpreadRows {
  public:
   static constexpr std::int32_t kBlock = kNetworkColumns, kMaxFrames = 128;
 
-  AbvSpreadRows(const std::uint16_t* median, const std::uint16_t* spread, std::int32_t w,
-                std::int32_t h);
+  AbvSpreadRows(const std::uint16_t* median, const std::uint16_t* spread, std::int32_t w);
 
   // Writes the passing columns first to last of out; false (nothing written) for a row it
   // leaves to the per-pixel rule: too many frames, or a frame sampled more than two pixels
@@ -31,7 +30,7 @@ class AbvSpreadRows {
 
   const std::uint16_t* median_;
   const std::uint16_t* spread_;
-  std::int32_t w_, h_;
+  std::int32_t w_;
   int networkInputs_ = 0, comparators_ = 0;
   Scratch<Comparator, kMaxComparators> network_;
   Scratch<std::uint16_t, kBlock * kMaxFrames> values_;

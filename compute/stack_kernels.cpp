@@ -197,7 +197,7 @@ void StackMedianAbvSpread(const KernelJob& job) {
   const u16* median = job.Mem<const u16>(1);
   const u16* spread = job.Mem<const u16>(2);
   const i32 w = job.width;
-  AbvSpreadRows dense(median, spread, w, job.height);
+  AbvSpreadRows dense(median, spread, w);
   MedianMotionBody(
       job, 3, 4, 5, 6, 16,
       [&](const RowSample& s, i32 x, i32) {
