@@ -1,10 +1,13 @@
 // Stacking operations on a 40-frame 2048x2048 set at 1 thread and at all threads, in
-// pixel-frames per second, beside a plain copy of the same bytes.
+// pixel-frames per second, beside a plain copy of the same bytes. The dense-field cases run the
+// tracker's per-motion chain (ops 1 and 5, then the detector) on a 15-frame 1024x1024 star field
+// over motions 0.5 px per frame apart, at 1 and 8 threads.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -93,6 +96,130 @@ void BM_Op3MedianMotion(benchmark::State& state) {
 void BM_Op5MedianAbvSpread(benchmark::State& state) {
   RunOp(state, [](ComputeEngine& e) { e.RunStackMedianAbvSpread(30, true, true); });
 }
+// A night over a crowded star field: a sky gradient from 900 to 1500, noise of about 12 and
+// 4000 stars of a seeing of 1.3 px whose counts rise by 10^0.3 per magnitude down to 18.
+constexpr int kNightFrames = 15;
+constexpr int kNightSize = 1024;
+constexpr double kNightPixelFrames = static_cast<double>(kNightFrames) * kNightSize * kNightSize;
+constexpr int kNightMotions = 8;
+
+std::uint32_t NextState(std::uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+std::vector<double> StarFieldSky() {
+  std::uint32_t state = 88172645u;
+  const auto uniform = [&] { return (NextState(state) >> 8) / 16777216.0; };
+  std::vector<double> sky(static_cast<std::size_t>(kNightSize) * kNightSize);
+  for (int y = 0; y < kNightSize; ++y)
+    for (int x = 0; x < kNightSize; ++x)
+      sky[static_cast<std::size_t>(y) * kNightSize + x] = 900.0 + 0.3 * (x + y);
+  constexpr double kSigma = 1.3;
+  for (int s = 0; s < 4000; ++s) {
+    const double cx = uniform() * kNightSize, cy = uniform() * kNightSize;
+    const double magnitude = 18.0 + std::log10(std::max(uniform(), 1e-3)) / 0.3;
+    const double peak = 20000.0 * std::pow(10.0, -0.4 * (magnitude - 10.0));
+    for (int y = std::max(0, int(cy) - 6); y <= std::min(kNightSize - 1, int(cy) + 6); ++y)
+      for (int x = std::max(0, int(cx) - 6); x <= std::min(kNightSize - 1, int(cx) + 6); ++x)
+        sky[static_cast<std::size_t>(y) * kNightSize + x] +=
+            peak * std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (2 * kSigma * kSigma));
+  }
+  return sky;
+}
+
+void FillStarField(ComputeDevice& device) {
+  const std::vector<double> sky = StarFieldSky();
+  std::uint32_t state = 2463534242u;
+  for (int k = 0; k < kNightFrames; ++k) {
+    std::span<std::uint16_t> frame = device.Frame(k);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      const std::uint32_t r = NextState(state);
+      const int sum = int(r & 255) + int(r >> 8 & 255) + int(r >> 16 & 255) + int(r >> 24);
+      const double v = sky[i] + (sum - 510) * 12.0 / 148.0;
+      frame[i] = static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 65535L));
+    }
+  }
+}
+
+// Motion m of the chain: (0.5 m + 0.25, 0.25 m - 0.75) px per frame about the middle frame.
+void FillNightMotion(int m, MotionArrays& arrays) {
+  const double vx = 0.5 * m + 0.25, vy = 0.25 * m - 0.75;
+  for (int k = 0; k < static_cast<int>(arrays.x0.size()); ++k) {
+    const double dx = vx * (k - kNightFrames / 2), dy = vy * (k - kNightFrames / 2);
+    const double fx = std::floor(dx), fy = std::floor(dy);
+    arrays.x0[k] = static_cast<std::int32_t>(fx), arrays.x1[k] = arrays.x0[k] + 1;
+    arrays.y0[k] = static_cast<std::int32_t>(fy), arrays.y1[k] = arrays.y0[k] + 1;
+    arrays.wx1[k] = static_cast<float>(dx - fx), arrays.wx0[k] = 1.0f - arrays.wx1[k];
+    arrays.wy1[k] = static_cast<float>(dy - fy), arrays.wy0[k] = 1.0f - arrays.wy1[k];
+  }
+}
+
+struct NightSet {
+  explicit NightSet(int threads) {
+    device.Init(static_cast<std::uint64_t>(kNightPixelFrames) * 2, kNightFrames, kNightSize,
+                kNightSize, true);
+    FillStarField(device);
+    engine.SetDevice(&device);
+    engine.SetCpuThreadCount(threads);
+    engine.SetRunMode(RunMode::Cpu);
+    engine.SetFrameMask({});
+    engine.Params().regionMode = 1;
+    engine.Params().countThreshold = 35;  // the tracker's for its default threshold
+    engine.Params().flag = 0;
+    engine.GetMedianBuffer();
+    engine.GetSpreadBuffer();
+  }
+  void SetMotion(int m) {
+    engine.SetMotionFiller([m](const MotionRequest&, MotionArrays& a) { FillNightMotion(m, a); });
+    engine.PrepareMotion();
+  }
+
+  ComputeDevice device;
+  ComputeEngine engine;
+};
+
+void ReportNightRate(benchmark::State& state, double motions) {
+  state.counters["pixel_frames/s"] =
+      benchmark::Counter(kNightPixelFrames * motions, benchmark::Counter::kIsIterationInvariantRate,
+                         benchmark::Counter::kIs1000);
+}
+
+void BM_DenseFieldChain(benchmark::State& state) {
+  NightSet set(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (int m = 0; m < kNightMotions; ++m) {
+      set.SetMotion(m);
+      set.engine.RunStackCountSpread();
+      set.engine.RunStackMedianAbvSpread(7, false, false);
+      set.engine.RunDetectorAbv();
+    }
+    benchmark::ClobberMemory();
+  }
+  if (set.engine.ErrorCode() != 0) state.SkipWithError("chain failed");
+  ReportNightRate(state, kNightMotions);
+}
+
+void BM_DenseFieldOp5(benchmark::State& state) {
+  NightSet set(static_cast<int>(state.range(0)));
+  set.SetMotion(3);
+  set.engine.RunStackCountSpread();
+  // The share of count-map pixels at op 5's region threshold.
+  const std::span<const std::uint16_t> counts = set.engine.GetBuffer(6, false)->Pixels();
+  state.counters["count_share"] =
+      static_cast<double>(std::count_if(counts.begin(), counts.end(),
+                                        [](std::uint16_t c) { return c >= kNightFrames / 2; })) /
+      static_cast<double>(counts.size());
+  for (auto _ : state) {
+    set.engine.RunStackMedianAbvSpread(7, false, false);
+    benchmark::ClobberMemory();
+  }
+  if (set.engine.ErrorCode() != 0) state.SkipWithError("op 5 failed");
+  ReportNightRate(state, 1);
+}
+
 void BM_Op8AvgZero(benchmark::State& state) {
   RunOp(state, [](ComputeEngine& e) { e.RunStackAvgZero(30); });
 }
@@ -172,6 +299,10 @@ void Threads(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+void OneAndEight(benchmark::internal::Benchmark* b) {
+  b->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 }  // namespace
 
 BENCHMARK(BM_MemoryCopy)->Apply(Threads);
@@ -180,5 +311,7 @@ BENCHMARK(BM_Op1CountSpread)->Apply(Threads);
 BENCHMARK(BM_Op2MedianZero)->Apply(Threads);
 BENCHMARK(BM_Op3MedianMotion)->Apply(Threads);
 BENCHMARK(BM_Op5MedianAbvSpread)->Apply(Threads);
+BENCHMARK(BM_DenseFieldChain)->Apply(OneAndEight);
+BENCHMARK(BM_DenseFieldOp5)->Apply(OneAndEight);
 BENCHMARK(BM_Op8AvgZero)->Apply(Threads);
 BENCHMARK(BM_Op43KSigmaRegularZero)->Apply(Threads);

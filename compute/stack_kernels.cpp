@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "compute/abv_spread_rows.h"
 #include "compute/stack_common.h"
 
 using namespace stack;
@@ -113,94 +114,6 @@ void MedianMotionBody(const KernelJob& job, int outArg, int countArg, int maskAr
 // No row is computed whole for ops 3 and 4.
 constexpr auto kSparseRows = [](std::span<const RowSample>, i32, i32, const std::uint8_t*, u16*) {
   return false;
-};
-
-// Op 5 value of one frame over n output columns: 100 x the bilinear weighting of the quotients
-// (frame - median) / spread at sample columns c and c + 1 of rows b and b + 1 (the i-th column's
-// c at offset i of each row pointer), and whether the frame is taken (raw value above 1).
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void AbvSpreadValues(
-    const u16* __restrict r0, const u16* __restrict r1, const u16* __restrict m0,
-    const u16* __restrict m1, const u16* __restrict s0, const u16* __restrict s1, float wA,
-    float wB, float wC, float wD, i32 n, u16* __restrict values, std::uint8_t* __restrict taken) {
-  const auto q = [](u16 r, u16 m, u16 s) {
-    return static_cast<float>(static_cast<i32>(r) - static_cast<i32>(m)) / static_cast<float>(s);
-  };
-  for (i32 i = 0; i < n; ++i) {
-    const float v =
-        100.0f * (wA * q(r0[i + 1], m0[i + 1], s0[i + 1]) + wB * q(r0[i], m0[i], s0[i]) +
-                  wC * q(r1[i], m1[i], s1[i]) + wD * q(r1[i + 1], m1[i + 1], s1[i + 1]));
-    values[i] = !(v > 0.0f) ? u16{0} : v >= 65535.0f ? u16{65535} : static_cast<u16>(v);
-    taken[i] = r0[i] > 1;
-  }
-}
-
-// Op 5 on a row where most pixels pass: each frame's values for a block of columns at once,
-// then the median per passing pixel. Frames sampled other than at unit steps (x1 = x0 + 1,
-// y1 = y0 + 1), rows with few passing pixels and sets of many frames go pixel by pixel.
-class AbvSpreadRows {
- public:
-  static constexpr i32 kBlock = 256, kMaxFrames = 128;
-
-  AbvSpreadRows(const u16* median, const u16* spread, i32 w)
-      : median_(median),
-        spread_(spread),
-        w_(w),
-        values_(kBlock * kMaxFrames),
-        taken_(kBlock * kMaxFrames),
-        column_(kMaxFrames) {}
-
-  bool operator()(std::span<const RowSample> rows, i32 first, i32 last, const std::uint8_t* pass,
-                  u16* out) {
-    if (rows.size() > kMaxFrames || !Dense(pass, first, last)) return false;
-    for (const RowSample& s : rows)
-      if ((s.dx1 != s.dx0 + 1 || s.b1 != s.b0 + 1) && InnerFrom(s, first) <= InnerTo(s, last))
-        return false;
-    for (i32 x0 = first; x0 <= last; x0 += kBlock)
-      Block(rows, x0, std::min(last, x0 + kBlock - 1), pass, out);
-    return true;
-  }
-
- private:
-  // The columns from first / up to last whose sample column x + dx0 is inner.
-  static i32 InnerFrom(const RowSample& s, i32 first) { return std::max(first, 2 - s.dx0); }
-  i32 InnerTo(const RowSample& s, i32 last) const { return std::min(last, w_ - 3 - s.dx0); }
-
-  static bool Dense(const std::uint8_t* pass, i32 first, i32 last) {
-    i32 passing = 0;
-    for (i32 x = first; x <= last; ++x) passing += pass[x];
-    return 2 * passing > last - first + 1;
-  }
-
-  void Block(std::span<const RowSample> rows, i32 x0, i32 x1, const std::uint8_t* pass, u16* out) {
-    const i32 width = x1 - x0 + 1;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      const RowSample& s = rows[k];
-      std::uint8_t* taken = taken_.data() + k * kBlock;
-      const i32 from = InnerFrom(s, x0), to = InnerTo(s, x1);
-      std::fill(taken, taken + width, std::uint8_t{0});
-      if (from > to) continue;
-      const i32 a = from + s.dx0;
-      const std::int64_t at0 = static_cast<std::int64_t>(s.b0) * w_ + a;
-      const std::int64_t at1 = static_cast<std::int64_t>(s.b1) * w_ + a;
-      AbvSpreadValues(s.r0 + a, s.r1 + a, median_ + at0, median_ + at1, spread_ + at0,
-                      spread_ + at1, s.wA, s.wB, s.wC, s.wD, to - from + 1,
-                      values_.data() + k * kBlock + (from - x0), taken + (from - x0));
-    }
-    for (i32 x = x0; x <= x1; ++x) {
-      if (!pass[x]) continue;
-      int n = 0;
-      for (std::size_t k = 0; k < rows.size(); ++k)
-        if (taken_[k * kBlock + (x - x0)]) column_[n++] = values_[k * kBlock + (x - x0)];
-      out[x] = Median(column_.data(), n);
-    }
-  }
-
-  const u16* median_;
-  const u16* spread_;
-  i32 w_;
-  Scratch<u16, kBlock * kMaxFrames> values_;
-  Scratch<std::uint8_t, kBlock * kMaxFrames> taken_;
-  Scratch<u16, kMaxFrames> column_;
 };
 
 // The zero-motion order statistics (ops 2 and 10): values above 1 at (x, y), reduced by pick.

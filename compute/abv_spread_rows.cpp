@@ -1,0 +1,186 @@
+// The row loops widen 16-bit pixels, which the cheapest vectoriser model of -O2 refuses.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+// Sums keep their single-precision steps, as in the device kernel.
+#pragma GCC optimize("fp-contract=off")
+#endif
+
+#include "compute/abv_spread_rows.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using stack::RowSample;
+using u16 = std::uint16_t;
+using i32 = std::int32_t;
+
+namespace {
+
+// A frame's value where it is not taken: it sorts after every taken value, so that the taken
+// ones come first down a sorted column.
+constexpr u16 kNotTaken = 65535;
+constexpr i32 kMaxStep = 2;
+constexpr i32 kBlock = AbvSpreadRows::kBlock;
+
+struct Planes {
+  const u16* median;
+  const u16* spread;
+  i32 w;
+};
+
+// (frame - median) / spread at n positions.
+[[gnu::always_inline]] inline void Quotients(const u16* __restrict r, const u16* __restrict m,
+                                             const u16* __restrict s, i32 n, float* __restrict q) {
+  for (i32 i = 0; i < n; ++i)
+    q[i] = static_cast<float>(static_cast<i32>(r[i]) - static_cast<i32>(m[i])) /
+           static_cast<float>(s[i]);
+}
+
+// 100 x the bilinear weighting of the quotients at sample columns a (q00, q10) and a1 (q01,
+// q11) of rows b and b1, saturated; kNotTaken where the raw value r at a is 1 or less.
+[[gnu::always_inline]] inline void WeightedValues(const float* q00, const float* q01,
+                                                  const float* q10, const float* q11,
+                                                  const u16* __restrict r, const RowSample& s,
+                                                  i32 n, u16* __restrict values,
+                                                  std::uint8_t* __restrict taken) {
+  const float wA = s.wA, wB = s.wB, wC = s.wC, wD = s.wD;
+  for (i32 i = 0; i < n; ++i) {
+    const float v = 100.0f * (wA * q01[i] + wB * q00[i] + wC * q10[i] + wD * q11[i]);
+    const u16 saturated = !(v > 0.0f) ? u16{0} : v >= 65535.0f ? u16{65535} : static_cast<u16>(v);
+    const bool takes = r[i] > 1;
+    values[i] = takes ? saturated : kNotTaken;
+    taken[i] += takes;
+  }
+}
+
+// One frame's values for columns x0 to x1 at values[x - x0]; kNotTaken where the sample column
+// is not inner.
+[[gnu::always_inline]] inline void FrameValues(const RowSample& s, const Planes& p, i32 x0, i32 x1,
+                                               u16* values, std::uint8_t* taken,
+                                               float (&q)[2][kBlock + 2 * kMaxStep]) {
+  std::fill(values, values + kBlock, kNotTaken);
+  const i32 from = std::max(x0, 2 - s.dx0), to = std::min(x1, p.w - 3 - s.dx0);
+  if (from > to) return;
+  const i32 step = s.dx1 - s.dx0, left = std::min(step, 0);
+  const i32 n = to - from + 1, c = from + s.dx0 + left, length = n + std::abs(step);
+  const std::int64_t at0 = static_cast<std::int64_t>(s.b0) * p.w + c;
+  Quotients(s.r0 + c, p.median + at0, p.spread + at0, length, q[0]);
+  const float* row1 = q[0];
+  if (s.b1 != s.b0) {
+    const std::int64_t at1 = static_cast<std::int64_t>(s.b1) * p.w + c;
+    Quotients(s.r1 + c, p.median + at1, p.spread + at1, length, q[1]);
+    row1 = q[1];
+  }
+  const float* q00 = q[0] - left;
+  const float* q10 = row1 - left;
+  WeightedValues(q00, q00 + step, q10, q10 + step, s.r0 + from + s.dx0, s, n, values + (from - x0),
+                 taken + (from - x0));
+}
+
+// Whether all of the block from x0 samples frame s at inner columns c and c + 1.
+inline bool WholeBlock(const RowSample& s, const Planes& p, i32 x0) {
+  return s.dx1 == s.dx0 + 1 && x0 + s.dx0 >= 2 && x0 + kBlock - 1 + s.dx0 <= p.w - 3;
+}
+
+// A whole block's quotient rows of frame s: q[0] for row b, q[1] for row b1, columns c to
+// c + kBlock.
+[[gnu::always_inline]] inline void WholeBlockQuotients(const RowSample& s, const Planes& p, i32 x0,
+                                                       float (&q)[2][kBlock + 2 * kMaxStep]) {
+  const i32 c = x0 + s.dx0;
+  const std::int64_t at0 = static_cast<std::int64_t>(s.b0) * p.w + c;
+  Quotients(s.r0 + c, p.median + at0, p.spread + at0, kBlock + 1, q[0]);
+  if (s.b1 == s.b0) return;
+  const std::int64_t at1 = static_cast<std::int64_t>(s.b1) * p.w + c;
+  Quotients(s.r1 + c, p.median + at1, p.spread + at1, kBlock + 1, q[1]);
+}
+
+// FrameValues for a whole block from its quotient rows, at a width the compiler knows.
+[[gnu::always_inline]] inline void WholeBlockValues(const RowSample& s, i32 x0,
+                                                    const float (&q)[2][kBlock + 2 * kMaxStep],
+                                                    u16* values, std::uint8_t* taken) {
+  const float* row1 = s.b1 == s.b0 ? q[0] : q[1];
+  WeightedValues(q[0], q[0] + 1, row1, row1 + 1, s.r0 + x0 + s.dx0, s, kBlock, values, taken);
+}
+
+// Every frame's values for columns x0 to x1 (at most kBlock of them) at values[k * kBlock + x -
+// x0], and the frames taken per column at taken[x - x0]. Columns past x1 may hold values too.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ChunkValues(
+    std::span<const RowSample> rows, const Planes& p, i32 x0, i32 x1, u16* values,
+    std::uint8_t* taken) {
+  std::fill(taken, taken + kBlock, std::uint8_t{0});
+  // All quotient rows first: the values read them one column over, which a load just after
+  // the stores would wait for.
+  float q[AbvSpreadRows::kMaxFrames][2][kBlock + 2 * kMaxStep];
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    if (WholeBlock(rows[k], p, x0)) WholeBlockQuotients(rows[k], p, x0, q[k]);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (WholeBlock(rows[k], p, x0))
+      WholeBlockValues(rows[k], x0, q[k], values + k * kBlock, taken);
+    else
+      FrameValues(rows[k], p, x0, x1, values + k * kBlock, taken, q[k]);
+  }
+}
+
+}  // namespace
+
+AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
+    : median_(median),
+      spread_(spread),
+      w_(w),
+      network_(kMaxComparators),
+      values_(static_cast<std::size_t>(kBlock) * kMaxFrames),
+      column_(kMaxFrames) {}
+
+bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 last,
+                               const std::uint8_t* pass, u16* out) {
+  if (!Takes(rows, first, last)) return false;
+  for (i32 x0 = first; x0 <= last; ++x0) {
+    if (!pass[x0]) continue;
+    // The block from the next passing column, up to its last passing one.
+    const i32 end = std::min(last, x0 + kBlock - 1);
+    i32 x1 = end;
+    while (!pass[x1]) --x1;
+    Block(rows, x0, x1, pass, out);
+    x0 = end;
+  }
+  return true;
+}
+
+// Every frame with an inner sample column samples within kMaxStep of it, so the reads stay in
+// the frame.
+bool AbvSpreadRows::Takes(std::span<const RowSample> rows, i32 first, i32 last) const {
+  if (rows.size() > kMaxFrames) return false;
+  return std::all_of(rows.begin(), rows.end(), [&](const RowSample& s) {
+    const bool near = std::abs(s.dx1 - s.dx0) <= kMaxStep && std::abs(s.b1 - s.b0) <= kMaxStep;
+    return near || std::max(first, 2 - s.dx0) > std::min(last, w_ - 3 - s.dx0);
+  });
+}
+
+void AbvSpreadRows::Block(std::span<const RowSample> rows, i32 x0, i32 x1, const std::uint8_t* pass,
+                          u16* out) {
+  ChunkValues(rows, Planes{median_, spread_, w_}, x0, x1, values_.data(), taken_);
+  Medians(static_cast<int>(rows.size()), x0, x1, pass, out);
+}
+
+// The median of column x is its taken values' element of rank taken / 2 (0 when none is).
+void AbvSpreadRows::Medians(int frames, i32 x0, i32 x1, const std::uint8_t* pass, u16* out) {
+  const u16* values = values_.data();
+  if (frames <= kMaxNetworkInputs) {
+    if (frames != networkInputs_) {
+      comparators_ = BuildSortingNetwork(frames, network_.first(kMaxComparators));
+      networkInputs_ = frames;
+    }
+    SortColumns(network_.first(comparators_), values_.data());
+    for (i32 x = x0; x <= x1; ++x) {
+      const i32 i = x - x0;
+      if (pass[x] && taken_[i]) out[x] = values[(taken_[i] / 2) * kBlock + i];
+    }
+    return;
+  }
+  for (i32 x = x0; x <= x1; ++x) {
+    const i32 i = x - x0;
+    if (!pass[x] || !taken_[i]) continue;
+    for (int k = 0; k < frames; ++k) column_[k] = values[k * kBlock + i];
+    out[x] = stack::SelectRank(column_.data(), frames, taken_[i] / 2);
+  }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Op 5 on whole rows: for each block of columns from a pixel that passes the region test, every
+// frame's values at once, then the median down the frames of each passing column.
+
+#include <cstdint>
+#include <span>
+
+#include "compute/cpu_scratch.h"
+#include "compute/sorting_network.h"
+#include "compute/stack_common.h"
+
+class AbvSpreadRows {
+ public:
+  static constexpr std::int32_t kBlock = kNetworkColumns, kMaxFrames = 128;
+
+  AbvSpreadRows(const std::uint16_t* median, const std::uint16_t* spread, std::int32_t w);
+
+  // Writes the passing columns first to last of out; false (nothing written) for a row it
+  // leaves to the per-pixel rule: too many frames, or a frame sampled more than two pixels
+  // past its first row or column.
+  bool operator()(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
+                  const std::uint8_t* pass, std::uint16_t* out);
+
+ private:
+  bool Takes(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last) const;
+  void Block(std::span<const stack::RowSample> rows, std::int32_t x0, std::int32_t x1,
+             const std::uint8_t* pass, std::uint16_t* out);
+  void Medians(int frames, std::int32_t x0, std::int32_t x1, const std::uint8_t* pass,
+               std::uint16_t* out);
+
+  const std::uint16_t* median_;
+  const std::uint16_t* spread_;
+  std::int32_t w_;
+  int networkInputs_ = 0, comparators_ = 0;
+  Scratch<Comparator, kMaxComparators> network_;
+  Scratch<std::uint16_t, kBlock * kMaxFrames> values_;
+  Scratch<std::uint16_t, kMaxFrames> column_;
+  std::uint8_t taken_[kBlock];
+};
