@@ -40,16 +40,6 @@ std::string ObserverText(const MpcReportInputs& inputs) {
   return std::string(FieldText(inputs.persons.observers));
 }
 
-std::string TelescopeText(const Observatory& observatory) {
-  if (observatory.aperture > 0.0 && !observatory.focalRatio.empty()) {
-    std::string design = observatory.telescopeDesign;
-    StripTelescopePrefix(design);
-    return PrintfText("%.2f-m %s %s", observatory.aperture, observatory.focalRatio.c_str(),
-                      design.c_str());
-  }
-  return observatory.telescopeDesign;
-}
-
 std::string DetectorText(const Observatory& observatory) {
   return observatory.timing.cameraType == kCameraTypeCcd ? "CCD" : "CMO";
 }
@@ -152,7 +142,7 @@ void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportIn
     AppendLine(out, "COM ObsAddr=<PUT MAILING ADDRESS HERE>");
     AppendLine(out, "COM ObsName=" + observatory.name);
   }
-  AppendLine(out, "TEL " + TelescopeText(observatory) + " + " + DetectorText(observatory));
+  AppendLine(out, "TEL " + TelescopeSummary(observatory) + " + " + DetectorText(observatory));
   int count = 0;
   for (const ObsRecord& record : list) count += PassesKind(record, request.kind) ? 1 : 0;
   AppendLine(out, PrintfText("NUM %i", count));
