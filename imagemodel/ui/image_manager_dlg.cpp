@@ -268,6 +268,7 @@ void CImageManagerDlg::RefreshEntries() {
     list_.SetItemData(row, reinterpret_cast<std::intptr_t>(entries_[i].get()));
     WriteRow(row, *entries_[i]);
   }
+  list_.FitColumnsToContent();
   if (main_) main_->stackedSet = result.anyStacked;
   UpdateFooter(true);
   lock.unlock();

@@ -558,8 +558,14 @@ int CListCtrl::InsertColumn(int column, std::string_view heading, int width) {
   labels.insert(column, Q(heading));
   t->setColumnCount(n + 1);
   t->setHeaderLabels(labels);
-  t->setColumnWidth(column, width);
+  t->setColumnWidth(column, width > 0 ? std::max(width, t->header()->sectionSizeHint(column)) : 0);
   return column;
+}
+void CListCtrl::FitColumnsToContent() {
+  QTreeWidget* t = Tree(this);
+  if (!t) return;
+  for (int c = 0; c < t->columnCount(); ++c)
+    if (t->columnWidth(c) > 0) t->resizeColumnToContents(c);
 }
 int CListCtrl::GetColumnCount() const {
   QTreeWidget* t = Tree(this);
