@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -883,6 +884,19 @@ void CRichEditCtrl::HideScrollBars() {
   }
 }
 
+void CRichEditCtrl::SetWordWrap(bool wrap) {
+  if (QTextEdit* e = Rich(this))
+    e->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+void CRichEditCtrl::SetFixedPitchFont() {
+  QTextEdit* e = Rich(this);
+  if (!e) return;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (const double size = e->document()->defaultFont().pointSizeF(); size > 0)
+    font.setPointSizeF(size);
+  e->document()->setDefaultFont(font);
+  e->setFont(font);
+}
 bool CRichEditCtrl::IsMultiLine() const {
   QTextEdit* e = Rich(this);
   return e && e->property("varnu_multiline").toBool();

@@ -173,6 +173,10 @@ class CRichEditCtrl : public CWnd {
   void ScrollToBottom();
   void LimitText(int maxChars);
   void HideScrollBars();
+  // Off: long lines scroll sideways instead of wrapping at the control's width.
+  void SetWordWrap(bool wrap);
+  // The system's fixed-pitch font at the current size, for text laid out in columns.
+  void SetFixedPitchFont();
   bool IsMultiLine() const;
   bool CanUndo() const;
   bool CanRedo() const;
