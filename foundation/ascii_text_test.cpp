@@ -10,8 +10,12 @@ TEST(AsciiTransliterationTest, EveryOutputIsPrintableAscii) {
     const char* plain;
   } cases[] = {
       {"J. Doe, 0.36-m f/2.2 (x)", "J. Doe, 0.36-m f/2.2 (x)"},
-      {"Jos\xC3\xA9 M\xC3\xBCller, Zo\xC3\xAB \xC3\x91\xC3\xBA\xC3\xB1""ez", "Jose Muller, Zoe Nunez"},
-      {"\xC3\x85sa \xC3\x86r\xC3\xB8 Stra\xC3\x9F""e", "Asa AEro Strasse"},
+      {"Jos\xC3\xA9 M\xC3\xBCller, Zo\xC3\xAB \xC3\x91\xC3\xBA\xC3\xB1"
+       "ez",
+       "Jose Muller, Zoe Nunez"},
+      {"\xC3\x85sa \xC3\x86r\xC3\xB8 Stra\xC3\x9F"
+       "e",
+       "Asa AEro Strasse"},
       {"\xC5\x81. Wa\xC5\x82\xC4\x99sa, \xC5\xA0koda \xC5\xBD", "L. Walesa, Skoda Z"},
       {"\xC5\x92uvre \xC4\xB3", "OEuvre ij"},
       {"\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x98x\xE2\x80\x99\xE2\x80\xA6",
