@@ -26,6 +26,9 @@ constexpr unsigned MB_DEFBUTTON2 = 0x100;
 constexpr unsigned MB_DEFBUTTON3 = 0x200;
 constexpr unsigned MB_DEFMASK = 0xF00;
 
+// The caption of a question that would otherwise read "Error".
+constexpr std::string_view kProgramName = "Varnu";
+
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDABORT = 3;
@@ -49,6 +52,10 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // Shows the box on the main thread (a worker waits for the answer).
 int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                unsigned flags = MB_OK);
+
+// The box as it is shown: a question (Yes/No) is never captioned "Error", and a box without an
+// icon gets the one of its kind (question, or error, warning or information by its caption).
+MessageBoxRequest ShownRequest(MessageBoxRequest request);
 
 // The button a box returns when nobody clicks: its default button.
 int DefaultButton(unsigned flags);

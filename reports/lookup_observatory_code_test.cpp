@@ -65,7 +65,7 @@ TEST(LookupObservatoryCodeTest, MissingListOrCodeOffersTheCodesWindow) {
       EXPECT_EQ(entry.name, "untouched");
       ASSERT_EQ(boxes.boxes().size(), 1u);
       EXPECT_EQ(boxes.boxes()[0].text, c.question);
-      EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+      EXPECT_EQ(boxes.boxes()[0].caption, "Varnu");  // a question, not an error
       EXPECT_EQ(boxes.boxes()[0].flags & platform::MB_TYPEMASK, platform::MB_YESNO);
       EXPECT_EQ(boxes.boxes()[0].owner, main.handle);
       EXPECT_EQ(main.obsCodesOpened, answer == platform::IDYES ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astrometry/catalog_bands.h"
+#include "foundation/ascii_text.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
@@ -38,16 +39,6 @@ std::string ObserverText(const MpcReportInputs& inputs) {
   if (inputs.persons.observerFromFitsHeader && inputs.imageSetObserver)
     return *inputs.imageSetObserver;
   return std::string(FieldText(inputs.persons.observers));
-}
-
-std::string TelescopeText(const Observatory& observatory) {
-  if (observatory.aperture > 0.0 && !observatory.focalRatio.empty()) {
-    std::string design = observatory.telescopeDesign;
-    StripTelescopePrefix(design);
-    return PrintfText("%.2f-m %s %s", observatory.aperture, observatory.focalRatio.c_str(),
-                      design.c_str());
-  }
-  return observatory.telescopeDesign;
 }
 
 std::string DetectorText(const Observatory& observatory) {
@@ -139,31 +130,36 @@ std::optional<std::string> TrkSubProblem(const ObsRecord& record, bool trkSubOnl
       static_cast<int>(kMostTrkSubColumns));
 }
 
+// The format is plain ASCII: whatever the user typed is transliterated.
+void AppendHeaderLine(std::string& out, std::string_view text) {
+  AppendLine(out, AsciiTransliteration(text));
+}
+
 void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportInputs& inputs,
                   const MpcReportRequest& request) {
   const Observatory& observatory = *inputs.observatory;
   const ReportPersons& persons = inputs.persons;
-  AppendLine(out, "COD " + observatory.mpcCode);
+  AppendHeaderLine(out, "COD " + observatory.mpcCode);
   WriteMpcPersonLines(out, "CON", FieldText(persons.submitter));
   WriteMpcPersonLines(out, "OBS", ObserverText(inputs));
   WriteMpcPersonLines(out, "MEA", FieldText(persons.measurers));
   if (ApplyingForCode(observatory)) {
-    AppendLine(out, "COM " + observatory.FormatLocationComment());
-    AppendLine(out, "COM ObsAddr=" + std::string(kPlaceholderMailingAddress));
-    AppendLine(out, "COM ObsName=" + observatory.name);
+    AppendHeaderLine(out, "COM " + observatory.FormatLocationComment());
+    AppendHeaderLine(out, "COM ObsAddr=" + std::string(kPlaceholderMailingAddress));
+    AppendHeaderLine(out, "COM ObsName=" + observatory.name);
   }
-  AppendLine(out, "TEL " + TelescopeText(observatory) + " + " + DetectorText(observatory));
+  AppendHeaderLine(out, "TEL " + TelescopeSummary(observatory) + " + " + DetectorText(observatory));
   int count = 0;
   for (const ObsRecord& record : list) count += PassesKind(record, request.kind) ? 1 : 0;
-  AppendLine(out, PrintfText("NUM %i", count));
+  AppendHeaderLine(out, PrintfText("NUM %i", count));
   const std::tm& now = request.now;
-  AppendLine(
+  AppendHeaderLine(
       out, PrintfText("ACK MPCReport file updated %i.%02i.%02i %02i:%02i:%02i", now.tm_year + 1900,
                       now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec));
   if (const std::string net = NetCatalogName(list, inputs); !net.empty())
-    AppendLine(out, "NET " + net);
+    AppendHeaderLine(out, "NET " + net);
   const std::string_view ac2 = FieldText(persons.ac2Emails);
-  if (!ac2.empty()) AppendLine(out, "AC2 " + std::string(ac2));
+  if (!ac2.empty()) AppendHeaderLine(out, "AC2 " + std::string(ac2));
 }
 
 }  // namespace
@@ -178,8 +174,10 @@ std::optional<ReportFailure> CheckReportInputs(const MpcReportInputs& inputs) {
   return std::nullopt;
 }
 
-void WriteMpcPersonLines(std::string& out, std::string_view key, std::string_view names) {
-  names = names.substr(0, names.find_first_of("\r\n"));
+void WriteMpcPersonLines(std::string& out, std::string_view key, std::string_view typed) {
+  // Transliterated first, so that the line lengths count what is written.
+  const std::string plain = AsciiTransliteration(typed.substr(0, typed.find_first_of("\r\n")));
+  std::string_view names = plain;
   std::string line;
   const auto flush = [&] {
     if (!line.empty()) AppendLine(out, std::string(key) + " " + line);

@@ -225,6 +225,60 @@ TEST(Mpc1992ReportTest, ObserverFromTheImageSet) {
   }
 }
 
+// The header is plain ASCII whoever typed what; the checker refuses any other byte.
+TEST(Mpc1992ReportTest, HeaderTextsAreTransliteratedToAscii) {
+  using Set = void (*)(ReportPersons&, const std::string&);
+  const Set observers = [](ReportPersons& p, const std::string& t) {
+    SetFieldText(p.observers, t);
+  };
+  const Set measurers = [](ReportPersons& p, const std::string& t) {
+    SetFieldText(p.measurers, t);
+  };
+  const Set submitter = [](ReportPersons& p, const std::string& t) {
+    SetFieldText(p.submitter, t);
+  };
+  const Set ac2 = [](ReportPersons& p, const std::string& t) { SetFieldText(p.ac2Emails, t); };
+  struct Case {
+    Set set;
+    std::string typed;
+    std::string line;
+  };
+  const Case cases[] = {
+      {observers,
+       "Jos\xC3\xA9 M\xC3\xBCller, Zo\xC3\xAB N\xC3\xBA\xC3\xB1"
+       "ez",
+       "OBS Jose Muller, Zoe Nunez"},
+      {measurers, "\xC5\x81. Wa\xC5\x82\xC4\x99sa", "MEA L. Walesa"},
+      {submitter,
+       "G. O\xE2\x80\x99"
+       "Brien",
+       "CON G. O'Brien"},
+      {ac2, "b\xC3\xB8rge@example.org", "AC2 borge@example.org"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReportSetup setup;
+    c.set(setup.inputs.persons, c.typed);
+    EXPECT_EQ(LinesWith(setup.Report({Record("433", "", "")}), c.line.substr(0, 4)),
+              std::vector<std::string>{c.line});
+  }
+
+  ReportSetup setup;
+  setup.site = Site(kObsStatusApplying);
+  setup.site.name = "Observatoire du Ch\xC3\xA2teau \xE2\x80\x9CLa Tour\xE2\x80\x9D";
+  setup.site.telescopeDesign =
+      "Ritchey\xE2\x80\x93"
+      "Chr\xC3\xA9tien";
+  setup.inputs.persons.observerFromFitsHeader = 1;
+  setup.inputs.imageSetObserver = "\xC3\x85. \xC3\x85ngstr\xC3\xB6m";
+  const std::string text = setup.Report({Record("433", "", "")});
+  EXPECT_EQ(LinesWith(text, "COM ObsName="),
+            std::vector<std::string>{"COM ObsName=Observatoire du Chateau \"La Tour\""});
+  EXPECT_EQ(LinesWith(text, "TEL "),
+            std::vector<std::string>{"TEL 0.36-m f/2.2 Ritchey-Chretien + CCD"});
+  EXPECT_EQ(LinesWith(text, "OBS "), std::vector<std::string>{"OBS A. Angstrom"});
+}
+
 std::string PersonLines(std::string_view names) {
   std::string out;
   WriteMpcPersonLines(out, "OBS", names);
@@ -256,6 +310,12 @@ TEST(Mpc1992ReportTest, TwentyObserversSpreadOverLinesOfAtMost72Characters) {
   EXPECT_EQ(written, names);
 }
 
+std::string ManyTimes(std::string_view text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
 TEST(Mpc1992ReportTest, PersonLineSplitting) {
   const std::string sixty(60, 'a');
   struct Case {
@@ -273,6 +333,9 @@ TEST(Mpc1992ReportTest, PersonLineSplitting) {
       {sixty + "," + std::string(13, 'b'),
        "OBS " + sixty + "\r\nOBS " + std::string(13, 'b') + "\r\n"},
       {std::string(90, 'c') + ",D", "OBS " + std::string(90, 'c') + "\r\nOBS D\r\n"},
+      // letters count as written: twelve accented letters are twelve columns
+      {sixty + "," + ManyTimes("\xC3\xA9", 12),
+       "OBS " + sixty + ", " + std::string(12, 'e') + "\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(PersonLines(c.names), c.out) << c.names;
 }
@@ -582,6 +645,7 @@ TEST(Mpc80CheckerTest, CatchesBrokenColumns) {
       "COD K26\r\n" + good + "\n----- end -----\r\n",
       "COD K26\r\nOBS " + std::string(77, 'a') + "\r\n----- end -----\r\n",
       "COD K26\r\n" + good.substr(0, 14) + "V" + good.substr(15) + "\r\n----- end -----\r\n",
+      "COD K26\r\nOBS J. M\xC3\xBCller\r\n" + good + "\r\n----- end -----\r\n",
   };
   for (const std::string& text : rejected)
     EXPECT_FALSE(mpc80::CheckReport(text, true).empty()) << text;

@@ -73,6 +73,15 @@ std::string Observatory::FormatLocationComment() const {
   return lonText + ", " + latText + ", " + altText + ", Google Earth";
 }
 
+std::string TelescopeSummary(const Observatory& observatory) {
+  if (observatory.aperture <= 0.0 || observatory.focalRatio.empty())
+    return observatory.telescopeDesign;
+  std::string design = observatory.telescopeDesign;
+  StripTelescopePrefix(design);
+  return PrintfText("%.2f-m %s %s", observatory.aperture, observatory.focalRatio.c_str(),
+                    design.c_str());
+}
+
 void StripTelescopePrefix(std::string& text) {
   const std::size_t prefix = FindIgnoringCase(text, "-m f/");
   if (prefix == std::string::npos) return;

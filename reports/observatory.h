@@ -37,6 +37,10 @@ struct Observatory {
 
 void SetDefaultObservatory(Observatory& observatory);
 
+// "0.36-m f/2.2 reflector" from the aperture, the f-ratio and the design without its own prefix;
+// the design as stored without an aperture or an f-ratio.
+std::string TelescopeSummary(const Observatory& observatory);
+
 // Cuts the aperture and f-ratio prefix from a telescope text: "0.35-m f/7.0 reflector" ->
 // "reflector".
 void StripTelescopePrefix(std::string& text);

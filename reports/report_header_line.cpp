@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/ascii_text.h"
+
 namespace {
 
 bool StartsWithNoCase(std::string_view line, std::string_view key) {
@@ -38,7 +40,7 @@ std::string SetHeaderLine(std::string_view report, std::string_view key, std::st
       out += line;
       // A last line without its line end still gets the new line on a line of its own.
       if (!HasLineEnd(line)) out += "\r\n";
-      out.append(key).append(value) += "\r\n";
+      out.append(key).append(AsciiTransliteration(value)) += "\r\n";
       inserted = true;
     } else if (!StartsWithNoCase(line, key)) {
       out += line;

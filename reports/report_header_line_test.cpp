@@ -46,6 +46,9 @@ TEST(ReportHeaderLineTest, Cases) {
     SCOPED_TRACE(c.report);
     EXPECT_EQ(SetHeaderLine(c.report, c.key, "v"), c.expected);
   }
+  // the line is part of a plain-ASCII report
+  EXPECT_EQ(SetHeaderLine("NUM 1\r\n", "ACK ", "Merci \xC3\xA0 vous \xE2\x80\x94 J."),
+            "NUM 1\r\nACK Merci a vous - J.\r\n");
 }
 
 }  // namespace

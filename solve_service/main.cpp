@@ -26,6 +26,10 @@ void WaitForStopSignal(const sigset_t& signals) {
 int main(int argc, char** argv) {
   using namespace solve_service;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (WantsUsage(args)) {
+    std::fputs(ServiceUsage().c_str(), stdout);
+    return 0;
+  }
   std::string error;
   const auto options = ParseServiceOptions(args, error);
   if (!options) {

@@ -23,7 +23,7 @@ struct ServiceOptions {
   int solvers = 1;
   RateLimits limits;
   int requestRetentionDays = 7;  // request folders older than this are removed
-  std::string portFile;  // where the bound port is written once the service listens
+  std::string portFile;          // where the bound port is written once the service listens
 };
 
 // Nothing, with the reason in error, for an unknown option, a missing or malformed value, a
@@ -33,6 +33,9 @@ std::optional<ServiceOptions> ParseServiceOptions(std::span<const std::string> a
                                                   std::string& error);
 
 std::string ServiceUsage();
+
+// Whether the command line asks for the usage (--help or -h anywhere).
+bool WantsUsage(std::span<const std::string> args);
 
 // The executable path of a program: the text itself when it holds a '/', else the first match
 // in $PATH; empty when there is none.

@@ -136,6 +136,23 @@ class ServiceProgramTest : public ::testing::Test {
   varnu::test::TempDir dir_;
 };
 
+TEST_F(ServiceProgramTest, HelpPrintsTheUsageOnStandardOutput) {
+  const std::vector<std::vector<std::string>> asks = {
+      {"--help"}, {"-h"}, {"--user", "observer", "--help"}, {"--verbose", "1", "-h"}};
+  for (const auto& args : asks) {
+    SCOPED_TRACE(args.back());
+    platform::ProcessOptions options;
+    options.stdoutTarget = {platform::OutputKind::kCapture};
+    options.stderrTarget = {platform::OutputKind::kCapture};
+    auto service =
+        platform::Process::Start(varnu::test::BinDir() + "/bin/varnu_solve_service", args, options);
+    ASSERT_TRUE(service.Wait(60000));
+    EXPECT_EQ(service.exitCode(), 0);
+    EXPECT_EQ(service.capturedStdout(), ServiceUsage());
+    EXPECT_EQ(service.capturedStderr(), "");
+  }
+}
+
 TEST_F(ServiceProgramTest, RefusesAPasswordFileOthersCanRead) {
   auto service = Start(WritePasswordFile(dir_.path() / "pw", "secret\n", 0644));
   ASSERT_TRUE(service.Wait(60000));

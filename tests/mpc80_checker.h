@@ -1,8 +1,8 @@
 #pragma once
-// Checks text against the Minor Planet Center's published 80-column observation format: header
-// lines of a three-letter code and a blank, observation lines of exactly 80 columns with the
-// fields in their columns, the roving observer's second line, the end line. Each problem is one
-// text "line N: ...".
+// Checks text against the Minor Planet Center's published 80-column observation format: printable
+// ASCII only, header lines of a three-letter code and a blank, observation lines of exactly 80
+// columns with the fields in their columns, the roving observer's second line, the end line. Each
+// problem is one text "line N: ...".
 
 #include <algorithm>
 #include <cctype>
@@ -151,8 +151,12 @@ inline std::vector<std::string> CheckReport(std::string_view text, bool withHead
     for (const std::string& p : found)
       problems.push_back("line " + std::to_string(at + 1) + ": " + p);
   };
-  for (std::string_view line : lines)
-    if (line.find_first_of("\r\n") != std::string_view::npos) add(0, {"bare CR or LF"});
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (lines[at].find_first_of("\r\n") != std::string_view::npos) add(at, {"bare CR or LF"});
+    if (!std::all_of(lines[at].begin(), lines[at].end(),
+                     [](char c) { return c >= ' ' && c <= '~'; }))
+      add(at, {"a character outside printable ASCII"});
+  }
   if (withHeader) {
     if (lines.empty() || lines[0].substr(0, 4) != "COD ") add(0, {"no COD line first"});
     for (; i < lines.size() && lines[i].size() >= 4 && lines[i][3] == ' ' &&

@@ -12,6 +12,7 @@
 #include "foundation/sun_position.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/img_frame.h"
+#include "reports/observatory.h"
 #include "viewer/overlay_settings.h"
 
 namespace {
@@ -86,6 +87,14 @@ int AddDashBoxLeft(PanelLayout& layout, int top) {
   if (top == -1) top = layout.height / 2 - h / 2;
   layout.out->items.push_back(TextBox(layout, 0, top, "---", size));
   return top + h;
+}
+
+constexpr std::size_t kLongestPanelName = 31;
+
+std::string PanelName(std::string_view names) {
+  names = names.substr(0, names.find_first_of("\r\n"));
+  if (names.size() <= kLongestPanelName) return std::string(names);
+  return std::string(names.substr(0, kLongestPanelName)) + "...";
 }
 
 std::optional<SunPosition> SunAtTime(double seconds) {
@@ -199,6 +208,14 @@ double ElongationDegrees(double earthSun, double delta, double r) {
 
 void ViewerInfoPanels::ClearStackLabels() {
   stackLabels.clear();
+}
+
+void ViewerInfoPanels::SetObserverTexts(std::string_view observers, std::string_view measurers,
+                                        const Observatory* observatory) {
+  observer = PanelName(observers);
+  measurer = PanelName(measurers);
+  stationCode = observatory ? observatory->mpcCode : std::string();
+  telescope = observatory ? TelescopeSummary(*observatory) : std::string();
 }
 
 void ViewerInfoPanels::SetEphemerisValues(const EphemerisValues& v, const ImgFrame* firstFrame) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ImgFrame;
+struct Observatory;
 struct OverlaySettings;
 
 // The five texts of one stack of the shown set in the observation box.
@@ -146,6 +147,11 @@ struct ViewerInfoPanels {
                     int blinkFrameIndex, const OverlaySettings& overlay,
                     const PanelContext& context);
   void ClearStackLabels();
+  // The observer box's people and site: each names text up to its first line end and at most
+  // 31 characters (then "..."); the station code and telescope of the active observatory, empty
+  // without one.
+  void SetObserverTexts(std::string_view observers, std::string_view measurers,
+                        const Observatory* observatory);
   // Nothing without a loaded first frame.
   void SetEphemerisValues(const EphemerisValues& values, const ImgFrame* firstFrame);
 

@@ -9,6 +9,7 @@
 #include "compute/compute_device.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
+#include "reports/observatory.h"
 #include "tests/test_support.h"
 #include "viewer/overlay_settings.h"
 
@@ -114,6 +115,44 @@ TEST(ViewerInfoPanelsTest, TrackAndObservationBoxesFollowTogglesAndTheBlinkedSta
   }
   panels.stackInfoValid = 0;
   EXPECT_TRUE(DrawWith(panels, o).items.empty());
+}
+
+// The people lines come from the report persons, the station and telescope lines from the
+// active observatory; nothing of the site without one.
+TEST(ViewerInfoPanelsTest, ObserverBoxShowsThePersonsAndTheActiveObservatory) {
+  Observatory site;
+  site.mpcCode = "K26";
+  site.aperture = 0.4;
+  site.focalRatio = "f/5.0";
+  site.telescopeDesign = "0.35-m f/7.0 Ritchey-Chretien";
+  Observatory bare = site;
+  bare.aperture = 0.0;
+  const std::string thirtyOne(31, 'n');
+  struct Case {
+    std::string observers, measurers;
+    const Observatory* observatory;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"A. Obs, B. Obs", "C. Mea", &site,
+       "Obs: A. Obs, B. Obs\r\nMsr: C. Mea\r\nStn: K26\r\n"
+       "Tel: 0.40-m f/5.0 Ritchey-Chretien"},
+      {"A. Obs\r\nsecond line", "C. Mea\nmore", &bare,
+       "Obs: A. Obs\r\nMsr: C. Mea\r\nStn: K26\r\nTel: 0.35-m f/7.0 Ritchey-Chretien"},
+      {thirtyOne, thirtyOne + "x", nullptr,
+       "Obs: " + thirtyOne + "\r\nMsr: " + thirtyOne + "...\r\nStn: \r\nTel: "},
+  };
+  OverlaySettings o = NoBoxes();
+  o.showObserverBox = 1;
+  o.observerPlateScale = o.observerFovCurrent = o.observerFovCamera = o.observerOrientation = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ViewerInfoPanels panels;
+    panels.SetObserverTexts(c.observers, c.measurers, c.observatory);
+    const std::vector<PanelBox> boxes = Boxes(DrawWith(panels, o));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+  }
 }
 
 TEST(ViewerInfoPanelsTest, ObjectInfoBoxLinesByFlags) {

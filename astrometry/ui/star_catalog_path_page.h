@@ -14,6 +14,7 @@ struct CatalogPageInfo {
   int pathEdit;
   int noteControl;
   const char* noteFile;
+  const char* about;  // shown when the note file is missing or empty
   std::string StarCatalogSettings::*path;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,8 +17,9 @@
 #include "platform/ui/choosers.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
-#include "tests/test_support.h"
 #include "tests/test_paths.h"
+#include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -147,6 +149,29 @@ TEST(StarCatalogSettingsUiTest, PagesSitInTheTabsDisplayAreaAndFollowTheChosenTa
   EXPECT_FALSE(w.At(kAdvanced).IsWindowVisible());
   w.dlg->GetWidget()->grab().save(
       QString::fromStdString(varnu::test::BinDir() + "/screenshots/star_catalog.png"));
+}
+
+// Without a note file each page still tells what its catalog is: where it comes from, how many
+// stars and how faint.
+TEST(StarCatalogSettingsUiTest, EveryCatalogPageDescribesItsCatalog) {
+  Window w;
+  w.Open();
+  std::vector<std::string> seen;
+  for (int page = kCmc15; page <= kAtlas; ++page) {
+    const CatalogPageInfo& info = CatalogPages()[page - 1];
+    SCOPED_TRACE(info.name);
+    const std::string about = w.Text(page, info.noteControl);
+    EXPECT_NE(about.find("magnitude"), std::string::npos) << about;
+    EXPECT_TRUE(about.find(" million stars") != std::string::npos ||
+                about.find(" billion stars") != std::string::npos)
+        << about;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), about), 0);
+    seen.push_back(about);
+  }
+  auto* bar = w.dlg->Tab().GetWidget()->findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  bar->setCurrentIndex(kGaiaEdr3);
+  varnu::test::SaveWindowShot(*w.dlg->GetWidget(), "star_catalog_gaia_edr3_about");
 }
 
 TEST(StarCatalogSettingsUiTest, ControlsShowTheStoredFile) {
@@ -333,7 +358,7 @@ TEST(StarCatalogSettingsUiTest, OkWritesEveryPageIntoTheSettingsFile) {
   std::ofstream(w.notes.path() / "tab_catalog_atlas.txt") << "ATLAS note\nsecond line";
   w.Open();
   EXPECT_EQ(w.Text(kAtlas, 1697), "ATLAS note\nsecond line");
-  EXPECT_EQ(w.Text(kUcac4, 1699), "");
+  EXPECT_EQ(w.Text(kUcac4, 1699), CatalogPages()[kUcac4 - 1].about);
   w.Choose(1156, 5);        // ATLAS
   w.Choose(1696, 7);        // (z) Sloan z
   w.Choose(1361, 13);       // (U) Ultraviolet

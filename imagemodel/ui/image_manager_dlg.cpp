@@ -269,6 +269,7 @@ void CImageManagerDlg::RefreshEntries() {
     list_.SetItemData(row, reinterpret_cast<std::intptr_t>(entries_[i].get()));
     WriteRow(row, *entries_[i]);
   }
+  list_.FitColumnsToContent();
   if (main_) main_->stackedSet = result.anyStacked;
   UpdateFooter(true);
   const std::vector<std::string> warnings = TakeImageSetWarnings(entries_, result);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -558,8 +559,14 @@ int CListCtrl::InsertColumn(int column, std::string_view heading, int width) {
   labels.insert(column, Q(heading));
   t->setColumnCount(n + 1);
   t->setHeaderLabels(labels);
-  t->setColumnWidth(column, width);
+  t->setColumnWidth(column, width > 0 ? std::max(width, t->header()->sectionSizeHint(column)) : 0);
   return column;
+}
+void CListCtrl::FitColumnsToContent() {
+  QTreeWidget* t = Tree(this);
+  if (!t) return;
+  for (int c = 0; c < t->columnCount(); ++c)
+    if (t->columnWidth(c) > 0) t->resizeColumnToContents(c);
 }
 int CListCtrl::GetColumnCount() const {
   QTreeWidget* t = Tree(this);
@@ -877,6 +884,19 @@ void CRichEditCtrl::HideScrollBars() {
   }
 }
 
+void CRichEditCtrl::SetWordWrap(bool wrap) {
+  if (QTextEdit* e = Rich(this))
+    e->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+void CRichEditCtrl::SetFixedPitchFont() {
+  QTextEdit* e = Rich(this);
+  if (!e) return;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (const double size = e->document()->defaultFont().pointSizeF(); size > 0)
+    font.setPointSizeF(size);
+  e->document()->setDefaultFont(font);
+  e->setFont(font);
+}
 bool CRichEditCtrl::IsMultiLine() const {
   QTextEdit* e = Rich(this);
   return e && e->property("varnu_multiline").toBool();

@@ -86,7 +86,10 @@ constexpr int LVNI_SELECTED = 0x0002;
 // Report-view list control, with the cell-colour and sort hooks of an extended list.
 class CListCtrl : public CWnd {
  public:
+  // A column is never narrower than its heading; a width of 0 keeps it hidden.
   int InsertColumn(int column, std::string_view heading, int width);
+  // Each shown column as wide as its heading and its widest cell, so that nothing is cut off.
+  void FitColumnsToContent();
   int GetColumnCount() const;
   int GetColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
@@ -170,6 +173,10 @@ class CRichEditCtrl : public CWnd {
   void ScrollToBottom();
   void LimitText(int maxChars);
   void HideScrollBars();
+  // Off: long lines scroll sideways instead of wrapping at the control's width.
+  void SetWordWrap(bool wrap);
+  // The system's fixed-pitch font at the current size, for text laid out in columns.
+  void SetFixedPitchFont();
   bool IsMultiLine() const;
   bool CanUndo() const;
   bool CanRedo() const;

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <memory>
 
 #include "platform/ui/choosers.h"
 #include "reports/ui/report_ades_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -127,6 +132,33 @@ TEST(ReportWindowsUiTest, HeaderLinesAreRewrittenInTheWindow) {
             "ACK NEOCP\r\n"
             "     K26A01B  C2026 03 04.21258 12 34 56.78 -12 34 56.7          18.5 G      L01\r\n"
             "----- end -----\r\n");
+}
+
+// A PSV row is far wider than the window: it stays one line, its columns under the header's.
+TEST(ReportWindowsUiTest, ReportsShowOneLinePerRowInAFixedPitchFont) {
+  varnu::test::ScopedDataDir data;
+  const std::string row =
+      "permID |provID     |trkSub  |mode|stn |obsTime                 |ra         |dec        "
+      "|rmsRA|rmsDec|mag  |band|astCat|photCat|rmsMag|notes";
+  const std::string values =
+      "       |2024 AB12  |ABC1234 | CCD|K26 |2024-01-14T03:00:30.00Z |150.501250 |-12.254167 "
+      "|0.250|0.250 |18.52|G   |Gaia2 |Gaia2  |0.100 |    ";
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.caption);
+    std::vector<ReportFormat> sent;
+    auto dlg = Build(k, sent);
+    dlg->SetReportText("# version=2017\r\n" + row + "\r\n" + values + "\r\n");
+    auto* edit = qobject_cast<QTextEdit*>(dlg->GetDlgItem(k.text)->GetWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->lineWrapMode(), QTextEdit::NoWrap);
+    const QFontMetrics metrics(edit->document()->defaultFont());
+    EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('M'));
+    EXPECT_GT(metrics.horizontalAdvance(QString::fromStdString(values)), edit->viewport()->width());
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+      EXPECT_LE(b.layout()->lineCount(), 1) << b.text().toStdString();
+    if (k.format == ReportFormat::kAdes)
+      varnu::test::SaveWindowShot(*dlg->GetWidget(), "ades_report_one_line_per_row");
+  }
 }
 
 }  // namespace

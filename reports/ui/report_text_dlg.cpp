@@ -38,6 +38,9 @@ void CReportTextDlg::DoDataExchange() {
 
 bool CReportTextDlg::OnInitDialog() {
   CBaseDialog::OnInitDialog();
+  // Reports are tables of fixed columns: one line a row, every column in place.
+  text_.SetWordWrap(false);
+  text_.SetFixedPitchFont();
   AddAnchor(ids_.text, 0, 0, 100, 100);
   AddAnchor(kDismissButton, 100, 100, 0, 0);
   for (int id : {kCopyButton, kSaveButton, ids_.send}) AddAnchor(id, 0, 100, 0, 0);

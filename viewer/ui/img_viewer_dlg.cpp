@@ -17,7 +17,9 @@
 #include "platform/message_box.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
+#include "reports/obs_record.h"
 #include "reports/ui/modify_observation_dlg.h"
+#include "shell/main_dialog_observatory.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/image_render.h"
 #include "viewer/setup_panel_texts.h"
@@ -370,6 +372,11 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
 }
 
 void CImgViewerDlg::DrawPanels(QPainter& painter, const ViewPlacement& view) {
+  // The people and the site may have changed since the last draw.
+  if (mainDlg)
+    panels.SetObserverTexts(FieldText(mainDlg->reportPersons.observers),
+                            FieldText(mainDlg->reportPersons.measurers),
+                            shell::ActiveObservatory(*mainDlg));
   const platform::ui::Rect client = view_.GetClientRect();
   PanelContext context;
   context.firstFrame = FrameAt(0);

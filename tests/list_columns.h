@@ -1,0 +1,40 @@
+#pragma once
+// What a person can read of a list's columns: the headings and cells that would be drawn cut
+// off ("..."), each as "column N: text".
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+namespace varnu::test {
+
+// A heading needs its text width and the header's margins on both sides.
+inline std::vector<std::string> ElidedHeadings(const QTreeWidget& list) {
+  const QHeaderView* header = list.header();
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const QFontMetrics metrics(header->font());
+  std::vector<std::string> elided;
+  for (int c = 0; c < list.columnCount(); ++c) {
+    const QString text = list.headerItem()->text(c);
+    if (list.columnWidth(c) > 0 && list.columnWidth(c) < metrics.horizontalAdvance(text) + margins)
+      elided.push_back("column " + std::to_string(c) + ": " + text.toStdString());
+  }
+  return elided;
+}
+
+// A cell needs at least its text width.
+inline std::vector<std::string> ElidedCells(const QTreeWidget& list, int column) {
+  const QFontMetrics metrics(list.font());
+  std::vector<std::string> elided;
+  for (int r = 0; r < list.topLevelItemCount(); ++r) {
+    const QString text = list.topLevelItem(r)->text(column);
+    if (list.columnWidth(column) < metrics.horizontalAdvance(text))
+      elided.push_back("column " + std::to_string(column) + ": " + text.toStdString());
+  }
+  return elided;
+}
+
+}  // namespace varnu::test
