@@ -17,6 +17,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/ui/controls.h"
+#include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
@@ -247,6 +248,34 @@ TEST(TrackerRunUiTest, TheStatusBarMovesWithTheMotionsDone) {
   main.pauseRequested = false;
   run.WaitForEnd();
   main.expressMode = nullptr;
+}
+
+// Cancel pressed at 40 % of the motions: the tracks found so far come up in the navigator,
+// which says that the search did not finish.
+TEST(TrackerRunUiTest, TheNavigatorOfACancelledSearchSaysHowFarItCame) {
+  TrackerRun run;
+  CSkyloomDlg& main = run.program.main;
+  const TrackingProgress& search = main.trackingProgress;
+  ActionAtAbortCheck cancel(
+      [&] { return search.Total() > 0 && search.Done() * 10 >= search.Total() * 4; },
+      [&] { main.abortRequested = true; });
+  main.expressMode = &cancel;
+  run.Run(WriteScene(run.dir.str(), MainBeltField(true)), kMainBeltSlowest, kMainBeltFastest);
+  main.expressMode = nullptr;
+  ASSERT_TRUE(search.CutShort());
+  const int percent = search.Estimate().percent;
+  EXPECT_GE(percent, 40);
+  EXPECT_LT(percent, 100);
+  CTrackNavigatorDlg* navigator = run.program.window.TrackNavigator();
+  ASSERT_NE(navigator, nullptr);
+  ASSERT_FALSE(run.Tracks().empty());
+  const std::string note =
+      " (search cancelled at " + std::to_string(percent) + " % of the motions)";
+  EXPECT_EQ(navigator->GetWindowText(), "Track - Navigator" + note);
+  const std::string count = std::to_string(run.Tracks().size());
+  EXPECT_EQ(navigator->GetDlgItemText(1055),
+            count + " Tracks (" + count + " displayed, 0 filtered)" + note);
+  varnu::test::SaveWindowShot(*navigator->GetWidget(), "track_navigator_search_cancelled");
 }
 
 }  // namespace
