@@ -211,16 +211,15 @@ TEST(TrackerRunUiTest, CancellingARunWindowKeepsTheFramesLoaded) {
   }
 }
 
-// Pause pressed as soon as the status says the search is tracking: the bar has moved already,
-// and the estimate comes from the motions done. Pause again at a quarter of the motions.
+// Pause pressed a few motions into the search, long before the first row of rates is done: the
+// bar has moved already, and the estimate comes from the motions done. Pause again at a quarter.
 TEST(TrackerRunUiTest, TheStatusBarMovesWithTheMotionsDone) {
   TrackerRun run;
   CSkyloomDlg& main = run.program.main;
   const TrackingProgress& search = main.trackingProgress;
   const auto pause = [&] { main.pauseRequested = true; };
   ActionAtAbortCheck user({
-      {[&] { return main.GetRunProgress().status.find("Tracking...") != std::string::npos; },
-       pause},
+      {[&] { return search.Done() >= 3; }, pause},
       {[&] { return search.Total() > 0 && search.Done() * 4 >= search.Total(); }, pause},
   });
   main.expressMode = &user;
@@ -235,7 +234,10 @@ TEST(TrackerRunUiTest, TheStatusBarMovesWithTheMotionsDone) {
   int low = 0, high = 0;
   bar->GetRange(low, high);
   EXPECT_EQ(high, search.Total());
-  EXPECT_LT(search.Done() * 4, search.Total());
+  const ImgFrame& first = *main.FirstFrame();
+  const TrackerParams& p = main.trackerParams;
+  EXPECT_LT(search.Done(), static_cast<std::int64_t>(
+                               BuildMotionSteps(first, p.Granularity, p.RateStart, p.Step).size()));
   EXPECT_NE(status->GetDlgItemText(1011).find("Tracking... Estimated time remaining="),
             std::string::npos)
       << status->GetDlgItemText(1011);
