@@ -174,4 +174,10 @@ std::string TrackCounterText(std::span<const TrackRecord> tracks, const TrackRec
   return PrintfText("%i Tracks (%i displayed, %i filtered)", total, total - filtered, filtered);
 }
 
+std::string SearchEndNote(const SearchEnd& end) {
+  if (!end.cutShort) return {};
+  return PrintfText(" (search %s at %i %% of the motions)", end.cancelled ? "cancelled" : "stopped",
+                    end.percentDone);
+}
+
 }  // namespace review

@@ -67,4 +67,15 @@ std::optional<CellColours> ConfidenceCellColours(int confidenceClass, int column
 // The navigator's counter: the selected track's Num with the totals, or the totals alone.
 std::string TrackCounterText(std::span<const TrackRecord> tracks, const TrackRecord* selected);
 
+// How the search that made the tracks ended.
+struct SearchEnd {
+  bool cutShort = false;   // it ended before all its motions were tried
+  bool cancelled = false;  // by the user's Cancel; otherwise by the time limit or a failure
+  int percentDone = 100;
+};
+
+// Added to the navigator's caption and counter: " (search cancelled at 37 % of the motions)"
+// after a search cut short, empty after a whole one.
+std::string SearchEndNote(const SearchEnd& end);
+
 }  // namespace review

@@ -180,4 +180,17 @@ TEST(TrackListRowsTest, ReviewStateIsNotStored) {
   EXPECT_EQ(EncodeTrackRecord(a), EncodeTrackRecord(b));
 }
 
+TEST(TrackListRowsTest, SearchEndNoteSaysHowACutShortSearchEnded) {
+  const struct {
+    SearchEnd end;
+    const char* note;
+  } cases[] = {
+      {{false, false, 100}, ""},
+      {{false, true, 100}, ""},
+      {{true, true, 37}, " (search cancelled at 37 % of the motions)"},
+      {{true, false, 0}, " (search stopped at 0 % of the motions)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SearchEndNote(c.end), c.note) << c.note;
+}
+
 }  // namespace

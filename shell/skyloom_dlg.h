@@ -45,6 +45,7 @@
 #include "tracker/track_file.h"
 #include "tracker/tracker_params.h"
 #include "tracker/tracker_settings.h"
+#include "tracker/tracking_progress.h"
 
 struct AlignSettings;
 struct FitsWriteOptions;
@@ -279,6 +280,8 @@ class CSkyloomDlg {
   std::optional<TrackFileMetadata> trackListMetadata;
   SliceSet slices;
   std::atomic<bool> trackingStarted{false};
+  // The slices count their motions here; it keeps the last search's end until the next run.
+  mutable TrackingProgress trackingProgress;
   std::int64_t trackingStartMicros = 0;
   StageThread mergeStage, trackStage, nodeResultStage, catalogThread, finishThread;
   StageThread runThread;

@@ -341,6 +341,7 @@ void CSkyloomDlg::ResetProcessing() {
   if (imageSet) imageSet->ClearPendingAdd();
   CloseRunWindows();
   fastTracks.clear();
+  trackingProgress.Reset();
   FreeRunFrames();
   if (imageSet) imageSet->SetSessionActive(false);
   ResetStatus();

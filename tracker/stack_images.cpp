@@ -206,6 +206,7 @@ bool StackImages(CSkyloomDlg& main) {
 
 void StartTrackerThreads(CSkyloomDlg& main) {
   main.trackingStarted = true;
+  main.trackingProgress.Reset();
   main.trackingStartMicros = NowMicros();
   main.runStartTime = std::time(nullptr);
   main.pausedSeconds = 0;

@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "tracker/motion_limits.h"
 #include "tracker/motion_steps.h"
 #include "tracker/node_share.h"
+#include "tracker/tracking_progress.h"
 #include "tracker/vector_stack.h"
 
 namespace {
@@ -26,17 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kQuadrantSigns[4][2] = {{1, 1}, {-1, -1}, {-1, 1}, {1, -1}};
 constexpr auto kPauseWait = std::chrono::milliseconds(500);
 constexpr auto kStatusInterval = std::chrono::seconds(1);
-
-std::string RemainingTime(double seconds) {
-  char text[96];
-  if (seconds < 60.0)
-    std::snprintf(text, sizeof text, " Estimated time remaining=%.0f seconds", seconds);
-  else if (seconds < 3600.0)
-    std::snprintf(text, sizeof text, " Estimated time remaining=%.2f minutes", seconds / 60.0);
-  else
-    std::snprintf(text, sizeof text, " Estimated time remaining=%.2f hours", seconds / 3600.0);
-  return text;
-}
 
 bool IsNoVector(double rateX, double rateY) {
   return std::fabs(rateX) >= kNoMotionThreshold && std::fabs(rateY) >= kNoMotionThreshold;
@@ -57,6 +46,7 @@ class SliceRun {
            std::int32_t slice, std::int32_t slices)
       : frame_(frame),
         owner_(owner),
+        progress_(owner.trackingProgress),
         params_(params),
         engine_(frame.engine()),
         stack_(engine_),
@@ -85,20 +75,21 @@ class SliceRun {
   }
 
   void Run(std::span<const double> inner, std::span<const double> outer) {
-    const int total = 4 * static_cast<int>(outer.size());
-    Clock::time_point outerStart = Clock::now();
+    progress_.Expect(4 * static_cast<std::int64_t>(outer.size()) *
+                     static_cast<std::int64_t>(inner.size()));
+    const TrackingEstimate start = progress_.Estimate();
+    owner_.SetProgressRange(0, start.barRange);
+    owner_.SetProgressPos(start.barPosition);
     for (int q = 0; q < 4 && !Stopped(); ++q) {
       for (std::size_t j = 0; j < outer.size() && !Stopped(); ++j) {
-        const Clock::time_point now = Clock::now();
-        if (q > 0 || j > 0)
-          previousOuterSeconds_ = std::chrono::duration<double>(now - outerStart).count();
-        outerStart = now;
-        ShowProgress(static_cast<int>(outer.size()) * q + static_cast<int>(j), total, now);
         const double x = kQuadrantSigns[q][0] * outer[j];
         for (std::size_t k = 0; k < inner.size() && !Stopped(); ++k) {
           WaitWhilePaused();
           if (slice_ != -1 && static_cast<std::int32_t>(k % slices_) != slice_) continue;
-          if (!TrackVector(x, kQuadrantSigns[q][1] * inner[k])) return;
+          const bool tracked = TrackVector(x, kQuadrantSigns[q][1] * inner[k]);
+          progress_.AddDone();
+          ShowProgress(Clock::now());
+          if (!tracked) return;
         }
       }
     }
@@ -112,16 +103,20 @@ class SliceRun {
       std::this_thread::sleep_for(kPauseWait);
   }
 
-  // The bar only moves forward; the text changes at most once a second.
-  void ShowProgress(int p, int total, Clock::time_point now) {
-    if (p <= owner_.GetRunProgress().position) return;
-    owner_.SetProgressRange(0, total);
-    owner_.SetProgressPos(p);
+  // The bar counts the motions of all slices and only moves forward; the text changes at most
+  // once a second.
+  void ShowProgress(Clock::time_point now) {
+    const TrackingEstimate estimate =
+        progress_.Estimate(static_cast<double>(owner_.pausedSeconds.load()));
+    const RunProgress shown = owner_.GetRunProgress();
+    if (shown.high != estimate.barRange) owner_.SetProgressRange(0, estimate.barRange);
+    if (estimate.barPosition > shown.position) owner_.SetProgressPos(estimate.barPosition);
     if (statusShown_ && now - lastStatus_ < kStatusInterval) return;
     statusShown_ = true;
     lastStatus_ = now;
-    owner_.SetStatusText(prefix_ + "Tracking..." +
-                         RemainingTime((total - p) * previousOuterSeconds_));
+    std::string text = prefix_ + "Tracking...";
+    if (estimate.remainingSeconds) text += RemainingTimeText(*estimate.remainingSeconds);
+    owner_.SetStatusText(text);
   }
 
   // False when the engine failed: its buffers then hold no result for this vector.
@@ -141,6 +136,7 @@ class SliceRun {
 
   ImgFrame& frame_;
   const CSkyloomDlg& owner_;
+  TrackingProgress& progress_;
   const TrackerParams& params_;
   ComputeEngine& engine_;
   VectorStack stack_;  // the stacks stay as they are during the run
@@ -153,7 +149,6 @@ class SliceRun {
   DetectionScanSet scan_;
   SpreadScratch scratch_;
   MotionArrays* arrays_ = nullptr;
-  double previousOuterSeconds_ = 0.0;
   bool statusShown_ = false;
   Clock::time_point lastStatus_;
 };
@@ -182,8 +177,6 @@ void ImgFrame::TrackSlice(std::int32_t sliceIndex, std::int32_t sliceCount) {
     inner.push_back(step.rate);
   const std::vector<double> outer =
       SelectNodeShare(inner, owner.nodeIndex, owner.nodeCount, owner.nodeShares);
-  owner.SetProgressRange(0, 4 * static_cast<int>(outer.size()));
-  owner.SetProgressPos(0);
   // The threshold evaluation's slice timing starts here and stops after Run, once it exists.
   SliceRun(*this, owner, params, sliceIndex, sliceCount).Run(inner, outer);
 }

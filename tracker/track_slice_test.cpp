@@ -7,6 +7,7 @@
 
 #include "compute/cpu_thread_pool.h"
 #include "tests/test_support.h"
+#include "tracker/action_at_abort_check.h"
 #include "tracker/motion_steps.h"
 #include "tracker/node_share.h"
 #include "tracker/track_slice_test_set.h"
@@ -61,7 +62,10 @@ TEST(TrackSliceTest, FindsTheMovingSourceAtItsRateAndFirstFramePosition) {
   const RunProgress progress = run.owner.GetRunProgress();
   EXPECT_EQ(progress.status.rfind("(CPU) Tracking... Estimated time remaining=", 0), 0u)
       << progress.status;
-  EXPECT_EQ(progress.high, 4 * static_cast<int>(InnerRates(run).size()));
+  const int motions = 4 * static_cast<int>(InnerRates(run).size() * InnerRates(run).size());
+  EXPECT_EQ(progress.high, motions);
+  EXPECT_EQ(progress.position, motions);
+  EXPECT_FALSE(run.owner.trackingProgress.CutShort());
 
   SyntheticRun blank{SyntheticSetSpec{}};
   const DetectionList noise = blank.Track(-1, 1);
@@ -75,6 +79,7 @@ TEST(TrackSliceTest, SlicesShareTheInnerValuesModuloTheSliceCount) {
   const std::vector<double> inner = InnerRates(run);
   const DetectionList whole = run.Track(-1, 1);
   ASSERT_GT(whole.size(), 10u);
+  run.owner.trackingProgress.Reset();
   DetectionList joined;
   for (int s = 0; s < 3; ++s) {
     const DetectionList part = run.Track(s, 3);
@@ -86,6 +91,9 @@ TEST(TrackSliceTest, SlicesShareTheInnerValuesModuloTheSliceCount) {
     joined.insert(joined.end(), part.begin(), part.end());
   }
   EXPECT_EQ(Sorted(joined), Sorted(whole));
+  // The three slices together tried every motion once.
+  EXPECT_EQ(run.owner.trackingProgress.Done(), 4 * static_cast<int>(inner.size() * inner.size()));
+  EXPECT_FALSE(run.owner.trackingProgress.CutShort());
 }
 
 // The pool may hold more workers than the run's setting (another engine of the set asked for
@@ -126,7 +134,8 @@ TEST(TrackSliceTest, AWorkerNodeSearchesOnlyItsShareOfTheOuterValues) {
   ASSERT_FALSE(found.empty());
   for (const DetectionRecord& d : found)
     EXPECT_NE(std::find(share.begin(), share.end(), std::fabs(d.RateX)), share.end()) << d.RateX;
-  EXPECT_EQ(run.owner.GetRunProgress().high, 4 * static_cast<int>(share.size()));
+  EXPECT_EQ(run.owner.GetRunProgress().high,
+            4 * static_cast<int>(share.size() * InnerRates(run).size()));
 }
 
 TEST(TrackSliceTest, NoStepOrAnAbortEndsTheSliceWithoutDetections) {
@@ -143,6 +152,28 @@ TEST(TrackSliceTest, NoStepOrAnAbortEndsTheSliceWithoutDetections) {
     EXPECT_TRUE(run.Track(-1, 1).empty()) << c.name;
     EXPECT_EQ(run.owner.GetRunProgress().status, "(CPU) Identifying detections... (1/1)") << c.name;
   }
+}
+
+// Cancel pressed as soon as the status says the slice is tracking.
+TEST(TrackSliceTest, TheBarAndTheEstimateMoveWithEachMotionDone) {
+  varnu::test::ScopedDataDir data;
+  SyntheticRun run(WithSource());
+  const int row = static_cast<int>(InnerRates(run).size());
+  ActionAtAbortCheck cancel(
+      [&] { return run.owner.GetRunProgress().status.find("Tracking...") != std::string::npos; },
+      [&] { run.owner.abortRequested = true; });
+  run.owner.expressMode = &cancel;
+  run.Track(-1, 1);
+  const TrackingProgress& search = run.owner.trackingProgress;
+  ASSERT_GT(search.Done(), 0);
+  ASSERT_LT(search.Done(), row);
+  EXPECT_TRUE(search.CutShort());
+  EXPECT_EQ(search.Total(), 4 * row * row);
+  const RunProgress progress = run.owner.GetRunProgress();
+  EXPECT_EQ(progress.position, search.Done());
+  EXPECT_EQ(progress.high, search.Total());
+  EXPECT_EQ(progress.status.rfind("(CPU) Tracking... Estimated time remaining=", 0), 0u)
+      << progress.status;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "foundation/ui/my_dialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/appearance_settings.h"
 #include "foundation/ui/appearance.h"
 #include "foundation/window_placement_file.h"
+#include "foundation/window_spot.h"
 #include "platform/ui/keyboard.h"
 #include "resources/resource_tables.h"
 #include "shell/skyloom_dlg.h"
@@ -52,6 +54,44 @@ CSelectWindowDlg* NavigationBar() {
   return main ? main->navigationBar : nullptr;
 }
 
+// The first row below the bar's frame.
+int NavigationBarBottom(CSelectWindowDlg& bar) {
+  if (!bar.IsMeasured()) bar.MeasureHeight();
+  return bar.GetFrameRect().top + bar.MeasuredHeight();
+}
+
+PlacementRect ToPlacement(const Rect& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// How far a window's frame reaches past it on each side.
+struct FrameMargins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Known() const { return left || top || right || bottom; }
+};
+
+FrameMargins MarginsOf(const CWnd& w) {
+  const Rect r = w.GetWindowRect(), f = w.GetFrameRect();
+  return {r.left - f.left, r.top - f.top, f.right - r.right, f.bottom - r.bottom};
+}
+
+// The frames of the shown windows but one, the main window and the bar; the image viewers
+// apart, as the review windows send the user to look there. A window not yet shown has no
+// frame: it will get the frame margins these windows have.
+struct OpenFrames {
+  OpenFrames(const CSkyloomDlg& main, const CMyDialog* self, const CWnd* bar) {
+    for (const CMyDialog* w : main.OpenDialogList) {
+      if (w == self || !w->IsWindow() || !w->IsWindowVisible()) continue;
+      if (!margins.Known()) margins = MarginsOf(*w);
+      if (w == bar || w->GetTemplateId() == kMainDialogTemplate) continue;
+      (w->GetTemplateId() == kImageViewerTemplate ? viewers : others)
+          .push_back(ToPlacement(w->GetFrameRect()));
+    }
+  }
+  std::vector<PlacementRect> viewers, others;
+  FrameMargins margins;
+};
+
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 }
@@ -97,7 +137,7 @@ bool CMyDialog::Create(int templateId, CWnd* parent) {
 void CMyDialog::RestorePlacement() {
   WindowPlacement saved;
   if (!LoadWindowPlacement(saved)) {
-    PlaceBelowNavigationBar(nullptr);
+    PlaceInFreeSpot();
     return;
   }
   int show = saved.showCmd;
@@ -180,14 +220,35 @@ void CMyDialog::AvoidNavigationBar(WindowPos* proposed) {
 void CMyDialog::PlaceBelowNavigationBar(WindowPos* proposed) {
   CSelectWindowDlg* bar = NavigationBar();
   if (!bar || bar == this || !bar->IsWindow()) return;
-  if (!bar->IsMeasured()) bar->MeasureHeight();
   const Rect w = GetWindowRect();
-  int top = bar->GetFrameRect().top + bar->MeasuredHeight() + (w.top - GetFrameRect().top);
+  int top = NavigationBarBottom(*bar) + (w.top - GetFrameRect().top);
   if (proposed) {
     proposed->y = top;
     return;
   }
   SetWindowPos(ZOrder::Top, w.left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CMyDialog::PlaceInFreeSpot() {
+  CSkyloomDlg* main = GetMainDialog();
+  CSelectWindowDlg* bar = NavigationBar();
+  // Hidden mode keeps its windows off the screen.
+  if (!main || !IsInteractive() || GetTemplateId() == kMainDialogTemplate || bar == this) {
+    PlaceBelowNavigationBar(nullptr);
+    return;
+  }
+  PlacementRect area = ToPlacement(GetMonitorWorkArea());
+  if (bar && bar->IsWindow()) area.top = std::max(area.top, NavigationBarBottom(*bar));
+  const OpenFrames open(*main, this, bar);
+  const FrameMargins own = MarginsOf(*this);
+  const FrameMargins m = own.Known() ? own : open.margins;
+  const Rect w = GetWindowRect();
+  const PlacementRect spot =
+      FindWindowSpot(area, w.Width() + m.left + m.right, w.Height() + m.top + m.bottom,
+                     {open.viewers, open.others});
+  SetWindowPos(ZOrder::Keep, spot.left + m.left, spot.top + m.top,
+               spot.right - spot.left - m.left - m.right, spot.bottom - spot.top - m.top - m.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMyDialog::OnShowWindow() {

@@ -54,6 +54,8 @@ class CMyDialog : public platform::ui::CDialog {
 
  private:
   void RestorePlacement();
+  // No remembered placement: a free spot beside the open windows, off the image viewer.
+  void PlaceInFreeSpot();
   void ForwardFunctionKey(int mainCommand);
 
   std::string instanceName_;

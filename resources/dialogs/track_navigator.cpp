@@ -14,7 +14,7 @@ const DialogTemplate& TrackNavigator() {
       DS_RESIZABLE | DS_MINIMIZEBOX | DS_MAXIMIZEBOX,
       {
           {ControlKind::ListView, 1056, "", At(10, 10, 980, 368)},
-          {ControlKind::Static, 1055, "Track 99999/99999", At(10, 388, 400, 22)},
+          {ControlKind::Static, 1055, "Track 99999/99999", At(10, 388, 700, 22)},
       },
       211,
   };

@@ -135,6 +135,7 @@ bool CTrackNavigatorDlg::OnInitDialog() {
   list_.InsertColumns();
   if (CMenu* menu = GetMenu())
     for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
+  SetWindowText(GetWindowText() + SearchNote());
   RefreshList();
   AddControl(kTrackList, kStretch, kStretch, true);
   AddControl(kCounterText, kProportional, kMove, false);
@@ -166,7 +167,12 @@ void CTrackNavigatorDlg::UpdateCounterText() {
   const ImgFrame* first = main_.FirstFrame();
   const std::span<const TrackRecord> tracks =
       first ? std::span<const TrackRecord>(first->tracks) : std::span<const TrackRecord>();
-  SetDlgItemText(kCounterText, review::TrackCounterText(tracks, GetSelectedTrack()));
+  SetDlgItemText(kCounterText, review::TrackCounterText(tracks, GetSelectedTrack()) + SearchNote());
+}
+
+std::string CTrackNavigatorDlg::SearchNote() const {
+  const TrackingProgress& search = main_.trackingProgress;
+  return review::SearchEndNote({search.CutShort(), main_.runAborted, search.Estimate().percent});
 }
 
 TrackRecord* CTrackNavigatorDlg::GetSelectedTrack() const {

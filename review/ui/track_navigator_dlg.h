@@ -72,6 +72,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   // Rows for the unfiltered tracks, numbered in list order, in the current sort order.
   void RefreshList();
   void UpdateCounterText();
+  // After a tracker search that was cut short: how far it came.
+  std::string SearchNote() const;
   TrackRecord* GetSelectedTrack() const;
   // With select the row becomes the only selected one first.
   void ShowTrack(bool select, int row);

@@ -21,9 +21,9 @@
 #include "platform/ui/menu.h"
 #include "shell/ui/test_program.h"
 #include "shell/ui/user_guide.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
-#include "tests/test_paths.h"
 
 namespace {
 
@@ -281,8 +281,13 @@ TEST(MainWindowUiTest, ToolWindowsOpenWithTheirFramesBelowTheNavigationBar) {
   for (CMyDialog* w : std::vector<CMyDialog*>{p.window.ImageManager(), &tool}) {
     ASSERT_TRUE(w->IsWindowVisible()) << w->GetWindowText();
     EXPECT_LT(w->GetFrameRect().top, w->GetWindowRect().top) << "framed";
-    EXPECT_EQ(w->GetFrameRect().top, below) << w->GetWindowText();
+    EXPECT_GE(w->GetFrameRect().top, below) << w->GetWindowText();
   }
+  // The image manager sits right below the bar; a new window without a remembered place opens
+  // beside it, not on top of it.
+  const Rect manager = p.window.ImageManager()->GetFrameRect();
+  EXPECT_EQ(manager.top, below);
+  EXPECT_FALSE(tool.GetFrameRect().left == manager.left && tool.GetFrameRect().top == manager.top);
   // Moved onto the bar, it is put back right below it.
   tool.MoveWindow(100, bar->GetWindowRect().top + 2, 400, 300);
   EXPECT_EQ(tool.GetFrameRect().top, below);
@@ -553,9 +558,9 @@ TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
 // offscreen platform, says so, and ends with its own exit code instead of Qt's abort.
 TEST(CommandLineUiTest, WithoutADisplayTheProgramStartsOffscreenAndSaysSo) {
   varnu::test::TempDir data;
-  const std::vector<std::string> envArgs = {"-i", "VARNU_DATA_DIR=" + data.str(),
-                                            varnu::test::BinDir() + "/bin/varnu", "3", "a.fits",
-                                            "extra"};
+  const std::vector<std::string> envArgs = {
+      "-i",   "VARNU_DATA_DIR=" + data.str(), varnu::test::BinDir() + "/bin/varnu", "3", "a.fits",
+      "extra"};
   platform::ProcessOptions options;
   options.stderrTarget.kind = platform::OutputKind::kCapture;
   auto r = platform::RunProcess("/usr/bin/env", envArgs, options, 20000);

@@ -16,7 +16,7 @@
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/verify_track_dlg.h"
-#include "shell/ui/test_program.h"
+#include "shell/ui/navigated_program.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_metadata_rows.h"
@@ -26,40 +26,7 @@
 
 namespace {
 
-constexpr int kSide = 48;
 constexpr int kVerifyTracks = 32879;
-
-// The program after the tracks at (12, 40) and (30, 40) of one loaded frame were shown.
-struct NavigatedProgram {
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  varnu::test::MessageBoxRecorder boxes;
-  std::vector<std::string> paths;
-  Program p;
-  ComputeDevice device{nullptr};
-  CTrackNavigatorDlg* navigator = nullptr;
-
-  explicit NavigatedProgram(bool placeholder = false) {
-    paths = WriteFitsFrames(dir.str(), std::vector<std::uint16_t>(kSide * kSide, 700), {1, kSide},
-                            false);
-    EXPECT_TRUE(device.Init(std::uint64_t(kSide) * kSide * 2, 1, kSide, kSide, true));
-    auto frame = std::make_unique<ImgFrame>();
-    frame->AttachDevice(&device);
-    EXPECT_EQ(frame->LoadFits(paths[0], 0), ImgFrame::kLoaded);
-    frame->placeholder = placeholder;
-    for (int x : {12, 30}) {
-      TrackRecord t;
-      t.X = x;
-      t.Y = 40;
-      frame->tracks.push_back(t);
-    }
-    p.main.runFrames.push_back(std::move(frame));
-    p.main.runMode = 3;
-    p.window.SendMessage(platform::MakeMessage(MSG_VIEW_TRACKS));
-    navigator = p.window.TrackNavigator();
-  }
-  ~NavigatedProgram() { p.main.ResetProcessing(); }
-};
 
 TEST(TrackNavigatorOpenerUiTest, TrackResultsOpenTheNavigatorThatResetCloses) {
   for (const bool placeholder : {false, true}) {

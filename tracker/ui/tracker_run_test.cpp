@@ -13,17 +13,22 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ui/progress_main_dlg.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "platform/ui/controls.h"
+#include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/test_program.h"
-#include "viewer/ui/img_viewer_dlg.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
+#include "tracker/action_at_abort_check.h"
 #include "tracker/adaptive_tracker_config.h"
 #include "tracker/motion_steps.h"
 #include "tracker/sky_scene_test_set.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/config_tracker_adaptive_dlg.h"
 #include "tracker/ui/min_threshold_dlg.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
 
@@ -40,6 +45,10 @@ struct TrackerRun {
   // The files go in through the image manager; the run is a hidden one, so the stored choices
   // stand for the run's windows: the default search with speeds limited to min..max "/min.
   void Run(const std::vector<std::string>& files, double speedMin, double speedMax) {
+    Start(files, speedMin, speedMax);
+    WaitForEnd();
+  }
+  void Start(const std::vector<std::string>& files, double speedMin, double speedMax) {
     AdaptiveTrackerSettings search;
     search.LimitSpeed = 1;
     search.SpeedMin = speedMin;
@@ -50,9 +59,11 @@ struct TrackerRun {
     ASSERT_TRUE(manager->AddFiles(program.window.GetSafeHwnd(), 0, files, true));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 60000));
-    CSkyloomDlg& main = program.main;
-    main.interactive = false;
+    program.main.interactive = false;
     program.window.SendCommand(32784);
+  }
+  void WaitForEnd() {
+    CSkyloomDlg& main = program.main;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
           return !main.runActive && main.slices.AllDone() && !main.mergeStage.Busy() &&
@@ -198,6 +209,75 @@ TEST(TrackerRunUiTest, CancellingARunWindowKeepsTheFramesLoaded) {
     EXPECT_FALSE(main.finishThread.Started());
     EXPECT_EQ(answered, atConfiguration ? 2 : 1);
   }
+}
+
+// Pause pressed a few motions into the search, long before the first row of rates is done: the
+// bar has moved already, and the estimate comes from the motions done. Pause again at a quarter.
+TEST(TrackerRunUiTest, TheStatusBarMovesWithTheMotionsDone) {
+  TrackerRun run;
+  CSkyloomDlg& main = run.program.main;
+  const TrackingProgress& search = main.trackingProgress;
+  const auto pause = [&] { main.pauseRequested = true; };
+  ActionAtAbortCheck user({
+      {[&] { return search.Done() >= 3; }, pause},
+      {[&] { return search.Total() > 0 && search.Done() * 4 >= search.Total(); }, pause},
+  });
+  main.expressMode = &user;
+  run.Start(WriteScene(run.dir.str(), MainBeltField(true)), kMainBeltSlowest, kMainBeltFastest);
+  CProgressMainDlg* status = run.program.window.StatusWindow();
+  ASSERT_NE(status, nullptr);
+  auto* bar = status->Item<platform::ui::CProgressCtrl>(1395);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main.pauseRequested.load(); }, 60000));
+  // The paused slices try no more motions; the window shows what they reported.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->GetPos() > 0; }, 5000));
+  int low = 0, high = 0;
+  bar->GetRange(low, high);
+  EXPECT_EQ(high, search.Total());
+  const ImgFrame& first = *main.FirstFrame();
+  const TrackerParams& p = main.trackerParams;
+  EXPECT_LT(search.Done(), static_cast<std::int64_t>(
+                               BuildMotionSteps(first, p.Granularity, p.RateStart, p.Step).size()));
+  EXPECT_NE(status->GetDlgItemText(1011).find("Tracking... Estimated time remaining="),
+            std::string::npos)
+      << status->GetDlgItemText(1011);
+
+  main.pauseRequested = false;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main.pauseRequested.load(); }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->GetPos() * 4 >= high; }, 5000));
+  varnu::test::SaveWindowShot(*status->GetWidget(), "status_tracking_bar_moved");
+  main.abortRequested = true;
+  main.pauseRequested = false;
+  run.WaitForEnd();
+  main.expressMode = nullptr;
+}
+
+// Cancel pressed at 40 % of the motions: the tracks found so far come up in the navigator,
+// which says that the search did not finish.
+TEST(TrackerRunUiTest, TheNavigatorOfACancelledSearchSaysHowFarItCame) {
+  TrackerRun run;
+  CSkyloomDlg& main = run.program.main;
+  const TrackingProgress& search = main.trackingProgress;
+  ActionAtAbortCheck cancel(
+      [&] { return search.Total() > 0 && search.Done() * 10 >= search.Total() * 4; },
+      [&] { main.abortRequested = true; });
+  main.expressMode = &cancel;
+  run.Run(WriteScene(run.dir.str(), MainBeltField(true)), kMainBeltSlowest, kMainBeltFastest);
+  main.expressMode = nullptr;
+  ASSERT_TRUE(search.CutShort());
+  const int percent = search.Estimate().percent;
+  EXPECT_GE(percent, 40);
+  EXPECT_LT(percent, 100);
+  CTrackNavigatorDlg* navigator = run.program.window.TrackNavigator();
+  ASSERT_NE(navigator, nullptr);
+  ASSERT_FALSE(run.Tracks().empty());
+  const std::string note =
+      " (search cancelled at " + std::to_string(percent) + " % of the motions)";
+  EXPECT_EQ(navigator->GetWindowText(), "Track - Navigator" + note);
+  const std::string count = std::to_string(run.Tracks().size());
+  EXPECT_EQ(navigator->GetDlgItemText(1055),
+            count + " Tracks (" + count + " displayed, 0 filtered)" + note);
+  varnu::test::SaveWindowShot(*navigator->GetWidget(), "track_navigator_search_cancelled");
 }
 
 }  // namespace

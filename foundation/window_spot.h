@@ -1,0 +1,20 @@
+#pragma once
+// Where a window with no remembered placement opens: inside the screen's work area, off the
+// window the user is sent to look at, and off the other open windows where room allows.
+
+#include <span>
+
+#include "foundation/window_placement_file.h"
+
+struct OpenWindowRects {
+  std::span<const PlacementRect> keepClear;  // covered only when nothing else is left
+  std::span<const PlacementRect> others;
+};
+
+// The new window's frame, cut to the area when larger. Places tried: the area's corners, the
+// steps of a cascade from its top-left and each side of every open window, moved inside it. The
+// least covered place wins, that of the windows to keep clear first, then top rows first and left
+// first; a place whose top-left point an open window already has is taken only when no other is
+// left.
+PlacementRect FindWindowSpot(const PlacementRect& area, int width, int height,
+                             const OpenWindowRects& open);

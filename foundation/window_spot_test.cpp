@@ -1,0 +1,84 @@
+#include "foundation/window_spot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr PlacementRect kArea{0, 100, 1920, 1080};
+
+PlacementRect At(int x, int y, int width, int height) {
+  return {x, y, x + width, y + height};
+}
+
+bool Overlap(const PlacementRect& a, const PlacementRect& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+         std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+bool Inside(const PlacementRect& r, const PlacementRect& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+         r.bottom <= area.bottom;
+}
+
+TEST(WindowSpotTest, PlacesTried) {
+  const PlacementRect viewer = At(1072, 100, 777, 600);
+  const std::vector<PlacementRect> manager = {At(0, 100, 1072, 302)};
+  const struct {
+    const char* name;
+    PlacementRect area;
+    int width, height;
+    std::vector<PlacementRect> keepClear, others;
+    PlacementRect spot;
+  } cases[] = {
+      {"an empty screen: its top-left corner", kArea, 400, 300, {}, {}, At(0, 100, 400, 300)},
+      {"beside the window already there", kArea, 777, 600, {}, manager, At(1072, 100, 777, 600)},
+      {"below, when the side is taken", kArea, 1000, 420, {viewer}, manager, At(0, 402, 1000, 420)},
+      {"larger than the screen: cut to it",
+       At(0, 0, 800, 600),
+       1000,
+       700,
+       {},
+       {},
+       At(0, 0, 800, 600)},
+      {"no room: a place whose top-left is free",
+       At(0, 0, 800, 600),
+       400,
+       300,
+       {},
+       {At(0, 0, 800, 600)},
+       At(400, 0, 400, 300)},
+      {"the viewer's cover counts before the others'",
+       At(0, 0, 800, 600),
+       400,
+       300,
+       {At(0, 0, 400, 600)},
+       {At(400, 0, 400, 300)},
+       At(400, 300, 400, 300)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindWindowSpot(c.area, c.width, c.height, {c.keepClear, c.others}), c.spot);
+  }
+}
+
+// The run's windows in the order they open, on a common screen with the image manager at the
+// top left: none covers the viewer, none shares a top-left point, all stay on the screen.
+TEST(WindowSpotTest, ARunsWindowsStayOffTheViewer) {
+  std::vector<PlacementRect> viewer, others = {At(0, 100, 1072, 302), At(1500, 930, 420, 150)};
+  const struct {
+    int width, height;
+  } windows[] = {{777, 600}, {1000, 420}, {512, 300}, {700, 360}, {440, 330}};
+  for (const auto& w : windows) {
+    const PlacementRect spot = FindWindowSpot(kArea, w.width, w.height, {viewer, others});
+    EXPECT_TRUE(Inside(spot, kArea));
+    EXPECT_EQ(spot.right - spot.left, w.width);
+    for (const PlacementRect& v : viewer) EXPECT_FALSE(Overlap(spot, v)) << w.width;
+    for (const PlacementRect& o : others)
+      EXPECT_FALSE(o.left == spot.left && o.top == spot.top) << w.width;
+    (viewer.empty() ? viewer : others).push_back(spot);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "tracker/tracking_progress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr std::int64_t kBarLimit = 1'000'000'000;
+
+std::int64_t NowNanos() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+TrackingEstimate EstimateTracking(std::int64_t done, std::int64_t total, double elapsedSeconds) {
+  TrackingEstimate e;
+  if (total <= 0) return e;
+  done = std::clamp<std::int64_t>(done, 0, total);
+  e.percent = static_cast<int>(done * 100 / total);
+  const std::int64_t scale = total / kBarLimit + 1;
+  e.barPosition = static_cast<int>(done / scale);
+  e.barRange = static_cast<int>(total / scale);
+  if (done > 0)
+    e.remainingSeconds = std::max(elapsedSeconds, 0.0) * static_cast<double>(total - done) /
+                         static_cast<double>(done);
+  return e;
+}
+
+std::string RemainingTimeText(double seconds) {
+  char text[96];
+  if (seconds < 60.0)
+    std::snprintf(text, sizeof text, " Estimated time remaining=%.0f seconds", seconds);
+  else if (seconds < 3600.0)
+    std::snprintf(text, sizeof text, " Estimated time remaining=%.2f minutes", seconds / 60.0);
+  else
+    std::snprintf(text, sizeof text, " Estimated time remaining=%.2f hours", seconds / 3600.0);
+  return text;
+}
+
+void TrackingProgress::Reset() {
+  total_ = 0;
+  done_ = 0;
+  startNanos_ = 0;
+}
+
+void TrackingProgress::Expect(std::int64_t total) {
+  std::int64_t unset = 0;
+  startNanos_.compare_exchange_strong(unset, NowNanos());
+  std::int64_t known = total_.load();
+  while (known < total && !total_.compare_exchange_weak(known, total)) {
+  }
+}
+
+void TrackingProgress::AddDone(std::int64_t motions) {
+  done_ += motions;
+}
+
+double TrackingProgress::ElapsedSeconds() const {
+  const std::int64_t start = startNanos_.load();
+  return start == 0 ? 0.0 : static_cast<double>(NowNanos() - start) / 1e9;
+}
+
+TrackingEstimate TrackingProgress::Estimate(double pausedSeconds) const {
+  return EstimateTracking(Done(), Total(), ElapsedSeconds() - pausedSeconds);
+}
+
+bool TrackingProgress::CutShort() const {
+  const std::int64_t total = Total();
+  return total > 0 && Done() < total;
+}

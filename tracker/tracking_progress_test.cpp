@@ -1,0 +1,88 @@
+#include "tracker/tracking_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(TrackingProgressTest, TheEstimateComesFromTheRateMeasuredSoFar) {
+  const struct {
+    const char* name;
+    std::int64_t done, total;
+    double elapsed;
+    int percent, barPosition, barRange;
+    std::optional<double> remaining;
+  } cases[] = {
+      {"nothing to search", 0, 0, 5.0, 0, 0, 0, std::nullopt},
+      {"no motion done yet: no rate", 0, 800, 30.0, 0, 0, 800, std::nullopt},
+      {"one motion moves the bar", 1, 800, 2.0, 0, 1, 800, 1598.0},
+      {"a steady rate", 100, 1000, 60.0, 10, 100, 1000, 540.0},
+      {"percent rounds down", 379, 1000, 37.9, 37, 379, 1000, 62.1},
+      {"all done", 1000, 1000, 600.0, 100, 1000, 1000, 0.0},
+      {"more reported than expected", 1200, 1000, 600.0, 100, 1000, 1000, 0.0},
+      {"a clock that went back", 10, 20, -3.0, 50, 10, 20, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TrackingEstimate e = EstimateTracking(c.done, c.total, c.elapsed);
+    EXPECT_EQ(e.percent, c.percent);
+    EXPECT_EQ(e.barPosition, c.barPosition);
+    EXPECT_EQ(e.barRange, c.barRange);
+    ASSERT_EQ(e.remainingSeconds.has_value(), c.remaining.has_value());
+    if (c.remaining) {
+      EXPECT_NEAR(*e.remainingSeconds, *c.remaining, 1e-9);
+    }
+  }
+}
+
+TEST(TrackingProgressTest, AHugeSearchKeepsTheBarWithinAnInt) {
+  const std::int64_t total = 6'000'000'000;  // past what an int holds
+  const TrackingEstimate e = EstimateTracking(total / 2, total, 10.0);
+  EXPECT_GT(e.barRange, 0);
+  EXPECT_NEAR(static_cast<double>(e.barPosition) / e.barRange, 0.5, 1e-6);
+  EXPECT_EQ(e.percent, 50);
+}
+
+TEST(TrackingProgressTest, RemainingTimeIsWrittenInSecondsMinutesOrHours) {
+  const struct {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {0.0, " Estimated time remaining=0 seconds"},
+      {59.4, " Estimated time remaining=59 seconds"},
+      {90.0, " Estimated time remaining=1.50 minutes"},
+      {3599.0, " Estimated time remaining=59.98 minutes"},
+      {5400.0, " Estimated time remaining=1.50 hours"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RemainingTimeText(c.seconds), c.text) << c.seconds;
+}
+
+TEST(TrackingProgressTest, SlicesAddUpToOneSearchThatEndsWholeOrCutShort) {
+  TrackingProgress progress;
+  EXPECT_FALSE(progress.CutShort());  // no search
+  constexpr int kSlices = 4, kEach = 250;
+  std::vector<std::thread> slices;
+  for (int s = 0; s < kSlices; ++s)
+    slices.emplace_back([&] {
+      progress.Expect(kSlices * kEach);
+      for (int i = 0; i < kEach; ++i) progress.AddDone();
+    });
+  for (std::thread& t : slices) t.join();
+  EXPECT_EQ(progress.Total(), kSlices * kEach);
+  EXPECT_EQ(progress.Done(), kSlices * kEach);
+  EXPECT_FALSE(progress.CutShort());
+  EXPECT_GE(progress.ElapsedSeconds(), 0.0);
+
+  progress.Reset();
+  EXPECT_EQ(progress.ElapsedSeconds(), 0.0);
+  progress.Expect(1000);
+  progress.AddDone(370);
+  EXPECT_TRUE(progress.CutShort());
+  EXPECT_EQ(progress.Estimate().percent, 37);
+  // More paused than elapsed: no time is left to share out.
+  EXPECT_EQ(progress.Estimate(1e6).remainingSeconds, 0.0);
+}
+
+}  // namespace
