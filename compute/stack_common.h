@@ -134,31 +134,6 @@ inline bool PassesRegion(const std::uint16_t* counts, std::int32_t w, std::int32
   return false;
 }
 
-// The region test of every column x of row y from first to last (x and y out of the 11-pixel
-// border): pass[x] is 1 where the pixel passes. colMax holds the width's values.
-inline void RegionRow(const std::uint16_t* counts, std::int32_t w, std::int32_t y,
-                      std::int32_t first, std::int32_t last, std::int32_t mode,
-                      std::int32_t threshold, std::uint16_t* colMax, std::uint8_t* pass) {
-  if (mode == 0) {
-    std::fill(pass + first, pass + last + 1, std::uint8_t{1});
-    return;
-  }
-  const std::uint16_t* up2 = counts + static_cast<std::int64_t>(y - 2) * w;
-  for (std::int32_t x = first - 2; x <= last + 2; ++x) {
-    std::uint16_t m = up2[x];
-    for (int dy = 1; dy <= 4; ++dy) m = std::max(m, up2[dy * w + x]);
-    colMax[x] = m;
-  }
-  for (std::int32_t x = first; x <= last; ++x) {
-    std::uint16_t m = colMax[x - 2];
-    for (int dx = -1; dx <= 2; ++dx) m = std::max(m, colMax[x + dx]);
-    pass[x] = m >= threshold;
-  }
-  if (mode != 2) return;
-  for (std::int32_t x = first; x <= last; ++x)
-    if (!pass[x]) pass[x] = PassesRegion(counts, w, x, y, mode, threshold);
-}
-
 // Each row once over the run's workers: claimed one by one from the run's counter, so that a
 // thread held back delays no more than its row.
 template <class F>

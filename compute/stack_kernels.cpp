@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compute/abv_spread_rows.h"
+#include "compute/region_row.h"
 #include "compute/stack_common.h"
 
 using namespace stack;
@@ -91,11 +92,13 @@ void MedianMotionBody(const KernelJob& job, int outArg, int countArg, int maskAr
   Scratch<u16, 8192> colMax(f.w);
   Scratch<std::uint8_t, 8192> pass(f.w);
   const i32 first = 11, last = f.w - 12;
+  const auto plane = static_cast<std::size_t>(f.plane);
   ForOwnRows(job, [&](i32 y) {
     u16* o = out + static_cast<std::int64_t>(y) * f.w;
     std::fill(o, o + f.w, u16{0});
     if (y <= 10 || y >= f.h - 11 || first > last) return;
-    RegionRow(counts, f.w, y, first, last, region, threshold, colMax.data(), pass.data());
+    RegionRow({counts, plane}, f.w, y, first, last, region, threshold, colMax.first(f.w),
+              pass.first(f.w));
     const int n = PrepareRow(f, m, mask, y, rows.first(f.count));
     if (dense(rows.first(n), first, last, pass.data(), o)) return;
     for (i32 x = first; x <= last; ++x) {
