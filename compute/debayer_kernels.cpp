@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "compute/own_rows.h"
+
 namespace {
 
 using u16 = std::uint16_t;
@@ -42,27 +44,28 @@ struct ColourSums {
   double Mean(int c) const { return count[c] == 0 ? 0.0 : sum[c] / count[c]; }
 };
 
-// Superpixel: one output per 2 x 2 tile, input rows dealt out, even rows produce.
+// Superpixel: one output per 2 x 2 tile, rows of tiles shared out.
 template <class Write>
 void ForTiles(const KernelJob& job, const Mosaic& m, Write write) {
   const i32 outW = m.w / 2, outH = m.h / 2;
-  for (i32 y = job.threadIndex; y < m.h; y += job.threadCount) {
-    if (y % 2 != 0 || y / 2 >= outH) continue;
+  ForOwnRows(job, outH, [&](i32 tileRow) {
+    const i32 y = 2 * tileRow;
     for (i32 x = 0; x / 2 < outW; x += 2) {
       ColourSums s;
       for (i32 dy = 0; dy < 2; ++dy)
         for (i32 dx = 0; dx < 2; ++dx)
           if (m.Inside(x + dx, y + dy))
             s.Add(BayerColourAt(x + dx, y + dy, m.pattern), m.At(x + dx, y + dy));
-      write(s, static_cast<i64>(y / 2) * outW + x / 2);
+      write(s, static_cast<i64>(tileRow) * outW + x / 2);
     }
-  }
+  });
 }
 
 template <class Pixel>
 void ForPixels(const KernelJob& job, const Mosaic& m, Pixel pixel) {
-  for (i32 y = job.threadIndex; y < m.h; y += job.threadCount)
+  ForOwnRows(job, m.h, [&](i32 y) {
     for (i32 x = 0; x < m.w; ++x) pixel(x, y, static_cast<i64>(y) * m.w + x);
+  });
 }
 
 // R, G and B means over the 3 x 3 block; a green centre is the only green.

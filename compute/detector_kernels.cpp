@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute/cpu_scratch.h"
+#include "compute/own_rows.h"
 
 namespace {
 
@@ -50,17 +51,16 @@ bool MarkRowPeaks(const Image& a, i32 y, i32 t, std::uint8_t* marks) {
   return true;
 }
 
-// Scan index r (r mod N = worker index) handles the centres of row r - 8, away from the edges,
-// that are at least t and top their 3 x 3 block.
+// The centres of each shared row y, away from the edges, that are at least t and top their
+// 3 x 3 block.
 template <class Candidate>
 void ForOwnCentres(const KernelJob& job, const Image& a, i32 h, i32 t, Candidate candidate) {
   Scratch<std::uint8_t, 8192> marks(static_cast<std::size_t>(std::max(a.w, 0)));
-  for (i32 r = job.threadIndex; r < h; r += job.threadCount) {
-    const i32 y = r - 8;
-    if (y < kEdge || y > h - 1 - kEdge || !MarkRowPeaks(a, y, t, marks.data())) continue;
+  ForOwnRows(job, h, [&](i32 y) {
+    if (y < kEdge || y > h - 1 - kEdge || !MarkRowPeaks(a, y, t, marks.data())) return;
     for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x)
       if (marks[x]) candidate(x, y);
-  }
+  });
 }
 
 // Centre at least t and no value of rows y - 9 .. y + 7 above it; cm is the column maximum.

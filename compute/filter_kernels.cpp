@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "compute/own_rows.h"
+
 namespace {
 
 using u16 = std::uint16_t;
@@ -15,15 +17,10 @@ u16 SaturateFloat(float v) {
   return static_cast<u16>(v);
 }
 
-template <class F>
-void ForRows(const KernelJob& job, i32 height, F row) {
-  for (i32 y = job.threadIndex; y < height; y += job.threadCount) row(y);
-}
-
 // Row pass over src (width x height) into out, taps 2r + 1 wide; taps off the image are dropped.
 void RowPass(const KernelJob& job, const u16* src, u16* out, i32 w, i32 h, i32 r,
              const float* taps) {
-  ForRows(job, h, [&](i32 y) {
+  ForOwnRows(job, h, [&](i32 y) {
     const u16* in = src + static_cast<i64>(y) * w;
     u16* dst = out + static_cast<i64>(y) * w;
     for (i32 x = 0; x < w; ++x) {
@@ -58,7 +55,7 @@ void DownsampleCol(const KernelJob& job) {
   const auto* in = job.Mem<const u16>(0);
   auto* out = job.Mem<u16>(1);
   const auto* taps = job.Mem<const float>(6);
-  ForRows(job, h, [&](i32 y) {
+  ForOwnRows(job, h, [&](i32 y) {
     const i32 first = std::max(0, y - r), last = std::min(h - 1, y + r);
     for (i32 x = 0; x < w; ++x) {
       float sum = 0.0f;
@@ -78,7 +75,7 @@ void StreakImg1(const KernelJob& job) {
   const auto* median = job.Mem<const u16>(2);
   const auto* spread = job.Mem<const u16>(3);
   const float factor = job.Float(7);
-  ForRows(job, job.height, [&](i32 y) {
+  ForOwnRows(job, job.height, [&](i32 y) {
     for (i64 i = static_cast<i64>(y) * w, end = i + w; i < end; ++i) {
       const i32 d = frame[i] >= median[i] ? i32{frame[i]} - i32{median[i]} : 0;
       const float q = static_cast<float>(spread[i]) * factor;
@@ -92,7 +89,7 @@ void StreakImg2(const KernelJob& job) {
   const i32 w = job.width, h = job.height;
   auto* out = job.Mem<u16>(1);
   const auto* streak = job.Mem<const u16>(2);
-  ForRows(job, h, [&](i32 y) {
+  ForOwnRows(job, h, [&](i32 y) {
     const i32 y0 = std::max(0, y - 3), y1 = std::min(h - 1, y + 3);
     for (i32 x = 0; x < w; ++x) {
       const i32 x0 = std::max(0, x - 3), x1 = std::min(w - 1, x + 3);

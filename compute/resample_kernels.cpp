@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "astrometry/pixel_interpolators.h"
+#include "compute/own_rows.h"
 #include "improc/quick_select.h"
 
 namespace {
@@ -138,11 +139,6 @@ double SampleGrid(std::span<const float> g, i32 columns, i32 rows, double gx, do
   if (bottom) v += (1.0 - fx) * fy * g[at + columns];
   if (right && bottom) v += fx * fy * g[at + columns + 1];
   return v;
-}
-
-template <class F>
-void ForOwnRows(const KernelJob& job, i32 rows, F row) {
-  for (i32 y = job.threadIndex; y < rows; y += job.threadCount) row(y);
 }
 
 // Nearest node index of position p on a grid of the given step, limited to 0..count - 1.

@@ -8,6 +8,7 @@
 
 #include "compute/cpu_scratch.h"
 #include "compute/kernel_job.h"
+#include "compute/own_rows.h"
 
 namespace stack {
 
@@ -134,17 +135,6 @@ inline bool PassesRegion(const std::uint16_t* counts, std::int32_t w, std::int32
   return false;
 }
 
-// Each row once over the run's workers: claimed one by one from the run's counter, so that a
-// thread held back delays no more than its row.
-template <class F>
-inline void ForOwnRows(const KernelJob& job, F row) {
-  if (!job.nextRow) {
-    for (std::int32_t y = job.threadIndex; y < job.height; y += job.threadCount) row(y);
-    return;
-  }
-  for (std::int32_t y = job.nextRow->fetch_add(1, std::memory_order_relaxed); y < job.height;
-       y = job.nextRow->fetch_add(1, std::memory_order_relaxed))
-    row(y);
-}
+using ::ForOwnRows;
 
 }  // namespace stack
