@@ -20,7 +20,7 @@ constexpr std::string_view kNoDeviceCountText =
 }  // namespace
 
 bool ComputeDevice::Init(std::uint64_t byteSize, std::int32_t frameCount, std::int32_t width,
-                         std::int32_t height, bool forceCpu) {
+                         std::int32_t height, bool forceCpu, FrameBufferFill fill) {
   Release();
   width_ = width;
   height_ = height;
@@ -38,7 +38,7 @@ bool ComputeDevice::Init(std::uint64_t byteSize, std::int32_t frameCount, std::i
   const std::uint64_t count = byteSize / sizeof(std::uint16_t);
   try {
     hostFrames_ = std::make_unique_for_overwrite<std::uint16_t[]>(count);
-    {
+    if (fill == FrameBufferFill::kZeroed) {
       // The pages are touched here on every pool thread rather than one by one by the loaders.
       std::uint16_t* base = hostFrames_.get();
       const std::uint64_t chunks = (count + (1u << 20) - 1) >> 20;

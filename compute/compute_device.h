@@ -15,6 +15,10 @@ struct KernelEntry;
 // An OpenCL handle (cl_mem, cl_context ...); null in CPU mode.
 using DeviceHandle = void*;
 
+// Whether Init zeroes the host buffer; a caller that writes every pixel before reading any may
+// skip it.
+enum class FrameBufferFill { kZeroed, kUnset };
+
 class ComputeDevice {
  public:
   explicit ComputeDevice(const CSkyloomDlg* owner = nullptr) : owner_(owner) {}
@@ -23,7 +27,7 @@ class ComputeDevice {
   ComputeDevice& operator=(const ComputeDevice&) = delete;
 
   bool Init(std::uint64_t byteSize, std::int32_t frameCount, std::int32_t width,
-            std::int32_t height, bool forceCpu);
+            std::int32_t height, bool forceCpu, FrameBufferFill fill = FrameBufferFill::kZeroed);
   bool InitCommandQueue();
   void UpdateDeviceBuffer();
   // A smaller frame size over the same host buffer (frames re-laid out by the caller).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -46,8 +47,8 @@ std::string WritePositionImage(const std::string& dir, int width, int height,
 struct LoadedSet {
   ComputeDevice device;
   ImgFrame frame;
-  LoadedSet(int width, int height) {
-    EXPECT_TRUE(device.Init(std::uint64_t(width) * height * 2, 1, width, height, true));
+  LoadedSet(int width, int height, FrameBufferFill fill = FrameBufferFill::kZeroed) {
+    EXPECT_TRUE(device.Init(std::uint64_t(width) * height * 2, 1, width, height, true, fill));
     frame.AttachDevice(&device);
   }
   int At(int x, int y) const { return frame.pixels()[std::size_t(y) * frame.width() + x]; }
@@ -117,7 +118,9 @@ TEST(ImgFrameLoad, ForcedSizeIsCutOrPaddedFromTheCentre) {
       {99, 79, 98, 78, 98 + 100 * 78},
   };
   for (const ForcedCase& c : cases) {
-    LoadedSet set(c.width, c.height);
+    // The run's buffer is not cleared: the padding must not come from it.
+    LoadedSet set(c.width, c.height, FrameBufferFill::kUnset);
+    std::ranges::fill(set.device.Frames(), std::uint16_t{0xBEEF});
     set.frame.SetForcedSize(c.width, c.height);
     ASSERT_EQ(set.frame.LoadFits(path, 0), ImgFrame::kLoaded);
     EXPECT_EQ(set.At(c.frameX, c.frameY), c.expected)

@@ -173,7 +173,10 @@ bool CSkyloomDlg::CreateRunDevice(int width, int height) {
   const bool forceCpu =
       ((calibrateRequest.calibrate || calibrateRequest.resize) && calibrateRequest.cpuOnly) ||
       (alignRequest.requestActive && alignRequest.cpuOnly);
-  if (!runDevice->Init(bytes, static_cast<std::int32_t>(frames), width, height, forceCpu)) {
+  // Every slice is loaded (a smaller image padded with zeros) before any is read; a failed load
+  // ends the run.
+  if (!runDevice->Init(bytes, static_cast<std::int32_t>(frames), width, height, forceCpu,
+                       FrameBufferFill::kUnset)) {
     ErrorBox(*this, "Unable to allocate memory for global image array");
     runDevice.reset();
     return false;
