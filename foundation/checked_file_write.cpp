@@ -43,10 +43,18 @@ std::string CannotCreateReason(std::string_view path) {
     if (folder.empty()) folder = ".";
   }
   if (!fs::is_directory(folder, error)) return reason(ENOTDIR);
-  const std::string trial = (folder / (".write-check-" + std::to_string(::getpid()))).string();
-  const UniqueFd fd(::open(trial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (!fd) return reason(errno);
-  ::unlink(trial.c_str());
+  // A trial name someone else holds says nothing about the folder: the next one is tried.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::string trial =
+        (folder / (".write-check-" + std::to_string(::getpid()) + "-" + std::to_string(attempt)))
+            .string();
+    const UniqueFd fd(::open(trial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd) {
+      ::unlink(trial.c_str());
+      return {};
+    }
+    if (errno != EEXIST) return reason(errno);
+  }
   return {};
 }
 

@@ -85,6 +85,16 @@ TEST(CheckedFileWrite, TheReasonNoFileCanBeMadeIsTheSystems) {
   EXPECT_TRUE(fs::is_empty(locked));
 }
 
+// A file that happens to bear the trial's name is neither the reason nor removed.
+TEST(CheckedFileWrite, ATrialNameTakenAlreadyIsPassedOver) {
+  TempDir dir;
+  const fs::path taken = dir.path() / (".write-check-" + std::to_string(::getpid()) + "-0");
+  WriteFileBytes(taken, kOld);
+  EXPECT_EQ(CannotCreateReason((dir.path() / "f.fit").string()), "");
+  EXPECT_EQ(ReadFileBytes(taken), kOld);
+  EXPECT_EQ(FolderNames(dir.path()).size(), 1u) << "no trial file stays";
+}
+
 TEST(CheckedFileWrite, AnAppendThatFailsCutsTheFileBackToItsOldLength) {
   TempDir dir;
   const fs::path file = dir.path() / "stats.csv";
