@@ -114,10 +114,11 @@ TEST(FindOrbRunTest, InteractiveViewIsLeftRunning) {
   // The stand-in ends only once the hold is gone, so a start that waited would never return.
   const FindOrbRunResult r = StartFindOrb(s.run);
   ASSERT_TRUE(r.started) << r.error;
-  ASSERT_TRUE(WaitForFile(s.folder.path() / "standin_args.txt"));
+  ASSERT_TRUE(WaitForFile(s.folder.path() / "standin_args.txt"))
+      << "no start in " << s.folder.str();
   EXPECT_FALSE(std::filesystem::exists(s.folder.path() / "standin_done.txt"));
   std::filesystem::remove(hold);
-  ASSERT_TRUE(WaitForFile(s.folder.path() / "standin_done.txt"));
+  ASSERT_TRUE(WaitForFile(s.folder.path() / "standin_done.txt")) << "no end in " << s.folder.str();
   EXPECT_EQ(FileText(s.folder.path() / "standin_args.txt"), s.folder.str() + "\nzobs.txt\n");
 }
 

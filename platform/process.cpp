@@ -217,6 +217,12 @@ Process Process::Start(const std::filesystem::path& exe, std::span<const std::st
 
   pid_t pid = -1;
   int rc = ::posix_spawn(&pid, program.c_str(), actions.get(), attr.get(), argv.data(), environ);
+  // A program written a moment ago can still be open for writing in a child another thread is
+  // starting; that hold ends at the child's exec, so the start is tried again for a while.
+  for (int retry = 0; rc == ETXTBSY && retry < 100; ++retry) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    rc = ::posix_spawn(&pid, program.c_str(), actions.get(), attr.get(), argv.data(), environ);
+  }
   if (rc != 0) {
     p.error_ = CannotStart(exe, ErrnoText(rc));
     return p;
