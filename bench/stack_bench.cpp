@@ -20,6 +20,7 @@
 #include "compute/compute_device.h"
 #include "compute/compute_engine.h"
 #include "compute/cpu_thread_pool.h"
+#include "tracker/vector_stack.h"
 
 namespace {
 
@@ -202,6 +203,22 @@ void BM_DenseFieldChain(benchmark::State& state) {
   ReportNightRate(state, kNightMotions);
 }
 
+// The chain as the tracker runs it: op 1 over the count-limits table, op 5, the detector.
+void BM_DenseFieldTrackerChain(benchmark::State& state) {
+  NightSet set(static_cast<int>(state.range(0)));
+  VectorStack stack(set.engine);
+  bool failed = false;
+  for (auto _ : state) {
+    for (int m = 0; m < kNightMotions; ++m) {
+      set.SetMotion(m);
+      failed |= stack.Run(70).empty();
+    }
+    benchmark::ClobberMemory();
+  }
+  if (failed) state.SkipWithError("chain failed");
+  ReportNightRate(state, kNightMotions);
+}
+
 void BM_DenseFieldOp5(benchmark::State& state) {
   NightSet set(static_cast<int>(state.range(0)));
   set.SetMotion(3);
@@ -312,6 +329,7 @@ BENCHMARK(BM_Op2MedianZero)->Apply(Threads);
 BENCHMARK(BM_Op3MedianMotion)->Apply(Threads);
 BENCHMARK(BM_Op5MedianAbvSpread)->Apply(Threads);
 BENCHMARK(BM_DenseFieldChain)->Apply(OneAndEight);
+BENCHMARK(BM_DenseFieldTrackerChain)->Apply(OneAndEight);
 BENCHMARK(BM_DenseFieldOp5)->Apply(OneAndEight);
 BENCHMARK(BM_Op8AvgZero)->Apply(Threads);
 BENCHMARK(BM_Op43KSigmaRegularZero)->Apply(Threads);

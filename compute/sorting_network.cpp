@@ -1,11 +1,7 @@
-// The column loops run on 16-bit lanes, which the cheapest vectoriser model of -O2 refuses.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("vect-cost-model=dynamic")
-#endif
-
 #include "compute/sorting_network.h"
 
 #include <algorithm>
+#include <cstring>
 
 int BuildSortingNetwork(int n, std::span<Comparator> out) {
   int padded = 1;
@@ -23,17 +19,24 @@ int BuildSortingNetwork(int n, std::span<Comparator> out) {
   return count;
 }
 
+namespace {
+
+// One row of the columns; the compiler keeps it in a vector register, in halves where the
+// processor's registers are narrower.
+using Lanes = std::uint16_t __attribute__((vector_size(2 * kNetworkColumns)));
+
+}  // namespace
+
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SortColumns(
     std::span<const Comparator> network, std::uint16_t* values) {
   for (const Comparator& c : network) {
     std::uint16_t* a = values + c.lo * kNetworkColumns;
     std::uint16_t* b = values + c.hi * kNetworkColumns;
-    // Rows lo and hi are apart.
-#pragma GCC ivdep
-    for (int i = 0; i < kNetworkColumns; ++i) {
-      const std::uint16_t u = a[i], v = b[i];
-      a[i] = u < v ? u : v;
-      b[i] = u < v ? v : u;
-    }
+    Lanes u, v;
+    std::memcpy(&u, a, sizeof u);
+    std::memcpy(&v, b, sizeof v);
+    const Lanes low = u < v ? u : v, high = u < v ? v : u;
+    std::memcpy(a, &low, sizeof low);
+    std::memcpy(b, &high, sizeof high);
   }
 }
