@@ -24,6 +24,16 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void CountRo
   for (i32 x = 0; x < n; ++x) counter[x] += v[x] > limit[x];
 }
 
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void CountOverRow(
+    u16* __restrict counter, const std::uint8_t* __restrict over, i32 n) {
+  for (i32 x = 0; x < n; ++x) counter[x] += over[x];
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void OverRow(
+    const u16* __restrict v, const u16* __restrict limit, std::uint8_t* __restrict over, i32 n) {
+  for (i32 x = 0; x < n; ++x) over[x] = v[x] > limit[x];
+}
+
 // Where the median is 0 the counter drops by 1, not below 0.
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void CountZeroRow(
     u16* __restrict counter, const u16* __restrict v, const u16* __restrict limit,
@@ -70,6 +80,8 @@ void CountLimits::Reset(std::int32_t w, std::int32_t h, std::uint16_t countThres
   spread = spreadStack;
   limit.resize(static_cast<std::size_t>(w) * h);
   zeroRow.resize(h);
+  overFrames = nullptr;
+  overCount = 0;
 }
 
 bool CountLimits::BuiltFrom(std::int32_t w, std::int32_t h, std::uint16_t countThreshold,
@@ -90,18 +102,46 @@ void CountLimits::FillRow(std::int32_t y) {
   zeroRow[y] = zero;
 }
 
+bool CountLimits::ResetOver(const std::uint16_t* frames, std::int32_t count) {
+  const std::size_t plane = static_cast<std::size_t>(width) * height;
+  overFrames = nullptr;
+  overCount = 0;
+  if (count < 1 || plane * static_cast<std::size_t>(count) > kMaxOverBytes) {
+    std::vector<std::uint8_t>().swap(over);
+    return false;
+  }
+  over.resize(plane * count);
+  overFrames = frames;
+  overCount = count;
+  return true;
+}
+
+bool CountLimits::OverBuiltFrom(const std::uint16_t* frames, std::int32_t count) const {
+  return !over.empty() && frames == overFrames && count == overCount;
+}
+
+void CountLimits::FillOverRow(std::int32_t y) {
+  const std::size_t plane = static_cast<std::size_t>(width) * height;
+  const std::size_t at = static_cast<std::size_t>(y) * width;
+  for (i32 k = 0; k < overCount; ++k)
+    OverRow(overFrames + k * plane + at, limit.data() + at, over.data() + k * plane + at, width);
+}
+
 void CountRowOverLimits(const CountLimits& limits, const CountFrames& frames, std::int32_t y,
                         std::uint16_t* out) {
   const std::size_t plane = static_cast<std::size_t>(limits.width) * limits.height;
   std::fill(out, out + limits.width, u16{0});
   i32 first = 0, last = 0;
   std::size_t at = 0;
+  const bool bytes = limits.OverBuiltFrom(frames.base, frames.count);
   for (i32 k = 0; k < frames.count; ++k) {
     if (!SampleSpan(limits, frames, k, y, first, last, at)) continue;
     const u16* v = frames.base + k * plane + at;
     const i32 n = last - first + 1;
     if (limits.zeroRow[at / limits.width])
       CountZeroRow(out + first, v, limits.limit.data() + at, limits.median + at, n);
+    else if (bytes)
+      CountOverRow(out + first, limits.over.data() + k * plane + at, n);
     else
       CountRow(out + first, v, limits.limit.data() + at, n);
   }

@@ -4,6 +4,7 @@
 // (the test is monotone in v, so the quotient never has to be formed per frame). Rows of the
 // median stack that hold a 0 keep the op's decrement and read the median stack.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,6 +23,20 @@ struct CountLimits {
   bool BuiltFrom(std::int32_t w, std::int32_t h, std::uint16_t countThreshold,
                  const std::uint16_t* medianStack, const std::uint16_t* spreadStack) const;
   void FillRow(std::int32_t y);
+
+  // Per frame and pixel 1 where the frame's value is above the limit there, so that a count
+  // reads a byte a sample instead of a value and a limit. Held only for sets of at most
+  // kMaxOverBytes pixel-frames; empty otherwise.
+  static constexpr std::size_t kMaxOverBytes = std::size_t{1} << 30;
+  std::vector<std::uint8_t> over;
+  const std::uint16_t* overFrames = nullptr;
+  std::int32_t overCount = 0;
+
+  // Sized for these frames when they fit (false when not); the rows are filled apart, after
+  // the limits' rows.
+  bool ResetOver(const std::uint16_t* frames, std::int32_t count);
+  bool OverBuiltFrom(const std::uint16_t* frames, std::int32_t count) const;
+  void FillOverRow(std::int32_t y);
 };
 
 // The largest v that does not count at a pixel with median m > 0 and spread s.

@@ -52,6 +52,9 @@ bool VectorStack::CountOnCpu() {
   }
   const MotionArrays& motion = *engine_.Motion();
   const CountFrames frames{device.Frames().data(), device.FrameCount(), motion.x0, motion.y0};
+  if (!limits_.OverBuiltFrom(frames.base, frames.count) &&
+      limits_.ResetOver(frames.base, frames.count))
+    ForRows(engine_, h, [&](std::int32_t y) { limits_.FillOverRow(y); });
   std::uint16_t* out = counts->Data();
   ForRows(engine_, h, [&](std::int32_t y) {
     CountRowOverLimits(limits_, frames, y, out + static_cast<std::ptrdiff_t>(y) * w);

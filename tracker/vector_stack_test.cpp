@@ -163,6 +163,37 @@ TEST(VectorStackTest, TheSetHasCountsAboveHalfAndZeroMedians) {
   EXPECT_GT(std::count_if(abv.begin(), abv.end(), [](u16 v) { return v > 0; }), 100);
 }
 
+// The count rows from the frames' bytes equal those from their values and limits, zero rows
+// and samples outside the frame included.
+TEST(VectorStackTest, CountFromTheBytesEqualsTheCountFromTheLimits) {
+  RandomSet s(1);
+  ASSERT_FALSE(StackVector(s.set.engine, 40).empty());
+  ComputeEngine& e = s.set.engine;
+  const auto median = Copy(e, 3), spread = Copy(e, 14);
+  CountLimits limits;
+  limits.Reset(kWidth, kHeight, VectorCountThreshold(40), median.data(), spread.data());
+  for (int y = 0; y < kHeight; ++y) limits.FillRow(y);
+  const std::uint16_t* frames = s.set.device.Frames().data();
+  std::vector<i32> x0(e.Motion()->x0.begin(), e.Motion()->x0.end());
+  std::vector<i32> y0(e.Motion()->y0.begin(), e.Motion()->y0.end());
+  const auto rows = [&] {
+    std::vector<u16> out(static_cast<std::size_t>(kWidth) * kHeight);
+    const CountFrames f{frames, kFrames, x0, y0};
+    for (int y = 0; y < kHeight; ++y) CountRowOverLimits(limits, f, y, out.data() + y * kWidth);
+    return out;
+  };
+  const std::vector<u16> fromLimits = rows();
+  ASSERT_TRUE(limits.ResetOver(frames, kFrames));
+  for (int y = 0; y < kHeight; ++y) limits.FillOverRow(y);
+  ASSERT_TRUE(limits.OverBuiltFrom(frames, kFrames));
+  EXPECT_EQ(rows(), fromLimits);
+  for (int k = 0; k < kFrames; ++k) x0[k] = -x0[k], y0[k] = 3 - k;
+  const std::vector<u16> bytes = rows();
+  limits.Reset(kWidth, kHeight, VectorCountThreshold(40), median.data(), spread.data());
+  EXPECT_FALSE(limits.OverBuiltFrom(frames, kFrames));
+  EXPECT_EQ(rows(), bytes);
+}
+
 // The limit is the last value that does not count: the next one counts (single precision,
 // as op 1 computes it), over a sweep of medians, spreads and thresholds with their extremes.
 TEST(VectorStackTest, CountLimitIsWhereTheQuotientTestTurns) {
