@@ -146,6 +146,24 @@ bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 l
   return true;
 }
 
+void AbvSpreadRows::Prefetch(std::span<const RowSample> rows, i32 first, i32 last,
+                             const std::uint8_t* pass) const {
+  if (!Takes(rows, first, last)) return;
+  for (i32 x0 = first; x0 <= last; ++x0) {
+    if (!pass[x0]) continue;
+    for (const RowSample& s : rows) {
+      const i32 a = std::clamp(x0 + s.dx0, 0, w_ - 1);
+      const i32 b = std::clamp(x0 + s.dx0 + kBlock, 0, w_ - 1);
+      __builtin_prefetch(s.r0 + a);
+      __builtin_prefetch(s.r0 + b);
+      if (s.b1 == s.b0) continue;
+      __builtin_prefetch(s.r1 + a);
+      __builtin_prefetch(s.r1 + b);
+    }
+    x0 = std::min(last, x0 + kBlock - 1);
+  }
+}
+
 // Every frame with an inner sample column samples within kMaxStep of it, so the reads stay in
 // the frame.
 bool AbvSpreadRows::Takes(std::span<const RowSample> rows, i32 first, i32 last) const {

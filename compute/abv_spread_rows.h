@@ -20,6 +20,9 @@ class AbvSpreadRows {
   // past its first row or column.
   bool operator()(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
                   const std::uint8_t* pass, std::uint16_t* out);
+  // Asks the cache for the frame pixels a later call with these arguments reads.
+  void Prefetch(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
+                const std::uint8_t* pass) const;
 
  private:
   bool Takes(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last) const;
