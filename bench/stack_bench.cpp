@@ -219,6 +219,27 @@ void BM_DenseFieldTrackerChain(benchmark::State& state) {
   ReportNightRate(state, kNightMotions);
 }
 
+// The same motions in the tracker's batches.
+void BM_DenseFieldTrackerBatch(benchmark::State& state) {
+  NightSet set(static_cast<int>(state.range(0)));
+  VectorStack stack(set.engine);
+  const std::int32_t size = stack.BatchSize();
+  std::vector<MotionArrays> motions;
+  for (int m = 0; m < kNightMotions; ++m) FillNightMotion(m, motions.emplace_back(kNightFrames));
+  bool failed = false;
+  for (auto _ : state) {
+    for (int m = 0; m < kNightMotions; m += size) {
+      std::vector<const MotionArrays*> batch;
+      for (int j = m; j < std::min(m + size, kNightMotions); ++j) batch.push_back(&motions[j]);
+      failed |= stack.RunBatch(batch, 70).size() != batch.size();
+    }
+    benchmark::ClobberMemory();
+  }
+  if (failed) state.SkipWithError("batch failed");
+  state.counters["batch"] = size;
+  ReportNightRate(state, kNightMotions);
+}
+
 void BM_DenseFieldOp5(benchmark::State& state) {
   NightSet set(static_cast<int>(state.range(0)));
   set.SetMotion(3);
@@ -330,6 +351,7 @@ BENCHMARK(BM_Op3MedianMotion)->Apply(Threads);
 BENCHMARK(BM_Op5MedianAbvSpread)->Apply(Threads);
 BENCHMARK(BM_DenseFieldChain)->Apply(OneAndEight);
 BENCHMARK(BM_DenseFieldTrackerChain)->Apply(OneAndEight);
+BENCHMARK(BM_DenseFieldTrackerBatch)->Apply(OneAndEight);
 BENCHMARK(BM_DenseFieldOp5)->Apply(OneAndEight);
 BENCHMARK(BM_Op8AvgZero)->Apply(Threads);
 BENCHMARK(BM_Op43KSigmaRegularZero)->Apply(Threads);

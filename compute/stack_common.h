@@ -17,6 +17,13 @@ struct Frames {
   std::int32_t w, h, count;
   std::uint64_t plane;
 
+  Frames(const std::uint16_t* frames, std::int32_t width, std::int32_t height,
+         std::int32_t frameCount)
+      : base(frames),
+        w(width),
+        h(height),
+        count(frameCount),
+        plane(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) {}
   explicit Frames(const KernelJob& job)
       : base(job.Mem<const std::uint16_t>(0)),
         w(job.width),
@@ -35,6 +42,9 @@ struct Motion {
   const std::int32_t *y0, *y1;
   const float *wy0, *wy1;
 
+  Motion(const std::int32_t* x0s, const std::int32_t* x1s, const float* wx0s, const float* wx1s,
+         const std::int32_t* y0s, const std::int32_t* y1s, const float* wy0s, const float* wy1s)
+      : x0(x0s), x1(x1s), wx0(wx0s), wx1(wx1s), y0(y0s), y1(y1s), wy0(wy0s), wy1(wy1s) {}
   Motion(const KernelJob& job, int first)
       : x0(job.Mem<const std::int32_t>(first)),
         x1(job.Mem<const std::int32_t>(first + 1)),

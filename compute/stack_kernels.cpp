@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "compute/abv_spread_rows.h"
+#include "compute/abv_spread_motion_rows.h"
 #include "compute/region_row.h"
 #include "compute/stack_common.h"
 
@@ -75,27 +75,8 @@ void CountBody(const KernelJob& job, int refArg, int outArg, int motionArg, Row 
   });
 }
 
-// A row of a median motion stack set up: its region test and its frames' samples.
-struct MedianRow {
-  MedianRow(std::int32_t frames, std::int32_t w) : samples(frames), pass(w) {}
-  Scratch<RowSample, 128> samples;
-  Scratch<std::uint8_t, 8192> pass;
-  std::int32_t y = -1;
-  int n = 0;
-};
-
-// Only the whole-row path knows which frame pixels a row will read.
-template <class DenseRow>
-void PrefetchRow(const DenseRow&, std::span<const RowSample>, i32, i32, const std::uint8_t*) {}
-inline void PrefetchRow(const std::reference_wrapper<AbvSpreadRows>& dense,
-                        std::span<const RowSample> rows, i32 first, i32 last,
-                        const std::uint8_t* pass) {
-  dense.get().Prefetch(rows, first, last, pass);
-}
-
 // The median motion stacks (ops 3 to 5): border, region test, then the median of value(s, x)
-// over the frames whose raw value at the sample position is above 1. Each row sets up the
-// next one too and asks for its pixels, which then arrive while this row is worked on.
+// over the frames whose raw value at the sample position is above 1.
 template <class Value, class DenseRow>
 void MedianMotionBody(const KernelJob& job, int outArg, int countArg, int maskArg, int motionArg,
                       int regionArg, Value value, DenseRow dense) {
@@ -106,34 +87,20 @@ void MedianMotionBody(const KernelJob& job, int outArg, int countArg, int maskAr
   const i32* mask = job.Mem<const i32>(maskArg);
   const i32 region = job.Int(regionArg);
   const i32 threshold = f.count / 2;
+  Scratch<RowSample, 128> rows(f.count);
   Scratch<u16, 256> scratch(f.count);
   Scratch<u16, 8192> colMax(f.w);
-  MedianRow set[2] = {MedianRow(f.count, f.w), MedianRow(f.count, f.w)};
-  int current = 0;
+  Scratch<std::uint8_t, 8192> pass(f.w);
   const i32 first = 11, last = f.w - 12;
   const auto plane = static_cast<std::size_t>(f.plane);
-  const auto inside = [&](i32 y) { return y > 10 && y < f.h - 11 && first <= last; };
-  const auto setUp = [&](MedianRow& r, i32 y) {
-    RegionRow({counts, plane}, f.w, y, first, last, region, threshold, colMax.first(f.w),
-              r.pass.first(f.w));
-    r.n = PrepareRow(f, m, mask, y, r.samples.first(f.count));
-    r.y = y;
-  };
   ForOwnRows(job, [&](i32 y) {
     u16* o = out + static_cast<std::int64_t>(y) * f.w;
     std::fill(o, o + f.w, u16{0});
-    if (!inside(y)) return;
-    if (set[1 - current].y == y) current = 1 - current;
-    MedianRow& row = set[current];
-    if (row.y != y) setUp(row, y);
-    if (MedianRow& next = set[1 - current]; inside(y + 1)) {
-      setUp(next, y + 1);
-      PrefetchRow(dense, next.samples.first(next.n), first, last, next.pass.data());
-    }
-    const int n = row.n;
-    const std::uint8_t* pass = row.pass.data();
-    const std::span<const RowSample> rows = row.samples.first(n);
-    if (dense(rows, first, last, pass, o)) return;
+    if (y <= 10 || y >= f.h - 11 || first > last) return;
+    RegionRow({counts, plane}, f.w, y, first, last, region, threshold, colMax.first(f.w),
+              pass.first(f.w));
+    const int n = PrepareRow(f, m, mask, y, rows.first(f.count));
+    if (dense(rows.first(n), first, last, pass.data(), o)) return;
     for (i32 x = first; x <= last; ++x) {
       if (!pass[x]) continue;
       int taken = 0;
@@ -230,22 +197,10 @@ void StackMedianAbv(const KernelJob& job) {
 }
 
 void StackMedianAbvSpread(const KernelJob& job) {
-  const u16* median = job.Mem<const u16>(1);
-  const u16* spread = job.Mem<const u16>(2);
-  const i32 w = job.width;
-  AbvSpreadRows dense(median, spread, w);
-  MedianMotionBody(
-      job, 3, 4, 5, 6, 16,
-      [&](const RowSample& s, i32 x, i32) {
-        return Saturate(100.0f * Sample(s, x, [&](int row, i32 c) {
-                          const std::int64_t at =
-                              static_cast<std::int64_t>(row ? s.b1 : s.b0) * w + c;
-                          return static_cast<float>(static_cast<i32>((row ? s.r1 : s.r0)[c]) -
-                                                    static_cast<i32>(median[at])) /
-                                 static_cast<float>(spread[at]);
-                        }));
-      },
-      std::ref(dense));
+  const AbvSpreadInput in{Frames(job), job.Mem<const u16>(1), job.Mem<const u16>(2),
+                          job.Mem<const i32>(5), job.Int(16)};
+  AbvSpreadMotionRows rows(in, Motion(job, 6), job.Mem<const u16>(4), job.Mem<u16>(3));
+  ForOwnRows(job, [&](i32 y) { rows.Row(y); });
 }
 
 void StackMaxZero(const KernelJob& job) {

@@ -72,6 +72,12 @@ class SliceRun {
     scan_.yTo = box.yMax;
     scratch_.Reserve(scan_.frameCount);
     arrays_ = &engine_.CreateMotionArrays();
+    const std::int32_t batch = stack_.BatchSize();
+    if (batch > 1) {
+      batch_.reserve(batch);
+      for (std::int32_t j = 0; j < batch; ++j) batch_.emplace_back(scan_.frameCount);
+      batchRates_.resize(batch);
+    }
   }
 
   void Run(std::span<const double> inner, std::span<const double> outer) {
@@ -93,6 +99,7 @@ class SliceRun {
         }
       }
     }
+    if (!Stopped()) RunBatch();
   }
 
  private:
@@ -126,11 +133,35 @@ class SliceRun {
     const std::array<double, 4> rates = {rateX, rateY, rateX, rateY};
     engine_.SetMotionParameters(rates);
     engine_.SetReferenceTimeMode(owner_.stackReferenceTime);
+    if (!batch_.empty()) return Queue(rates);
     engine_.FillMotionArrays(*arrays_);
     if (params_.MinTravel > arrays_->length) return true;
     const std::span<const std::uint16_t> detector = stack_.Run(frame_.minThreshold);
     if (detector.empty()) return false;
     CollectDetections(scan_, *arrays_, rates, detector, frame_.detections, scratch_);
+    return true;
+  }
+
+  // The motion waits for a batch, which runs once full; false when it failed.
+  bool Queue(const std::array<double, 4>& rates) {
+    MotionArrays& arrays = batch_[queued_];
+    engine_.FillMotionArrays(arrays);
+    if (params_.MinTravel > arrays.length) return true;
+    batchRates_[queued_++] = rates;
+    return queued_ < batch_.size() || RunBatch();
+  }
+
+  // The queued motions' detections, in the order they were queued.
+  bool RunBatch() {
+    if (queued_ == 0) return true;
+    std::vector<const MotionArrays*> motions;
+    for (std::size_t j = 0; j < queued_; ++j) motions.push_back(&batch_[j]);
+    const auto detectors = stack_.RunBatch(motions, frame_.minThreshold);
+    if (detectors.size() != queued_) return false;
+    for (std::size_t j = 0; j < queued_; ++j)
+      CollectDetections(scan_, batch_[j], batchRates_[j], detectors[j], frame_.detections,
+                        scratch_);
+    queued_ = 0;
     return true;
   }
 
@@ -149,6 +180,10 @@ class SliceRun {
   DetectionScanSet scan_;
   SpreadScratch scratch_;
   MotionArrays* arrays_ = nullptr;
+  // On the processor the motions go through the stacks in batches.
+  std::vector<MotionArrays> batch_;
+  std::vector<std::array<double, 4>> batchRates_;
+  std::size_t queued_ = 0;
   bool statusShown_ = false;
   Clock::time_point lastStatus_;
 };

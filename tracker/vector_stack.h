@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "compute/count_limits.h"
 
 class ComputeBuffer;
 class ComputeEngine;
+struct MotionArrays;
 
 constexpr std::int32_t kDetectorImageId = 20;
 
@@ -26,12 +28,31 @@ class VectorStack {
   // host copy, or empty when an operation failed.
   std::span<const std::uint16_t> Run(std::uint16_t minThreshold);
 
+  // How many motions RunBatch takes at once on this set; 1 where the motions go one by one
+  // through Run (on a device, or when a batch's images would take too much memory).
+  std::int32_t BatchSize() const;
+  // The detector images of the motions, in their order, each as Run would give it: on the
+  // processor the motions take turns on each row, so that the pixels their samples share come
+  // from the cache. Empty when a stack is missing. The images stay until the next batch.
+  std::vector<std::span<const std::uint16_t>> RunBatch(std::span<const MotionArrays* const> motions,
+                                                       std::uint16_t minThreshold);
+
  private:
+  // The images of one motion of a batch.
+  struct BatchImages {
+    std::vector<std::uint16_t> counts, above, detector;
+  };
+
+  bool BuildCountTable(std::uint16_t threshold);
   bool CountOnCpu();
   ComputeBuffer* ClearedDetector();
+  void BatchCounts(std::span<const MotionArrays* const> motions);
+  void BatchAbove(std::span<const MotionArrays* const> motions);
+  void BatchDetectors(std::size_t count, std::uint16_t threshold);
 
   ComputeEngine& engine_;
   CountLimits limits_;
+  std::vector<BatchImages> batch_;
 };
 
 // One motion on its own (the table is built for it alone).

@@ -19,11 +19,13 @@ using i32 = std::int32_t;
 constexpr int kFrames = 11, kWidth = 61, kHeight = 47;
 
 // Noise near 1000, pixels of 0, 1 and 2 here and there, two column pieces that are 0 in every
-// frame (their median is 0, on the upper and lower rows only) and a bright spot moving with the
-// motion below.
+// frame (their median is 0, on the upper and lower rows only) and a bright 3x3 spot moving with
+// the motion below.
 u16 NoisyPixel(std::mt19937& random, int k, int x, int y) {
   if ((x == 17 && y < 15) || (x == 40 && y > 30)) return 0;
-  if (x == 20 + 2 * k && y == 20 + k) return 9000;
+  const int dx = x - 20 - 2 * k, dy = y - 20 - k;
+  if (dx == 0 && dy == 0) return 9000;
+  if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) return 7000;
   const std::uint32_t r = random();
   if (r % 97 == 0) return static_cast<u16>(r % 3);
   if (r % 89 == 0) return 65535;
@@ -146,6 +148,53 @@ TEST(VectorStackTest, BuffersEqualThePlainRulesAndTheEngineOps) {
       EXPECT_EQ(std::vector<u16>(detector.begin(), detector.end()), Copy(p, kDetectorImageId));
     }
   }
+}
+
+// Motion j of a batch: 0 the fixture's drift along the spot, the others turned and stretched
+// drifts with frame 3 excluded.
+void FillBatchMotion(int j, MotionArrays& m) {
+  FillMotion(m);
+  if (j == 0) return;
+  for (int k = 0; k < static_cast<int>(m.x0.size()); ++k) {
+    m.x0[k] = (j % 2 ? -1 : 1) * (k * (j + 1)) / 2 - 3, m.x1[k] = m.x0[k] + 1;
+    m.y0[k] = (k - 5) * (j - 1) / 2, m.y1[k] = m.y0[k] + (j == 2 ? 0 : 1);
+    m.wx1[k] = 0.125f * ((k + j) % 8), m.wx0[k] = 1.0f - m.wx1[k];
+  }
+  m.Exclude(3);
+}
+
+// A batch gives each motion the detector image its own run gives, whatever the threads, and
+// keeps the engine's buffers out of it.
+TEST(VectorStackTest, BatchEqualsTheMotionsOneByOne) {
+  constexpr int kMotions = 4;
+  std::ptrdiff_t hits = 0;
+  for (const int threads : {1, 3, 8}) {
+    RandomSet batched(threads), single(threads);
+    VectorStack stack(batched.set.engine), one(single.set.engine);
+    ASSERT_EQ(stack.BatchSize(), 4);
+    std::vector<MotionArrays> motions;
+    for (int j = 0; j < kMotions; ++j) FillBatchMotion(j, motions.emplace_back(kFrames));
+    for (const u16 minThreshold : {40, 0, 300}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, minimum threshold " << minThreshold);
+      for (const int size : {kMotions, 1}) {
+        std::vector<const MotionArrays*> batch;
+        for (int j = 0; j < size; ++j) batch.push_back(&motions[j]);
+        const auto detectors = stack.RunBatch(batch, minThreshold);
+        ASSERT_EQ(detectors.size(), batch.size());
+        hits += std::count_if(detectors[0].begin(), detectors[0].end(), [](u16 v) { return v; });
+        for (int j = 0; j < size; ++j) {
+          single.set.engine.SetMotionFiller(
+              [j](const MotionRequest&, MotionArrays& m) { FillBatchMotion(j, m); });
+          single.set.engine.PrepareMotion();
+          const auto want = one.Run(minThreshold);
+          EXPECT_EQ(std::vector<u16>(detectors[j].begin(), detectors[j].end()),
+                    std::vector<u16>(want.begin(), want.end()))
+              << "motion " << j << " of " << size;
+        }
+      }
+    }
+  }
+  EXPECT_GT(hits, 0) << "the detector finds nothing in the fixture";
 }
 
 TEST(VectorStackTest, TheSetHasCountsAboveHalfAndZeroMedians) {
