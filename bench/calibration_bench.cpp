@@ -217,10 +217,10 @@ void BM_SirilPreprocess(benchmark::State& state) {
     state.SkipWithError("siril-cli is not installed (Debian package siril)");
     return;
   }
-  const unsigned threads = std::thread::hardware_concurrency();
-  std::ofstream(script) << "requires 1.0.0\nsetcpu " << threads << "\nset16bits\ncd "
-                        << f.lights.string() << "\nconvert light -out=" << seq.string() << "\ncd "
-                        << seq.string() << "\npreprocess light -bias=" << f.bias.string()
+  // Siril takes every processor this process may run on (its setcpu refuses more than those).
+  std::ofstream(script) << "requires 1.0.0\nset16bits\ncd " << f.lights.string()
+                        << "\nconvert light -out=" << seq.string() << "\ncd " << seq.string()
+                        << "\npreprocess light -bias=" << f.bias.string()
                         << " -dark=" << f.dark.string() << " -flat=" << f.flat.string() << "\n";
   for (auto _ : state) {
     fs::remove_all(seq);

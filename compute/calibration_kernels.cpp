@@ -1,3 +1,13 @@
+// Sums keep their single-precision steps, as in the device kernels; the row loops convert
+// 16-bit pixels, which the cheapest vectoriser model of -O2 refuses, and take a quotient only
+// where the flat is above 0, which a vector computes in every lane (no lane traps: the
+// quotients not taken are dropped).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("fp-contract=off")
+#pragma GCC optimize("vect-cost-model=dynamic")
+#pragma GCC optimize("no-trapping-math")
+#endif
+
 #include "compute/calibration_kernels.h"
 
 #include <algorithm>
@@ -31,6 +41,38 @@ i32 WindowStatistic(At at, i32 n, bool mean, i32 rank, std::array<u16, kMaxWindo
   return stack::SelectRank(scratch.data(), n, rank);
 }
 
+struct PreSmoothScales {
+  float dark, flat, gain, offset;
+};
+
+// One row of op 12; the four forms below let each loop vectorise without a test per pixel.
+template <bool kDark, bool kFlat>
+[[gnu::always_inline]] inline void PreSmoothRow(const u16* __restrict in,
+                                                const u16* __restrict dark,
+                                                const u16* __restrict flat, u16* __restrict out,
+                                                i32 n, PreSmoothScales k) {
+  for (i32 x = 0; x < n; ++x) {
+    float v = static_cast<float>(in[x]);
+    if constexpr (kDark) v = v - static_cast<float>(dark[x]) * k.dark;
+    if constexpr (kFlat) {
+      const float divided = v / static_cast<float>(flat[x]) * k.flat;
+      v = flat[x] > 0 ? divided : v;
+    }
+    out[x] = stack::Saturate(v * k.gain + k.offset);
+  }
+}
+
+#define VARNU_PRE_SMOOTH_ROW(name, withDark, withFlat)                                       \
+  __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void name(             \
+      const u16* in, const u16* dark, const u16* flat, u16* out, i32 n, PreSmoothScales k) { \
+    PreSmoothRow<withDark, withFlat>(in, dark, flat, out, n, k);                             \
+  }
+VARNU_PRE_SMOOTH_ROW(PreSmoothPlain, false, false)
+VARNU_PRE_SMOOTH_ROW(PreSmoothDark, true, false)
+VARNU_PRE_SMOOTH_ROW(PreSmoothFlat, false, true)
+VARNU_PRE_SMOOTH_ROW(PreSmoothDarkFlat, true, true)
+#undef VARNU_PRE_SMOOTH_ROW
+
 }  // namespace
 
 void CalPreSmooth(const KernelJob& job) {
@@ -43,15 +85,12 @@ void CalPreSmooth(const KernelJob& job) {
   u16* out = job.Mem<u16>(3);
   const float darkScale = job.Float(6), flatScale = job.Float(7);
   const float gain = job.Float(8), offset = job.Float(9);
+  const PreSmoothScales k{darkScale, flatScale, gain, offset};
+  const auto row =
+      dark ? (flat ? PreSmoothDarkFlat : PreSmoothDark) : (flat ? PreSmoothFlat : PreSmoothPlain);
   stack::ForOwnRows(job, [&](i32 y) {
-    const std::uint64_t row = static_cast<std::uint64_t>(y) * job.width;
-    for (i32 x = 0; x < job.width; ++x) {
-      const std::uint64_t i = row + x;
-      float v = static_cast<float>(in[i]);
-      if (dark) v = v - static_cast<float>(dark[i]) * darkScale;
-      if (flat && flat[i] > 0) v = v / static_cast<float>(flat[i]) * flatScale;
-      out[i] = stack::Saturate(v * gain + offset);
-    }
+    const std::uint64_t at = static_cast<std::uint64_t>(y) * job.width;
+    row(in + at, dark ? dark + at : nullptr, flat ? flat + at : nullptr, out + at, job.width, k);
   });
 }
 
