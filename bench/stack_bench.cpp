@@ -1,7 +1,7 @@
 // Stacking operations on a 40-frame 2048x2048 set at 1 thread and at all threads, in
 // pixel-frames per second, beside a plain copy of the same bytes. The dense-field cases run the
-// tracker's per-motion chain (ops 1 and 5, then the detector) on a 15-frame 1024x1024 star field
-// over motions 0.5 px per frame apart, at 1 and 8 threads.
+// tracker's per-motion chain (ops 1 and 5, then the detector) on star fields of 15 frames of
+// 1024x1024 and 40 of 2048x2048 over motions 0.5 px per frame apart, at 1 and 8 threads.
 
 #include <benchmark/benchmark.h>
 
@@ -98,10 +98,13 @@ void BM_Op5MedianAbvSpread(benchmark::State& state) {
   RunOp(state, [](ComputeEngine& e) { e.RunStackMedianAbvSpread(30, true, true); });
 }
 // A night over a crowded star field: a sky gradient from 900 to 1500, noise of about 12 and
-// 4000 stars of a seeing of 1.3 px whose counts rise by 10^0.3 per magnitude down to 18.
-constexpr int kNightFrames = 15;
-constexpr int kNightSize = 1024;
-constexpr double kNightPixelFrames = static_cast<double>(kNightFrames) * kNightSize * kNightSize;
+// 4000 stars a megapixel of a seeing of 1.3 px whose counts rise by 10^0.3 per magnitude down
+// to 18; 15 frames of 1024x1024 or 40 of 2048x2048.
+struct NightShape {
+  int frames, size;
+  double PixelFrames() const { return static_cast<double>(frames) * size * size; }
+};
+constexpr NightShape kNightShapes[] = {{15, 1024}, {40, 2048}};
 constexpr int kNightMotions = 8;
 
 std::uint32_t NextState(std::uint32_t& state) {
@@ -111,30 +114,32 @@ std::uint32_t NextState(std::uint32_t& state) {
   return state;
 }
 
-std::vector<double> StarFieldSky() {
+std::vector<double> StarFieldSky(int size) {
   std::uint32_t state = 88172645u;
   const auto uniform = [&] { return (NextState(state) >> 8) / 16777216.0; };
-  std::vector<double> sky(static_cast<std::size_t>(kNightSize) * kNightSize);
-  for (int y = 0; y < kNightSize; ++y)
-    for (int x = 0; x < kNightSize; ++x)
-      sky[static_cast<std::size_t>(y) * kNightSize + x] = 900.0 + 0.3 * (x + y);
+  std::vector<double> sky(static_cast<std::size_t>(size) * size);
+  const double gradient = 300.0 / size;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      sky[static_cast<std::size_t>(y) * size + x] = 900.0 + gradient * (x + y);
   constexpr double kSigma = 1.3;
-  for (int s = 0; s < 4000; ++s) {
-    const double cx = uniform() * kNightSize, cy = uniform() * kNightSize;
+  const int stars = 4000 * (size / 1024) * (size / 1024);
+  for (int s = 0; s < stars; ++s) {
+    const double cx = uniform() * size, cy = uniform() * size;
     const double magnitude = 18.0 + std::log10(std::max(uniform(), 1e-3)) / 0.3;
     const double peak = 20000.0 * std::pow(10.0, -0.4 * (magnitude - 10.0));
-    for (int y = std::max(0, int(cy) - 6); y <= std::min(kNightSize - 1, int(cy) + 6); ++y)
-      for (int x = std::max(0, int(cx) - 6); x <= std::min(kNightSize - 1, int(cx) + 6); ++x)
-        sky[static_cast<std::size_t>(y) * kNightSize + x] +=
+    for (int y = std::max(0, int(cy) - 6); y <= std::min(size - 1, int(cy) + 6); ++y)
+      for (int x = std::max(0, int(cx) - 6); x <= std::min(size - 1, int(cx) + 6); ++x)
+        sky[static_cast<std::size_t>(y) * size + x] +=
             peak * std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (2 * kSigma * kSigma));
   }
   return sky;
 }
 
-void FillStarField(ComputeDevice& device) {
-  const std::vector<double> sky = StarFieldSky();
+void FillStarField(ComputeDevice& device, const NightShape& shape) {
+  const std::vector<double> sky = StarFieldSky(shape.size);
   std::uint32_t state = 2463534242u;
-  for (int k = 0; k < kNightFrames; ++k) {
+  for (int k = 0; k < shape.frames; ++k) {
     std::span<std::uint16_t> frame = device.Frame(k);
     for (std::size_t i = 0; i < frame.size(); ++i) {
       const std::uint32_t r = NextState(state);
@@ -149,7 +154,8 @@ void FillStarField(ComputeDevice& device) {
 void FillNightMotion(int m, MotionArrays& arrays) {
   const double vx = 0.5 * m + 0.25, vy = 0.25 * m - 0.75;
   for (int k = 0; k < static_cast<int>(arrays.x0.size()); ++k) {
-    const double dx = vx * (k - kNightFrames / 2), dy = vy * (k - kNightFrames / 2);
+    const int middle = static_cast<int>(arrays.x0.size()) / 2;
+    const double dx = vx * (k - middle), dy = vy * (k - middle);
     const double fx = std::floor(dx), fy = std::floor(dy);
     arrays.x0[k] = static_cast<std::int32_t>(fx), arrays.x1[k] = arrays.x0[k] + 1;
     arrays.y0[k] = static_cast<std::int32_t>(fy), arrays.y1[k] = arrays.y0[k] + 1;
@@ -158,11 +164,14 @@ void FillNightMotion(int m, MotionArrays& arrays) {
   }
 }
 
+// Arguments: the threads, then the shape.
 struct NightSet {
-  explicit NightSet(int threads) {
-    device.Init(static_cast<std::uint64_t>(kNightPixelFrames) * 2, kNightFrames, kNightSize,
-                kNightSize, true);
-    FillStarField(device);
+  explicit NightSet(const benchmark::State& state)
+      : NightSet(static_cast<int>(state.range(0)), kNightShapes[state.range(1)]) {}
+  NightSet(int threads, const NightShape& night) : shape(night) {
+    device.Init(static_cast<std::uint64_t>(shape.PixelFrames()) * 2, shape.frames, shape.size,
+                shape.size, true);
+    FillStarField(device, shape);
     engine.SetDevice(&device);
     engine.SetCpuThreadCount(threads);
     engine.SetRunMode(RunMode::Cpu);
@@ -178,18 +187,19 @@ struct NightSet {
     engine.PrepareMotion();
   }
 
+  NightShape shape;
   ComputeDevice device;
   ComputeEngine engine;
 };
 
-void ReportNightRate(benchmark::State& state, double motions) {
-  state.counters["pixel_frames/s"] =
-      benchmark::Counter(kNightPixelFrames * motions, benchmark::Counter::kIsIterationInvariantRate,
-                         benchmark::Counter::kIs1000);
+void ReportNightRate(benchmark::State& state, const NightSet& set, double motions) {
+  state.counters["pixel_frames/s"] = benchmark::Counter(
+      set.shape.PixelFrames() * motions, benchmark::Counter::kIsIterationInvariantRate,
+      benchmark::Counter::kIs1000);
 }
 
 void BM_DenseFieldChain(benchmark::State& state) {
-  NightSet set(static_cast<int>(state.range(0)));
+  NightSet set(state);
   for (auto _ : state) {
     for (int m = 0; m < kNightMotions; ++m) {
       set.SetMotion(m);
@@ -200,12 +210,12 @@ void BM_DenseFieldChain(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (set.engine.ErrorCode() != 0) state.SkipWithError("chain failed");
-  ReportNightRate(state, kNightMotions);
+  ReportNightRate(state, set, kNightMotions);
 }
 
 // The chain as the tracker runs it: op 1 over the count-limits table, op 5, the detector.
 void BM_DenseFieldTrackerChain(benchmark::State& state) {
-  NightSet set(static_cast<int>(state.range(0)));
+  NightSet set(state);
   VectorStack stack(set.engine);
   bool failed = false;
   for (auto _ : state) {
@@ -216,16 +226,17 @@ void BM_DenseFieldTrackerChain(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (failed) state.SkipWithError("chain failed");
-  ReportNightRate(state, kNightMotions);
+  ReportNightRate(state, set, kNightMotions);
 }
 
 // The same motions in the tracker's batches.
 void BM_DenseFieldTrackerBatch(benchmark::State& state) {
-  NightSet set(static_cast<int>(state.range(0)));
+  NightSet set(state);
   VectorStack stack(set.engine);
   const std::int32_t size = stack.BatchSize();
   std::vector<MotionArrays> motions;
-  for (int m = 0; m < kNightMotions; ++m) FillNightMotion(m, motions.emplace_back(kNightFrames));
+  for (int m = 0; m < kNightMotions; ++m)
+    FillNightMotion(m, motions.emplace_back(set.shape.frames));
   bool failed = false;
   for (auto _ : state) {
     for (int m = 0; m < kNightMotions; m += size) {
@@ -237,25 +248,25 @@ void BM_DenseFieldTrackerBatch(benchmark::State& state) {
   }
   if (failed) state.SkipWithError("batch failed");
   state.counters["batch"] = size;
-  ReportNightRate(state, kNightMotions);
+  ReportNightRate(state, set, kNightMotions);
 }
 
 void BM_DenseFieldOp5(benchmark::State& state) {
-  NightSet set(static_cast<int>(state.range(0)));
+  NightSet set(state);
   set.SetMotion(3);
   set.engine.RunStackCountSpread();
   // The share of count-map pixels at op 5's region threshold.
   const std::span<const std::uint16_t> counts = set.engine.GetBuffer(6, false)->Pixels();
-  state.counters["count_share"] =
-      static_cast<double>(std::count_if(counts.begin(), counts.end(),
-                                        [](std::uint16_t c) { return c >= kNightFrames / 2; })) /
-      static_cast<double>(counts.size());
+  state.counters["count_share"] = static_cast<double>(std::count_if(
+                                      counts.begin(), counts.end(),
+                                      [&](std::uint16_t c) { return c >= set.shape.frames / 2; })) /
+                                  static_cast<double>(counts.size());
   for (auto _ : state) {
     set.engine.RunStackMedianAbvSpread(7, false, false);
     benchmark::ClobberMemory();
   }
   if (set.engine.ErrorCode() != 0) state.SkipWithError("op 5 failed");
-  ReportNightRate(state, 1);
+  ReportNightRate(state, set, 1);
 }
 
 void BM_Op8AvgZero(benchmark::State& state) {
@@ -337,8 +348,10 @@ void Threads(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-void OneAndEight(benchmark::internal::Benchmark* b) {
-  b->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Threads 1 and 8 on the night of each shape.
+void NightThreadsAndShapes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"threads", "night"})->ArgsProduct({{1, 8}, {0, 1}});
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace
@@ -349,9 +362,9 @@ BENCHMARK(BM_Op1CountSpread)->Apply(Threads);
 BENCHMARK(BM_Op2MedianZero)->Apply(Threads);
 BENCHMARK(BM_Op3MedianMotion)->Apply(Threads);
 BENCHMARK(BM_Op5MedianAbvSpread)->Apply(Threads);
-BENCHMARK(BM_DenseFieldChain)->Apply(OneAndEight);
-BENCHMARK(BM_DenseFieldTrackerChain)->Apply(OneAndEight);
-BENCHMARK(BM_DenseFieldTrackerBatch)->Apply(OneAndEight);
-BENCHMARK(BM_DenseFieldOp5)->Apply(OneAndEight);
+BENCHMARK(BM_DenseFieldChain)->Apply(NightThreadsAndShapes);
+BENCHMARK(BM_DenseFieldTrackerChain)->Apply(NightThreadsAndShapes);
+BENCHMARK(BM_DenseFieldTrackerBatch)->Apply(NightThreadsAndShapes);
+BENCHMARK(BM_DenseFieldOp5)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_Op8AvgZero)->Apply(Threads);
 BENCHMARK(BM_Op43KSigmaRegularZero)->Apply(Threads);

@@ -27,7 +27,7 @@ struct CountLimits {
   // Per frame and pixel 1 where the frame's value is above the limit there, so that a count
   // reads a byte a sample instead of a value and a limit. Held only for sets of at most
   // kMaxOverBytes pixel-frames; empty otherwise.
-  static constexpr std::size_t kMaxOverBytes = std::size_t{1} << 30;
+  static constexpr std::size_t kMaxOverBytes = std::size_t{1} << 29;
   std::vector<std::uint8_t> over;
   const std::uint16_t* overFrames = nullptr;
   std::int32_t overCount = 0;
