@@ -75,11 +75,11 @@ void CountBody(const KernelJob& job, int refArg, int outArg, int motionArg, Row 
   });
 }
 
-// The median motion stacks (ops 3 to 5): border, region test, then the median of value(s, x)
+// The median motion stacks of ops 3 and 4: border, region test, then the median of value(s, x)
 // over the frames whose raw value at the sample position is above 1.
-template <class Value, class DenseRow>
+template <class Value>
 void MedianMotionBody(const KernelJob& job, int outArg, int countArg, int maskArg, int motionArg,
-                      int regionArg, Value value, DenseRow dense) {
+                      int regionArg, Value value) {
   const Frames f(job);
   const Motion m(job, motionArg);
   u16* out = job.Mem<u16>(outArg);
@@ -100,7 +100,6 @@ void MedianMotionBody(const KernelJob& job, int outArg, int countArg, int maskAr
     RegionRow({counts, plane}, f.w, y, first, last, region, threshold, colMax.first(f.w),
               pass.first(f.w));
     const int n = PrepareRow(f, m, mask, y, rows.first(f.count));
-    if (dense(rows.first(n), first, last, pass.data(), o)) return;
     for (i32 x = first; x <= last; ++x) {
       if (!pass[x]) continue;
       int taken = 0;
@@ -113,11 +112,6 @@ void MedianMotionBody(const KernelJob& job, int outArg, int countArg, int maskAr
     }
   });
 }
-
-// No row is computed whole for ops 3 and 4.
-constexpr auto kSparseRows = [](std::span<const RowSample>, i32, i32, const std::uint8_t*, u16*) {
-  return false;
-};
 
 // The zero-motion order statistics (ops 2 and 10): values above 1 at (x, y), reduced by pick.
 template <class Pick>
@@ -173,9 +167,8 @@ void StackMedianZero(const KernelJob& job) {
 }
 
 void StackMedianMotion(const KernelJob& job) {
-  MedianMotionBody(
-      job, 1, 2, 3, 4, 14,
-      [](const RowSample& s, i32 x, i32) { return Saturate(FrameSample(s, x)); }, kSparseRows);
+  MedianMotionBody(job, 1, 2, 3, 4, 14,
+                   [](const RowSample& s, i32 x, i32) { return Saturate(FrameSample(s, x)); });
 }
 
 void StackMedianAbv(const KernelJob& job) {
@@ -183,17 +176,14 @@ void StackMedianAbv(const KernelJob& job) {
   const i32 w = job.width;
   const u16 saturation = job.Short(16);
   const bool flag = job.Short(17) != 0;
-  MedianMotionBody(
-      job, 2, 3, 4, 5, 15,
-      [&](const RowSample& s, i32 x, i32 a) -> u16 {
-        if (flag && median[static_cast<std::int64_t>(s.b0) * w + a] > saturation) return 0;
-        return Saturate(Sample(s, x, [&](int row, i32 c) {
-          const std::int64_t at = static_cast<std::int64_t>(row ? s.b1 : s.b0) * w + c;
-          return static_cast<float>(static_cast<i32>((row ? s.r1 : s.r0)[c]) -
-                                    static_cast<i32>(median[at]));
-        }));
-      },
-      kSparseRows);
+  MedianMotionBody(job, 2, 3, 4, 5, 15, [&](const RowSample& s, i32 x, i32 a) -> u16 {
+    if (flag && median[static_cast<std::int64_t>(s.b0) * w + a] > saturation) return 0;
+    return Saturate(Sample(s, x, [&](int row, i32 c) {
+      const std::int64_t at = static_cast<std::int64_t>(row ? s.b1 : s.b0) * w + c;
+      return static_cast<float>(static_cast<i32>((row ? s.r1 : s.r0)[c]) -
+                                static_cast<i32>(median[at]));
+    }));
+  });
 }
 
 void StackMedianAbvSpread(const KernelJob& job) {

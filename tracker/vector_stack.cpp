@@ -176,8 +176,7 @@ void VectorStack::BatchAbove(std::span<const MotionArrays* const> motions) {
                           engine_.GetMedianBuffer()->Data(), engine_.GetSpreadBuffer()->Data(),
                           engine_.FrameMask().data(), 1};
   std::atomic<std::int32_t> next{0};
-  const std::int32_t band = OwnRowBand(h, threads);
-  RunChunks(CpuChunks{engine_.Device()->Workers(), threads}, threads, [&](std::int32_t) {
+  RunChunks(CpuChunks{engine_.Device()->Workers(), threads}, threads, [&](std::int32_t index) {
     std::vector<std::unique_ptr<AbvSpreadMotionRows>> rows;
     for (std::size_t j = 0; j < motions.size(); ++j) {
       const MotionArrays& m = *motions[j];
@@ -186,13 +185,17 @@ void VectorStack::BatchAbove(std::span<const MotionArrays* const> motions) {
       rows.push_back(std::make_unique<AbvSpreadMotionRows>(in, motion, batch_[j].counts.data(),
                                                            batch_[j].above.data()));
     }
-    for (std::int32_t y0 = next.fetch_add(band); y0 < h; y0 = next.fetch_add(band))
-      for (std::int32_t y = y0; y < std::min(h, y0 + band); ++y)
-        for (std::size_t j = 0; j < rows.size(); ++j) {
-          rows[j]->Row(y);
-          std::uint16_t* d = batch_[j].detector.data() + static_cast<std::ptrdiff_t>(y) * w;
-          std::fill(d, d + w, std::uint16_t{0});
-        }
+    KernelJob job;
+    job.threadIndex = index;
+    job.threadCount = threads;
+    job.nextRow = &next;
+    ForOwnRows(job, h, [&](std::int32_t y) {
+      for (std::size_t j = 0; j < rows.size(); ++j) {
+        rows[j]->Row(y);
+        std::uint16_t* d = batch_[j].detector.data() + static_cast<std::ptrdiff_t>(y) * w;
+        std::fill(d, d + w, std::uint16_t{0});
+      }
+    });
   });
 }
 
