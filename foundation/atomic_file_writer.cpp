@@ -96,7 +96,7 @@ AtomicFileWriter::~AtomicFileWriter() {
   Discard();
 }
 
-bool AtomicFileWriter::Open(std::string_view path, std::optional<mode_t> newFileMode) {
+bool AtomicFileWriter::Open(std::string_view path, std::optional<mode_t> newFileMode, Flush flush) {
   Discard();
   struct stat info {};
   bool exists = false;
@@ -116,6 +116,7 @@ bool AtomicFileWriter::Open(std::string_view path, std::optional<mode_t> newFile
   }
   target_ = *target;
   mode_ = exists ? std::optional<mode_t>(info.st_mode & 07777) : newFileMode;
+  flush_ = exists || flush == Flush::kAlways;
   return true;
 }
 
@@ -137,7 +138,7 @@ bool AtomicFileWriter::Write(std::span<const unsigned char> bytes) {
 // for the last piece only. A hint: its failure changes nothing.
 void AtomicFileWriter::StartWriteback() {
   constexpr off_t kWritebackStep = off_t{8} << 20;
-  if (written_ - started_ < kWritebackStep) return;
+  if (!flush_ || written_ - started_ < kWritebackStep) return;
   ::sync_file_range(fd_.get(), started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
   started_ = written_;
 }
@@ -148,7 +149,7 @@ bool AtomicFileWriter::Write(std::string_view text) {
 
 bool AtomicFileWriter::Commit() {
   if (!fd_) return false;
-  bool ok = (!mode_ || ::fchmod(fd_.get(), *mode_) == 0) && ::fsync(fd_.get()) == 0;
+  bool ok = (!mode_ || ::fchmod(fd_.get(), *mode_) == 0) && (!flush_ || ::fsync(fd_.get()) == 0);
   ok = fd_.Close() && ok;
   if (!ok || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Discard();

@@ -2,6 +2,11 @@
 // Whole-file rewrites: the bytes go to a temporary file beside the file, which replaces it
 // only after every write, the flush to disk and the close succeeded. Whatever was not
 // committed is removed; the old file stays as it was.
+//
+// Files a run makes anew from its inputs (calibrated frames, say) may skip the flush: a crash
+// of the program still never leaves a part of one under its name, only a crash of the system
+// soon after the run may leave it short, and a run of many frames then does not wait for the
+// disk.
 
 #include <sys/types.h>
 
@@ -14,6 +19,8 @@
 
 class AtomicFileWriter {
  public:
+  enum class Flush { kAlways, kWhenReplacing };
+
   AtomicFileWriter() = default;
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -23,7 +30,8 @@ class AtomicFileWriter {
   // rewritten. Refuses a path that exists and is not a regular file, and a link to nothing.
   // Temporary files that killed writers left in the folder are removed first. A file that
   // does not exist yet gets newFileMode, or the permissions a plain create gives.
-  bool Open(std::string_view path, std::optional<mode_t> newFileMode = std::nullopt);
+  bool Open(std::string_view path, std::optional<mode_t> newFileMode = std::nullopt,
+            Flush flush = Flush::kAlways);
   bool Write(std::span<const unsigned char> bytes);
   bool Write(std::string_view text);
   // Gives the file its old mode and its place; false, with the temporary removed, on failure.
@@ -41,4 +49,5 @@ class AtomicFileWriter {
   std::string target_;
   std::string temporary_;
   std::optional<mode_t> mode_;
+  bool flush_ = true;
 };

@@ -166,7 +166,8 @@ bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::
   std::vector<unsigned char> bytes;
   header.WriteHeader(bytes);
   AtomicFileWriter file;
-  if (!file.Open(path) || !file.Write(bytes)) return false;
+  if (!file.Open(path, std::nullopt, AtomicFileWriter::Flush::kWhenReplacing) || !file.Write(bytes))
+    return false;
   // The data go out in pieces through one buffer, so a frame never needs a second copy of
   // itself in memory.
   constexpr std::size_t kPiecePixels = std::size_t{1} << 19;
