@@ -185,7 +185,7 @@ void ExpectSolved(const Scenario& s, const std::vector<FieldCamera>& cameras, st
     WCSSolution solution;
     ASSERT_TRUE(LoadWCSFromFITS(solution, s.paths[k]));
     // The camera counts in FITS pixels, the program from 0.5 at the first pixel's centre.
-    const double centre = cameras[k].Middle() - kFitsPixelOffset;
+    const double centre = cameras[k].MiddleX() - kFitsPixelOffset;
     const SkyPosition sky = solution.PixelToSky(centre, centre);
     EXPECT_LT(SeparationArcsec({sky.ra * kRadiansPerDegree, sky.dec * kRadiansPerDegree},
                                cameras[k].centre),
@@ -193,7 +193,7 @@ void ExpectSolved(const Scenario& s, const std::vector<FieldCamera>& cameras, st
     EXPECT_EQ(DataUnit(s.paths[k]),
               s.originals[k].substr(s.originals[k].size() - DataUnit(s.paths[k]).size()));
   }
-  const auto astropy = AstropySky(solved, cameras[0].Middle());
+  const auto astropy = AstropySky(solved, cameras[0].MiddleX());
   if (!astropy) return;
   std::istringstream lines(*astropy);
   for (std::size_t k = 0; k < count; ++k) {

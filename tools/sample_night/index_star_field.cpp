@@ -58,28 +58,28 @@ bool CameraPixel(const FieldCamera& camera, Sky s, FieldPixel& pixel) {
   const double r = camera.rotation;
   const double u = (xi * std::cos(r) - eta * std::sin(r)) / camera.Pixel();
   const double v = (xi * std::sin(r) + eta * std::cos(r)) / camera.Pixel();
-  pixel.x = camera.Middle() - u;
-  pixel.y = camera.Middle() + v;
+  pixel.x = camera.MiddleX() - u;
+  pixel.y = camera.MiddleY() + v;
   return true;
 }
 
 std::vector<FieldPixel> FieldStars(const std::vector<Sky>& stars, const FieldCamera& camera) {
   std::vector<FieldPixel> frame;
   const Sky& centre = camera.centre;
-  const double reach = std::cos(camera.side * camera.Pixel() * std::numbers::sqrt2 / 2 * 1.05);
+  const double reach = std::cos(std::hypot(camera.width, camera.Height()) * camera.Pixel() / 2 * 1.05);
   for (std::size_t i = 0; i < stars.size(); ++i) {
     const Sky& s = stars[i];
     const double cosC = std::sin(centre.dec) * std::sin(s.dec) +
                         std::cos(centre.dec) * std::cos(s.dec) * std::cos(s.ra - centre.ra);
     FieldPixel p{0, 0, i};
     if (cosC < reach || !CameraPixel(camera, s, p)) continue;
-    if (p.x > 1 && p.x < camera.side && p.y > 1 && p.y < camera.side) frame.push_back(p);
+    if (p.x > 1 && p.x < camera.width && p.y > 1 && p.y < camera.Height()) frame.push_back(p);
   }
   return frame;
 }
 
 Sky CameraSky(const FieldCamera& camera, FieldPixel p) {
-  const double u = camera.Middle() - p.x, v = p.y - camera.Middle(), r = camera.rotation;
+  const double u = camera.MiddleX() - p.x, v = p.y - camera.MiddleY(), r = camera.rotation;
   const double xi = (u * std::cos(r) + v * std::sin(r)) * camera.Pixel();
   const double eta = (-u * std::sin(r) + v * std::cos(r)) * camera.Pixel();
   const double d0 = camera.centre.dec;

@@ -21,16 +21,20 @@ struct FieldPixel {
   std::size_t star = 0;  // index in the star table
 };
 
-// A square frame of side pixels centred on centre, up turned by rotation (radians) east of
-// north; the frame's centre is pixel (side + 1) / 2.
+// A frame of width x height pixels (height 0: a square) centred on centre, up turned by
+// rotation (radians) east of north; the frame's centre is pixel ((width + 1) / 2,
+// (height + 1) / 2).
 struct FieldCamera {
   Sky centre;
   double rotation = 0;
   double scale = 10.0;  // arcseconds per pixel
-  int side = 1024;
+  int width = 1024;
+  int height = 0;
 
+  int Height() const { return height > 0 ? height : width; }
   double Pixel() const { return scale / 3600 * kRadiansPerDegree; }
-  double Middle() const { return (side + 1) / 2.0; }
+  double MiddleX() const { return (width + 1) / 2.0; }
+  double MiddleY() const { return (Height() + 1) / 2.0; }
 };
 
 // The star table of an index file: unit vectors stored as u32 between the tree's bounds.

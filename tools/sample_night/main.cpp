@@ -1,6 +1,7 @@
 // varnu_sample_night FOLDER [--with-solution] [--no-express] [--solve-service URL]
-// [--solve-user NAME --solve-password-file PATH] [--threads N]: writes the sample night into
-// FOLDER/night/obs and its data folder into FOLDER/data, then prints what it drew.
+// [--solve-user NAME --solve-password-file PATH] [--threads N] [--frames N] [--size WxH]
+// [--speed FROM-TO]: writes the sample night into FOLDER/night/obs and its data folder into
+// FOLDER/data, then prints what it drew.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@ int Usage() {
                "usage: varnu_sample_night FOLDER [--with-solution] [--no-express]\n"
                "       [--solve-service http://127.0.0.1:PORT]\n"
                "       [--solve-user NAME --solve-password-file PATH] [--threads N]\n"
+               "       [--frames N] [--size WIDTHxHEIGHT] [--speed FROM-TO (arcsec/min)]\n"
                "FOLDER must not exist yet or be empty.\n");
   return 2;
 }
@@ -48,6 +50,15 @@ int main(int argc, char** argv) {
       options.solvePasswordFile = fs::absolute(args[++k]).string();
     } else if (args[k] == "--threads" && k + 1 < args.size()) {
       options.cpuThreads = std::atoi(args[++k].c_str());
+    } else if (args[k] == "--frames" && k + 1 < args.size()) {
+      options.frames = std::atoi(args[++k].c_str());
+    } else if (args[k] == "--size" && k + 1 < args.size()) {
+      if (std::sscanf(args[++k].c_str(), "%dx%d", &options.width, &options.height) != 2)
+        return Usage();
+    } else if (args[k] == "--speed" && k + 1 < args.size()) {
+      if (std::sscanf(args[++k].c_str(), "%lf-%lf", &options.speedStart, &options.speedStop) != 2 ||
+          !(options.speedStart > 0 && options.speedStart < options.speedStop))
+        return Usage();
     } else {
       return Usage();
     }

@@ -45,16 +45,16 @@ std::string DateObs(std::int64_t start) {
                     utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
-void AddSource(std::vector<double>& values, int side, const DrawnSource& s) {
+void AddSource(std::vector<double>& values, int width, int height, const DrawnSource& s) {
   const double amplitude = SourceAmplitude(s.magnitude);
   const int reach = static_cast<int>(std::ceil(6 * kSigma));
   // FITS pixel (1, 1) is index (0, 0).
   const double cx = s.at.x - 1, cy = s.at.y - 1;
   for (int y = std::max(0, static_cast<int>(cy) - reach);
-       y <= std::min(side - 1, static_cast<int>(cy) + reach); ++y)
+       y <= std::min(height - 1, static_cast<int>(cy) + reach); ++y)
     for (int x = std::max(0, static_cast<int>(cx) - reach);
-         x <= std::min(side - 1, static_cast<int>(cx) + reach); ++x)
-      values[static_cast<std::size_t>(y) * side + x] +=
+         x <= std::min(width - 1, static_cast<int>(cx) + reach); ++x)
+      values[static_cast<std::size_t>(y) * width + x] +=
           amplitude *
           std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (2 * kSigma * kSigma));
 }
@@ -67,12 +67,12 @@ double SourceAmplitude(double magnitude) {
 
 std::vector<std::uint16_t> RenderFrame(const FieldCamera& camera, const NightFrame& frame,
                                        unsigned seed) {
-  const int side = camera.side;
+  const int width = camera.width, height = camera.Height();
   std::mt19937 random(seed);
   std::normal_distribution<double> noise(0.0, kNoise);
-  std::vector<double> values(static_cast<std::size_t>(side) * side);
+  std::vector<double> values(static_cast<std::size_t>(width) * height);
   for (double& v : values) v = kSky + noise(random);
-  for (const DrawnSource& s : frame.sources) AddSource(values, side, s);
+  for (const DrawnSource& s : frame.sources) AddSource(values, width, height, s);
   std::vector<std::uint16_t> pixels(values.size());
   std::transform(values.begin(), values.end(), pixels.begin(), [](double v) {
     return static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 65535L));
@@ -89,8 +89,8 @@ std::vector<std::string> FrameCards(const FieldCamera& camera, const NightFrame&
       Card("SIMPLE", "T"),
       Card("BITPIX", std::to_string(kBitpix)),
       Card("NAXIS", "2"),
-      Card("NAXIS1", std::to_string(camera.side)),
-      Card("NAXIS2", std::to_string(camera.side)),
+      Card("NAXIS1", std::to_string(camera.width)),
+      Card("NAXIS2", std::to_string(camera.Height())),
       Card("BZERO", "32768"),
       Card("BSCALE", "1"),
       Card("DATE-OBS", Quoted(DateObs(start))),
@@ -113,8 +113,8 @@ std::vector<std::string> FrameCards(const FieldCamera& camera, const NightFrame&
              {"EQUINOX", "2000.0"},
              {"CRVAL1", PrintfText("%.9f", ra)},
              {"CRVAL2", PrintfText("%.9f", dec)},
-             {"CRPIX1", PrintfText("%.3f", camera.Middle())},
-             {"CRPIX2", PrintfText("%.3f", camera.Middle())},
+             {"CRPIX1", PrintfText("%.3f", camera.MiddleX())},
+             {"CRPIX2", PrintfText("%.3f", camera.MiddleY())},
              {"CD1_1", PrintfText("%.12e", -p * c)},
              {"CD1_2", PrintfText("%.12e", p * s)},
              {"CD2_1", PrintfText("%.12e", p * s)},

@@ -32,8 +32,8 @@ AutoRunSettings SampleAutoRun(const SampleNightOptions& options, int threads) {
   s.runTracker = true;
   s.closeOnFinish = true;
   s.limitSpeed = true;  // around the movers of the night
-  s.speedStart = 0.8;
-  s.speedStop = 2.5;
+  s.speedStart = options.speedStart;
+  s.speedStop = options.speedStop;
   s.multithreading = true;
   s.threads = std::clamp(threads, 2, 8);
   s.tracksToVerify = 5;

@@ -13,10 +13,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int64_t kFirstFrame = 1709323200;  // 2024-03-01 20:00:00 UTC
-constexpr int kSide = 1024;
 constexpr double kScale = 7.0;  // arcseconds per pixel: a field two degrees wide
 constexpr double kRotation = 0.2;
-constexpr int kFaintStars = 250;
+constexpr int kFaintStars = 250;  // on a 1024x1024 frame
 constexpr unsigned kSeed = 20240301;
 
 // A point that moves along a great circle at speed (arcsec per minute) towards angle.
@@ -55,13 +54,18 @@ ZoneStar CatalogStar(const FieldCamera& camera, FieldPixel p, double magnitude) 
 // The field's stars: the index file's at fixed magnitudes, then faint ones at random places
 // away from the movers' paths.
 std::vector<DrawnSource> FieldSources(const std::vector<Sky>& table, SampleNight& night) {
+  const FieldCamera& camera = night.camera;
   std::vector<DrawnSource> sources;
   for (const FieldPixel& p : FieldStars(table, night.camera))
     sources.push_back({p, 9.5 + 0.12 * static_cast<double>(p.star % 23)});
   std::mt19937 random(kSeed);
-  std::uniform_real_distribution<double> place(20.0, kSide - 20.0), magnitude(12.5, 15.8);
-  for (const std::size_t wanted = sources.size() + kFaintStars; sources.size() < wanted;) {
-    const FieldPixel p{place(random), place(random), 0};
+  std::uniform_real_distribution<double> across(20.0, camera.width - 20.0),
+      down(20.0, camera.Height() - 20.0), magnitude(12.5, 15.8);
+  const auto faint = static_cast<std::size_t>(kFaintStars * double(camera.width) *
+                                              camera.Height() / (1024.0 * 1024.0));
+  for (const std::size_t wanted = sources.size() + faint; sources.size() < wanted;) {
+    const double x = across(random);
+    const FieldPixel p{x, down(random), 0};
     const double m = magnitude(random);
     if (MinimumDistance(night.known, p) < 12 || MinimumDistance(night.unknown, p) < 12) continue;
     sources.push_back({p, m});
@@ -71,7 +75,8 @@ std::vector<DrawnSource> FieldSources(const std::vector<Sky>& table, SampleNight
   return sources;
 }
 
-bool PlaceMovers(const std::string& line, SampleNight& night, std::string& error) {
+bool PlaceMovers(const std::string& line, const SampleNightOptions& options, SampleNight& night,
+                 std::string& error) {
   const std::optional<AsteroidPath> path = AsteroidPlaces(line, night.times);
   if (!path) {
     error = "the asteroid's orbit line gives no position";
@@ -83,7 +88,8 @@ bool PlaceMovers(const std::string& line, SampleNight& night, std::string& error
   night.known.magnitude = std::round(path->magnitude * 10) / 10;
   // The field centre a little off the asteroid's path, so both movers cross open sky.
   const Sky middle = path->places[path->places.size() / 2];
-  night.camera = {Moved(middle, 0.3 * 3600, 240.0, 1.0), kRotation, kScale, kSide};
+  night.camera = {Moved(middle, 0.3 * 3600, 240.0, 1.0), kRotation, kScale, options.width,
+                  options.height};
   night.unknown.speed = 1.35;
   night.unknown.angle = 205.0;
   night.unknown.magnitude = 16.1;
@@ -108,6 +114,10 @@ std::optional<SampleNight> WriteSampleNight(const fs::path& nightFolder,
     error = "a night needs two frames or more";
     return std::nullopt;
   }
+  if (options.width < 1024 || options.height < 1024) {
+    error = "the frames must be 1024 pixels or more each way";
+    return std::nullopt;
+  }
   std::error_code code;
   if (fs::exists(night.obsFolder, code)) {
     error = "'" + night.obsFolder.string() + "' exists already";
@@ -124,7 +134,7 @@ std::optional<SampleNight> WriteSampleNight(const fs::path& nightFolder,
   night.mpcorbLine = FormatMpcorbLine(elements[0]).value_or("");
   for (int k = 0; k < options.frames; ++k)
     night.times.push_back(kFirstFrame + static_cast<std::int64_t>(k) * options.intervalSeconds);
-  if (!PlaceMovers(night.mpcorbLine, night, error)) return std::nullopt;
+  if (!PlaceMovers(night.mpcorbLine, options, night, error)) return std::nullopt;
   const std::vector<DrawnSource> stars = FieldSources(table, night);
   if (!fs::create_directories(night.obsFolder, code)) {
     error = "'" + night.obsFolder.string() + "' cannot be created";

@@ -15,6 +15,9 @@ struct SampleNightOptions {
   std::string indexFile = kTycho2IndexFile;
   int frames = 12;
   int intervalSeconds = 180;
+  int width = 1024, height = 1024;
+  // The automatic run's speed limit, arcseconds per minute.
+  double speedStart = 0.8, speedStop = 2.5;
   // The solution in the headers (the run then needs no solver) or the pointing hints only.
   bool withSolution = false;
   // Express mode with its plate-solve step (needs solveServiceUrl) or the tracker at once.

@@ -51,6 +51,8 @@ struct Night {
   explicit Night(bool withSolution) {
     SampleNightOptions options;
     options.withSolution = withSolution;
+    // The solved night wider than high, so that astropy's reading tells the axes apart.
+    if (withSolution) options.width = 1280;
     night = WriteSampleNight(dir.path() / "night", options, error);
   }
 };
@@ -118,7 +120,8 @@ TEST_F(SampleNightTest, MoversLieWhereTheirSkyPlacesAreAndAreDrawnThere) {
     // Well inside the frame and far enough along for the tracker.
     for (const FieldPixel& p : c.mover.pixels) {
       EXPECT_GT(std::min(p.x, p.y), 100.0);
-      EXPECT_LT(std::max(p.x, p.y), n.camera.side - 100.0);
+      EXPECT_LT(p.x, n.camera.width - 100.0);
+      EXPECT_LT(p.y, n.camera.Height() - 100.0);
     }
     const FieldPixel a = c.mover.pixels.front(), b = c.mover.pixels.back();
     EXPECT_GT(std::hypot(b.x - a.x, b.y - a.y), 5.0);
@@ -136,7 +139,9 @@ TEST_F(SampleNightTest, MoversLieWhereTheirSkyPlacesAreAndAreDrawnThere) {
           << k;
       EXPECT_GT(value, 1000 + 30) << "frame " << k << " has no mover at its place";
       // Exposures of 60 s, 300 s apart; DATE-OBS is the start.
-      if (k == 0) EXPECT_EQ(date, "2024-03-01T19:59:30.000");
+      if (k == 0) {
+        EXPECT_EQ(date, "2024-03-01T19:59:30.000");
+      }
     }
   }
 }
