@@ -94,15 +94,18 @@ std::int32_t SetArgs(const ComputeDevice& device, cl_kernel kernel, std::span<co
   return 0;
 }
 
-// Enqueues the range over w x h and waits for the queue; the first failing status.
-cl_int RunRange(const ComputeDevice& device, cl_kernel kernel, std::int32_t w, std::int32_t h) {
+// Enqueues the range over w x h and, when asked, waits for the queue; the first failing status.
+// The queue runs in order, so a launch whose outputs stay on the device need not wait: the next
+// launch, write or blocking read follows it.
+cl_int RunRange(const ComputeDevice& device, cl_kernel kernel, std::int32_t w, std::int32_t h,
+                bool wait) {
   const std::size_t global[2] = {GlobalSize(w), GlobalSize(h)};
   const std::size_t local[2] = {static_cast<std::size_t>(device.GetLocalWorkSize()), 1};
   cl_command_queue queue = static_cast<cl_command_queue>(device.Queue());
   const cl_int status =
       clEnqueueNDRangeKernel(queue, kernel, 2, nullptr, global,
                              device.PrivateMemory() ? nullptr : local, 0, nullptr, nullptr);
-  return status != CL_SUCCESS ? status : clFinish(queue);
+  return status != CL_SUCCESS || !wait ? status : clFinish(queue);
 }
 
 }  // namespace
@@ -132,7 +135,7 @@ bool ComputeEngine::LaunchKernel(std::int32_t kernelId, std::int32_t position, s
     errorCode_ = code;
     return false;
   }
-  if (RunRange(device, kernel, w, h) != CL_SUCCESS) {
+  if (RunRange(device, kernel, w, h, readBack_) != CL_SUCCESS) {
     errorCode_ = 3;
     return false;
   }
