@@ -65,6 +65,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SubtractSignal(),
              &dialogs::Convolve(),
              &dialogs::SmoothKernel(),
+             &dialogs::Shuffle(),
              &dialogs::AlignImages(),
              &dialogs::StarExtraction(),
              &dialogs::PlateSolve(),
