@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+#include <QWidget>
+#include <filesystem>
+
 #include "foundation/paths.h"
 #include "improc/ui/color_calibration_dlg.h"
 #include "improc/ui/convolve2_dlg.h"
@@ -34,6 +38,11 @@ Pixels Sky(int frames) {
         p[(k * kSide + y) * kSide + x] = star ? kStar : ((x + y) % 2 ? 1100 : 900);
       }
   return p;
+}
+
+Pixels SkyFrame(int k) {
+  const Pixels sky = Sky(k + 1);
+  return Pixels(sky.begin() + k * kSide * kSide, sky.end());
 }
 
 struct EditViewer {
@@ -94,8 +103,7 @@ TEST(ViewerEditToolsUiTest, ApplyBackgroundOnTheCurrentFrameRevertsAndRedoes) {
   const Pixels after = v.Frame(0);
   EXPECT_EQ(Changed(before, after), kRegionPixels);
   for (auto [x, y] : kRegionPixels) EXPECT_LT(after[y * kSide + x], 5000);
-  const Pixels sky = Sky(2);
-  EXPECT_EQ(v.Frame(1), Pixels(sky.begin() + kSide * kSide, sky.end()));
+  EXPECT_EQ(v.Frame(1), SkyFrame(1));
   EXPECT_TRUE(Enabled(*bg, 1130));
   EXPECT_FALSE(Enabled(*bg, 1784));
   EXPECT_EQ(std::filesystem::file_size(DataFolderFile("/settings_img_apply_bkgnd.dat")), 20u);
@@ -123,15 +131,11 @@ TEST(ViewerEditToolsUiTest, ApplyBackgroundToSelectedOrAllFramesFillsEachAndCann
     CImgApplyBkgndDlg* bg = v.Tools().ApplyBackgroundWindow();
     bg->SendCommand(scope);
     v.Tools().SetSelectedRegion({10, 20, 13, 22});
-    const Pixels sky = Sky(2);
     bg->SendCommand(1434);
-    for (int k = 0; k < 2; ++k) {
-      const Pixels original(sky.begin() + k * kSide * kSide, sky.begin() + (k + 1) * kSide * kSide);
-      EXPECT_EQ(Changed(original, v.Frame(k)), kRegionPixels) << k;
-    }
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(Changed(SkyFrame(k), v.Frame(k)), kRegionPixels) << k;
     EXPECT_FALSE(Enabled(*bg, 1130));
     bg->SendCommand(1130);
-    EXPECT_NE(v.Frame(0), Pixels(sky.begin(), sky.begin() + kSide * kSide));
+    EXPECT_NE(v.Frame(0), SkyFrame(0));
   }
 }
 
@@ -290,6 +294,41 @@ TEST(ViewerEditToolsUiTest, ColourSliderDoubleClicksResetAndLabelsShowThousandth
     EXPECT_EQ(slider->GetPos(), c.reset);
   }
   EXPECT_EQ(cal->Settings(), ColorCalibrationSettings{});
+}
+
+// One picture of each window in viewer_shots/ under the current folder, to look at.
+TEST(ViewerEditToolsUiTest, EachWindowOpensFromItsMenuCommandAndIsPictured) {
+  varnu::test::ScopedDataDir data;
+  EditViewer v;
+  std::filesystem::create_directories("viewer_shots");
+  ViewerEditTools& t = v.Tools();
+  struct Case {
+    int command;
+    const char* name;
+    std::function<CMyDialog*()> window;
+  } cases[] = {
+      {kCmdSubtractSignal, "subtract_signal", [&] { return t.SubtractSignalWindow(); }},
+      {kCmdApplyBackground, "apply_background", [&] { return t.ApplyBackgroundWindow(); }},
+      {kCmdConvolveTest, "convolve", [&] { return t.ConvolveWindow(); }},
+      {kCmdCalibrationKernel, "calibration_kernel", [&] { return t.SmoothKernelWindow(); }},
+      {kCmdColorCalibration, "color_calibration", [&] { return t.ColorCalibrationWindow(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.dlg->SendCommand(c.command);
+    CMyDialog* window = c.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsWindowVisible());
+    const QPixmap shot = window->GetWidget()->grab();
+    EXPECT_GT(shot.width(), 0);
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string("viewer_shots/") + c.name + ".png")));
+  }
+  // A second command replaces the region windows but keeps the open colour window.
+  CMyDialog* colour = t.ColorCalibrationWindow();
+  v.dlg->SendCommand(kCmdColorCalibration);
+  EXPECT_EQ(t.ColorCalibrationWindow(), colour);
+  v.dlg->SendCommand(kCmdApplyBackground);
+  EXPECT_TRUE(t.ApplyBackgroundWindow()->IsWindowVisible());
 }
 
 }  // namespace
