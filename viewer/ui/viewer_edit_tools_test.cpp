@@ -24,7 +24,10 @@ using namespace platform::ui;
 using varnu::test::LoadedSet;
 using Pixels = std::vector<std::uint16_t>;
 
-constexpr int kSide = 64;
+// Large enough that the background samples of the region edits, drawn within 400 pixels of
+// the region, are mostly sky.
+constexpr int kSide = 256;
+constexpr int kLast = kSide - 1;
 constexpr std::uint16_t kStar = 60000;
 
 // A checkerboard sky of 900 and 1100 with a bright block over x 9..14, y 19..23, which holds
@@ -171,9 +174,9 @@ TEST(ViewerEditToolsUiTest, ConvolveShowsTheKernelsResponseAndLeavesTheFrame) {
     double expected;
   } cases[] = {
       {"", 30, 30, 50000},
-      {"", 63, 63, 50000},
+      {"", kLast, kLast, 50000},
       {"1,1\n1", 30, 30, (at(30, 30) + at(31, 30) + at(30, 31)) / 3 + 50000},
-      {"1,1\n1", 63, 10, (at(63, 10) + at(63, 11)) / 3 + 50000},
+      {"1,1\n1", kLast, 10, (at(kLast, 10) + at(kLast, 11)) / 3 + 50000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
