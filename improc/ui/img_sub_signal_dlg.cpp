@@ -19,6 +19,8 @@ constexpr int kCoefficientSlider = 1106;
 constexpr int kNoiseLabel = 1783, kCoefficientLabel = 1785;
 constexpr int kFirstScope = 1646;
 constexpr double kSteps = 1000.0;
+constexpr std::int32_t kMedianZeroKernel = 102;
+constexpr std::int32_t kSpreadZeroKernel = 111;
 
 std::vector<std::uint16_t> HostCopy(const ComputeBuffer* buffer) {
   if (!buffer) return {};
@@ -92,8 +94,11 @@ void CImgSubSignalDlg::SubtractSignalInRegion() {
   if (!host_ || !main_ || main_->runFrames.empty()) return;
   SaveSubtractSignalSettings(settings_);
   ImgFrame& first = *main_->runFrames.front();
-  const std::vector<std::uint16_t> median = HostCopy(first.ComputeMedianStack());
-  const std::vector<std::uint16_t> spread = HostCopy(first.ComputeSpreadStack());
+  // Stacked anew: earlier edits may have changed the frames since the cached stacks were made.
+  const std::vector<std::uint16_t> median =
+      HostCopy(first.StackOnDevice(kMedianZeroKernel, {}, {}, {}, 0));
+  const std::vector<std::uint16_t> spread =
+      HostCopy(first.StackOnDevice(kSpreadZeroKernel, {}, {}, {}, 0));
   const EditRegion region = host_->SelectedRegion();
   const LocalBackground m = SampleLocalBackground(PixelFrame{median, first.width(), first.height()},
                                                   region.CentreX(), region.CentreY());

@@ -160,6 +160,21 @@ TEST(ViewerEditToolsUiTest, SubtractSignalTakesTheStaticStarOffTheRegion) {
   EXPECT_EQ(v.Frame(0), before);
 }
 
+TEST(ViewerEditToolsUiTest, SubtractSignalStacksTheFramesAsTheyAreNow) {
+  varnu::test::ScopedDataDir data;
+  EditViewer v;
+  ASSERT_FALSE(v.set.main.runFrames[0]->GetMedianStack().empty());  // drawn with the view
+  // A star that arrived after that stack, in both frames, as an earlier edit would leave it.
+  for (int k = 0; k < 2; ++k)
+    for (int y = 40; y < 45; ++y)
+      for (int x = 40; x < 46; ++x) v.set.main.runFrames[k]->pixels()[y * kSide + x] = kStar;
+  v.dlg->SendCommand(kCmdSubtractSignal);
+  v.Tools().SetSelectedRegion({41, 41, 44, 43});
+  v.Tools().SubtractSignalWindow()->SendCommand(1530);
+  for (int y = 41; y < 43; ++y)
+    for (int x = 41; x < 44; ++x) EXPECT_LT(v.Frame(0)[y * kSide + x], 5000) << x << "," << y;
+}
+
 TEST(ViewerEditToolsUiTest, ConvolveShowsTheKernelsResponseAndLeavesTheFrame) {
   EditViewer v;
   v.dlg->SendCommand(kCmdConvolveTest);
