@@ -14,7 +14,6 @@ namespace {
 constexpr int kTemplate = 649;
 constexpr int kApply = 1434;
 constexpr int kNoiseLabel = 1783;
-constexpr int kFirstScope = 1646;
 constexpr double kSteps = 1000.0;
 
 PixelFrame PixelsOf(const ImgFrame& frame) {
@@ -26,8 +25,6 @@ PixelFrame PixelsOf(const ImgFrame& frame) {
 CImgApplyBkgndDlg::CImgApplyBkgndDlg(CSkyloomDlg* main, ViewerEditHost* host, CWnd* parent)
     : CRegionEditDlg(kApplyBackgroundPlacementVersion, kTemplate, main, host, parent) {
   AddCommandHandler(kApply, [this] { ApplyBackgroundToRegion(); });
-  for (int scope = 0; scope < 3; ++scope)
-    AddCommandHandler(kFirstScope + scope, [this, scope] { settings_.scope = scope; });
 }
 
 bool CImgApplyBkgndDlg::OnInitDialog() {

@@ -22,6 +22,7 @@ class CImgApplyBkgndDlg : public CRegionEditDlg {
   void ResetNoise();
 
  private:
+  void SetScope(std::int32_t scope) override { settings_.scope = scope; }
   void ShowNoise();
   // Each frame's interquartile range at the region centre, measured once per run.
   void MeasureSpreads(const EditRegion& region);

@@ -17,7 +17,6 @@ constexpr int kTemplate = 647;
 constexpr int kSubtract = 1530;
 constexpr int kCoefficientSlider = 1106;
 constexpr int kNoiseLabel = 1783, kCoefficientLabel = 1785;
-constexpr int kFirstScope = 1646;
 constexpr double kSteps = 1000.0;
 constexpr std::int32_t kMedianZeroKernel = 102;
 constexpr std::int32_t kSpreadZeroKernel = 111;
@@ -39,8 +38,6 @@ void ShowPercent(CDialog& dlg, int label, double value) {
 CImgSubSignalDlg::CImgSubSignalDlg(CSkyloomDlg* main, ViewerEditHost* host, CWnd* parent)
     : CRegionEditDlg(kSubtractSignalPlacementVersion, kTemplate, main, host, parent) {
   AddCommandHandler(kSubtract, [this] { SubtractSignalInRegion(); });
-  for (int scope = 0; scope < 3; ++scope)
-    AddCommandHandler(kFirstScope + scope, [this, scope] { settings_.scope = scope; });
 }
 
 void CImgSubSignalDlg::DoDataExchange() {

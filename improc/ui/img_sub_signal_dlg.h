@@ -21,6 +21,7 @@ class CImgSubSignalDlg : public CRegionEditDlg {
   void ResetSlider(bool coefficient);
 
  private:
+  void SetScope(std::int32_t scope) override { settings_.scope = scope; }
   void ShowSliders();
 
   SubtractSignalSettings settings_;

@@ -22,6 +22,8 @@ CRegionEditDlg::CRegionEditDlg(int placementVersion, int templateId, CSkyloomDlg
     : CMyDialog(placementVersion, templateId, parent), main_(main), host_(host) {
   AddCommandHandler(kRevert, [this] { OnRevert(); });
   AddCommandHandler(kRedo, [this] { OnRedo(); });
+  for (int scope = 0; scope <= kLastScope - kFirstScope; ++scope)
+    AddCommandHandler(kFirstScope + scope, [this, scope] { SetScope(scope); });
 }
 
 void CRegionEditDlg::DoDataExchange() {

@@ -36,6 +36,8 @@ class CRegionEditDlg : public CMyDialog {
   // applied region. Nothing without a viewer or frames.
   void EditFrames(std::int32_t scope, const FrameEdit& edit);
   void ShowScope(std::int32_t scope);
+  // A scope radio button was chosen.
+  virtual void SetScope(std::int32_t scope) = 0;
   static std::mt19937 SeededGenerator();
 
   CSkyloomDlg* main_;
