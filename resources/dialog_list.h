@@ -50,6 +50,12 @@ const platform::ui::DialogTemplate& ResizeImages();               // 545
 const platform::ui::DialogTemplate& CalibrateImages();            // 329
 const platform::ui::DialogTemplate& PseudoFlatSettings();         // 543
 const platform::ui::DialogTemplate& SkyBackground();              // 678
+const platform::ui::DialogTemplate& ColorCalibration();           // 768
+const platform::ui::DialogTemplate& ApplyBackground();            // 649
+const platform::ui::DialogTemplate& SubtractSignal();             // 647
+const platform::ui::DialogTemplate& Convolve();                   // 425
+const platform::ui::DialogTemplate& SmoothKernel();               // 400
+const platform::ui::DialogTemplate& Shuffle();                    // 538
 const platform::ui::DialogTemplate& AlignImages();                // 242
 const platform::ui::DialogTemplate& StarExtraction();             // 429
 const platform::ui::DialogTemplate& PlateSolve();                 // 187

@@ -27,6 +27,7 @@
 #include "viewer/ui/overlay_settings_dlg.h"
 #include "viewer/ui/transform_display_dlg.h"
 #include "viewer/ui/view_overlay_painter.h"
+#include "viewer/ui/viewer_edit_tools.h"
 #include "viewer/ui/viewer_info_panels_painter.h"
 #include "viewer/ui/viewer_line_fix_preview.h"
 #include "viewer/ui/viewer_star_extraction.h"

@@ -41,6 +41,7 @@ class CSkyloomDlg;
 class CTransformDisplayDlg;
 class ImgFrame;
 class ViewerLineFixPreview;
+class ViewerEditTools;
 class ViewerStarExtraction;
 
 constexpr int kImgViewerTemplate = 156;
@@ -79,6 +80,11 @@ constexpr int kCmdMarkerSettings = 33239;
 constexpr int kCmdOverlaySettings = 33237;
 constexpr int kCmdTransformDisplay = 33238;
 constexpr int kCmdLineFix = 33868;
+constexpr int kCmdCalibrationKernel = 33245;
+constexpr int kCmdConvolveTest = 33246;
+constexpr int kCmdSubtractSignal = 33534;
+constexpr int kCmdApplyBackground = 33535;
+constexpr int kCmdColorCalibration = 33863;
 
 // Timers.
 constexpr int kTimerSaveSettings = 6;
@@ -219,6 +225,9 @@ class CImgViewerDlg : public CResizingDialog {
   CMarkerSettingsDlg* MarkerSettingsWindow() const { return markerSettingsDlg_.get(); }
   COverlaySettingsDlg* OverlaySettingsWindow() const { return overlaySettingsDlg_.get(); }
   CTransformDisplayDlg* TransformDisplayWindow() const { return transformDisplayDlg_.get(); }
+  // The editing and colour windows, made on first use.
+  ViewerEditTools& EditTools();
+  CImageManagerDlg* ImageManagerWindow() const { return ImageManager(); }
 
   // The Modify Observation window, in place of an open one, for the observation at an image
   // position; the view shows the position.
@@ -328,4 +337,5 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<COverlaySettingsDlg> overlaySettingsDlg_;
   std::unique_ptr<CTransformDisplayDlg> transformDisplayDlg_;
   std::unique_ptr<CModifyObservationDlg> modifyObservationDlg_;
+  std::unique_ptr<ViewerEditTools> editTools_;
 };

@@ -9,6 +9,7 @@
 #include "viewer/ui/marker_settings_dlg.h"
 #include "viewer/ui/overlay_settings_dlg.h"
 #include "viewer/ui/transform_display_dlg.h"
+#include "viewer/ui/viewer_edit_tools.h"
 #include "viewer/ui/viewer_line_fix_preview.h"
 
 void CImgViewerDlg::RegisterToolCommands() {
@@ -16,6 +17,16 @@ void CImgViewerDlg::RegisterToolCommands() {
   AddCommandHandler(kCmdOverlaySettings, [this] { OpenOverlaySettings(); });
   AddCommandHandler(kCmdTransformDisplay, [this] { OpenTransformDisplay(); });
   AddCommandHandler(kCmdLineFix, [this] { OpenLineFix(); });
+  AddCommandHandler(kCmdCalibrationKernel, [this] { EditTools().OpenSmoothKernel(); });
+  AddCommandHandler(kCmdConvolveTest, [this] { EditTools().OpenConvolve(); });
+  AddCommandHandler(kCmdSubtractSignal, [this] { EditTools().OpenSubtractSignal(); });
+  AddCommandHandler(kCmdApplyBackground, [this] { EditTools().OpenApplyBackground(); });
+  AddCommandHandler(kCmdColorCalibration, [this] { EditTools().OpenColorCalibration(); });
+}
+
+ViewerEditTools& CImgViewerDlg::EditTools() {
+  if (!editTools_) editTools_ = std::make_unique<ViewerEditTools>(*this);
+  return *editTools_;
 }
 
 void CImgViewerDlg::OpenMarkerSettings() {
