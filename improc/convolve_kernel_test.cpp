@@ -57,7 +57,7 @@ TEST(ConvolveKernel, OutputSumsTheSamplesRightAndBelowInsideTheFramePlusAnOffset
   } cases[] = {
       {"", 3, 2, 50000},
       {"", 6, 4, 50000},
-      {"1", 3, 2, At(3, 2) + 50000},
+      {"1", 3, 2, At(3, 2) + 50000.0},
       {"1,1\n1", 2, 1, (At(2, 1) + At(3, 1) + At(2, 2)) / 3.0 + 50000},
       {"1,1\n1", 6, 1, (At(6, 1) + At(6, 2)) / 3.0 + 50000},  // right edge: left out
       {"1,1\n1", 6, 4, At(6, 4) / 3.0 + 50000},               // corner
