@@ -37,6 +37,7 @@
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "imagemodel/ui/settings_img_dir_dlg.h"
 #include "improc/calibrate_command_line.h"
+#include "improc/debayer_command_line.h"
 #include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
@@ -107,6 +108,7 @@ constexpr int kModeResize = 8;
 constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
+constexpr int kModeDebayer = 12;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -366,6 +368,12 @@ void CSkyloomWnd::HandleCmdLineModes() {
                        : info->mode == kModeKnownObjects ? HandleCmdLineImgKnownObj()
                                                          : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
+    return;
+  }
+  if (info->mode == kModeDebayer) {
+    InstallUnattendedBoxes();
+    if (const auto error = HandleCmdLine_Debayer(main_))
+      CommandLineFailure(info->caption, *error, 1);
     return;
   }
   CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
