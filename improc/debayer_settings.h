@@ -38,5 +38,5 @@ std::optional<DebayerSettings> DecodeDebayerSettingsFile(std::span<const unsigne
 
 // Defaults, then the file; true when the file was read.
 bool LoadDebayerSettings(DebayerSettings& settings);
-// The common file, then, when asked and that worked, the observatory's copy.
+// The common file, then, when asked and that worked, the active observatory's copy.
 bool SaveDebayerSettings(bool observatoryCopy, const DebayerSettings& settings);

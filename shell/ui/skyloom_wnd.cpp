@@ -40,6 +40,7 @@
 #include "improc/debayer_command_line.h"
 #include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
+#include "improc/ui/debayer_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
@@ -128,6 +129,7 @@ const std::set<int>& BuiltCommands() {
       33778,                                     // Check for Updates
       33711,                                     // Calibrate Images
       33226,                                     // Resize Images
+      33466,                                     // Debayer Images
       32804,                                     // Align Images
       32812,                                     // Plate Solve Images
       32864,                                     // Star Catalog
@@ -200,6 +202,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   lineFixer_.reset();
   alignImages_.reset();
   resizeImages_.reset();
+  debayer_.reset();
   calibrate_.reset();
   checkUpdates_.reset();
   openClChooser_.reset();
@@ -249,6 +252,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33778, [this] { OpenCheckUpdates(checkUpdates_, this); });
   AddCommandHandler(33711, [this] { OpenCalibrate(); });
   AddCommandHandler(33226, [this] { OpenResizeImages(true); });
+  AddCommandHandler(33466, [this] { OpenDebayer(); });
   AddCommandHandler(32804, [this] { OpenAlignImages(); });
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
@@ -646,6 +650,12 @@ void CSkyloomWnd::OpenResizeImages(bool show, bool settingsOnly) {
       resizeImages_, ToolWindowKind::kReplaceOrClose,
       [this, settingsOnly] { return std::make_unique<CResizeImagesDlg>(&main_, settingsOnly); },
       show);
+}
+
+void CSkyloomWnd::OpenDebayer(bool settingsOnly) {
+  OpenToolWindow(debayer_, ToolWindowKind::kReplace, [this, settingsOnly] {
+    return std::make_unique<CDebayerDlg>(&main_, settingsOnly);
+  });
 }
 
 void CSkyloomWnd::OpenAlignImages(bool settingsOnly) {
