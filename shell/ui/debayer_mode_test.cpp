@@ -99,6 +99,15 @@ TEST(DebayerModeUiTest, ASetWithoutBayerPatternIsTakenAsRggbAndToldOnce) {
   EXPECT_EQ(p.Outputs(), (std::vector<std::string>{"a_L.fits", "b_L.fits", "c_L.fits"}));
 }
 
+TEST(DebayerModeUiTest, AnOutputFolderThatCannotBeMadeIsToldWithItsReason) {
+  DebayerProgram p;
+  p.Mosaics({"m1.fit"}, {});
+  const std::string out = FolderBelowAFile(p.dir.path());
+  p.Run({"12", "1", "0", "2", "1", p.images, out});
+  ExpectFailureTold(p.result, p.data.path(),
+                    "Debayer: Failed to save '" + out + "/m1_TG.fit': Not a directory");
+}
+
 TEST(DebayerModeUiTest, BadArgumentsStartNothing) {
   struct Case {
     std::vector<std::string> front;
