@@ -47,6 +47,7 @@ const platform::ui::DialogTemplate& ConfigReport();               // 510
 const platform::ui::DialogTemplate& SaveFitsOptionsDialog();      // 744
 const platform::ui::DialogTemplate& LineFixer();                  // 772
 const platform::ui::DialogTemplate& ResizeImages();               // 545
+const platform::ui::DialogTemplate& DebayerImages();              // 761
 const platform::ui::DialogTemplate& CalibrateImages();            // 329
 const platform::ui::DialogTemplate& PseudoFlatSettings();         // 543
 const platform::ui::DialogTemplate& SkyBackground();              // 678

@@ -57,6 +57,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),
              &dialogs::ResizeImages(),
+             &dialogs::DebayerImages(),
              &dialogs::CalibrateImages(),
              &dialogs::PseudoFlatSettings(),
              &dialogs::SkyBackground(),

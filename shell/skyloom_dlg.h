@@ -24,6 +24,7 @@
 #include "foundation/navigation_bar_settings.h"
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/calibrate_request.h"
+#include "improc/debayer_request.h"
 #include "improc/image_subset_processor.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
@@ -208,6 +209,7 @@ class CSkyloomDlg {
   // A calibration run that ends without saving: the job reports failure.
   void EndFailedCalibration();
   CalibrateRequest calibrateRequest;
+  DebayerRequest debayerRequest;  // command-line mode 12
   SourceExtractRequest sourceExtractRequest;
   AlignRequest alignRequest;  // command-line mode 9; stays active once given
   // Alignment (run mode 12 and a script's align call).

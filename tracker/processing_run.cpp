@@ -12,6 +12,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "improc/calibration_run_end.h"
+#include "improc/debayer_run.h"
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
 #include "shell/run_dialogs_port.h"
@@ -172,7 +173,8 @@ bool CSkyloomDlg::CreateRunDevice(int width, int height) {
   // A command-line calibration or resize may ask for the processor.
   const bool forceCpu =
       ((calibrateRequest.calibrate || calibrateRequest.resize) && calibrateRequest.cpuOnly) ||
-      (alignRequest.requestActive && alignRequest.cpuOnly);
+      (alignRequest.requestActive && alignRequest.cpuOnly) ||
+      (debayerRequest.commandLine && debayerRequest.cpuOnly);
   // Every slice is loaded (a smaller image padded with zeros) before any is read; a failed load
   // ends the run.
   if (!runDevice->Init(bytes, static_cast<std::int32_t>(frames), width, height, forceCpu,
@@ -311,6 +313,8 @@ void CSkyloomDlg::DispatchRunMode() {
       SetStatusText("Starting alignment...");
       if (!RunAlign2(true)) EndFailedAlignment();
       return;
+    case 17:
+      return RunDebayerMode(*this);
     case 20:
       SetStatusText("Extracting sources...");
       if (!RunSourceExtraction(*this)) runAborted = true;

@@ -193,6 +193,8 @@ void CSkyloomDlg::RunStep(int step) {
     case 6:
     case 21:
       return OnViewImages();
+    case 7:
+      return start(17);
     case 8:
       return StartCalibration(1);
     case 9:

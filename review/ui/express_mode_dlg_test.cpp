@@ -20,6 +20,8 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "improc/debayer_settings.h"
+#include "improc/ui/debayer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "review/ui/auto_run_dlg.h"
 #include "shell/ui/test_program.h"
@@ -359,6 +361,25 @@ TEST(ExpressModeUiTest, CancelTakesEffectWhenTheRunningOperationReportsBack) {
   }
 }
 
+// The debayer step runs the debayer with its stored settings, reloads its output folder and
+// the chain goes on to its next step.
+TEST(ExpressModeUiTest, DebayerRunsAndTheChainGoesOnWithItsOutput) {
+  ExpressModeSettings on;
+  on.debayer = true;
+  Chain chain(on);
+  ASSERT_TRUE(SaveDebayerSettings(false, {1, kSplitRgb, kSuperpixel}));
+  chain.express->SendCommand(kStart);
+  ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+  const std::string output = chain.night + "_d";
+  ExpectInOrder(chain.Log(),
+                {"Applying debayer...", "Debayer: Using specified pattern [RGGB]",
+                 "Debayer: Operation completed.", "LoadImages: 12 images identified [OK]",
+                 "Continuing image subset...", "Skipping plate solve...", "Express mode finished",
+                 "Output located in '" + output + "'"});
+  EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 12);
+  EXPECT_TRUE(fs::exists(output + "/img000_TG.fits"));
+}
+
 // A switched-on step that cannot run ends the chain with its reason; a command-line run then
 // ends the program with exit code 1. No step waits for a report that cannot come.
 TEST(ExpressModeUiTest, AStepThatCannotRunEndsTheChainWithItsReason) {
@@ -369,14 +390,15 @@ TEST(ExpressModeUiTest, AStepThatCannotRunEndsTheChainWithItsReason) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"debayer, which this build lacks",
-       &ExpressModeSettings::debayer,
+      {"drizzle, which this build lacks",
+       &ExpressModeSettings::drizzle,
        -1,
-       {"Applying debayer...", "Express mode stopped: debayer is not available in this build"}},
-      {"debayer in a command-line run",
-       &ExpressModeSettings::debayer,
+       {"Applying drizzle...", "Express mode stopped: drizzle is not available in this build"}},
+      {"test targets in a command-line run",
+       &ExpressModeSettings::injectTestTargets,
        1,
-       {"Applying debayer...", "Express mode stopped: debayer is not available in this build"}},
+       {"Injecting test targets...",
+        "Express mode stopped: test target injection is not available in this build"}},
       {"alignment without its settings",
        &ExpressModeSettings::align,
        -1,
@@ -458,10 +480,13 @@ TEST(ExpressModeUiTest, SwitchesAreSavedAtOnceAndTheWindowOpensFromTheMenuAndF4)
   EXPECT_FALSE(stored.calibrate || stored.debayer);
   // Settings windows that exist open; the others are greyed.
   EXPECT_TRUE(express->GetDlgItem(1618)->IsWindowEnabled());
-  EXPECT_FALSE(express->GetDlgItem(1413)->IsWindowEnabled());
+  EXPECT_FALSE(express->GetDlgItem(1015)->IsWindowEnabled());
   express->SendCommand(1618);
   ASSERT_NE(p.window.ResizeImages(), nullptr);
   EXPECT_TRUE(p.window.ResizeImages()->IsWindowVisible());
+  express->SendCommand(1413);  // debayer
+  ASSERT_NE(p.window.Debayer(), nullptr);
+  EXPECT_TRUE(p.window.Debayer()->IsWindowVisible());
   // Menu item and F4 show the one window.
   express->SendCommand(1041);
   EXPECT_FALSE(express->IsWindowVisible());

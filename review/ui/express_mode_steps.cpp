@@ -38,7 +38,7 @@ struct StepOperation {
 enum Operation { kReduction, kDebayer, kAlignment, kDrizzle, kEvaluation, kInjection, kShuffle };
 constexpr StepOperation kOperations[] = {
     {"Applying reduction...", "reduction", 32853, true},
-    {"Applying debayer...", "debayer", 32852, false},
+    {"Applying debayer...", "debayer", 32852, true},
     {"Performing alignment...", "alignment", 32854, true},
     {"Applying drizzle...", "drizzle", 32859, false},
     {"", "image evaluation", 32832, true},

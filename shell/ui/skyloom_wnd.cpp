@@ -37,8 +37,10 @@
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "imagemodel/ui/settings_img_dir_dlg.h"
 #include "improc/calibrate_command_line.h"
+#include "improc/debayer_command_line.h"
 #include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
+#include "improc/ui/debayer_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
@@ -107,6 +109,7 @@ constexpr int kModeResize = 8;
 constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
+constexpr int kModeDebayer = 12;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -126,6 +129,7 @@ const std::set<int>& BuiltCommands() {
       33778,                                     // Check for Updates
       33711,                                     // Calibrate Images
       33226,                                     // Resize Images
+      33466,                                     // Debayer Images
       32804,                                     // Align Images
       32812,                                     // Plate Solve Images
       32864,                                     // Star Catalog
@@ -198,6 +202,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   lineFixer_.reset();
   alignImages_.reset();
   resizeImages_.reset();
+  debayer_.reset();
   calibrate_.reset();
   checkUpdates_.reset();
   openClChooser_.reset();
@@ -247,6 +252,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33778, [this] { OpenCheckUpdates(checkUpdates_, this); });
   AddCommandHandler(33711, [this] { OpenCalibrate(); });
   AddCommandHandler(33226, [this] { OpenResizeImages(true); });
+  AddCommandHandler(33466, [this] { OpenDebayer(); });
   AddCommandHandler(32804, [this] { OpenAlignImages(); });
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
@@ -366,6 +372,12 @@ void CSkyloomWnd::HandleCmdLineModes() {
                        : info->mode == kModeKnownObjects ? HandleCmdLineImgKnownObj()
                                                          : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
+    return;
+  }
+  if (info->mode == kModeDebayer) {
+    InstallUnattendedBoxes();
+    if (const auto error = HandleCmdLine_Debayer(main_))
+      CommandLineFailure(info->caption, *error, 1);
     return;
   }
   CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
@@ -638,6 +650,12 @@ void CSkyloomWnd::OpenResizeImages(bool show, bool settingsOnly) {
       resizeImages_, ToolWindowKind::kReplaceOrClose,
       [this, settingsOnly] { return std::make_unique<CResizeImagesDlg>(&main_, settingsOnly); },
       show);
+}
+
+void CSkyloomWnd::OpenDebayer(bool settingsOnly) {
+  OpenToolWindow(debayer_, ToolWindowKind::kReplace, [this, settingsOnly] {
+    return std::make_unique<CDebayerDlg>(&main_, settingsOnly);
+  });
 }
 
 void CSkyloomWnd::OpenAlignImages(bool settingsOnly) {

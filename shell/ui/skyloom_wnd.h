@@ -34,6 +34,7 @@ class CPathFindOrbDlg;
 class CConfigReportDlg;
 class CObservatoryDlg;
 class CResizeImagesDlg;
+class CDebayerDlg;
 class CAlignImagesDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
@@ -156,6 +157,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenLineFixer();
   // Destroys an open instance; a new one only with show.
   void OpenResizeImages(bool show, bool settingsOnly = false);
+  // "Debayer Images": a new window in place of an open one.
+  void OpenDebayer(bool settingsOnly = false);
   void CloseCalibrationWindows() override;
   void BringMainWindowToFront() override;
   // "Align Images": a new window in place of an open one.
@@ -303,6 +306,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CConfigReportDlg* ReportParameters() const { return configReport_.get(); }
   CObservatoryDlg* Observatories() const { return observatories_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
+  CDebayerDlg* Debayer() const { return debayer_.get(); }
   CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
   CPlateSolveProgressDlg* PlateSolveProgress() const { return plateSolveProgress_.get(); }
@@ -415,6 +419,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CConfigReportDlg> configReport_;
   std::unique_ptr<CObservatoryDlg> observatories_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
+  std::unique_ptr<CDebayerDlg> debayer_;
   std::unique_ptr<CAlignImagesDlg> alignImages_;
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
