@@ -1,0 +1,118 @@
+#include "tracker/fast_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "shell/skyloom_dlg.h"
+#include "tests/python_oracle.h"
+#include "tests/test_support.h"
+#include "tracker/fast_streak_test_set.h"
+#include "tracker/recording_main_window.h"
+#include "tracker/synthetic_fits_set.h"
+
+namespace {
+
+using varnu::test::MessageBoxRecorder;
+using varnu::test::ScopedDataDir;
+using varnu::test::TempDir;
+
+// A run of mode 22 (F8) over the scene's frames, written as plate-solved FITS files 60 s apart,
+// with the message boxes and the main window's messages recorded.
+struct FastRun {
+  ScopedDataDir data;
+  TempDir dir;
+  MessageBoxRecorder boxes;
+  FakeImageSet set;
+  CSkyloomDlg main;
+  RecordingMainWindow window{main};
+
+  explicit FastRun(const StreakScene& scene) {
+    main.imageSet = &set;
+    main.trackerSettings2.minimumImageRuleOff = 1;
+    const std::vector<std::string> paths = WriteFitsFrames(
+        dir.path().string(), StreakScenePixels(scene), {scene.frames, scene.size, 60.0});
+    set.SetFiles(paths, scene.size, scene.size);
+    main.runMode = 22;
+    EXPECT_EQ(main.StartProcessing(true), "");
+    window.WaitForRunEnd();
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.boxes()) texts.push_back(b.text);
+    return texts;
+  }
+};
+
+struct SkyMotionText {
+  double rate = 0.0, pa = 0.0;
+};
+
+// Rate and position angle from (x1, y1) to (x2, y2) over seconds through astropy's WCS of the
+// frames' header; nothing without astropy.
+std::optional<SkyMotionText> AstropyMotion(double x1, double y1, double x2, double y2,
+                                           double seconds) {
+  const std::string script = R"(
+import sys
+w = astropy.wcs.WCS(naxis=2)
+w.wcs.ctype = ['RA---TAN', 'DEC--TAN']
+w.wcs.crval = [150.0, 20.0]
+w.wcs.crpix = [256.0, 256.0]
+w.wcs.cd = [[-0.000277777777778, 0.0], [0.0, 0.000277777777778]]
+x1, y1, x2, y2, t = map(float, sys.argv[1:])
+a, b = w.pixel_to_world(x1, y1), w.pixel_to_world(x2, y2)
+print(a.separation(b).arcsec / t * 60.0, a.position_angle(b).deg)
+)";
+  std::vector<std::string> args;
+  for (double v : {x1, y1, x2, y2, seconds}) args.push_back(std::to_string(v));
+  const auto out = varnu::test::PythonOutput("import astropy.wcs", script, args);
+  if (!out) return std::nullopt;
+  SkyMotionText m;
+  std::istringstream(*out) >> m.rate >> m.pa;
+  return m;
+}
+
+TEST(FastTrackerRun, AStreakAcrossSixFramesBecomesOneAcceptedTrack) {
+  StreakScene scene;
+  const TestStreak streak{100.0, 150.0, 48.0, 36.0};  // 60 px = 60" per minute
+  scene.streaks.push_back(streak);
+  FastRun run(scene);
+  EXPECT_TRUE(run.window.runFinished);
+  EXPECT_TRUE(run.Boxes().empty());
+  ASSERT_EQ(run.main.fastTracks.size(), 1u);
+  const FastTrackRecord& t = run.main.fastTracks.front();
+  EXPECT_EQ(t.Accepted, 1);
+  ASSERT_GE(t.HitCount, 3);
+  EXPECT_LT(t.BrightnessDiff, 10.0f);
+  EXPECT_LT(t.MaxPADiff, 1.0f);
+  EXPECT_NEAR(t.Rate, 60.0, 0.6);
+  const int first = t.HitImage[0], last = t.HitImage[t.HitCount - 1];
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(t.StartX, static_cast<int>(t.HitX[0] + 0.5));
+  const auto oracle =
+      AstropyMotion(StreakScene::CentreX(streak, first), StreakScene::CentreY(streak, first),
+                    StreakScene::CentreX(streak, last), StreakScene::CentreY(streak, last),
+                    60.0 * (last - first));
+  if (!oracle) GTEST_SKIP() << "no astropy";
+  EXPECT_NEAR(t.Rate, oracle->rate, 0.01 * oracle->rate);
+  EXPECT_NEAR(t.PA, oracle->pa, 0.5);
+}
+
+// Stage 5 comes also without tracks, and the run finishes.
+TEST(FastTrackerRun, SetsWithoutMovingObjectsFinishWithoutTracks) {
+  const struct {
+    const char* name;
+    int stars;
+  } cases[] = {{"sky only", 0}, {"stars only", 30}};
+  for (const auto& c : cases) {
+    StreakScene scene;
+    scene.stars = c.stars;
+    FastRun run(scene);
+    EXPECT_TRUE(run.window.runFinished) << c.name;
+    EXPECT_TRUE(run.main.fastTracks.empty()) << c.name;
+    EXPECT_EQ(run.main.GetRunProgress().status, "Processing complete.") << c.name;
+  }
+}
+
+}  // namespace
