@@ -131,6 +131,14 @@ void ClearTracks(FastTrackList& list) {
   list.clear();
 }
 
+std::span<const std::uint16_t> ComputeSignificance(ImgFrame& first, int image, double factor) {
+  ComputeEngine& engine = first.engine();
+  engine.RunStreakImg1(image, static_cast<float>(factor));
+  engine.RunStreakImg2();
+  const ComputeBuffer* s = engine.GetBuffer(26, false);
+  return s ? s->Pixels() : std::span<const std::uint16_t>();
+}
+
 void Run(CSkyloomDlg& main) {
   ClearTracks(main.fastTracks);
   FastRunInput input;
@@ -145,12 +153,8 @@ void Run(CSkyloomDlg& main) {
     input.staticThreshold = first->GetThresholdLevel(3.0);
   }
   input.gain = main.observatory.timing.cameraGain;
-  input.significance = [first](int image, double factor) -> std::span<const std::uint16_t> {
-    ComputeEngine& engine = first->engine();
-    engine.RunStreakImg1(image, static_cast<float>(factor));
-    engine.RunStreakImg2();
-    ComputeBuffer* s = engine.GetBuffer(26, false);
-    return s ? std::span<const std::uint16_t>(s->Pixels()) : std::span<const std::uint16_t>();
+  input.significance = [first](int image, double factor) {
+    return ComputeSignificance(*first, image, factor);
   };
   input.aborted = [&main] { return main.IsAbortRequested(); };
   input.progress = [&main](std::string_view stage, int index, int count) {

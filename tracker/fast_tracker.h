@@ -12,6 +12,7 @@
 #include "tracker/fast_track_record.h"
 
 class CSkyloomDlg;
+class ImgFrame;
 struct FastTrackerParams;
 
 // What one run reads besides its parameters.
@@ -34,6 +35,10 @@ FastTrackList FindTracks(FastTrackerParams p, const FastRunInput& input);
 // Stage 7 and the limits of the final selection.
 void SetStartPositions(const FastRunFrames& frames, FastTrackList& list);
 void ApplyLimits(const FastTrackerParams& p, FastTrackList& list);
+
+// The significance image of the set's image i on the first frame's compute engine; empty when
+// the engine has no result.
+std::span<const std::uint16_t> ComputeSignificance(ImgFrame& first, int image, double factor);
 
 // The whole run of mode 22 on the run thread: the main dialog's list holds the tracks, and
 // completion stage 5 is posted whatever was found.
