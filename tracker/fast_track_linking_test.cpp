@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "tests/simple_plate.h"
 #include "tracker/fast_run_frames.h"
 #include "tracker/fast_tracker_params.h"
 
@@ -14,18 +14,11 @@ namespace {
 
 // Detections placed by hand on images 60 s apart, 1 arcsec per pixel with north up.
 struct LinkSet {
-  WCSSolution solution;
+  WCSSolution solution = varnu::test::SimplePlate(128.0, 128.0, 150.0, 20.0);
   FastRunFrames frames;
   std::vector<FastDetectionList> lists;
 
   explicit LinkSet(int images) : lists(std::size_t(images)) {
-    solution.kind = 1;
-    solution.CRPIX1 = solution.CRPIX2 = 128.0;
-    solution.CRVAL1 = 150.0;
-    solution.CRVAL2 = 20.0;
-    solution.CD1_1 = -1.0 / 3600.0;
-    solution.CD2_2 = 1.0 / 3600.0;
-    solution.ComputeCdInverse();
     frames.solution = &solution;
     for (int i = 0; i < images; ++i) frames.frames.push_back({{}, 1000.0 + 60.0 * i, 60.0, 1.0});
   }
