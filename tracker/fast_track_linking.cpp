@@ -83,7 +83,8 @@ void Linker::LinkImagePair(std::int32_t a, std::int32_t b) {
 bool Linker::LinkDetection(FastDetection& d, std::int32_t a, std::int32_t b) {
   const double dt = std::abs(frames_.Time(a) - frames_.Time(b));
   const bool crowdedB = Crowded(b);
-  const std::int32_t n = static_cast<std::int32_t>(frames_.frames.size());
+  // An abort during detection leaves fewer lists than frames.
+  const std::int32_t n = static_cast<std::int32_t>(std::min(frames_.frames.size(), lists_.size()));
   std::int32_t lastImage = std::min(n - 1, b + 1 + p_.MaxLookAhead);
   if (crowdedB) lastImage = std::min(lastImage, b + 1 + p_.MaxLookAheadCrowded);
   for (FastDetection& e : lists_[std::size_t(b)]) {

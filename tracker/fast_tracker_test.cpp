@@ -7,8 +7,10 @@
 
 #include "shell/skyloom_dlg.h"
 #include "tests/python_oracle.h"
+#include "tests/simple_plate.h"
 #include "tests/test_support.h"
 #include "tracker/fast_streak_test_set.h"
+#include "tracker/fast_tracker_params.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -113,6 +115,58 @@ TEST(FastTrackerRun, SetsWithoutMovingObjectsFinishWithoutTracks) {
     EXPECT_TRUE(run.main.fastTracks.empty()) << c.name;
     EXPECT_EQ(run.main.GetRunProgress().status, "Processing complete.") << c.name;
   }
+}
+
+// Six frames of 256 x 256 whose significance images hold one 50-pixel streak moving 30 pixels a
+// frame; aborted answers the checks before the images.
+struct PaintedRun {
+  static constexpr int kSize = 256, kFrames = 6;
+  WCSSolution plate = varnu::test::SimplePlate(128.0, 128.0, 150.0, 20.0);
+  std::vector<std::vector<std::uint16_t>> frames, significance;
+  std::vector<std::uint16_t> median = std::vector<std::uint16_t>(kSize * kSize, 1000);
+  std::vector<int> asked;  // images whose significance was computed
+  FastRunInput input;
+
+  explicit PaintedRun(std::function<bool()> aborted) {
+    for (int i = 0; i < kFrames; ++i) {
+      frames.emplace_back(kSize * kSize, 1000);
+      significance.emplace_back(kSize * kSize, 0);
+      for (int x = 40 + 30 * i; x < 90 + 30 * i; ++x) {
+        frames.back()[100 * kSize + x] = 3000;
+        significance.back()[100 * kSize + x] = 10;
+      }
+      input.frames.frames.push_back({{frames.back(), kSize, kSize}, 60.0 * i, 60.0, 1.0});
+    }
+    input.frames.solution = &plate;
+    input.median = {median, kSize, kSize};
+    input.staticThreshold = 2000;
+    input.significance = [this](int image, double) {
+      asked.push_back(image);
+      return std::span<const std::uint16_t>(significance[std::size_t(image)]);
+    };
+    input.aborted = std::move(aborted);
+  }
+};
+
+TEST(FastTrackerSearch, AnAbortEndsTheDetectionsAndTheRestRunsOnWhatWasFound) {
+  int checks = 0;
+  // The fifth check comes before image 4: detection ends there, linking goes on.
+  PaintedRun run([&] { return ++checks == 5; });
+  const FastTrackList tracks = FastTracker::FindTracks(MakeFastTrackerParams({}), run.input);
+  EXPECT_EQ(run.asked, (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks.front().HitCount, 4);
+  EXPECT_EQ(tracks.front().Accepted, 1);
+}
+
+TEST(FastTrackerSearch, WithoutAnAbortEveryImageTakesPart) {
+  PaintedRun run([] { return false; });
+  const FastTrackList tracks = FastTracker::FindTracks(MakeFastTrackerParams({}), run.input);
+  EXPECT_EQ(run.asked, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks.front().HitCount, 5);
+  EXPECT_NEAR(tracks.front().Rate, 30.0, 0.01);
+  EXPECT_EQ(tracks.front().StartX, static_cast<int>(tracks.front().HitX[0] + 0.5));
 }
 
 }  // namespace
