@@ -59,9 +59,8 @@ void MarkDuplicatesOf(const FastTrackerParams& p, const FastRunFrames& frames,
 }  // namespace
 
 void UpdateTrackMotion(const FastRunFrames& frames, FastTrackRecord& t, bool force) {
-  if (!force && t.HitCount < 3) return;
+  if ((!force && t.HitCount < 3) || t.HitCount < 2 || t.HitCount > kFastTrackMaxHits) return;
   const std::size_t last = static_cast<std::size_t>(t.HitCount - 1);
-  if (t.HitCount < 2) return;
   const double lastStep =
       std::hypot(t.HitX[last] - t.HitX[last - 1], t.HitY[last] - t.HitY[last - 1]);
   const std::size_t ref = force || lastStep < 25.0 ? 0 : last - 1;
@@ -87,7 +86,8 @@ void UpdateTrackMotion(const FastRunFrames& frames, FastTrackRecord& t, bool for
 
 float ScoreTrack(const FastTrackerParams& p, const FastTrackRecord& t) {
   double score = 10000.0 * t.HitCount - 100.0 * t.BrightnessDiff;
-  for (std::size_t k = 0; k < static_cast<std::size_t>(t.HitCount); ++k) score += HitScore(p, t, k);
+  const int hits = std::clamp(t.HitCount, 0, kFastTrackMaxHits);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(hits); ++k) score += HitScore(p, t, k);
   if (t.HitCount >= 3) {
     const double s1 = t.StepLength[0], s2 = t.StepLength[1];
     if ((s1 < 15 && s2 >= 100) || (s2 >= 5 * s1 && s1 >= 50)) score -= 5000;
@@ -174,7 +174,7 @@ void CentroidHit(const FastRunFrames& frames, FastTrackRecord& t, int k) {
 void CentroidTracks(const FastTrackerParams& p, const FastRunFrames& frames, FastTrackList& list) {
   for (FastTrackRecord& t : list) {
     if (t.Rate >= p.StreakRate) continue;
-    for (int k = 0; k < t.HitCount; ++k) CentroidHit(frames, t, k);
+    for (int k = 0; k < std::min(t.HitCount, kFastTrackMaxHits); ++k) CentroidHit(frames, t, k);
   }
   for (FastTrackRecord& t : list) UpdateTrackMotion(frames, t, true);
 }
