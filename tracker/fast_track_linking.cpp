@@ -20,6 +20,15 @@ struct Candidate {
   std::array<FastDetection*, kFastTrackMaxHits> slots{};
 };
 
+// The best detection of a later image to continue a track, with its measures.
+struct Continuation {
+  FastDetection* detection = nullptr;
+  double paDiff = 100000.0;
+  double rateDiff = 100000.0;
+  double step = 0.0;
+  double direction = 0.0;
+};
+
 struct Motion {
   double rate = 0.0001;
   double pa = 0.0;
@@ -60,6 +69,9 @@ class Linker {
   Candidate StartTrack(FastDetection& d, std::int32_t a, FastDetection& e, std::int32_t b,
                        Motion motion, double dt);
   void SetHit(Candidate& t, std::int32_t k, FastDetection& d, std::int32_t image);
+  Continuation BestContinuation(const Candidate& t, std::int32_t b, std::int32_t c,
+                                const FastDetection& e);
+  void StoreHit(Candidate& t, const Continuation& hit, std::int32_t c, const FastDetection& e);
   void ExtendTrack(Candidate& t, std::int32_t b, std::int32_t c, const FastDetection& e,
                    std::vector<Hit>& hits);
   bool AcceptTrack(Candidate& t, const FastDetection& d, const FastDetection& e,
@@ -154,18 +166,16 @@ Candidate Linker::StartTrack(FastDetection& d, std::int32_t a, FastDetection& e,
   return t;
 }
 
-void Linker::ExtendTrack(Candidate& t, std::int32_t b, std::int32_t c, const FastDetection& e,
-                         std::vector<Hit>& hits) {
-  FastTrackRecord& r = t.record;
-  const std::int32_t k = r.HitCount;
-  const std::size_t lastSlot = static_cast<std::size_t>(std::min(k, kFastTrackMaxHits) - 1);
+Continuation Linker::BestContinuation(const Candidate& t, std::int32_t b, std::int32_t c,
+                                      const FastDetection& e) {
+  const FastTrackRecord& r = t.record;
+  const std::size_t lastSlot =
+      static_cast<std::size_t>(std::min(r.HitCount, kFastTrackMaxHits) - 1);
   const FastDetection& last = *t.slots[lastSlot];
   const double lastTime = frames_.Time(r.HitImage[lastSlot]);
-  const double firstStep = r.StepLength[0], firstDirection = r.StepDirection[0];
-  if (!frames_.Has(b) || !frames_.Has(c)) return;
+  const double L = r.StepLength[0], firstDirection = r.StepDirection[0];
   const double dtE = std::abs(frames_.Time(b) - frames_.Time(c));
-  FastDetection* best = nullptr;
-  double bestPA = 100000.0, bestRate = 100000.0, bestStep = 0.0, bestDirection = 0.0;
+  Continuation best;
   for (FastDetection& x : lists_[std::size_t(c)]) {
     if (x.Dropped || PercentDifference(x.Signal, e.Signal) > p_.MaxBrightnessDiff) continue;
     const Motion fromE = MotionBetween(e, x, dtE);
@@ -173,34 +183,45 @@ void Linker::ExtendTrack(Candidate& t, std::int32_t b, std::int32_t c, const Fas
     const double l = std::hypot(x.X - last.X, x.Y - last.Y);
     const double direction = StepDirection(x.X - last.X, x.Y - last.Y);
     const double turn = AngularDifference(direction, firstDirection);
-    const double L = firstStep;
     if ((L < 5 && l > 40) || (L > 50 && l < 15) || (L > 25 && l < 5) ||
         (L > 20 && l > 20 && turn > p_.MaxStepTurn) || h > p_.MaxPATurn)
       continue;
     const double rateDiff = PercentDifference(r.Rate, fromE.rate);
-    if (rateDiff > p_.ExtendRateDiff || rateDiff > bestRate || h > bestPA) continue;
+    if (rateDiff > p_.ExtendRateDiff || rateDiff > best.rateDiff || h > best.paDiff) continue;
     const double g = AngularDifference(MotionBetween(last, x, frames_.Time(c) - lastTime).pa, r.PA);
     if (L >= 10 && l >= 10 && g > 30) continue;
-    best = &x;
-    bestPA = g, bestRate = rateDiff, bestStep = l, bestDirection = direction;
+    best = {&x, g, rateDiff, l, direction};
   }
-  if (!best) return;
-  hits.push_back({best, c});
-  if (k >= kFastTrackMaxHits) return;
-  SetHit(t, k, *best, c);
-  const std::size_t i = static_cast<std::size_t>(k);
-  r.BrightnessDiff += static_cast<float>(PercentDifference(best->Signal, e.Signal));
-  r.MeanLength += static_cast<float>(best->Length);
-  r.MinLength = std::min(r.MinLength, static_cast<float>(best->Length));
-  const float shape = static_cast<float>(ShapeDistance(e, *best));
+  return best;
+}
+
+void Linker::StoreHit(Candidate& t, const Continuation& hit, std::int32_t c,
+                      const FastDetection& e) {
+  FastTrackRecord& r = t.record;
+  const std::size_t i = static_cast<std::size_t>(r.HitCount);
+  const FastDetection& d = *hit.detection;
+  SetHit(t, r.HitCount, *hit.detection, c);
+  r.BrightnessDiff += static_cast<float>(PercentDifference(d.Signal, e.Signal));
+  r.MeanLength += static_cast<float>(d.Length);
+  r.MinLength = std::min(r.MinLength, static_cast<float>(d.Length));
+  const float shape = static_cast<float>(ShapeDistance(e, d));
   r.MaxShapeDistance = std::max(r.MaxShapeDistance, shape);
   r.HitShapeDistance[i] = shape;
-  r.MaxRateDiff = std::max(r.MaxRateDiff, static_cast<float>(bestRate));
-  r.MaxPADiff = std::max(r.MaxPADiff, static_cast<float>(bestPA));
-  r.HitRateDiff[i] = static_cast<float>(bestRate);
-  r.StepLength[i - 1] = static_cast<std::int32_t>(bestStep);
-  r.StepDirection[i - 1] = static_cast<float>(bestDirection);
+  r.MaxRateDiff = std::max(r.MaxRateDiff, static_cast<float>(hit.rateDiff));
+  r.MaxPADiff = std::max(r.MaxPADiff, static_cast<float>(hit.paDiff));
+  r.HitRateDiff[i] = static_cast<float>(hit.rateDiff);
+  r.StepLength[i - 1] = static_cast<std::int32_t>(hit.step);
+  r.StepDirection[i - 1] = static_cast<float>(hit.direction);
   ++r.HitCount;
+}
+
+void Linker::ExtendTrack(Candidate& t, std::int32_t b, std::int32_t c, const FastDetection& e,
+                         std::vector<Hit>& hits) {
+  if (!frames_.Has(b) || !frames_.Has(c)) return;
+  const Continuation best = BestContinuation(t, b, c, e);
+  if (!best.detection) return;
+  hits.push_back({best.detection, c});
+  if (t.record.HitCount < kFastTrackMaxHits) StoreHit(t, best, c, e);
 }
 
 bool Linker::AcceptTrack(Candidate& t, const FastDetection& d, const FastDetection& e,
