@@ -126,6 +126,25 @@ TEST(FastTrackLinking, AnAcceptedTrackTakesItsDetectionsOutOfPlay) {
   for (const FastDetectionList& list : set.lists) EXPECT_TRUE(list.front().Dropped);
 }
 
+TEST(FastTrackLinking, ACrowdedSecondImageShortensTheLookAhead) {
+  const struct {
+    int extra, hitImage, hits;
+  } cases[] = {
+      {13, 9, 3},  // 14 detections: not crowded, images up to 52 are searched
+      {14, 8, 3},  // crowded: up to image 8
+      {14, 9, 2},
+  };
+  for (const auto& c : cases) {
+    LinkSet set(12);
+    set.Line(0, 1);
+    set.Add(c.hitImage, 60.0 + 30.0 * c.hitImage, 100.0);
+    for (int k = 0; k < c.extra; ++k) set.Add(1, 60.0 + 12.0 * k, 230.0);
+    const FastTrackList tracks = set.Link();
+    ASSERT_FALSE(tracks.empty());
+    EXPECT_EQ(tracks.front().HitCount, c.hits) << c.extra << " " << c.hitImage;
+  }
+}
+
 TEST(FastTrackLinking, SetsOfFewerThanFourImagesMakeNoTracks) {
   LinkSet set(3);
   set.Line(0, 2);

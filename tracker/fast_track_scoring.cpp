@@ -139,12 +139,14 @@ void MarkDuplicate(const FastTrackerParams& p, const FastRunFrames& frames,
   b.Duplicate = 1;
 }
 
-void MergeTracks(const FastTrackerParams& p, const FastRunFrames& frames, FastTrackList& list) {
+void MergeTracks(const FastTrackerParams& p, const FastRunFrames& frames, FastTrackList& list,
+                 const std::function<void(int index, int count)>& progress) {
   std::vector<FastTrackRecord*> order;
   for (FastTrackRecord& t : list) order.push_back(&t);
   const bool threaded = order.size() > kThreadedMergeAbove;
   std::vector<FastTrackRecord*> later;
   for (std::size_t i = 0; i < order.size(); ++i) {
+    if (progress) progress(static_cast<int>(i), static_cast<int>(order.size()));
     if (order[i]->Duplicate) continue;
     later.assign(order.begin() + std::ptrdiff_t(i) + 1, order.end());
     MarkDuplicatesOf(p, frames, *order[i], later, threaded);

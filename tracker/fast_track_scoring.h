@@ -2,6 +2,8 @@
 // After linking: each track's motion refitted from its hits, its score, the removal of tracks
 // that repeat a better one, and the re-centroiding of slow objects' hits.
 
+#include <functional>
+
 #include "tracker/fast_track_record.h"
 
 struct FastRunFrames;
@@ -18,7 +20,9 @@ bool IsOnTrackPath(const FastTrackerParams& p, const FastRunFrames& frames,
 void MarkDuplicate(const FastTrackerParams& p, const FastRunFrames& frames,
                    const FastTrackRecord& a, FastTrackRecord& b);
 // The list sorted best first: flags every track that repeats an earlier one and deletes them.
-void MergeTracks(const FastTrackerParams& p, const FastRunFrames& frames, FastTrackList& list);
+// progress hears of each track compared with the ones after it.
+void MergeTracks(const FastTrackerParams& p, const FastRunFrames& frames, FastTrackList& list,
+                 const std::function<void(int index, int count)>& progress = {});
 
 // Hit k moved onto the star centroid of its frame.
 void CentroidHit(const FastRunFrames& frames, FastTrackRecord& track, int k);

@@ -80,6 +80,11 @@ void ForEachTrack(const FastRunInput& input, std::string_view stage, FastTrackLi
   }
 }
 
+void Merge(const FastTrackerParams& p, const FastRunInput& input, FastTrackList& list) {
+  StageProgress progress(input, "Merging tracks...", static_cast<int>(list.size()));
+  MergeTracks(p, input.frames, list, [&](int index, int) { progress.At(index); });
+}
+
 }  // namespace
 
 namespace FastTracker {
@@ -116,11 +121,10 @@ FastTrackList FindTracks(FastTrackerParams p, const FastRunInput& input) {
                [&](FastTrackRecord& t) { t.Score = ScoreTrack(p, t); });
   if (input.progress) input.progress("Sorting tracks...", 0, 1);
   SortFastTracksByScore(list);
-  if (input.progress) input.progress("Merging tracks...", 0, 1);
-  MergeTracks(p, frames, list);
+  Merge(p, input, list);
   if (input.progress) input.progress("Centroiding tracks...", 0, 1);
   CentroidTracks(p, frames, list);
-  MergeTracks(p, frames, list);
+  Merge(p, input, list);
   if (input.progress) input.progress("Computing initial position...", 0, 1);
   SetStartPositions(frames, list);
   ApplyLimits(p, list);

@@ -169,4 +169,24 @@ TEST(FastTrackerSearch, WithoutAnAbortEveryImageTakesPart) {
   EXPECT_EQ(tracks.front().StartX, static_cast<int>(tracks.front().HitX[0] + 0.5));
 }
 
+TEST(FastTrackerSearch, EachStageReportsItsProgressInOrder) {
+  PaintedRun run([] { return false; });
+  std::vector<std::string> stages;
+  std::vector<int> detectionSteps;
+  run.input.progress = [&](std::string_view stage, int index, int count) {
+    if (stages.empty() || stages.back() != stage) stages.emplace_back(stage);
+    if (stage == "Identifying detections...") {
+      EXPECT_EQ(count, 6);
+      detectionSteps.push_back(index);
+    }
+  };
+  FastTracker::FindTracks(MakeFastTrackerParams({}), run.input);
+  EXPECT_EQ(stages,
+            (std::vector<std::string>{
+                "Identifying detections...", "Creating tracks...", "Updating track motion...",
+                "Scoring tracks...", "Sorting tracks...", "Merging tracks...",
+                "Centroiding tracks...", "Merging tracks...", "Computing initial position..."}));
+  EXPECT_EQ(detectionSteps, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
 }  // namespace
