@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "imagemodel/ui/image_manager_dlg.h"
@@ -13,28 +11,12 @@
 #include "review/ui/auto_run_outputs.h"
 #include "shell/ui/program_process.h"
 #include "shell/ui/test_program.h"
+#include "tests/report_text.h"
 #include "tests/test_support.h"
 #include "tracker/fast_streak_test_set.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string Text(const fs::path& path) {
-  const std::vector<unsigned char> bytes = varnu::test::ReadFileBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 TEST(AutoRunFastTrackerUiTest, TheStreaksTrackGoesIntoTheCsvList) {
   varnu::test::ScopedDataDir data;
@@ -60,7 +42,8 @@ TEST(AutoRunFastTrackerUiTest, TheStreaksTrackGoesIntoTheCsvList) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.FastTrackerResults() != nullptr; }, 120000));
   ASSERT_EQ(p.main.fastTracks.size(), 1u);
   ASSERT_TRUE(SaveTracks(dlg)) << AutoRunLogText(data.path());
-  const std::vector<std::string> lines = Lines(Text(output.path() / "tracks_ascii_all.csv"));
+  const std::vector<std::string> lines =
+      varnu::test::CrLfLines(varnu::test::ReadText(output.path() / "tracks_ascii_all.csv"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "track_no,calcSpeed,calcPA,obj_num,obj_name,obj_dist,X,Y,score,conf");
   EXPECT_TRUE(lines[1].starts_with("1,60.")) << lines[1];
