@@ -7,6 +7,7 @@
 #include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/adaptive_tracker_config.h"
+#include "tracker/fast_tracker.h"
 #include "tracker/min_threshold.h"
 #include "tracker/tracker_params.h"
 
@@ -220,8 +221,8 @@ void StartTrackerThreads(CSkyloomDlg& main) {
       count = std::max(p.Threads, 1);
   }
   if (main.runMode == 22) {
-    // The fast tracker reports its completion as stage 5.
-    main.PostToWindow(MSG_STACKING_COMPLETE, 0, 5);
+    // The fast tracker runs here on the run thread and posts completion stage 5 itself.
+    FastTracker::Run(main);
     return;
   }
   std::vector<std::unique_ptr<SliceRecord>> records;
