@@ -51,6 +51,7 @@ const platform::ui::DialogTemplate& CalibrateImages();            // 329
 const platform::ui::DialogTemplate& PseudoFlatSettings();         // 543
 const platform::ui::DialogTemplate& SkyBackground();              // 678
 const platform::ui::DialogTemplate& AlignImages();                // 242
+const platform::ui::DialogTemplate& DrizzleImages();              // 770
 const platform::ui::DialogTemplate& StarExtraction();             // 429
 const platform::ui::DialogTemplate& PlateSolve();                 // 187
 const platform::ui::DialogTemplate& PlateSolveProgress();         // 191

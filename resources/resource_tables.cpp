@@ -61,6 +61,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::PseudoFlatSettings(),
              &dialogs::SkyBackground(),
              &dialogs::AlignImages(),
+             &dialogs::DrizzleImages(),
              &dialogs::StarExtraction(),
              &dialogs::PlateSolve(),
              &dialogs::PlateSolveProgress(),

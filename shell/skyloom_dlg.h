@@ -24,6 +24,7 @@
 #include "foundation/navigation_bar_settings.h"
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/calibrate_request.h"
+#include "improc/drizzle_request.h"
 #include "improc/image_subset_processor.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
@@ -210,6 +211,8 @@ class CSkyloomDlg {
   CalibrateRequest calibrateRequest;
   SourceExtractRequest sourceExtractRequest;
   AlignRequest alignRequest;  // command-line mode 9; stays active once given
+  // Run mode 21; command-line mode 16 fills it.
+  DrizzleRunRequest drizzleRequest;
   // Alignment (run mode 12 and a script's align call).
   void StartAlignment();
   void ApplyAlignOverrides(AlignSettings& settings) const;

@@ -41,15 +41,16 @@ constexpr Switch kSwitches[] = {
 
 // "Settings..." buttons whose settings window exists; the others stay disabled.
 constexpr int kCalibrateSettings = 1411, kResizeSettings = 1618, kPlateSolveSettings = 1014,
-              kAlignSettings = 1012;
-constexpr int kMissingSettings[] = {1413, 1016, 1015, 1568, 1582};
+              kAlignSettings = 1012, kDrizzleSettings = 1016;
+constexpr int kMissingSettings[] = {1413, 1015, 1568, 1582};
 
 }  // namespace
 
 CExpressModeDlg::CExpressModeDlg(CSkyloomDlg& main, CWnd* parent)
     : CMyDialog(kPlacementVersionExpress, kTemplate, parent), main_(main) {
   for (const Switch& s : kSwitches) AddCommandHandler(s.id, [this, s] { OnSwitch(s.flag); });
-  for (int id : {kCalibrateSettings, kResizeSettings, kPlateSolveSettings, kAlignSettings})
+  for (int id :
+       {kCalibrateSettings, kResizeSettings, kPlateSolveSettings, kAlignSettings, kDrizzleSettings})
     AddCommandHandler(id, [this, id] { OnOpenSettings(id); });
   AddCommandHandler(kSaveChanges, [this] { CMyDialog::OnCancel(); });
   AddCommandHandler(kStartButton, [this] { OnStart(); });
@@ -109,6 +110,8 @@ void CExpressModeDlg::OnOpenSettings(int buttonId) {
       return window->OpenPlateSolve();
     case kAlignSettings:
       return window->OpenAlignImages(true);
+    case kDrizzleSettings:
+      return window->OpenDrizzleImages(true);
     default:
       return;
   }

@@ -37,8 +37,10 @@
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "imagemodel/ui/settings_img_dir_dlg.h"
 #include "improc/calibrate_command_line.h"
+#include "improc/drizzle_command_line.h"
 #include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
+#include "improc/ui/drizzle_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
@@ -107,6 +109,7 @@ constexpr int kModeResize = 8;
 constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
+constexpr int kModeDrizzle = 16;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -127,6 +130,7 @@ const std::set<int>& BuiltCommands() {
       33711,                                     // Calibrate Images
       33226,                                     // Resize Images
       32804,                                     // Align Images
+      33867,                                     // Drizzle Images
       32812,                                     // Plate Solve Images
       32864,                                     // Star Catalog
       32928,                                     // Tracker settings
@@ -248,6 +252,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33711, [this] { OpenCalibrate(); });
   AddCommandHandler(33226, [this] { OpenResizeImages(true); });
   AddCommandHandler(32804, [this] { OpenAlignImages(); });
+  AddCommandHandler(33867, [this] { OpenDrizzleImages(); });
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
@@ -357,13 +362,14 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
       info->mode == kModeSourceExtract || info->mode == kModeAlign ||
-      info->mode == kModeKnownObjects) {
+      info->mode == kModeKnownObjects || info->mode == kModeDrizzle) {
     // Nobody waits at the screen: boxes and failures of the run go to standard error and the log.
     InstallUnattendedBoxes();
     const auto error = info->mode == kModeCalibrate      ? HandleCmdLine_Calibrate(main_)
                        : info->mode == kModeResize       ? HandleCmdLine_Resize(main_)
                        : info->mode == kModeAlign        ? HandleCmdLine_Align(main_)
                        : info->mode == kModeKnownObjects ? HandleCmdLineImgKnownObj()
+                       : info->mode == kModeDrizzle      ? HandleCmdLine_Drizzle(main_)
                                                          : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
     return;
@@ -643,6 +649,12 @@ void CSkyloomWnd::OpenResizeImages(bool show, bool settingsOnly) {
 void CSkyloomWnd::OpenAlignImages(bool settingsOnly) {
   OpenToolWindow(alignImages_, ToolWindowKind::kReplace, [this, settingsOnly] {
     return std::make_unique<CAlignImagesDlg>(&main_, settingsOnly);
+  });
+}
+
+void CSkyloomWnd::OpenDrizzleImages(bool settingsOnly) {
+  OpenToolWindow(drizzleImages_, ToolWindowKind::kReplace, [this, settingsOnly] {
+    return std::make_unique<CDrizzleDlg>(&main_, settingsOnly);
   });
 }
 

@@ -35,6 +35,7 @@ class CConfigReportDlg;
 class CObservatoryDlg;
 class CResizeImagesDlg;
 class CAlignImagesDlg;
+class CDrizzleDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
@@ -160,6 +161,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void BringMainWindowToFront() override;
   // "Align Images": a new window in place of an open one.
   void OpenAlignImages(bool settingsOnly = false);
+  // "Drizzle Images": a new window in place of an open one.
+  void OpenDrizzleImages(bool settingsOnly = false);
   // "Plate Solve Images": a new window in place of an open one.
   void OpenPlateSolve();
   // "Star Catalog": a new settings window in place of an open one.
@@ -304,6 +307,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CObservatoryDlg* Observatories() const { return observatories_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
   CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
+  CDrizzleDlg* DrizzleImages() const { return drizzleImages_.get(); }
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
   CPlateSolveProgressDlg* PlateSolveProgress() const { return plateSolveProgress_.get(); }
   CSettingsStarCatalogDlg* StarCatalogSettings() const { return starCatalog_.get(); }
@@ -416,6 +420,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CObservatoryDlg> observatories_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
   std::unique_ptr<CAlignImagesDlg> alignImages_;
+  std::unique_ptr<CDrizzleDlg> drizzleImages_;
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
