@@ -13,6 +13,7 @@
 #include "imagemodel/img_frame_grids.h"
 #include "imagemodel/img_frame_time.h"
 #include "imagemodel/img_frame_writer.h"
+#include "improc/drizzle_output_wcs.h"
 #include "improc/drizzle_request.h"
 #include "improc/drizzle_settings.h"
 #include "improc/progress_log.h"
@@ -155,6 +156,8 @@ bool DrizzleGroups(DrizzleJob& job) {
     views.push_back(frame.get());
   }
   const auto count = static_cast<std::int32_t>(frames.size());
+  if (first.header() && reference.header())
+    SetDrizzleOutputWcs(*first.header(), *reference.header(), scale);
   first.AllocFrameSlots(count);
   Log(job, "Generating coordinate buffer...");
   BuildDrizzleGrids(reference, first, views, kGridThreads);

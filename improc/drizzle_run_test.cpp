@@ -7,6 +7,7 @@
 
 #include "foundation/binary_io.h"
 #include "improc/drizzle_command_line.h"
+#include "improc/drizzle_output_wcs.h"
 #include "improc/drizzle_run.h"
 #include "improc/drizzle_settings.h"
 #include "tests/test_support.h"
@@ -57,6 +58,42 @@ TEST(DrizzleRunTest, RemovalTakesOnlyEarlierOutputs) {
     EXPECT_TRUE(fs::exists(fs::symlink_status(out / name))) << name;
   EXPECT_TRUE(fs::exists(dir.path() / "elsewhere.fit"));
   EXPECT_TRUE(RemoveDrizzleOutputs((dir.path() / "missing").string(), {}).empty());
+}
+
+// Pixel offsets from the reference pixel grow by the scale: CRPIX follows, CD and each SIP term
+// u^p v^q shrink by scale^(1 - p - q); the output's own cards go.
+TEST(DrizzleRunTest, OutputTakesTheReferenceSolutionOntoItsLattice) {
+  FitsFile reference, output;
+  const std::pair<const char*, double> cards[] = {
+      {"CRPIX1", 50.5}, {"CRPIX2", 40.0}, {"CD1_1", -2e-4}, {"CD2_2", 3e-4},
+      {"A_ORDER", 2},   {"A_0_1", 1e-3},  {"A_2_0", 4e-6},  {"BP_1_1", -8e-6}};
+  for (const auto& [keyword, value] : cards)
+    reference.InsertCard(FitsValue::Real(value), keyword, {}, -1);
+  reference.InsertCard(FitsValue::String("RA---TAN-SIP"), "CTYPE1", {}, -1);
+  output.InsertCard(FitsValue::Real(7.0), "CRPIX1", {}, -1);
+  output.InsertCard(FitsValue::Real(1e-2), "A_1_1", {}, -1);
+  output.InsertCard(FitsValue::String("V"), "FILTER", {}, -1);
+  const struct {
+    std::int32_t scale;
+    double crpix1, crpix2, cd11, cd22, a01, a20, bp11;
+  } cases[] = {{1, 50.5, 40.0, -2e-4, 3e-4, 1e-3, 4e-6, -8e-6},
+               {2, 100.0, 79.0, -1e-4, 1.5e-4, 1e-3, 2e-6, -4e-6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    FitsFile out = output;
+    SetDrizzleOutputWcs(out, reference, c.scale);
+    const std::pair<const char*, double> expected[] = {
+        {"CRPIX1", c.crpix1}, {"CRPIX2", c.crpix2}, {"CD1_1", c.cd11}, {"CD2_2", c.cd22},
+        {"A_ORDER", 2},       {"A_0_1", c.a01},     {"A_2_0", c.a20},  {"BP_1_1", c.bp11}};
+    for (const auto& [keyword, value] : expected) {
+      double read = 0.0;
+      EXPECT_TRUE(out.GetDouble(keyword, read)) << keyword;
+      EXPECT_NEAR(read, value, std::abs(value) * 1e-9) << keyword;
+    }
+    EXPECT_FALSE(out.Lookup("A_1_1"));
+    EXPECT_EQ(ParseFitsValue(out.Lookup("CTYPE1").value_or("")), "RA---TAN-SIP");
+    EXPECT_EQ(ParseFitsValue(out.Lookup("FILTER").value_or("")), "V");
+  }
 }
 
 TEST(DrizzleRunTest, SettingsFileHoldsTheRecordAfterItsVersion) {

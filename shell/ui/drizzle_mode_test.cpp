@@ -148,8 +148,8 @@ TEST(DrizzleModeUiTest, GroupsByFilterOnADoubledLattice) {
   }
 }
 
-// astropy's pixel of the star on the reference frame (the third of four), and the star's
-// centroid on the output.
+// astropy's pixel of the star on the reference frame (the third of four) and on the output's
+// own plate solution, and the star's centroid on the output.
 TEST(DrizzleModeUiTest, StarLandsWhereTheReferenceSolutionPutsItTimesTwo) {
   DrizzleRun r(FourFrames());
   r.RunScale2();
@@ -165,16 +165,20 @@ data -= np.median(data)
 j, i = np.unravel_index(np.argmax(data), data.shape)
 box = np.clip(data[j - 6:j + 7, i - 6:i + 7], 0, None)
 ys, xs = np.mgrid[j - 6:j + 7, i - 6:i + 7]
-print(f"{2 * x:.4f} {2 * y:.4f} {(xs * box).sum() / box.sum():.4f} {(ys * box).sum() / box.sum():.4f}")
+ox, oy = WCS(fits.getheader(sys.argv[2])).all_world2pix(float(sys.argv[3]), float(sys.argv[4]), 0)
+cx, cy = (xs * box).sum() / box.sum(), (ys * box).sum() / box.sum()
+print(f"{2 * x:.4f} {2 * y:.4f} {ox:.4f} {oy:.4f} {cx:.4f} {cy:.4f}")
 )",
       {r.images + "/f3.fits", r.out + "/out_V.fit", std::to_string(StarRa()),
        std::to_string(StarDec())});
   if (!output) GTEST_SKIP() << "python3 with numpy and astropy is needed";
   std::istringstream values(*output);
-  double ex = 0, ey = 0, x = 0, y = 0;
-  ASSERT_TRUE(values >> ex >> ey >> x >> y) << *output;
+  double ex = 0, ey = 0, ox = 0, oy = 0, x = 0, y = 0;
+  ASSERT_TRUE(values >> ex >> ey >> ox >> oy >> x >> y) << *output;
   EXPECT_NEAR(x, ex, 0.5) << *output;
   EXPECT_NEAR(y, ey, 0.5) << *output;
+  EXPECT_NEAR(x, ox, 0.5) << *output;
+  EXPECT_NEAR(y, oy, 0.5) << *output;
 }
 
 // The earlier outputs and the user's own file stay when the run cannot begin.
