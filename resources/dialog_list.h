@@ -58,6 +58,7 @@ const platform::ui::DialogTemplate& Convolve();                   // 425
 const platform::ui::DialogTemplate& SmoothKernel();               // 400
 const platform::ui::DialogTemplate& Shuffle();                    // 538
 const platform::ui::DialogTemplate& AlignImages();                // 242
+const platform::ui::DialogTemplate& DrizzleImages();              // 770
 const platform::ui::DialogTemplate& StarExtraction();             // 429
 const platform::ui::DialogTemplate& PlateSolve();                 // 187
 const platform::ui::DialogTemplate& PlateSolveProgress();         // 191

@@ -68,6 +68,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SmoothKernel(),
              &dialogs::Shuffle(),
              &dialogs::AlignImages(),
+             &dialogs::DrizzleImages(),
              &dialogs::StarExtraction(),
              &dialogs::PlateSolve(),
              &dialogs::PlateSolveProgress(),

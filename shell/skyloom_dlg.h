@@ -25,6 +25,7 @@
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/calibrate_request.h"
 #include "improc/debayer_request.h"
+#include "improc/drizzle_request.h"
 #include "improc/image_subset_processor.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
@@ -212,6 +213,8 @@ class CSkyloomDlg {
   DebayerRequest debayerRequest;  // command-line mode 12
   SourceExtractRequest sourceExtractRequest;
   AlignRequest alignRequest;  // command-line mode 9; stays active once given
+  // Run mode 21; command-line mode 16 fills it.
+  DrizzleRunRequest drizzleRequest;
   // Alignment (run mode 12 and a script's align call).
   void StartAlignment();
   void ApplyAlignOverrides(AlignSettings& settings) const;

@@ -13,6 +13,7 @@
 #include "imagemodel/img_frame_set_loader.h"
 #include "improc/calibration_run_end.h"
 #include "improc/debayer_run.h"
+#include "improc/drizzle_run.h"
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
 #include "shell/run_dialogs_port.h"
@@ -174,7 +175,8 @@ bool CSkyloomDlg::CreateRunDevice(int width, int height) {
   const bool forceCpu =
       ((calibrateRequest.calibrate || calibrateRequest.resize) && calibrateRequest.cpuOnly) ||
       (alignRequest.requestActive && alignRequest.cpuOnly) ||
-      (debayerRequest.commandLine && debayerRequest.cpuOnly);
+      (debayerRequest.commandLine && debayerRequest.cpuOnly) ||
+      (drizzleRequest.commandLine && drizzleRequest.cpuOnly);
   // Every slice is loaded (a smaller image padded with zeros) before any is read; a failed load
   // ends the run.
   if (!runDevice->Init(bytes, static_cast<std::int32_t>(frames), width, height, forceCpu,
@@ -318,6 +320,11 @@ void CSkyloomDlg::DispatchRunMode() {
     case 20:
       SetStatusText("Extracting sources...");
       if (!RunSourceExtraction(*this)) runAborted = true;
+      runActive = false;
+      return FinishRun();
+    case 21:
+      SetStatusText("Drizzle images...");
+      if (!Drizzle(*this)) runAborted = true;
       runActive = false;
       return FinishRun();
     case 19:

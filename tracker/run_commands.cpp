@@ -201,6 +201,8 @@ void CSkyloomDlg::RunStep(int step) {
       return StartCalibration(2);
     case 12:
       return start(20);
+    case 13:
+      return start(21);
     default:
       // Steps of the runs whose engines are not part of this program yet do nothing.
       return;

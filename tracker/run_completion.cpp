@@ -280,7 +280,8 @@ void CSkyloomDlg::OnProcessingFinished() {
   // A command-line calibration or resize ends the program with the run.
   if ((m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize)) ||
       (m == 20 && sourceExtractRequest.commandLine) || (m == 12 && alignRequest.requestActive) ||
-      (m == 17 && debayerRequest.commandLine))
+      (m == 17 && debayerRequest.commandLine) ||
+      (m == 21 && drizzleRequest.commandLine))
     exitCode = runAborted ? 1 : 0;
   if (m == 11 && runAborted) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));

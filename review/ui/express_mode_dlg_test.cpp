@@ -197,6 +197,23 @@ TEST(ExpressModeUiTest, ReductionHandsItsSwitchesToTheCalibrationRunAndReloadsIt
   }
 }
 
+// The drizzle step runs the drizzle over the solved frames; the chain goes on from its output.
+TEST(ExpressModeUiTest, DrizzleStepCombinesTheFramesAndTheChainGoesOn) {
+  ExpressModeSettings on;
+  on.drizzle = true;
+  Chain chain(on);
+  chain.express->SendCommand(kStart);
+  ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+  const std::string output = chain.night + "_z";
+  ExpectInOrder(chain.Log(), {"Applying drizzle...", "Drizzle: All images plate solved [OK]",
+                              "Drizzle: All OK", "Skipping image evaluation...",
+                              "Express mode finished", "Output located in '" + output + "'"});
+  std::vector<std::string> written;
+  for (const auto& e : fs::directory_iterator(output)) written.push_back(e.path().string());
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_TRUE(fs::path(written[0]).filename().string().starts_with("out_")) << written[0];
+}
+
 TEST(ExpressModeUiTest, CleanUpDeletesIntermediateFoldersAndTheStartingOneOnlyInSubsetRuns) {
   struct Case {
     const char* what;

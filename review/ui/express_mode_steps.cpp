@@ -40,7 +40,7 @@ constexpr StepOperation kOperations[] = {
     {"Applying reduction...", "reduction", 32853, true},
     {"Applying debayer...", "debayer", 32852, true},
     {"Performing alignment...", "alignment", 32854, true},
-    {"Applying drizzle...", "drizzle", 32859, false},
+    {"Applying drizzle...", "drizzle", 32859, true},
     {"", "image evaluation", 32832, true},
     {"Injecting test targets...", "test target injection", 32855, false},
     {"Shuffling image timestamps...", "image shuffle", 32856, false},

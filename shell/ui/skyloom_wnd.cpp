@@ -38,9 +38,11 @@
 #include "imagemodel/ui/settings_img_dir_dlg.h"
 #include "improc/calibrate_command_line.h"
 #include "improc/debayer_command_line.h"
+#include "improc/drizzle_command_line.h"
 #include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/debayer_dlg.h"
+#include "improc/ui/drizzle_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
@@ -110,6 +112,7 @@ constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
 constexpr int kModeDebayer = 12;
+constexpr int kModeDrizzle = 16;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -131,6 +134,7 @@ const std::set<int>& BuiltCommands() {
       33226,                                     // Resize Images
       33466,                                     // Debayer Images
       32804,                                     // Align Images
+      33867,                                     // Drizzle Images
       32812,                                     // Plate Solve Images
       32864,                                     // Star Catalog
       32928,                                     // Tracker settings
@@ -254,6 +258,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33226, [this] { OpenResizeImages(true); });
   AddCommandHandler(33466, [this] { OpenDebayer(); });
   AddCommandHandler(32804, [this] { OpenAlignImages(); });
+  AddCommandHandler(33867, [this] { OpenDrizzleImages(); });
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
@@ -363,13 +368,14 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
       info->mode == kModeSourceExtract || info->mode == kModeAlign ||
-      info->mode == kModeKnownObjects) {
+      info->mode == kModeKnownObjects || info->mode == kModeDrizzle) {
     // Nobody waits at the screen: boxes and failures of the run go to standard error and the log.
     InstallUnattendedBoxes();
     const auto error = info->mode == kModeCalibrate      ? HandleCmdLine_Calibrate(main_)
                        : info->mode == kModeResize       ? HandleCmdLine_Resize(main_)
                        : info->mode == kModeAlign        ? HandleCmdLine_Align(main_)
                        : info->mode == kModeKnownObjects ? HandleCmdLineImgKnownObj()
+                       : info->mode == kModeDrizzle      ? HandleCmdLine_Drizzle(main_)
                                                          : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
     return;
@@ -661,6 +667,12 @@ void CSkyloomWnd::OpenDebayer(bool settingsOnly) {
 void CSkyloomWnd::OpenAlignImages(bool settingsOnly) {
   OpenToolWindow(alignImages_, ToolWindowKind::kReplace, [this, settingsOnly] {
     return std::make_unique<CAlignImagesDlg>(&main_, settingsOnly);
+  });
+}
+
+void CSkyloomWnd::OpenDrizzleImages(bool settingsOnly) {
+  OpenToolWindow(drizzleImages_, ToolWindowKind::kReplace, [this, settingsOnly] {
+    return std::make_unique<CDrizzleDlg>(&main_, settingsOnly);
   });
 }
 

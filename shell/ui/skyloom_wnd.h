@@ -36,6 +36,7 @@ class CObservatoryDlg;
 class CResizeImagesDlg;
 class CDebayerDlg;
 class CAlignImagesDlg;
+class CDrizzleDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
@@ -163,6 +164,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void BringMainWindowToFront() override;
   // "Align Images": a new window in place of an open one.
   void OpenAlignImages(bool settingsOnly = false);
+  // "Drizzle Images": a new window in place of an open one.
+  void OpenDrizzleImages(bool settingsOnly = false);
   // "Plate Solve Images": a new window in place of an open one.
   void OpenPlateSolve();
   // "Star Catalog": a new settings window in place of an open one.
@@ -308,6 +311,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
   CDebayerDlg* Debayer() const { return debayer_.get(); }
   CAlignImagesDlg* AlignImages() const { return alignImages_.get(); }
+  CDrizzleDlg* DrizzleImages() const { return drizzleImages_.get(); }
   CPlateSolveDlg* PlateSolve() const { return plateSolve_.get(); }
   CPlateSolveProgressDlg* PlateSolveProgress() const { return plateSolveProgress_.get(); }
   CSettingsStarCatalogDlg* StarCatalogSettings() const { return starCatalog_.get(); }
@@ -421,6 +425,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
   std::unique_ptr<CDebayerDlg> debayer_;
   std::unique_ptr<CAlignImagesDlg> alignImages_;
+  std::unique_ptr<CDrizzleDlg> drizzleImages_;
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
