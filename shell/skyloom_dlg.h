@@ -25,6 +25,7 @@
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/calibrate_request.h"
 #include "improc/image_subset_processor.h"
+#include "improc/merge_request.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
 #include "photometry/aperture_measurement.h"
@@ -210,6 +211,8 @@ class CSkyloomDlg {
   CalibrateRequest calibrateRequest;
   SourceExtractRequest sourceExtractRequest;
   AlignRequest alignRequest;  // command-line mode 9; stays active once given
+  // Command-line mode 10.
+  MergeRequest mergeRequest;
   // Alignment (run mode 12 and a script's align call).
   void StartAlignment();
   void ApplyAlignOverrides(AlignSettings& settings) const;

@@ -12,6 +12,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "improc/calibration_run_end.h"
+#include "improc/merge_images.h"
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
 #include "shell/run_dialogs_port.h"
@@ -316,6 +317,10 @@ void CSkyloomDlg::DispatchRunMode() {
       if (!RunSourceExtraction(*this)) runAborted = true;
       runActive = false;
       return FinishRun();
+    case 16:
+      SetStatusText("Merging images...");
+      if (!MergeImages(*this, true)) FailRun();
+      return;
     case 19:
       if (FirstFrame()->plateSolutionValid()) {
         SetStatusText("Evaluating images...");

@@ -279,7 +279,8 @@ void CSkyloomDlg::OnProcessingFinished() {
   if (expressAborting) PostExpressStep(0);
   // A command-line calibration or resize ends the program with the run.
   if ((m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize)) ||
-      (m == 20 && sourceExtractRequest.commandLine) || (m == 12 && alignRequest.requestActive))
+      (m == 20 && sourceExtractRequest.commandLine) || (m == 12 && alignRequest.requestActive) ||
+      (m == 16 && mergeRequest.commandLine))
     exitCode = runAborted ? 1 : 0;
   if (m == 11 && runAborted) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));

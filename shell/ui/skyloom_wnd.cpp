@@ -37,6 +37,7 @@
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "imagemodel/ui/settings_img_dir_dlg.h"
 #include "improc/calibrate_command_line.h"
+#include "improc/merge_command_line.h"
 #include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
@@ -107,6 +108,7 @@ constexpr int kModeResize = 8;
 constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
+constexpr int kModeMerge = 10;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -357,13 +359,14 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
       info->mode == kModeSourceExtract || info->mode == kModeAlign ||
-      info->mode == kModeKnownObjects) {
+      info->mode == kModeKnownObjects || info->mode == kModeMerge) {
     // Nobody waits at the screen: boxes and failures of the run go to standard error and the log.
     InstallUnattendedBoxes();
     const auto error = info->mode == kModeCalibrate      ? HandleCmdLine_Calibrate(main_)
                        : info->mode == kModeResize       ? HandleCmdLine_Resize(main_)
                        : info->mode == kModeAlign        ? HandleCmdLine_Align(main_)
                        : info->mode == kModeKnownObjects ? HandleCmdLineImgKnownObj()
+                       : info->mode == kModeMerge        ? HandleCmdLine_Merge(main_)
                                                          : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
     return;
