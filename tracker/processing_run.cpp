@@ -287,6 +287,8 @@ void CSkyloomDlg::DispatchRunMode() {
     case 1:
       return stack("Starting median combine...");
     case 3:
+    case 5:
+    case 6:
     case 22:
       return stack("Starting tracker...");
     case 10:

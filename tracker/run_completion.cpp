@@ -35,7 +35,7 @@ constexpr platform::WPARAM kAutoRunNoTracksStage = 9;
 constexpr platform::WPARAM kAutoRunFinishStage = 9;
 
 bool TracksInMode(int mode) {
-  return mode == 3 || mode == 4 || mode == 15;
+  return mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 15;
 }
 
 void StartStage(CSkyloomDlg& main, StageThread& stage, void (*body)(CSkyloomDlg&)) {
