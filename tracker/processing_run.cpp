@@ -21,6 +21,7 @@
 #include "tracker/image_checksum.h"
 #include "tracker/run_completion.h"
 #include "tracker/stack_images.h"
+#include "tracker/test_target.h"
 
 namespace {
 
@@ -319,6 +320,14 @@ void CSkyloomDlg::DispatchRunMode() {
       if (!RunSourceExtraction(*this)) runAborted = true;
       runActive = false;
       return FinishRun();
+    case 13:
+      SetStatusText("Injecting test targets...");
+      if (!InjectTestTargets(*this)) return FailRun();
+      return finish(false);
+    case 14:
+      SetStatusText("Shuffling image timestamps...");
+      if (!ShuffleImagesToFolder(*this)) return FailRun();
+      return finish(false);
     case 16:
       SetStatusText("Merging images...");
       if (!MergeImages(*this, true)) FailRun();
