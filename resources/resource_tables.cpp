@@ -57,6 +57,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SaveFitsOptionsDialog(),
              &dialogs::LineFixer(),
              &dialogs::ResizeImages(),
+             &dialogs::TestTargetSettings(),
+             &dialogs::MergeImages(),
              &dialogs::CalibrateImages(),
              &dialogs::PseudoFlatSettings(),
              &dialogs::SkyBackground(),

@@ -41,6 +41,7 @@
 #include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
+#include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
@@ -83,6 +84,7 @@
 #include "tools/ui/session_planner_dlg.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
+#include "tracker/ui/test_target_dlg.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
 #include "viewer/star_at_pixel.h"
 #include "viewer/star_info_text.h"
@@ -128,6 +130,7 @@ const std::set<int>& BuiltCommands() {
       33778,                                     // Check for Updates
       33711,                                     // Calibrate Images
       33226,                                     // Resize Images
+      33221, 33222, 33460,                       // Inject Test Targets, Shuffle, Merge Images
       32804,                                     // Align Images
       32812,                                     // Plate Solve Images
       32864,                                     // Star Catalog
@@ -186,6 +189,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterCommands();
   RegisterRunCommands();
   RegisterAutoRunCommands();
+  RegisterSetToolCommands();
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
@@ -200,6 +204,8 @@ CSkyloomWnd::~CSkyloomWnd() {
   lineFixer_.reset();
   alignImages_.reset();
   resizeImages_.reset();
+  testTargetSettings_.reset();
+  mergeImages_.reset();
   calibrate_.reset();
   checkUpdates_.reset();
   openClChooser_.reset();
