@@ -59,6 +59,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ResizeImages(),
              &dialogs::TestTargetSettings(),
              &dialogs::MergeImages(),
+             &dialogs::Stack(),
              &dialogs::CalibrateImages(),
              &dialogs::PseudoFlatSettings(),
              &dialogs::SkyBackground(),
