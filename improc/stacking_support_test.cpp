@@ -55,36 +55,45 @@ TEST(SwapPartnersTest, PairsWalkFromTheEndAndFromTheMiddle) {
   for (const auto& c : cases) EXPECT_EQ(SwapPartners(c.count), c.pairs) << c.count;
 }
 
-// Run mode 6 as the false-alarm evaluation starts it: the pairs exchange their pixels before
-// the tracker starts, and the pattern is written to the current folder.
-TEST(SwapIndicesRun, TenFramesExchangePixelsInPairsAndWriteThePattern) {
+// A main dialog over frames of size x size pixels, frame after frame, taken interval apart.
+struct StackingRun {
   ScopedDataDir data;
   TempDir dir;
   varnu::test::MessageBoxRecorder boxes;
   FakeImageSet set;
   CSkyloomDlg main;
   RecordingMainWindow window{main};
-  main.imageSet = &set;
-  const std::string images = dir.str() + "/images";
-  fs::create_directories(images);
+
+  StackingRun(const std::vector<std::uint16_t>& pixels, int frames, int size, double interval) {
+    main.imageSet = &set;
+    set.SetFiles(WriteFitsFrames(dir.str(), pixels, {frames, size, interval}, false), size, size);
+  }
+  // The run goes in the temporary folder, where run mode 6 writes its pattern.
+  void Run(int mode) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    main.runMode = mode;
+    main.StartProcessing(true);
+    window.WaitForRunEnd();
+    fs::current_path(before);
+  }
+};
+
+// Run mode 6 as the false-alarm evaluation starts it: the pairs exchange their pixels before
+// the tracker starts, and the pattern is written to the current folder.
+TEST(SwapIndicesRun, TenFramesExchangePixelsInPairsAndWriteThePattern) {
   constexpr int kFrames = 10, kSize = 24;
   std::vector<std::uint16_t> pixels;
   for (int k = 0; k < kFrames; ++k) pixels.insert(pixels.end(), kSize * kSize, 100 * (k + 1));
-  set.SetFiles(WriteFitsFrames(images, pixels, {kFrames, kSize, 120.0}, false), kSize, kSize);
+  StackingRun r(pixels, kFrames, kSize, 120.0);
+  r.Run(6);
 
-  const fs::path before = fs::current_path();
-  fs::current_path(dir.path());
-  main.runMode = 6;
-  main.StartProcessing(true);
-  window.WaitForRunEnd();
-  fs::current_path(before);
-
-  const std::vector<unsigned char> file = ReadFileBytes(dir.path() / "swap_indices.txt");
+  const std::vector<unsigned char> file = ReadFileBytes(r.dir.path() / "swap_indices.txt");
   EXPECT_EQ(std::string(file.begin(), file.end()), "0,9\r\n1,5\r\n2,8\r\n3,6\r\n4,7\r\n");
-  ASSERT_EQ(main.runFrames.size(), std::size_t(kFrames));
+  ASSERT_EQ(r.main.runFrames.size(), std::size_t(kFrames));
   const int holds[kFrames] = {9, 5, 8, 6, 7, 1, 3, 4, 2, 0};  // whose pixels each frame has
   for (int k = 0; k < kFrames; ++k) {
-    const auto p = main.runFrames[k]->pixels();
+    const auto p = r.main.runFrames[k]->pixels();
     EXPECT_TRUE(std::all_of(p.begin(), p.begin() + kSize * kSize, [&](std::uint16_t v) {
       return v == 100 * (holds[k] + 1);
     })) << k;
@@ -101,25 +110,13 @@ TEST(TargetInjectionRun, TargetMovesByRoundedRatesOrStaysWithAZeroRate) {
       {"half a pixel rounds away from zero", 100, -100, {{12, 10}, {13, 9}, {13, 9}}},
       {"a zero rate fixes the target", 0, 100, {{12, 10}, {12, 10}, {12, 10}}},
   };
+  constexpr int kFrames = 3, kSize = 24;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedDataDir data;
-    TempDir dir;
-    varnu::test::MessageBoxRecorder boxes;
-    FakeImageSet set;
-    CSkyloomDlg main;
-    RecordingMainWindow window{main};
-    main.imageSet = &set;
-    constexpr int kFrames = 3, kSize = 24;
-    set.SetFiles(
-        WriteFitsFrames(dir.str(), std::vector<std::uint16_t>(kFrames * kSize * kSize, 100),
-                        {kFrames, kSize, 50.0}, false),
-        kSize, kSize);
-    TargetInjectionParams& p = main.targetInjection;
-    p = {1000.0, c.xRate, c.yRate, 3.0, 5, 5, 12, 10, 1, 1, false, false};
-    main.runMode = 5;
-    main.StartProcessing(true);
-    window.WaitForRunEnd();
+    StackingRun r(std::vector<std::uint16_t>(kFrames * kSize * kSize, 100), kFrames, kSize, 50.0);
+    CSkyloomDlg& main = r.main;
+    main.targetInjection = {1000.0, c.xRate, c.yRate, 3.0, 5, 5, 12, 10, 1, 1, false, false};
+    r.Run(5);
     ASSERT_EQ(main.runFrames.size(), std::size_t(kFrames));
     for (int k = 0; k < kFrames; ++k) {
       const auto px = main.runFrames[k]->pixels();
