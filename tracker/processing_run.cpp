@@ -71,7 +71,7 @@ std::string CSkyloomDlg::StartProcessing(bool wait) {
   runActive = true;
   runThread.Start([this] {
     if (!RunProcessing()) {
-      if (runMode == 11 || runMode == 20) EndFailedCalibration();
+      if (runMode == 11 || runMode == 16 || runMode == 20) EndFailedCalibration();
       if (runMode == 12) EndFailedAlignment();
     }
     runActive = false;
@@ -330,8 +330,9 @@ void CSkyloomDlg::DispatchRunMode() {
       return finish(false);
     case 16:
       SetStatusText("Merging images...");
-      if (!MergeImages(*this, true)) FailRun();
-      return;
+      if (MergeImages(*this, true)) return;
+      FailRun();
+      return EndFailedCalibration();
     case 19:
       if (FirstFrame()->plateSolutionValid()) {
         SetStatusText("Evaluating images...");

@@ -93,4 +93,12 @@ TEST(MergeModeUiTest, WrongArgumentCountEndsWithTheMessageOnStandardError) {
   EXPECT_FALSE(fs::exists(r.out));
 }
 
+// The command line never waits for ever: a folder without images ends the program at once.
+TEST(MergeModeUiTest, AFolderWithoutImagesEndsTheProgramWithFailure) {
+  MergeRun r;
+  const platform::ProcessResult result = RunVarnu({"10", "4", "2.0", r.images, r.out}, 30000);
+  EXPECT_EQ(result.exitCode, 1) << result.errorOutput;
+  EXPECT_TRUE(!fs::exists(r.out) || fs::is_empty(r.out));
+}
+
 }  // namespace
