@@ -48,6 +48,9 @@ const platform::ui::DialogTemplate& SaveFitsOptionsDialog();      // 744
 const platform::ui::DialogTemplate& LineFixer();                  // 772
 const platform::ui::DialogTemplate& ResizeImages();               // 545
 const platform::ui::DialogTemplate& DebayerImages();              // 761
+const platform::ui::DialogTemplate& TestTargetSettings();         // 536
+const platform::ui::DialogTemplate& MergeImages();                // 624
+const platform::ui::DialogTemplate& Stack();                      // 341
 const platform::ui::DialogTemplate& CalibrateImages();            // 329
 const platform::ui::DialogTemplate& PseudoFlatSettings();         // 543
 const platform::ui::DialogTemplate& SkyBackground();              // 678

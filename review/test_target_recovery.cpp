@@ -7,12 +7,11 @@
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
+#include "tracker/test_target.h"
 
 namespace review {
 
 namespace {
-
-constexpr double kNoMotion = 1e9;
 
 struct ClassCounts {
   double high = 0, med = 0, low = 0, none = 0, other = 0;
@@ -37,15 +36,6 @@ struct ClassCounts {
   }
   double total() const { return high + med + low + none + other; }
 };
-
-// Seconds per pixel of the targets along x and y.
-MotionVector TargetMotion(const TestTargetSettings& s, const ImgFrame& first, double span) {
-  if (s.UsePixelMovement == 0)
-    return SpeedPAToMotionVector({s.Speed, s.PA}, first.pixelScale(), first.orientation(),
-                                 first.flipped());
-  auto rate = [span](std::int32_t pixels) { return pixels == 0 ? kNoMotion : span / pixels; };
-  return {rate(s.PixelsX), rate(s.PixelsY)};
-}
 
 double Shift(double dt, double secondsPerPixel) {
   return secondsPerPixel == 0.0 ? 0.0 : dt / secondsPerPixel;
@@ -81,7 +71,7 @@ RecoveryShares EvaluateRecovery(std::span<const std::unique_ptr<ImgFrame>> frame
     return {};
   }
   const double tFirst = first.obsTime(), tLast = frames.back()->obsTime();
-  const MotionVector motion = TargetMotion(s, first, tLast - tFirst);
+  const MotionVector motion = TestTargetMotion(s, first, tLast - tFirst);
   const double dt = tFirst - (tFirst + tLast) / 2.0;
   const double dx = Shift(dt, motion.rateX), dy = Shift(dt, motion.rateY);
   const TestTargetGridOrigin origin = GridOrigin(s, first.width(), first.height());

@@ -27,8 +27,10 @@
 #include "improc/debayer_request.h"
 #include "improc/drizzle_request.h"
 #include "improc/image_subset_processor.h"
+#include "improc/merge_request.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
+#include "improc/target_injection_params.h"
 #include "photometry/aperture_measurement.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
@@ -215,6 +217,10 @@ class CSkyloomDlg {
   AlignRequest alignRequest;  // command-line mode 9; stays active once given
   // Run mode 21; command-line mode 16 fills it.
   DrizzleRunRequest drizzleRequest;
+  // Command-line mode 10.
+  MergeRequest mergeRequest;
+  // The grid that run mode 5 paints before tracking.
+  TargetInjectionParams targetInjection;
   // Alignment (run mode 12 and a script's align call).
   void StartAlignment();
   void ApplyAlignOverrides(AlignSettings& settings) const;

@@ -14,6 +14,7 @@
 #include "improc/calibration_run_end.h"
 #include "improc/debayer_run.h"
 #include "improc/drizzle_run.h"
+#include "improc/merge_images.h"
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
 #include "shell/run_dialogs_port.h"
@@ -22,6 +23,7 @@
 #include "tracker/image_checksum.h"
 #include "tracker/run_completion.h"
 #include "tracker/stack_images.h"
+#include "tracker/test_target.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ std::string CSkyloomDlg::StartProcessing(bool wait) {
   runActive = true;
   runThread.Start([this] {
     if (!RunProcessing()) {
-      if (runMode == 11 || runMode == 20) EndFailedCalibration();
+      if (runMode == 11 || runMode == 16 || runMode == 20) EndFailedCalibration();
       if (runMode == 12) EndFailedAlignment();
     }
     runActive = false;
@@ -290,6 +292,8 @@ void CSkyloomDlg::DispatchRunMode() {
     case 1:
       return stack("Starting median combine...");
     case 3:
+    case 5:
+    case 6:
     case 22:
       return stack("Starting tracker...");
     case 10:
@@ -327,6 +331,19 @@ void CSkyloomDlg::DispatchRunMode() {
       if (!Drizzle(*this)) runAborted = true;
       runActive = false;
       return FinishRun();
+    case 13:
+      SetStatusText("Injecting test targets...");
+      if (!InjectTestTargets(*this)) return FailRun();
+      return finish(false);
+    case 14:
+      SetStatusText("Shuffling image timestamps...");
+      if (!ShuffleImagesToFolder(*this)) return FailRun();
+      return finish(false);
+    case 16:
+      SetStatusText("Merging images...");
+      if (MergeImages(*this, true)) return;
+      FailRun();
+      return EndFailedCalibration();
     case 19:
       if (FirstFrame()->plateSolutionValid()) {
         SetStatusText("Evaluating images...");

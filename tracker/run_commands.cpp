@@ -199,6 +199,8 @@ void CSkyloomDlg::RunStep(int step) {
       return StartCalibration(1);
     case 9:
       return StartCalibration(2);
+    case 10:
+      return start(16);
     case 12:
       return start(20);
     case 13:

@@ -35,7 +35,7 @@ constexpr platform::WPARAM kAutoRunNoTracksStage = 9;
 constexpr platform::WPARAM kAutoRunFinishStage = 9;
 
 bool TracksInMode(int mode) {
-  return mode == 3 || mode == 4 || mode == 15;
+  return mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 15;
 }
 
 void StartStage(CSkyloomDlg& main, StageThread& stage, void (*body)(CSkyloomDlg&)) {
@@ -281,7 +281,8 @@ void CSkyloomDlg::OnProcessingFinished() {
   if ((m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize)) ||
       (m == 20 && sourceExtractRequest.commandLine) || (m == 12 && alignRequest.requestActive) ||
       (m == 17 && debayerRequest.commandLine) ||
-      (m == 21 && drizzleRequest.commandLine))
+      (m == 21 && drizzleRequest.commandLine) ||
+      (m == 16 && mergeRequest.commandLine))
     exitCode = runAborted ? 1 : 0;
   if (m == 11 && runAborted) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));

@@ -4,6 +4,7 @@
 
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
+#include "improc/stacking_support.h"
 #include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/adaptive_tracker_config.h"
@@ -194,9 +195,12 @@ bool StackImages(CSkyloomDlg& main) {
   SetThresholds(main, *first);
   SetThreading(main);
   const int mode = main.runMode;
-  if ((mode == 3 || mode == 4 || mode == 15) && !main.nodeJob && !Configure(main, *first))
+  const bool tracksAfterPreparing =
+      PrepareStackingRun(main) && (mode == 6 || main.targetInjection.continueToTracking);
+  if ((mode == 3 || mode == 4 || mode == 15 || tracksAfterPreparing) && !main.nodeJob &&
+      !Configure(main, *first))
     return false;
-  if (mode == 3 || mode == 4 || mode == 15 || mode == 22) {
+  if (mode == 3 || mode == 4 || mode == 15 || mode == 22 || tracksAfterPreparing) {
     StartTrackerThreads(main);
   } else {
     main.runActive = false;

@@ -47,3 +47,29 @@ bool LoadTestTargetSettings(TestTargetSettings& settings) {
   settings = *read;
   return true;
 }
+
+std::vector<unsigned char> EncodeTestTargetSettingsFile(const TestTargetSettings& s) {
+  ByteWriter w;
+  w.Int32(kTestTargetSettingsVersion);
+  w.Double(s.OffsetX);
+  w.Double(s.OffsetY);
+  w.Int32(s.SpacingX);
+  w.Int32(s.SpacingY);
+  w.Int32(s.NumX);
+  w.Int32(s.NumY);
+  w.Double(s.SNR);
+  w.Double(s.FWHM);
+  w.Int32(s.PixelsX);
+  w.Int32(s.PixelsY);
+  w.Double(s.Speed);
+  w.Double(s.PA);
+  w.Int32(s.UsePixelMovement);
+  w.Byte(s.SimulateStreak);
+  w.Byte(s.FwhmInPixels);
+  w.Zeros(kTestTargetSettingsBytes - 78);
+  return w.Take();
+}
+
+bool SaveTestTargetSettings(const TestTargetSettings& settings) {
+  return WriteFileAtomic(DataFolderFile(kFileName), EncodeTestTargetSettingsFile(settings));
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 struct TestTargetSettings {
   double OffsetX = 0.0;  // percent of half the width, -100 to 100
@@ -38,5 +39,9 @@ TestTargetGridOrigin GridOrigin(const TestTargetSettings& settings, int width, i
 std::optional<TestTargetSettings> DecodeTestTargetSettingsFile(
     std::span<const unsigned char> bytes);
 
+// The version word and the record, reserved bytes zero.
+std::vector<unsigned char> EncodeTestTargetSettingsFile(const TestTargetSettings& settings);
+
 // False, and the record untouched, when the file is missing, short or of another version.
 bool LoadTestTargetSettings(TestTargetSettings& settings);
+bool SaveTestTargetSettings(const TestTargetSettings& settings);

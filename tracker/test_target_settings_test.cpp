@@ -72,4 +72,13 @@ TEST(TestTargetSettingsTest, MissingShortOrOtherVersionLeavesTheRecord) {
   }
 }
 
+TEST(TestTargetSettingsTest, SavedFileHoldsEveryFieldAtItsOffset) {
+  varnu::test::ScopedDataDir data;
+  const TestTargetSettings s =
+      *DecodeTestTargetSettingsFile(SettingsFile(kTestTargetSettingsVersion));
+  ASSERT_TRUE(SaveTestTargetSettings(s));
+  EXPECT_EQ(varnu::test::ReadFileBytes(DataFolderFile("/test_target_conf.dat")),
+            SettingsFile(kTestTargetSettingsVersion));
+}
+
 }  // namespace

@@ -395,6 +395,19 @@ TEST(ExpressModeUiTest, DebayerRunsAndTheChainGoesOnWithItsOutput) {
                  "Output located in '" + output + "'"});
   EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 12);
   EXPECT_TRUE(fs::exists(output + "/img000_TG.fits"));
+// The test-set steps run their runs; each reloads its output folder and the chain goes on.
+TEST(ExpressModeUiTest, TestTargetsAndShuffleRunInTurnAndTheChainFinishes) {
+  ExpressModeSettings on;
+  on.injectTestTargets = on.shuffle = true;
+  Chain chain(on);
+  chain.express->SendCommand(kStart);
+  ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+  const std::string injected = chain.night + "_t", shuffled = injected + "_s";
+  ExpectInOrder(chain.Log(), {"Injecting test targets...", "TestTarget: Completed",
+                              "Shuffling image timestamps...", "ShuffleImages: Completed",
+                              "Express mode finished", "Output located in '" + shuffled + "'"});
+  for (const std::string& folder : {injected, shuffled})
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4) << folder;
 }
 
 // A switched-on step that cannot run ends the chain with its reason; a command-line run then
@@ -421,11 +434,6 @@ TEST(ExpressModeUiTest, AStepThatCannotRunEndsTheChainWithItsReason) {
        -1,
        {"Performing alignment...", "Failed to load alignment settings",
         "Express mode stopped: alignment could not start"}},
-      {"shuffle in a subset instance",
-       &ExpressModeSettings::shuffle,
-       101,
-       {"Shuffling image timestamps...",
-        "Express mode stopped: image shuffle is not available in this build"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -42,8 +42,8 @@ constexpr StepOperation kOperations[] = {
     {"Performing alignment...", "alignment", 32854, true},
     {"Applying drizzle...", "drizzle", 32859, true},
     {"", "image evaluation", 32832, true},
-    {"Injecting test targets...", "test target injection", 32855, false},
-    {"Shuffling image timestamps...", "image shuffle", 32856, false},
+    {"Injecting test targets...", "test target injection", 32855, true},
+    {"Shuffling image timestamps...", "image shuffle", 32856, true},
 };
 constexpr platform::LPARAM kEvaluationStart = 2;
 

@@ -39,11 +39,13 @@
 #include "improc/calibrate_command_line.h"
 #include "improc/debayer_command_line.h"
 #include "improc/drizzle_command_line.h"
+#include "improc/merge_command_line.h"
 #include "improc/progress_log.h"
 #include "improc/ui/calibrate_dlg.h"
 #include "improc/ui/debayer_dlg.h"
 #include "improc/ui/drizzle_dlg.h"
 #include "improc/ui/line_fixer_dlg.h"
+#include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
@@ -86,6 +88,7 @@
 #include "tools/ui/session_planner_dlg.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
+#include "tracker/ui/test_target_dlg.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
 #include "viewer/star_at_pixel.h"
 #include "viewer/star_info_text.h"
@@ -113,6 +116,7 @@ constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
 constexpr int kModeDebayer = 12;
 constexpr int kModeDrizzle = 16;
+constexpr int kModeMerge = 10;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -133,6 +137,7 @@ const std::set<int>& BuiltCommands() {
       33711,                                     // Calibrate Images
       33226,                                     // Resize Images
       33466,                                     // Debayer Images
+      33221, 33222, 33460,                       // Inject Test Targets, Shuffle, Merge Images
       32804,                                     // Align Images
       33867,                                     // Drizzle Images
       32812,                                     // Plate Solve Images
@@ -192,6 +197,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterCommands();
   RegisterRunCommands();
   RegisterAutoRunCommands();
+  RegisterSetToolCommands();
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
@@ -207,6 +213,8 @@ CSkyloomWnd::~CSkyloomWnd() {
   alignImages_.reset();
   resizeImages_.reset();
   debayer_.reset();
+  testTargetSettings_.reset();
+  mergeImages_.reset();
   calibrate_.reset();
   checkUpdates_.reset();
   openClChooser_.reset();
@@ -368,7 +376,8 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
       info->mode == kModeSourceExtract || info->mode == kModeAlign ||
-      info->mode == kModeKnownObjects || info->mode == kModeDrizzle) {
+      info->mode == kModeKnownObjects || info->mode == kModeDrizzle ||
+      info->mode == kModeMerge) {
     // Nobody waits at the screen: boxes and failures of the run go to standard error and the log.
     InstallUnattendedBoxes();
     const auto error = info->mode == kModeCalibrate      ? HandleCmdLine_Calibrate(main_)
@@ -376,6 +385,7 @@ void CSkyloomWnd::HandleCmdLineModes() {
                        : info->mode == kModeAlign        ? HandleCmdLine_Align(main_)
                        : info->mode == kModeKnownObjects ? HandleCmdLineImgKnownObj()
                        : info->mode == kModeDrizzle      ? HandleCmdLine_Drizzle(main_)
+                       : info->mode == kModeMerge        ? HandleCmdLine_Merge(main_)
                                                          : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
     return;

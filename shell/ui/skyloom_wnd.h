@@ -35,6 +35,8 @@ class CConfigReportDlg;
 class CObservatoryDlg;
 class CResizeImagesDlg;
 class CDebayerDlg;
+class CTestTargetDlg;
+class CMergeImagesDlg;
 class CAlignImagesDlg;
 class CDrizzleDlg;
 class CPlateSolveDlg;
@@ -166,6 +168,12 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenAlignImages(bool settingsOnly = false);
   // "Drizzle Images": a new window in place of an open one.
   void OpenDrizzleImages(bool settingsOnly = false);
+  // "Inject Test Targets": a new Test Target Settings window in place of an open one.
+  void OpenTestTargetSettings(bool settingsOnly = false);
+  CTestTargetDlg* TestTargetSettingsWindow() const { return testTargetSettings_.get(); }
+  // "Merge Images": a new window in place of an open one.
+  void OpenMergeImages();
+  CMergeImagesDlg* MergeImagesWindow() const { return mergeImages_.get(); }
   // "Plate Solve Images": a new window in place of an open one.
   void OpenPlateSolve();
   // "Star Catalog": a new settings window in place of an open one.
@@ -382,6 +390,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
   void RegisterAutoRunCommands();
+  void RegisterSetToolCommands();
   // The automatic-run settings' bits for the first show state; none when unreadable.
   std::optional<int> LoadAutoRunOptions();
   void InstallRunPorts();
@@ -424,6 +433,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CObservatoryDlg> observatories_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
   std::unique_ptr<CDebayerDlg> debayer_;
+  std::unique_ptr<CTestTargetDlg> testTargetSettings_;
+  std::unique_ptr<CMergeImagesDlg> mergeImages_;
   std::unique_ptr<CAlignImagesDlg> alignImages_;
   std::unique_ptr<CDrizzleDlg> drizzleImages_;
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;

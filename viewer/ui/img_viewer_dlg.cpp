@@ -14,6 +14,7 @@
 #include "astrometry/ui/star_extraction_dlg.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "improc/ui/stack_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
@@ -156,6 +157,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterKnownObjectCommands();
   RegisterObservationCommands();
   RegisterAccuracyTestCommand();
+  RegisterCustomStackCommand();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 

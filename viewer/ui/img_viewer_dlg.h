@@ -38,6 +38,7 @@ class CModifyObservationDlg;
 class CStarExtractionDlg;
 class COverlaySettingsDlg;
 class CSkyloomDlg;
+class CStackDlg;
 class CTransformDisplayDlg;
 class ImgFrame;
 class ViewerLineFixPreview;
@@ -288,6 +289,8 @@ class CImgViewerDlg : public CResizingDialog {
   void RegisterKnownObjectCommands();
   void RegisterObservationCommands();
   void RegisterAccuracyTestCommand();
+  // "Create Stack - Custom": a new Stack window in place of an open one.
+  void RegisterCustomStackCommand();
   // The refusals before a measurement, as "Error" boxes; false after one.
   bool CanMeasure();
   // CreateObservation on the pixels shown, where position puts it; nothing after the error box.
@@ -338,4 +341,5 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<CTransformDisplayDlg> transformDisplayDlg_;
   std::unique_ptr<CModifyObservationDlg> modifyObservationDlg_;
   std::unique_ptr<ViewerEditTools> editTools_;
+  std::unique_ptr<CStackDlg> stackDlg_;
 };

@@ -1,0 +1,122 @@
+#include "improc/stacking_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "compute/compute_device.h"
+#include "imagemodel/img_frame.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+constexpr const char* kInjectedPrefix = "i_";
+
+int RoundAway(double v) {
+  return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+// Truncated x centre - (count / 2) x spacing + i x spacing.
+int GridPosition(std::int32_t centre, std::int32_t count, std::int32_t spacing, int i) {
+  return centre - (count / 2) * spacing + i * spacing;
+}
+
+}  // namespace
+
+double MoffatAlpha(double fwhm) {
+  return fwhm / (2.0 * std::sqrt(std::pow(2.0, 1.0 / kMoffatBeta) - 1.0));
+}
+
+double MoffatShare(double r2, double alpha) {
+  return 1.0 / std::pow(1.0 + r2 / (alpha * alpha), kMoffatBeta);
+}
+
+void AddMoffatTarget(int width, int height, int x, int y, double fwhm,
+                     std::span<std::uint16_t> pixels, double amplitude) {
+  const double alpha = MoffatAlpha(fwhm);
+  for (int dy = -kMoffatHalfBox; dy <= kMoffatHalfBox; ++dy) {
+    for (int dx = -kMoffatHalfBox; dx <= kMoffatHalfBox; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= width || py >= height) continue;
+      const std::size_t i = static_cast<std::size_t>(py) * width + px;
+      if (i >= pixels.size()) continue;
+      const double v = pixels[i] + amplitude * MoffatShare(dx * dx + dy * dy, alpha);
+      pixels[i] = static_cast<std::uint16_t>(std::clamp(v, 0.0, 65535.0));
+    }
+  }
+}
+
+void InjectMovingTestTarget(CSkyloomDlg& main, ImgFrame& first, int x0, int y0, double xRate,
+                            double yRate, double fwhm, double amplitude) {
+  first.GetMedianStack();  // before any injected light reaches it
+  const std::span<const FrameSlot> slots = first.frameSlots();
+  if (slots.empty()) return;
+  const double t0 = slots[0].obsTime;
+  const double peak = std::trunc(amplitude);
+  const std::size_t count = std::min(slots.size(), main.runFrames.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    ImgFrame& frame = *main.runFrames[i];
+    if (main.targetInjection.saveInjectedFrames) {
+      frame.savingEnabled = true;
+      frame.outputPrefix = kInjectedPrefix;
+    }
+    int dx = 0, dy = 0;
+    if (xRate != 0.0 && yRate != 0.0) {
+      dx = RoundAway((slots[i].obsTime - t0) / xRate);
+      dy = RoundAway((slots[i].obsTime - t0) / yRate);
+    }
+    AddMoffatTarget(first.width(), first.height(), x0 + dx, y0 + dy, fwhm, frame.pixels(), peak);
+  }
+}
+
+std::vector<std::pair<int, int>> SwapPartners(int count) {
+  std::vector<std::pair<int, int>> pairs;
+  int high = count - 1, middle = count / 2;
+  for (int i = 0; i < count / 2; ++i) {
+    int partner = 0;
+    if (i % 2 == 0) {
+      partner = high;
+      high = std::max(high - 1, 0);
+    } else {
+      partner = middle;
+      middle = std::min(middle + 1, count - 1);
+    }
+    pairs.emplace_back(i, partner);
+  }
+  return pairs;
+}
+
+bool WriteSwapIndices(CSkyloomDlg& main, const std::string& path) {
+  const int count = static_cast<int>(main.runFrames.size());
+  std::string lines;
+  for (const auto& [i, partner] : SwapPartners(count)) {
+    if (partner != i) {
+      auto a = main.runFrames[i]->pixels(), b = main.runFrames[partner]->pixels();
+      std::swap_ranges(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin());
+    }
+    char line[32];
+    std::snprintf(line, sizeof line, "%i,%i\r\n", i, partner);
+    lines += line;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  return file && file.write(lines.data(), static_cast<std::streamsize>(lines.size())) &&
+         (file.close(), !file.fail());
+}
+
+bool PrepareStackingRun(CSkyloomDlg& main) {
+  ImgFrame* first = main.FirstFrame();
+  if (!first || (main.runMode != 5 && main.runMode != 6)) return false;
+  if (main.runMode == 5) {
+    const TargetInjectionParams& p = main.targetInjection;
+    for (int i = 0; i < p.xCount; ++i)
+      for (int j = 0; j < p.yCount; ++j)
+        InjectMovingTestTarget(main, *first, GridPosition(p.xCentre, p.xCount, p.xSpacing, i),
+                               GridPosition(p.yCentre, p.yCount, p.ySpacing, j), p.xRate, p.yRate,
+                               p.fwhm, p.amplitude);
+  } else {
+    WriteSwapIndices(main, "swap_indices.txt");
+  }
+  if (main.runDevice && !main.runDevice->CpuMode()) main.runDevice->UpdateDeviceBuffer();
+  return true;
+}
