@@ -145,6 +145,7 @@ const std::set<int>& BuiltCommands() {
       33966,                                     // TLE Propagator
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
+      33895,                                     // Fast Tracker
   };
   return ids;
 }
