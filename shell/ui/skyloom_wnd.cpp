@@ -80,6 +80,8 @@
 #include "shell/ui/tool_window_opener.h"
 #include "shell/ui/user_guide.h"
 #include "tools/ui/session_planner_dlg.h"
+#include "tracker/cross_match.h"
+#include "tracker/cross_match_command_line.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
 #include "tracker/ui/tracker_meta_data_dlg.h"
@@ -107,6 +109,7 @@ constexpr int kModeResize = 8;
 constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
+constexpr int kModeCrossmatch = 11;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -354,6 +357,12 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeImagePreview) {
     HandleCmdLineImgPreview();
+    return;
+  }
+  if (info->mode == kModeCrossmatch) {
+    InstallUnattendedBoxes();
+    CrossMatch match(&main_);
+    EndProgram(HandleCmdLine_Crossmatch(cmd, match));
     return;
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
