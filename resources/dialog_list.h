@@ -13,6 +13,7 @@ const platform::ui::DialogTemplate& OpenCLChooser();              // 130
 const platform::ui::DialogTemplate& FitsHeader();                 // 138
 const platform::ui::DialogTemplate& ConfigTrackerAdaptive();      // 152
 const platform::ui::DialogTemplate& MinThreshold();               // 146
+const platform::ui::DialogTemplate& ConfigTrackerFast();          // 774
 const platform::ui::DialogTemplate& ExcludeImages();              // 176
 const platform::ui::DialogTemplate& ProgressCompare();            // 165
 const platform::ui::DialogTemplate& ExistingObservations();       // 271

@@ -23,6 +23,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FitsHeader(),
              &dialogs::ConfigTrackerAdaptive(),
              &dialogs::MinThreshold(),
+             &dialogs::ConfigTrackerFast(),
              &dialogs::ExcludeImages(),
              &dialogs::ProgressCompare(),
              &dialogs::ExistingObservations(),

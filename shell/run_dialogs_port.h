@@ -20,6 +20,8 @@ class RunDialogsPort {
   virtual std::optional<SensitivityChoice> RunSensitivityDialog() = 0;
   // Synthetic tracker configuration (152) over settings; false on Cancel.
   virtual bool RunAdaptiveConfig(AdaptiveTrackerSettings& settings) = 0;
+  // Fast tracker configuration (774), which stores its settings itself; false on Cancel.
+  virtual bool RunFastTrackerConfig() { return true; }
   // Cluster operation (238); false on Cancel.
   virtual bool RunClusterDialog() = 0;
   // A file-open chooser with the filter; nothing on Cancel.

@@ -248,6 +248,7 @@ class CSkyloomDlg {
   // Run commands.
   void OnSyntheticTracker();
   void OnConventionalTracker();
+  void OnFastTracker();
   void OnViewImages();
   bool PickTrackFile(const std::string* path);
   void LoadTracksWithImages(const std::string* path);

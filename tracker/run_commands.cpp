@@ -95,6 +95,12 @@ void CSkyloomDlg::OnConventionalTracker() {
   StartProcessing();
 }
 
+void CSkyloomDlg::OnFastTracker() {
+  if (IsBusy()) return;
+  runMode = 22;
+  StartProcessing();
+}
+
 void CSkyloomDlg::OnViewImages() {
   if (IsBusy()) return;
   if (!imageSet || imageSet->RunEntries().empty()) {

@@ -9,6 +9,7 @@
 #include "shell/skyloom_dlg.h"
 #include "tracker/adaptive_tracker_config.h"
 #include "tracker/fast_tracker.h"
+#include "tracker/fast_tracker_settings.h"
 #include "tracker/min_threshold.h"
 #include "tracker/tracker_params.h"
 
@@ -112,6 +113,21 @@ bool Configure(CSkyloomDlg& main, ImgFrame& first) {
   return true;
 }
 
+// False on Cancel.
+bool ConfigureFastTracker(CSkyloomDlg& main) {
+  if (main.autoRunActive || main.scriptRunActive) {
+    FastTrackerSettings settings;
+    LoadFastTrackerSettings(settings);
+    if (main.scriptRunActive)
+      FillFastTrackerFromScript(settings, main.scriptRunParams);
+    else
+      FillFastTrackerFromAutoRun(settings, main.autoRunConfig.settings);
+    SaveFastTrackerSettingsBoth(settings);
+    return true;
+  }
+  return main.runDialogs && main.runDialogs->RunFastTrackerConfig();
+}
+
 void SliceThreadProc(SliceRecord& record) {
   CSkyloomDlg& main = *record.owner;
   record.frame = main.FirstFrame()->Clone();
@@ -200,6 +216,7 @@ bool StackImages(CSkyloomDlg& main) {
   if ((mode == 3 || mode == 4 || mode == 15 || tracksAfterPreparing) && !main.nodeJob &&
       !Configure(main, *first))
     return false;
+  if (mode == 22 && !ConfigureFastTracker(main)) return false;
   if (mode == 3 || mode == 4 || mode == 15 || mode == 22 || tracksAfterPreparing) {
     StartTrackerThreads(main);
   } else {

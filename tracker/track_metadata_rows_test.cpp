@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/binary_io.h"
 #include "tracker/tracker_params.h"
 
 void PrintTo(const MetadataRow& row, std::ostream* out) {
@@ -97,6 +98,62 @@ TEST(TrackMetadataRowsTest, RowsFollowTheMetadataAndTheRunMode) {
                                                                    {"Num threads", "6"}}))},
   };
   for (const Case& c : cases) EXPECT_EQ(TrackMetadataRows(c.metadata), c.rows) << c.name;
+}
+
+// Files as the reader gives them: the header fills the rows after the stored counts.
+TEST(TrackMetadataRowsTest, RowsOfOlderAndMetadataFreeFiles) {
+  TrackerParams manual;
+  manual.ManualMode = 1;
+  const TrackerParamsBlock params = EncodeTrackerParams(manual);
+  auto header = [](std::int32_t version) {
+    ByteWriter w;
+    for (std::int32_t v : {version, 0, 5}) w.Int32(v);
+    w.Byte(0x84);  // static threshold 900
+    w.Byte(0x03);
+    w.Byte(0x20);  // min threshold 800
+    w.Byte(0x03);
+    w.Int32(0);  // no records
+    return w;
+  };
+  ByteWriter v6001 = header(6001);
+  ByteWriter v6005 = header(6005);
+  v6005.Byte(1);
+  v6005.Bytes(params);
+  for (std::int32_t v : {100, 5, 40, 30, 1800}) v6005.Int32(v);
+  v6005.Zeros(10 * 8 + 2 * 4);  // the plate, exposure, time, width and height
+  TrackFile noFlag;
+  noFlag.imageCount = 5;
+  noFlag.sensitivity = 50;
+  const struct {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    Rows rows;
+  } cases[] = {
+      {"6001 has no metadata", v6001.Take(), {{"Has metadata", "False"}}},
+      {"6005 has no sensitivity", v6005.Take(),
+       Rows{{"Has metadata", "True"},
+            {"Version", "6005"},
+            {"Num vectors", "100"},
+            {"Num images", "5"},
+            {"Img width", "40"},
+            {"Img height", "30"},
+            {"Time (sec)", "1800"},
+            {"Vector-px/hr", "1.2e+06"},
+            {"Static threshold", "900"},
+            {"Sensitivity", "n/a"},
+            {"Min threshold", "800"},
+            {"Num tracks", "0"},
+            {"Mode", "Manual"}}},
+      {"6015 with the flag 0",
+       EncodeTrackFile(noFlag, kTrackFileVersion, {}, {}),
+       {{"Has metadata", "False"}}},
+  };
+  for (const auto& c : cases) {
+    TrackFile file;
+    std::string error;
+    ASSERT_TRUE(DecodeTrackFile(c.bytes, file, error, -1)) << c.name << ": " << error;
+    EXPECT_EQ(TrackMetadataRows(file.metadata), c.rows) << c.name;
+  }
 }
 
 }  // namespace

@@ -86,6 +86,8 @@
 #include "shell/ui/tool_window_opener.h"
 #include "shell/ui/user_guide.h"
 #include "tools/ui/session_planner_dlg.h"
+#include "tracker/cross_match.h"
+#include "tracker/cross_match_command_line.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
 #include "tracker/ui/test_target_dlg.h"
@@ -117,6 +119,7 @@ constexpr int kModeKnownObjects = 18;
 constexpr int kModeDebayer = 12;
 constexpr int kModeDrizzle = 16;
 constexpr int kModeMerge = 10;
+constexpr int kModeCrossmatch = 11;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -158,6 +161,7 @@ const std::set<int>& BuiltCommands() {
       33966,                                     // TLE Propagator
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
+      33895,                                     // Fast Tracker
   };
   return ids;
 }
@@ -372,6 +376,12 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeImagePreview) {
     HandleCmdLineImgPreview();
+    return;
+  }
+  if (info->mode == kModeCrossmatch) {
+    InstallUnattendedBoxes();
+    CrossMatch match(&main_);
+    EndProgram(HandleCmdLine_Crossmatch(cmd, match));
     return;
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||

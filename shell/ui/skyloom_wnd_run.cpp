@@ -37,6 +37,7 @@ constexpr RunModeMessage kRunModeMessages[] = {{32852, 17}, {32855, 13}, {32856,
 void CSkyloomWnd::RegisterRunCommands() {
   AddCommandHandler(32784, [this] { main_.OnSyntheticTracker(); });
   AddCommandHandler(32785, [this] { main_.OnConventionalTracker(); });
+  AddCommandHandler(33895, [this] { main_.OnFastTracker(); });
   AddCommandHandler(32806, [this] { main_.OnViewImages(); });
   AddCommandHandler(32833, [this] { main_.OnLoadTracksWithImages(); });
   AddCommandHandler(32940, [this] { main_.LoadTracksWithSnapshots(); });

@@ -8,6 +8,7 @@
 #include "tracker/adaptive_context.h"
 #include "tracker/min_threshold.h"
 #include "tracker/ui/config_tracker_adaptive_dlg.h"
+#include "tracker/ui/config_tracker_fast_dlg.h"
 #include "tracker/ui/min_threshold_dlg.h"
 
 // Without a user at the screen no window may wait for a click: the stored choices stand as if
@@ -37,6 +38,13 @@ bool RunDialogs::RunAdaptiveConfig(AdaptiveTrackerSettings& settings) {
   bool ok = false;
   platform::RunOnMainThread(
       [&] { ok = RunConfigTrackerAdaptive(owner_, std::move(context), settings); });
+  return ok;
+}
+
+bool RunDialogs::RunFastTrackerConfig() {
+  if (!main_.interactive) return true;
+  bool ok = false;
+  platform::RunOnMainThread([&] { ok = RunConfigTrackerFast(owner_); });
   return ok;
 }
 

@@ -14,6 +14,7 @@ class RunDialogs : public RunDialogsPort {
 
   std::optional<SensitivityChoice> RunSensitivityDialog() override;
   bool RunAdaptiveConfig(AdaptiveTrackerSettings& settings) override;
+  bool RunFastTrackerConfig() override;
   bool RunClusterDialog() override;
   std::optional<std::string> ChooseOpenFile(const std::string& filter) override;
   void OpenTrackWindows(bool navigatorOnly) override;
