@@ -1,5 +1,7 @@
 #include "tracker/fast_tracker_params.h"
 
+#include "tracker/fast_tracker_settings.h"
+
 FastTrackerParams MakeFastTrackerParams(const FastTrackerChoices& choices) {
   FastTrackerParams p;
   p.LimitSpeed = choices.limitSpeed;
@@ -22,5 +24,8 @@ FastTrackerParams MakeFastTrackerParams(const FastTrackerChoices& choices) {
 }
 
 FastTrackerChoices LoadFastTrackerChoices() {
-  return {};
+  FastTrackerSettings s;
+  LoadFastTrackerSettings(s);
+  return {s.LimitSpeed != 0, s.LimitPA != 0, s.SpeedStart, s.SpeedStop,
+          s.PAStart,         s.PAStop,       s.Mode};
 }

@@ -61,5 +61,5 @@ struct FastTrackerParams {
 // The Standard block, switched to the Maximum column for mode 1, with the choices' limits.
 FastTrackerParams MakeFastTrackerParams(const FastTrackerChoices& choices);
 
-// The choices a run uses until the configuration file has a reader: the defaults.
+// The choices of the configuration file (its defaults when there is none).
 FastTrackerChoices LoadFastTrackerChoices();

@@ -11,6 +11,7 @@
 #include "tests/test_support.h"
 #include "tracker/fast_streak_test_set.h"
 #include "tracker/fast_tracker_params.h"
+#include "tracker/fast_tracker_settings.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -30,7 +31,8 @@ struct FastRun {
   CSkyloomDlg main;
   RecordingMainWindow window{main};
 
-  explicit FastRun(const StreakScene& scene) {
+  explicit FastRun(const StreakScene& scene, const FastTrackerSettings* stored = nullptr) {
+    if (stored) EXPECT_TRUE(SaveFastTrackerSettings(0, *stored));
     main.imageSet = &set;
     main.trackerSettings2.minimumImageRuleOff = 1;
     const std::vector<std::string> paths = WriteFitsFrames(
@@ -99,6 +101,25 @@ TEST(FastTrackerRun, AStreakAcrossSixFramesBecomesOneAcceptedTrack) {
   if (!oracle) GTEST_SKIP() << "no astropy";
   EXPECT_NEAR(t.Rate, oracle->rate, 0.01 * oracle->rate);
   EXPECT_NEAR(t.PA, oracle->pa, 0.5);
+}
+
+// The run searches with the limits of the stored configuration.
+TEST(FastTrackerRun, TheStoredSpeedLimitKeepsOrDropsTheStreak) {
+  const struct {
+    double from, to;
+    std::size_t tracks;
+  } cases[] = {{840.0, 960.0, 0}, {50.0, 70.0, 1}};
+  for (const auto& c : cases) {
+    StreakScene scene;
+    scene.streaks.push_back({100.0, 150.0, 48.0, 36.0});  // 60" per minute
+    FastTrackerSettings stored;
+    stored.LimitSpeed = 1;
+    stored.SpeedStart = c.from;
+    stored.SpeedStop = c.to;
+    FastRun run(scene, &stored);
+    EXPECT_TRUE(run.window.runFinished) << c.from;
+    EXPECT_EQ(run.main.fastTracks.size(), c.tracks) << c.from;
+  }
 }
 
 // Stage 5 comes also without tracks, and the run finishes.

@@ -125,7 +125,8 @@ bool ConfigureFastTracker(CSkyloomDlg& main) {
     SaveFastTrackerSettingsBoth(settings);
     return true;
   }
-  return main.runDialogs && main.runDialogs->RunFastTrackerConfig();
+  // Without windows nobody is asked: the stored configuration holds.
+  return !main.runDialogs || main.runDialogs->RunFastTrackerConfig();
 }
 
 void SliceThreadProc(SliceRecord& record) {
