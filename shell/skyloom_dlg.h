@@ -341,7 +341,8 @@ class CSkyloomDlg {
   ExpressModePort* expressMode = nullptr;
   ExpressModeEntry expressModeEntry;
   bool ExpressChainInStep() const;
-  // Message 32812 to the express window: kind 0 next step, 1 reload from folder.
+  // Message 32812 to the express window: kind 0 next step, 1 reload from folder, 2 finish,
+  // 3 the step's run failed.
   void PostExpressStep(platform::WPARAM kind, std::string folder = {}) const;
   // The verdicts of the last image evaluation's summary; none until one has ended.
   std::optional<EvalImagesVerdicts> evalVerdicts;

@@ -362,6 +362,8 @@ void CSkyloomDlg::DispatchRunMode() {
 
 void CSkyloomDlg::FailRun() {
   if (abortRequested) runAborted = true;
+  // A chain waiting for this run's output hears that none comes.
+  if (ExpressChainInStep()) PostExpressStep(3);
   ResetProcessing();
   SetProgressRange(0, 1);
   SetProgressPos(0);

@@ -280,8 +280,7 @@ void CSkyloomDlg::OnProcessingFinished() {
   // A command-line calibration or resize ends the program with the run.
   if ((m == 11 && (calibrateRequest.calibrate || calibrateRequest.resize)) ||
       (m == 20 && sourceExtractRequest.commandLine) || (m == 12 && alignRequest.requestActive) ||
-      (m == 17 && debayerRequest.commandLine) ||
-      (m == 21 && drizzleRequest.commandLine) ||
+      (m == 17 && debayerRequest.commandLine) || (m == 21 && drizzleRequest.commandLine) ||
       (m == 16 && mergeRequest.commandLine))
     exitCode = runAborted ? 1 : 0;
   if (m == 11 && runAborted) {
@@ -299,6 +298,8 @@ void CSkyloomDlg::OnProcessingFinished() {
       const ImgFrame* first = FirstFrame();
       if (m == 19)
         PostExpressStep(0);
+      else if (runAborted)
+        PostExpressStep(3);
       else
         PostExpressStep(1, first ? first->outputFolder : std::string());
     }

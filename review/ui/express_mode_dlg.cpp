@@ -49,9 +49,8 @@ constexpr int kMissingSettings[] = {1015, 1568, 1582};
 CExpressModeDlg::CExpressModeDlg(CSkyloomDlg& main, CWnd* parent)
     : CMyDialog(kPlacementVersionExpress, kTemplate, parent), main_(main) {
   for (const Switch& s : kSwitches) AddCommandHandler(s.id, [this, s] { OnSwitch(s.flag); });
-  for (int id :
-       {kCalibrateSettings, kResizeSettings, kPlateSolveSettings, kAlignSettings, kDebayerSettings,
-        kDrizzleSettings})
+  for (int id : {kCalibrateSettings, kResizeSettings, kPlateSolveSettings, kAlignSettings,
+                 kDebayerSettings, kDrizzleSettings})
     AddCommandHandler(id, [this, id] { OnOpenSettings(id); });
   AddCommandHandler(kSaveChanges, [this] { CMyDialog::OnCancel(); });
   AddCommandHandler(kStartButton, [this] { OnStart(); });
@@ -244,6 +243,8 @@ void CExpressModeDlg::OnStepMessage(Message& m) {
     }
     case 2:
       return RunStep(kExpressFinishStep);
+    case 3:
+      return FailOperation();
     default:
       return;
   }

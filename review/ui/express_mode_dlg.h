@@ -77,6 +77,8 @@ class CExpressModeDlg : public CMyDialog, public ExpressModePort {
   std::string StartRun(int operation, platform::LPARAM parameter);
   // Back to idle with the reason in the log; a command-line run ends with exit code 1.
   void FailChain(std::string_view reason);
+  // The run of the step's operation ended without its output.
+  void FailOperation();
   void ReturnToIdle();
   void Send(std::string_view text, int level = 0) const;
   void PostToAutoRun(platform::WPARAM stage) const;
@@ -94,6 +96,7 @@ class CExpressModeDlg : public CMyDialog, public ExpressModePort {
   bool evaluationStarted_ = false;
   bool logImageCount_ = false;
   bool postNext_ = false;  // the step thread's end posts 32812 (0, 0)
+  int operation_ = -1;     // the operation whose run was started last
   std::string startingFolder_;
   std::string previousFolder_;
   std::thread stepThread_;

@@ -395,6 +395,8 @@ TEST(ExpressModeUiTest, DebayerRunsAndTheChainGoesOnWithItsOutput) {
                  "Output located in '" + output + "'"});
   EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 12);
   EXPECT_TRUE(fs::exists(output + "/img000_TG.fits"));
+}
+
 // The test-set steps run their runs; each reloads its output folder and the chain goes on.
 TEST(ExpressModeUiTest, TestTargetsAndShuffleRunInTurnAndTheChainFinishes) {
   ExpressModeSettings on;
@@ -417,21 +419,27 @@ TEST(ExpressModeUiTest, AStepThatCannotRunEndsTheChainWithItsReason) {
     const char* what;
     bool ExpressModeSettings::*step;
     int autoRunMode;  // -1: interactive
+    Frames frames;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"drizzle, which this build lacks",
+      {"drizzle of frames without a plate solution",
        &ExpressModeSettings::drizzle,
        -1,
-       {"Applying drizzle...", "Express mode stopped: drizzle is not available in this build"}},
-      {"test targets in a command-line run",
+       Frames::kUnsolved,
+       {"Applying drizzle...", "Drizzle: None of the images have a plate solution.",
+        "Express mode stopped: drizzle failed"}},
+      {"test targets on frames without a plate solution in a command-line run",
        &ExpressModeSettings::injectTestTargets,
        1,
+       Frames::kUnsolved,
        {"Injecting test targets...",
-        "Express mode stopped: test target injection is not available in this build"}},
+        "TestTarget: [failed] First image lacks WCS information; please plate solve it.",
+        "Express mode stopped: test target injection failed"}},
       {"alignment without its settings",
        &ExpressModeSettings::align,
        -1,
+       Frames::kPlateSolved,
        {"Performing alignment...", "Failed to load alignment settings",
         "Express mode stopped: alignment could not start"}},
   };
@@ -439,7 +447,7 @@ TEST(ExpressModeUiTest, AStepThatCannotRunEndsTheChainWithItsReason) {
     SCOPED_TRACE(c.what);
     ExpressModeSettings on;
     on.*c.step = true;
-    Chain chain(on);
+    Chain chain(on, c.frames);
     if (c.autoRunMode > 0) chain.SetAutoRun(c.autoRunMode, false);
     chain.express->RunStep(0);
     ASSERT_TRUE(QTest::qWaitFor(

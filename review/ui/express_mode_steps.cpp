@@ -169,6 +169,7 @@ std::string CExpressModeDlg::StartRun(int operation, platform::LPARAM parameter)
   if (main_.runThread.Busy()) return StoppedText(op.name, "could not start: a run is in progress");
   // The start shows in the run thread: the ended thread of an earlier run goes first.
   main_.runThread.Join();
+  operation_ = operation;
   platform::SendMessage(
       main_.GetSafeHwnd(),
       platform::MakeMessage(op.message, static_cast<platform::WPARAM>(parameter)));
@@ -207,6 +208,11 @@ std::optional<platform::LRESULT> CExpressModeDlg::OnChainMessage(Message& m) {
     default:
       return std::nullopt;
   }
+}
+
+void CExpressModeDlg::FailOperation() {
+  const std::string_view name = operation_ >= 0 ? kOperations[operation_].name : "the step";
+  FailChain(StoppedText(name, "failed"));
 }
 
 void CExpressModeDlg::FailChain(std::string_view reason) {
