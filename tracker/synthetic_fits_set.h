@@ -26,7 +26,8 @@ struct FitsFramesLayout {
   int frames = 0, size = 0;
   double interval = 120.0;
   int width = 0, height = 0;
-  double ra = 150.0, dec = 20.0;  // degrees at the plate's reference pixel
+  double ra = 150.0, dec = 20.0;                           // degrees at the plate's reference pixel
+  std::vector<std::pair<std::string, std::string>> cards;  // more header cards, key and value
 };
 
 // One file per frame, "img000.fits" on, in folder. BITPIX -32 stores each value plus a quarter.
@@ -43,6 +44,7 @@ inline std::vector<std::string> WriteFitsFrames(const std::string& folder,
                                      FitsCardText("EXPTIME", "60.0")};
     if (bitpix == 16)
       more.insert(more.begin(), {FitsCardText("BZERO", "32768"), FitsCardText("BSCALE", "1")});
+    for (const auto& [key, value] : spec.cards) more.push_back(FitsCardText(key, value));
     if (plateSolved) {
       for (auto [key, value] :
            std::vector<std::pair<const char*, std::string>>{{"CTYPE1", "'RA---TAN'"},

@@ -27,7 +27,9 @@
 #include "shell/ui/test_program.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 #include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
 
@@ -36,7 +38,14 @@ using namespace varnu::test;
 
 constexpr int kStart = 1412;
 
-enum class Frames { kPlateSolved, kUnsolved, kStars };
+enum class Frames { kPlateSolved, kUnsolved, kStars, kColourMosaics };
+
+// Eleven plate-solved 256 x 256 colour mosaics (RGGB).
+std::vector<std::string> WriteColourMosaics(const std::string& folder) {
+  FitsFramesLayout layout{11, 256, 120.0};
+  layout.cards = {{"BAYERPAT", "'RGGB'"}, {"XBINNING", "1"}};
+  return WriteFitsFrames(folder, SyntheticPixels({.frames = 11, .size = 256}), layout, true);
+}
 
 // Three 300 x 200 frames of a grid of twelve stars, without a plate solution.
 std::vector<std::string> WriteStarFrames(const std::string& folder) {
@@ -66,8 +75,9 @@ struct Chain {
   explicit Chain(const ExpressModeSettings& switches, Frames frames = Frames::kPlateSolved) {
     fs::create_directories(night);
     const std::vector<std::string> files =
-        frames == Frames::kStars
-            ? WriteStarFrames(night)
+        frames == Frames::kStars ? WriteStarFrames(night)
+        : frames == Frames::kColourMosaics
+            ? WriteColourMosaics(night)
             : WriteSyntheticFits(night, {.frames = 4, .size = 32}, frames == Frames::kPlateSolved);
     EXPECT_TRUE(SaveExpressModeSettings(switches));
     p.main.interactive = false;  // the runs' own windows stay closed
@@ -395,6 +405,43 @@ TEST(ExpressModeUiTest, DebayerRunsAndTheChainGoesOnWithItsOutput) {
                  "Output located in '" + output + "'"});
   EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 12);
   EXPECT_TRUE(fs::exists(output + "/img000_TG.fits"));
+}
+
+// A colour night through every step that makes a new set: debayer, drizzle, test targets and
+// shuffle, each reloading its output; the image manager ends with the shuffled set.
+TEST(ExpressModeUiTest, ColourMosaicsGoThroughDebayerDrizzleTestTargetsAndShuffle) {
+  ExpressModeSettings on;
+  on.debayer = on.drizzle = on.injectTestTargets = on.shuffle = true;
+  Chain chain(on, Frames::kColourMosaics);
+  ASSERT_TRUE(SaveDebayerSettings(false, {1, kSplitRgb, kSuperpixel}));
+  ASSERT_TRUE(SaveImgDirSettings({kOutputAdjacent, false, true, ""}));  // the end's set loaded
+  chain.express->SendCommand(kStart);
+  ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+  const std::string debayered = chain.night + "_d", drizzled = debayered + "_z",
+                    injected = drizzled + "_t", shuffled = injected + "_s";
+  ExpectInOrder(chain.Log(), {"Applying debayer...", "Debayer: Operation completed.",
+                              "LoadImages: 33 images identified [OK]", "Applying drizzle...",
+                              "Drizzle: All OK", "LoadImages: 3 images identified [OK]",
+                              "Injecting test targets...", "TestTarget: Completed",
+                              "Shuffling image timestamps...", "ShuffleImages: Completed",
+                              "Express mode finished", "Output located in '" + shuffled + "'"});
+  for (const char* filter : {"TR", "TG", "TB"})
+    EXPECT_TRUE(fs::exists(drizzled + "/out_" + std::string(filter) + ".fit")) << filter;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return chain.Images().size() == 3 && !chain.p.window.ImageManager()->IsAdding(); },
+      60000));
+  const std::vector<std::string> images = chain.Images();
+  for (const std::string& image : images)
+    EXPECT_EQ(fs::path(image).parent_path(), fs::path(shuffled)) << image;
+  // The drizzled frames, with their test targets, in the viewer.
+  chain.p.main.interactive = true;
+  chain.p.window.SendCommand(32806);  // View Images
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return chain.p.window.ImageViewer() && !chain.p.main.runThread.Busy(); }, 60000))
+      << (chain.boxes.boxes().empty() ? chain.Log() : chain.boxes.boxes()[0].text);
+  CImgViewerDlg* viewer = chain.p.window.ImageViewer();
+  QCoreApplication::processEvents();
+  SaveWindowShot(*viewer->GetWidget(), "express_colour_chain_drizzled_frame");
 }
 
 // The test-set steps run their runs; each reloads its output folder and the chain goes on.
