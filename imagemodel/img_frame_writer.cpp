@@ -113,6 +113,9 @@ void SetAxes(FitsFile& header, std::int32_t planes, std::int32_t width, std::int
     if (AxisNumber(card.keyword) > axes) extra.push_back(card.keyword);
   }
   for (const std::string& keyword : extra) header.RemoveCard(keyword);
+  // The mandatory cards in the fixed format, whatever the source header had.
+  header.SetCard(FitsValue::Logical(true), "SIMPLE", {}, true, 0);
+  header.SetCard(FitsValue::Integer(16), "BITPIX", {}, true, 1);
   SetAxisCard(header, "NAXIS", axes, "BITPIX");
   SetAxisCard(header, "NAXIS1", width, "NAXIS");
   SetAxisCard(header, "NAXIS2", height, "NAXIS1");

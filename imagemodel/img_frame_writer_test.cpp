@@ -13,6 +13,7 @@
 
 #include "compute/compute_device.h"
 #include "imagemodel/fits_test_files.h"
+#include "tests/fits_verify.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
@@ -136,6 +137,7 @@ TEST(ImgFrameWriter, SavedFileIsUnsignedSixteenBitPaddedToBlocks) {
   EXPECT_EQ(Number(header, "BSCALE"), 1.0);
   EXPECT_EQ(Value(header, "DATE-OBS"), "2023-01-15T03:04:05.25");
   EXPECT_DOUBLE_EQ(saved.frame.bzero(), 32768.0);
+  if (const auto report = varnu::test::FitsVerifyReport(path)) EXPECT_EQ(*report, "");
 
   // Read back: the same pixels.
   ImgFrame back;

@@ -8,6 +8,7 @@
 
 #include "improc/calibration_test_files.h"
 #include "shell/ui/program_process.h"
+#include "tests/fits_verify.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
@@ -79,6 +80,9 @@ TEST(DebayerModeUiTest, SuperpixelSplitRgbWritesEachCellsPixelsAtHalfSize) {
                                                    "m2_TB.fit", "m2_TG.fit", "m2_TR.fit"}));
   EXPECT_EQ(p.Count("Debayer: Found keyword [BAYERPAT]=[gbrg]"), 1u) << p.Log();
   EXPECT_EQ(p.Count("Debayer: Operation completed."), 1u) << p.Log();
+  for (const std::string& name : p.Outputs())
+    if (const auto report = varnu::test::FitsVerifyReport(p.out + "/" + name))
+      EXPECT_EQ(*report, "") << name;
   for (const char* stem : {"m1", "m2"}) {
     const auto text = varnu::test::PythonOutput(
         "import numpy as np\nfrom astropy.io import fits", kSuperpixelCheck,

@@ -10,6 +10,7 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
 #include "shell/ui/program_process.h"
+#include "tests/fits_verify.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
@@ -134,6 +135,8 @@ TEST(DrizzleModeUiTest, GroupsByFilterOnADoubledLattice) {
                 {"out_V.fit", "V", 90.0, "2026-03-01T12:34:05.250"}};
   for (const auto& g : groups) {
     SCOPED_TRACE(g.name);
+    if (const auto report = varnu::test::FitsVerifyReport(r.out + "/" + g.name))
+      EXPECT_EQ(*report, "");
     FitsFile header;
     ASSERT_TRUE(header.Read(r.out + "/" + g.name, false));
     std::int32_t width = 0, height = 0;

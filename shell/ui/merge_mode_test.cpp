@@ -6,6 +6,7 @@
 
 #include "improc/calibration_test_files.h"
 #include "shell/ui/program_process.h"
+#include "tests/fits_verify.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
@@ -61,6 +62,9 @@ TEST(MergeModeUiTest, NearSimultaneousFramesBecomeOneAtTheirMeanTime) {
   }
   for (int n = 1; n <= 5; ++n)
     EXPECT_EQ(ReadFileBytes(r.images + "/f" + std::to_string(n) + ".fit"), inputs[n - 1]);
+  for (const char* name : {"f1.fit", "f4.fit", "f5.fit"})
+    if (const auto report = varnu::test::FitsVerifyReport(r.out + "/" + name))
+      EXPECT_EQ(*report, "") << name;
 
   // astropy's reading: the files written, the first frame's pixels and time.
   const auto oracle = varnu::test::PythonOutput(
