@@ -41,8 +41,9 @@ constexpr Switch kSwitches[] = {
 
 // "Settings..." buttons whose settings window exists; the others stay disabled.
 constexpr int kCalibrateSettings = 1411, kResizeSettings = 1618, kPlateSolveSettings = 1014,
-              kAlignSettings = 1012, kDebayerSettings = 1413, kDrizzleSettings = 1016;
-constexpr int kMissingSettings[] = {1015, 1568, 1582};
+              kAlignSettings = 1012, kDebayerSettings = 1413, kDrizzleSettings = 1016,
+              kTestTargetSettings = 1568, kShuffleSettings = 1582;
+constexpr int kMissingSettings[] = {1015};
 
 }  // namespace
 
@@ -50,7 +51,7 @@ CExpressModeDlg::CExpressModeDlg(CSkyloomDlg& main, CWnd* parent)
     : CMyDialog(kPlacementVersionExpress, kTemplate, parent), main_(main) {
   for (const Switch& s : kSwitches) AddCommandHandler(s.id, [this, s] { OnSwitch(s.flag); });
   for (int id : {kCalibrateSettings, kResizeSettings, kPlateSolveSettings, kAlignSettings,
-                 kDebayerSettings, kDrizzleSettings})
+                 kDebayerSettings, kDrizzleSettings, kTestTargetSettings, kShuffleSettings})
     AddCommandHandler(id, [this, id] { OnOpenSettings(id); });
   AddCommandHandler(kSaveChanges, [this] { CMyDialog::OnCancel(); });
   AddCommandHandler(kStartButton, [this] { OnStart(); });
@@ -114,6 +115,11 @@ void CExpressModeDlg::OnOpenSettings(int buttonId) {
       return window->OpenDebayer(true);
     case kDrizzleSettings:
       return window->OpenDrizzleImages(true);
+    case kTestTargetSettings:
+      return window->OpenTestTargetSettings(true);
+    case kShuffleSettings:
+      window->ShowShuffle(true);
+      return;
     default:
       return;
   }

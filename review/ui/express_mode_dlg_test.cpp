@@ -29,6 +29,7 @@
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 #include "tracker/synthetic_fits_set.h"
+#include "tracker/ui/test_target_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
@@ -567,6 +568,10 @@ TEST(ExpressModeUiTest, SwitchesAreSavedAtOnceAndTheWindowOpensFromTheMenuAndF4)
   express->SendCommand(1413);  // debayer
   ASSERT_NE(p.window.Debayer(), nullptr);
   EXPECT_TRUE(p.window.Debayer()->IsWindowVisible());
+  express->SendCommand(1568);  // test targets
+  ASSERT_NE(p.window.TestTargetSettingsWindow(), nullptr);
+  EXPECT_TRUE(p.window.TestTargetSettingsWindow()->IsWindowVisible());
+  EXPECT_TRUE(express->GetDlgItem(1582)->IsWindowEnabled());  // shuffle, a modal window
   // Menu item and F4 show the one window.
   express->SendCommand(1041);
   EXPECT_FALSE(express->IsWindowVisible());

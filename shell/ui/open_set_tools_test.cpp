@@ -10,8 +10,10 @@
 #include "foundation/ui/progress_dlg.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "improc/ui/merge_images_dlg.h"
+#include "improc/ui/shuffle_dlg.h"
 #include "platform/ui/menu.h"
 #include "shell/ui/test_program.h"
+#include "tests/modal_answer.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/test_target_dlg.h"
@@ -95,10 +97,16 @@ TEST(OpenSetToolsUiTest, InjectTestTargetsWithTheDefaultsWritesTheTargetFolder) 
   EXPECT_NE(log.find("TestTarget: Completed"), std::string::npos) << log;
 }
 
+// The command asks in the Shuffle Image Timestamps window first; Cancel starts nothing.
 TEST(OpenSetToolsUiTest, ShuffleImagesWritesTheShuffledFolder) {
   SetTools t;
   t.Load(3, 32, false);
-  t.p.window.SendCommand(33222);
+  const auto answer = [](int button) {
+    return [button](CShuffleDlg& dlg) { dlg.SendCommand(button); };
+  };
+  EXPECT_EQ(varnu::test::AnswerModal<CShuffleDlg>(t.p.window, 33222, answer(IDCANCEL)), 1);
+  EXPECT_FALSE(fs::exists(t.night + "_s"));
+  EXPECT_EQ(varnu::test::AnswerModal<CShuffleDlg>(t.p.window, 33222, answer(IDOK)), 1);
   ASSERT_TRUE(t.WaitForRunEnd()) << t.Log();
   EXPECT_EQ(t.FilesIn(t.night + "_s"), 3);
   const std::string log = t.Log();

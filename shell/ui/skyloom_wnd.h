@@ -170,6 +170,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenDrizzleImages(bool settingsOnly = false);
   // "Inject Test Targets": a new Test Target Settings window in place of an open one.
   void OpenTestTargetSettings(bool settingsOnly = false);
+  // The modal Shuffle Image Timestamps window; its result.
+  int ShowShuffle(bool settingsOnly);
   CTestTargetDlg* TestTargetSettingsWindow() const { return testTargetSettings_.get(); }
   // "Merge Images": a new window in place of an open one.
   void OpenMergeImages();

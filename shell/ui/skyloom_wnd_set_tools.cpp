@@ -2,6 +2,7 @@
 // injected targets or shuffled time stamps.
 
 #include "improc/ui/merge_images_dlg.h"
+#include "improc/ui/shuffle_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tracker/ui/test_target_dlg.h"
@@ -19,10 +20,15 @@ void CSkyloomWnd::RegisterSetToolCommands() {
   AddCommandHandler(kInjectTestTargets, [this] { OpenTestTargetSettings(); });
   AddCommandHandler(kMergeImages, [this] { OpenMergeImages(); });
   AddCommandHandler(kShuffleImages, [this] {
-    if (main_.IsBusy()) return;
+    if (main_.IsBusy() || ShowShuffle(false) != platform::ui::IDOK || main_.IsBusy()) return;
     main_.runMode = kShuffleRunMode;
     main_.StartProcessing();
   });
+}
+
+int CSkyloomWnd::ShowShuffle(bool settingsOnly) {
+  CShuffleDlg dlg(&main_, settingsOnly, this);
+  return dlg.DoModal();
 }
 
 void CSkyloomWnd::OpenTestTargetSettings(bool settingsOnly) {
