@@ -27,7 +27,7 @@ struct FitsFramesLayout {
   double interval = 120.0;
   int width = 0, height = 0;
   double ra = 150.0, dec = 20.0;                           // degrees at the plate's reference pixel
-  std::vector<std::pair<std::string, std::string>> cards;  // more header cards, key and value
+  std::vector<std::pair<std::string, std::string>> cards = {};  // more cards: key, value
 };
 
 // One file per frame, "img000.fits" on, in folder. BITPIX -32 stores each value plus a quarter.
