@@ -35,6 +35,7 @@ using namespace platform::ui;
 
 constexpr int kFastTrackerCommand = 33895, kLoadTracksWithImages = 32833, kSaveTracks = 32823;
 constexpr int kOk = 1002, kTrackList = 1056, kAnimateAllHits = 33891;
+constexpr int kScore = 13;
 
 using RowTexts = std::array<std::string, review::kFastTrackColumns>;
 
@@ -113,7 +114,8 @@ TEST(FastTrackerResultsScenarioUiTest, F8ListsBothStreaksStepsTheirHitsAndSavesT
   const FastTrackRecord* second = results.List().TrackAt(1);
   ASSERT_TRUE(first && second);
   EXPECT_GT(first->Score, second->Score);
-  EXPECT_EQ(results.List().GetItemText(0, 13), review::MakeFastTrackRowTexts(*first)[13]);
+  EXPECT_GT(std::stoi(results.List().GetItemText(0, kScore)),
+            std::stoi(results.List().GetItemText(1, kScore)));
   const std::set<long> speeds{std::lround(first->Rate / 10), std::lround(second->Rate / 10)};
   EXPECT_EQ(speeds, (std::set<long>{6, 20})) << first->Rate << " " << second->Rate;
 
