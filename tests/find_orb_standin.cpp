@@ -112,6 +112,9 @@ void AnswerComputeRequest(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto here = std::filesystem::path(argv[0]).parent_path();
+  // Looked at before the arguments are recorded: a caller that waits for them may take the hold
+  // away at once.
+  const bool held = std::filesystem::exists(here / "standin_hold");
   {
     std::ofstream record("standin_args.txt");
     record << std::filesystem::current_path().string() << "\n";
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (;;) pause();
   }
-  if (std::filesystem::exists(here / "standin_hold")) {
+  if (held) {
     while (std::filesystem::exists(here / "standin_hold")) usleep(10'000);
     std::ofstream(here / "standin_done.txt") << "done\n";
   }
