@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "compute/compute_device.h"
+#include "foundation/binary_io.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
 
@@ -99,9 +99,8 @@ bool WriteSwapIndices(CSkyloomDlg& main, const std::string& path) {
     std::snprintf(line, sizeof line, "%i,%i\r\n", i, partner);
     lines += line;
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  return file && file.write(lines.data(), static_cast<std::streamsize>(lines.size())) &&
-         (file.close(), !file.fail());
+  return WriteFileAtomic(
+      path, std::span(reinterpret_cast<const unsigned char*>(lines.data()), lines.size()));
 }
 
 bool PrepareStackingRun(CSkyloomDlg& main) {
