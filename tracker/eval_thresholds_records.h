@@ -5,6 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 struct EvalThresholdsSettings {
   double injectedSpeed = 0.0;  // arcseconds per minute; default: one pixel per median exposure
@@ -39,3 +43,28 @@ struct EvalThresholdsSummary {
   std::int32_t iterations = 0;
 };
 constexpr std::size_t kEvalThresholdsSummaryBytes = 80;
+
+// The five slot labels and the current slot, "\eval_slot_info.dat" (int32 0x1ffff, 504 bytes).
+struct EvalSlotInfo {
+  std::array<std::string, 5> labels{"unlabeled", "unlabeled", "unlabeled", "unlabeled",
+                                    "unlabeled"};
+  std::int32_t currentSlot = 0;  // 0 to 4
+};
+
+// Records without their version word; nothing for a record cut short.
+std::vector<unsigned char> EncodeEvalThresholdsSettings(const EvalThresholdsSettings& s);
+std::optional<EvalThresholdsSettings> DecodeEvalThresholdsSettings(
+    std::span<const unsigned char> record);
+std::vector<unsigned char> EncodeThresholdStepResult(const ThresholdStepResult& r);
+std::optional<ThresholdStepResult> DecodeThresholdStepResult(std::span<const unsigned char> record);
+std::vector<unsigned char> EncodeEvalThresholdsSummary(const EvalThresholdsSummary& s);
+std::optional<EvalThresholdsSummary> DecodeEvalThresholdsSummary(
+    std::span<const unsigned char> record);
+
+// Slot files "eval_thresholds_slot%i.dat" (slot 0 to 4 is file 1 to 5) and the slot information
+// in the data folder. A load leaves its argument untouched and is false when the file is missing
+// or of another version word.
+bool LoadEvalThresholdsSlot(int slot, EvalThresholdsSettings& settings);
+bool SaveEvalThresholdsSlot(int slot, const EvalThresholdsSettings& settings);
+bool LoadEvalSlotInfo(EvalSlotInfo& info);
+bool SaveEvalSlotInfo(const EvalSlotInfo& info);
