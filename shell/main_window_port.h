@@ -31,6 +31,11 @@ class MainWindowPort {
   virtual void CloseCalibrationWindows() {}
   // Restored, shown and brought to the foreground.
   virtual void BringMainWindowToFront() {}
+  // The threshold evaluation's progress window: opened when missing, then the step shown.
+  virtual void ShowEvalThresholdsStep(int /*done*/, int /*total*/) {}
+  virtual void CloseEvalThresholdsProgress() {}
+  // The detection results window of the threshold evaluation, in place of an open one.
+  virtual void OpenEvalResults() {}
   // Message 32801 to the automatic-run window.
   virtual void PostToAutoRun(platform::WPARAM /*stage*/, platform::LPARAM /*result*/) {}
 };

@@ -26,6 +26,7 @@
 #include "foundation/ui/log_file_dlg.h"
 #include "foundation/ui/progress_compute_confidence_dlg.h"
 #include "foundation/ui/progress_dlg.h"
+#include "foundation/ui/progress_eval_thresholds_dlg.h"
 #include "foundation/ui/progress_generic_dlg.h"
 #include "foundation/ui/progress_main_dlg.h"
 #include "foundation/ui/progress_residuals_dlg.h"
@@ -386,8 +387,7 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
       info->mode == kModeSourceExtract || info->mode == kModeAlign ||
-      info->mode == kModeKnownObjects || info->mode == kModeDrizzle ||
-      info->mode == kModeMerge) {
+      info->mode == kModeKnownObjects || info->mode == kModeDrizzle || info->mode == kModeMerge) {
     // Nobody waits at the screen: boxes and failures of the run go to standard error and the log.
     InstallUnattendedBoxes();
     const auto error = info->mode == kModeCalibrate      ? HandleCmdLine_Calibrate(main_)

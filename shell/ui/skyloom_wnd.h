@@ -23,6 +23,7 @@ class CLogFileDlg;
 class CSelectWindowDlg;
 class CProgressComputeConfidenceDlg;
 class CProgressResidualsDlg;
+class CProgressEvalThresholdsDlg;
 class CSettingsImgDirDlg;
 class CImageManagerDlg;
 class COpenCLChooserDlg;
@@ -111,6 +112,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void EnableRunButtons(bool abort, bool pause) override;
   void ResetStatusWindow() override;
   void PostToAutoRun(platform::WPARAM stage, platform::LPARAM result) override;
+  void ShowEvalThresholdsStep(int done, int total) override;
+  void CloseEvalThresholdsProgress() override;
 
   bool OnInitDialog() override;
   bool PreTranslateMessage(platform::Message& message) override;
@@ -308,6 +311,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
     return computeConfidence_.get();
   }
   CProgressResidualsDlg* ResidualsProgress() const { return residuals_.get(); }
+  CProgressEvalThresholdsDlg* EvalThresholdsProgress() const {
+    return evalThresholdsProgress_.get();
+  }
   CSettingsImgDirDlg* ImageDirectories() const { return imageDirectories_.get(); }
   CImageManagerDlg* ImageManager() const { return imageManager_.get(); }
   COpenCLChooserDlg* OpenCLChooser() const { return openClChooser_.get(); }
@@ -423,6 +429,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLogFileDlg> logWindow_;
   std::unique_ptr<CProgressComputeConfidenceDlg> computeConfidence_;
   std::unique_ptr<CProgressResidualsDlg> residuals_;
+  std::unique_ptr<CProgressEvalThresholdsDlg> evalThresholdsProgress_;
   std::unique_ptr<CSettingsImgDirDlg> imageDirectories_;
   std::unique_ptr<CImageManagerDlg> imageManager_;
   std::unique_ptr<COpenCLChooserDlg> openClChooser_;  // its destructor waits for a self-test
