@@ -2,15 +2,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "astrometry/catalog_star.h"
 #include "astrometry/star_catalog_settings.h"
+#include "astrometry/ucac4_zone_test_support.h"
 #include "tests/synthetic_star_field.h"
 #include "tracker/eval_thresholds_test_set.h"
 
 namespace {
 
 using varnu::test::SyntheticStarField;
+using varnu::test::WriteZone;
+using varnu::test::ZoneStar;
 
 constexpr int kFrames = 11;
 constexpr int kMid = kFrames / 2;
@@ -36,24 +40,26 @@ struct StarFieldSet {
 
   SyntheticStarField field{20.0};
   EvalSet e{Planes(field), Layout()};
+  varnu::test::TempDir copy;
   StarCatalogSettings catalogSettings;
 
-  // Valid catalog settings on file; the catalog's load puts the field's stars in the catalog.
+  // The field's stars as an offline UCAC4 copy in every band, each in the zone of its
+  // declination, and the settings that name it.
   StarFieldSet() {
+    std::map<int, std::vector<ZoneStar>> zones;
+    for (const CatalogStar& s : field.stars) {
+      const auto milli = static_cast<std::uint16_t>(std::lround(s.magnitude * 1000.0));
+      ZoneStar z{s.ra, s.dec, milli};
+      z.apass.fill(milli);
+      zones[static_cast<int>(std::floor((s.dec + 90.0) / 0.2)) + 1].push_back(z);
+    }
+    for (const auto& [zone, stars] : zones) WriteZone(copy.path(), zone, stars);
     StarCatalogSettings s;
     s.online = false;
-    s.ucac4Path = e.dir.str();
+    s.catalogIndex = kCatalogUcac4;
+    s.ucac4Path = copy.str();
     EXPECT_TRUE(SaveStarCatalogSettings(s));
     EXPECT_TRUE(LoadStarCatalogSettings(catalogSettings));
-    e.window.catalogLoad = [this] {
-      StarCatalog& catalog = e.main.starCatalog;
-      catalog.settings = catalogSettings;
-      for (const CatalogStar& s : field.stars)
-        catalog.AddStar({}, {}, s.ra, s.dec, s.magnitude, {}, kCatalogUcac4,
-                        kStarFromCatalog | kStarInMagnitudeLimits | kStarGenericMagnitudeUsable);
-      catalog.RebuildLists();
-      e.main.StartEvalImages(true);
-    };
   }
   // Two steps of the same targets.
   EvalThresholdsSettings Grid(double snr) const {
@@ -112,7 +118,8 @@ TEST(EvalThresholdsMagnitude, SameTargetsAreMeasuredOnceAgainstTheCatalogStars) 
   for (const ThresholdStepResult& step : r) EXPECT_EQ(step.magnitudeComputed, 1);
 }
 
-// Fewer than five measured targets: here none, with no star to measure them against.
+// Fewer than five measured targets: here none, the catalog's load in this stand-in giving no
+// star to measure them against.
 TEST(EvalThresholdsMagnitude, UnmeasurableTargetsGiveNoMagnitudeAndAreMeasuredAgain) {
   StarFieldSet f;
   f.e.Slot(f.Grid(20.0));

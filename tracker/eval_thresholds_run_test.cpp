@@ -106,6 +106,31 @@ TEST(EvalThresholdsRun, TwoByTwoGridTracksFourTimesAndOpensTheResults) {
   EXPECT_DOUBLE_EQ(p.RateStart, 15.0);  // a 4-pixel streak in 60 s
 }
 
+// An abort during the first step's tracking ends the evaluation with that step, whether it came
+// from the progress window (the run's flag and the main dialog's) or from the status window.
+TEST(EvalThresholdsRun, AbortDuringTrackingFinishesWithTheStepsDone) {
+  for (bool fromProgressWindow : {true, false}) {
+    SCOPED_TRACE(fromProgressWindow);
+    NoiseSet e;
+    e.Slot(SmallGrid());
+    e.window.onCode = [&](int code) {
+      if (code != kEvalThresholdsInjected) return;
+      if (fromProgressWindow) e.run().RequestAbort();
+      e.main.abortRequested = true;
+    };
+    e.main.runMode = 15;
+    ASSERT_EQ(e.main.StartProcessing(), "");
+    ASSERT_TRUE(e.WaitFor([&] { return e.window.resultsOpened > 0; }));
+    e.Settle();
+    EXPECT_EQ(e.run().results().size(), 1u);
+    EXPECT_EQ(e.run().summary().iterations, 1);
+    EXPECT_FALSE(e.run().Active());
+    EXPECT_FALSE(e.run().AbortRequested());
+    EXPECT_FALSE(e.main.abortRequested);
+    EXPECT_EQ(e.window.steps.size(), 1u);
+  }
+}
+
 TEST(EvalThresholdsRun, RefusalsStopTheChainWithoutResults) {
   const struct {
     const char* name;
