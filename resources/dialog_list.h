@@ -116,5 +116,6 @@ const platform::ui::DialogTemplate& TlePropagator();              // 785
 const platform::ui::DialogTemplate& AutoRun();                    // 331
 const platform::ui::DialogTemplate& OverrideFile();               // 337
 const platform::ui::DialogTemplate& ExpressMode();                // 347
+const platform::ui::DialogTemplate& EvalImagesGraph();            // 693
 
 }  // namespace resources::dialogs

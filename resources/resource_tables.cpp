@@ -126,6 +126,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::AutoRun(),
              &dialogs::OverrideFile(),
              &dialogs::ExpressMode(),
+             &dialogs::EvalImagesGraph(),
          }) {
       m[t->id] = t;
     }

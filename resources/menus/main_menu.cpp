@@ -152,6 +152,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &TlePropagatorMenu();
     case 806:
       return &TlePropagatorListMenu();
+    case 695:
+      return &EvalImagesGraphMenu();
     default:
       return nullptr;
   }

@@ -29,5 +29,6 @@ const std::vector<platform::ui::MenuTemplateItem>& PlotSatListMenu();           
 const std::vector<platform::ui::MenuTemplateItem>& PlotSatTopMatchMenu();         // 849
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorMenu();           // 787
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();       // 806
+const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
 
 }  // namespace resources::menus
