@@ -40,6 +40,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SpecifyDirectory(),
              &dialogs::ProgressComputeConfidence(),
              &dialogs::ProgressEvalThresholds(),
+             &dialogs::EvalThresholds(),
+             &dialogs::EvalResults(),
              &dialogs::SelectWindow(),
              &dialogs::SettingsImgDir(),
              &dialogs::SelectByFilter(),

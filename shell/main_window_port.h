@@ -1,10 +1,14 @@
 #pragma once
 // What the main dialog asks of its window: the window work behind its services.
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/messages.h"
+
+struct ThresholdStepResult;
+struct EvalThresholdsSummary;
 
 class MainWindowPort {
  public:
@@ -33,4 +37,7 @@ class MainWindowPort {
   virtual void BringMainWindowToFront() {}
   // Message 32801 to the automatic-run window.
   virtual void PostToAutoRun(platform::WPARAM /*stage*/, platform::LPARAM /*result*/) {}
+  // A new Detection Results window on a threshold evaluation's results in place of an open one.
+  virtual void OpenEvalResults(std::span<const ThresholdStepResult> /*steps*/,
+                               const EvalThresholdsSummary& /*summary*/) {}
 };
