@@ -30,6 +30,8 @@ const platform::ui::DialogTemplate& StatusDownloadObs();          // 442
 const platform::ui::DialogTemplate& SpecifyDirectory();           // 448
 const platform::ui::DialogTemplate& ProgressComputeConfidence();  // 540
 const platform::ui::DialogTemplate& ProgressEvalThresholds();     // 560
+const platform::ui::DialogTemplate& EvalThresholds();             // 558
+const platform::ui::DialogTemplate& EvalResults();                // 562
 const platform::ui::DialogTemplate& SelectWindow();               // 580
 const platform::ui::DialogTemplate& SettingsImgDir();             // 622
 const platform::ui::DialogTemplate& SelectByFilter();             // 720
@@ -116,5 +118,6 @@ const platform::ui::DialogTemplate& TlePropagator();              // 785
 const platform::ui::DialogTemplate& AutoRun();                    // 331
 const platform::ui::DialogTemplate& OverrideFile();               // 337
 const platform::ui::DialogTemplate& ExpressMode();                // 347
+const platform::ui::DialogTemplate& EvalImagesGraph();            // 693
 
 }  // namespace resources::dialogs

@@ -40,6 +40,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SpecifyDirectory(),
              &dialogs::ProgressComputeConfidence(),
              &dialogs::ProgressEvalThresholds(),
+             &dialogs::EvalThresholds(),
+             &dialogs::EvalResults(),
              &dialogs::SelectWindow(),
              &dialogs::SettingsImgDir(),
              &dialogs::SelectByFilter(),
@@ -126,6 +128,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::AutoRun(),
              &dialogs::OverrideFile(),
              &dialogs::ExpressMode(),
+             &dialogs::EvalImagesGraph(),
          }) {
       m[t->id] = t;
     }

@@ -1,10 +1,14 @@
 #pragma once
 // What the main dialog asks of its window: the window work behind its services.
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/messages.h"
+
+struct ThresholdStepResult;
+struct EvalThresholdsSummary;
 
 class MainWindowPort {
  public:
@@ -34,8 +38,9 @@ class MainWindowPort {
   // The threshold evaluation's progress window: opened when missing, then the step shown.
   virtual void ShowEvalThresholdsStep(int /*done*/, int /*total*/) {}
   virtual void CloseEvalThresholdsProgress() {}
-  // The detection results window of the threshold evaluation, in place of an open one.
-  virtual void OpenEvalResults() {}
   // Message 32801 to the automatic-run window.
   virtual void PostToAutoRun(platform::WPARAM /*stage*/, platform::LPARAM /*result*/) {}
+  // A new Detection Results window on a threshold evaluation's results in place of an open one.
+  virtual void OpenEvalResults(std::span<const ThresholdStepResult> /*steps*/,
+                               const EvalThresholdsSummary& /*summary*/) {}
 };

@@ -346,6 +346,9 @@ class CSkyloomDlg {
   // Message 32812 to the express window: kind 0 next step, 1 reload from folder, 2 finish,
   // 3 the step's run failed.
   void PostExpressStep(platform::WPARAM kind, std::string folder = {}) const;
+  // A new Detection Results window in place of an open one, on the threshold evaluation's
+  // results when there are any.
+  void OpenEvalResults();
   // The verdicts of the last image evaluation's summary; none until one has ended.
   std::optional<EvalImagesVerdicts> evalVerdicts;
 

@@ -127,10 +127,8 @@ void EvalThresholdsRun::FinishEvalThresholds() {
   active_ = false;
   abortRequested_ = false;
   summary_.endTime = std::time(nullptr);
-  if (MainWindowPort* window = main_.GetWindow()) {
-    window->CloseEvalThresholdsProgress();
-    window->OpenEvalResults();
-  }
+  if (MainWindowPort* window = main_.GetWindow()) window->CloseEvalThresholdsProgress();
+  main_.OpenEvalResults();
 }
 
 void EvalThresholdsRun::Reset() {

@@ -62,6 +62,8 @@ TEST(EvalThresholdsRun, TwoByTwoGridTracksFourTimesAndOpensTheResults) {
 
   EXPECT_TRUE(e.BoxTexts().empty()) << e.BoxTexts().front();
   EXPECT_EQ(e.window.resultsOpened, 1);
+  EXPECT_EQ(e.window.resultsShown, 4u);
+  EXPECT_EQ(e.window.summaryShown.iterations, 4);
   EXPECT_FALSE(e.run().Active());
   EXPECT_FALSE(e.window.progressOpen);
   EXPECT_EQ(e.window.steps, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}}));

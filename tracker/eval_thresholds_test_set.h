@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,12 @@ class EvalWindow : public RecordingMainWindow {
     steps.emplace_back(done, total);
   }
   void CloseEvalThresholdsProgress() override { progressOpen = false; }
-  void OpenEvalResults() override { ++resultsOpened; }
+  void OpenEvalResults(std::span<const ThresholdStepResult> steps,
+                       const EvalThresholdsSummary& summary) override {
+    ++resultsOpened;
+    resultsShown = steps.size();
+    summaryShown = summary;
+  }
   void RunStatusChanged() override {
     std::lock_guard lock(statusMutex);
     const std::string s = main_.GetRunProgress().status;
@@ -59,6 +65,8 @@ class EvalWindow : public RecordingMainWindow {
   std::vector<std::pair<int, int>> steps;
   bool progressOpen = false;
   int resultsOpened = 0;
+  std::size_t resultsShown = 0;
+  EvalThresholdsSummary summaryShown;
   std::mutex statusMutex;
   std::vector<std::string> statuses;
 

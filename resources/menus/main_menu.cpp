@@ -118,6 +118,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImageManagerListMenu();
     case 441:
       return &ImgStatsReportMenu();
+    case 564:
+      return &EvalResultsMenu();
     case 266:
       return &ImgViewerMenu();
     case 506:
@@ -152,6 +154,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &TlePropagatorMenu();
     case 806:
       return &TlePropagatorListMenu();
+    case 695:
+      return &EvalImagesGraphMenu();
     default:
       return nullptr;
   }

@@ -12,6 +12,7 @@ const std::vector<platform::ui::MenuTemplateItem>* FindMenu(int id);
 const std::vector<platform::ui::MenuTemplateItem>& ImageManagerMenu();            // 388
 const std::vector<platform::ui::MenuTemplateItem>& ImageManagerListMenu();        // 746
 const std::vector<platform::ui::MenuTemplateItem>& ImgStatsReportMenu();          // 441
+const std::vector<platform::ui::MenuTemplateItem>& EvalResultsMenu();             // 564
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewerMenu();               // 266
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewContextMenu();          // 506
 const std::vector<platform::ui::MenuTemplateItem>& TrackNavigatorMenu();          // 211
@@ -29,5 +30,6 @@ const std::vector<platform::ui::MenuTemplateItem>& PlotSatListMenu();           
 const std::vector<platform::ui::MenuTemplateItem>& PlotSatTopMatchMenu();         // 849
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorMenu();           // 787
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();       // 806
+const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
 
 }  // namespace resources::menus

@@ -89,6 +89,9 @@
 #include "tools/ui/session_planner_dlg.h"
 #include "tracker/cross_match.h"
 #include "tracker/cross_match_command_line.h"
+#include "tracker/eval_thresholds_run.h"
+#include "tracker/ui/eval_results_dlg.h"
+#include "tracker/ui/eval_thresholds_dlg.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
 #include "tracker/ui/test_target_dlg.h"
@@ -135,7 +138,8 @@ const std::set<int>& BuiltCommands() {
       32921,                                     // User Guide
       32971,                                     // FITS Extraction
       33452,                                     // Image Directories
-      33853,                                     // Evaluate Thresholds (its checks)
+      33853,                                     // Evaluate Thresholds
+      33271,                                     // Threshold Analysis
       33844,                                     // GPU Acceleration
       33778,                                     // Check for Updates
       33711,                                     // Calibrate Images
@@ -203,6 +207,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterRunCommands();
   RegisterAutoRunCommands();
   RegisterSetToolCommands();
+  SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
@@ -265,6 +270,7 @@ void CSkyloomWnd::RegisterCommands() {
     if (imageManager_) imageManager_->OnAddImages();
   });
   AddCommandHandler(33853, [this] { OnEvaluateThresholds(); });
+  AddCommandHandler(33271, [this] { main_.OpenEvalResults(); });
   AddCommandHandler(33844, [this] { OpenOpenCLChooser(openClChooser_, &main_); });
   AddCommandHandler(33778, [this] { OpenCheckUpdates(checkUpdates_, this); });
   AddCommandHandler(33711, [this] { OpenCalibrate(); });
@@ -728,7 +734,7 @@ void CSkyloomWnd::OnEvaluateThresholds() {
         "the first image (Action -> Plate Solve)\r\nSee user guide for more details");
     return;
   }
-  // The threshold evaluation window comes with the tracker.
+  OpenEvalThresholds();
 }
 
 void CSkyloomWnd::PlaceToolWindow(CMyDialog* w, int corner, int dx, int dy, bool force) {

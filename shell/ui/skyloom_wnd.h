@@ -3,6 +3,7 @@
 // commands of the built subsystems and the message hub of worker threads.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -79,6 +80,8 @@ class CPlotSatTopMatchesDlg;
 class CTLEPropagatorDlg;
 class CAutoRunDlg;
 class CExpressModeDlg;
+class CEvalThresholdsDlg;
+class CEvalResultsDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -114,6 +117,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void PostToAutoRun(platform::WPARAM stage, platform::LPARAM result) override;
   void ShowEvalThresholdsStep(int done, int total) override;
   void CloseEvalThresholdsProgress() override;
+  void OpenEvalResults(std::span<const ThresholdStepResult> steps,
+                       const EvalThresholdsSummary& summary) override;
 
   bool OnInitDialog() override;
   bool PreTranslateMessage(platform::Message& message) override;
@@ -248,8 +253,16 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CStarInfoDlg* OpenStarInfo();
   // Shows the catalog star or variable star at an image pixel; false when there is none.
   bool ShowStarInfoAtPixel(double x, double y, std::span<const VariableStar> variables = {});
-  // The "Evaluate Thresholds" command: its checks of the image set.
+  // The "Evaluate Thresholds" command: its checks of the image set, then a new Evaluate
+  // Thresholds window in place of an open one (skyloom_wnd_eval_thresholds.cpp).
   void OnEvaluateThresholds();
+  CEvalThresholdsDlg* OpenEvalThresholds();
+  CEvalThresholdsDlg* EvalThresholds() const { return evalThresholds_.get(); }
+  CEvalResultsDlg* EvalResults() const { return evalResults_.get(); }
+  // What the Evaluate Thresholds window shows as the injected speed (arcseconds per minute).
+  void SetDefaultInjectedSpeedSource(std::function<double()> source) {
+    defaultInjectedSpeed_ = std::move(source);
+  }
   // The known-object database window (menu 32863, message 32858), a new one in place of an
   // open one; its load progress window (message 32773); the known-object filter window
   // (skyloom_wnd_known_objects.cpp).
@@ -488,4 +501,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CVerifyTrackDlg> verifyTrack_;
   std::unique_ptr<CExpressModeDlg> expressMode_;
   std::unique_ptr<CAutoRunDlg> autoRun_;
+  std::unique_ptr<CEvalThresholdsDlg> evalThresholds_;
+  std::unique_ptr<CEvalResultsDlg> evalResults_;
+  std::function<double()> defaultInjectedSpeed_;
 };
