@@ -35,6 +35,9 @@ class MainWindowPort {
   virtual void CloseCalibrationWindows() {}
   // Restored, shown and brought to the foreground.
   virtual void BringMainWindowToFront() {}
+  // The threshold evaluation's progress window: opened when missing, then the step shown.
+  virtual void ShowEvalThresholdsStep(int /*done*/, int /*total*/) {}
+  virtual void CloseEvalThresholdsProgress() {}
   // Message 32801 to the automatic-run window.
   virtual void PostToAutoRun(platform::WPARAM /*stage*/, platform::LPARAM /*result*/) {}
   // A new Detection Results window on a threshold evaluation's results in place of an open one.

@@ -21,6 +21,7 @@
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
 #include "shell/express_mode_port.h"
+#include "tracker/eval_thresholds_run.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
   LoadSkyBackgroundSettings(skyBackgroundSettings);
   LoadApertureSettings(apertureSettings);
   accuracyTest = std::make_unique<AccuracyTest>(this);
+  evalThresholds = std::make_unique<EvalThresholdsRun>(*this);
 }
 
 CSkyloomDlg::~CSkyloomDlg() {

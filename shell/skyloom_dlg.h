@@ -59,6 +59,7 @@ class CMyDialog;
 class CSelectWindowDlg;
 class AccuracyTest;
 class ComputeDevice;
+class EvalThresholdsRun;
 class ImgFrame;
 class PluginWaiter;
 class MPCORB;
@@ -297,8 +298,9 @@ class CSkyloomDlg {
   std::int64_t trackingStartMicros = 0;
   StageThread mergeStage, trackStage, nodeResultStage, catalogThread, finishThread;
   StageThread runThread;
-  StageThread evalThresholdsThread;  // one step of the threshold evaluation
-  bool loadedWithTrackFile = false;  // cleared by the start of any run but mode 10
+  StageThread evalThresholdsThread;                   // one step of the threshold evaluation
+  std::unique_ptr<EvalThresholdsRun> evalThresholds;  // for the program's life
+  bool loadedWithTrackFile = false;                   // cleared by the start of any run but mode 10
   bool crossMatchedList = false;
   std::string currentTrackListPath;
   ScriptRunParams scriptRunParams;

@@ -20,6 +20,7 @@
 #include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
+#include "tracker/eval_thresholds_run.h"
 #include "tracker/image_checksum.h"
 #include "tracker/run_completion.h"
 #include "tracker/stack_images.h"
@@ -344,6 +345,11 @@ void CSkyloomDlg::DispatchRunMode() {
       if (MergeImages(*this, true)) return;
       FailRun();
       return EndFailedCalibration();
+    case 15:
+      SetStatusText("Evaluating thresholds...");
+      runActive = false;  // the evaluation's chain loads the catalog, which waits for no run
+      PostToWindow(MSG_EVAL_THRESHOLDS_STEP, kEvalThresholdsStart, 0);
+      return;
     case 19:
       if (FirstFrame()->plateSolutionValid()) {
         SetStatusText("Evaluating images...");

@@ -23,6 +23,7 @@
 #include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/detection_merge.h"
+#include "tracker/eval_thresholds_run.h"
 #include "tracker/stack_images.h"
 #include "tracker/track_count_settings.h"
 #include "tracker/track_file_loader.h"
@@ -182,7 +183,8 @@ void CSkyloomDlg::OnStackingComplete(bool fromSlice, int stage) {
       if (imageSet) review::RestoreDatasetEphemerides(*imageSet, trackFilePath);
       trackFilePath.clear();
     } else if (runMode == 15) {
-      return;  // the threshold evaluation's next step joins here
+      if (evalThresholds->Active()) evalThresholds->RecordThresholdStep();
+      return;
     }
     removeWcsOnSave = false;
     runActive = false;

@@ -18,8 +18,9 @@ namespace {
 constexpr int kDefaultMinThreshold = 70;
 constexpr int kDefaultSensitivity = 50;
 
-// Slot i from frame i; false when an abort came in between.
-bool FillSlots(CSkyloomDlg& main) {
+}  // namespace
+
+bool FillFirstFrameSlots(CSkyloomDlg& main) {
   ImgFrame& first = *main.FirstFrame();
   first.AllocFrameSlots(static_cast<std::int32_t>(main.runFrames.size()));
   std::span<FrameSlot> slots = first.frameSlots();
@@ -31,6 +32,8 @@ bool FillSlots(CSkyloomDlg& main) {
   }
   return true;
 }
+
+namespace {
 
 void SetThresholds(CSkyloomDlg& main, ImgFrame& first) {
   if (main.nodeJob) {
@@ -206,7 +209,7 @@ bool StackImages(CSkyloomDlg& main) {
   ImgFrame* first = main.FirstFrame();
   if (!first) return true;
   main.SetStatusText("StackImages: (1)");
-  if (!FillSlots(main)) return true;
+  if (!FillFirstFrameSlots(main)) return true;
   main.SetStatusText("StackImages: (2)");
   first->ComputeMedianStack();
   SetThresholds(main, *first);

@@ -8,6 +8,8 @@ struct AutoRunSettings;
 struct ScriptRunParams;
 struct TrackerParams;
 
+// Slot i of the first frame from frame i; false when an abort came in between.
+bool FillFirstFrameSlots(CSkyloomDlg& main);
 // False when the user cancelled one of the run's dialogs.
 bool StackImages(CSkyloomDlg& main);
 void StartTrackerThreads(CSkyloomDlg& main);

@@ -26,8 +26,9 @@ struct FitsFramesLayout {
   int frames = 0, size = 0;
   double interval = 120.0;
   int width = 0, height = 0;
-  double ra = 150.0, dec = 20.0;                           // degrees at the plate's reference pixel
+  double ra = 150.0, dec = 20.0;  // degrees at the plate's reference pixel
   std::vector<std::pair<std::string, std::string>> cards = {};  // more cards: key, value
+  std::string degreesPerPixel = "0.000277777777778";
 };
 
 // One file per frame, "img000.fits" on, in folder. BITPIX -32 stores each value plus a quarter.
@@ -53,10 +54,10 @@ inline std::vector<std::string> WriteFitsFrames(const std::string& folder,
                                                             {"CRVAL2", std::to_string(spec.dec)},
                                                             {"CRPIX1", std::to_string(width / 2)},
                                                             {"CRPIX2", std::to_string(height / 2)},
-                                                            {"CD1_1", "-0.000277777777778"},
+                                                            {"CD1_1", "-" + spec.degreesPerPixel},
                                                             {"CD1_2", "0.0"},
                                                             {"CD2_1", "0.0"},
-                                                            {"CD2_2", "0.000277777777778"}})
+                                                            {"CD2_2", spec.degreesPerPixel}})
         more.push_back(FitsCardText(key, value));
       // A third-order distortion whose terms are all zero: the plain tangent plane.
       for (const char* set : {"A", "B", "AP", "BP"})

@@ -148,6 +148,28 @@ void DrawTestTarget(const TargetDraw& d, TargetPatch* patch) {
   }
 }
 
+void RestoreTestTargets(std::span<const std::unique_ptr<ImgFrame>> frames,
+                        const TargetPatches& patches) {
+  const std::size_t count = std::min(frames.size(), patches.size());
+  for (std::size_t f = 0; f < count; ++f) {
+    if (!frames[f]) continue;
+    const std::span<std::uint16_t> pixels = frames[f]->pixels();
+    const int width = frames[f]->width(), height = frames[f]->height();
+    for (auto p = patches[f].rbegin(); p != patches[f].rend(); ++p) {
+      if (p->cx < 0 && p->cy < 0) continue;
+      for (int v = 0; v < kPatchSide; ++v) {
+        for (int u = 0; u < kPatchSide; ++u) {
+          const int px = p->cx - kMoffatHalfBox + u, py = p->cy - kMoffatHalfBox + v;
+          if (px < 0 || py < 0 || px >= width || py >= height) continue;
+          const std::size_t i = static_cast<std::size_t>(py) * width + px;
+          if (i < pixels.size())
+            pixels[i] = p->pixels[static_cast<std::size_t>(v) * kPatchSide + u];
+        }
+      }
+    }
+  }
+}
+
 bool TestTarget(CSkyloomDlg& main, TargetPatches* patches, const TestTargetSettings& s) {
   auto fail = [&](const char* why) {
     SendProgressLog(main, std::string("TestTarget: [failed] ") + why);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct TargetDraw {
   double snr = 0.0;
 };
 void DrawTestTarget(const TargetDraw& draw, TargetPatch* patch);
+
+// Copies the saved boxes back into the frames' pixels (only pixels inside the image), the last
+// drawn target first: neighbouring boxes overlap, and a later box saved an earlier target.
+void RestoreTestTargets(std::span<const std::unique_ptr<ImgFrame>> frames,
+                        const TargetPatches& patches);
 
 // Into every frame of the run; false (with its log line) when the set cannot take targets.
 bool TestTarget(CSkyloomDlg& main, TargetPatches* patches, const TestTargetSettings& settings);

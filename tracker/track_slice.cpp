@@ -12,6 +12,7 @@
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/detection_spread.h"
+#include "tracker/eval_thresholds_run.h"
 #include "tracker/motion_limits.h"
 #include "tracker/motion_steps.h"
 #include "tracker/node_share.h"
@@ -212,6 +213,8 @@ void ImgFrame::TrackSlice(std::int32_t sliceIndex, std::int32_t sliceCount) {
     inner.push_back(step.rate);
   const std::vector<double> outer =
       SelectNodeShare(inner, owner.nodeIndex, owner.nodeCount, owner.nodeShares);
-  // The threshold evaluation's slice timing starts here and stops after Run, once it exists.
+  EvalThresholdsRun* timing = owner.evalThresholds.get();
+  if (timing && timing->Active()) timing->StartSliceTiming(sliceIndex);
   SliceRun(*this, owner, params, sliceIndex, sliceCount).Run(inner, outer);
+  if (timing && timing->Active()) timing->StopSliceTiming(sliceIndex);
 }

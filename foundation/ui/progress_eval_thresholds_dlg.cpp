@@ -1,10 +1,10 @@
 #include "foundation/ui/progress_eval_thresholds_dlg.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/messages.h"
 #include "shell/skyloom_dlg.h"
+#include "tracker/eval_thresholds_grid.h"
 
 namespace {
 
@@ -12,12 +12,6 @@ constexpr int kTemplate = 560;
 constexpr int kProgress = 1010;
 constexpr int kText = 1011;
 constexpr int kAbortButton = 1396;
-
-std::string StepText(int done, int total, double percent) {
-  char text[128];
-  std::snprintf(text, sizeof text, "Processing [%i/%i]... %.1f%% complete", done, total, percent);
-  return text;
-}
 
 }  // namespace
 
@@ -40,8 +34,8 @@ bool CProgressEvalThresholdsDlg::OnInitDialog() {
 
 void CProgressEvalThresholdsDlg::ShowStep(int stepsDone, int stepsTotal) {
   if (cancelled_) return;
-  double percent = stepsTotal > 0 ? 100.0 * stepsDone / stepsTotal : 0.0;
-  std::string text = StepText(stepsDone, stepsTotal, percent);
+  const double percent = ThresholdStepPercent(stepsDone, stepsTotal);
+  const std::string text = ThresholdStepText(stepsDone, stepsTotal);
   platform::RunOnMainThread([&] {
     SetDlgItemText(kText, text);
     progress_.SetPos(static_cast<int>(percent));

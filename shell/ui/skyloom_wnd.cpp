@@ -26,6 +26,7 @@
 #include "foundation/ui/log_file_dlg.h"
 #include "foundation/ui/progress_compute_confidence_dlg.h"
 #include "foundation/ui/progress_dlg.h"
+#include "foundation/ui/progress_eval_thresholds_dlg.h"
 #include "foundation/ui/progress_generic_dlg.h"
 #include "foundation/ui/progress_main_dlg.h"
 #include "foundation/ui/progress_residuals_dlg.h"
@@ -88,6 +89,7 @@
 #include "tools/ui/session_planner_dlg.h"
 #include "tracker/cross_match.h"
 #include "tracker/cross_match_command_line.h"
+#include "tracker/eval_thresholds_run.h"
 #include "tracker/ui/eval_results_dlg.h"
 #include "tracker/ui/eval_thresholds_dlg.h"
 #include "tracker/ui/run_dialogs.h"
@@ -205,6 +207,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterRunCommands();
   RegisterAutoRunCommands();
   RegisterSetToolCommands();
+  SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 
 CSkyloomWnd::~CSkyloomWnd() {

@@ -24,6 +24,7 @@ class CLogFileDlg;
 class CSelectWindowDlg;
 class CProgressComputeConfidenceDlg;
 class CProgressResidualsDlg;
+class CProgressEvalThresholdsDlg;
 class CSettingsImgDirDlg;
 class CImageManagerDlg;
 class COpenCLChooserDlg;
@@ -114,6 +115,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void EnableRunButtons(bool abort, bool pause) override;
   void ResetStatusWindow() override;
   void PostToAutoRun(platform::WPARAM stage, platform::LPARAM result) override;
+  void ShowEvalThresholdsStep(int done, int total) override;
+  void CloseEvalThresholdsProgress() override;
   void OpenEvalResults(std::span<const ThresholdStepResult> steps,
                        const EvalThresholdsSummary& summary) override;
 
@@ -321,6 +324,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
     return computeConfidence_.get();
   }
   CProgressResidualsDlg* ResidualsProgress() const { return residuals_.get(); }
+  CProgressEvalThresholdsDlg* EvalThresholdsProgress() const {
+    return evalThresholdsProgress_.get();
+  }
   CSettingsImgDirDlg* ImageDirectories() const { return imageDirectories_.get(); }
   CImageManagerDlg* ImageManager() const { return imageManager_.get(); }
   COpenCLChooserDlg* OpenCLChooser() const { return openClChooser_.get(); }
@@ -436,6 +442,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLogFileDlg> logWindow_;
   std::unique_ptr<CProgressComputeConfidenceDlg> computeConfidence_;
   std::unique_ptr<CProgressResidualsDlg> residuals_;
+  std::unique_ptr<CProgressEvalThresholdsDlg> evalThresholdsProgress_;
   std::unique_ptr<CSettingsImgDirDlg> imageDirectories_;
   std::unique_ptr<CImageManagerDlg> imageManager_;
   std::unique_ptr<COpenCLChooserDlg> openClChooser_;  // its destructor waits for a self-test
