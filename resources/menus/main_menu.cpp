@@ -118,6 +118,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImageManagerListMenu();
     case 441:
       return &ImgStatsReportMenu();
+    case 747:
+      return &EvalImagesReportListMenu();
     case 266:
       return &ImgViewerMenu();
     case 506:
