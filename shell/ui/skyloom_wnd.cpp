@@ -88,6 +88,7 @@
 #include "tools/ui/session_planner_dlg.h"
 #include "tracker/cross_match.h"
 #include "tracker/cross_match_command_line.h"
+#include "tracker/ui/eval_images_report_dlg.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
 #include "tracker/ui/test_target_dlg.h"
@@ -386,8 +387,7 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||
       info->mode == kModeSourceExtract || info->mode == kModeAlign ||
-      info->mode == kModeKnownObjects || info->mode == kModeDrizzle ||
-      info->mode == kModeMerge) {
+      info->mode == kModeKnownObjects || info->mode == kModeDrizzle || info->mode == kModeMerge) {
     // Nobody waits at the screen: boxes and failures of the run go to standard error and the log.
     InstallUnattendedBoxes();
     const auto error = info->mode == kModeCalibrate      ? HandleCmdLine_Calibrate(main_)
