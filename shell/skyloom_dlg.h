@@ -344,7 +344,8 @@ class CSkyloomDlg {
   // Message 32812 to the express window: kind 0 next step, 1 reload from folder, 2 finish,
   // 3 the step's run failed.
   void PostExpressStep(platform::WPARAM kind, std::string folder = {}) const;
-  // The verdicts of the last image evaluation's summary; none until one has ended.
+  // The image evaluation report's verdicts as its last set left them (the summary's once an
+  // evaluation is complete); none from an evaluation's start until its first set.
   std::optional<EvalImagesVerdicts> evalVerdicts;
 
   // The known-object database and its comet elements, made on first use (after the window
