@@ -79,6 +79,7 @@ const platform::ui::DialogTemplate& StarCatalogAtlas();           // 586
 const platform::ui::DialogTemplate& StarCatalogAdvanced();        // 758
 const platform::ui::DialogTemplate& ImgStats();                   // 435
 const platform::ui::DialogTemplate& ImgStatsReport();             // 439
+const platform::ui::DialogTemplate& EvalImagesReport();           // 691
 const platform::ui::DialogTemplate& PlotGraph();                  // 437
 const platform::ui::DialogTemplate& GraphResidual();              // 466
 const platform::ui::DialogTemplate& OverlaySettingsDialog();      // 339

@@ -89,6 +89,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::StarCatalogAdvanced(),
              &dialogs::ImgStats(),
              &dialogs::ImgStatsReport(),
+             &dialogs::EvalImagesReport(),
              &dialogs::PlotGraph(),
              &dialogs::GraphResidual(),
              &dialogs::OverlaySettingsDialog(),

@@ -349,7 +349,8 @@ class CSkyloomDlg {
   // A new Detection Results window in place of an open one, on the threshold evaluation's
   // results when there are any.
   void OpenEvalResults();
-  // The verdicts of the last image evaluation's summary; none until one has ended.
+  // The image evaluation report's verdicts as its last set left them (the summary's once an
+  // evaluation is complete); none from an evaluation's start until its first set.
   std::optional<EvalImagesVerdicts> evalVerdicts;
 
   // The known-object database and its comet elements, made on first use (after the window

@@ -120,6 +120,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImgStatsReportMenu();
     case 564:
       return &EvalResultsMenu();
+    case 747:
+      return &EvalImagesReportListMenu();
     case 266:
       return &ImgViewerMenu();
     case 506:

@@ -13,6 +13,7 @@ const std::vector<platform::ui::MenuTemplateItem>& ImageManagerMenu();          
 const std::vector<platform::ui::MenuTemplateItem>& ImageManagerListMenu();        // 746
 const std::vector<platform::ui::MenuTemplateItem>& ImgStatsReportMenu();          // 441
 const std::vector<platform::ui::MenuTemplateItem>& EvalResultsMenu();             // 564
+const std::vector<platform::ui::MenuTemplateItem>& EvalImagesReportListMenu();    // 747
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewerMenu();               // 266
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewContextMenu();          // 506
 const std::vector<platform::ui::MenuTemplateItem>& TrackNavigatorMenu();          // 211

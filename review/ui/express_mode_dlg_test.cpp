@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
+#include "tracker/eval_result.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/test_target_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -275,10 +277,13 @@ TEST(ExpressModeUiTest, TheAutomaticRunContinuesWithTheTrackerWhenItRunsOne) {
   }
 }
 
-// The evaluation settings with the three abort switches as given, written at their offsets.
+// The evaluation settings with the default limits and the three abort switches as given,
+// written at their offsets.
 void WriteEvalSettings(const fs::path& data, bool allowAbort, bool abortPs, bool abortIs) {
   std::vector<unsigned char> b(4 + 120, 0);
   Put<std::int32_t>(b, 0, 0x20001);
+  const double limits[] = {1.2, 1.8, 60.0, 25.0, 0.5, 1.1};  // the defaults
+  for (int k = 0; k < 6; ++k) Put<double>(b, 4 + 8 * k, limits[k]);
   Put<std::uint8_t>(b, 4 + 49, allowAbort);
   Put<std::uint8_t>(b, 4 + 50, abortPs);
   Put<std::uint8_t>(b, 4 + 51, 1);
@@ -286,6 +291,28 @@ void WriteEvalSettings(const fs::path& data, bool allowAbort, bool abortPs, bool
   Put<std::int32_t>(b, 4 + 56, 3);
   Put<double>(b, 4 + 64, 10.0);
   WriteFileBytes(data / "settings_eval_images.dat", b);
+}
+
+// The chain with the evaluation on, waiting for the end of the evaluation run (step 9).
+void StartToToleranceCheck(Chain& chain) {
+  chain.express->SendCommand(kStart);
+  // 32832 (2, 0) starts the evaluation run.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 60000));
+  ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
+  EXPECT_TRUE(chain.Logged("Performing image evaluation..."));
+}
+
+// The run's end reaches the chain; it finishes, or stops with the window back at "Start".
+void ExpectChainEnd(Chain& chain, bool finished, const std::vector<std::string>& lines) {
+  platform::PostMessage(chain.express->GetSafeHwnd(), platform::MakeMessage(kStep, 0));
+  if (finished) {
+    ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+  } else {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000));
+    EXPECT_FALSE(chain.Logged("Express mode finished"));
+    EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
+  }
+  ExpectInOrder(chain.Log(), lines);
 }
 
 TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAllowed) {
@@ -324,22 +351,54 @@ TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAl
     on.evalImages = true;
     Chain chain(on);
     WriteEvalSettings(chain.data.path(), c.allowAbort, c.abortPs, c.abortIs);
-    chain.express->SendCommand(kStart);
-    // 32832 (2, 0) starts the evaluation run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 60000));
-    ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
-    EXPECT_TRUE(chain.Logged("Performing image evaluation..."));
+    StartToToleranceCheck(chain);
+    if (HasFatalFailure()) return;
     // The evaluation's end as its report window leaves it.
     chain.p.main.evalVerdicts = c.verdicts;
-    platform::PostMessage(chain.express->GetSafeHwnd(), platform::MakeMessage(kStep, 0));
-    if (c.finished) {
-      ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
-    } else {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000));
-      EXPECT_FALSE(chain.Logged("Express mode finished"));
-      EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
+    ExpectChainEnd(chain, c.finished, c.lines);
+  }
+}
+
+// The evaluation's sets as its thread sends them to the main window: four images, the stacked
+// image and the summary, every later picture shifted by the same amount.
+void SendEvaluation(Chain& chain, double shift) {
+  const platform::WindowHandle main = chain.p.window.GetSafeHwnd();
+  platform::SendMessage(main, platform::MakeMessage(32832, 0));
+  for (int index : {0, 1, 2, 3, kEvalStackedIndex, kEvalSummaryIndex}) {
+    auto set = std::make_shared<EvalResultSet>();
+    set->index = index;
+    for (EvalResult* r : {&set->total, &set->inner, &set->outer}) {
+      r->matchPercent = index == 0 ? 100.0 : 92.0;
+      r->medianResidual = index == 0 ? 0.4 : shift;
     }
-    ExpectInOrder(chain.Log(), c.lines);
+    platform::Message m = platform::MakeMessage(32832, 1);
+    m.data = set;
+    platform::SendMessage(main, std::move(m));
+  }
+}
+
+TEST(ExpressModeUiTest, TheEvaluationReportsShiftVerdictDecidesWhetherTheChainGoesOn) {
+  struct Case {
+    double shift;
+    std::vector<std::string> lines;
+    bool finished;
+  };
+  const Case cases[] = {
+      {0.2, {"[  OK  ] Dataset is within tolerance.", "Express mode finished"}, true},
+      {5.0,
+       {"[FAILED] Dataset is outside tolerance.", "Processing aborted due to evaluation result."},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shift);
+    ExpressModeSettings on;
+    on.evalImages = true;
+    Chain chain(on);
+    WriteEvalSettings(chain.data.path(), true, true, true);
+    StartToToleranceCheck(chain);
+    if (HasFatalFailure()) return;
+    SendEvaluation(chain, c.shift);
+    ExpectChainEnd(chain, c.finished, c.lines);
   }
 }
 

@@ -92,6 +92,7 @@
 #include "tracker/eval_thresholds_run.h"
 #include "tracker/ui/eval_results_dlg.h"
 #include "tracker/ui/eval_thresholds_dlg.h"
+#include "tracker/ui/eval_images_report_dlg.h"
 #include "tracker/ui/run_dialogs.h"
 #include "tracker/ui/settings_tracker_dlg.h"
 #include "tracker/ui/test_target_dlg.h"

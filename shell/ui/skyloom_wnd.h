@@ -48,6 +48,8 @@ class CPlotGraphDlg;
 class CGraphResidualDlg;
 class CImgStatsDlg;
 class CImgStatsReportDlg;
+class CEvalImagesReportDlg;
+struct EvalResultSet;
 class CImgViewerDlg;
 class CKnownObjectsDlg;
 class CObsListADESDlg;
@@ -263,6 +265,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void SetDefaultInjectedSpeedSource(std::function<double()> source) {
     defaultInjectedSpeed_ = std::move(source);
   }
+  // The image evaluation's windows (skyloom_wnd_eval_images.cpp): message 32832 kind 0 opens
+  // a new report in place of an open one; kind 1 hands it a result set, which is dropped
+  // without a report. The open report, null while there is none.
+  CEvalImagesReportDlg* OpenEvalImagesReport();
+  CEvalImagesReportDlg* EvalImagesReport() const;
   // The known-object database window (menu 32863, message 32858), a new one in place of an
   // open one; its load progress window (message 32773); the known-object filter window
   // (skyloom_wnd_known_objects.cpp).
@@ -408,6 +415,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CObservationsDlg> MakeObservations();
   // The image-statistics report's records for the median-residual map (skyloom_wnd_charts.cpp).
   const std::vector<StarStatRecord>* StatsReportRecords() const;
+  // Message 32832 kinds 0 and 1; the sets the report holds, null without one.
+  void OnEvalImagesResult(const platform::Message& message);
+  void AddEvalResultSet(const std::shared_ptr<EvalResultSet>& set);
+  const std::vector<EvalResultSet>* EvalReportSets() const;
   bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
   void RegisterAutoRunCommands();
@@ -466,6 +477,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CGraphResidualDlg> graphResidual_;
   std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
   std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
+  // The image evaluation's report; it reads the image manager.
+  std::unique_ptr<CEvalImagesReportDlg> evalImagesReport_;
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing

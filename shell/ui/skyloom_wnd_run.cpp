@@ -93,8 +93,9 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       main_.StartCalibration(static_cast<int>(m.wParam & 3));
       return true;
     case kMsgEvalImagesResult:
-      // Kind 2 starts the evaluation run; the report windows of kinds 0 and 1 are not built.
-      if (m.wParam == kEvalStartRun && !main_.IsBusy()) {
+      if (m.wParam != kEvalStartRun) {
+        OnEvalImagesResult(m);
+      } else if (!main_.IsBusy()) {
         main_.evalVerdicts.reset();
         main_.runMode = kEvalImagesRunMode;
         main_.StartProcessing();

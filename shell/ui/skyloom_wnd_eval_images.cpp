@@ -1,0 +1,44 @@
+// The main window's part of the image evaluation: the report window of message 32832 and the
+// result sets the evaluation sends it; the express mode reads the report's verdicts.
+#include "imagemodel/ui/image_manager_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
+#include "tracker/eval_images_settings.h"
+#include "tracker/ui/eval_images_report_dlg.h"
+
+namespace {
+constexpr platform::WPARAM kEvalStarts = 0;
+constexpr platform::WPARAM kEvalResultSet = 1;
+}  // namespace
+
+void CSkyloomWnd::OnEvalImagesResult(const platform::Message& m) {
+  if (m.wParam == kEvalStarts)
+    OpenEvalImagesReport();
+  else if (m.wParam == kEvalResultSet)
+    AddEvalResultSet(std::static_pointer_cast<EvalResultSet>(m.data));
+}
+
+CEvalImagesReportDlg* CSkyloomWnd::OpenEvalImagesReport() {
+  main_.evalVerdicts.reset();
+  return OpenToolWindow(evalImagesReport_, ToolWindowKind::kReplace, [this] {
+    EvalImagesReportLinks links;
+    links.imageManager = [this] { return imageManager_.get(); };
+    return std::make_unique<CEvalImagesReportDlg>(LoadEvalImagesSettings(), std::move(links), this);
+  });
+}
+
+CEvalImagesReportDlg* CSkyloomWnd::EvalImagesReport() const {
+  return evalImagesReport_ && evalImagesReport_->IsWindow() ? evalImagesReport_.get() : nullptr;
+}
+
+void CSkyloomWnd::AddEvalResultSet(const std::shared_ptr<EvalResultSet>& set) {
+  CEvalImagesReportDlg* report = EvalImagesReport();
+  if (!set || !report) return;  // the set goes with the message
+  report->FillReport(std::move(*set));
+  main_.evalVerdicts = report->Verdicts();
+}
+
+const std::vector<EvalResultSet>* CSkyloomWnd::EvalReportSets() const {
+  const CEvalImagesReportDlg* report = EvalImagesReport();
+  return report ? &report->Sets() : nullptr;
+}
