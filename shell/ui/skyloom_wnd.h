@@ -49,6 +49,7 @@ class CGraphResidualDlg;
 class CImgStatsDlg;
 class CImgStatsReportDlg;
 class CEvalImagesReportDlg;
+class CEvalImagesGraphDlg;
 struct EvalResultSet;
 class CImgViewerDlg;
 class CKnownObjectsDlg;
@@ -270,6 +271,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // without a report. The open report, null while there is none.
   CEvalImagesReportDlg* OpenEvalImagesReport();
   CEvalImagesReportDlg* EvalImagesReport() const;
+  // The graph of an evaluation of at least 3 images, fed after the report; null otherwise.
+  CEvalImagesGraphDlg* EvalImagesGraph() const;
   // The known-object database window (menu 32863, message 32858), a new one in place of an
   // open one; its load progress window (message 32773); the known-object filter window
   // (skyloom_wnd_known_objects.cpp).
@@ -418,6 +421,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Message 32832 kinds 0 and 1; the sets the report holds, null without one.
   void OnEvalImagesResult(const platform::Message& message);
   void AddEvalResultSet(const std::shared_ptr<EvalResultSet>& set);
+  void OpenEvalImagesGraph();
   const std::vector<EvalResultSet>* EvalReportSets() const;
   bool StartRunModeMessage(unsigned id);
   void RegisterRunCommands();
@@ -479,6 +483,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
   // The image evaluation's report; it reads the image manager.
   std::unique_ptr<CEvalImagesReportDlg> evalImagesReport_;
+  std::unique_ptr<CEvalImagesGraphDlg> evalImagesGraph_;
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing

@@ -1,20 +1,23 @@
-// The main window's part of the image evaluation: the report window of message 32832 and the
-// result sets the evaluation sends it; the express mode reads the report's verdicts.
+// The main window's part of the image evaluation: the report and graph windows of message 32832
+// and the result sets the evaluation sends them; the express mode reads the report's verdicts.
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tracker/eval_images_settings.h"
+#include "tracker/ui/eval_images_graph_dlg.h"
 #include "tracker/ui/eval_images_report_dlg.h"
 
 namespace {
 constexpr platform::WPARAM kEvalStarts = 0;
 constexpr platform::WPARAM kEvalResultSet = 1;
+constexpr std::size_t kGraphMinImages = 3;
 }  // namespace
 
 void CSkyloomWnd::OnEvalImagesResult(const platform::Message& m) {
-  if (m.wParam == kEvalStarts)
+  if (m.wParam == kEvalStarts) {
     OpenEvalImagesReport();
-  else if (m.wParam == kEvalResultSet)
+    OpenEvalImagesGraph();
+  } else if (m.wParam == kEvalResultSet)
     AddEvalResultSet(std::static_pointer_cast<EvalResultSet>(m.data));
 }
 
@@ -36,6 +39,22 @@ void CSkyloomWnd::AddEvalResultSet(const std::shared_ptr<EvalResultSet>& set) {
   if (!set || !report) return;  // the set goes with the message
   report->FillReport(std::move(*set));
   main_.evalVerdicts = report->Verdicts();
+  if (CEvalImagesGraphDlg* graph = EvalImagesGraph()) graph->FillSeries(report->Sets().back());
+}
+
+// A new graph in place of the last evaluation's; none for a set of fewer than 3 images.
+void CSkyloomWnd::OpenEvalImagesGraph() {
+  evalImagesGraph_.reset();
+  if (main_.runFrames.size() < kGraphMinImages) return;
+  OpenToolWindow(evalImagesGraph_, ToolWindowKind::kReplace, [this] {
+    return std::make_unique<CEvalImagesGraphDlg>(
+        &main_, this, [this] { return EvalReportSets(); },
+        [this] { return imageManager_ ? imageManager_->list().GetItemCount() : 0; });
+  });
+}
+
+CEvalImagesGraphDlg* CSkyloomWnd::EvalImagesGraph() const {
+  return evalImagesGraph_ && evalImagesGraph_->IsWindow() ? evalImagesGraph_.get() : nullptr;
 }
 
 const std::vector<EvalResultSet>* CSkyloomWnd::EvalReportSets() const {
