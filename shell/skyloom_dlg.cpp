@@ -21,6 +21,7 @@
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
 #include "shell/express_mode_port.h"
+#include "tracker/eval_images_run.h"
 #include "tracker/eval_thresholds_run.h"
 
 namespace {
@@ -48,6 +49,7 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
   LoadApertureSettings(apertureSettings);
   accuracyTest = std::make_unique<AccuracyTest>(this);
   evalThresholds = std::make_unique<EvalThresholdsRun>(*this);
+  evalImages = std::make_unique<EvalImagesRun>(*this);
 }
 
 CSkyloomDlg::~CSkyloomDlg() {

@@ -59,6 +59,7 @@ class CMyDialog;
 class CSelectWindowDlg;
 class AccuracyTest;
 class ComputeDevice;
+class EvalImagesRun;
 class EvalThresholdsRun;
 class ImgFrame;
 class PluginWaiter;
@@ -300,6 +301,7 @@ class CSkyloomDlg {
   StageThread runThread;
   StageThread evalThresholdsThread;                   // one step of the threshold evaluation
   std::unique_ptr<EvalThresholdsRun> evalThresholds;  // for the program's life
+  std::unique_ptr<EvalImagesRun> evalImages;          // for the program's life
   bool loadedWithTrackFile = false;                   // cleared by the start of any run but mode 10
   bool crossMatchedList = false;
   std::string currentTrackListPath;

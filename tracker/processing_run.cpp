@@ -20,6 +20,7 @@
 #include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
+#include "tracker/eval_images_run.h"
 #include "tracker/eval_thresholds_run.h"
 #include "tracker/image_checksum.h"
 #include "tracker/run_completion.h"
@@ -353,6 +354,7 @@ void CSkyloomDlg::DispatchRunMode() {
     case 19:
       if (FirstFrame()->plateSolutionValid()) {
         SetStatusText("Evaluating images...");
+        evalImages->SetStartPending(true);
         runActive = false;
         PostToWindow(32831, 0, 0);
       } else {
@@ -393,6 +395,7 @@ void CSkyloomDlg::JoinRunThreads() {
   mergeStage.Join();
   runThread.Join();
   catalogThread.Join();
+  if (evalImages) evalImages->Join();  // it may start the finishing thread
   finishThread.Join();
   evalThresholdsThread.Join();
 }

@@ -320,6 +320,7 @@ void CSkyloomDlg::PostExpressStep(platform::WPARAM kind, std::string folder) con
 
 void CSkyloomDlg::HandOffProcessedFolder(bool reset) {
   if (ExpressChainInStep()) return;  // the chain reloads the folder itself
+  if (runMode == 19) return;         // the evaluation's copy of its first image is no new set
   std::string folder = FirstFrame() ? FirstFrame()->outputFolder : std::string();
   if (reset) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));

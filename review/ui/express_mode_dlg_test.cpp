@@ -30,7 +30,9 @@
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 #include "tracker/eval_result.h"
+#include "tracker/eval_star_night.h"
 #include "tracker/synthetic_fits_set.h"
+#include "tracker/ui/eval_images_report_dlg.h"
 #include "tracker/ui/test_target_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
@@ -41,7 +43,7 @@ using namespace varnu::test;
 
 constexpr int kStart = 1412;
 
-enum class Frames { kPlateSolved, kUnsolved, kStars, kColourMosaics };
+enum class Frames { kPlateSolved, kUnsolved, kStars, kColourMosaics, kEvaluation };
 
 // Eleven plate-solved 256 x 256 colour mosaics (RGGB).
 std::vector<std::string> WriteColourMosaics(const std::string& folder) {
@@ -75,12 +77,16 @@ struct Chain {
   CExpressModeDlg* express = nullptr;
   std::vector<std::pair<int, int>> autoRunStages;
 
-  explicit Chain(const ExpressModeSettings& switches, Frames frames = Frames::kPlateSolved) {
+  // kEvaluation: four frames of a star grid, the later ones shifted by shift pixels, with the
+  // grid's stars as the offline catalog.
+  explicit Chain(const ExpressModeSettings& switches, Frames frames = Frames::kPlateSolved,
+                 double shift = 0.0) {
     fs::create_directories(night);
     const std::vector<std::string> files =
-        frames == Frames::kStars ? WriteStarFrames(night)
-        : frames == Frames::kColourMosaics
-            ? WriteColourMosaics(night)
+        frames == Frames::kStars           ? WriteStarFrames(night)
+        : frames == Frames::kColourMosaics ? WriteColourMosaics(night)
+        : frames == Frames::kEvaluation
+            ? WriteEvalStarNight(night, 4, shift, dir.path() / "catalog")
             : WriteSyntheticFits(night, {.frames = 4, .size = 32}, frames == Frames::kPlateSolved);
     EXPECT_TRUE(SaveExpressModeSettings(switches));
     p.main.interactive = false;  // the runs' own windows stay closed
@@ -239,22 +245,21 @@ TEST(ExpressModeUiTest, CleanUpDeletesIntermediateFoldersAndTheStartingOneOnlyIn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ExpressModeSettings on;
-    on.calibrate = on.evalImages = on.cleanUp = true;
+    on.calibrate = on.shuffle = on.cleanUp = true;
     Chain chain(on);
     if (c.autoRunMode > 0) chain.SetAutoRun(c.autoRunMode, false);
     chain.express->SendCommand(kStart);
     // Subset instances start at step 5: their images were calibrated already.
     const bool calibrated = c.autoRunMode != 101;
-    const std::string evaluated = calibrated ? chain.night + "_c" : chain.night;
-    ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
-    EXPECT_TRUE(fs::exists(chain.night));
-    EXPECT_EQ(chain.Images().front(), evaluated + "/img000.fits");
-    // The evaluation reports a folder as an operation of its own would.
-    const std::string reported = chain.ReportFolder(evaluated, "_e");
+    const std::string shuffled = calibrated ? chain.night + "_c" : chain.night;
     ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
+    EXPECT_TRUE(chain.Logged("Shuffling image timestamps..."));
     EXPECT_EQ(fs::exists(chain.night), c.startingKept);
-    EXPECT_FALSE(fs::exists(evaluated));  // the folder before the last reload
+    EXPECT_FALSE(fs::exists(shuffled));  // the folder before the last reload
+    const std::string reported = shuffled + "_s";
     EXPECT_TRUE(fs::exists(reported));
+    ASSERT_FALSE(chain.Images().empty());
+    EXPECT_EQ(fs::path(chain.Images().front()).parent_path(), fs::path(reported));
     EXPECT_EQ(chain.Logged("Applying reduction..."), calibrated);
     if (c.autoRunMode > 0) {
       // The run goes on with the last folder's images and without the tracker.
@@ -293,22 +298,15 @@ void WriteEvalSettings(const fs::path& data, bool allowAbort, bool abortPs, bool
   WriteFileBytes(data / "settings_eval_images.dat", b);
 }
 
-// The chain with the evaluation on, waiting for the end of the evaluation run (step 9).
-void StartToToleranceCheck(Chain& chain) {
+// The chain with the evaluation on, through a real evaluation of the star grid: it goes on or
+// stops with the window back at "Start".
+void RunEvaluationChain(Chain& chain, bool finished, const std::vector<std::string>& lines) {
   chain.express->SendCommand(kStart);
-  // 32832 (2, 0) starts the evaluation run.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 60000));
-  ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
-  EXPECT_TRUE(chain.Logged("Performing image evaluation..."));
-}
-
-// The run's end reaches the chain; it finishes, or stops with the window back at "Start".
-void ExpectChainEnd(Chain& chain, bool finished, const std::vector<std::string>& lines) {
-  platform::PostMessage(chain.express->GetSafeHwnd(), platform::MakeMessage(kStep, 0));
   if (finished) {
     ASSERT_TRUE(chain.WaitFinished()) << chain.Log();
   } else {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 120000))
+        << chain.Log();
     EXPECT_FALSE(chain.Logged("Express mode finished"));
     EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
   }
@@ -318,30 +316,30 @@ void ExpectChainEnd(Chain& chain, bool finished, const std::vector<std::string>&
 TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAllowed) {
   struct Case {
     const char* what;
+    double shift;  // pixels, of every frame after the first
     bool allowAbort, abortPs, abortIs;
-    EvalImagesVerdicts verdicts;
     std::vector<std::string> lines;
     bool finished;
   };
-  const EvalImagesVerdicts shiftFailed{true, true, false};
   const std::vector<std::string> goesOn = {
-      "[FAILED] Dataset is outside tolerance.", "Continuing to next step...",
-      "Skipping test target injection...", "Express mode finished"};
+      "Performing image evaluation...", "[FAILED] Dataset is outside tolerance.",
+      "Continuing to next step...", "Skipping test target injection...", "Express mode finished"};
   const Case cases[] = {
-      {"all passed",
+      {"within tolerance",
+       0.2,
        true,
        true,
        true,
-       {},
-       {"[  OK  ] Dataset is within tolerance.", "Express mode finished"},
+       {"Performing image evaluation...", "Image [004]: N=[", "[--Median--]: N=[",
+        "[  OK  ] Dataset is within tolerance.", "Express mode finished"},
        true},
-      {"aborting not allowed", false, true, true, shiftFailed, goesOn, true},
-      {"the failed verdict may not abort", true, true, false, shiftFailed, goesOn, true},
+      {"aborting not allowed", 2.0, false, true, true, goesOn, true},
+      {"the failed verdict may not abort", 2.0, true, true, false, goesOn, true},
       {"the failed verdict aborts",
+       2.0,
        true,
        false,
        true,
-       shiftFailed,
        {"[FAILED] Dataset is outside tolerance.", "Processing aborted due to evaluation result."},
        false},
   };
@@ -349,56 +347,16 @@ TEST(ExpressModeUiTest, TheToleranceCheckStopsOnlyOnAFailedVerdictWhoseAbortIsAl
     SCOPED_TRACE(c.what);
     ExpressModeSettings on;
     on.evalImages = true;
-    Chain chain(on);
+    Chain chain(on, Frames::kEvaluation, c.shift);
     WriteEvalSettings(chain.data.path(), c.allowAbort, c.abortPs, c.abortIs);
-    StartToToleranceCheck(chain);
+    RunEvaluationChain(chain, c.finished, c.lines);
     if (HasFatalFailure()) return;
-    // The evaluation's end as its report window leaves it.
-    chain.p.main.evalVerdicts = c.verdicts;
-    ExpectChainEnd(chain, c.finished, c.lines);
-  }
-}
-
-// The evaluation's sets as its thread sends them to the main window: four images, the stacked
-// image and the summary, every later picture shifted by the same amount.
-void SendEvaluation(Chain& chain, double shift) {
-  const platform::WindowHandle main = chain.p.window.GetSafeHwnd();
-  platform::SendMessage(main, platform::MakeMessage(32832, 0));
-  for (int index : {0, 1, 2, 3, kEvalStackedIndex, kEvalSummaryIndex}) {
-    auto set = std::make_shared<EvalResultSet>();
-    set->index = index;
-    for (EvalResult* r : {&set->total, &set->inner, &set->outer}) {
-      r->matchPercent = index == 0 ? 100.0 : 92.0;
-      r->medianResidual = index == 0 ? 0.4 : shift;
-    }
-    platform::Message m = platform::MakeMessage(32832, 1);
-    m.data = set;
-    platform::SendMessage(main, std::move(m));
-  }
-}
-
-TEST(ExpressModeUiTest, TheEvaluationReportsShiftVerdictDecidesWhetherTheChainGoesOn) {
-  struct Case {
-    double shift;
-    std::vector<std::string> lines;
-    bool finished;
-  };
-  const Case cases[] = {
-      {0.2, {"[  OK  ] Dataset is within tolerance.", "Express mode finished"}, true},
-      {5.0,
-       {"[FAILED] Dataset is outside tolerance.", "Processing aborted due to evaluation result."},
-       false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.shift);
-    ExpressModeSettings on;
-    on.evalImages = true;
-    Chain chain(on);
-    WriteEvalSettings(chain.data.path(), true, true, true);
-    StartToToleranceCheck(chain);
-    if (HasFatalFailure()) return;
-    SendEvaluation(chain, c.shift);
-    ExpectChainEnd(chain, c.finished, c.lines);
+    // The report's own verdict on the shift.
+    const CEvalImagesReportDlg* report = chain.p.window.EvalImagesReport();
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->Sets().size(), 6u);  // four images, the stack and the summary
+    EXPECT_EQ(chain.p.main.evalVerdicts->shiftPassed, c.shift < 1.0);
+    EXPECT_TRUE(chain.p.main.evalVerdicts->platePassed);
   }
 }
 
@@ -425,9 +383,13 @@ TEST(ExpressModeUiTest, CancelTakesEffectWhenTheRunningOperationReportsBack) {
     ExpressModeSettings on;
     on.evalImages = true;
     Chain chain(on);
+    // A run of another kind keeps the evaluation from starting: the chain waits at its step.
+    chain.p.main.runActive = true;
     chain.express->SendCommand(kStart);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.p.main.runMode == 19; }, 60000));
-    ASSERT_TRUE(chain.WaitAt(9)) << chain.Log();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chain.express->CurrentStep() == 9 && !chain.boxes.boxes().empty(); }, 60000))
+        << chain.Log();
+    EXPECT_EQ(chain.boxes.boxes().back().text, "Image processing already in progress; please wait");
     chain.p.main.runActive = c.operationRunning;
     chain.express->SendCommand(kStart);  // reads "Cancel"
     EXPECT_TRUE(chain.Logged("Aborting Express mode... please wait."));

@@ -10,6 +10,7 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "tracker/eval_images_run.h"
 #include "tracker/eval_thresholds_run.h"
 #include "tracker/ui/run_dialogs.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -105,7 +106,8 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       main_.evalThresholds->OnStepComplete(static_cast<int>(m.wParam), m.lParam != 0);
       return true;
     case MSG_LOAD_CATALOG:
-      main_.LoadStarCatalog(false);
+      if (!main_.LoadStarCatalog(false) && main_.evalImages->StartPending())
+        main_.evalImages->AbandonRun();
       return true;
     case MSG_CATALOG_LOADED:
       main_.StartEvalImages(m.lParam != 0);
