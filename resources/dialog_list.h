@@ -120,5 +120,6 @@ const platform::ui::DialogTemplate& AutoRun();                    // 331
 const platform::ui::DialogTemplate& OverrideFile();               // 337
 const platform::ui::DialogTemplate& ExpressMode();                // 347
 const platform::ui::DialogTemplate& EvalImagesGraph();            // 693
+const platform::ui::DialogTemplate& EvalImages();                 // 687
 
 }  // namespace resources::dialogs

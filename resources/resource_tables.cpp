@@ -130,6 +130,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::OverrideFile(),
              &dialogs::ExpressMode(),
              &dialogs::EvalImagesGraph(),
+             &dialogs::EvalImages(),
          }) {
       m[t->id] = t;
     }

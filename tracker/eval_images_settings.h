@@ -2,12 +2,15 @@
 // The image evaluation's settings record "\settings_eval_images.dat" (version word 0x20001,
 // then 120 bytes), and the three verdicts of an evaluation's summary.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 constexpr std::int32_t kEvalImagesSettingsVersion = 0x20001;
 constexpr std::size_t kEvalImagesSettingsBytes = 120;
+constexpr std::size_t kEvalImagesReservedBytes = 48;
 
 struct EvalImagesSettings {
   double T1_PS = 1.2, T2_PS = 1.8;
@@ -18,12 +21,16 @@ struct EvalImagesSettings {
   bool Abort_PS = true, Abort_SM = true, Abort_IS = true;
   std::int32_t numThreads = 3;
   double Target_SNR = 10.0;
+  // Offsets 72..119: unused here, written back as read.
+  std::array<unsigned char, kEvalImagesReservedBytes> reserved{};
 };
 
 // Nothing for another version word or a record cut short.
 std::optional<EvalImagesSettings> DecodeEvalImagesSettings(std::span<const unsigned char> bytes);
+std::vector<unsigned char> EncodeEvalImagesSettings(const EvalImagesSettings& settings);
 // The defaults with a stored record of the known version over them.
 EvalImagesSettings LoadEvalImagesSettings();
+bool SaveEvalImagesSettings(const EvalImagesSettings& settings);
 
 // The summary's verdicts: plate-solve residual, matched-star percentage, image shift.
 struct EvalImagesVerdicts {

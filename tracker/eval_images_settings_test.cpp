@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/test_support.h"
 
 namespace {
@@ -64,6 +66,23 @@ TEST(EvalImagesSettings, DefaultsForAMissingForeignOrShortFileAndATinySnr) {
     EXPECT_EQ(s.Allow_Abort, c.allowAbort);
     EXPECT_DOUBLE_EQ(s.Target_SNR, c.snr);
   }
+}
+
+// Every field back at its offset, the reserved tail as read, the gaps zeroed; a file that
+// cannot be written is reported.
+TEST(EvalImagesSettings, SaveWritesTheRecordBackAndReportsAFailedWrite) {
+  ScopedDataDir data;
+  std::vector<unsigned char> file = HandWritten(0x20001, 7.5);
+  for (std::size_t i = 72; i < 120; ++i) file[4 + i] = static_cast<unsigned char>(i);
+  const auto read = DecodeEvalImagesSettings(file);
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(SaveEvalImagesSettings(*read));
+  for (std::size_t gap : {53, 54, 55, 60, 61, 62, 63}) file[4 + gap] = 0;
+  EXPECT_EQ(varnu::test::ReadFileBytes(data.path() / "settings_eval_images.dat"), file);
+
+  ScopedDataDir blocked;
+  std::filesystem::create_directory(blocked.path() / "settings_eval_images.dat");
+  EXPECT_FALSE(SaveEvalImagesSettings(*read));
 }
 
 }  // namespace

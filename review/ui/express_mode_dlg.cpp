@@ -12,6 +12,7 @@
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "tracker/ui/eval_images_dlg.h"
 
 using namespace platform::ui;
 using platform::LRESULT;
@@ -39,19 +40,19 @@ constexpr Switch kSwitches[] = {
     {1383, &S::shuffle},    {1356, &S::cleanUp},
 };
 
-// "Settings..." buttons whose settings window exists; the others stay disabled.
+// The "Settings..." buttons of the steps.
 constexpr int kCalibrateSettings = 1411, kResizeSettings = 1618, kPlateSolveSettings = 1014,
               kAlignSettings = 1012, kDebayerSettings = 1413, kDrizzleSettings = 1016,
-              kTestTargetSettings = 1568, kShuffleSettings = 1582;
-constexpr int kMissingSettings[] = {1015};
+              kEvalImagesSettings = 1015, kTestTargetSettings = 1568, kShuffleSettings = 1582;
 
 }  // namespace
 
 CExpressModeDlg::CExpressModeDlg(CSkyloomDlg& main, CWnd* parent)
     : CMyDialog(kPlacementVersionExpress, kTemplate, parent), main_(main) {
   for (const Switch& s : kSwitches) AddCommandHandler(s.id, [this, s] { OnSwitch(s.flag); });
-  for (int id : {kCalibrateSettings, kResizeSettings, kPlateSolveSettings, kAlignSettings,
-                 kDebayerSettings, kDrizzleSettings, kTestTargetSettings, kShuffleSettings})
+  for (int id :
+       {kCalibrateSettings, kResizeSettings, kPlateSolveSettings, kAlignSettings, kDebayerSettings,
+        kDrizzleSettings, kEvalImagesSettings, kTestTargetSettings, kShuffleSettings})
     AddCommandHandler(id, [this, id] { OnOpenSettings(id); });
   AddCommandHandler(kSaveChanges, [this] { CMyDialog::OnCancel(); });
   AddCommandHandler(kStartButton, [this] { OnStart(); });
@@ -68,8 +69,6 @@ CExpressModeDlg::~CExpressModeDlg() {
 
 bool CExpressModeDlg::OnInitDialog() {
   CMyDialog::OnInitDialog();
-  for (int id : kMissingSettings)
-    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(false);
   LoadSettings();
   ShowSwitches();
   return true;
@@ -115,6 +114,9 @@ void CExpressModeDlg::OnOpenSettings(int buttonId) {
       return window->OpenDebayer(true);
     case kDrizzleSettings:
       return window->OpenDrizzleImages(true);
+    case kEvalImagesSettings:
+      window->OpenEvalImages()->SetSettingsOnly(true);
+      return;
     case kTestTargetSettings:
       return window->OpenTestTargetSettings(true);
     case kShuffleSettings:

@@ -29,9 +29,11 @@
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
+#include "tracker/eval_images_settings.h"
 #include "tracker/eval_result.h"
 #include "tracker/eval_star_night.h"
 #include "tracker/synthetic_fits_set.h"
+#include "tracker/ui/eval_images_dlg.h"
 #include "tracker/ui/eval_images_report_dlg.h"
 #include "tracker/ui/test_target_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -580,9 +582,8 @@ TEST(ExpressModeUiTest, SwitchesAreSavedAtOnceAndTheWindowOpensFromTheMenuAndF4)
   ASSERT_TRUE(LoadExpressModeSettings(stored));
   EXPECT_TRUE(stored.plateSolve && stored.shuffle);
   EXPECT_FALSE(stored.calibrate || stored.debayer);
-  // Settings windows that exist open; the others are greyed.
+  // The steps' settings windows open from their buttons.
   EXPECT_TRUE(express->GetDlgItem(1618)->IsWindowEnabled());
-  EXPECT_FALSE(express->GetDlgItem(1015)->IsWindowEnabled());
   express->SendCommand(1618);
   ASSERT_NE(p.window.ResizeImages(), nullptr);
   EXPECT_TRUE(p.window.ResizeImages()->IsWindowVisible());
@@ -593,6 +594,18 @@ TEST(ExpressModeUiTest, SwitchesAreSavedAtOnceAndTheWindowOpensFromTheMenuAndF4)
   ASSERT_NE(p.window.TestTargetSettingsWindow(), nullptr);
   EXPECT_TRUE(p.window.TestTargetSettingsWindow()->IsWindowVisible());
   EXPECT_TRUE(express->GetDlgItem(1582)->IsWindowEnabled());  // shuffle, a modal window
+  // The evaluation's window opens for its settings only: OK saves and closes, with no image
+  // box and no run.
+  express->SendCommand(1015);
+  CEvalImagesDlg* evaluation = p.window.EvalImages();
+  ASSERT_NE(evaluation, nullptr);
+  EXPECT_TRUE(evaluation->IsWindowVisible());
+  evaluation->SetDlgItemText(1330, "12.5");
+  MessageBoxRecorder boxes;
+  evaluation->SendCommand(1002);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_FALSE(evaluation->IsWindow());
+  EXPECT_DOUBLE_EQ(LoadEvalImagesSettings().Target_SNR, 12.5);
   // Menu item and F4 show the one window.
   express->SendCommand(1041);
   EXPECT_FALSE(express->IsWindowVisible());

@@ -90,6 +90,7 @@
 #include "tracker/cross_match.h"
 #include "tracker/cross_match_command_line.h"
 #include "tracker/eval_thresholds_run.h"
+#include "tracker/ui/eval_images_dlg.h"
 #include "tracker/ui/eval_images_graph_dlg.h"
 #include "tracker/ui/eval_images_report_dlg.h"
 #include "tracker/ui/eval_results_dlg.h"
@@ -141,6 +142,7 @@ const std::set<int>& BuiltCommands() {
       32971,                                     // FITS Extraction
       33452,                                     // Image Directories
       33853,                                     // Evaluate Thresholds
+      33623,                                     // Evaluate Images
       33271,                                     // Threshold Analysis
       33844,                                     // GPU Acceleration
       33778,                                     // Check for Updates
@@ -272,6 +274,7 @@ void CSkyloomWnd::RegisterCommands() {
     if (imageManager_) imageManager_->OnAddImages();
   });
   AddCommandHandler(33853, [this] { OnEvaluateThresholds(); });
+  AddCommandHandler(33623, [this] { OpenEvalImages(); });
   AddCommandHandler(33271, [this] { main_.OpenEvalResults(); });
   AddCommandHandler(33844, [this] { OpenOpenCLChooser(openClChooser_, &main_); });
   AddCommandHandler(33778, [this] { OpenCheckUpdates(checkUpdates_, this); });

@@ -85,6 +85,7 @@ class CAutoRunDlg;
 class CExpressModeDlg;
 class CEvalThresholdsDlg;
 class CEvalResultsDlg;
+class CEvalImagesDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -273,6 +274,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CEvalImagesReportDlg* EvalImagesReport() const;
   // The graph of an evaluation of at least 3 images, fed after the report; null otherwise.
   CEvalImagesGraphDlg* EvalImagesGraph() const;
+  // The Evaluate Images window (menu 33623), a new one in place of an open one.
+  CEvalImagesDlg* OpenEvalImages();
+  CEvalImagesDlg* EvalImages() const { return evalImages_.get(); }
   // The known-object database window (menu 32863, message 32858), a new one in place of an
   // open one; its load progress window (message 32773); the known-object filter window
   // (skyloom_wnd_known_objects.cpp).
@@ -521,5 +525,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CAutoRunDlg> autoRun_;
   std::unique_ptr<CEvalThresholdsDlg> evalThresholds_;
   std::unique_ptr<CEvalResultsDlg> evalResults_;
+  std::unique_ptr<CEvalImagesDlg> evalImages_;
   std::function<double()> defaultInjectedSpeed_;
 };

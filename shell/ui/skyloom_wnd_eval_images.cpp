@@ -1,9 +1,11 @@
-// The main window's part of the image evaluation: the report and graph windows of message 32832
-// and the result sets the evaluation sends them; the express mode reads the report's verdicts.
+// The main window's part of the image evaluation: its settings window, the report and graph
+// windows of message 32832 and the result sets the evaluation sends them; the express mode
+// reads the report's verdicts.
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tracker/eval_images_settings.h"
+#include "tracker/ui/eval_images_dlg.h"
 #include "tracker/ui/eval_images_graph_dlg.h"
 #include "tracker/ui/eval_images_report_dlg.h"
 
@@ -60,4 +62,9 @@ CEvalImagesGraphDlg* CSkyloomWnd::EvalImagesGraph() const {
 const std::vector<EvalResultSet>* CSkyloomWnd::EvalReportSets() const {
   const CEvalImagesReportDlg* report = EvalImagesReport();
   return report ? &report->Sets() : nullptr;
+}
+
+CEvalImagesDlg* CSkyloomWnd::OpenEvalImages() {
+  return OpenToolWindow(evalImages_, ToolWindowKind::kReplace,
+                        [this] { return std::make_unique<CEvalImagesDlg>(&main_); });
 }
