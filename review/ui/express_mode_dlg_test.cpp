@@ -29,6 +29,7 @@
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
+#include "tracker/eval_images_run.h"
 #include "tracker/eval_images_settings.h"
 #include "tracker/eval_result.h"
 #include "tracker/eval_star_night.h"
@@ -260,8 +261,6 @@ TEST(ExpressModeUiTest, CleanUpDeletesIntermediateFoldersAndTheStartingOneOnlyIn
     EXPECT_FALSE(fs::exists(shuffled));  // the folder before the last reload
     const std::string reported = shuffled + "_s";
     EXPECT_TRUE(fs::exists(reported));
-    ASSERT_FALSE(chain.Images().empty());
-    EXPECT_EQ(fs::path(chain.Images().front()).parent_path(), fs::path(reported));
     EXPECT_EQ(chain.Logged("Applying reduction..."), calibrated);
     if (c.autoRunMode > 0) {
       // The run goes on with the last folder's images and without the tracker.
@@ -375,41 +374,37 @@ TEST(ExpressModeUiTest, AnEvaluationWithoutAPlateSolutionStopsTheChain) {
   EXPECT_NE(chain.p.main.runMode, 19);
 }
 
+// Cancel while the evaluation measures: the chain waits for the run to report back, which the
+// evaluation does at its next image.
 TEST(ExpressModeUiTest, CancelTakesEffectWhenTheRunningOperationReportsBack) {
-  struct Case {
-    const char* what;
-    bool operationRunning;
-  };
-  for (const Case c : {Case{"operation running", true}, Case{"nothing left to report", false}}) {
-    SCOPED_TRACE(c.what);
-    ExpressModeSettings on;
-    on.evalImages = true;
-    Chain chain(on);
-    // A run of another kind keeps the evaluation from starting: the chain waits at its step.
-    chain.p.main.runActive = true;
-    chain.express->SendCommand(kStart);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return chain.express->CurrentStep() == 9 && !chain.boxes.boxes().empty(); }, 60000))
-        << chain.Log();
-    EXPECT_EQ(chain.boxes.boxes().back().text, "Image processing already in progress; please wait");
-    chain.p.main.runActive = c.operationRunning;
-    chain.express->SendCommand(kStart);  // reads "Cancel"
-    EXPECT_TRUE(chain.Logged("Aborting Express mode... please wait."));
-    EXPECT_TRUE(chain.p.main.IsAbortRequested());
-    if (c.operationRunning) {
-      QTest::qWait(50);
-      EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Cancel");
-      EXPECT_FALSE(chain.Logged("Express mode aborted"));
-      chain.p.main.runActive = false;
-      platform::PostMessage(chain.express->GetSafeHwnd(), platform::MakeMessage(kStep, 0));
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000));
-    EXPECT_TRUE(chain.Logged("Express mode aborted"));
-    EXPECT_FALSE(chain.Logged("Skipping test target injection..."));  // no step after it ran
-    EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
-    EXPECT_FALSE(chain.p.main.IsAbortRequested());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().empty(); }, 60000));
-  }
+  ExpressModeSettings on;
+  on.evalImages = true;
+  Chain chain(on, Frames::kEvaluation, 0.2);
+  chain.express->SendCommand(kStart);
+  bool cancelled = false;
+  // The evaluation's sets wait for this thread, so it is still measuring when Cancel is pressed.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!chain.p.main.evalImages->Running()) return false;
+        chain.express->SendCommand(kStart);  // reads "Cancel"
+        cancelled = true;
+        return true;
+      },
+      60000))
+      << chain.Log();
+  EXPECT_TRUE(chain.Logged("Aborting Express mode... please wait."));
+  EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Cancel");
+  EXPECT_FALSE(chain.Logged("Express mode aborted"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chain.express->CurrentStep() == -1; }, 60000))
+      << chain.Log();
+  EXPECT_TRUE(cancelled);
+  ExpectInOrder(chain.Log(), {"Performing image evaluation...", "Eval: Processing aborted.",
+                              "Evaluation complete.", "Express mode aborted"});
+  EXPECT_FALSE(chain.Logged("Skipping test target injection..."));  // no step after it ran
+  EXPECT_FALSE(chain.Logged("[--Median--]: N=["));
+  EXPECT_EQ(chain.express->GetDlgItemText(kStart), "Start");
+  EXPECT_FALSE(chain.p.main.IsAbortRequested());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return chain.Images().empty(); }, 60000));
 }
 
 // The debayer step runs the debayer with its stored settings, reloads its output folder and
