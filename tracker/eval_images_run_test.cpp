@@ -222,20 +222,13 @@ TEST(EvalImagesRun, TheSameImagesGiveTheSameNumbersAgain) {
   }
 }
 
-// The stored settings with the header update switched off.
-void StoreWithoutHeaderUpdate(const fs::path& data) {
-  std::vector<unsigned char> bytes(124, 0);
-  varnu::test::Put<std::int32_t>(bytes, 0, 0x20001);
-  const double limits[] = {1.2, 1.8, 60.0, 25.0, 0.5, 1.1};
-  for (int i = 0; i < 6; ++i) varnu::test::Put(bytes, 4 + 8 * i, limits[i]);
-  varnu::test::Put<std::int32_t>(bytes, 4 + 56, 2);
-  varnu::test::Put(bytes, 4 + 64, 0.0);  // loads as 10
-  varnu::test::WriteFileBytes(data / "settings_eval_images.dat", bytes);
-}
-
 TEST(EvalImagesRun, OneImageWithoutHeaderUpdate) {
   EvalImagesSet e(1, 0.0);
-  StoreWithoutHeaderUpdate(e.data.path());
+  EvalImagesSettings stored;
+  stored.Update_FITS_Header = false;
+  stored.numThreads = 2;
+  stored.Target_SNR = 0.0;  // loads as 10
+  ASSERT_TRUE(SaveEvalImagesSettings(stored));
   e.Evaluate();
   ASSERT_EQ(Indices(e.window.sets), (std::vector<int>{0, -1, -2}));
   const EvalResult& summary = e.window.sets[2].total;

@@ -4,22 +4,21 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
+#include "tracker/eval_images_run.h"
 #include "tracker/eval_images_settings.h"
 #include "tracker/ui/eval_images_dlg.h"
 #include "tracker/ui/eval_images_graph_dlg.h"
 #include "tracker/ui/eval_images_report_dlg.h"
 
 namespace {
-constexpr platform::WPARAM kEvalStarts = 0;
-constexpr platform::WPARAM kEvalResultSet = 1;
 constexpr std::size_t kGraphMinImages = 3;
 }  // namespace
 
 void CSkyloomWnd::OnEvalImagesResult(const platform::Message& m) {
-  if (m.wParam == kEvalStarts) {
+  if (m.wParam == kEvalImagesStarts) {
     OpenEvalImagesReport();
     OpenEvalImagesGraph();
-  } else if (m.wParam == kEvalResultSet)
+  } else if (m.wParam == kEvalImagesResultSet)
     AddEvalResultSet(std::static_pointer_cast<EvalResultSet>(m.data));
 }
 

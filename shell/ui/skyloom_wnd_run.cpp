@@ -23,7 +23,6 @@ constexpr unsigned kMsgRefreshStatus = platform::WM_APP + 0x3F00;
 constexpr int kStatusText = 1011;
 constexpr unsigned kMsgStartAlignment = 32854;
 constexpr unsigned kMsgStartReduction = 32853;  // wParam bit 0 calibrate, bit 1 resize
-constexpr unsigned kMsgEvalImagesResult = 32832;
 constexpr platform::WPARAM kEvalStartRun = 2;
 constexpr int kEvalImagesRunMode = 19;
 
@@ -93,7 +92,7 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
     case kMsgStartReduction:
       main_.StartCalibration(static_cast<int>(m.wParam & 3));
       return true;
-    case kMsgEvalImagesResult:
+    case MSG_EVAL_IMAGES_RESULT:
       if (m.wParam != kEvalStartRun) {
         OnEvalImagesResult(m);
       } else if (!main_.IsBusy()) {
