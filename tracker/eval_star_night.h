@@ -59,9 +59,13 @@ inline std::vector<std::uint16_t> EvalStarFrames(int count, double shift) {
 // and the settings of that copy saved in the data folder.
 inline std::vector<std::string> WriteEvalStarNight(const std::string& folder, int frames,
                                                    double shift,
-                                                   const std::filesystem::path& catalogFolder) {
-  std::vector<std::string> files =
-      WriteFitsFrames(folder, EvalStarFrames(frames, shift), {frames, kEvalNightSize, 120.0});
+                                                   const std::filesystem::path& catalogFolder);
+
+// The same with the caller's frames of the grid (EvalStarFrames with more drawn in).
+inline std::vector<std::string> WriteEvalStarNightFrames(
+    const std::string& folder, const std::vector<std::uint16_t>& pixels, int frames,
+    const std::filesystem::path& catalogFolder) {
+  std::vector<std::string> files = WriteFitsFrames(folder, pixels, {frames, kEvalNightSize, 120.0});
   WCSSolution plate;
   if (!LoadWCSFromFITS(plate, files.front())) return {};
   std::map<int, std::vector<ZoneStar>> zones;
@@ -79,6 +83,12 @@ inline std::vector<std::string> WriteEvalStarNight(const std::string& folder, in
   s.ucac4Path = catalogFolder.string();
   if (!SaveStarCatalogSettings(s)) return {};
   return files;
+}
+
+inline std::vector<std::string> WriteEvalStarNight(const std::string& folder, int frames,
+                                                   double shift,
+                                                   const std::filesystem::path& catalogFolder) {
+  return WriteEvalStarNightFrames(folder, EvalStarFrames(frames, shift), frames, catalogFolder);
 }
 
 }  // namespace varnu::test

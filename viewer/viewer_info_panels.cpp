@@ -93,7 +93,8 @@ constexpr std::size_t kLongestPanelName = 31;
 
 std::string PanelName(std::string_view names) {
   names = names.substr(0, names.find_first_of("\r\n"));
-  if (names.size() <= kLongestPanelName) return std::string(names);
+  // The 31st character copied ends the copy with "...".
+  if (names.size() < kLongestPanelName) return std::string(names);
   return std::string(names.substr(0, kLongestPanelName)) + "...";
 }
 

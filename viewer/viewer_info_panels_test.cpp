@@ -127,7 +127,7 @@ TEST(ViewerInfoPanelsTest, ObserverBoxShowsThePersonsAndTheActiveObservatory) {
   site.telescopeDesign = "0.35-m f/7.0 Ritchey-Chretien";
   Observatory bare = site;
   bare.aperture = 0.0;
-  const std::string thirtyOne(31, 'n');
+  const std::string thirty(30, 'n'), thirtyOne(31, 'n');
   struct Case {
     std::string observers, measurers;
     const Observatory* observatory;
@@ -139,8 +139,8 @@ TEST(ViewerInfoPanelsTest, ObserverBoxShowsThePersonsAndTheActiveObservatory) {
        "Tel: 0.40-m f/5.0 Ritchey-Chretien"},
       {"A. Obs\r\nsecond line", "C. Mea\nmore", &bare,
        "Obs: A. Obs\r\nMsr: C. Mea\r\nStn: K26\r\nTel: 0.35-m f/7.0 Ritchey-Chretien"},
-      {thirtyOne, thirtyOne + "x", nullptr,
-       "Obs: " + thirtyOne + "\r\nMsr: " + thirtyOne + "...\r\nStn: \r\nTel: "},
+      {thirty, thirtyOne, nullptr,
+       "Obs: " + thirty + "\r\nMsr: " + thirtyOne + "...\r\nStn: \r\nTel: "},
   };
   OverlaySettings o = NoBoxes();
   o.showObserverBox = 1;

@@ -468,7 +468,7 @@ void CKnownObjectsDlg::ShowStackedImage(const OrbitRecord& r) {
     for (std::size_t i = 0; i < main_.runFrames.size(); ++i) frames.push_back(static_cast<int>(i));
   }
   const StackMotion motion{rates->first, rates->second, rates->first, rates->second};
-  viewer->MakeMotionStack(frames, motion);
+  viewer->MakeMotionStack(motion, !selectedOnly, false);
   PixelPosition p = first->plateSolution().SkyToPixel(r.computedRa, r.computedDec);
   if (selectedOnly && !frames.empty()) {
     const double dt =

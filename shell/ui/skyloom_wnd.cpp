@@ -55,6 +55,7 @@
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/menu_ids.h"
 #include "platform/ui/qt_color.h"
 #include "reports/ui/config_report_dlg.h"
 #include "reports/ui/existing_observations_dlg.h"
@@ -186,15 +187,6 @@ constexpr SizeCommand kTextSizes[] = {{33758, 8},  {33752, 9},  {33753, 10},
                                       {33757, 11}, {33754, 12}, {33756, 14}};
 constexpr SizeCommand kBarSizes[] = {{33514, 0}, {33515, 1}, {33516, 2}};
 
-void CollectIds(const std::vector<MenuTemplateItem>& items, std::vector<int>& out) {
-  for (const auto& i : items) {
-    if (i.isPopup)
-      CollectIds(i.popup, out);
-    else if (i.id != 0)
-      out.push_back(i.id);
-  }
-}
-
 // A line nobody at the screen would see.
 void TellStandardError(const std::string* text) {
   if (!text) return;
@@ -318,9 +310,8 @@ void CSkyloomWnd::EnableBuiltCommands() {
   CMenu* menu = GetMenu();
   const auto* items = resources::FindMenuTemplate(129);
   if (!menu || !items) return;
-  std::vector<int> ids;
-  CollectIds(*items, ids);
-  for (int id : ids) menu->EnableMenuItem(id, BuiltCommands().count(id) > 0);
+  for (int id : platform::ui::MenuCommandIds(*items))
+    menu->EnableMenuItem(id, BuiltCommands().count(id) > 0);
 }
 
 void CSkyloomWnd::ApplyStartupShowState() {

@@ -10,9 +10,11 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
+#include "platform/ui/menu_ids.h"
 #include "resources/resource_tables.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
@@ -344,7 +346,12 @@ void CImgViewCtrl::OnContextMenu(CWnd*, Point screen) {
   if (!w || !contextMenu_) return;
   const QPoint client = w->mapFromGlobal(QPoint(screen.x, screen.y));
   if (client.x() > viewWidth_ || client.y() > viewHeight_) return;
-  if (platform::ui::CMenu* popup = contextMenu_->GetSubMenu(0)) popup->TrackPopupMenu(screen, this);
+  platform::ui::CMenu* popup = contextMenu_->GetSubMenu(0);
+  if (!popup) return;
+  if (const auto* items = resources::FindMenuTemplate(kViewContextMenuId))
+    for (int id : platform::ui::MenuCommandIds(*items))
+      popup->EnableMenuItem(id, HandlesContextCommand(id));
+  popup->TrackPopupMenu(screen, this);
 }
 
 bool CImgViewCtrl::OnCommand(int id, int code) {
@@ -372,8 +379,15 @@ bool CImgViewCtrl::OnCommand(int id, int code) {
     return true;
   }
   // The other commands of the menu act through the viewer's markers, stacks, tracks and tool
-  // windows, which join here with them.
+  // windows.
+  if (viewer_ && viewer_->HandlesCommand(id)) return viewer_->OnCommand(id, code);
   return CWnd::OnCommand(id, code);
+}
+
+bool CImgViewCtrl::HandlesContextCommand(int id) const {
+  constexpr int kOwn[] = {kCmdCreateRuler, kCmdCreateMarker1, kCmdCreateMarker2, kCmdViewStarInfo};
+  if (std::find(std::begin(kOwn), std::end(kOwn), id) != std::end(kOwn)) return true;
+  return viewer_ && viewer_->HandlesCommand(id);
 }
 
 std::optional<FramePixel> CImgViewCtrl::CentreImagePixel() const {

@@ -87,6 +87,8 @@ class CImgViewCtrl : public platform::ui::CWnd {
   void OnMouseWheel(unsigned flags, int delta);
   void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
   bool OnCommand(int id, int code) override;
+  // The control or its viewer takes the context-menu command; the menu greys the others.
+  bool HandlesContextCommand(int id) const;
   bool OnPaint(QPainter& painter) override;
   void PreSubclassWindow() override;
 

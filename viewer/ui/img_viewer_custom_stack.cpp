@@ -1,7 +1,4 @@
-// The viewer's custom stack: the Stack window's motion over every frame of the run.
-
-#include <numeric>
-#include <vector>
+// The viewer's custom stack: the Stack window's motion over the selected frames.
 
 #include "improc/ui/stack_dlg.h"
 #include "shell/skyloom_dlg.h"
@@ -9,20 +6,19 @@
 
 namespace {
 
-constexpr int kCmdStackCustom = 33158;
+constexpr int kCmdStackCustom = 32981;
+constexpr int kCmdCreateStackCustom = 33158;
 
 }  // namespace
 
 void CImgViewerDlg::RegisterCustomStackCommand() {
-  AddCommandHandler(kCmdStackCustom, [this] {
-    stackDlg_ = std::make_unique<CStackDlg>(
-        mainDlg, this, [this](double xStart, double yStart, double xStop, double yStop) {
-          if (!mainDlg || mainDlg->runFrames.empty()) return;
-          std::vector<int> frames(mainDlg->runFrames.size());
-          std::iota(frames.begin(), frames.end(), 0);
-          if (MakeMotionStack(frames, {xStart, yStart, xStop, yStop})) Redraw();
-        });
-    stackDlg_->Create();
-    stackDlg_->ShowWindow(platform::ui::SW_SHOW);
-  });
+  for (int id : {kCmdStackCustom, kCmdCreateStackCustom})
+    AddCommandHandler(id, [this] {
+      stackDlg_ = std::make_unique<CStackDlg>(
+          mainDlg, this, [this](double xStart, double yStart, double xStop, double yStop) {
+            MakeMotionStack({xStart, yStart, xStop, yStop}, false, true);
+          });
+      stackDlg_->Create();
+      stackDlg_->ShowWindow(platform::ui::SW_SHOW);
+    });
 }

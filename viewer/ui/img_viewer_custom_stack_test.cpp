@@ -5,11 +5,10 @@
 #include <algorithm>
 
 #include "improc/ui/stack_dlg.h"
-#include "viewer/ui/img_viewer_test_fixture.h"
+#include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/viewer_session_fixture.h"
 
 namespace {
-
-using varnu::test::Viewer;
 
 CMyDialog* OpenStackWindow(CSkyloomDlg& main) {
   const auto found = std::find_if(main.OpenDialogList.begin(), main.OpenDialogList.end(),
@@ -18,23 +17,27 @@ CMyDialog* OpenStackWindow(CSkyloomDlg& main) {
 }
 
 TEST(ImgViewerCustomStackUiTest, TheStackWindowStacksTheFramesAlongItsRates) {
-  varnu::test::MessageBoxRecorder boxes;
-  Viewer v(nullptr, true);
-  v.dlg->SendCommand(33158);
-  v.dlg->SendCommand(33158);
-  CMyDialog* stack = OpenStackWindow(v.set.main);
+  varnu::test::ViewerSession s([](const std::string& folder) {
+    return WriteFitsFrames(folder, std::vector<std::uint16_t>(2 * 48 * 48, 900), {2, 48});
+  });
+  ASSERT_NE(s.viewer, nullptr);
+  CSkyloomDlg& main = s.program.main;
+  s.Command(33158);
+  s.Command(32981);
+  CMyDialog* stack = OpenStackWindow(main);
   ASSERT_NE(stack, nullptr);
-  EXPECT_EQ(std::count_if(v.set.main.OpenDialogList.begin(), v.set.main.OpenDialogList.end(),
+  EXPECT_EQ(std::count_if(main.OpenDialogList.begin(), main.OpenDialogList.end(),
                           [](CMyDialog* w) { return w->GetTemplateId() == 341; }),
             1);
   EXPECT_TRUE(stack->IsWindowVisible());
   stack->SetDlgItemText(1405, "90");
   stack->SetDlgItemText(1326, "45");
   stack->SendCommand(1011);
-  EXPECT_TRUE(v.dlg->layers.hasStacks);
-  EXPECT_EQ(v.dlg->layers.motion.xRateFirst, 90.0);
-  EXPECT_EQ(v.dlg->layers.motion.yRateFirst, 45.0);
-  EXPECT_EQ(v.dlg->layers.motion.xRateLast, 90.0);
+  EXPECT_TRUE(s.viewer->layers.hasStacks);
+  EXPECT_EQ(s.viewer->stackSource, 2);
+  EXPECT_EQ(s.viewer->layers.motion.xRateFirst, 90.0);
+  EXPECT_EQ(s.viewer->layers.motion.yRateFirst, 45.0);
+  EXPECT_EQ(s.viewer->layers.motion.xRateLast, 90.0);
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include "platform/message_box.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/menu_ids.h"
 #include "reports/obs_record.h"
 #include "reports/ui/modify_observation_dlg.h"
+#include "resources/resource_tables.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/image_render.h"
@@ -142,6 +144,18 @@ void CImgViewerDlg::DoDataExchange() {
   BindControl(kKappaEdit, kappa_);
 }
 
+void CImgViewerDlg::AddCommandHandler(int id, Handler handler) {
+  handledCommands_.insert(id);
+  CResizingDialog::AddCommandHandler(id, std::move(handler));
+}
+
+void CImgViewerDlg::EnableHandledCommands() {
+  platform::ui::CMenu* menu = GetMenu();
+  const auto* items = resources::FindMenuTemplate(kImgViewerMenu);
+  if (!menu || !items) return;
+  for (int id : platform::ui::MenuCommandIds(*items)) menu->EnableMenuItem(id, HandlesCommand(id));
+}
+
 void CImgViewerDlg::RegisterHandlers() {
   for (int id : {kArrowUp, kArrowDown, kArrowLeft, kArrowRight})
     AddCommandHandler(id, [this, id] { OnArrow(id); });
@@ -155,9 +169,12 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterDisplayCommands();
   RegisterLocateCommands();
   RegisterKnownObjectCommands();
+  RegisterCatalogCommands();
+  RegisterExportCommands();
   RegisterObservationCommands();
   RegisterAccuracyTestCommand();
   RegisterCustomStackCommand();
+  RegisterMotionStackCommands();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 
@@ -216,6 +233,9 @@ bool CImgViewerDlg::OnInitDialog() {
   ShowLevel(kContrastGroup, ::SetContrast(settings, settings.contrast));
   ShowLevel(kIntensityGroup, ::SetIntensity(settings, settings.intensity));
   FillCrosshairCombo();
+  RebuildCatalogStarOverlay(false);
+  UpdateEphemerisPanel();
+  EnableHandledCommands();
   UpdateMenuChecks();
 
   LoadArrowBitmaps();
@@ -223,6 +243,7 @@ bool CImgViewerDlg::OnInitDialog() {
   const platform::ui::Rect r = GetWindowRect();
   windowAspect = r.Height() > 0 ? static_cast<double>(r.Width()) / r.Height() : 1.0;
   ShowCursorStatus();
+  AutoLoadStarCatalog();
   SetTimer(kTimerFirstRedraw, 1);
   if (mainDlg && shell::ReadModeNumber(mainDlg->GetCommandLine()) == kModeKnownObjectsOfFolder)
     LoadKnownObjects();
@@ -357,6 +378,7 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
     const PixelPosition d = transform.ImageToDisplay(PixelPosition{p.x, p.y});
     return ViewPoint{d.x, d.y};
   };
+  in.stars = catalogStarMarks_;
   in.extractedSources = ExtractedSourcePoints();
   in.markerSettings = overlays.markerSettings;
   in.markers = {marker1.Overlay(), marker2.Overlay()};
@@ -686,6 +708,9 @@ LRESULT CImgViewerDlg::WindowProc(Message& message) {
         else
           box("Video encoding failed", "Error");
       }
+      break;
+    case MSG_VIEWER_ORBIT_RESULT:
+      if (!ReadOnlineOrbitResult()) box("Unable to open ephemeris file for reading", "Error");
       break;
     case MSG_VIEWER_SHOW_BUFFER:
       // Showing a caller's buffer comes with the external images; its levels are reset here.

@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "foundation/ui/my_edit.h"
 #include "foundation/ui/my_rich_edit_ctrl.h"
@@ -20,6 +22,7 @@
 #include "viewer/display_transform.h"
 #include "viewer/image_render.h"
 #include "viewer/img_viewer_settings.h"
+#include "viewer/marker_motion.h"
 #include "viewer/ui/fixed_button.h"
 #include "viewer/ui/img_view_ctrl.h"
 #include "viewer/view_overlays.h"
@@ -27,6 +30,8 @@
 #include "viewer/viewer_marker.h"
 
 class CImageManagerDlg;
+struct FitsExtraCards;
+struct SaveFitsOptions;
 struct CatalogStar;
 struct ObsRecord;
 struct ObservationMeasurement;
@@ -91,6 +96,11 @@ constexpr int kCmdColorCalibration = 33863;
 constexpr int kTimerSaveSettings = 6;
 constexpr int kTimerFirstRedraw = 3;
 
+struct StackTimeSpanOfFrames {
+  double totalExposure = 0.0;
+  StackTimeSpan times;
+};
+
 // The motion-stack kernel of a stack mode of the viewer; 0 for none.
 std::int32_t MotionStackKernel(std::int32_t stackMode);
 
@@ -147,8 +157,18 @@ class CImgViewerDlg : public CResizingDialog {
   bool ShowMotionSelection(std::span<const int> frames, const StackMotion& motion,
                            std::int32_t kernel);
   void SetSecondaryStack(std::span<const std::uint16_t> pixels, const StackMotion& motion);
-  // ShowMotionSelection with the kernel of the stack mode.
-  bool MakeMotionStack(std::span<const int> frames, const StackMotion& motion);
+  // The image manager's selected frames (all with allFrames, or with fewer than two selected)
+  // stacked along the rates into the three layers by the stack mode; the view redraws. False
+  // without an image manager or frames.
+  bool MakeMotionStack(const StackMotion& rates, bool allFrames, bool clearStackLabels);
+  // The straight-line motion of the two markers; nothing after an "Error" box.
+  std::optional<MarkerMotion> MotionFromMarkers();
+  // Stacked along the markers' motion and centred on their midpoint.
+  void StackFromMarkers();
+  // Frames selected in the image manager between firstIndex and lastIndex.
+  std::int32_t CountSelectedFramesInStack() const;
+  // Exposure sum and times of the frames stacked now; nothing without frames.
+  std::optional<StackTimeSpanOfFrames> GetStackTimeSpan() const;
   // The image manager's selected frames stacked along its ephemeris' motion between the first
   // and the last of them, centred on the object; false (with the manager's message unless
   // quiet) when it has no motion.
@@ -158,6 +178,19 @@ class CImgViewerDlg : public CResizingDialog {
   // database loads (32774 reports the end) or the Known Objects window opens at once.
   void LoadKnownObjects();
   void OpenKnownObjectsWindow();
+  // The catalog stars inside the frame, projected through the first frame's plate solution.
+  void RebuildCatalogStarOverlay(bool redraw);
+  std::span<const OverlayStar> CatalogStarMarks() const { return catalogStarMarks_; }
+  // The star catalog loads when its settings ask for it and the first frame is plate-solved,
+  // never during an unattended job.
+  void AutoLoadStarCatalog();
+  // "Generate Coordinate File...".
+  void WriteCoordinateFile();
+  // The image manager's ephemeris at the set's mean time in the panel.
+  void UpdateEphemerisPanel();
+  // The online orbit result's first ephemeris point in the panel; false when the file cannot be
+  // read.
+  bool ReadOnlineOrbitResult();
   // The image manager's selection moves to the next row (delta > 0) or the previous one.
   void StepImageManagerRow(int delta);
   // Where the image manager of the moment is found; the main window may replace it.
@@ -173,6 +206,10 @@ class CImgViewerDlg : public CResizingDialog {
 
   void SetLargeView(bool on);
   void UpdateMenuChecks();
+  // A handler of this window takes command id.
+  bool HandlesCommand(int id) const { return handledCommands_.count(id) > 0; }
+  // Every item of the menu without a handler is greyed.
+  void EnableHandledCommands();
   // Moves the centre (display coordinates) and its sliders.
   void SetCentre(std::int32_t x, std::int32_t y);
   // Centres the view on an image pixel (truncated), or on a sky position (RA, Dec in degrees)
@@ -222,6 +259,12 @@ class CImgViewerDlg : public CResizingDialog {
   void ClearPreview();
   // The last drawn view as a PNG file.
   bool SaveViewPng(const std::string& path) const;
+  // The whole frame rendered at a zoom (1/32 units) into a square picture, at most 12000 on a
+  // side, the frame centred in it when the view is centred on the frame.
+  bool SaveFieldPng(const std::string& path, std::int32_t zoom);
+  // The shown pixels as a 16-bit FITS file with the first frame's header, the stack's times and
+  // frame count, filter, air mass, view centre, zero point and plate scale.
+  bool SaveAsFits(const SaveFitsOptions& options, const std::string& path);
   CStarExtractionDlg* StarExtractionWindow() const { return starExtraction_.get(); }
   CMarkerSettingsDlg* MarkerSettingsWindow() const { return markerSettingsDlg_.get(); }
   COverlaySettingsDlg* OverlaySettingsWindow() const { return overlaySettingsDlg_.get(); }
@@ -274,6 +317,8 @@ class CImgViewerDlg : public CResizingDialog {
   ViewerMarker marker1, marker2;
 
  private:
+  // Every command handler goes through here, so that the menu greys what nothing handles.
+  void AddCommandHandler(int id, Handler handler);
   void RegisterHandlers();
   void RegisterToolCommands();
   void RegisterDisplayCommands();
@@ -287,10 +332,16 @@ class CImgViewerDlg : public CResizingDialog {
   void ShowZeroPoint();
   void RegisterLocateCommands();
   void RegisterKnownObjectCommands();
+  void RegisterCatalogCommands();
+  void RegisterExportCommands();
+  void AddStackCards(FitsExtraCards& cards) const;
   void RegisterObservationCommands();
   void RegisterAccuracyTestCommand();
   // "Create Stack - Custom": a new Stack window in place of an open one.
   void RegisterCustomStackCommand();
+  void RegisterMotionStackCommands();
+  // A frame's time moved to its exposure's middle by the observatory's time settings.
+  double ReferenceTime(double t, double exposure) const;
   // The refusals before a measurement, as "Error" boxes; false after one.
   bool CanMeasure();
   // CreateObservation on the pixels shown, where position puts it; nothing after the error box.
@@ -342,4 +393,6 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<CModifyObservationDlg> modifyObservationDlg_;
   std::unique_ptr<ViewerEditTools> editTools_;
   std::unique_ptr<CStackDlg> stackDlg_;
+  std::vector<OverlayStar> catalogStarMarks_;
+  std::set<int> handledCommands_;
 };

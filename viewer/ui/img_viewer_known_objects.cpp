@@ -70,10 +70,6 @@ void CImgViewerDlg::EndKnownObjectsJob(int code) {
   if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->EndCommandLineJob(code);
 }
 
-bool CImgViewerDlg::MakeMotionStack(std::span<const int> frames, const StackMotion& motion) {
-  return ShowMotionSelection(frames, motion, MotionStackKernel(settings.stackMode));
-}
-
 void CImgViewerDlg::FillKnownObjectOverlay(ViewOverlayInputs& in,
                                            std::vector<KnownObjectMark>& marks) const {
   const CSkyloomWnd* window = SkyloomWndOf(mainDlg);

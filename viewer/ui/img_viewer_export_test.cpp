@@ -1,0 +1,114 @@
+// The viewer's exports in the running program: the shown stack or frame as FITS, read back by
+// astropy and checked by fitsverify, and the whole field as a PNG picture.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <filesystem>
+
+#include "imagemodel/save_fits_options.h"
+#include "tests/fits_verify.h"
+#include "tests/python_oracle.h"
+#include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/viewer_session_fixture.h"
+
+namespace {
+
+constexpr int kSide = 48;
+
+// The cards a saved file carries, as astropy reads them ("-" when missing).
+std::optional<std::string> Cards(const std::filesystem::path& file) {
+  return varnu::test::PythonOutput("from astropy.io import fits", R"(import sys
+h = fits.getheader(sys.argv[1])
+for k in ("DATE-OBS", "DATE-BEG", "DATE-END", "STACK", "SUBFRMS", "EXPTIME", "EXPOSURE",
+          "OBJPOSX", "OBJPOSY", "CDELT1", "CDELT2"):
+    print(k, h.get(k, "-"))
+print("shape", fits.getdata(sys.argv[1]).shape)
+)",
+                                   {file.string()});
+}
+
+struct ThreeFrames : varnu::test::ViewerSession {
+  ThreeFrames()
+      : ViewerSession([](const std::string& folder) {
+          std::vector<std::uint16_t> pixels(3 * kSide * kSide);
+          for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint16_t>(1000 + i % 97);
+          return WriteFitsFrames(folder, pixels, {3, kSide, 300.0});
+        }) {}
+};
+
+TEST(ImgViewerExportUiTest, AStackSavesItsTimeSpanAndFrameCount) {
+  ThreeFrames s;
+  ASSERT_NE(s.viewer, nullptr);
+  s.Select(0, -1);
+  SaveFitsOptions options;
+  const std::filesystem::path file = s.out.path() / "stack.fit";
+  ASSERT_TRUE(s.viewer->SaveAsFits(options, file.string()));
+  const std::optional<std::string> cards = Cards(file);
+  if (!cards) GTEST_SKIP() << "astropy is missing";
+  for (const char* line :
+       {"DATE-OBS 2024-03-01T20:05:30", "DATE-BEG 2024-03-01T20:00:00",
+        "DATE-END 2024-03-01T20:11:00", "STACK T", "SUBFRMS 3", "EXPTIME 180.0", "EXPOSURE 180.0",
+        "OBJPOSX 24", "OBJPOSY 24", "CDELT1 -0.000277777778", "shape (48, 48)"})
+    EXPECT_NE(cards->find(line), std::string::npos) << line << "\n" << *cards;
+  if (const auto report = varnu::test::FitsVerifyReport(file)) EXPECT_EQ(*report, "");
+}
+
+TEST(ImgViewerExportUiTest, OptionsChooseTheExposureOfAStackOnly) {
+  ThreeFrames s;
+  ASSERT_NE(s.viewer, nullptr);
+  SaveFitsOptions options;
+  options.customExposure = 42.0;
+  options.exposureChoice = kExposureCustom;
+  const struct {
+    int first, count;
+    const char* name;
+    const char* exposure;  // the first frame's own 60 s stays where nothing replaces it
+    const char* date;
+  } cases[] = {{0, -1, "custom.fit", "EXPTIME 42.0", "DATE-OBS 2024-03-01T20:05:30"},
+               {1, 1, "single.fit", "EXPTIME 60.0", "DATE-OBS 2024-03-01T20:05:00"}};
+  for (const auto& c : cases) {
+    s.Select(c.first, c.count);
+    const std::filesystem::path file = s.out.path() / c.name;
+    ASSERT_TRUE(s.viewer->SaveAsFits(options, file.string()));
+    const std::optional<std::string> cards = Cards(file);
+    if (!cards) GTEST_SKIP() << "astropy is missing";
+    EXPECT_NE(cards->find(c.exposure), std::string::npos) << *cards;
+    EXPECT_NE(cards->find(c.date), std::string::npos) << *cards;
+  }
+  // The loaded files are never written over.
+  EXPECT_FALSE(s.viewer->SaveAsFits(options, s.paths[0]));
+}
+
+// A wide frame at 1x: the picture is square, the frame in its middle rows. The size is the
+// one users export: the rendering and the PNG of 81 million pixels take a few seconds.
+TEST(ImgViewerExportUiTest, EntireFieldAtOneToOneIsSquareWithTheFrameCentred) {
+  constexpr int kWidth = 9000, kHeight = 3000;
+  varnu::test::ViewerSession s([](const std::string& folder) {
+    std::vector<std::uint16_t> plane(std::size_t(kHeight) * kHeight);
+    for (std::size_t i = 0; i < plane.size(); ++i)
+      plane[i] = static_cast<std::uint16_t>(1000 + i % 5000);
+    return WriteFitsFrames(folder, plane, {1, kHeight, 300.0, kWidth, kHeight}, false);
+  });
+  ASSERT_NE(s.viewer, nullptr);
+  ASSERT_EQ(s.viewer->centreX, kWidth / 2);
+  const std::filesystem::path file = s.out.path() / "field.png";
+  ASSERT_TRUE(s.viewer->SaveFieldPng(file.string(), 32));
+  QImageReader::setAllocationLimit(0);
+  const QImage picture(QString::fromStdString(file.string()));
+  ASSERT_EQ(picture.width(), kWidth);
+  ASSERT_EQ(picture.height(), kWidth);
+  const auto rowLit = [&](int y) {
+    for (int x = 0; x < 3000; ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0) return true;
+    return false;
+  };
+  EXPECT_FALSE(rowLit(2999));
+  EXPECT_TRUE(rowLit(3000));
+  EXPECT_TRUE(rowLit(5999));
+  EXPECT_FALSE(rowLit(6000));
+}
+
+}  // namespace
