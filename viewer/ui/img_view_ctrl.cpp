@@ -371,6 +371,10 @@ bool CImgViewCtrl::OnCommand(int id, int code) {
     OnAddActiveCompStar();
     return true;
   }
+  if (id == kCmdViewObjectProfile && viewer_) {
+    viewer_->ShowPsfAtCenter(true);
+    return true;
+  }
   // The other commands of the menu act through the viewer's markers, stacks, tracks and tool
   // windows, which join here with them.
   return CWnd::OnCommand(id, code);
