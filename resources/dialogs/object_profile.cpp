@@ -10,11 +10,11 @@ const DialogTemplate& ObjectProfile() {
   static const DialogTemplate t{
       264,
       "Object Profile",
-      496,
+      540,
       328,
       DS_MINIMIZEBOX,
       {
-          {ControlKind::ListView, 1145, "", At(332, 0, 164, 328), CS_SINGLESEL},
+          {ControlKind::ListView, 1145, "", At(332, 0, 208, 328), CS_SINGLESEL},
       },
       556,
   };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
 #include "imagemodel/img_frame.h"
 #include "photometry/aperture_measurement.h"
@@ -125,6 +126,9 @@ void CObjectProfileDlg::SetProfile(std::span<const std::uint16_t> pixels, double
     const int index = list_.InsertItem(list_.GetItemCount(), row.key);
     list_.SetItemText(index, 1, row.value);
   }
+  list_.FitColumnsToContent();
+  for (int column = 0; column < 2; ++column)
+    list_.SetColumnWidth(column, std::max(list_.GetColumnWidth(column), kColumnWidth));
 }
 
 void CObjectProfileDlg::RefreshPlot() {
