@@ -121,5 +121,7 @@ const platform::ui::DialogTemplate& OverrideFile();               // 337
 const platform::ui::DialogTemplate& ExpressMode();                // 347
 const platform::ui::DialogTemplate& EvalImagesGraph();            // 693
 const platform::ui::DialogTemplate& EvalImages();                 // 687
+const platform::ui::DialogTemplate& Markers();                    // 551
+const platform::ui::DialogTemplate& ObjectProfile();              // 264
 
 }  // namespace resources::dialogs

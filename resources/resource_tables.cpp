@@ -131,6 +131,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ExpressMode(),
              &dialogs::EvalImagesGraph(),
              &dialogs::EvalImages(),
+             &dialogs::Markers(),
+             &dialogs::ObjectProfile(),
          }) {
       m[t->id] = t;
     }

@@ -158,6 +158,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &TlePropagatorListMenu();
     case 695:
       return &EvalImagesGraphMenu();
+    case 556:
+      return &ObjectProfileMenu();
     default:
       return nullptr;
   }

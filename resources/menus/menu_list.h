@@ -32,5 +32,6 @@ const std::vector<platform::ui::MenuTemplateItem>& PlotSatTopMatchMenu();       
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorMenu();           // 787
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();       // 806
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
+const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();           // 556
 
 }  // namespace resources::menus

@@ -104,6 +104,7 @@
 #include "viewer/star_info_text.h"
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/object_profile_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
 #include "viewer/ui/star_info_dlg.h"
 

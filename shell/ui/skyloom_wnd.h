@@ -55,6 +55,7 @@ class CImgViewerDlg;
 class CKnownObjectsDlg;
 class CObsListADESDlg;
 class CStarInfoDlg;
+class CObjectProfileDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
 class CTrackNavigatorDlg;
@@ -255,6 +256,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CTrackerMetaDataDlg* OpenTrackerMetaData();
   // The one Star Information window, built on first use, shown and raised.
   CStarInfoDlg* OpenStarInfo();
+  // The one Object Profile window, built on first use, shown and raised; its refresh asks the
+  // viewer (skyloom_wnd_object_profile.cpp).
+  CObjectProfileDlg* OpenObjectProfile();
+  // Null while there is none or its user closed it.
+  CObjectProfileDlg* ObjectProfile() const;
   // Shows the catalog star or variable star at an image pixel; false when there is none.
   bool ShowStarInfoAtPixel(double x, double y, std::span<const VariableStar> variables = {});
   // The "Evaluate Thresholds" command: its checks of the image set, then a new Evaluate
@@ -494,6 +500,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CObsListADESDlg> obsList_;
   std::unique_ptr<CExistingObservationsDlg> existingObservations_;
   std::unique_ptr<CStarInfoDlg> starInfo_;
+  std::unique_ptr<CObjectProfileDlg> objectProfile_;    // asks the viewer: goes first
   std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
   // They ask the navigator for their track: they go first.
   std::unique_ptr<CTrackCombineDlg> trackCombine_;

@@ -13,5 +13,7 @@ void CSkyloomWnd::ShowActiveObservatory() {
 }
 
 void CSkyloomWnd::ReportParametersLoaded() {
-  if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->Redraw();
+  if (!imageViewer_ || !imageViewer_->IsWindow()) return;
+  imageViewer_->UpdateMarkerWindow();
+  imageViewer_->Redraw();
 }

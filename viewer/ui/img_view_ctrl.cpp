@@ -378,6 +378,10 @@ bool CImgViewCtrl::OnCommand(int id, int code) {
     OnAddActiveCompStar();
     return true;
   }
+  if (id == kCmdViewObjectProfile && viewer_) {
+    viewer_->ShowPsfAtCenter(true);
+    return true;
+  }
   // The other commands of the menu act through the viewer's markers, stacks, tracks and tool
   // windows.
   if (viewer_ && viewer_->HandlesCommand(id)) return viewer_->OnCommand(id, code);
@@ -385,7 +389,8 @@ bool CImgViewCtrl::OnCommand(int id, int code) {
 }
 
 bool CImgViewCtrl::HandlesContextCommand(int id) const {
-  constexpr int kOwn[] = {kCmdCreateRuler, kCmdCreateMarker1, kCmdCreateMarker2, kCmdViewStarInfo};
+  constexpr int kOwn[] = {kCmdCreateRuler, kCmdCreateMarker1, kCmdCreateMarker2, kCmdViewStarInfo,
+                          kCmdViewObjectProfile};
   if (std::find(std::begin(kOwn), std::end(kOwn), id) != std::end(kOwn)) return true;
   return viewer_ && viewer_->HandlesCommand(id);
 }

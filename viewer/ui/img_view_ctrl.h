@@ -28,6 +28,7 @@ constexpr int kCmdCreateMarker2 = 33184;
 constexpr int kCmdViewSurveyImage = 33355;
 constexpr int kCmdViewStarInfo = 33325;
 constexpr int kCmdAddActiveCompStar = 33343;
+constexpr int kCmdViewObjectProfile = 33162;
 
 // Mouse-key flags of the mouse handlers.
 constexpr unsigned kMouseLeft = 0x0001;

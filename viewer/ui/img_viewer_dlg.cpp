@@ -26,6 +26,7 @@
 #include "shell/skyloom_dlg.h"
 #include "viewer/image_render.h"
 #include "viewer/setup_panel_texts.h"
+#include "viewer/ui/marker_dlg.h"
 #include "viewer/ui/marker_settings_dlg.h"
 #include "viewer/ui/overlay_settings_dlg.h"
 #include "viewer/ui/transform_display_dlg.h"
@@ -175,6 +176,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterAccuracyTestCommand();
   RegisterCustomStackCommand();
   RegisterMotionStackCommands();
+  RegisterMarkerInfoCommands();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 
@@ -384,6 +386,7 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   in.markers = {marker1.Overlay(), marker2.Overlay()};
   in.firstIndex = firstIndex;
   in.lastIndex = lastIndex;
+  FillPrediction(in);
   CentroidCrossState cross;
   cross.centroidCrosshairs = centroidCrosshairs != 0;
   cross.blinking = layers.blinking && !layers.blinkPixels.empty();

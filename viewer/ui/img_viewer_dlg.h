@@ -39,6 +39,7 @@ struct Observation;
 struct CreateObservationInputs;
 class StarCatalog;
 class CMarkerSettingsDlg;
+class CMarkerDlg;
 class CModifyObservationDlg;
 class CStarExtractionDlg;
 class COverlaySettingsDlg;
@@ -77,6 +78,7 @@ constexpr int kCrosshairInfo = 1376;
 constexpr int kCursorStatus = 1377;
 constexpr int kStackModeCombo = 1831;
 constexpr int kIterEdit = 1324, kKappaEdit = 1325;
+constexpr int kViewPsfButton = 1009;
 
 // Menu commands of this window's own.
 constexpr int kCmdLargeView = 33228;
@@ -245,6 +247,14 @@ class CImgViewerDlg : public CResizingDialog {
   ViewerMarker& Marker(int index) { return index == 0 ? marker1 : marker2; }
   // "Create Track - Satellite ID": a fast track from the two markers in a new results window.
   void CreateTrackFromMarkers();
+  // "&Marker Info": a new Markers window beside the viewer in place of an open one.
+  void OpenMarkerInfo();
+  // The open Markers window, null when there is none; its read-outs after a marker change.
+  CMarkerDlg* MarkerWindow() const;
+  void UpdateMarkerWindow();
+  // The object at the view centre measured for the Object Profile window, which is opened
+  // first when open is set; nothing without that window.
+  void ShowPsfAtCenter(bool open);
 
   // The settings windows, each in place of an open one; the marker window opens beside the
   // viewer.
@@ -337,6 +347,9 @@ class CImgViewerDlg : public CResizingDialog {
   void AddStackCards(FitsExtraCards& cards) const;
   void RegisterObservationCommands();
   void RegisterAccuracyTestCommand();
+  void RegisterMarkerInfoCommands();
+  // The Markers window's prediction for the ruler.
+  void FillPrediction(ViewOverlayInputs& in) const;
   // "Create Stack - Custom": a new Stack window in place of an open one.
   void RegisterCustomStackCommand();
   void RegisterMotionStackCommands();
@@ -388,6 +401,7 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<ViewerStarExtraction> starExtractionView_;
   std::unique_ptr<CStarExtractionDlg> starExtraction_;
   std::unique_ptr<CMarkerSettingsDlg> markerSettingsDlg_;
+  std::unique_ptr<CMarkerDlg> markerDlg_;
   std::unique_ptr<COverlaySettingsDlg> overlaySettingsDlg_;
   std::unique_ptr<CTransformDisplayDlg> transformDisplayDlg_;
   std::unique_ptr<CModifyObservationDlg> modifyObservationDlg_;

@@ -14,7 +14,10 @@ void CImgViewerDlg::SetMarker(int index, bool centroid, bool atCentre) {
   const PixelFrame shown{ShownPixelsNow(), frameWidth, frameHeight};
   PlaceMarker(Marker(index), MarkerPosition(shown, image.x, image.y, centroid), FrameAt(firstIndex),
               FrameAt(lastIndex), firstIndex, lastIndex);
+  const bool markersShown = MarkerWindow() != nullptr;
+  UpdateMarkerWindow();
   Redraw();
+  if (!markersShown) OpenMarkerInfo();
 }
 
 void CImgViewerDlg::SelectMarker(int index) {
@@ -26,6 +29,7 @@ void CImgViewerDlg::SelectMarker(int index) {
 void CImgViewerDlg::MoveMarker(int index, double x, double y) {
   Marker(index).x = x;
   Marker(index).y = y;
+  UpdateMarkerWindow();
   Redraw();
 }
 
