@@ -198,6 +198,7 @@ TEST(ChannelSelectUiTest, ActiveGreenShowsTheGreenChannelAloneInTheViewer) {
                           [](std::uint32_t c) { return (c >> 16 & 0xFF) == (c & 0xFF); }));
   EXPECT_TRUE(std::any_of(green.begin(), green.end(),
                           [](std::uint32_t c) { return (c >> 8 & 0xFF) > (c & 0xFF); }));
+  varnu::test::SaveScreenshot(*selector, "channel_selector");
 
   // Raised when open; a closed selector gives the normal image back.
   p.viewer->SendCommand(kCmdChannelSelector);

@@ -170,6 +170,7 @@ TEST(DisplayStretchUiTest, OpeningTheWindowChangesTheViewUntilItCloses) {
   ASSERT_NE(window, nullptr);
   const std::vector<std::uint32_t> stretched = p.ViewPixels();
   EXPECT_NE(stretched, plain);
+  varnu::test::SaveScreenshot(*window, "display_stretch");
 
   // Raised, not rebuilt, when open.
   window->Item<CSliderCtrl>(kAdd)->SetPos(0);

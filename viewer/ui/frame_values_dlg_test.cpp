@@ -134,6 +134,7 @@ TEST(FrameValuesUiTest, ViewerFillsTheGridAboutItsCentreWithZeroOutsideTheFrame)
   window = p.program.window.FrameValues();
   ASSERT_NE(window, nullptr);
   expect(63, 0);
+  varnu::test::SaveScreenshot(*window, "frame_values");
 }
 
 }  // namespace
