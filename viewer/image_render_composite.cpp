@@ -21,7 +21,7 @@ int BrightestColourChannel(const std::array<double, 4>& c) {
   return kB;
 }
 
-double ChannelValue(const ChannelImage& image, std::int32_t ix, std::int32_t iy, std::int32_t w,
+double ChannelValue(const ChannelImageView& image, std::int32_t ix, std::int32_t iy, std::int32_t w,
                     std::int32_t h) {
   const auto size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   if (image.width != w || image.height != h || image.pixels.size() < size) return 0.0;
@@ -83,6 +83,18 @@ void ApplyCalibration(Rgb& c, const ColourCalibrationView& cal) {
 
 }  // namespace
 
+ChannelLevels ChannelLevelsOf(double centre, double spread) {
+  ChannelLevels levels{centre - 4.0 * spread, centre + 4.0 * spread};
+  if (levels.low == levels.high) {
+    if (levels.low == 0.0) {
+      levels.high = 1.0;
+    } else {
+      levels.low = levels.high - 1.0;
+    }
+  }
+  return levels;
+}
+
 ChannelCompositeState PrepareChannelComposite(
     const std::optional<ChannelSelectorView>& selector,
     const std::optional<ColourCalibrationView>& calibration,
@@ -95,17 +107,11 @@ ChannelCompositeState PrepareChannelComposite(
   s.stretch = stretch;
   std::array<double, 4> centres = {};
   for (int c = 0; c < 4; ++c) {
-    const ChannelImage& image = selector->channels[c];
+    const ChannelImageView& image = selector->channels[c];
     centres[c] = image.centre;
-    s.low[c] = image.centre - 4.0 * image.spread;
-    s.high[c] = image.centre + 4.0 * image.spread;
-    if (s.low[c] == s.high[c]) {
-      if (s.low[c] == 0.0) {
-        s.high[c] = 1.0;
-      } else {
-        s.low[c] = s.high[c] - 1.0;
-      }
-    }
+    const ChannelLevels levels = ChannelLevelsOf(image.centre, image.spread);
+    s.low[c] = levels.low;
+    s.high[c] = levels.high;
   }
   const int brightest = BrightestChannel(centres);
   s.brightestCentre = centres[brightest];

@@ -9,7 +9,7 @@
 #include "viewer/image_render_stretch.h"
 
 // One channel image of the selector with its level centre and spread.
-struct ChannelImage {
+struct ChannelImageView {
   std::span<const std::uint16_t> pixels;
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -19,8 +19,8 @@ struct ChannelImage {
 
 // What the composite reads of the channel selector window.
 struct ChannelSelectorView {
-  std::int32_t activeChannel = 0;        // 0 no composite, 1 LRGB, 2..5 L, R, G or B alone
-  std::array<ChannelImage, 4> channels;  // L, R, G, B
+  std::int32_t activeChannel = 0;            // 0 no composite, 1 LRGB, 2..5 L, R, G or B alone
+  std::array<ChannelImageView, 4> channels;  // L, R, G, B
   std::array<double, 4> channelWeights = {1.0, 1.0, 1.0, 1.0};
   bool autoWhiteBalance = false;
 };
@@ -36,10 +36,17 @@ struct ColourCalibrationView {
   std::array<double, 3> offsets = {};
 };
 
+// A channel's display levels: centre -/+ 4 spreads; equal ones become high - 1 .. high, or 0 .. 1.
+struct ChannelLevels {
+  double low = 0.0;
+  double high = 0.0;
+};
+ChannelLevels ChannelLevelsOf(double centre, double spread);
+
 // Built once per render, read by every worker.
 struct ChannelCompositeState {
   std::int32_t mode = 0;  // 0: no composite
-  std::array<ChannelImage, 4> channels;
+  std::array<ChannelImageView, 4> channels;
   std::array<double, 4> weights = {1.0, 1.0, 1.0, 1.0};
   std::array<double, 4> low = {};
   std::array<double, 4> high = {};

@@ -103,6 +103,9 @@
 #include "viewer/star_at_pixel.h"
 #include "viewer/star_info_text.h"
 #include "viewer/ui/blink_stacks_dlg.h"
+#include "viewer/ui/channel_select_dlg.h"
+#include "viewer/ui/display_stretch_dlg.h"
+#include "viewer/ui/frame_values_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/object_profile_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
@@ -707,6 +710,7 @@ void CSkyloomWnd::CreateImageManager() {
   imageManager_ = ::CreateImageManager(main_, this, !hidden);
   InstallRunPorts();
   ConnectImageViewer();
+  ConnectChannelFeed();
   if (imageManager_ && !hidden) PlaceToolWindow(imageManager_.get(), 0, 0, 0, false);
 }
 

@@ -52,6 +52,9 @@ class CEvalImagesReportDlg;
 class CEvalImagesGraphDlg;
 struct EvalResultSet;
 class CImgViewerDlg;
+class CFrameValuesDlg;
+class CDisplayStretchDlg;
+class CChannelSelectDlg;
 class CKnownObjectsDlg;
 class CObsListADESDlg;
 class CStarInfoDlg;
@@ -204,6 +207,17 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // A new image viewer on the run's frames in place of an open one.
   CImgViewerDlg* OpenImageViewer();
   void CloseImageViewer();
+  // The viewer's tool windows kept here (skyloom_wnd_display_tools.cpp): Frame Values, a new
+  // one in place of an open one; Display Stretch, raised when open, else built; the Channel
+  // Selector, a new one in place of an open one, or raised when open by ShowChannelSelect. Each
+  // accessor is null while its window is closed.
+  CFrameValuesDlg* OpenFrameValues();
+  CFrameValuesDlg* FrameValues() const;
+  CDisplayStretchDlg* OpenDisplayStretch();
+  CDisplayStretchDlg* DisplayStretchWindow() const;
+  CChannelSelectDlg* OpenChannelSelect();
+  CChannelSelectDlg* ShowChannelSelect();
+  CChannelSelectDlg* ChannelSelector() const;
   // Message 32809: code 1 remembers the viewer's Large View and switches it off, code 2
   // restores it; both open the viewer when there is none. Other codes are not handled here.
   bool HoldViewerLargeView(int code);
@@ -441,6 +455,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::optional<int> LoadAutoRunOptions();
   void InstallRunPorts();
   void ConnectImageViewer();
+  // The image manager's filter selection feeds the channel selector from the viewer.
+  void ConnectChannelFeed();
+  void RedrawImageViewer();
   void RemoveRunPorts();
   void RefreshStatusWindow();
   void EndRunJob();
@@ -494,6 +511,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The image evaluation's report; it reads the image manager.
   std::unique_ptr<CEvalImagesReportDlg> evalImagesReport_;
   std::unique_ptr<CEvalImagesGraphDlg> evalImagesGraph_;
+  // The viewer reads them while drawing: they go after it.
+  std::unique_ptr<CFrameValuesDlg> frameValues_;
+  std::unique_ptr<CDisplayStretchDlg> displayStretch_;
+  std::unique_ptr<CChannelSelectDlg> channelSelect_;
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing

@@ -177,6 +177,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterCustomStackCommand();
   RegisterMotionStackCommands();
   RegisterMarkerInfoCommands();
+  RegisterDisplayToolCommands();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 
@@ -343,6 +344,7 @@ RenderInputs CImgViewerDlg::MakeRenderInputs(std::span<const std::uint16_t> pixe
     in.medianStack = first->GetMedianStack();
     if (settings.starMask) in.starMaskThreshold = StarMaskThreshold(*first);
   }
+  AddDisplayToolInputs(in);
   return in;
 }
 
@@ -558,7 +560,9 @@ void CImgViewerDlg::ShowLevel(int group, const LevelSlider& level) {
 void CImgViewerDlg::UpdateCenterReadout() {
   if (!IsWindow()) return;
   const ReadoutSource source{Transform(), GetDisplayedPixels().pixels, FirstFramePlate(FrameAt(0))};
-  crosshairInfo_.SetWindowText(MakeCenterReadout(source, {centreX, centreY}).text);
+  const CenterReadout readout = MakeCenterReadout(source, {centreX, centreY});
+  crosshairInfo_.SetWindowText(readout.text);
+  RefillFrameValues(source.pixels, readout.pixel);
 }
 
 void CImgViewerDlg::UpdateCursorReadout(std::int32_t x, std::int32_t y) {

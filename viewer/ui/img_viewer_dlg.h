@@ -382,6 +382,12 @@ class CImgViewerDlg : public CResizingDialog {
   // The pixel mapping of the view, on render workers.
   void RenderView(const ViewRenderJob& job);
   RenderInputs MakeRenderInputs(std::span<const std::uint16_t> pixels) const;
+  // Frame Values, Display Stretch and Channel Selector, kept by the main window
+  // (img_viewer_display_tools.cpp): their commands, what the view reads of them, and the grid
+  // of values about an image pixel.
+  void RegisterDisplayToolCommands();
+  void AddDisplayToolInputs(RenderInputs& in) const;
+  void RefillFrameValues(std::span<const std::uint16_t> pixels, FramePixel image);
   void SelectOverlayFont(QPainter& painter) const;
   void OnKSigmaEdited();
   void PublishKSigma() const;
