@@ -158,6 +158,8 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterObservationCommands();
   RegisterAccuracyTestCommand();
   RegisterCustomStackCommand();
+  RegisterStackControls();
+  RegisterViewerCommands();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 
@@ -215,6 +217,7 @@ bool CImgViewerDlg::OnInitDialog() {
   UpdateZoomText();
   ShowLevel(kContrastGroup, ::SetContrast(settings, settings.contrast));
   ShowLevel(kIntensityGroup, ::SetIntensity(settings, settings.intensity));
+  FillStackModeCombo();
   FillCrosshairCombo();
   UpdateMenuChecks();
 
@@ -688,11 +691,14 @@ LRESULT CImgViewerDlg::WindowProc(Message& message) {
       }
       break;
     case MSG_VIEWER_SHOW_BUFFER:
-      // Showing a caller's buffer comes with the external images; its levels are reset here.
-      if (message.lParam == 1)
+      if (message.lParam == 1) {
         OnResetView();
-      else
+      } else {
+        if (message.wParam != 0)
+          ShowExternalImage(
+              *reinterpret_cast<const std::span<const std::uint16_t>*>(message.wParam));
         ResetContrast();
+      }
       break;
     default:
       break;
