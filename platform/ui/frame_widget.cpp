@@ -28,6 +28,20 @@ unsigned MouseFlags(const QMouseEvent* e) {
   return f;
 }
 
+// The edge or corner of a drag from one window rectangle to the next: the sides that moved.
+int SizingEdge(const QRect& before, const QRect& after) {
+  const bool left = after.left() != before.left() && after.right() == before.right();
+  const bool top = after.top() != before.top() && after.bottom() == before.bottom();
+  const bool wide = after.width() != before.width();
+  const bool tall = after.height() != before.height();
+  if (wide && tall) {
+    if (top) return left ? WMSZ_TOPLEFT : WMSZ_TOPRIGHT;
+    return left ? WMSZ_BOTTOMLEFT : WMSZ_BOTTOMRIGHT;
+  }
+  if (wide) return left ? WMSZ_LEFT : WMSZ_RIGHT;
+  return top ? WMSZ_TOP : WMSZ_BOTTOM;
+}
+
 Point PointOf(const QMouseEvent* e) {
   QPoint p = e->position().toPoint();
   return Point{p.x(), p.y()};
@@ -60,8 +74,26 @@ void FrameWidget::LayoutChildren() {
   client_->setGeometry(0, mb, width(), std::max(0, height() - mb));
 }
 
+void FrameWidget::DeliverSizing() {
+  const QRect before = lastGeometry_;
+  lastGeometry_ = geometry();
+  if (!owner_ || layerMove || !isVisible() || !before.isValid() ||
+      before.size() == lastGeometry_.size() || isMaximized() || isMinimized() || isFullScreen())
+    return;
+  const QRect g = lastGeometry_;
+  const Rect proposed{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  Rect rect = proposed;
+  owner_->OnSizing(SizingEdge(before, g), rect);
+  if (rect == proposed) return;
+  layerMove = true;
+  setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+  layerMove = false;
+  lastGeometry_ = geometry();
+}
+
 void FrameWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  DeliverSizing();
   LayoutChildren();
   if (!owner_) return;
   owner_->OnSize(SizeType(this), client_->width(), client_->height());
@@ -73,6 +105,8 @@ void FrameWidget::resizeEvent(QResizeEvent* event) {
 
 void FrameWidget::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  // The new size is in place already when a drag of the left or top edge moves the window.
+  DeliverSizing();
   if (!owner_ || layerMove) return;
   // A move the layer did not make (the user dragged the window): let the window adjust it.
   QRect g = geometry();

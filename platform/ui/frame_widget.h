@@ -25,6 +25,8 @@ class FrameWidget : public QWidget {
   CWnd* owner() const { return owner_; }
   // Set while the layer itself moves the window, so the move is not taken as the user's.
   bool layerMove = false;
+  // The layer placed the window: the next change of size is measured from here.
+  void NoteLayerGeometry() { lastGeometry_ = geometry(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -35,8 +37,12 @@ class FrameWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // A change of size that the layer did not make: the owner's sizing handler may correct it.
+  void DeliverSizing();
+
   CWnd* owner_;
   QWidget* client_;
+  QRect lastGeometry_;
   QPointer<QWidget> menuBar_;  // owned by the window's CMenu, which may go first
 };
 

@@ -165,6 +165,46 @@ TEST(WindowLayerUiTest, AFrameWhoseMenuBarIsGoneLaysOutWithoutIt) {
   }
 }
 
+// A size change the layer did not make reaches the sizing handler with the edge that moved;
+// its correction is applied, and the layer's own moves and sizes never reach it.
+TEST(WindowLayerUiTest, UserSizingReportsTheDraggedEdgeAndTakesTheCorrection) {
+  struct SizingDlg : HarnessDlg {
+    void OnSizing(int edge, Rect& rect) override {
+      edges.push_back(edge);
+      rect.bottom = rect.top + 150;  // every drag ends 150 high
+    }
+    std::vector<int> edges;
+  };
+  SizingDlg dlg;
+  ASSERT_TRUE(dlg.Create(9000, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.SetWindowPos(ZOrder::Keep, 100, 100, 300, 200, SWP_NOZORDER);
+  dlg.MoveWindow(120, 110, 300, 200);
+  EXPECT_TRUE(dlg.edges.empty());
+  const struct {
+    int dx0, dy0, dx1, dy1;  // the moves of the left, top, right and bottom sides
+    int edge;
+  } drags[] = {
+      {-20, 0, 0, 0, WMSZ_LEFT},        {0, 0, 20, 0, WMSZ_RIGHT},
+      {0, -20, 0, 0, WMSZ_TOP},         {0, 0, 0, 20, WMSZ_BOTTOM},
+      {-20, -20, 0, 0, WMSZ_TOPLEFT},   {0, -20, 20, 0, WMSZ_TOPRIGHT},
+      {-20, 0, 0, 20, WMSZ_BOTTOMLEFT}, {0, 0, 20, 20, WMSZ_BOTTOMRIGHT},
+  };
+  QWidget* frame = dlg.GetWidget();
+  for (const auto& d : drags) {
+    dlg.SetWindowPos(ZOrder::Keep, 100, 100, 300, 200, SWP_NOZORDER);
+    dlg.edges.clear();
+    frame->setGeometry(100 + d.dx0, 100 + d.dy0, 300 - d.dx0 + d.dx1, 200 - d.dy0 + d.dy1);
+    ASSERT_EQ(dlg.edges.size(), 1u) << d.edge;
+    EXPECT_EQ(dlg.edges[0], d.edge);
+    const Rect r = dlg.GetWindowRect();
+    EXPECT_EQ(r.left, 100 + d.dx0) << d.edge;
+    EXPECT_EQ(r.top, 100 + d.dy0) << d.edge;
+    EXPECT_EQ(r.Width(), 300 - d.dx0 + d.dx1) << d.edge;
+    EXPECT_EQ(r.Height(), 150) << d.edge;
+  }
+}
+
 TEST(WindowLayerUiTest, ListRowsStateAndVisibleRange) {
   HarnessDlg dlg;
   ASSERT_TRUE(dlg.Create(9000, nullptr));

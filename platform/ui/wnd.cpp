@@ -360,6 +360,7 @@ void CWnd::ApplyGeometry(const WindowPos& pos, unsigned flags, ZOrder z) {
   if (pos.x != g.x() || pos.y != g.y() || pos.cx != g.width() || pos.cy != g.height()) {
     w->setGeometry(pos.x, pos.y, std::max(0, pos.cx), std::max(0, pos.cy));
   }
+  if (frame_) frame_->NoteLayerGeometry();
   if (frame_) frame_->layerMove = false;
   if (flags & SWP_SHOWWINDOW) {
     if (flags & SWP_NOACTIVATE) w->setAttribute(Qt::WA_ShowWithoutActivating, true);
@@ -393,7 +394,10 @@ void CWnd::SetNormalRect(const Rect& r) {
   if (frame_) frame_->layerMove = true;
   if (w->isMaximized() || w->isMinimized()) w->showNormal();
   w->setGeometry(r.left, r.top, r.Width(), r.Height());
-  if (frame_) frame_->layerMove = false;
+  if (frame_) {
+    frame_->NoteLayerGeometry();
+    frame_->layerMove = false;
+  }
 }
 
 Rect CWnd::GetMonitorWorkArea() const {
@@ -572,6 +576,7 @@ void CWnd::OnSize(int, int, int) {}
 void CWnd::OnWindowPosChanging(WindowPos&) {}
 void CWnd::OnWindowPosChanged(const WindowPos&) {}
 void CWnd::OnGetMinMaxInfo(MinMaxInfo&) {}
+void CWnd::OnSizing(int, Rect&) {}
 void CWnd::OnActivate(int, CWnd*, bool) {}
 void CWnd::OnTimer(int) {}
 void CWnd::OnShowWindow() {}

@@ -100,6 +100,9 @@ class CWnd : public MessageTarget {
   virtual void OnWindowPosChanging(WindowPos& pos);
   virtual void OnWindowPosChanged(const WindowPos& pos);
   virtual void OnGetMinMaxInfo(MinMaxInfo& info);
+  // The user drags an edge (WMSZ_*) of a top-level window; rect is the proposed window
+  // rectangle, which the handler may change.
+  virtual void OnSizing(int edge, Rect& rect);
   virtual void OnActivate(int state, CWnd* other, bool minimized);
   virtual void OnTimer(int id);
   // A top-level window was shown; the window system has framed it by now.

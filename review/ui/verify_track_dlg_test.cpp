@@ -492,6 +492,38 @@ TEST(VerifyTrackUiTest, EachBlinkStackShowsTheLabelOfItsOwnPart) {
   EXPECT_NE(ObservationBoxText(*p.viewer, {}).find(labels[2].date), std::string::npos);
 }
 
+// The viewer's layer and mode choices stack the verified track again and blink it on, also when
+// the new mode first has the image manager show its selection again.
+TEST(VerifyTrackUiTest, TheViewersStackChoicesRestartTheBlink) {
+  MoverProgram p;
+  ASSERT_NE(p.viewer, nullptr);
+  StoreSettings(3, 3);
+  CVerifyTrackDlg* verify = p.OpenVerify();
+  ASSERT_NE(verify, nullptr) << p.Boxes();
+  ASSERT_EQ(p.Blink()->Stacks().size(), 3u);
+  const BlinkStack first = p.Blink()->Stacks()[0];
+  const std::size_t at = std::size_t(first.y) * Field::width + first.x;
+  verify->SendCommand(1345);
+  ASSERT_EQ(verify->GetDlgItemText(1345), "Resume");
+  p.viewer->SendCommand(kZeroMotionRadio);
+  EXPECT_EQ(verify->GetDlgItemText(1345), "Pause");
+  ASSERT_EQ(p.Blink()->Stacks().size(), 3u);
+  EXPECT_LT(p.Blink()->Stacks()[0].pixels[at], first.pixels[at]);  // the mover left behind
+
+  // One row of the image manager ends the blink; blinking again over it, a new mode has the
+  // manager show that row first, which ends the blink once more.
+  p.program.window.ImageManager()->SelectRange(0, 1, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !p.viewer->layers.blinking; }, 60000));
+  p.Blink()->StartBlinking();
+  ASSERT_TRUE(p.viewer->layers.blinking);
+  ASSERT_EQ(p.viewer->stackSource, 0);
+  p.viewer->Item<CComboBox>(kStackModeCombo)->SetCurSel(1);  // "Average"
+  p.viewer->SendCommand(kStackModeCombo, CBN_SELCHANGE);
+  EXPECT_EQ(verify->GetDlgItemText(1345), "Pause");
+  EXPECT_TRUE(p.Blink()->Blinking());
+  EXPECT_TRUE(p.viewer->layers.blinking);
+}
+
 // The navigator's next track stops the blink of the verified one and shows the new one alone.
 TEST(VerifyTrackUiTest, SelectingAnotherTrackStopsTheVerifiedTracksBlink) {
   MoverProgram p;

@@ -139,6 +139,7 @@ void CVerifyTrackDlg::HandleMsgVerifyTrackShow(platform::WPARAM record, platform
   for (std::int32_t mode : {kModeMedian, kModeAverage}) {
     viewer->settings.viewLayer = kTrackedLayer;
     viewer->settings.stackMode = mode;
+    viewer->FillStackModeCombo();
     ShowSubstackStacks(n, *viewer);
     ShowFullStack(n, *viewer);
   }

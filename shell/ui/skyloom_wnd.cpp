@@ -48,6 +48,7 @@
 #include "improc/ui/line_fixer_dlg.h"
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
+#include "improc/ui/sky_bkgnd_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"

@@ -65,6 +65,7 @@ class CTrackNavigatorDlg;
 class CVerifyTrackDlg;
 class CBlinkStacksDlg;
 class CSnapshotViewerDlg;
+class CSkyBkgndDlg;
 class CFastTrackerResultsDlg;
 class CFastTrackPosDlg;
 class CTrackerMetaDataDlg;
@@ -258,6 +259,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CVerifyTrackDlg* VerifyTrack() const { return verifyTrack_.get(); }
   CBlinkStacksDlg* BlinkStacks() const { return blinkStacks_.get(); }
   CSnapshotViewerDlg* SnapshotViewer() const { return snapshotViewer_.get(); }
+  // "Modify Sky Computation": a new Sky Background Computation window in place of an open one
+  // (skyloom_wnd_sky_bkgnd.cpp).
+  CSkyBkgndDlg* OpenSkyBackground();
+  CSkyBkgndDlg* SkyBackground() const { return skyBkgnd_.get(); }
   // A new Fast Tracker Results window on the main dialog's fast tracks in place of an open one,
   // and the Track - Positions window it fills, built when missing; closed together
   // (skyloom_wnd_fast_tracks.cpp).
@@ -554,5 +559,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CEvalThresholdsDlg> evalThresholds_;
   std::unique_ptr<CEvalResultsDlg> evalResults_;
   std::unique_ptr<CEvalImagesDlg> evalImages_;
+  std::unique_ptr<CSkyBkgndDlg> skyBkgnd_;
   std::function<double()> defaultInjectedSpeed_;
 };

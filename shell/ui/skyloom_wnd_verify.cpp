@@ -3,6 +3,7 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/ui/controls.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "review/ui/auto_run_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/verify_track_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
@@ -58,6 +59,7 @@ CBlinkStacksDlg* CSkyloomWnd::OpenBlinkStacks() {
       verify->CheckDlgButton(kVerifyFollow,
                              follow ? platform::ui::BST_CHECKED : platform::ui::BST_UNCHECKED);
   };
+  links.tracksCm = [this] { return autoRun_ && autoRun_->State().trackFileJob; };
   blinkStacks_ = std::make_unique<CBlinkStacksDlg>(main_, std::move(links), this);
   if (!blinkStacks_->Create()) blinkStacks_.reset();
   return blinkStacks_.get();

@@ -164,8 +164,10 @@ bool CBlinkStacksDlg::SaveStack(std::int32_t track, std::int32_t zoom, std::int3
   }
   current_ = index;
   ShowStack();
-  const std::string folder =
-      TrackSnapshotFolder(main_.autoRunOutputFolder, main_.crossMatchedList, track);
+  // Never the file-system root in place of a missing folder.
+  if (main_.autoRunOutputFolder.empty()) return false;
+  const bool tracksCm = links_.tracksCm && links_.tracksCm();
+  const std::string folder = TrackSnapshotFolder(main_.autoRunOutputFolder, tracksCm, track);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const bool trackedMedian = viewer->settings.viewLayer == 1 && viewer->settings.stackMode == 3;

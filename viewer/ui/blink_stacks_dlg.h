@@ -33,6 +33,8 @@ struct BlinkStacksLinks {
   // The verify window's rate combo and follow box follow these; the snapshot viewer restarts.
   std::function<void(std::int32_t rateIndex)> rateChanged;
   std::function<void(bool follow)> followChanged;
+  // The automatic run's tracks-cm flag (its track-file job): snapshots go under "tracks-cm".
+  std::function<bool()> tracksCm;
 };
 
 class CBlinkStacksDlg : public CMyDialog {
@@ -60,8 +62,8 @@ class CBlinkStacksDlg : public CMyDialog {
   void OnFollowTarget();
   void SetFollow(bool follow);
   void ShowStack();
-  // Shows stack `index` and saves the view as the track's snapshot at a zoom of 2 or 4; false
-  // when nothing was saved.
+  // Shows stack `index` and saves the view as the track's snapshot at a zoom of 2 or 4, under
+  // the automatic run's output folder; false when nothing was saved (also without that folder).
   bool SaveStack(std::int32_t track, std::int32_t zoom, std::int32_t index, bool fullStack);
 
   bool Follow() const { return settings_.followTarget != 0; }

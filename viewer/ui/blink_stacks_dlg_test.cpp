@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/printf_text.h"
 #include "platform/ui/controls.h"
 #include "tests/template_checks.h"
 #include "viewer/ui/img_viewer_test_fixture.h"
@@ -29,6 +30,7 @@ struct Blink {
   varnu::test::Viewer viewer;
   varnu::test::MessageBoxRecorder boxes;
   bool withViewer = true;
+  bool tracksCm = false;
   std::vector<int> rates;
   std::unique_ptr<CBlinkStacksDlg> dlg;
 
@@ -36,6 +38,7 @@ struct Blink {
     BlinkStacksLinks links;
     links.viewer = [this] { return withViewer ? viewer.dlg.get() : nullptr; };
     links.rateChanged = [this](std::int32_t rate) { rates.push_back(rate); };
+    links.tracksCm = [this] { return tracksCm; };
     dlg = std::make_unique<CBlinkStacksDlg>(viewer.set.main, std::move(links), nullptr);
     EXPECT_TRUE(dlg->Create());
   }
@@ -124,13 +127,86 @@ TEST(BlinkStacksUiTest, SaveStackWritesTheTracksSnapshot) {
   EXPECT_EQ(b.boxes.boxes()[0].text, "SaveStack: GetDlgImgViewer() returned NULL");
 }
 
-TEST(SnapshotViewerUiTest, SavedSnapshotsBlinkAtTheChosenZoom) {
+TEST(BlinkStacksUiTest, SaveStackFollowsTheTrackFileJobAndNeedsTheRunsFolder) {
+  Blink b;
+  b.dlg->AddStack(Flat(100), 0, 1, 10, 10);
+  b.View().settings.viewLayer = 1;
+  b.View().settings.stackMode = 2;                 // "Maximum": the mean names
+  EXPECT_FALSE(b.dlg->SaveStack(7, 2, 0, false));  // no output folder: nothing under the root
+  const fs::path out = b.viewer.set.dir.path() / "run_o";
+  b.viewer.set.main.autoRunOutputFolder = out.string();
+  b.viewer.set.main.crossMatchedList = true;  // the loaded list's flag is not the run's
+  EXPECT_TRUE(b.dlg->SaveStack(7, 2, 0, false));
+  EXPECT_TRUE(fs::is_regular_file(out / "tracks/t00007/z02_s00_mean.png"));
+  b.tracksCm = true;
+  EXPECT_TRUE(b.dlg->SaveStack(7, 4, 0, true));
+  EXPECT_TRUE(fs::is_regular_file(out / "tracks-cm/t00007/z04_full_stack_mean.png"));
+  EXPECT_FALSE(fs::exists(out / "tracks/t00007/z04_full_stack_mean.png"));
+}
+
+// A snapshot-only set: the folder of its loaded track list.
+struct SnapshotSet {
   varnu::test::ScopedDataDir data;
   varnu::test::TempDir dir;
   varnu::test::MessageBoxRecorder boxes;
   CSkyloomDlg main;
-  main.currentTrackListPath = dir.str() + "/tracks.trk";
-  const fs::path folder = dir.path() / "tracks" / "t00003";
+  SnapshotSet() { main.currentTrackListPath = dir.str() + "/tracks.trk"; }
+};
+
+// Snapshots of a track folder, red = 10 x track + slot; a missing slot is not written.
+void WriteSnapshots(const fs::path& tracks, int track, int missingSlot = -1) {
+  const fs::path folder = tracks / PrintfText("t%05i", track);
+  fs::create_directories(folder);
+  for (int slot = 0; slot < 6; ++slot) {
+    if (slot == missingSlot) continue;
+    QImage image(512, 512, QImage::Format_RGB32);
+    image.fill(QColor(10 * track + slot, 0, 0));
+    ASSERT_TRUE(image.save(QString::fromStdString((folder / SnapshotFileName(slot)).string())));
+  }
+}
+
+TEST(SnapshotViewerUiTest, AFailedLoadKeepsThePictureAndDropsTheOtherTracksSnapshots) {
+  SnapshotSet set;
+  auto& boxes = set.boxes;
+  WriteSnapshots(set.dir.path() / "tracks", 3);
+  WriteSnapshots(set.dir.path() / "tracks", 5, 4);  // z04_s01 missing
+  CSnapshotViewerDlg dlg(set.main, {}, nullptr);
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_EQ(dlg.Painted(), nullptr);
+  const auto paintedRed = [&] { return qRed(dlg.Painted()->pixel(7, 7)); };
+
+  dlg.LoadSnapshots(3);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(dlg.TrackNumber(), 3);
+  ASSERT_NE(dlg.Painted(), nullptr);
+  EXPECT_EQ(paintedRed(), 30);
+
+  dlg.LoadSnapshots(5);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(dlg.TrackNumber(), 5);
+  EXPECT_EQ(paintedRed(), 30);  // not shown again after the failure
+  dlg.SetZoomChoice(1);
+  EXPECT_EQ(paintedRed(), 53);  // z04_s00 loaded before the failure
+  for (int tick = 0; tick < 2; ++tick) {
+    dlg.OnTimer(CSnapshotViewerDlg::kTimerAnimation);
+    EXPECT_EQ(dlg.Shown(), nullptr);  // not track 3's z04_s01 and z04_s02
+    EXPECT_EQ(paintedRed(), 53);
+  }
+  dlg.SetZoomChoice(0);
+  for (int expected : {52, 50, 51}) {  // the zoom-2 snapshots of track 5 blink
+    EXPECT_EQ(paintedRed(), expected);
+    dlg.OnTimer(CSnapshotViewerDlg::kTimerAnimation);
+  }
+
+  dlg.LoadSnapshots(5);  // one box per load
+  EXPECT_EQ(boxes.boxes().size(), 2u);
+}
+
+TEST(SnapshotViewerUiTest, SavedSnapshotsBlinkAtTheChosenZoom) {
+  SnapshotSet set;
+  auto& boxes = set.boxes;
+  CSkyloomDlg& main = set.main;
+  const fs::path folder = set.dir.path() / "tracks" / "t00003";
   fs::create_directories(folder);
   for (int slot = 0; slot < 3; ++slot) {  // the zoom-4 snapshots are missing
     QImage image(512, 512, QImage::Format_RGB32);

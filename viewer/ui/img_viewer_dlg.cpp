@@ -178,6 +178,8 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterMotionStackCommands();
   RegisterMarkerInfoCommands();
   RegisterDisplayToolCommands();
+  RegisterStackControls();
+  RegisterViewerCommands();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 
@@ -235,6 +237,7 @@ bool CImgViewerDlg::OnInitDialog() {
   UpdateZoomText();
   ShowLevel(kContrastGroup, ::SetContrast(settings, settings.contrast));
   ShowLevel(kIntensityGroup, ::SetIntensity(settings, settings.intensity));
+  FillStackModeCombo();
   FillCrosshairCombo();
   RebuildCatalogStarOverlay(false);
   UpdateEphemerisPanel();
@@ -720,11 +723,14 @@ LRESULT CImgViewerDlg::WindowProc(Message& message) {
       if (!ReadOnlineOrbitResult()) box("Unable to open ephemeris file for reading", "Error");
       break;
     case MSG_VIEWER_SHOW_BUFFER:
-      // Showing a caller's buffer comes with the external images; its levels are reset here.
-      if (message.lParam == 1)
+      if (message.lParam == 1) {
         OnResetView();
-      else
+      } else {
+        if (message.wParam != 0)
+          ShowExternalImage(
+              *reinterpret_cast<const std::span<const std::uint16_t>*>(message.wParam));
         ResetContrast();
+      }
       break;
     default:
       break;

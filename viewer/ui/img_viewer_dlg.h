@@ -55,7 +55,9 @@ constexpr int kImgViewerTemplate = 156;
 constexpr int kImgViewerMenu = 266;
 constexpr int kImgViewerPlacementVersion = 0x20002;
 
-// Messages the viewer takes.
+// Messages the viewer takes. 32799: lParam 1 resets the view; otherwise wParam, when not 0,
+// is the address of a std::span<const std::uint16_t> of frame-sized pixels kept alive by the
+// sender until the send returns, shown with ShowExternalImage, and the levels are reset.
 constexpr unsigned MSG_VIEWER_SHOW_BUFFER = 32799;
 constexpr unsigned MSG_VIEWER_ORBIT_RESULT = 32838;
 constexpr unsigned MSG_VIEWER_KNOWN_OBJECTS = 32774;
@@ -79,6 +81,8 @@ constexpr int kCursorStatus = 1377;
 constexpr int kStackModeCombo = 1831;
 constexpr int kIterEdit = 1324, kKappaEdit = 1325;
 constexpr int kViewPsfButton = 1009;
+constexpr int kIterLabel = 1880, kKappaLabel = 1881;
+constexpr int kZeroMotionRadio = 1474, kTrackedRadio = 1084;
 
 // Menu commands of this window's own.
 constexpr int kCmdLargeView = 33228;
@@ -93,6 +97,10 @@ constexpr int kCmdConvolveTest = 33246;
 constexpr int kCmdSubtractSignal = 33534;
 constexpr int kCmdApplyBackground = 33535;
 constexpr int kCmdColorCalibration = 33863;
+constexpr int kCmdModifySkyComputation = 33589;
+constexpr int kCmdCalibratedMagnitudes = 33713;
+constexpr int kCmdTrackSatelliteId = 33909;
+constexpr int kCmdSquareView = 34082;
 
 // Timers.
 constexpr int kTimerSaveSettings = 6;
@@ -118,6 +126,8 @@ class CImgViewerDlg : public CResizingDialog {
   void OnHScroll(int code, int position, platform::ui::CWnd* bar) override;
   void OnTimer(int id) override;
   void OnSize(int type, int cx, int cy) override;
+  // With "Square View" on, a drag keeps windowAspect.
+  void OnSizing(int edge, platform::ui::Rect& rect) override;
 
   ImgViewerSettings& Settings() { return settings; }
   void SaveSettings() const { WriteImgViewerSettings(settings); }
@@ -207,6 +217,17 @@ class CImgViewerDlg : public CResizingDialog {
   BlinkFrame PanelBlinkFrame() const;
 
   void SetLargeView(bool on);
+  // "Square View" on: the window takes windowAspect at once; off: free sizing.
+  void SetSquareView(bool on);
+  // The "Dynamic Stacking" controls from the settings: the mode row, the K-sigma values
+  // (enabled for the two K-sigma modes only) and the radio button of the view layer.
+  void FillStackModeCombo();
+  // A caller's frame-sized image as the tracked layer with no motion; a running blink stops.
+  // False, with nothing changed, for pixels of another size.
+  bool ShowExternalImage(std::span<const std::uint16_t> pixels);
+  // The sky position (degrees) at the view centre through the first frame's plate solution;
+  // false with both 0 without a frame or a plate solution.
+  bool GetCenterSky(double& ra, double& dec) const;
   void UpdateMenuChecks();
   // A handler of this window takes command id.
   bool HandlesCommand(int id) const { return handledCommands_.count(id) > 0; }
@@ -355,6 +376,18 @@ class CImgViewerDlg : public CResizingDialog {
   void RegisterMotionStackCommands();
   // A frame's time moved to its exposure's middle by the observatory's time settings.
   double ReferenceTime(double t, double exposure) const;
+  // The "Dynamic Stacking" controls and the second group of menu commands.
+  void RegisterStackControls();
+  void RegisterViewerCommands();
+  void OnStackModeChanged();
+  void OnLayerRadio(int radio);
+  // The controls refilled, the settings saved and the levels forgotten.
+  void StoreStackChoice();
+  // After a change of mode or layer made while the view blinked, the verify window shows its
+  // track again with the new choice.
+  void RestartVerifyBlink(bool blinking);
+  // The stack of the moment built again by the window it came from.
+  void RebuildStackFromSource();
   // The refusals before a measurement, as "Error" boxes; false after one.
   bool CanMeasure();
   // CreateObservation on the pixels shown, where position puts it; nothing after the error box.

@@ -424,7 +424,9 @@ TEST(ImgViewUiTest, DraggingPansAndDoubleClickCentres) {
 }  // namespace
 
 TEST(ImgViewerUiTest, IterAndKappaReachTheStackingEngineWhileTheViewerLives) {
-  Viewer v;
+  ImgViewerSettings kSigma;  // the edits take input in the K-sigma modes only
+  kSigma.stackMode = 4;
+  Viewer v(&kSigma);
   EXPECT_EQ(v.set.main.viewerKsIterations, 5);
   for (int id : {1324, 1325}) v.dlg->SetDlgItemText(id, "");
   QTest::keyClicks(v.dlg->GetDlgItem(1324)->GetWidget(), "7");

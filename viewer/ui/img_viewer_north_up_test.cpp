@@ -19,6 +19,7 @@
 #include "foundation/positional_astronomy.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
+#include "improc/thread_random.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
@@ -186,6 +187,8 @@ struct NorthUpViewer {
 };
 
 TEST(ImgViewerNorthUpUiTest, NorthIsUpEastIsLeftAndTheCentreStays) {
+  // The display levels come from random samples: the same draws whatever tests ran before.
+  ThreadRandom::Seed(1);
   for (const Plate& plate : kPlates) {
     SCOPED_TRACE(plate.name);
     const std::vector<std::string> cards = PlateCards(plate);

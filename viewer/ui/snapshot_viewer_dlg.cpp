@@ -32,18 +32,35 @@ bool CSnapshotViewerDlg::OnInitDialog() {
 }
 
 void CSnapshotViewerDlg::LoadSnapshots(std::int32_t trackNumber) {
+  track_ = trackNumber;
+  if (memory_.isNull()) {
+    memory_ = QImage(kSide, kSide, QImage::Format_RGB32);
+    memory_.fill(Qt::black);
+  }
   const std::string folder = TrackSnapshotFolder(GetDirectoryPart(main_.currentTrackListPath),
                                                  main_.crossMatchedList, trackNumber);
-  for (std::int32_t slot = 0; slot < 6; ++slot) {
-    const std::string path = folder + "/" + SnapshotFileName(slot);
+  for (std::size_t slot = 0; slot < images_.size(); ++slot) {
+    const std::string path = folder + "/" + SnapshotFileName(static_cast<std::int32_t>(slot));
     QImage image;
     if (!image.load(QString::fromStdString(path))) {
+      // The slots left would still hold another track's snapshots.
+      for (std::size_t rest = slot; rest < images_.size(); ++rest) images_[rest] = QImage();
       platform::MessageBox(GetSafeHwnd(), PrintfText("Failed to load '%s'", path.c_str()), "Error",
                            platform::MB_OK);
       return;
     }
-    images_[static_cast<std::size_t>(slot)] = std::move(image);
+    images_[slot] = std::move(image);
   }
+  ShowSnapshot();
+}
+
+void CSnapshotViewerDlg::ShowSnapshot() {
+  const QImage* image = Shown();
+  if (memory_.isNull() || !image) return;
+  memory_.fill(Qt::black);
+  QPainter painter(&memory_);
+  painter.drawImage(0, 0, *image, 0, 0, kSide, kSide);
+  painter.end();
   Invalidate(false);
 }
 
@@ -58,14 +75,14 @@ void CSnapshotViewerDlg::RestartAnimation() {
 void CSnapshotViewerDlg::OnTimer(int id) {
   if (id != kTimerAnimation) return CMyDialog::OnTimer(id);
   current_ = current_ >= 2 ? 0 : current_ + 1;
-  Invalidate(false);
+  ShowSnapshot();
 }
 
 void CSnapshotViewerDlg::SetZoomChoice(std::int32_t choice) {
   zoom_ = choice == 1 ? 1 : 0;
   CheckRadioButton(kZoom2, kZoom4, zoom_ == 0 ? kZoom2 : kZoom4);
   SaveSnapshotZoomChoice(zoom_);
-  Invalidate(false);
+  ShowSnapshot();
 }
 
 const QImage* CSnapshotViewerDlg::Shown() const {
@@ -74,8 +91,7 @@ const QImage* CSnapshotViewerDlg::Shown() const {
 }
 
 bool CSnapshotViewerDlg::OnPaint(QPainter& painter) {
-  const QImage* image = Shown();
-  if (!image) return false;
-  painter.drawImage(0, 0, *image, 0, 0, kSide, kSide);
+  if (memory_.isNull()) return false;
+  painter.drawImage(0, 0, memory_);
   return true;
 }

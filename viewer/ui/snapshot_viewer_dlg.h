@@ -35,8 +35,9 @@ class CSnapshotViewerDlg : public CMyDialog {
   void OnTimer(int id) override;
   bool OnPaint(QPainter& painter) override;
 
-  // The six snapshots of the track's folder beside the loaded track file; the first that does
-  // not load stops the loading after an "Error" box.
+  // The six snapshots of the track's folder beside the loaded track file, then the current one
+  // shown; the first that does not load stops the loading after an "Error" box, leaves the
+  // picture as it was and empties its slot and the later ones.
   void LoadSnapshots(std::int32_t trackNumber);
   void RestartAnimation();
   void StopAnimation() { KillTimer(kTimerAnimation); }
@@ -45,12 +46,19 @@ class CSnapshotViewerDlg : public CMyDialog {
 
   std::int32_t ZoomChoice() const { return zoom_; }
   std::int32_t CurrentIndex() const { return current_; }
-  // The snapshot shown now; null when it was not loaded.
+  // The snapshot of the current zoom and stack; null when it was not loaded.
   const QImage* Shown() const;
+  // What the window paints: the last snapshot shown; null before the first load.
+  const QImage* Painted() const { return memory_.isNull() ? nullptr : &memory_; }
+  std::int32_t TrackNumber() const { return track_; }
 
  private:
   CSkyloomDlg& main_;
   SnapshotViewerLinks links_;
+  // The current snapshot into the painted picture; an empty slot leaves the picture as it is.
+  void ShowSnapshot();
+
   std::array<QImage, 6> images_;
-  std::int32_t zoom_ = 0, current_ = 0;
+  QImage memory_;  // kSide x kSide, made by the first load
+  std::int32_t zoom_ = 0, current_ = 0, track_ = -1;
 };

@@ -9,10 +9,7 @@
 #include "improc/ui/img_sub_signal_dlg.h"
 #include "improc/ui/smooth_kernel_dlg.h"
 #include "shell/skyloom_dlg.h"
-#include "shell/ui/main_window_of.h"
-#include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
-#include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
@@ -113,13 +110,5 @@ void ViewerEditTools::ShowZeroMotionImage(std::span<const std::uint16_t> pixels,
 }
 
 void ViewerEditTools::ShowTrackedImage(std::span<const std::uint16_t> pixels) {
-  viewer_.SetMotionStack(pixels, StackMotion{});
-  viewer_.settings.viewLayer = kTrackedLayer;
-  if (CSkyloomWnd* window = SkyloomWndOf(viewer_.mainDlg))
-    if (CBlinkStacksDlg* blink = window->BlinkStacks()) blink->PauseBlinking();
-  viewer_.layers.hasStacks = true;
-  viewer_.layers.blinking = false;
-  viewer_.panels.ClearStackLabels();
-  viewer_.panels.stackInfoValid = 0;
-  viewer_.Redraw();
+  viewer_.ShowExternalImage(pixels);
 }
