@@ -11,6 +11,7 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "imagemodel/ui/select_by_filter_dlg.h"
 #include "viewer/ui/img_viewer_display_tools.h"
+#include "tests/window_shot.h"
 #include "viewer/ui/img_viewer_program_fixture.h"
 
 namespace {
@@ -198,7 +199,7 @@ TEST(ChannelSelectUiTest, ActiveGreenShowsTheGreenChannelAloneInTheViewer) {
                           [](std::uint32_t c) { return (c >> 16 & 0xFF) == (c & 0xFF); }));
   EXPECT_TRUE(std::any_of(green.begin(), green.end(),
                           [](std::uint32_t c) { return (c >> 8 & 0xFF) > (c & 0xFF); }));
-  varnu::test::SaveScreenshot(*selector, "channel_selector");
+  varnu::test::SaveWindowShot(*selector->GetWidget(), "channel_selector");
 
   // Raised when open; a closed selector gives the normal image back.
   p.viewer->SendCommand(kCmdChannelSelector);

@@ -10,6 +10,7 @@
 
 #include "foundation/binary_io.h"
 #include "viewer/ui/img_viewer_display_tools.h"
+#include "tests/window_shot.h"
 #include "viewer/ui/img_viewer_program_fixture.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST(DisplayStretchUiTest, OpeningTheWindowChangesTheViewUntilItCloses) {
   ASSERT_NE(window, nullptr);
   const std::vector<std::uint32_t> stretched = p.ViewPixels();
   EXPECT_NE(stretched, plain);
-  varnu::test::SaveScreenshot(*window, "display_stretch");
+  varnu::test::SaveWindowShot(*window->GetWidget(), "display_stretch");
 
   // Raised, not rebuilt, when open.
   window->Item<CSliderCtrl>(kAdd)->SetPos(0);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "viewer/ui/img_viewer_display_tools.h"
+#include "tests/window_shot.h"
 #include "viewer/ui/img_viewer_program_fixture.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(FrameValuesUiTest, ViewerFillsTheGridAboutItsCentreWithZeroOutsideTheFrame)
   window = p.program.window.FrameValues();
   ASSERT_NE(window, nullptr);
   expect(63, 0);
-  varnu::test::SaveScreenshot(*window, "frame_values");
+  varnu::test::SaveWindowShot(*window->GetWidget(), "frame_values");
 }
 
 }  // namespace

@@ -434,6 +434,10 @@ TEST(ImgViewerUiTest, IterAndKappaReachTheStackingEngineWhileTheViewerLives) {
   EXPECT_EQ(v.dlg->ksIterations, 7);
   EXPECT_EQ(v.set.main.viewerKsIterations, 7);
   EXPECT_FLOAT_EQ(v.set.main.viewerKsKappa, 3.5f);
+  // An emptied Iter edit stacks with 0 iterations.
+  QTest::keyClick(v.dlg->GetDlgItem(1324)->GetWidget(), Qt::Key_Backspace);
+  EXPECT_EQ(v.dlg->ksIterations, 0);
+  EXPECT_EQ(v.set.main.viewerKsIterations, 0);
   v.dlg.reset();
   EXPECT_EQ(v.set.main.viewerKsIterations, 5);
   EXPECT_FLOAT_EQ(v.set.main.viewerKsKappa, 2.0f);

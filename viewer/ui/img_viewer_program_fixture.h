@@ -2,26 +2,15 @@
 // The program's main window with its image viewer open on generated frames, for the viewer's
 // tool windows that the main window keeps.
 
-#include <QPixmap>
-#include <QWidget>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "shell/ui/test_program.h"
-#include "tests/test_paths.h"
 #include "viewer/ui/img_viewer_test_fixture.h"
 
 namespace varnu::test {
-
-// A picture of a window in screenshots/ beside the test program.
-inline void SaveScreenshot(const platform::ui::CWnd& window, const std::string& name) {
-  const std::string folder = BinDir() + "/screenshots";
-  std::filesystem::create_directories(folder);
-  window.GetWidget()->grab().save(QString::fromStdString(folder + "/" + name + ".png"));
-}
 
 struct ProgramViewer {
   LoadedSet set;
