@@ -160,6 +160,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &EvalImagesGraphMenu();
     case 556:
       return &ObjectProfileMenu();
+    case 704:
+      return &SkyCoverageMenu();
     default:
       return nullptr;
   }

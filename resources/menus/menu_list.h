@@ -33,5 +33,6 @@ const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorMenu();         
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();       // 806
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
 const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();           // 556
+const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();             // 704
 
 }  // namespace resources::menus

@@ -109,6 +109,7 @@
 #include "viewer/ui/frame_values_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/object_profile_dlg.h"
+#include "viewer/ui/sky_coverage_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
 #include "viewer/ui/star_info_dlg.h"
 

@@ -59,6 +59,7 @@ class CKnownObjectsDlg;
 class CObsListADESDlg;
 class CStarInfoDlg;
 class CObjectProfileDlg;
+class CSkyCoverageDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
 class CTrackNavigatorDlg;
@@ -280,6 +281,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CObjectProfileDlg* OpenObjectProfile();
   // Null while there is none or its user closed it.
   CObjectProfileDlg* ObjectProfile() const;
+  // The one Sky Coverage Plot window, built on first use and shown; the dataset navigator
+  // feeds it (skyloom_wnd_sky_coverage.cpp). Null while there is none or its user closed it.
+  CSkyCoverageDlg* OpenSkyCoverage();
+  CSkyCoverageDlg* SkyCoverage() const;
   // Shows the catalog star or variable star at an image pixel; false when there is none.
   bool ShowStarInfoAtPixel(double x, double y, std::span<const VariableStar> variables = {});
   // The "Evaluate Thresholds" command: its checks of the image set, then a new Evaluate
@@ -527,6 +532,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CExistingObservationsDlg> existingObservations_;
   std::unique_ptr<CStarInfoDlg> starInfo_;
   std::unique_ptr<CObjectProfileDlg> objectProfile_;    // asks the viewer: goes first
+  std::unique_ptr<CSkyCoverageDlg> skyCoverage_;
   std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
   // They ask the navigator for their track: they go first.
   std::unique_ptr<CTrackCombineDlg> trackCombine_;
