@@ -97,6 +97,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TransformDisplay(),
              &dialogs::FrameValues(),
              &dialogs::DisplayStretchDialog(),
+             &dialogs::AnimatedGif(),
              &dialogs::ChannelSelect(),
              &dialogs::ImgViewer(),
              &dialogs::CustomObject(),

@@ -180,6 +180,7 @@ void CImgViewCtrl::Redraw() {
   if (blank) DrawBlankMessage(painter);
   if (viewer_) viewer_->DrawPanels(painter, view);
   painter.end();
+  if (viewer_) viewer_->CaptureGifFrame();
   if (QWidget* w = GetWidget()) w->repaint();
 }
 

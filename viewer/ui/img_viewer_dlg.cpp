@@ -24,8 +24,10 @@
 #include "resources/resource_tables.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/skyloom_dlg.h"
+#include "viewer/gif_recording.h"
 #include "viewer/image_render.h"
 #include "viewer/setup_panel_texts.h"
+#include "viewer/ui/animated_gif_dlg.h"
 #include "viewer/ui/marker_dlg.h"
 #include "viewer/ui/marker_settings_dlg.h"
 #include "viewer/ui/overlay_settings_dlg.h"
@@ -175,6 +177,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterObservationCommands();
   RegisterAccuracyTestCommand();
   RegisterCustomStackCommand();
+  RegisterGifCommand();
   RegisterMotionStackCommands();
   RegisterMarkerInfoCommands();
   RegisterDisplayToolCommands();

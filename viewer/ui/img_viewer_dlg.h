@@ -29,6 +29,7 @@
 #include "viewer/viewer_info_panels.h"
 #include "viewer/viewer_marker.h"
 
+class CAnimatedGifDlg;
 class CImageManagerDlg;
 struct FitsExtraCards;
 struct SaveFitsOptions;
@@ -46,6 +47,7 @@ class COverlaySettingsDlg;
 class CSkyloomDlg;
 class CStackDlg;
 class CTransformDisplayDlg;
+class GifRecording;
 class ImgFrame;
 class ViewerLineFixPreview;
 class ViewerEditTools;
@@ -300,6 +302,11 @@ class CImgViewerDlg : public CResizingDialog {
   CMarkerSettingsDlg* MarkerSettingsWindow() const { return markerSettingsDlg_.get(); }
   COverlaySettingsDlg* OverlaySettingsWindow() const { return overlaySettingsDlg_.get(); }
   CTransformDisplayDlg* TransformDisplayWindow() const { return transformDisplayDlg_.get(); }
+  // The animated-GIF recording of the view, and its window while one is open.
+  GifRecording& GifRecorder() { return *gifRecording_; }
+  CAnimatedGifDlg* AnimatedGifWindow() const { return animatedGifDlg_.get(); }
+  // At the end of every redraw: the composed view as a frame while the recording runs.
+  void CaptureGifFrame();
   // The editing and colour windows, made on first use.
   ViewerEditTools& EditTools();
   CImageManagerDlg* ImageManagerWindow() const { return ImageManager(); }
@@ -373,6 +380,8 @@ class CImgViewerDlg : public CResizingDialog {
   void FillPrediction(ViewOverlayInputs& in) const;
   // "Create Stack - Custom": a new Stack window in place of an open one.
   void RegisterCustomStackCommand();
+  // "Create Animated GIF...": the recording window in place of an open one.
+  void RegisterGifCommand();
   void RegisterMotionStackCommands();
   // A frame's time moved to its exposure's middle by the observatory's time settings.
   double ReferenceTime(double t, double exposure) const;
@@ -448,4 +457,6 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<CStackDlg> stackDlg_;
   std::vector<OverlayStar> catalogStarMarks_;
   std::set<int> handledCommands_;
+  std::unique_ptr<GifRecording> gifRecording_;
+  std::unique_ptr<CAnimatedGifDlg> animatedGifDlg_;
 };
