@@ -97,6 +97,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TransformDisplay(),
              &dialogs::FrameValues(),
              &dialogs::DisplayStretchDialog(),
+             &dialogs::RecordImgViewer(),
+             &dialogs::ConfigScreenRecorder(),
              &dialogs::ChannelSelect(),
              &dialogs::ImgViewer(),
              &dialogs::CustomObject(),
