@@ -194,6 +194,8 @@ bool ViewerRecorder::CaptureFrame() {
 }
 
 bool ViewerRecorder::EncodeX264() {
+  // An earlier recording's video is never taken for this one's.
+  std::remove(RecordMp4Path().c_str());
   const std::string exe = LoadOutsidePrograms().x264;
   std::error_code error;
   if (!std::filesystem::is_regular_file(exe, error)) {

@@ -139,7 +139,8 @@ TEST(ViewerRecorderTest, X264EncodesTenFramesAtTheirRate) {
       << *probe;
 }
 
-// Each failing encoder keeps the AVI, which holds the frames at the rounded capture size.
+// Each failing encoder keeps the AVI, which holds the frames at the rounded capture size, and
+// leaves no earlier video to be taken for this one.
 TEST(ViewerRecorderTest, AFailingMissingOrHangingEncoderKeepsTheAvi) {
   const struct {
     const char* name;
@@ -168,7 +169,9 @@ TEST(ViewerRecorderTest, AFailingMissingOrHangingEncoderKeepsTheAvi) {
     r.onLog = [&r](const std::string& text) {
       if (text == "Encoding to x264...") r.recorder->RequestStop();
     };
+    varnu::test::WriteFileBytes(r.Mp4(), {'o', 'l', 'd'});
     r.Record();
+    EXPECT_FALSE(fs::exists(r.Mp4())) << c.name;
     for (const std::string& line : c.logged)
       EXPECT_TRUE(r.Logged(line)) << c.name << ": " << line << "\n" << r.Log();
     if (std::string(c.name) == "exit 3")
