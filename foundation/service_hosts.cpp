@@ -1,21 +1,8 @@
 #include "foundation/service_hosts.h"
 
-#include <cstdio>
-#include <sstream>
 #include <string_view>
 
-#include "foundation/paths.h"
-
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
+#include "foundation/key_value_settings.h"
 
 namespace {
 
@@ -42,23 +29,9 @@ bool SetHost(ServiceHosts& hosts, std::string_view key, const std::string& value
 
 ServiceHosts LoadServiceHosts() {
   ServiceHosts hosts;
-  std::string text;
-  const std::string path = DataFolderFile("/service_hosts.txt");
-  if (path.empty() || !ReadUtf8TextFile(path, text)) return hosts;
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::string_view view = line;
-    view = Trim(view.substr(0, view.find('#')));
-    if (view.empty()) continue;
-    const std::size_t equals = view.find('=');
-    const bool read =
-        equals != std::string_view::npos &&
-        SetHost(hosts, Trim(view.substr(0, equals)), std::string(Trim(view.substr(equals + 1))));
-    // A line in another form would otherwise leave its service at the default unnoticed.
-    if (!read)
-      std::fprintf(stderr, "%s: line %d not read (expected key=value with a known key): %.*s\n",
-                   path.c_str(), number, static_cast<int>(view.size()), view.data());
-  }
+  ReadKeyValueSettings("service_hosts.txt", "value",
+                       [&](std::string_view key, std::string_view value) {
+                         return SetHost(hosts, key, std::string(value));
+                       });
   return hosts;
 }

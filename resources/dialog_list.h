@@ -128,5 +128,7 @@ const platform::ui::DialogTemplate& EvalImages();                 // 687
 const platform::ui::DialogTemplate& Markers();                    // 551
 const platform::ui::DialogTemplate& ObjectProfile();              // 264
 const platform::ui::DialogTemplate& SkyCoverage();                // 702
+const platform::ui::DialogTemplate& RecordImgViewer();            // 637
+const platform::ui::DialogTemplate& ConfigScreenRecorder();       // 639
 
 }  // namespace resources::dialogs

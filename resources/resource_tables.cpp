@@ -98,6 +98,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FrameValues(),
              &dialogs::DisplayStretchDialog(),
              &dialogs::AnimatedGif(),
+             &dialogs::RecordImgViewer(),
+             &dialogs::ConfigScreenRecorder(),
              &dialogs::ChannelSelect(),
              &dialogs::ImgViewer(),
              &dialogs::CustomObject(),

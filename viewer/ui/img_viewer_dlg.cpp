@@ -31,6 +31,7 @@
 #include "viewer/ui/marker_dlg.h"
 #include "viewer/ui/marker_settings_dlg.h"
 #include "viewer/ui/overlay_settings_dlg.h"
+#include "viewer/ui/record_img_viewer_dlg.h"
 #include "viewer/ui/transform_display_dlg.h"
 #include "viewer/ui/view_overlay_painter.h"
 #include "viewer/ui/viewer_edit_tools.h"
@@ -110,6 +111,7 @@ CImgViewerDlg::CImgViewerDlg(CSkyloomDlg* main, CWnd* parent)
 }
 
 CImgViewerDlg::~CImgViewerDlg() {
+  recorderDlg_.reset();
   ReleaseLineFixPreview();
   if (!mainDlg) return;
   mainDlg->viewerKsIterations = 5;
@@ -183,6 +185,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterDisplayToolCommands();
   RegisterStackControls();
   RegisterViewerCommands();
+  RegisterRecorderCommands();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
 }
 
@@ -757,6 +760,7 @@ void CImgViewerDlg::SetLargeView(bool on) {
   SaveSettings();
   Redraw();
   UpdateMenuChecks();
+  if (CRecordImgViewerDlg* recorder = RecorderWindow()) recorder->UpdateSizeLabels();
 }
 
 void CImgViewerDlg::UpdateMenuChecks() {

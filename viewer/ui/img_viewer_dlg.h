@@ -41,6 +41,7 @@ struct CreateObservationInputs;
 class StarCatalog;
 class CMarkerSettingsDlg;
 class CMarkerDlg;
+class CRecordImgViewerDlg;
 class CModifyObservationDlg;
 class CStarExtractionDlg;
 class COverlaySettingsDlg;
@@ -311,6 +312,17 @@ class CImgViewerDlg : public CResizingDialog {
   ViewerEditTools& EditTools();
   CImageManagerDlg* ImageManagerWindow() const { return ImageManager(); }
 
+  // The Recorder window, made on first use and kept, beside the viewer; null before.
+  void OpenRecorderWindow();
+  CRecordImgViewerDlg* RecorderWindow() const;
+  // Ctrl plus the letter (0 "A" to 25 "Z") opens the Recorder window and starts or stops a
+  // recording; in place of the key set before.
+  void RegisterRecordHotKey(std::int32_t letter);
+  // "Save FITS Sequence...": every loaded frame as a 16-bit FITS file in a chosen folder.
+  void SaveFitsSequence();
+  // While a recording runs, a red dashed frame beside the view.
+  bool OnPaint(QPainter& painter) override;
+
   // The Modify Observation window, in place of an open one, for the observation at an image
   // position; the view shows the position.
   void OpenModifyObservation(double x, double y);
@@ -428,6 +440,7 @@ class CImgViewerDlg : public CResizingDialog {
   // (img_viewer_display_tools.cpp): their commands, what the view reads of them, and the grid
   // of values about an image pixel.
   void RegisterDisplayToolCommands();
+  void RegisterRecorderCommands();
   void AddDisplayToolInputs(RenderInputs& in) const;
   void RefillFrameValues(std::span<const std::uint16_t> pixels, FramePixel image);
   void SelectOverlayFont(QPainter& painter) const;
@@ -455,6 +468,7 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<CModifyObservationDlg> modifyObservationDlg_;
   std::unique_ptr<ViewerEditTools> editTools_;
   std::unique_ptr<CStackDlg> stackDlg_;
+  std::unique_ptr<CRecordImgViewerDlg> recorderDlg_;
   std::vector<OverlayStar> catalogStarMarks_;
   std::set<int> handledCommands_;
   std::unique_ptr<GifRecording> gifRecording_;

@@ -1,0 +1,17 @@
+#include "foundation/outside_programs.h"
+
+#include "foundation/key_value_settings.h"
+
+OutsidePrograms LoadOutsidePrograms() {
+  OutsidePrograms programs;
+  ReadKeyValueSettings("outside_programs.txt", "path",
+                       [&](std::string_view key, std::string_view value) {
+                         std::string* field = nullptr;
+                         if (key == "x264") field = &programs.x264;
+                         if (!field) return false;
+                         if (!value.empty())
+                           *field = std::string(value);  // an empty value keeps the default
+                         return true;
+                       });
+  return programs;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The paths of outside programs, read from "outside_programs.txt" in the data folder: one
+// "key=path" a line, '#' starts a comment; a missing file or key keeps the default.
+
+#include <string>
+
+struct OutsidePrograms {
+  std::string x264 = "/usr/bin/x264";  // the video encoder
+};
+
+OutsidePrograms LoadOutsidePrograms();
