@@ -178,6 +178,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterMotionStackCommands();
   RegisterMarkerInfoCommands();
   RegisterDisplayToolCommands();
+  Register3DViewerCommand();
   RegisterStackControls();
   RegisterViewerCommands();
   AddCommandHandler(kCmdCreateTrackSatelliteId, [this] { CreateTrackFromMarkers(); });
@@ -652,6 +653,7 @@ void CImgViewerDlg::OnSize(int type, int cx, int cy) {
 
 void CImgViewerDlg::OnCrosshairChanged() {
   settings.crosshair = std::max(0, crosshair_.GetCurSel());
+  Hand3DViewerCrosshair();
   SaveSettings();
   Redraw();
 }
