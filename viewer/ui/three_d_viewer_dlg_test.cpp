@@ -13,12 +13,12 @@
 #include <QTest>
 #include <QWidget>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/ui/controls.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
-#include "tests/window_shot.h"
 #include "viewer/ui/img_viewer_program_fixture.h"
 #include "viewer/ui/three_d_view_widget.h"
 
@@ -101,7 +101,15 @@ TEST(ThreeDViewerGlUiTest, SpotStandsAsTheTallestColumnStraightAhead) {
   EXPECT_NEAR((first + last) / 2.0, spot.width() / 2.0, 2.5);
   EXPECT_GE(last - first, 5);
   EXPECT_LE(last - first, 40);
-  EXPECT_TRUE(varnu::test::SaveWindowShot(*a.viewer3d->GetClientWidget(), "three_d_viewer"));
+  // The key help's white text and border over the picture, bottom right.
+  int white = 0;
+  for (int y = spot.height() * 3 / 4; y < spot.height(); ++y)
+    for (int x = spot.width() * 3 / 4; x < spot.width(); ++x)
+      white += spot.pixel(x, y) == 0xFFFFFFFFu;
+  EXPECT_GT(white, 100);
+  const std::filesystem::path shots = std::filesystem::path(varnu::test::BinDir()) / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(spot.save(QString::fromStdString((shots / "three_d_viewer.png").string())));
 
   // The next redraw of the view samples a moved centre: the spot leaves the patch.
   a.viewer->SetCentre(40, 40);
