@@ -4,14 +4,21 @@
 # side and counts them.
 #
 #   varnu_add_test_shards(<target> NAME <name> SHARDS <n> FILTER <gtest filter>
-#                         LABELS <label>... [COST <seconds>])
+#                         LABELS <label>... [COST <seconds>] [PLATFORM <Qt platform>]
+#                         [LAUNCHER <command>...])
+#
+# PLATFORM is offscreen unless given; LAUNCHER runs the executable (an X server for tests that
+# need one).
 function(varnu_add_test_shards target)
-  cmake_parse_arguments(arg "" "NAME;SHARDS;FILTER;COST" "LABELS" ${ARGN})
+  cmake_parse_arguments(arg "" "NAME;SHARDS;FILTER;COST;PLATFORM" "LABELS;LAUNCHER" ${ARGN})
   if(NOT arg_SHARDS OR arg_SHARDS LESS 1)
     set(arg_SHARDS 1)
   endif()
   if(NOT arg_COST)
     set(arg_COST 10)
+  endif()
+  if(NOT arg_PLATFORM)
+    set(arg_PLATFORM offscreen)
   endif()
   math(EXPR shard_cost "${arg_COST} / ${arg_SHARDS} + 1")
   # A shard runs many tests: its limit is the whole executable's, not one test's.
@@ -20,10 +27,11 @@ function(varnu_add_test_shards target)
   foreach(index RANGE ${last})
     math(EXPR number "${index} + 1")
     set(test_name "${arg_NAME}.shard${number}of${arg_SHARDS}")
-    add_test(NAME ${test_name} COMMAND ${target} --gtest_filter=${arg_FILTER})
+    add_test(NAME ${test_name} COMMAND ${arg_LAUNCHER} $<TARGET_FILE:${target}>
+             --gtest_filter=${arg_FILTER})
     set_tests_properties(${test_name} PROPERTIES
       LABELS "${arg_LABELS}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${index}"
+      ENVIRONMENT "QT_QPA_PLATFORM=${arg_PLATFORM};GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${index}"
       COST ${shard_cost}
       TIMEOUT ${shard_timeout})
   endforeach()

@@ -86,6 +86,7 @@ const platform::ui::DialogTemplate& OverlaySettingsDialog();      // 339
 const platform::ui::DialogTemplate& MarkerSettingsDialog();       // 553
 const platform::ui::DialogTemplate& TransformDisplay();           // 549
 const platform::ui::DialogTemplate& FrameValues();                // 315
+const platform::ui::DialogTemplate& ThreeDViewer();               // 417
 const platform::ui::DialogTemplate& DisplayStretchDialog();       // 766
 const platform::ui::DialogTemplate& AnimatedGif();                // 875
 const platform::ui::DialogTemplate& ChannelSelect();              // 764

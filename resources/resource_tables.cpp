@@ -96,6 +96,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::MarkerSettingsDialog(),
              &dialogs::TransformDisplay(),
              &dialogs::FrameValues(),
+             &dialogs::ThreeDViewer(),
              &dialogs::DisplayStretchDialog(),
              &dialogs::AnimatedGif(),
              &dialogs::RecordImgViewer(),

@@ -111,6 +111,7 @@
 #include "viewer/ui/object_profile_dlg.h"
 #include "viewer/ui/sky_coverage_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
+#include "viewer/ui/three_d_viewer_dlg.h"
 #include "viewer/ui/star_info_dlg.h"
 
 using namespace platform::ui;

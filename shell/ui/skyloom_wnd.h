@@ -53,6 +53,7 @@ class CEvalImagesGraphDlg;
 struct EvalResultSet;
 class CImgViewerDlg;
 class CFrameValuesDlg;
+class C3DViewerDlg;
 class CDisplayStretchDlg;
 class CChannelSelectDlg;
 class CKnownObjectsDlg;
@@ -220,6 +221,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CChannelSelectDlg* OpenChannelSelect();
   CChannelSelectDlg* ShowChannelSelect();
   CChannelSelectDlg* ChannelSelector() const;
+  // The 3D viewer, a new one in place of an open one (skyloom_wnd_3d_viewer.cpp); null while
+  // it is closed.
+  C3DViewerDlg* Open3DViewer();
+  C3DViewerDlg* ThreeDViewer() const;
   // Message 32809: code 1 remembers the viewer's Large View and switches it off, code 2
   // restores it; both open the viewer when there is none. Other codes are not handled here.
   bool HoldViewerLargeView(int code);
@@ -526,6 +531,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CDisplayStretchDlg> displayStretch_;
   std::unique_ptr<CChannelSelectDlg> channelSelect_;
   std::unique_ptr<CImgViewerDlg> imageViewer_;
+  std::unique_ptr<C3DViewerDlg> threeDViewer_;  // reads the viewer's panels: goes first
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
   std::unique_ptr<CObsListADESDlg> obsList_;

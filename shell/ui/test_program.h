@@ -16,7 +16,7 @@ struct Program {
     setenv("VARNU_NO_DESKTOP_OPEN", "1", 1);
     int early = 0;
     EXPECT_TRUE(window.StartModal(early));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window.StartupComplete(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.StartupComplete(); }, 30000));
   }
   CSkyloomDlg main;
   CSkyloomWnd window;

@@ -161,9 +161,11 @@ void CImgViewCtrl::Redraw() {
       std::fill(viewPixels_.begin(), viewPixels_.end(), 0u);
     } else if (renderer_) {
       const ViewPlacement v = Placement();
-      renderer_(ViewRenderJob{viewer_->GetDisplayedPixels().pixels, v.zoom, v.centre.x, v.centre.y,
-                              first->width(), first->height(), viewWidth_, viewHeight_,
-                              viewWidth_ / 2, viewHeight_ / 2, viewPixels_});
+      const std::span<const std::uint16_t> shown = viewer_->GetDisplayedPixels().pixels;
+      renderer_(ViewRenderJob{shown, v.zoom, v.centre.x, v.centre.y, first->width(),
+                              first->height(), viewWidth_, viewHeight_, viewWidth_ / 2,
+                              viewHeight_ / 2, viewPixels_});
+      viewer_->Refresh3DViewer(shown, first->width(), first->height(), false);
     }
   }
   for (int y = 0; y < viewHeight_; ++y) {

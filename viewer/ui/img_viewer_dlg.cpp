@@ -183,6 +183,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterMotionStackCommands();
   RegisterMarkerInfoCommands();
   RegisterDisplayToolCommands();
+  Register3DViewerCommand();
   RegisterStackControls();
   RegisterViewerCommands();
   RegisterRecorderCommands();
@@ -658,6 +659,7 @@ void CImgViewerDlg::OnSize(int type, int cx, int cy) {
 
 void CImgViewerDlg::OnCrosshairChanged() {
   settings.crosshair = std::max(0, crosshair_.GetCurSel());
+  Hand3DViewerCrosshair();
   SaveSettings();
   Redraw();
 }

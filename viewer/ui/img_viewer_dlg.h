@@ -250,6 +250,10 @@ class CImgViewerDlg : public CResizingDialog {
   // The reset of a slider's double click.
   void OnSliderDoubleClick(int id);
   void Redraw() { view_.Redraw(); }
+  // The main window's 3D viewer, when open, samples the pixels the view shows now
+  // (img_viewer_3d.cpp).
+  void Refresh3DViewer(std::span<const std::uint16_t> pixels, int width, int height,
+                       bool statistics);
   // A changed record of the Transform Display window: copied, the compass and the centre
   // read-out follow, the view redraws.
   void ApplyTransformSettings(const TransformDisplaySettings& changed);
@@ -441,6 +445,8 @@ class CImgViewerDlg : public CResizingDialog {
   // of values about an image pixel.
   void RegisterDisplayToolCommands();
   void RegisterRecorderCommands();
+  void Register3DViewerCommand();
+  void Hand3DViewerCrosshair();
   void AddDisplayToolInputs(RenderInputs& in) const;
   void RefillFrameValues(std::span<const std::uint16_t> pixels, FramePixel image);
   void SelectOverlayFont(QPainter& painter) const;
