@@ -126,5 +126,6 @@ const platform::ui::DialogTemplate& EvalImagesGraph();            // 693
 const platform::ui::DialogTemplate& EvalImages();                 // 687
 const platform::ui::DialogTemplate& Markers();                    // 551
 const platform::ui::DialogTemplate& ObjectProfile();              // 264
+const platform::ui::DialogTemplate& ViewPoss();                   // 602
 
 }  // namespace resources::dialogs

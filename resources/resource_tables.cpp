@@ -136,6 +136,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::EvalImages(),
              &dialogs::Markers(),
              &dialogs::ObjectProfile(),
+             &dialogs::ViewPoss(),
          }) {
       m[t->id] = t;
     }

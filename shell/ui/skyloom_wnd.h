@@ -55,6 +55,7 @@ class CImgViewerDlg;
 class CFrameValuesDlg;
 class CDisplayStretchDlg;
 class CChannelSelectDlg;
+class CViewPOSSDlg;
 class CKnownObjectsDlg;
 class CObsListADESDlg;
 class CStarInfoDlg;
@@ -219,6 +220,16 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CChannelSelectDlg* OpenChannelSelect();
   CChannelSelectDlg* ShowChannelSelect();
   CChannelSelectDlg* ChannelSelector() const;
+  // The sky-survey window (skyloom_wnd_survey.cpp): a new one in place of an open one, which
+  // ends its download first; null while there is none or its user closed it.
+  CViewPOSSDlg* OpenViewPoss();
+  CViewPOSSDlg* ViewPossWindow() const;
+  void CloseViewPoss();
+  // Runs on every new sky-survey window before its download starts (tests: the helper's folder
+  // and time limit).
+  void SetViewPossSetup(std::function<void(CViewPOSSDlg&)> setup) {
+    viewPossSetup_ = std::move(setup);
+  }
   // Message 32809: code 1 remembers the viewer's Large View and switches it off, code 2
   // restores it; both open the viewer when there is none. Other codes are not handled here.
   bool HoldViewerLargeView(int code);
@@ -520,6 +531,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CFrameValuesDlg> frameValues_;
   std::unique_ptr<CDisplayStretchDlg> displayStretch_;
   std::unique_ptr<CChannelSelectDlg> channelSelect_;
+  std::unique_ptr<CViewPOSSDlg> viewPoss_;
+  std::function<void(CViewPOSSDlg&)> viewPossSetup_;
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
