@@ -57,7 +57,7 @@ void AddStar(std::vector<std::uint16_t>& pixels, int side, int cx, int cy) {
 // The survey cut-out about (150, 20), 1 arcsecond per pixel with its +y axis at position angle
 // pa: a star 8 pixels right and up of the centre, written by the program's FITS writer and
 // packed by varnu_zip.
-std::string SurveyGzip(const TempDir& dir, double pa, bool mirrored) {
+std::string SurveyGzip(const TempDir& dir, double pa, bool mirrored, bool solved = true) {
   std::vector<std::uint16_t> pixels = Sky(kSurveySide);
   AddStar(pixels, kSurveySide, 72, 72);
   const auto base = WriteFitsFrames(dir.str(), pixels, {.frames = 1, .size = kSurveySide});
@@ -73,7 +73,7 @@ std::string SurveyGzip(const TempDir& dir, double pa, bool mirrored) {
   for (int k = 0; k < 4; ++k)
     frame.header()->SetCard(FitsValue::Real(cd[k]), keys[k], "", true, -1);
   const std::string fits = dir.str() + "/survey.fits", packed = dir.str() + "/survey.fits.gz";
-  EXPECT_TRUE(WriteFitsFile(frame, fits, pixels, kSurveySide, kSurveySide, false, nullptr));
+  EXPECT_TRUE(WriteFitsFile(frame, fits, pixels, kSurveySide, kSurveySide, !solved, nullptr));
   const std::vector<std::string> args{fits, packed};
   EXPECT_EQ(platform::RunProcess(BinDir() + "/bin/000_misc/varnu_zip", args, {}, 20000).exitCode,
             0);
@@ -315,6 +315,11 @@ TEST(ViewPossUiTest, FailedDownloadsLoadNothingAndKeepTheOverlay) {
   survey->StartDownload(150.0, 20.0, 32, 32);
   ASSERT_TRUE(WaitForLog(*survey, "Unable to open input file;")) << LogText(*survey);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !survey->DownloadBusy(); }, 30000));
+  EXPECT_TRUE(survey->SlotLoaded());
+  // An image without a plate solution cannot be registered: it is not loaded.
+  s.Serve(SurveyGzip(s.dir, 0.0, false, false));
+  survey->StartDownload(150.0, 20.0, 32, 32);
+  ASSERT_TRUE(WaitForLog(*survey, "The survey image has no plate solution")) << LogText(*survey);
   EXPECT_TRUE(survey->SlotLoaded());
   s.viewer->Redraw();
   EXPECT_GT(FindGreen(*s.viewer).excess, 100);
