@@ -18,6 +18,7 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
+#include "foundation/unzip_helper_outcome.h"
 #include "orbits/comet_elements_line.h"
 #include "orbits/known_object_settings.h"
 #include "platform/http.h"
@@ -104,29 +105,6 @@ bool Fetch(ElementFile file, const std::string& url, const std::string& host,
   return false;
 }
 
-// The log line of a finished helper run, and whether it succeeded.
-std::pair<std::string_view, bool> HelperOutcome(const platform::ProcessResult& run) {
-  if (!run.started) return {"varnu_unzip.exe not found", false};
-  if (run.timedOut) return {"varnu_unzip.exe exceeded timeout", false};
-  if (run.exitCode < 0) return {"Unexpected error from gunzip (ended by a signal)", false};
-  switch (run.exitCode) {
-    case 1:
-      return {"Unexpected error from gunzip (insufficient arguments)", false};
-    case 2:
-      return {
-          "Unable to open input file; please ensure that the MPCORB.DAT.gz file has been "
-          "downloaded",
-          false};
-    case 3:
-      return {
-          "Unable to open output file; check that the path is valid and not in use by "
-          "another process",
-          false};
-    default:
-      return {"Extraction OK", true};
-  }
-}
-
 }  // namespace
 
 const ElementDownloadSpec& ElementDownloadSpecOf(ElementFile file) {
@@ -189,8 +167,9 @@ bool ExtractMpcorb(std::string_view dataFolder, const ElementDownloadReport& rep
     return false;
   }
   const std::vector<std::string> args{packed, std::string(dataFolder) + "/MPCORB.DAT"};
-  const auto [text, ok] =
-      HelperOutcome(platform::RunProcess(helper, args, {}, extraction.timeoutMs));
+  const auto [text, ok] = UnzipHelperOutcome(
+      platform::RunProcess(helper, args, {}, extraction.timeoutMs),
+      "Unable to open input file; please ensure that the MPCORB.DAT.gz file has been downloaded");
   report.log(std::string(text));
   return ok;
 }

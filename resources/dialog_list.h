@@ -131,5 +131,6 @@ const platform::ui::DialogTemplate& ObjectProfile();              // 264
 const platform::ui::DialogTemplate& SkyCoverage();                // 702
 const platform::ui::DialogTemplate& RecordImgViewer();            // 637
 const platform::ui::DialogTemplate& ConfigScreenRecorder();       // 639
+const platform::ui::DialogTemplate& ViewPoss();                   // 602
 
 }  // namespace resources::dialogs

@@ -141,6 +141,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::Markers(),
              &dialogs::ObjectProfile(),
              &dialogs::SkyCoverage(),
+             &dialogs::ViewPoss(),
          }) {
       m[t->id] = t;
     }

@@ -113,6 +113,7 @@
 #include "viewer/ui/snapshot_viewer_dlg.h"
 #include "viewer/ui/three_d_viewer_dlg.h"
 #include "viewer/ui/star_info_dlg.h"
+#include "viewer/ui/view_poss_dlg.h"
 
 using namespace platform::ui;
 using platform::LRESULT;

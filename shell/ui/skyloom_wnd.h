@@ -56,6 +56,7 @@ class CFrameValuesDlg;
 class C3DViewerDlg;
 class CDisplayStretchDlg;
 class CChannelSelectDlg;
+class CViewPOSSDlg;
 class CKnownObjectsDlg;
 class CObsListADESDlg;
 class CStarInfoDlg;
@@ -225,6 +226,16 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // it is closed.
   C3DViewerDlg* Open3DViewer();
   C3DViewerDlg* ThreeDViewer() const;
+  // The sky-survey window (skyloom_wnd_survey.cpp): a new one in place of an open one, which
+  // ends its download first; null while there is none or its user closed it.
+  CViewPOSSDlg* OpenViewPoss();
+  CViewPOSSDlg* ViewPossWindow() const;
+  void CloseViewPoss();
+  // Runs on every new sky-survey window before its download starts (tests: the helper's folder
+  // and time limit).
+  void SetViewPossSetup(std::function<void(CViewPOSSDlg&)> setup) {
+    viewPossSetup_ = std::move(setup);
+  }
   // Message 32809: code 1 remembers the viewer's Large View and switches it off, code 2
   // restores it; both open the viewer when there is none. Other codes are not handled here.
   bool HoldViewerLargeView(int code);
@@ -530,6 +541,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CFrameValuesDlg> frameValues_;
   std::unique_ptr<CDisplayStretchDlg> displayStretch_;
   std::unique_ptr<CChannelSelectDlg> channelSelect_;
+  std::unique_ptr<CViewPOSSDlg> viewPoss_;
+  std::function<void(CViewPOSSDlg&)> viewPossSetup_;
   std::unique_ptr<CImgViewerDlg> imageViewer_;
   std::unique_ptr<C3DViewerDlg> threeDViewer_;  // reads the viewer's panels: goes first
   bool largeViewHeld_ = false;

@@ -34,6 +34,7 @@ void CSkyloomWnd::ConnectImageViewer() {
 
 void CSkyloomWnd::CloseImageViewer() {
   imageViewer_.reset();
+  CloseViewPoss();  // its overlay is registered onto the set that goes
 }
 
 bool CSkyloomWnd::HoldViewerLargeView(int code) {

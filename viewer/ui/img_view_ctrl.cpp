@@ -371,6 +371,8 @@ bool CImgViewCtrl::OnCommand(int id, int code) {
     const ImgFrame* first = viewer_ ? viewer_->FrameAt(0) : nullptr;
     if (!first || !first->plateSolutionValid())
       platform::MessageBox(GetSafeHwnd(), "Image is not plate solved", "Error", platform::MB_OK);
+    else
+      viewer_->OpenSurveyImage();
     return true;
   }
   if (id == kCmdViewStarInfo) {

@@ -359,7 +359,10 @@ RenderInputs CImgViewerDlg::MakeRenderInputs(std::span<const std::uint16_t> pixe
 }
 
 void CImgViewerDlg::RenderView(const ViewRenderJob& job) {
-  MapPixelsThreaded(MakeRenderInputs(job.pixels), job.viewWidth, job.viewHeight, job.buffer);
+  const std::unique_lock<std::mutex> survey = LockSurveyOverlay();
+  RenderInputs in = MakeRenderInputs(job.pixels);
+  AddSurveyOverlay(in);
+  MapPixelsThreaded(in, job.viewWidth, job.viewHeight, job.buffer);
 }
 
 bool CImgViewerDlg::RenderMagnifier(std::span<std::uint32_t> buffer, const ViewPlacement& view) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <span>
@@ -155,6 +156,10 @@ class CImgViewerDlg : public CResizingDialog {
   DisplayTransform Transform() const;
   // True while the display transform rotates the view, which lifts the clamps of the centre.
   bool RotationInForce() const;
+  // "View POSS image (online)": a new sky-survey window downloading the cut-out about the view
+  // centre, unless the first frame is not plate solved or a download is still running
+  // (img_viewer_survey.cpp).
+  void OpenSurveyImage();
   // Shows the frames of the image manager's selected rows (frame indices); several rows show
   // their zero-motion stack by the stack mode.
   void ShowSelection(std::span<const int> frames);
@@ -448,6 +453,10 @@ class CImgViewerDlg : public CResizingDialog {
   void Register3DViewerCommand();
   void Hand3DViewerCrosshair();
   void AddDisplayToolInputs(RenderInputs& in) const;
+  // The sky-survey window's overlay lock (not locked while there is no window) and its slot 0
+  // and adjustments, read under that lock (img_viewer_survey.cpp).
+  std::unique_lock<std::mutex> LockSurveyOverlay() const;
+  void AddSurveyOverlay(RenderInputs& in) const;
   void RefillFrameValues(std::span<const std::uint16_t> pixels, FramePixel image);
   void SelectOverlayFont(QPainter& painter) const;
   void OnKSigmaEdited();

@@ -1,0 +1,353 @@
+#include "viewer/ui/view_poss_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "compute/compute_device.h"
+#include "imagemodel/img_frame.h"
+#include "imagemodel/img_frame_writer.h"
+#include "platform/process.h"
+#include "shell/ui/test_program.h"
+#include "tests/loopback_server.h"
+#include "tests/template_checks.h"
+#include "tests/test_paths.h"
+#include "tests/test_support.h"
+#include "tests/window_shot.h"
+#include "viewer/ui/img_viewer_test_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace varnu::test;
+using platform::ui::CBN_SELCHANGE;
+
+constexpr int kSurveySide = 128;
+constexpr int kScaleEdit = 1329, kRotationEdit = 1328, kShiftXEdit = 1330;
+constexpr int kTransparencyEdit = 1324, kModeCombo = 1361;
+
+// A sky background of 1000 with a little fixed noise.
+std::vector<std::uint16_t> Sky(int side, int frames = 1) {
+  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(side) * side * frames);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint16_t>(1000 + (i * 7919 + i / side * 104729) % 41);
+  return pixels;
+}
+
+void AddStar(std::vector<std::uint16_t>& pixels, int side, int cx, int cy) {
+  for (int y = cy - 4; y <= cy + 4; ++y)
+    for (int x = cx - 4; x <= cx + 4; ++x) {
+      const double r2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+      pixels[static_cast<std::size_t>(y) * side + x] +=
+          static_cast<std::uint16_t>(std::min(60000.0, 20000.0 * std::exp(-r2 / 4.5)));
+    }
+}
+
+// The survey cut-out about (150, 20), 1 arcsecond per pixel with its +y axis at position angle
+// pa: a star 8 pixels right and up of the centre, written by the program's FITS writer and
+// packed by varnu_zip.
+std::string SurveyGzip(const TempDir& dir, double pa, bool mirrored, bool solved = true) {
+  std::vector<std::uint16_t> pixels = Sky(kSurveySide);
+  AddStar(pixels, kSurveySide, 72, 72);
+  const auto base = WriteFitsFrames(dir.str(), pixels, {.frames = 1, .size = kSurveySide});
+  ComputeDevice device(nullptr);
+  EXPECT_TRUE(device.Init(pixels.size() * 2, 1, kSurveySide, kSurveySide, true));
+  ImgFrame frame;
+  frame.AttachDevice(&device);
+  EXPECT_EQ(frame.LoadFits(base[0], 0), ImgFrame::kLoaded);
+  const double d = 1.0 / 3600.0, a = pa * std::numbers::pi / 180.0;
+  const double cd[4] = {(mirrored ? 1.0 : -1.0) * d * std::cos(a), d * std::sin(a),
+                        (mirrored ? -1.0 : 1.0) * d * std::sin(a), d * std::cos(a)};
+  const char* keys[4] = {"CD1_1", "CD1_2", "CD2_1", "CD2_2"};
+  for (int k = 0; k < 4; ++k)
+    frame.header()->SetCard(FitsValue::Real(cd[k]), keys[k], "", true, -1);
+  const std::string fits = dir.str() + "/survey.fits", packed = dir.str() + "/survey.fits.gz";
+  EXPECT_TRUE(WriteFitsFile(frame, fits, pixels, kSurveySide, kSurveySide, !solved, nullptr));
+  const std::vector<std::string> args{fits, packed};
+  EXPECT_EQ(platform::RunProcess(BinDir() + "/bin/000_misc/varnu_zip", args, {}, 20000).exitCode,
+            0);
+  const std::vector<unsigned char> bytes = ReadFileBytes(packed);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The program with its viewer on two plate-solved 64 x 64 frames about (150, 20), and a
+// loopback survey service that the hosts setting names.
+struct SurveyScene {
+  ScopedDataDir data;
+  TempDir dir, setDir;
+  Loopback<> service;
+  std::mutex mutex;
+  std::string body;
+  int status = 200;
+  bool stall = false;
+  std::vector<std::string> targets;
+  std::string contentType;
+  ComputeDevice device{nullptr};
+  Program program;
+  CImgViewerDlg* viewer = nullptr;
+
+  SurveyScene() {
+    service.server().Get("/cgi-bin/dss_search",
+                         [this](const httplib::Request& req, httplib::Response& res) {
+                           bool hold = false;
+                           {
+                             std::lock_guard lock(mutex);
+                             targets.push_back(req.target);
+                             contentType = req.get_header_value("Content-Type");
+                             hold = stall;
+                             res.status = status;
+                             res.set_content(body, "application/octet-stream");
+                           }
+                           if (hold) service.Hold();
+                         });
+    service.Start();
+    const std::string hosts =
+        "sky_survey_service=http://127.0.0.1:" + std::to_string(service.port()) + "\n";
+    WriteFileBytes(data.path() / "service_hosts.txt", {hosts.begin(), hosts.end()});
+    body = SurveyGzip(dir, 0.0, false);
+    LoadFrames(program.main, device, setDir.str(), Sky(kSide, 2), kSide, true);
+    program.window.SetViewPossSetup([](CViewPOSSDlg& w) {
+      w.SetHelperFolder(BinDir() + "/bin/000_misc");
+      w.SetExtractTimeoutMs(20000);
+    });
+    viewer = program.window.OpenImageViewer();
+  }
+  ~SurveyScene() {
+    program.window.CloseImageViewer();
+    program.main.runFrames.clear();
+  }
+  void Serve(std::string text, int code = 200) {
+    std::lock_guard lock(mutex);
+    body = std::move(text);
+    status = code;
+  }
+  std::size_t Requests() {
+    std::lock_guard lock(mutex);
+    return targets.size();
+  }
+  CViewPOSSDlg* Request() {
+    viewer->View().SendCommand(kCmdViewSurveyImage);
+    return program.window.ViewPossWindow();
+  }
+};
+
+std::string LogText(CViewPOSSDlg& w) {
+  return w.Log().GetWindowText();
+}
+
+bool WaitForLog(CViewPOSSDlg& w, const std::string& line) {
+  return QTest::qWaitFor([&] { return LogText(w).find(line) != std::string::npos; }, 30000);
+}
+
+// The strongest green-over-red pixel of the view over the frame (28 image pixels about the view
+// centre; outside the frame the view is black) and where it is.
+struct GreenPeak {
+  int excess = -256;
+  int x = 0, y = 0;
+};
+GreenPeak FindGreen(CImgViewerDlg& viewer) {
+  const CImgViewCtrl& view = viewer.View();
+  const std::span<const std::uint32_t> pixels = view.ViewPixels();
+  const int w = view.ViewWidth(), h = view.ViewHeight();
+  const int reach = 28 * viewer.settings.zoom / 32;
+  GreenPeak peak;
+  for (int y = std::max(0, h / 2 - reach); y < std::min(h, h / 2 + reach); ++y)
+    for (int x = std::max(0, w / 2 - reach); x < std::min(w, w / 2 + reach); ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * w + x];
+      const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF;
+      if (green - red > peak.excess) peak = {green - red, x, y};
+    }
+  return peak;
+}
+
+TEST(ViewPossUiTest, TemplateShowsEveryTextWhole) {
+  ExpectTemplateTextsFit(602);
+}
+
+TEST(ViewPossUiTest, DownloadsRegistersAndShowsTheSurveyStarGreen) {
+  SurveyScene s;
+  CViewPOSSDlg* survey = s.Request();
+  ASSERT_NE(survey, nullptr);
+  ASSERT_TRUE(WaitForLog(*survey, "Image loaded OK")) << LogText(*survey);
+  const std::string log = LogText(*survey);
+  std::size_t at = 0;
+  for (const char* line : {"Beginning download...", "Download complete", "Beginning extraction...",
+                           "Extraction OK", "Processing image...", "Dimensions=[128x128]",
+                           "DATE-OBS=[2024-03-01T20:00:00]", "Image loaded OK"}) {
+    const std::size_t found = log.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+    if (found != std::string::npos) at = found;
+  }
+  EXPECT_TRUE(std::regex_search(
+      log, std::regex(R"(\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]: Download complete\n)")))
+      << log;
+  EXPECT_FALSE(survey->DownloadBusy());
+
+  // The request: the view centre on the sky, within an arcminute of the frames' centre.
+  ASSERT_EQ(s.Requests(), 1u);
+  const std::smatch m = [&] {
+    std::smatch found;
+    std::regex_match(
+        s.targets[0], found,
+        std::regex(
+            R"(/cgi-bin/dss_search\?v=poss2ukstu_red&r=([0-9.]+)&d=([0-9.]+)&e=J2000&h=15\.0&w=15\.0&f=fits&c=gz&fov=NONE&v3=)"));
+    return found;
+  }();
+  ASSERT_EQ(m.size(), 3u) << s.targets[0];
+  EXPECT_NEAR(std::stod(m[1]), 150.0, 1.0 / 60.0 / std::cos(20.0 * std::numbers::pi / 180.0));
+  EXPECT_NEAR(std::stod(m[2]), 20.0, 1.0 / 60.0);
+  EXPECT_EQ(s.contentType, "image/x-fits");
+
+  // Both plates at 1 arcsecond per pixel, north up.
+  EXPECT_EQ(survey->GetDlgItemText(kScaleEdit), "1.00");
+  EXPECT_NEAR(std::stod(survey->GetDlgItemText(kRotationEdit)), 0.0, 0.05);
+  EXPECT_EQ(survey->GetDlgItemText(kShiftXEdit), "0.00");
+  EXPECT_FALSE(survey->flipped());
+  EXPECT_EQ(survey->overlayMode(), kPossDifference);
+
+  // The survey star lies 8 pixels off the view centre along each axis, on no star of the frame.
+  CImgViewCtrl& view = s.viewer->View();
+  const GreenPeak star = FindGreen(*s.viewer);
+  EXPECT_GT(star.excess, 100);
+  const double zoom = s.viewer->settings.zoom / 32.0;
+  EXPECT_NEAR(std::abs(star.x - view.ViewWidth() / 2.0), 8 * zoom, 3 * zoom);
+  EXPECT_NEAR(std::abs(star.y - view.ViewHeight() / 2.0), 8 * zoom, 3 * zoom);
+  EXPECT_TRUE(SaveWindowShot(*s.viewer->GetWidget(), "view_poss_difference"));
+  EXPECT_TRUE(SaveWindowShot(*survey->GetWidget(), "view_poss_window"));
+
+  survey->Item<platform::ui::CComboBox>(kModeCombo)->SetCurSel(0);
+  survey->SendCommand(kModeCombo, CBN_SELCHANGE);  // "Disable"
+  EXPECT_LT(FindGreen(*s.viewer).excess, 40);
+}
+
+TEST(ViewPossUiTest, RotationAndParityOfTheSurveyPlateAreFound) {
+  SurveyScene s;
+  s.Serve(SurveyGzip(s.dir, 350.0, true));
+  CViewPOSSDlg* survey = s.Request();
+  ASSERT_NE(survey, nullptr);
+  ASSERT_TRUE(WaitForLog(*survey, "Image loaded OK")) << LogText(*survey);
+  EXPECT_EQ(survey->GetDlgItemText(kRotationEdit), "-10.0");
+  EXPECT_EQ(survey->GetDlgItemText(kScaleEdit), "1.00");
+  EXPECT_TRUE(survey->flipped());
+  // A double click on the rotation slider returns to what the registration found.
+  survey->GetDlgItem(kRotationEdit)->SetWindowText("30");
+  survey->OnEditChanged(2);
+  EXPECT_DOUBLE_EQ(survey->rotation(), 30.0);
+  survey->ResetSlider(1109);
+  EXPECT_NEAR(survey->rotation(), -10.0, 0.05);
+}
+
+TEST(ViewPossUiTest, EditsClampAsTheyAreTypedAndTheModesAnimateTheTransparency) {
+  SurveyScene s;
+  CViewPOSSDlg* survey = s.Request();
+  ASSERT_NE(survey, nullptr);
+  ASSERT_TRUE(WaitForLog(*survey, "Image loaded OK")) << LogText(*survey);
+  QWidget* scale = survey->GetDlgItem(kScaleEdit)->GetWidget();
+  survey->GetDlgItem(kScaleEdit)->SetWindowText("4");
+  QTest::keyClick(scale, Qt::Key_5);
+  EXPECT_EQ(survey->GetDlgItemText(kScaleEdit), "30.00");
+  EXPECT_DOUBLE_EQ(survey->scale(), 30.0);
+  EXPECT_EQ(survey->Item<platform::ui::CSliderCtrl>(1110)->GetPos(), 1000);
+  survey->GetDlgItem(kScaleEdit)->SetWindowText("");
+  QTest::keyClick(scale, Qt::Key_0);
+  EXPECT_EQ(survey->GetDlgItemText(kScaleEdit), "0");
+  EXPECT_DOUBLE_EQ(survey->scale(), 0.01);
+
+  auto* mode = survey->Item<platform::ui::CComboBox>(kModeCombo);
+  ASSERT_EQ(mode->GetLBText(12), "Fade (300ms)");
+  mode->SetCurSel(12);
+  survey->SendCommand(kModeCombo, CBN_SELCHANGE);
+  EXPECT_EQ(survey->timerPeriod(), kPossFadeTickMs);
+  std::vector<std::string> shown;
+  for (int tick = 0; tick < 22; ++tick) {
+    survey->OnTimer(1);
+    shown.push_back(survey->GetDlgItemText(kTransparencyEdit));
+  }
+  EXPECT_EQ(shown[0], "5.0");
+  EXPECT_EQ(shown[1], "10.0");
+  EXPECT_EQ(shown[19], "100.0");
+  EXPECT_EQ(shown[20], "100.0");
+  EXPECT_EQ(shown[21], "95.0");
+
+  mode->SetCurSel(5);  // "Blink (300ms)"
+  survey->SendCommand(kModeCombo, CBN_SELCHANGE);
+  EXPECT_EQ(survey->timerPeriod(), 300);
+  survey->OnTimer(1);
+  EXPECT_DOUBLE_EQ(survey->transparency(), 0.0);
+  survey->OnTimer(1);
+  EXPECT_DOUBLE_EQ(survey->transparency(), 100.0);
+  mode->SetCurSel(0);  // "Disable"
+  survey->SendCommand(kModeCombo, CBN_SELCHANGE);
+  EXPECT_EQ(survey->timerPeriod(), 0);
+  EXPECT_DOUBLE_EQ(survey->transparency(), 100.0);
+  EXPECT_EQ(survey->GetDlgItemText(kTransparencyEdit), "100.0");
+}
+
+TEST(ViewPossUiTest, FailedDownloadsLoadNothingAndKeepTheOverlay) {
+  SurveyScene s;
+  s.Serve("no such cut-out", 404);
+  CViewPOSSDlg* survey = s.Request();
+  ASSERT_NE(survey, nullptr);
+  ASSERT_TRUE(
+      WaitForLog(*survey, "HTTP response '404' returned for '127.0.0.1' (response should be 200)"))
+      << LogText(*survey);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !survey->DownloadBusy(); }, 30000));
+  QTest::qWait(50);  // anything still posted arrives
+  EXPECT_EQ(LogText(*survey).find("Beginning extraction..."), std::string::npos);
+  EXPECT_FALSE(survey->SlotLoaded());
+
+  // A good image, then an answer that is not gzip on the same window.
+  s.Serve(SurveyGzip(s.dir, 0.0, false));
+  survey->StartDownload(150.0, 20.0, 32, 32);
+  ASSERT_TRUE(WaitForLog(*survey, "Image loaded OK")) << LogText(*survey);
+  s.Serve("plain text, not packed");
+  survey->StartDownload(150.0, 20.0, 32, 32);
+  ASSERT_TRUE(WaitForLog(*survey, "Unable to open input file;")) << LogText(*survey);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !survey->DownloadBusy(); }, 30000));
+  EXPECT_TRUE(survey->SlotLoaded());
+  // An image without a plate solution cannot be registered: it is not loaded.
+  s.Serve(SurveyGzip(s.dir, 0.0, false, false));
+  survey->StartDownload(150.0, 20.0, 32, 32);
+  ASSERT_TRUE(WaitForLog(*survey, "The survey image has no plate solution")) << LogText(*survey);
+  EXPECT_TRUE(survey->SlotLoaded());
+  s.viewer->Redraw();
+  EXPECT_GT(FindGreen(*s.viewer).excess, 100);
+}
+
+TEST(ViewPossUiTest, AStalledDownloadRefusesANewRequestAndEndsWithItsWindow) {
+  for (const char* ending : {"window closed", "run reset"}) {
+    SCOPED_TRACE(ending);
+    SurveyScene s;
+    s.stall = true;
+    CViewPOSSDlg* survey = s.Request();
+    ASSERT_NE(survey, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Requests() == 1; }, 30000));
+    {
+      MessageBoxRecorder boxes;
+      EXPECT_EQ(s.Request(), survey);
+      ASSERT_EQ(boxes.boxes().size(), 1u);
+      EXPECT_EQ(boxes.boxes()[0].text, "Download in progress -- please wait");
+      EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+    }
+    EXPECT_TRUE(survey->DownloadBusy());
+    if (std::string_view(ending) == "window closed")
+      survey->DestroyWindow();
+    else
+      s.program.main.ResetProcessing();
+    EXPECT_EQ(s.program.window.ViewPossWindow(), nullptr);
+    EXPECT_EQ(s.Requests(), 1u);
+  }
+}
+
+}  // namespace
