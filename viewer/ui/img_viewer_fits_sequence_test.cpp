@@ -82,8 +82,9 @@ TEST(ImgViewerFitsSequenceUiTest, EachFrameGetsItsOwnFileTimeAndPixelsUnderOneSt
   }
   EXPECT_EQ(stamps.size(), 1u);
   for (const std::string& name : names)
-    if (const auto report = varnu::test::FitsVerifyReport(s.out.path() / name))
+    if (const auto report = varnu::test::FitsVerifyReport(s.out.path() / name)) {
       EXPECT_EQ(*report, "") << name;
+    }
   std::vector<std::string> paths;
   for (const std::string& name : names) paths.push_back((s.out.path() / name).string());
   const std::optional<std::string> read =

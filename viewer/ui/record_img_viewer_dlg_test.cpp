@@ -158,8 +158,9 @@ TEST(RecordImgViewerUiTest, HotKeyRecordsAndTheEncodedVideoIsSavedWhereChosen) {
   EXPECT_FALSE(fs::exists(s.data.path() / "img_view_record.mp4"));
   const fs::path saved = s.out.path() / "clip.mp4";
   ASSERT_TRUE(fs::exists(saved));
-  if (const auto probe = varnu::test::ProbeMovie(saved))
+  if (const auto probe = varnu::test::ProbeMovie(saved)) {
     EXPECT_EQ(varnu::test::ProbeValue(*probe, "codec_name"), "rawvideo") << *probe;
+  }
 }
 
 TEST(RecordImgViewerUiTest, ScreenRecorderPathIsAskedForStoredAndLaunched) {
