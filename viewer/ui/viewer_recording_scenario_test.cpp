@@ -1,6 +1,6 @@
 // As a user, on a real display: eleven plate-solved frames blink in the viewer while it is
 // recorded for two seconds as an animated GIF and as a movie, the frames are saved as a FITS
-// sequence, and the 3D viewer opens on the view centre.
+// sequence, the 3D viewer opens on the view centre and a survey cut-out is laid over the view.
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,20 @@
 #include "platform/ui/choosers.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tests/fits_verify.h"
+#include "tests/loopback_server.h"
 #include "tests/movie_probe.h"
 #include "tests/python_oracle.h"
+#include "tests/test_paths.h"
+#include "tests/window_shot.h"
 #include "tracker/eval_star_night.h"
 #include "viewer/gif_decode_fixture.h"
 #include "viewer/ui/animated_gif_dlg.h"
+#include "viewer/ui/img_view_ctrl.h"
 #include "viewer/ui/record_img_viewer_dlg.h"
+#include "viewer/ui/survey_cutout_fixture.h"
 #include "viewer/ui/three_d_view_widget.h"
 #include "viewer/ui/three_d_viewer_dlg.h"
+#include "viewer/ui/view_poss_dlg.h"
 #include "viewer/ui/viewer_session_fixture.h"
 
 namespace {
@@ -140,7 +146,9 @@ void SaveSequence(BlinkingNight& s, const fs::path& folder) {
   EXPECT_EQ(stamps.size(), 1u);
   std::sort(files.begin(), files.end());
   const auto report = varnu::test::FitsVerifyReport(files.back());
-  if (report) EXPECT_EQ(*report, "");
+  if (report) {
+    EXPECT_EQ(*report, "");
+  }
   const auto dates =
       varnu::test::PythonOutput("from astropy.io import fits\nimport sys",
                                 "for p in sys.argv[1:]: print(fits.getheader(p)['DATE-OBS'][:19])",
@@ -168,6 +176,35 @@ void Open3D(BlinkingNight& s) {
   EXPECT_GT(coloured, 50);
 }
 
+// The survey service on loopback sends a cut-out about the frames' centre.
+void OverlaySurvey(BlinkingNight& s) {
+  varnu::test::Loopback<> service;
+  const std::string body = varnu::test::SurveyGzip(s.out, 0.0, false);
+  service.server().Get("/cgi-bin/dss_search", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "application/octet-stream");
+  });
+  service.Start();
+  const std::string hosts =
+      "sky_survey_service=http://127.0.0.1:" + std::to_string(service.port()) + "\n";
+  varnu::test::WriteFileBytes(s.data.path() / "service_hosts.txt", {hosts.begin(), hosts.end()});
+  s.program.window.SetViewPossSetup([](CViewPOSSDlg& w) {
+    w.SetHelperFolder(varnu::test::BinDir() + "/bin/000_misc");
+    w.SetExtractTimeoutMs(20000);
+  });
+  s.viewer->View().SendCommand(kCmdViewSurveyImage);
+  CViewPOSSDlg* survey = s.program.window.ViewPossWindow();
+  ASSERT_NE(survey, nullptr);
+  const auto log = [&] { return survey->Log().GetWindowText(); };
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return log().find("Image loaded OK") != std::string::npos; }, 30000))
+      << log();
+  EXPECT_EQ(survey->overlayMode(), kPossDifference);
+  EXPECT_TRUE(survey->SlotLoaded());
+  s.viewer->Redraw();
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*s.viewer->GetWidget(), "scenario_survey_overlay"));
+  survey->DestroyWindow();
+}
+
 }  // namespace
 
 TEST(ViewerRecordingScenarioGlUiTest, BlinkingIsRecordedAsGifAndMovieAndTheFramesAsFits) {
@@ -179,6 +216,7 @@ TEST(ViewerRecordingScenarioGlUiTest, BlinkingIsRecordedAsGifAndMovieAndTheFrame
   s.blink.stop();
   SaveSequence(s, s.out.path() / "sequence");
   Open3D(s);
+  OverlaySurvey(s);
   EXPECT_TRUE(s.boxes.boxes().empty() ||
               s.boxes.boxes().back().text.find("Images saved successfully.") == 0)
       << s.boxes.boxes().back().text;
