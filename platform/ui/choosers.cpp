@@ -1,9 +1,9 @@
 #include "platform/ui/choosers.h"
 
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QFileDialog>
 #include <QStringList>
+#include <algorithm>
 
 namespace platform::ui {
 namespace {

@@ -106,8 +106,7 @@ void CBatchModeDlg::OnAddDirectories() {
 void CBatchModeDlg::OnAddPrevious() {
   std::vector<std::string> folders;
   if (!review::LoadBatchFolders(folders)) {
-    platform::MessageBox(GetSafeHwnd(), "No previous directories found.", "Error",
-                         platform::MB_OK);
+    platform::MessageBox(GetSafeHwnd(), "No previous directories found.", "Error", platform::MB_OK);
     return;
   }
   for (const std::string& folder : folders) AppendFolder(folder);

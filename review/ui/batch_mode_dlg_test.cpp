@@ -127,8 +127,8 @@ TEST(BatchModeUiTest, BeginRunsTheFoldersOneAfterTheOther) {
   EXPECT_FALSE(w.dlg->RunsActive());
   EXPECT_TRUE(w.dlg->IsWindowVisible());
   EXPECT_TRUE(w.boxes.boxes().empty());
-  const auto saved = varnu::test::ReadFileBytes(
-      DataFolderFile("/settings_batch_mode_saved_directories.txt"));
+  const auto saved =
+      varnu::test::ReadFileBytes(DataFolderFile("/settings_batch_mode_saved_directories.txt"));
   EXPECT_EQ(std::string(saved.begin(), saved.end()), "/n/night one\r\n/n/b\r\n");
 }
 

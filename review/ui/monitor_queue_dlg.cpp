@@ -21,7 +21,7 @@ struct Column {
   const char* title;
   int width;
 };
-constexpr Column kColumns[] = {{"No", 40}, {"Path", 80}, {"State", 80}, {"NumImg", 70}};
+constexpr Column kColumns[] = {{"No", 40}, {"Path", 80}, {"State", 150}, {"NumImg", 70}};
 
 std::int64_t SystemSeconds() {
   return static_cast<std::int64_t>(std::time(nullptr));
@@ -89,9 +89,8 @@ void CMonitorQueueDlg::OnStart() {
   const bool autoRunReadable =
       autoRunSettingsLoad ? autoRunSettingsLoad() : LoadAutoRunSettingsFile();
   if (!autoRunReadable) {
-    platform::MessageBox(GetSafeHwnd(),
-                         "Please specify Auto Run settings.\r\nSettings->Auto Run", "Error",
-                         platform::MB_OK);
+    platform::MessageBox(GetSafeHwnd(), "Please specify Auto Run settings.\r\nSettings->Auto Run",
+                         "Error", platform::MB_OK);
     return;
   }
   SetTimer(kTimerMonitor, settings_.timerPeriod);

@@ -29,7 +29,8 @@ constexpr int kStart = 33912, kStop = 33913, kExit = 32771, kRemove = 33916;
 
 void AddImages(const fs::path& folder, int count) {
   fs::create_directories(folder);
-  for (int i = 0; i < count; ++i) std::ofstream(folder / ("i" + std::to_string(i) + ".fits")) << "x";
+  for (int i = 0; i < count; ++i)
+    std::ofstream(folder / ("i" + std::to_string(i) + ".fits")) << "x";
 }
 
 struct MonitorWindow {

@@ -91,8 +91,7 @@ TEST(SkyloomWndBatchModeUiTest, TheQueueRunsTheProgramAndShowsHowItEnded) {
   auto state = [&] {
     return monitor->List().GetItemCount() > 0 ? monitor->List().GetItemText(0, 2) : "";
   };
-  EXPECT_TRUE(QTest::qWaitFor([&] { return state() == "Failed (exit code 2)"; }, 60000))
-      << state();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return state() == "Failed (exit code 2)"; }, 60000)) << state();
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
