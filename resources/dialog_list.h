@@ -121,6 +121,10 @@ const platform::ui::DialogTemplate& SessionPlanner();             // 663
 const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 const platform::ui::DialogTemplate& TlePropagator();              // 785
+const platform::ui::DialogTemplate& BatchMode();                  // 502
+const platform::ui::DialogTemplate& SettingsBatchMode();          // 877
+const platform::ui::DialogTemplate& MonitorQueue();               // 790
+const platform::ui::DialogTemplate& SettingsMonitorQueue();       // 794
 const platform::ui::DialogTemplate& AutoRun();                    // 331
 const platform::ui::DialogTemplate& OverrideFile();               // 337
 const platform::ui::DialogTemplate& ExpressMode();                // 347

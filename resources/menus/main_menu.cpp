@@ -156,6 +156,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &TlePropagatorMenu();
     case 806:
       return &TlePropagatorListMenu();
+    case 792:
+      return &MonitorQueueMenu();
+    case 793:
+      return &MonitorQueueListMenu();
     case 695:
       return &EvalImagesGraphMenu();
     case 556:

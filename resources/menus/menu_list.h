@@ -31,6 +31,8 @@ const std::vector<platform::ui::MenuTemplateItem>& PlotSatListMenu();           
 const std::vector<platform::ui::MenuTemplateItem>& PlotSatTopMatchMenu();         // 849
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorMenu();           // 787
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();       // 806
+const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueMenu();            // 792
+const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueListMenu();        // 793
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
 const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();           // 556
 const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();             // 704

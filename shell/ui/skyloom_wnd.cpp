@@ -70,9 +70,13 @@
 #include "reports/ui/send_report_dlg.h"
 #include "resources/resource_tables.h"
 #include "review/ui/auto_run_dlg.h"
+#include "review/ui/batch_mode_dlg.h"
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "review/ui/monitor_queue_dlg.h"
+#include "review/ui/settings_batch_mode_dlg.h"
+#include "review/ui/settings_monitor_queue_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
@@ -166,6 +170,7 @@ const std::set<int>& BuiltCommands() {
       32928,                                     // Tracker settings
       32938,                                     // Auto Run
       32950,                                     // Express Mode
+      33142, 33910,                              // Batch Mode, Monitor Queue
       33191,                                     // ObsCodes
       32865,                                     // Find_Orb
       32863,                                     // Known Objects
@@ -211,6 +216,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterRunCommands();
   RegisterAutoRunCommands();
   RegisterSetToolCommands();
+  RegisterBatchModeCommands();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 

@@ -94,6 +94,10 @@ class CExpressModeDlg;
 class CEvalThresholdsDlg;
 class CEvalResultsDlg;
 class CEvalImagesDlg;
+class CBatchModeDlg;
+class CSettingsBatchModeDlg;
+class CMonitorQueueDlg;
+class CSettingsMonitorQueueDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
 struct TrackRecord;
@@ -586,4 +590,31 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CEvalImagesDlg> evalImages_;
   std::unique_ptr<CSkyBkgndDlg> skyBkgnd_;
   std::function<double()> defaultInjectedSpeed_;
+
+  // Batch mode and the monitor queue (skyloom_wnd_batch_mode.cpp).
+ public:
+  // "&Batch Mode": raises the window while its runs remain, else a new one in place of an
+  // open one. Its "Settings...": a new settings window in place of an open one.
+  CBatchModeDlg* OpenBatchMode();
+  CSettingsBatchModeDlg* OpenBatchModeSettings();
+  // "Monitor Queue": a new window in place of an open one; its "Configure...": the settings
+  // window destroyed and, with show, a new one.
+  CMonitorQueueDlg* OpenMonitorQueue();
+  CSettingsMonitorQueueDlg* OpenMonitorQueueSettings(bool show);
+  // Each null while its window does not exist.
+  CBatchModeDlg* BatchMode() const;
+  CSettingsBatchModeDlg* BatchModeSettings() const;
+  CMonitorQueueDlg* MonitorQueue() const;
+  CSettingsMonitorQueueDlg* MonitorQueueSettings() const;
+  // The program batch mode and the monitor queue start on each folder; this executable
+  // unless set (tests).
+  void SetDatasetProgram(std::string program) { datasetProgram_ = std::move(program); }
+
+ private:
+  void RegisterBatchModeCommands();
+  std::string datasetProgram_;
+  std::unique_ptr<CSettingsBatchModeDlg> batchModeSettings_;
+  std::unique_ptr<CBatchModeDlg> batchMode_;
+  std::unique_ptr<CSettingsMonitorQueueDlg> monitorQueueSettings_;
+  std::unique_ptr<CMonitorQueueDlg> monitorQueue_;
 };

@@ -1,0 +1,133 @@
+#include "review/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "review/launcher_test_double.h"
+#include "tests/test_support.h"
+#include "tests/track_job_standin.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using review::BatchItem;
+using review::BatchItemState;
+using review::BatchRun;
+using varnu::test::RecordingLauncher;
+using Args = std::vector<std::string>;
+
+BatchItem Item(const std::string& folder, Args args) {
+  BatchItem item;
+  item.folder = folder;
+  item.args = std::move(args);
+  return item;
+}
+
+std::vector<BatchItem> Items(std::initializer_list<const char*> folders) {
+  std::vector<BatchItem> items;
+  for (const char* f : folders) items.push_back(Item(f, {"1", f}));
+  return items;
+}
+
+std::vector<std::string> States(const BatchRun& run) {
+  std::vector<std::string> texts;
+  for (const BatchItem& item : run.Items()) texts.push_back(review::BatchItemStateText(item));
+  return texts;
+}
+
+TEST(BatchRun, StartsOneFolderAfterTheOtherEnded) {
+  RecordingLauncher launcher;
+  BatchRun run(launcher);
+  run.Add(Items({"/n/a", "/n/b"}));
+  ASSERT_EQ(launcher.Count(), 1u);
+  EXPECT_EQ(launcher.Args(0), (Args{"1", "/n/a"}));
+  EXPECT_FALSE(run.Poll());
+  EXPECT_EQ(launcher.Count(), 1u);
+  EXPECT_EQ(States(run), (std::vector<std::string>{"Running", "Waiting"}));
+
+  launcher.End(0);
+  EXPECT_TRUE(run.Poll());
+  ASSERT_EQ(launcher.Count(), 2u);
+  EXPECT_EQ(launcher.Args(1), (Args{"1", "/n/b"}));
+  EXPECT_EQ(States(run), (std::vector<std::string>{"Done", "Running"}));
+
+  launcher.End(1, 2);
+  EXPECT_TRUE(run.Poll());
+  EXPECT_FALSE(run.Active());
+  EXPECT_EQ(States(run), (std::vector<std::string>{"Done", "Failed (exit code 2)"}));
+}
+
+TEST(BatchRun, ALaterBeginWaitsForTheRunningFolder) {
+  RecordingLauncher launcher;
+  BatchRun run(launcher);
+  run.Add(Items({"/n/a"}));
+  run.Add(Items({"/n/b"}));
+  EXPECT_EQ(launcher.Count(), 1u);
+  launcher.End(0);
+  run.Poll();
+  EXPECT_EQ(launcher.Count(), 2u);
+}
+
+TEST(BatchRun, AFolderThatCannotStartIsShownAndTheNextStarts) {
+  RecordingLauncher launcher;
+  launcher.refusal = "No such file or directory";
+  BatchRun run(launcher);
+  run.Add(Items({"/n/a", "/n/b"}));
+  EXPECT_FALSE(run.Active());
+  EXPECT_EQ(States(run), (std::vector<std::string>{"Not started: No such file or directory",
+                                                   "Not started: No such file or directory"}));
+  launcher.refusal.clear();
+  run.Add(Items({"/n/c"}));
+  EXPECT_EQ(launcher.Count(), 1u);
+  EXPECT_EQ(launcher.Args(0), (Args{"1", "/n/c"}));
+}
+
+void RunToTheEnd(BatchRun& run) {
+  for (int i = 0; i < 2000 && run.Active(); ++i) {
+    run.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(run.Active());
+}
+
+TEST(BatchRun, TheProgramGetsEachFolderAsOneArgumentWithNoShell) {
+  varnu::test::TempDir dir;
+  const fs::path program = varnu::test::InstallTrackJobStandin(dir.path());
+  review::ProgramLauncher launcher(program);
+  BatchRun run(launcher);
+  const std::string odd = dir.str() + "/a$(touch pwned)";
+  const std::string spaced = dir.str() + "/two words; touch pwned2";
+  run.Add({Item(odd, {"1", odd}), Item(spaced, {"17", "0", "/s/x.lua", spaced})});
+  RunToTheEnd(run);
+  EXPECT_EQ(varnu::test::TrackJobRuns(dir.path()),
+            (std::vector<std::string>{"1|" + odd, "17|0|/s/x.lua|" + spaced}));
+  EXPECT_EQ(States(run), (std::vector<std::string>{"Done", "Done"}));
+  for (const char* name : {"pwned", "pwned2"}) {
+    EXPECT_FALSE(fs::exists(dir.path() / name));
+    EXPECT_FALSE(fs::exists(fs::current_path() / name));
+  }
+}
+
+TEST(BatchRun, TheRealProgramsFailureInTheLuaModeIsShown) {
+  varnu::test::ScopedDataDir data;
+  review::ProgramLauncher launcher(varnu::test::BinDir() + "/bin/varnu");
+  varnu::test::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  BatchRun run(launcher);
+  run.Add({Item("/n/a", {"17", "1", "/s/x.lua", "/n/a"})});
+  RunToTheEnd(run);
+  EXPECT_EQ(States(run), (std::vector<std::string>{"Failed (exit code 2)"}));
+}
+
+TEST(BatchRun, AMissingProgramIsNotStarted) {
+  review::ProgramLauncher launcher("/nonexistent/varnu");
+  BatchRun run(launcher);
+  run.Add(Items({"/n/a"}));
+  ASSERT_EQ(run.Items().size(), 1u);
+  EXPECT_EQ(run.Items()[0].state, BatchItemState::kNotStarted);
+  EXPECT_FALSE(run.Items()[0].error.empty());
+}
+
+}  // namespace
