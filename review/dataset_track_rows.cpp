@@ -62,8 +62,7 @@ DatasetTrackRowTexts MakeDatasetTrackRowTexts(const DatasetTrackRow& row, int li
           row.objectName};
 }
 
-std::optional<std::uint32_t> DatasetTrackConfidenceBackground(std::int32_t confidence,
-                                                              int column) {
+std::optional<std::uint32_t> DatasetTrackConfidenceBackground(std::int32_t confidence, int column) {
   if (column != kConfColumn) return std::nullopt;
   switch (confidence) {
     case 1:

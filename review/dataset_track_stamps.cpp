@@ -35,8 +35,8 @@ std::vector<StampFile> TrackStampFiles(std::string_view trackFolder, bool fastTr
   const auto add = [&](int z, int c, int f) {
     const std::string frame = f == kFullStackFrame ? "full_stack" : PrintfText("s%02i", f);
     files.push_back({z, c, f,
-                     PrintfText("%s/z%02i_%s%s.png", folder.c_str(), z == 0 ? 2 : 4,
-                                frame.c_str(), c == 1 ? "_mean" : "")});
+                     PrintfText("%s/z%02i_%s%s.png", folder.c_str(), z == 0 ? 2 : 4, frame.c_str(),
+                                c == 1 ? "_mean" : "")});
   };
   for (int z = 0; z < 2; ++z)
     for (int c = 0; c < 2; ++c)

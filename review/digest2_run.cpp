@@ -1,9 +1,9 @@
 #include "review/digest2_run.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/paths.h"
@@ -83,8 +83,8 @@ std::string Digest2FailureText(const Digest2Result& result, int timeLimitMs) {
       return PrintfText("RunDigest2: unable to start '%s': %s", result.program.c_str(),
                         result.error.c_str());
     case Digest2Status::kTimedOut:
-      return PrintfText("RunDigest2: digest2 did not finish within %i seconds and was stopped.",
-                        timeLimitMs / 1000);
+      return PrintfText("RunDigest2: digest2 did not finish within %g seconds and was stopped.",
+                        timeLimitMs / 1000.0);
     case Digest2Status::kCancelled:
       return "RunDigest2: digest2 was stopped.";
     case Digest2Status::kFinished:

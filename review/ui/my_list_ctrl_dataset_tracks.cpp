@@ -83,8 +83,7 @@ int CMyListCtrlDatasetTracks::FirstSelected() const {
   return GetNextItem(-1, LVNI_SELECTED);
 }
 
-int CMyListCtrlDatasetTracks::OnCompareItems(std::intptr_t data1, std::intptr_t data2,
-                                             int column) {
+int CMyListCtrlDatasetTracks::OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) {
   const review::DatasetTrackRow* a = RowOfData(data1);
   const review::DatasetTrackRow* b = RowOfData(data2);
   if (!a || !b) return 0;
@@ -100,8 +99,7 @@ COLORREF CMyListCtrlDatasetTracks::OnGetCellTextColor(int row, int column) {
 COLORREF CMyListCtrlDatasetTracks::OnGetCellBkColor(int row, int column) {
   const review::DatasetTrackRow* track = RowAt(row);
   if (track)
-    if (const auto background =
-            review::DatasetTrackConfidenceBackground(track->confidence, column))
+    if (const auto background = review::DatasetTrackConfidenceBackground(track->confidence, column))
       return *background;
   return CMyListCtrlMFC::OnGetCellBkColor(row, column);
 }

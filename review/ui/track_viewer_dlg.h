@@ -42,8 +42,8 @@ class CTrackViewerDlg : public CResizingDialog {
   static constexpr int kTimerAnimate = 1, kTimerSelection = 34;
   static constexpr int kFastFollow = 34028, kAddObservations = 33702, kViewDigest2 = 33710,
                        kViewOrbit = 33924, kViewFullStack = 34003;
-  static constexpr std::array<int, 5> kPopupCommands = {kFastFollow, kAddObservations,
-                                                        kViewDigest2, kViewOrbit, kViewFullStack};
+  static constexpr std::array<int, 5> kPopupCommands = {kFastFollow, kAddObservations, kViewDigest2,
+                                                        kViewOrbit, kViewFullStack};
   static constexpr std::size_t kTextBufferBytes = 16384;
 
   CTrackViewerDlg(CSkyloomDlg* main, TrackViewerLinks links, platform::ui::CWnd* parent);

@@ -219,7 +219,8 @@ void CTrackViewerDlg::ViewOrbit() {
 }
 
 void CTrackViewerDlg::FastFollow() {
-  if (!fastTracker_) return ErrorBox("This option applies only to tracks generated from Fast Tracker.");
+  if (!fastTracker_)
+    return ErrorBox("This option applies only to tracks generated from Fast Tracker.");
   auto observations = CollectTrackObservations(true);
   if (!observations) return;
   if (!observations->read) return SetPanelText(kUnableToLoad);
