@@ -94,6 +94,7 @@ bool CTrackViewerDlg::OnInitDialog() {
   animating_ = true;
   GetDlgItem(kToggleAnimation)->EnableWindow(settings_.periodMs != 0);
   panel_.LimitText(0);
+  panel_.SetWordWrap(false);
   panel_.AppendLogLine("Ready.", true);
   return true;
 }

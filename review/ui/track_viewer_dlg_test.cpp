@@ -10,7 +10,9 @@
 #include "foundation/paths.h"
 #include "platform/ui/menu.h"
 #include "review/ui/track_viewer_fixture.h"
+#include "tests/list_columns.h"
 #include "tests/list_context_menu.h"
+#include "tests/template_checks.h"
 #include "tests/window_shot.h"
 
 namespace {
@@ -67,6 +69,14 @@ TEST(TrackViewerUiTest, FirstStartAnimatesTheThreeSubStacks) {
     EXPECT_EQ(f.FrameLabel(), label);
   }
   EXPECT_TRUE(varnu::test::SaveWindowShot(*f.viewer->GetWidget(), "track_viewer"));
+  auto* tree = qobject_cast<QTreeWidget*>(f.viewer->List().GetWidget());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(varnu::test::ElidedHeadings(*tree), std::vector<std::string>{});
+}
+
+TEST(TrackViewerUiTest, TemplateTextsFit) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(kTrackViewerTemplate);
 }
 
 TEST(TrackViewerUiTest, TrackFolderWithoutStampsShowsThePlaceholder) {

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
 #include <fstream>
 
 #include "foundation/paths.h"
@@ -123,6 +126,23 @@ TEST(TrackViewerObservationsUiTest, AddObservationsPutsTheCRecordsIntoTheAdesLis
   varnu::test::AnswerModal<CLabelADESDlg>(*f.viewer, CTrackViewerDlg::kAddObservations,
                                           [](CLabelADESDlg& l) { l.SendCommand(1041); });
   EXPECT_EQ(f.List()->Records().size(), 3u);
+  // The key A in the list opens the same window; with Alt it does not.
+  auto* tree = qobject_cast<QTreeWidget*>(f.viewer->List().GetWidget());
+  ASSERT_NE(tree, nullptr);
+  for (const bool alt : {false, true}) {
+    int opened = 0;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dlg = dynamic_cast<CLabelADESDlg*>(CWnd::FromWidget(w)); dlg && dlg->IsModal()) {
+          ++opened;
+          dlg->SendCommand(1041);
+        }
+    });
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_A, alt ? Qt::AltModifier : Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, alt ? 0 : 1) << alt;
+  }
 }
 
 // The target name of done.txt: a packed designation becomes the provID, anything else the
