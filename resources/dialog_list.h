@@ -104,6 +104,7 @@ const platform::ui::DialogTemplate& BlinkStacks();                // 216
 const platform::ui::DialogTemplate& SnapshotViewer();             // 335
 const platform::ui::DialogTemplate& FastTrackerResults();         // 776
 const platform::ui::DialogTemplate& FastTrackPositions();         // 788
+const platform::ui::DialogTemplate& TrackViewer();                // 699
 const platform::ui::DialogTemplate& FindTrackXY();                // 781
 const platform::ui::DialogTemplate& FindTrackRaDec();             // 783
 const platform::ui::DialogTemplate& TrackerMetaData();            // 291

@@ -116,6 +116,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SnapshotViewer(),
              &dialogs::FastTrackerResults(),
              &dialogs::FastTrackPositions(),
+             &dialogs::TrackViewer(),
              &dialogs::FindTrackXY(),
              &dialogs::FindTrackRaDec(),
              &dialogs::TrackerMetaData(),

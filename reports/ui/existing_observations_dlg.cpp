@@ -1,7 +1,11 @@
 #include "reports/ui/existing_observations_dlg.h"
 
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
+#include "platform/message_box.h"
 #include "reports/existing_observations.h"
+#include "reports/mpc1992_line_writer.h"
+#include "reports/obs_line_readers.h"
 
 namespace {
 
@@ -13,6 +17,9 @@ std::string FileText(std::string_view path) {
   if (!ReadUtf8TextFile(path, text)) return {};
   return text;
 }
+
+constexpr const char* kCommonInput = "/common_designation_input.txt";
+constexpr const char* kCommonOutput = "/common_designation_output.txt";
 
 }  // namespace
 
@@ -44,4 +51,31 @@ void CExistingObservationsDlg::InsertFileText(std::string_view path) {
 
 std::string CExistingObservationsDlg::Text() const {
   return GetDlgItemText(kTextControl);
+}
+
+bool CExistingObservationsDlg::ApplyCommonDesignation(std::optional<std::string_view> designation) {
+  const auto fail = [this](const char* text) {
+    platform::MessageBox(GetSafeHwnd(), text, "Error", platform::MB_OK);
+    return false;
+  };
+  const std::string input = DataFolderFile(kCommonInput);
+  if (WriteWholeFile(input, Text(), "Unable to open file for writing"))
+    return fail("Unable to open file for writing (it may be in use by another process)");
+  if (!IsMpc1992ObsFile(input))
+    return fail(
+        "This function requires that the observations be in MPC1992 format\r\nYou can convert "
+        "the images via the Convert menu");
+  ObsLineList lines;
+  if (!ReadMpc1992ObsFile(input, lines))
+    return fail("Unable to load observations; they may not be in MPC1992 format");
+  if (lines.empty()) return fail("Zero observations were found");
+  const std::string common = designation ? std::string(*designation) : lines.front().designation;
+  std::string out;
+  for (const ObsLine& line : lines) WriteMpc1992ObsLine(out, line, common);
+  const std::string output = DataFolderFile(kCommonOutput);
+  if (WriteWholeFile(output, out, "Unable to save to output file"))
+    return fail("Unable to save to output file (it may be open by another process)");
+  ClearText();
+  InsertFileText(output);
+  return true;
 }

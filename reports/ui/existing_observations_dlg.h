@@ -3,6 +3,7 @@
 // observations as the lines of an MPC 80-column or ADES file, such as the answer of an
 // existing-observation query.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,4 +24,7 @@ class CExistingObservationsDlg : public CResizingDialog {
   // Appends a file's whole content to the text.
   void InsertFileText(std::string_view path);
   std::string Text() const;
+  // Every 80-column observation of the text under one 12-column designation field: the given
+  // one, else the first observation's. False, with its "Error" box, when the text holds none.
+  bool ApplyCommonDesignation(std::optional<std::string_view> designation);
 };

@@ -146,6 +146,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FastTrackerResultsMenu();
     case 826:
       return &FastTrackerResultsListMenu();
+    case 701:
+      return &TrackViewerMenu();
+    case 705:
+      return &TrackViewerListMenu();
     case 819:
       return &ReportIodMenu();
     case 817:

@@ -26,6 +26,8 @@ const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsMenu();          
 const std::vector<platform::ui::MenuTemplateItem>& KnownObjectsListMenu();        // 410
 const std::vector<platform::ui::MenuTemplateItem>& FastTrackerResultsMenu();      // 778
 const std::vector<platform::ui::MenuTemplateItem>& FastTrackerResultsListMenu();  // 826
+const std::vector<platform::ui::MenuTemplateItem>& TrackViewerMenu();             // 701
+const std::vector<platform::ui::MenuTemplateItem>& TrackViewerListMenu();         // 705
 const std::vector<platform::ui::MenuTemplateItem>& ReportIodMenu();               // 819
 const std::vector<platform::ui::MenuTemplateItem>& PlotSatListMenu();             // 817
 const std::vector<platform::ui::MenuTemplateItem>& PlotSatTopMatchMenu();         // 849

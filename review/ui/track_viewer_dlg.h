@@ -3,11 +3,23 @@
 // selected in the dataset navigator, their saved stamps and their observations, without loading
 // the dataset's images.
 
+#include <array>
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <string>
+#include <thread>
 
+#include "foundation/ui/my_rich_edit_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
+#include "reports/obs_record.h"
+#include "review/digest2_run.h"
+#include "review/track_viewer_settings.h"
+#include "review/ui/img_dataset_track.h"
+#include "review/ui/my_list_ctrl_dataset_tracks.h"
 
 class CSkyloomDlg;
+struct MpcReportInputs;
 
 namespace review {
 struct DatasetEntry;
@@ -27,6 +39,13 @@ struct TrackViewerLinks {
 
 class CTrackViewerDlg : public CResizingDialog {
  public:
+  static constexpr int kTimerAnimate = 1, kTimerSelection = 34;
+  static constexpr int kFastFollow = 34028, kAddObservations = 33702, kViewDigest2 = 33710,
+                       kViewOrbit = 33924, kViewFullStack = 34003;
+  static constexpr std::array<int, 5> kPopupCommands = {kFastFollow, kAddObservations, kViewDigest2,
+                                                        kViewOrbit, kViewFullStack};
+  static constexpr std::size_t kTextBufferBytes = 16384;
+
   CTrackViewerDlg(CSkyloomDlg* main, TrackViewerLinks links, platform::ui::CWnd* parent);
   ~CTrackViewerDlg() override;
 
@@ -44,9 +63,89 @@ class CTrackViewerDlg : public CResizingDialog {
   // The track last shown; 0 when none.
   int ShownTrack() const { return shownTrack_; }
 
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnTimer(int id) override;
+  bool PreTranslateMessage(platform::Message& message) override;
+
+  // The period items, "None", "Full Stack" and Resume.
+  void SetAnimationPeriod(int ms);
+  // Pause, "Prev Frame" and "Next Frame".
+  void StopAnimation();
+
+  // The observation commands (track_viewer_observations.cpp).
+  void ShowTrackObservations();
+  void AddObservations();
+  void ViewDigest2Score();
+  void ViewOrbit();
+  void FastFollow();
+  // The selected track's observations in out (data folder "/out_track_obs.txt").
+  bool ExportTrackObservations(std::string& out);
+
+  // Where the digest2 helper and its model lie, and how long it may run.
+  void SetDigest2Location(review::Digest2Location location) { digest2_ = std::move(location); }
+  void SetDigest2TimeLimit(int ms) { digest2LimitMs_ = ms; }
+  bool Digest2Running() const { return digest2Running_; }
+
+  const review::TrackViewerSettings& Settings() const { return settings_; }
+  CImgDatasetTrack& Stamps() { return stamps_; }
+  CMyListCtrlDatasetTracks& List() { return list_; }
+  std::string PanelText() const;
+  bool Animating() const { return animating_; }
+
  private:
+  // The kept C records of a track and whether its snapshot could be read.
+  struct TrackObservations {
+    bool read = false;
+    ObsRecordList kept;
+  };
+
+  void RegisterCommands();
+  void RegisterObservationCommands();
+  void OnItemChanged();
+  void OnToggleAnimation();
+  void OnPrevFrame();
+  void OnNextFrame();
+  void OnFullStack();
+  void OnNone();
+  void OnViewFullStack();
+  void SetZoom(int zoom);
+  void SetCombine(int combine);
+  void ToggleShow(bool review::TrackViewerSettings::*flag);
+  void UpdateMenuChecks();
+  void SaveSettings() const;
+  void ShowFrame(int frame);
+  void ErrorBox(const char* text) const;
+  bool RefuseFastTracker();
+
+  // The row of the commands: the first selected, or with firstWhenNone the first row.
+  const review::DatasetTrackRow* CommandRow(bool firstWhenNone) const;
+  std::optional<TrackObservations> CollectTrackObservations(bool firstWhenNone);
+  MpcReportInputs ReportInputs() const;
+  void SetPanelText(const std::string& text);
+  void AppendPanelText(const std::string& text);
+  void OnDigest2Done();
+
   CSkyloomDlg* main_;
   TrackViewerLinks links_;
   const review::DatasetEntry* dataset_ = nullptr;
   int shownTrack_ = 0;
+  bool fastTracker_ = false;
+  review::TrackViewerSettings settings_;
+  std::string textBuffer_;
+  bool animating_ = true;
+  int rememberedPeriod_ = 0;
+  bool selectionTimerArmed_ = false;
+  CImgDatasetTrack stamps_;
+  CMyListCtrlDatasetTracks list_;
+  CMyRichEditCtrl panel_;
+
+  review::Digest2Location digest2_;
+  int digest2LimitMs_ = review::kDigest2TimeLimitMs;
+  std::string digest2Output_;
+  review::Digest2Result digest2Result_;  // written by the worker before it posts
+  std::atomic<bool> digest2Running_{false};
+  std::atomic<bool> digest2Cancel_{false};
+  // Last: it ends before the members it uses go.
+  std::thread digest2Thread_;
 };
