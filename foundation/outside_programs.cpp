@@ -8,6 +8,7 @@ OutsidePrograms LoadOutsidePrograms() {
                        [&](std::string_view key, std::string_view value) {
                          std::string* field = nullptr;
                          if (key == "x264") field = &programs.x264;
+                         if (key == "digest2") field = &programs.digest2;
                          if (!field) return false;
                          if (!value.empty())
                            *field = std::string(value);  // an empty value keeps the default

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/outside_programs.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "platform/process.h"
@@ -24,12 +25,14 @@ bool IsProgram(const std::string& path) {
 
 }  // namespace
 
-std::string Digest2Folder(const Digest2Location& location) {
-  return location.folder.empty() ? GetExeFolder() + "/000_misc" : location.folder;
+std::string Digest2Program(const Digest2Location& location) {
+  if (!location.folder.empty()) return location.folder + "/varnu_digest2";
+  const std::string set = LoadOutsidePrograms().digest2;
+  return set.empty() ? GetExeFolder() + "/000_misc/varnu_digest2" : set;
 }
 
-std::string Digest2Program(const Digest2Location& location) {
-  return Digest2Folder(location) + "/varnu_digest2";
+std::string Digest2Folder(const Digest2Location& location) {
+  return std::filesystem::path(Digest2Program(location)).parent_path().string();
 }
 
 Digest2Result RunDigest2(const Digest2Location& location, const Digest2Request& request,

@@ -1,7 +1,8 @@
 #pragma once
-// The digest2 helper: "000_misc/varnu_digest2" beside the executable with its model
-// "digest2.model.csv", started with the model, the station list, the observation file and the
-// output file as its four arguments, and ended at a time limit.
+// The digest2 helper ("digest2=" in outside_programs.txt, else "000_misc/varnu_digest2" beside the
+// executable) with its model "digest2.model.csv" in the same folder, started with the model, the
+// station list, the observation file and the output file as its four arguments, and ended at a time
+// limit.
 
 #include <atomic>
 #include <string>
@@ -11,7 +12,7 @@ namespace review {
 constexpr int kDigest2TimeLimitMs = 180000;
 
 struct Digest2Location {
-  std::string folder;  // empty: GetExeFolder() + "/000_misc"
+  std::string folder;  // empty: the setting or the default
 };
 
 struct Digest2Request {

@@ -243,10 +243,15 @@ struct Digest2Fixture : ObservationsFixture {
     // What an earlier call left.
     std::ofstream(DataFolderFile("/out_digest2.txt")) << "STALE SCORE\n";
   }
-  void Use(const std::string& body, int limitMs = review::kDigest2TimeLimitMs) {
+  // With viaSetting the helper is found through "digest2=" in outside_programs.txt.
+  void Use(const std::string& body, int limitMs = review::kDigest2TimeLimitMs,
+           bool viaSetting = false) {
     WriteScript(helper.path() / "varnu_digest2", body);
+    if (viaSetting)
+      std::ofstream(DataFolderFile("/outside_programs.txt"))
+          << "digest2=" << helper.str() << "/varnu_digest2\n";
     if (!viewer) Select();
-    viewer->SetDigest2Location({helper.str()});
+    viewer->SetDigest2Location({viaSetting ? "" : helper.str()});
     viewer->SetDigest2TimeLimit(limitMs);
   }
   bool WaitDone() {
@@ -255,12 +260,14 @@ struct Digest2Fixture : ObservationsFixture {
   }
 };
 
-// The four paths in order, the helper's folder as working folder, its scores appended.
+// The helper named by the setting gets the four paths in order with its folder as working
+// folder; its scores are appended.
 TEST(TrackViewerObservationsUiTest, Digest2ScoreIsAppendedToThePanel) {
   Digest2Fixture f;
   f.Use(
       "printf '%s\\n' \"$PWD\" \"$@\" > \"$(dirname \"$0\")/args.txt\"\n"
-      "printf 'Desig.  RMS Int NEO\\nC00007 0.15 100  97\\n' > \"$4\"\n");
+      "printf 'Desig.  RMS Int NEO\\nC00007 0.15 100  97\\n' > \"$4\"\n",
+      review::kDigest2TimeLimitMs, true);
   f.SelectTrack(7);
   f.viewer->ShowTrackObservations();
   f.viewer->SendCommand(CTrackViewerDlg::kViewDigest2);
