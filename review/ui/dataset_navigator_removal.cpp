@@ -82,12 +82,9 @@ void CDatasetNavigatorDlg::RemoveSelected(const std::optional<std::string>& arch
     viewer->SetDataset(nullptr);
   const std::vector<std::string> keep = CurrentImageFolders();
   std::string failures;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    DatasetEntry& entry = **it;
-    if (!entry.selectedMark) {
-      ++it;
-      continue;
-    }
+  for (const auto& owned : entries_) {
+    const DatasetEntry& entry = *owned;
+    if (!entry.selectedMark) continue;
     review::DatasetRemovalRequest request{entry.path, archive, includeParent, keep, {}};
     request.log = [this](std::string_view path) {
       if (main_)
@@ -101,9 +98,9 @@ void CDatasetNavigatorDlg::RemoveSelected(const std::optional<std::string>& arch
     else
       for (const std::string& folder : removal.kept)
         failures += PrintfText("Unable to delete '%s'.\r\n", folder.c_str());
-    // An entry whose folder is still there stays in the list.
-    it = StillThere(entry.path) ? std::next(it) : entries_.erase(it);
   }
+  // An entry whose folder is still there stays; one that went with another's folders goes.
+  std::erase_if(entries_, [](const auto& e) { return !StillThere(e->path); });
   selected_ = nullptr;
   for (const auto& e : entries_) e->selectedMark = false;
   Refresh();
