@@ -137,5 +137,7 @@ const platform::ui::DialogTemplate& SkyCoverage();                // 702
 const platform::ui::DialogTemplate& RecordImgViewer();            // 637
 const platform::ui::DialogTemplate& ConfigScreenRecorder();       // 639
 const platform::ui::DialogTemplate& ViewPoss();                   // 602
+const platform::ui::DialogTemplate& DatasetNavigator();           // 696
+const platform::ui::DialogTemplate& SettingsDatasetNavigator();   // 800
 
 }  // namespace resources::dialogs

@@ -147,6 +147,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ObjectProfile(),
              &dialogs::SkyCoverage(),
              &dialogs::ViewPoss(),
+             &dialogs::DatasetNavigator(),
+             &dialogs::SettingsDatasetNavigator(),
          }) {
       m[t->id] = t;
     }

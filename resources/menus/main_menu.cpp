@@ -170,6 +170,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ObjectProfileMenu();
     case 704:
       return &SkyCoverageMenu();
+    case 698:
+      return &DatasetNavigatorMenu();
+    case 706:
+      return &DatasetListMenu();
     default:
       return nullptr;
   }

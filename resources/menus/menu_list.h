@@ -38,5 +38,7 @@ const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueListMenu();      
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
 const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();           // 556
 const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();             // 704
+const std::vector<platform::ui::MenuTemplateItem>& DatasetNavigatorMenu();        // 698
+const std::vector<platform::ui::MenuTemplateItem>& DatasetListMenu();             // 706
 
 }  // namespace resources::menus

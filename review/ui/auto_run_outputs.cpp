@@ -295,12 +295,6 @@ void LoadObsFile(CAutoRunDlg& dlg, const std::string& path, int& outcome) {
   outcome = 1;
 }
 
-bool ReadDoneFileObserver(CSkyloomDlg&, std::string&) {
-  // The observer comes from the dataset that the dataset navigator has selected; without that
-  // window there is none.
-  return false;
-}
-
 void RestoreDatasetEphemerides(CSkyloomDlg& main, std::string_view trackFilePath) {
   if (main.imageSet) review::RestoreDatasetEphemerides(*main.imageSet, trackFilePath);
 }

@@ -28,5 +28,7 @@ bool SaveDatasetEphemerides(CAutoRunDlg& dlg);
 bool CopyObsFileToOutputDirectory(CAutoRunDlg& dlg);
 // outcome 0 no file (continue), 1 failure, 2 orbit computation started (wait).
 void LoadObsFile(CAutoRunDlg& dlg, const std::string& path, int& outcome);
+// The OBSERVER of the done.txt of the dataset the dataset navigator has selected; false without
+// one (skyloom_wnd_dataset_navigator.cpp).
 bool ReadDoneFileObserver(CSkyloomDlg& main, std::string& observer);
 void RestoreDatasetEphemerides(CSkyloomDlg& main, std::string_view trackFilePath);

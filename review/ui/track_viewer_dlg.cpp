@@ -117,6 +117,11 @@ void CTrackViewerDlg::FillTrackList() {
       *dataset_, {minimum, settings_.showKnown != 0, settings_.showUnknown != 0}));
 }
 
+int CTrackViewerDlg::FirstListedTrack() const {
+  const review::DatasetTrackRow* first = list_.RowAt(0);
+  return first ? first->trackNumber : 0;
+}
+
 void CTrackViewerDlg::ShowTrack(int trackNumber) {
   if (!links_.hasNavigator || !links_.hasNavigator() || !links_.selectedEntry) return;
   const review::DatasetEntry* entry = links_.selectedEntry();
@@ -137,6 +142,7 @@ void CTrackViewerDlg::ShowTrack(int trackNumber) {
 }
 
 void CTrackViewerDlg::ClearStamps() {
+  shownTrack_ = 0;
   stamps_.ReleaseBuffers();
   stamps_.Redraw();
 }

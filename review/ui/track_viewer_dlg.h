@@ -60,6 +60,8 @@ class CTrackViewerDlg : public CResizingDialog {
   void ShowTrack(int trackNumber);
   void ClearStamps();
 
+  // The track of the list's first row; 0 when the list is empty.
+  int FirstListedTrack() const;
   // The track last shown; 0 when none.
   int ShownTrack() const { return shownTrack_; }
 

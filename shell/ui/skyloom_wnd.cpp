@@ -71,6 +71,7 @@
 #include "resources/resource_tables.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/batch_mode_dlg.h"
+#include "review/ui/dataset_navigator_dlg.h"
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
@@ -80,6 +81,7 @@
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "review/ui/track_viewer_dlg.h"
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
@@ -182,6 +184,7 @@ const std::set<int>& BuiltCommands() {
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
       33966,                                     // TLE Propagator
+      33674,                                     // Dataset Navigator
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
       33895,                                     // Fast Tracker
@@ -303,6 +306,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
   AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
   AddCommandHandler(33966, [this] { OpenTlePropagator(); });
+  AddCommandHandler(33674, [this] { OpenDatasetNavigator(); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }
 

@@ -62,6 +62,8 @@ class CObsListADESDlg;
 class CStarInfoDlg;
 class CObjectProfileDlg;
 class CSkyCoverageDlg;
+class CDatasetNavigatorDlg;
+class CTrackViewerDlg;
 class CTrackAstrometryDlg;
 class CTrackCombineDlg;
 class CTrackNavigatorDlg;
@@ -305,6 +307,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // feeds it (skyloom_wnd_sky_coverage.cpp). Null while there is none or its user closed it.
   CSkyCoverageDlg* OpenSkyCoverage();
   CSkyCoverageDlg* SkyCoverage() const;
+  // "Dataset Navigator": a new navigator in place of an open one; the track viewer it opens on
+  // the selected dataset, built when it is not open (skyloom_wnd_dataset_navigator.cpp). Each
+  // accessor is null while there is none.
+  CDatasetNavigatorDlg* OpenDatasetNavigator();
+  CDatasetNavigatorDlg* DatasetNavigator() const;
+  CTrackViewerDlg* OpenTrackViewer();
+  CTrackViewerDlg* TrackViewer() const { return trackViewer_.get(); }
   // Shows the catalog star or variable star at an image pixel; false when there is none.
   bool ShowStarInfoAtPixel(double x, double y, std::span<const VariableStar> variables = {});
   // The "Evaluate Thresholds" command: its checks of the image set, then a new Evaluate
@@ -556,6 +565,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CStarInfoDlg> starInfo_;
   std::unique_ptr<CObjectProfileDlg> objectProfile_;    // asks the viewer: goes first
   std::unique_ptr<CSkyCoverageDlg> skyCoverage_;
+  // The navigator reaches the viewer and the plot: it goes first.
+  std::unique_ptr<CTrackViewerDlg> trackViewer_;
+  std::unique_ptr<CDatasetNavigatorDlg> datasetNavigator_;
   std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
   // They ask the navigator for their track: they go first.
   std::unique_ptr<CTrackCombineDlg> trackCombine_;
