@@ -9,6 +9,7 @@
 #include "imagemodel/fits_card.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "tracker/eval_images_settings.h"
 
 namespace review {
 
@@ -67,6 +68,15 @@ void FillFrameValues(DoneFileValues& values, const ImgFrame& frame) {
     values.plateResidual = HeaderCardNumber(*header, "T_PLTRES");
     values.fwhm = HeaderCardNumber(*header, "T_FWHM");
   }
+}
+
+void FillEvalNumbers(DoneFileValues& values, const FitsFile* header, std::string_view firstPath,
+                     const EvalHeaderNumbers& numbers) {
+  FitsCard card;
+  if (numbers.path != firstPath || (header && header->GetCard("T_FWHM", card))) return;
+  values.fwhm = numbers.fwhm;
+  values.plateResidual = numbers.plateResidual;
+  values.limitingMagnitude = numbers.limitingMagnitude;
 }
 
 void FillHeaderNames(DoneFileValues& values, const FitsFile& header) {

@@ -8,6 +8,7 @@
 
 class FitsFile;
 class ImgFrame;
+struct EvalHeaderNumbers;
 
 namespace review {
 
@@ -30,6 +31,10 @@ struct DoneFileValues {
 double HeaderCardNumber(const FitsFile& header, std::string_view keyword);
 // Lines 4 to 9: time, footprint, centre, plate scale and the three header numbers.
 void FillFrameValues(DoneFileValues& values, const ImgFrame& frame);
+// The image evaluation's three numbers for the run's first image, when that image is the one
+// evaluated and its header lacks them (the set was loaded again from its files since).
+void FillEvalNumbers(DoneFileValues& values, const FitsFile* header, std::string_view firstPath,
+                     const EvalHeaderNumbers& numbers);
 // OBSERVER and TAR_NAME of the run's first frame.
 void FillHeaderNames(DoneFileValues& values, const FitsFile& header);
 

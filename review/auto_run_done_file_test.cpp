@@ -12,6 +12,7 @@
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
 #include "tests/test_support.h"
+#include "tracker/eval_images_settings.h"
 
 namespace {
 
@@ -134,6 +135,32 @@ TEST(AutoRunDoneFileTest, LinesFromAFrameWithAndWithoutItsCards) {
     EXPECT_EQ(byKey["FWHM"], "FWHM=" + std::to_string(c.fwhm));
     for (const std::string& line : c.named) EXPECT_EQ(byKey[Key(line)], line);
     EXPECT_EQ(byKey["T_OBS_ID"], "T_OBS_ID=1004");
+  }
+}
+
+// The evaluation's numbers stand in for the cards only on the image it evaluated, and only when
+// that image's header lacks them.
+TEST(AutoRunDoneFileTest, EvaluationNumbersFillACardlessFirstImage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> cards;
+    bool samePath;
+    double fwhm;
+  } cases[] = {
+      {"cardless, evaluated", {}, true, 3.5},
+      {"cardless, another image evaluated", {}, false, 0.0},
+      {"cards kept", {FitsCardText("T_FWHM", "2.25")}, true, 2.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameFile f(c.cards);
+    review::DoneFileValues values;
+    review::FillFrameValues(values, f.frame);
+    const EvalHeaderNumbers numbers{c.samePath ? f.frame.path() : f.dir.str() + "/g.fits", 3.5,
+                                    0.25, 17.5};
+    review::FillEvalNumbers(values, f.frame.header(), f.frame.path(), numbers);
+    EXPECT_EQ(values.fwhm, c.fwhm);
+    EXPECT_EQ(values.limitingMagnitude, c.samePath && c.cards.empty() ? 17.5 : 0.0);
   }
 }
 

@@ -354,6 +354,7 @@ class CSkyloomDlg {
   // The image evaluation report's verdicts as its last set left them (the summary's once an
   // evaluation is complete); none from an evaluation's start until its first set.
   std::optional<EvalImagesVerdicts> evalVerdicts;
+  std::optional<EvalHeaderNumbers> evalHeaderNumbers;
 
   // The known-object database and its comet elements, made on first use (after the window
   // exists, whose handle they report to), and the relay to their progress window.

@@ -264,6 +264,8 @@ void EvalImagesRun::UpdateFirstImageHeader() {
   header->SetCard(FitsValue::Real(total.medianFwhm), "T_FWHM", "", true, -1);
   header->SetCard(FitsValue::Real(total.medianResidual), "T_PLTRES", "", true, -1);
   header->SetCard(FitsValue::Real(total.limitMag), "T_LIMMAG", "", true, -1);
+  main_.evalHeaderNumbers =
+      EvalHeaderNumbers{path, total.medianFwhm, total.medianResidual, total.limitMag};
 }
 
 void EvalImagesRun::Publish(std::int32_t index, const EvalResultSet& source) {

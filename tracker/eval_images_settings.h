@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 constexpr std::int32_t kEvalImagesSettingsVersion = 0x20001;
@@ -37,4 +38,12 @@ struct EvalImagesVerdicts {
   bool platePassed = true;
   bool matchPassed = true;
   bool shiftPassed = true;
+};
+
+// The three cards "Update FITS header" gave the evaluation's first image. They are written
+// into a copy of it, so a set loaded again from its files lacks them: the run's summary takes
+// them from here.
+struct EvalHeaderNumbers {
+  std::string path;  // the first image's file
+  double fwhm = 0.0, plateResidual = 0.0, limitingMagnitude = 0.0;
 };

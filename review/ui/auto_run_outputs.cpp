@@ -74,10 +74,16 @@ review::DoneFileValues CollectDoneFileValues(CAutoRunDlg& dlg) {
   if (const ImgFrame* first = main.FirstFrame()) {
     review::FillFrameValues(values, *first);
     if (const FitsFile* header = first->header()) review::FillHeaderNames(values, *header);
+    if (main.evalHeaderNumbers)
+      review::FillEvalNumbers(values, first->header(), first->path(), *main.evalHeaderNumbers);
   } else {
     int count = 0;
-    if (const std::optional<LoadedImage> image = LoadImgAtIndex(main, 0, count, false))
+    if (const std::optional<LoadedImage> image = LoadImgAtIndex(main, 0, count, false)) {
       review::FillFrameValues(values, *image->frame);
+      if (main.evalHeaderNumbers)
+        review::FillEvalNumbers(values, image->frame->header(), image->frame->path(),
+                                *main.evalHeaderNumbers);
+    }
   }
   if (main.activeObservatoryFlag) values.observatoryId = main.observatory.uniqueId;
   return values;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "astrometry/catalog_bands.h"
+#include "astrometry/star_catalog_settings.h"
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
@@ -68,8 +69,11 @@ MpcReportInputs CTrackViewerDlg::ReportInputs() const {
   if (!main_) return inputs;
   inputs.observatory = main_->activeObservatoryFlag ? &main_->observatory : nullptr;
   inputs.persons = main_->reportPersons;
-  inputs.catalogSettingsValid = main_->starCatalog.settings.valid;
-  inputs.settingsCatalogName = GetCatalogName(main_->starCatalog.settings);
+  // Reviewing a dataset loads no catalog: the stored settings stand in for the loaded ones.
+  StarCatalogSettings catalog = main_->starCatalog.settings;
+  if (!catalog.valid) LoadStarCatalogSettings(catalog);
+  inputs.catalogSettingsValid = catalog.valid;
+  inputs.settingsCatalogName = GetCatalogName(catalog);
   return inputs;
 }
 

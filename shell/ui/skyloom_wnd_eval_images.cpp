@@ -24,6 +24,7 @@ void CSkyloomWnd::OnEvalImagesResult(const platform::Message& m) {
 
 CEvalImagesReportDlg* CSkyloomWnd::OpenEvalImagesReport() {
   main_.evalVerdicts.reset();
+  main_.evalHeaderNumbers.reset();
   return OpenToolWindow(evalImagesReport_, ToolWindowKind::kReplace, [this] {
     EvalImagesReportLinks links;
     links.imageManager = [this] { return imageManager_.get(); };
