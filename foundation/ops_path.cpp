@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "platform/local_folders.h"
@@ -16,4 +17,12 @@ std::string GetOpsPath(std::string_view name) {
   std::string folder = OpsFolder();
   if (folder.empty()) return {};
   return folder + "/" + std::string(name);
+}
+
+bool CreateComputeWorkFolder() {
+  const std::string folder = OpsFolder();
+  if (folder.empty()) return false;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
 }

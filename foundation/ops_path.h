@@ -8,3 +8,5 @@
 std::string OpsFolder();
 // name inside the work folder; empty when the data folder is unknown.
 std::string GetOpsPath(std::string_view name);
+// Creates the data folder's ops and the work folder (existing ones are no error).
+bool CreateComputeWorkFolder();

@@ -1,7 +1,5 @@
 #include "orbits/artsat_request_package.h"
 
-#include <cmath>
-#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -14,7 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kRequestMagic = 0x1ffff;
 constexpr std::int32_t kNoRefresh = 718;
 
 std::span<const unsigned char> Bytes(std::string_view text) {
@@ -61,54 +58,10 @@ std::optional<std::vector<unsigned char>> TleRefreshBytes(std::int32_t kind) {
   return ReadWholeFile(DataFolderFile(name), kMaxRequestUploadBytes);
 }
 
-bool PackRequestFiles(std::span<const std::string_view> names, std::int32_t kind) {
-  ByteWriter w;
-  w.Int32(kRequestMagic);
-  w.Int32(kind);
-  w.Int32(static_cast<std::int32_t>(names.size()));
-  for (std::string_view name : names) {
-    const auto bytes = ReadWholeFile(GetOpsPath(name), kMaxRequestUploadBytes);
-    if (!bytes) return false;
-    w.Int32(static_cast<std::int32_t>(bytes->size()));
-    w.Bytes(*bytes);
-  }
-  return WriteFileAtomic(GetOpsPath("online_findorb_request.dat"), w.bytes());
-}
-
-bool CreateWorkFolder() {
-  const std::string folder = OpsFolder();
-  if (folder.empty()) return false;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
-}
-
 }  // namespace
 
-double TimeToJulianDate(double seconds) {
-  const double whole = std::floor(seconds);
-  const std::int64_t t = static_cast<std::int64_t>(whole);
-  const std::tm* c = TimeToCalendarUtc(&t);
-  if (!c) return 0.0;
-  return DateToJulianDate(c->tm_year + 1900, c->tm_mon + 1, c->tm_mday, c->tm_hour, c->tm_min,
-                          c->tm_sec + (seconds - whole));
-}
-
 std::optional<std::string> ObserverInfoText(const ArtSatPackageInputs& inputs) {
-  std::string lat, lon, code;
-  if (inputs.ownSite) {
-    const OwnObserverSite& s = *inputs.ownSite;
-    lon = PrintfText(s.longitude >= 0 ? "E %8.4f" : "W %8.4f", std::abs(s.longitude));
-    lat = PrintfText(s.latitude >= 0 ? "N %07.4f" : "S %07.4f", std::abs(s.latitude));
-    code = PrintfText("%f", s.altitude);
-  } else if (const Observatory* o = inputs.observatory) {
-    lon = PrintfText(o->lonHemisphere == 1 ? "W %8.4f" : "E %8.4f", o->longitude);
-    lat = PrintfText(o->latHemisphere == 1 ? "S %07.4f" : "N %07.4f", std::abs(o->latitude));
-    code = PrintfText("%f", o->height);
-  } else {
-    return std::nullopt;
-  }
-  return "LAT=" + lat + "\nLON=" + lon + "\nMPC_CODE=" + code + "\n";
+  return ObserverInfoText(inputs.observatory, inputs.ownSite, true);
 }
 
 bool BuildArtSatRequestPackage(const ArtSatRequest& request, const ArtSatPackageInputs& inputs,
@@ -118,7 +71,7 @@ bool BuildArtSatRequestPackage(const ArtSatRequest& request, const ArtSatPackage
     if (log) log(std::move(text), kComputeLogLevel);
     return false;
   };
-  if (!CreateWorkFolder()) return fail("Unable to create file for observer info");
+  if (!CreateComputeWorkFolder()) return fail("Unable to create file for observer info");
   const std::optional<std::string> observer = ObserverInfoText(inputs);
   if (!observer)
     platform::MessageBox({}, "Please specify Observatory information\r\nSettings->Observatory",
@@ -138,14 +91,12 @@ bool BuildArtSatRequestPackage(const ArtSatRequest& request, const ArtSatPackage
   const std::string_view names[] = {"observer-info.txt", "requested-jd.txt",
                                     "requested-objects.dat", "requested-tle-refresh.dat",
                                     "requested-filters.dat"};
-  if (!PackRequestFiles(names, kArtSatPackageKind))
-    return fail("Unable to create concat file of requested objects");
   const auto zipLog = [&](std::string text) {
     if (log) log(std::move(text), kComputeLogLevel);
   };
-  if (!ZipFile(GetOpsPath("online_findorb_request.dat"),
-               GetOpsPath("online_findorb_request.dat.gz"), true, zipLog, zip))
-    return fail("Unable to zip concat file of requested objects");
+  if (std::string failure = PackRequestFiles(names, kArtSatPackageKind, zipLog, zip);
+      !failure.empty())
+    return fail(std::move(failure));
   header = {};
   header.timeCount = static_cast<std::int32_t>(request.times.size());
   header.firstJulianDate = request.times.empty() ? 0.0 : TimeToJulianDate(request.times[0]);

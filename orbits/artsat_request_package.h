@@ -9,29 +9,20 @@
 
 #include "astrometry/zip_file.h"
 #include "orbits/artsat_request.h"
+#include "orbits/compute_request_files.h"
 #include "orbits/online_compute_client.h"
 #include "reports/observatory.h"
 
 inline constexpr std::int32_t kArtSatPackageKind = 700;
 
-// The results window's own site: degrees east and north positive, metres.
-struct OwnObserverSite {
-  double latitude = 0.0;
-  double longitude = 0.0;
-  double altitude = 0.0;
-};
-
 struct ArtSatPackageInputs {
   const Observatory* observatory = nullptr;  // the active one
-  std::optional<OwnObserverSite> ownSite;       // replaces the observatory when set
+  std::optional<OwnObserverSite> ownSite;    // replaces the observatory when set
   // The match settings' switches: element sets from the TLE propagator, from SpaceTrack and
   // from the second outside catalogue.
   std::array<bool, 3> sources = {false, true, false};
   std::string propagatorTles;  // appended when the first switch is set; empty: none
 };
-
-// Seconds since 1970 as a Julian Date, the fraction of the second kept.
-double TimeToJulianDate(double seconds);
 
 // The observer-info.txt text; none without a site.
 std::optional<std::string> ObserverInfoText(const ArtSatPackageInputs& inputs);
