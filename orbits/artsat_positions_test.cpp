@@ -6,20 +6,19 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "foundation/binary_io.h"
 #include "foundation/ops_path.h"
 #include "orbits/artsat_result_blocks.h"
-#include "tests/loopback_server.h"
-#include "tests/test_support.h"
+#include "orbits/fake_compute_service.h"
 #include "tests/test_paths.h"
+#include "tests/test_support.h"
 
 namespace {
 
-using varnu::test::Loopback;
+using varnu::test::FakeComputeService;
 using varnu::test::MessageBoxRecorder;
 using varnu::test::ScopedDataDir;
 
@@ -151,50 +150,6 @@ TEST(ArtSatRequestPackageTest, ObserverInfoFromTheOwnSiteOrTheObservatory) {
   EXPECT_EQ(ObserverInfoText(inputs), "LAT=S 33.5000\nLON=W  70.2500\nMPC_CODE=2400.000000\n");
 }
 
-// The online compute service: the upload names request 42-key; the queue, done and result
-// answers follow the lists set.
-class FakeComputeService {
- public:
-  FakeComputeService() {
-    auto& s = loop_.server();
-    s.Post("/upload_request_findorb.php", [this](const httplib::Request& req, auto& res) {
-      std::lock_guard held(mutex_);
-      uploads.push_back(req);
-      res.status = uploadStatus;
-      res.set_content("[42-key]\n", "text/plain");
-    });
-    s.Get("/solve_findorb_queue/42-key",
-          [this](const httplib::Request&, auto& res) { Answer(queue, res); });
-    s.Get("/solve_findorb_results/42-key/done_combined_solution.txt",
-          [this](const httplib::Request&, auto& res) { Answer(done, res); });
-    s.Get("/solve_findorb_results/42-key/combined_output.dat.gz",
-          [this](const httplib::Request&, auto& res) {
-            std::lock_guard held(mutex_);
-            res.set_content(result, "application/gzip");
-          });
-    loop_.Start();
-  }
-  std::string Url() const { return loop_.Url(""); }
-  // "404" answers not found; anything else is the body.
-  std::deque<std::string> queue{"0"}, done{"done"};
-  std::string result;
-  int uploadStatus = 200;
-  std::vector<httplib::Request> uploads;
-
- private:
-  void Answer(std::deque<std::string>& answers, httplib::Response& res) {
-    std::lock_guard held(mutex_);
-    const std::string a = answers.size() > 1 ? answers.front() : answers.back();
-    if (answers.size() > 1) answers.pop_front();
-    if (a == "404")
-      res.status = 404;
-    else
-      res.set_content(a + "\n", "text/plain");
-  }
-  std::mutex mutex_;
-  Loopback<> loop_;
-};
-
 struct LogLine {
   std::string text;
   int level;
@@ -255,8 +210,8 @@ class ComputeArtSatPositionsTest : public ::testing::Test {
   }();
 };
 
-std::string Field(const httplib::Request& upload, const std::string& name) {
-  return upload.has_file(name) ? upload.get_file_value(name).content : "<missing>";
+std::string Field(const varnu::test::Upload& upload, const std::string& name) {
+  return upload.Field(name);
 }
 
 TEST_F(ComputeArtSatPositionsTest, UploadsPollsAndReadsTheSatellites) {
@@ -283,11 +238,11 @@ TEST_F(ComputeArtSatPositionsTest, UploadsPollsAndReadsTheSatellites) {
                          "ComputeArtSatPositions OK.",
                      }));
   ASSERT_EQ(service.uploads.size(), 1u);
-  const httplib::Request& upload = service.uploads[0];
+  const varnu::test::Upload& upload = service.uploads[0];
   EXPECT_EQ(
-      upload.get_header_value("Content-Type"),
+      upload.contentType,
       "multipart/form-data; boundary=---------------------------5162762053845219211291399795");
-  EXPECT_EQ(upload.get_file_value("fileToUpload").filename, "varnu-file.dat");
+  EXPECT_EQ(upload.Part("fileToUpload")->filename, "varnu-file.dat");
   EXPECT_EQ(Field(upload, "os_name"), "windows");
   EXPECT_EQ(Field(upload, "obs_code"), "Z99");
   EXPECT_EQ(Field(upload, "obs_lat"), "45.500000");
