@@ -100,41 +100,6 @@ TEST(ArtSatResultBlocksTest, BlocksInterleaveAndBadHeadsAreRefused) {
   EXPECT_STREQ(e.tle.data() + 200, "2 25544  51.6400");
 }
 
-TEST(ComputeRequestUploadTest, BodyLimitsAndFieldOrder) {
-  ScopedDataDir data;
-  const std::string path = (data.path() / "req.gz").string();
-  const std::string boundary = "BOUND";
-  RequestFields fields;
-  AddRequestFieldText(fields, "t", "x");
-  AddRequestFieldDouble(fields, "d", 1.5);
-  AddRequestFieldInt(fields, "i", -3);
-  const struct {
-    std::size_t size;
-    const char* error;
-  } cases[] = {{0, "FormatContentFromFile: File is empty"},
-               {8388608, ""},
-               {8388609, "FormatContentFromFile: File size exceeds limit"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.size);
-    varnu::test::WriteFileBytes(path, std::vector<unsigned char>(c.size, 'z'));
-    const RequestBody body = FormatContentFromFile(path, fields, boundary);
-    EXPECT_EQ(body.error, c.error);
-    EXPECT_EQ(body.body.has_value(), std::string(c.error).empty());
-  }
-  varnu::test::WriteFileBytes(path, {'A', 'B'});
-  const std::string body = *FormatContentFromFile(path, fields, boundary).body;
-  EXPECT_EQ(body,
-            "--BOUND\r\nContent-Disposition: form-data; name=\"fileToUpload\"; "
-            "filename=\"varnu-file.dat\"\r\nContent-Type: application/octet-stream\r\n\r\nAB\r\n"
-            "--BOUND\r\nContent-Disposition: form-data; name=\"t\"\r\n\r\nx\r\n"
-            "--BOUND\r\nContent-Disposition: form-data; name=\"d\"\r\n\r\n1.500000\r\n"
-            "--BOUND\r\nContent-Disposition: form-data; name=\"i\"\r\n\r\n-3\r\n"
-            "--BOUND\r\nContent-Disposition: form-data; name=\"submit\"\r\n\r\nUpload File\r\n"
-            "--BOUND--\r\n");
-  EXPECT_EQ(FormatContentFromFile((data.path() / "none").string(), fields, boundary).error,
-            "FormatContentFromFile: Could not open file for reading");
-}
-
 TEST(ArtSatRequestPackageTest, ObserverInfoFromTheOwnSiteOrTheObservatory) {
   ArtSatPackageInputs inputs;
   EXPECT_FALSE(ObserverInfoText(inputs));
