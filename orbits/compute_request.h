@@ -41,3 +41,9 @@ struct TargetElements {
   std::int32_t step = 0;  // kind 101: minutes
   std::int32_t kind = kTargetImageSet;
 };
+
+struct OrbitRecord;
+// The Julian Date of a comet record's perihelion date and time.
+double PerihelionJulianDate(const OrbitRecord& record);
+// The orbit part of a target from an element-database record.
+void OrbitRecordToTargetElements(TargetElements& target, const OrbitRecord& record);

@@ -224,6 +224,59 @@ TEST_F(ComputeRequestPackageTest, TargetElementsBecomeOneRequestedObject) {
   EXPECT_EQ(At<float>(b, 160), 15.25f);
 }
 
+TEST_F(ComputeRequestPackageTest, DatabaseRecordsBecomeTargets) {
+  OrbitRecord asteroid;
+  asteroid.elementType = kElementsMpcorb;
+  asteroid.packedDesignation = "00433";
+  asteroid.numberText = "(433)";
+  asteroid.name = "Eros";
+  asteroid.epochYear = 2023;
+  asteroid.epochMonth = 2;
+  asteroid.epochDay = 25;
+  asteroid.meanAnomaly = 1;
+  asteroid.semiMajorAxis = 1.45;
+  asteroid.perihelionDistance = 9;
+  asteroid.eccentricity = 0.2;
+  asteroid.absoluteMagnitude = 10.5f;
+  asteroid.slope = 0.25f;
+  TargetElements target;
+  OrbitRecordToTargetElements(target, asteroid);
+  EXPECT_EQ(target.orbit.name, "[00433][(433)][Eros]");
+  EXPECT_EQ(target.orbit.elementsEpoch, 2460000.5);
+  EXPECT_EQ(target.orbit.values[kOrbitM], 1.0);
+  EXPECT_EQ(target.orbit.values[kOrbitA], 1.45);
+  EXPECT_EQ(target.orbit.values[kOrbitQ], 0.0);
+  EXPECT_EQ(target.orbit.values[kOrbitE], 0.2);
+  EXPECT_EQ(target.orbit.h, 10.5);
+  EXPECT_EQ(target.orbit.g, 0.25);
+  EXPECT_EQ(TargetElementsToRequestedObject(target).objects.at(0).kind, kRequestedMeanAnomaly);
+
+  OrbitRecord comet;
+  comet.elementType = kElementsComet;
+  comet.numberText = "2P";
+  comet.name = std::string(60, 'x');
+  comet.epochJd = 2460400.5;
+  comet.meanAnomaly = 5;
+  comet.semiMajorAxis = 2.2;
+  comet.perihelionDistance = 0.34;
+  comet.perihelionYear = 2024;
+  comet.perihelionMonth = 3;
+  comet.perihelionDay = 10;
+  comet.perihelionHours = 6;
+  comet.absoluteMagnitude = 11;
+  OrbitRecordToTargetElements(target, comet);
+  EXPECT_EQ(target.orbit.name, "[][2P][" + std::string(56, 'x'));  // 63 characters
+  EXPECT_EQ(target.orbit.elementsEpoch, 2460400.5);
+  EXPECT_EQ(target.orbit.values[kOrbitM], 0.0);
+  EXPECT_EQ(target.orbit.values[kOrbitA], 0.0);
+  EXPECT_EQ(target.orbit.values[kOrbitQ], 0.34);
+  EXPECT_NEAR(target.orbit.perihelionTime, 2460379.75, 1e-9);
+  EXPECT_EQ(target.orbit.h, 0.0);
+  const RequestedObject o = TargetElementsToRequestedObject(target).objects.at(0);
+  EXPECT_EQ(o.kind, kRequestedPerihelion);
+  EXPECT_EQ(o.q, 0.34);
+}
+
 TEST_F(ComputeRequestPackageTest, PositionsSendEveryCandidateAtTheReferenceTime) {
   OrbitRecord asteroid;
   asteroid.elementType = kElementsMpcorb;

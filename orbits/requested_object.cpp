@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/binary_io.h"
-#include "foundation/time_conversions.h"
 
 namespace {
 
@@ -21,11 +20,6 @@ void Float(ByteWriter& w, float value) {
   std::copy_n(reinterpret_cast<const unsigned char*>(&value), 4,
               reinterpret_cast<unsigned char*>(&bits));
   w.Int32(static_cast<std::int32_t>(bits));
-}
-
-double PerihelionJulianDate(const OrbitRecord& r) {
-  return DateToJulianDate(r.perihelionYear, r.perihelionMonth, r.perihelionDay, 0, 0, 0.0) +
-         r.perihelionHours / 24.0;
 }
 
 RequestedObject FromOrbitRecord(const OrbitRecord& r) {
