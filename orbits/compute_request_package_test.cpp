@@ -107,6 +107,8 @@ TEST_F(ComputeRequestPackageTest, ImageSetTimesAreFollowedByAGrid) {
   } cases[] = {
       {"one image", {0}, 0, 0},
       {"10 minutes", {0, 300, 600}, 11, 60},
+      {"598 minutes", {0, 598 * 60.0}, 599, 60},
+      {"599 minutes", {0, 599 * 60.0}, 60, 600},
       {"10 hours", {0, 36000}, 61, 600},
       {"30 days", {0, 30 * 86400.0}, 601, 3600},
   };
