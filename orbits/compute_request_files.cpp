@@ -7,13 +7,14 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
-#include "orbits/compute_request_upload.h"
 #include "reports/obs_line_readers.h"
 
 namespace {
 
 constexpr std::string_view kPackedFile = "online_findorb_request.dat";
 constexpr std::string_view kCompressedFile = "online_findorb_request.dat.gz";
+// Local runs take what the upload would refuse; the sizes stay within int32.
+constexpr std::uint64_t kMaxPackedFileBytes = std::uint64_t{256} << 20;
 
 bool MapsToRovingCode(int status) {
   return status >= 1 && status <= 3;
@@ -164,7 +165,7 @@ std::string PackRequestFiles(std::span<const std::string_view> names, std::int32
   w.Int32(kind);
   w.Int32(static_cast<std::int32_t>(names.size()));
   for (std::string_view name : names) {
-    const auto bytes = ReadWholeFile(GetOpsPath(name), kMaxRequestUploadBytes);
+    const auto bytes = ReadWholeFile(GetOpsPath(name), kMaxPackedFileBytes);
     if (!bytes) return "Unable to create concat file of requested objects";
     w.Int32(static_cast<std::int32_t>(bytes->size()));
     w.Bytes(*bytes);
