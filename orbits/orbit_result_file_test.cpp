@@ -193,14 +193,15 @@ TEST_F(OrbitResultFileTest, MissingTaggedFileLeavesNoTextBehind) {
   EXPECT_FALSE(std::filesystem::exists(out.path() / "received_mpc_fmt.txt"));
   EXPECT_EQ(TextOf(out.path() / "received_elements.txt"), "Orbital elements: C/2024 A1\n");
 
-  // Tagged files that claim more bytes than the file holds, or the wrong tag, give nothing.
+  // Another tag gives no file; a size beyond the end of the file gives an empty one.
   std::vector<unsigned char> tail;
-  AppendTaggedFile(tail, kElementsTag, "wrong tag");
+  AppendTaggedFile(tail, 555, "");
   AppendTaggedFile(tail, kElementsTag, "");
   varnu::test::Put<std::int32_t>(tail, tail.size() - 4, 1000);
   ASSERT_TRUE(Read({.blocks = {OrbitBlock(400, "comet", 2, 2460001.0)}, .tail = tail}));
   EXPECT_FALSE(std::filesystem::exists(out.path() / "received_mpc_fmt.txt"));
-  EXPECT_EQ(TextOf(out.path() / "received_elements.txt"), "");
+  ASSERT_TRUE(std::filesystem::exists(out.path() / "received_elements.txt"));
+  EXPECT_EQ(std::filesystem::file_size(out.path() / "received_elements.txt"), 0u);
 }
 
 TEST_F(OrbitResultFileTest, BadFilesAreRefusedWithoutText) {

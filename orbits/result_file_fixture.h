@@ -36,12 +36,12 @@ inline std::vector<unsigned char> ResultFileBytes(const ResultFileParts& parts) 
   return w.Take();
 }
 
-// A tagged file: tag, size and bytes; tag 0 alone when there is none.
+// A tagged file: tag, size and bytes; the tag alone when it is 0 or another tag.
 inline void AppendTaggedFile(std::vector<unsigned char>& tail, std::int32_t tag,
                              const std::string& text) {
   ByteWriter w;
   w.Int32(tag);
-  if (tag != 0) {
+  if (tag == 337 || tag == 667) {
     w.Int32(static_cast<std::int32_t>(text.size()));
     w.Bytes({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
   }
