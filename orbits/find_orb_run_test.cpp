@@ -170,6 +170,13 @@ TEST(FindOrbRunTest, ComputeRequestFromATable) {
   EXPECT_EQ(FileText(work.path() / "mpc_fmt.txt"), "K24A01A elements line\n");
   EXPECT_EQ(FileText(work.path() / "elements.txt"), "Orbital elements: K24A01A\n");
 
+  // The elements run of kind 400 has no request files and answers in its own folder.
+  const FindOrbRunResult elements = RunFindOrb(
+      MakeFindOrbRun(FindOrbTask::kElements, kFindOrbLocal, exe.string(), program.str()));
+  ASSERT_TRUE(elements.OutputsReadable()) << elements.error;
+  EXPECT_EQ(FileText(program.path() / "mpc_fmt.txt"), "K24A01A elements line\n");
+  EXPECT_FALSE(std::filesystem::exists(program.path() / "standin_request.txt"));
+
   // Without its request files the run answers nothing.
   std::filesystem::remove(work.path() / "observations.txt");
   for (const char* name : {"output_0000.dat", "mpc_fmt.txt", "elements.txt"})
