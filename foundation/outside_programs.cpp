@@ -9,6 +9,7 @@ OutsidePrograms LoadOutsidePrograms() {
                          std::string* field = nullptr;
                          if (key == "x264") field = &programs.x264;
                          if (key == "digest2") field = &programs.digest2;
+                         if (key == "sat_id") field = &programs.satId;
                          if (!field) return false;
                          if (!value.empty())
                            *field = std::string(value);  // an empty value keeps the default

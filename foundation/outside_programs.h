@@ -6,6 +6,7 @@
 
 struct OutsidePrograms {
   std::string x264 = "/usr/bin/x264";  // the video encoder
+  std::string satId;                   // the satellite identifier ("sat_id"); empty: not configured
   std::string digest2;  // the digest2 helper; empty: "000_misc/varnu_digest2" beside the program
 };
 

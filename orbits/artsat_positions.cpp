@@ -3,6 +3,7 @@
 #include "foundation/ops_path.h"
 #include "foundation/service_hosts.h"
 #include "orbits/artsat_result_blocks.h"
+#include "orbits/result_file_reader.h"
 
 bool ComputeArtSatPositions(ArtSatRequest& request, const ArtSatRunContext& context) {
   const auto log = [&](std::string text) {
@@ -13,9 +14,16 @@ bool ComputeArtSatPositions(ArtSatRequest& request, const ArtSatRunContext& cont
     return false;
   const std::string url =
       context.serviceUrl.empty() ? LoadServiceHosts().orbitService : context.serviceUrl;
+  const std::string result = GetOpsPath(kResultFileName);
+  DiscardResultFile(result);
   OnlineComputeClient client(url, context.log, context.polling, context.zip);
   if (!client.Run(header, context.inputs.observatory, kComputeLogFrontLevel)) return false;
-  if (!ReadArtSatPositions(request, GetOpsPath("online_findorb_result.dat"))) {
+  if (request.kind == kArtSatKindHeatmap) {
+    if (!ReadArtSatHeatmap(request, result)) {
+      log("Failed to load artsat heatmap file.");
+      return false;
+    }
+  } else if (!ReadArtSatPositions(request, result)) {
     log("Failed to load artsat positions file.");
     return false;
   }

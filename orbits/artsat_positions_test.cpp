@@ -357,4 +357,32 @@ TEST_F(ComputeArtSatPositionsTest, NoSiteShowsTheObservatoryBox) {
   EXPECT_TRUE(service.uploads.empty());
 }
 
+TEST_F(ComputeArtSatPositionsTest, HeatmapRequestAddsTheBlocksIntoTheHeatmap) {
+  request.kind = kArtSatKindHeatmap;
+  std::vector<unsigned char> block(4 + 2 * kArtSatHeatmapCells, 0);
+  varnu::test::Put<std::int32_t>(block, 0, 0x1ffff);
+  varnu::test::Put<std::uint16_t>(block, 4 + 2 * 64800, 9);  // the second layer's first cell
+  SetResult(ResultFile(700, {block}));
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(request.heatmap.size(), kArtSatHeatmapCells);
+  EXPECT_EQ(request.heatmap[64800], 9);
+  EXPECT_TRUE(request.results.empty());
+  EXPECT_EQ(Texts().back(), "ComputeArtSatPositions OK.");
+
+  block[0] = 0;
+  SetResult(ResultFile(700, {block}));
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Texts().back(), "Failed to load artsat heatmap file.");
+}
+
+TEST_F(ComputeArtSatPositionsTest, AnEarlierResultIsGoneBeforeTheRun) {
+  std::filesystem::create_directories(OpsFolder());
+  const std::string result = GetOpsPath("online_findorb_result.dat");
+  varnu::test::WriteFileBytes(result, ResultFile(700, {SatelliteBlock({"OLD"}, 301)}));
+  service.queue = {"-3"};
+  EXPECT_FALSE(Run());
+  EXPECT_FALSE(std::filesystem::exists(result));
+  EXPECT_TRUE(request.results.empty());
+}
+
 }  // namespace

@@ -1,21 +1,25 @@
 #include "orbits/artsat_result_blocks.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
-#include <deque>
-#include <fstream>
 
 #include "foundation/binary_io.h"
+#include "foundation/time_conversions.h"
+#include "orbits/result_file_reader.h"
+#include "orbits/result_interleave.h"
 
 namespace {
 
-constexpr std::int32_t kMagic = 0x1ffff;
 constexpr std::int32_t kMaxSatellites = 9'999'999;
-constexpr std::int32_t kMaxBlocks = 9999;
-constexpr std::int32_t kMaxBlockBytes = 104'857'600;
 constexpr std::size_t kIdentificationBytes = 64;
 constexpr std::size_t kTleLineBytes = 100;
 constexpr std::size_t kIdentityBytes = 376;
+constexpr std::size_t kEphemerisPointBytes = 56;
+constexpr std::size_t kTrackPointBytes = 44;
+
+using TleTexts = std::array<unsigned char, 3 * kTleLineBytes>;
 
 bool IsIdentityKind(std::int32_t kind) {
   return kind == 101 || kind == 104 || kind == 108;
@@ -26,23 +30,89 @@ bool IsTleTextKind(std::int32_t kind) {
   return kind >= 105 && kind <= 107;
 }
 
-bool ReadTleTexts(ByteReader& r, SatEntry& entry) {
-  std::array<unsigned char, 3 * kTleLineBytes> texts{};
-  if (!r.Bytes(texts)) return false;
-  const auto id = r.Int32();
-  if (!id) return false;
-  for (std::size_t line = 0; line < 3; ++line) {
-    const std::size_t at = line * kTleLineBytes;
-    std::memcpy(entry.tle.data() + at, texts.data() + at, kTleLineBytes - 1);
-    entry.tle[at + kTleLineBytes - 1] = 0;
-  }
-  entry.tleId = *id;
-  return true;
+bool IsKnownKind(std::int32_t kind) {
+  return IsIdentityKind(kind) || IsTleTextKind(kind) || kind == kArtSatKindEphemeris ||
+         kind == kArtSatKindViewerTrack || kind == 103;
 }
 
 std::string TextOf(std::span<const unsigned char> field) {
   const auto end = std::find(field.begin(), field.end(), 0);
   return std::string(field.begin(), end);
+}
+
+float FloatOf(ByteReader& r) {
+  return std::bit_cast<float>(static_cast<std::uint32_t>(r.Int32().value_or(0)));
+}
+
+void CopyTleTexts(const TleTexts& texts, SatEntry& entry) {
+  for (std::size_t line = 0; line < 3; ++line) {
+    const std::size_t at = line * kTleLineBytes;
+    std::memcpy(entry.tle.data() + at, texts.data() + at, kTleLineBytes - 1);
+    entry.tle[at + kTleLineBytes - 1] = 0;
+  }
+}
+
+bool ReadTleTexts(ByteReader& r, SatEntry& entry) {
+  TleTexts texts{};
+  if (!r.Bytes(texts)) return false;
+  const auto id = r.Int32();
+  if (!id) return false;
+  CopyTleTexts(texts, entry);
+  entry.tleId = *id;
+  return true;
+}
+
+// The three TLE texts, the catalogue number of line 1 and the catalogue values.
+bool ParseSatIdentity(ByteReader& r, SatEntry& entry) {
+  if (r.remaining() < kIdentityBytes) return false;
+  TleTexts texts{};
+  r.Bytes(texts);
+  CopyTleTexts(texts, entry);
+  entry.tleCatalogNumber = TextOf(std::span(texts).subspan(kTleLineBytes + 2, 5));
+  r.Skip(4);
+  r.Int32();  // a value no satellite list shows
+  std::array<unsigned char, 20> designator{};
+  r.Bytes(designator);
+  entry.tleIntlDesignator = TextOf(std::span(designator).first(19));
+  for (double* v : {&entry.tleEpoch, &entry.tleEccentricity, &entry.tleInclination, &entry.tleRaan,
+                    &entry.tleMeanMotion})
+    *v = r.Double().value_or(0.0);
+  entry.tleAltitude = FloatOf(r);
+  entry.tleShadow = r.Int32().value_or(0) != 0 ? 1 : 0;
+  return true;
+}
+
+bool ReadEphemerisPoints(ByteReader& r, std::int32_t points, SatEntry& entry) {
+  if (static_cast<std::uint64_t>(points) > r.remaining() / kEphemerisPointBytes) return false;
+  for (std::int32_t i = 0; i < points; ++i) {
+    double seconds = 0.0;
+    JulianDateToTime64(r.Double().value_or(0.0), seconds);
+    entry.times.push_back(seconds);
+    SatEphemerisPoint p;
+    for (float* v :
+         {&p.range, &p.altitude, &p.azimuth, &p.sunAltitude, &p.moonAltitude, &p.rate, &p.pa})
+      *v = FloatOf(r);
+    p.shadow = r.Int32().value_or(0);
+    p.ra = r.Double().value_or(0.0);
+    p.dec = r.Double().value_or(0.0);
+    entry.ephemeris.push_back(p);
+  }
+  return true;
+}
+
+bool ReadTrackPoints(ByteReader& r, std::int32_t points, SatEntry& entry) {
+  if (static_cast<std::uint64_t>(points) > r.remaining() / kTrackPointBytes) return false;
+  for (std::int32_t i = 0; i < points; ++i) {
+    SatTrackPoint p;
+    p.shadow = r.Byte().value_or(0);
+    p.orbit = r.Byte().value_or(0);
+    r.Skip(2);
+    for (float* v :
+         {&p.range, &p.rate, &p.pa, &p.ra, &p.dec, &p.altitude, &p.azimuth, &p.x, &p.y, &p.z})
+      *v = FloatOf(r);
+    entry.track.push_back(p);
+  }
+  return true;
 }
 
 bool ReadSatellite(ByteReader& r, std::int32_t points, std::int32_t kind, SatEntry& entry) {
@@ -54,81 +124,72 @@ bool ReadSatellite(ByteReader& r, std::int32_t points, std::int32_t kind, SatEnt
   entry.designation = TextOf(std::span(id).last(kIdentificationBytes / 2));
   entry.sourceKind = *value;
   entry.timeCount = points;
+  if (kind == kArtSatKindEphemeris) return ReadEphemerisPoints(r, points, entry);
+  if (kind == kArtSatKindViewerTrack) return ReadTrackPoints(r, points, entry);
   if (IsTleTextKind(kind)) return ReadTleTexts(r, entry);
-  if (!IsIdentityKind(kind)) return true;
-  std::array<unsigned char, kIdentityBytes> identity{};
-  if (!r.Bytes(identity)) return false;
-  for (std::size_t line = 0; line < 3; ++line) {
-    const std::size_t at = line * kTleLineBytes;
-    std::memcpy(entry.tle.data() + at, identity.data() + at, kTleLineBytes - 1);
-    entry.tle[at + kTleLineBytes - 1] = 0;
-  }
+  if (IsIdentityKind(kind)) return ParseSatIdentity(r, entry);
   return true;
 }
 
-struct ResultHead {
-  std::int32_t blocks = 0, largest = 0;
-};
-
-std::optional<ResultHead> ReadHead(std::ifstream& in) {
-  std::array<unsigned char, 16> bytes{};
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) return std::nullopt;
-  ByteReader r(bytes);
-  const auto magic = r.Int32(), kind = r.Int32(), blocks = r.Int32(), largest = r.Int32();
-  if (*magic != kMagic || *kind < 100 || *kind > 999) return std::nullopt;
-  if (*blocks < 1 || *blocks > kMaxBlocks || *largest < 1 || *largest > kMaxBlockBytes)
-    return std::nullopt;
-  return ResultHead{*blocks, *largest};
-}
-
-void Interleave(std::vector<std::deque<SatEntry>>& lists, std::vector<SatEntry>& out) {
-  for (bool any = true; any;) {
-    any = false;
-    for (auto& list : lists) {
-      if (list.empty()) continue;
-      out.push_back(std::move(list.front()));
-      list.pop_front();
-      any = true;
-    }
-  }
+std::span<std::uint16_t, kArtSatHeatmapCells> HeatmapOf(ArtSatRequest& request) {
+  request.heatmap.resize(kArtSatHeatmapCells, 0);
+  return std::span<std::uint16_t, kArtSatHeatmapCells>(request.heatmap.data(), kArtSatHeatmapCells);
 }
 
 }  // namespace
 
 bool ParseArtSatBlock(std::span<const unsigned char> block, std::vector<SatEntry>& out,
                       std::int32_t kind) {
-  if (!IsIdentityKind(kind) && !IsTleTextKind(kind) && kind != 103) return false;
+  if (!IsKnownKind(kind)) return false;
   ByteReader r(block);
   const auto magic = r.Int32(), count = r.Int32(), points = r.Int32();
-  if (!points || *magic != kMagic || *count < 1 || *count > kMaxSatellites) return false;
+  if (!points || *magic != kResultMagic || *count < 1 || *count > kMaxSatellites) return false;
+  if (*points < 0) return false;
+  std::vector<SatEntry> entries;
   for (std::int32_t i = 0; i < *count; ++i) {
     SatEntry entry;
     if (!ReadSatellite(r, *points, kind, entry)) return false;
-    out.push_back(std::move(entry));
+    entries.push_back(std::move(entry));
   }
+  out.insert(out.end(), std::make_move_iterator(entries.begin()),
+             std::make_move_iterator(entries.end()));
   return true;
 }
 
 bool ReadArtSatPositions(ArtSatRequest& request, std::string_view path) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return false;
-  const std::optional<ResultHead> head = ReadHead(in);
-  if (!head) return false;
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(head->largest) + 100);
-  std::vector<std::deque<SatEntry>> lists;
-  for (std::int32_t b = 0; b < head->blocks; ++b) {
-    std::array<unsigned char, 4> sizeBytes{};
-    if (!in.read(reinterpret_cast<char*>(sizeBytes.data()), 4)) break;
-    const std::int32_t size = *ByteReader(sizeBytes).Int32();
-    if (size < 0 || size > head->largest) break;
-    if (!in.read(reinterpret_cast<char*>(buffer.data()), size)) break;
+  ResultFileReader reader;
+  if (!reader.Open(path, 100, 999)) return false;
+  std::vector<std::vector<SatEntry>> blocks;
+  for (std::int32_t b = 0; b < reader.head().blocks; ++b) {
+    const auto block = reader.NextBlock();
+    if (!block) break;
     std::vector<SatEntry> entries;
-    if (!ParseArtSatBlock(std::span(buffer).first(static_cast<std::size_t>(size)), entries,
-                          request.kind))
-      entries.clear();
-    lists.emplace_back(std::make_move_iterator(entries.begin()),
-                       std::make_move_iterator(entries.end()));
+    if (!ParseArtSatBlock(*block, entries, request.kind)) entries.clear();
+    blocks.push_back(std::move(entries));
   }
-  Interleave(lists, request.results);
+  InterleaveBlocks(blocks, request.results);
+  return true;
+}
+
+bool ReadArtSatHeatmapBlock(std::span<const unsigned char> block,
+                            std::span<std::uint16_t, kArtSatHeatmapCells> heatmap) {
+  ByteReader r(block);
+  const auto magic = r.Int32();
+  if (!magic || *magic != kResultMagic || r.remaining() < 2 * kArtSatHeatmapCells) return false;
+  for (std::uint16_t& cell : heatmap) {
+    const std::uint8_t low = r.Byte().value_or(0), high = r.Byte().value_or(0);
+    if (cell < 65535) cell = static_cast<std::uint16_t>(cell + (low | (high << 8)));
+  }
+  return true;
+}
+
+bool ReadArtSatHeatmap(ArtSatRequest& request, std::string_view path) {
+  const auto heatmap = HeatmapOf(request);
+  ResultFileReader reader;
+  if (!reader.Open(path, 100, 999)) return false;
+  for (std::int32_t b = 0; b < reader.head().blocks; ++b) {
+    const auto block = reader.NextBlock();
+    if (!block || !ReadArtSatHeatmapBlock(*block, heatmap)) return false;
+  }
   return true;
 }

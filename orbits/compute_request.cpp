@@ -21,22 +21,22 @@ void OrbitRecordToTargetElements(TargetElements& target, const OrbitRecord& r) {
       PrintfText("[%s][%s][%s]", r.packedDesignation.c_str(), r.numberText.c_str(), r.name.c_str())
           .substr(0, kNameTextBytes);
   auto& v = s.values;
-  v[kOrbitE] = r.eccentricity;
-  v[kOrbitI] = r.inclination;
-  v[kOrbitArgPerihelion] = r.argumentOfPerihelion;
-  v[kOrbitNode] = r.ascendingNode;
+  v[kElementE] = r.eccentricity;
+  v[kElementI] = r.inclination;
+  v[kElementPeri] = r.argumentOfPerihelion;
+  v[kElementNode] = r.ascendingNode;
   if (r.elementType == kElementsComet) {
-    v[kOrbitM] = v[kOrbitA] = 0.0;
-    v[kOrbitQ] = r.perihelionDistance;
-    s.elementsEpoch = r.epochJd;
-    s.perihelionTime = PerihelionJulianDate(r);
+    v[kElementM] = v[kElementA] = 0.0;
+    v[kElementQ] = r.perihelionDistance;
+    s.epochJd = r.epochJd;
+    s.perihelionJd = PerihelionJulianDate(r);
     s.h = s.g = 0.0;
     return;
   }
-  v[kOrbitM] = r.meanAnomaly;
-  v[kOrbitA] = r.semiMajorAxis;
-  s.elementsEpoch = DateToJulianDate(r.epochYear, r.epochMonth, r.epochDay, 0, 0, 0.0);
-  s.perihelionTime = 0.0;
+  v[kElementM] = r.meanAnomaly;
+  v[kElementA] = r.semiMajorAxis;
+  s.epochJd = DateToJulianDate(r.epochYear, r.epochMonth, r.epochDay, 0, 0, 0.0);
+  s.perihelionJd = 0.0;
   s.h = r.absoluteMagnitude;
   s.g = r.slope;
 }

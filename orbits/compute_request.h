@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "orbits/orbit_solution.h"
+#include "orbits/orbit_result.h"
 #include "platform/messages.h"
 
 inline constexpr std::int32_t kOrbitRequestKind = 400;

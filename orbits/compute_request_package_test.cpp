@@ -174,19 +174,19 @@ TEST_F(ComputeRequestPackageTest, PlannerTimesEndAtTheFirstTimeNotBeforeTheStop)
 TEST_F(ComputeRequestPackageTest, TargetElementsBecomeOneRequestedObject) {
   TargetElements target;
   target.orbit.name = "[K20A00B][][2020 AB]";
-  target.orbit.stateEpoch = 2460100.5;
-  target.orbit.elementsEpoch = 2460200.5;
-  target.orbit.perihelionTime = 2460300.5;
+  target.orbit.stateEpochJd = 2460100.5;
+  target.orbit.epochJd = 2460200.5;
+  target.orbit.perihelionJd = 2460300.5;
   target.orbit.h = 15.25;
   target.orbit.g = 0.15;
   auto& v = target.orbit.values;
-  v[kOrbitM] = 10;
-  v[kOrbitA] = 2.5;
-  v[kOrbitE] = 0.1;
-  v[kOrbitQ] = 2.25;
-  v[kOrbitI] = 5;
-  v[kOrbitArgPerihelion] = 30;
-  v[kOrbitNode] = 40;
+  v[kElementM] = 10;
+  v[kElementA] = 2.5;
+  v[kElementE] = 0.1;
+  v[kElementQ] = 2.25;
+  v[kElementI] = 5;
+  v[kElementPeri] = 30;
+  v[kElementNode] = 40;
 
   const auto encode = [&] {
     const RequestedObjects objects = TargetElementsToRequestedObject(target);
@@ -207,7 +207,7 @@ TEST_F(ComputeRequestPackageTest, TargetElementsBecomeOneRequestedObject) {
   EXPECT_EQ(At<float>(b, 164), 0.15f);
   EXPECT_EQ(b.substr(168), std::string(376 - 168, '\0'));
 
-  v[kOrbitM] = 0;  // a comet, even with a semi-major axis
+  v[kElementM] = 0;  // a comet, even with a semi-major axis
   b = encode();
   EXPECT_EQ(At<std::int32_t>(b, 0), 200);
   EXPECT_EQ(At<double>(b, 88), 2460300.5);
@@ -244,11 +244,11 @@ TEST_F(ComputeRequestPackageTest, DatabaseRecordsBecomeTargets) {
   TargetElements target;
   OrbitRecordToTargetElements(target, asteroid);
   EXPECT_EQ(target.orbit.name, "[00433][(433)][Eros]");
-  EXPECT_EQ(target.orbit.elementsEpoch, 2460000.5);
-  EXPECT_EQ(target.orbit.values[kOrbitM], 1.0);
-  EXPECT_EQ(target.orbit.values[kOrbitA], 1.45);
-  EXPECT_EQ(target.orbit.values[kOrbitQ], 0.0);
-  EXPECT_EQ(target.orbit.values[kOrbitE], 0.2);
+  EXPECT_EQ(target.orbit.epochJd, 2460000.5);
+  EXPECT_EQ(target.orbit.values[kElementM], 1.0);
+  EXPECT_EQ(target.orbit.values[kElementA], 1.45);
+  EXPECT_EQ(target.orbit.values[kElementQ], 0.0);
+  EXPECT_EQ(target.orbit.values[kElementE], 0.2);
   EXPECT_EQ(target.orbit.h, 10.5);
   EXPECT_EQ(target.orbit.g, 0.25);
   EXPECT_EQ(TargetElementsToRequestedObject(target).objects.at(0).kind, kRequestedMeanAnomaly);
@@ -268,11 +268,11 @@ TEST_F(ComputeRequestPackageTest, DatabaseRecordsBecomeTargets) {
   comet.absoluteMagnitude = 11;
   OrbitRecordToTargetElements(target, comet);
   EXPECT_EQ(target.orbit.name, "[][2P][" + std::string(56, 'x'));  // 63 characters
-  EXPECT_EQ(target.orbit.elementsEpoch, 2460400.5);
-  EXPECT_EQ(target.orbit.values[kOrbitM], 0.0);
-  EXPECT_EQ(target.orbit.values[kOrbitA], 0.0);
-  EXPECT_EQ(target.orbit.values[kOrbitQ], 0.34);
-  EXPECT_NEAR(target.orbit.perihelionTime, 2460379.75, 1e-9);
+  EXPECT_EQ(target.orbit.epochJd, 2460400.5);
+  EXPECT_EQ(target.orbit.values[kElementM], 0.0);
+  EXPECT_EQ(target.orbit.values[kElementA], 0.0);
+  EXPECT_EQ(target.orbit.values[kElementQ], 0.34);
+  EXPECT_NEAR(target.orbit.perihelionJd, 2460379.75, 1e-9);
   EXPECT_EQ(target.orbit.h, 0.0);
   const RequestedObject o = TargetElementsToRequestedObject(target).objects.at(0);
   EXPECT_EQ(o.kind, kRequestedPerihelion);
@@ -439,7 +439,7 @@ TEST_F(ComputeRequestPackageTest, PhotometrySetsGoWithTheirSites) {
   TargetElements target;
   target.kind = kTargetPhotometry;
   target.orbit.name = "[00433][(433)][Eros]";
-  target.orbit.values[kOrbitQ] = 1.1;
+  target.orbit.values[kElementQ] = 1.1;
   target.photometrySets = {{"Z99", 10.5, -20.25, {0.0, 2460001.5}}, {"568", -155.5, 19.75, {7.5}}};
   ComputeRequestHeader header;
   ASSERT_TRUE(BuildPhotometryRequestPackage(target, context, header));

@@ -140,6 +140,54 @@ TEST(FindOrbRunTest, ComputeRequestInstancesAnswerInTheWorkFolder) {
   EXPECT_FALSE(std::filesystem::exists(work.path() / "output_0003.dat"));
 }
 
+// The stand-in steered by a table: what it read of the request and what it answered.
+TEST(FindOrbRunTest, ComputeRequestFromATable) {
+  varnu::test::TempDir program;
+  varnu::test::TempDir work;
+  const auto exe = varnu::test::InstallFindOrbStandin(program.path(), "find_o64", 131075);
+  std::ofstream(program.path() / "standin_compute.txt")
+      << "block 0 orbit.bin\nmpc_fmt mpc.txt\nelements elements.txt\n";
+  const std::vector<unsigned char> block = {0xff, 0xff, 0x01, 0x00, 0x90, 0x01, 0x00, 0x00};
+  varnu::test::WriteFileBytes(program.path() / "orbit.bin", block);
+  std::ofstream(program.path() / "mpc.txt") << "K24A01A elements line\n";
+  std::ofstream(program.path() / "elements.txt") << "Orbital elements: K24A01A\n";
+  std::ofstream(work.path() / "observer-info.txt") << "LON=E 10.0000\n";
+  std::ofstream(work.path() / "observations.txt") << "obs 1\nobs 2\nobs 3\n";
+  std::vector<unsigned char> toggles(8 + 12);
+  varnu::test::Put<std::int32_t>(toggles, 0, 0x1ffff);
+  varnu::test::Put<std::int32_t>(toggles, 4, 3);
+  varnu::test::Put<std::int32_t>(toggles, 8, 1);
+  varnu::test::Put<std::int32_t>(toggles, 12, 0);
+  varnu::test::Put<std::int32_t>(toggles, 16, 1);
+  varnu::test::WriteFileBytes(work.path() / "toggled-indices.dat", toggles);
+
+  const FindOrbRunResult r = RunFindOrb(MakeComputeRequestRun(exe.string(), 400, 0, 1, work.str()));
+  ASSERT_TRUE(r.OutputsReadable()) << r.error;
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(FileText(work.path() / "standin_request.txt"),
+            "400 0 1\nobservations 3\ntoggles 1 0 1\n");
+  EXPECT_EQ(varnu::test::ReadFileBytes(work.path() / "output_0000.dat"), block);
+  EXPECT_EQ(FileText(work.path() / "mpc_fmt.txt"), "K24A01A elements line\n");
+  EXPECT_EQ(FileText(work.path() / "elements.txt"), "Orbital elements: K24A01A\n");
+
+  // The elements run of kind 400 has no request files and answers in its own folder.
+  const FindOrbRunResult elements = RunFindOrb(
+      MakeFindOrbRun(FindOrbTask::kElements, kFindOrbLocal, exe.string(), program.str()));
+  ASSERT_TRUE(elements.OutputsReadable()) << elements.error;
+  EXPECT_EQ(FileText(program.path() / "mpc_fmt.txt"), "K24A01A elements line\n");
+  EXPECT_FALSE(std::filesystem::exists(program.path() / "standin_request.txt"));
+
+  // Without its request files the run answers nothing.
+  std::filesystem::remove(work.path() / "observations.txt");
+  for (const char* name : {"output_0000.dat", "mpc_fmt.txt", "elements.txt"})
+    std::filesystem::remove(work.path() / name);
+  const FindOrbRunResult missing =
+      RunFindOrb(MakeComputeRequestRun(exe.string(), 400, 0, 1, work.str()));
+  EXPECT_EQ(missing.exitCode, 4);
+  for (const char* name : {"output_0000.dat", "mpc_fmt.txt", "elements.txt"})
+    EXPECT_FALSE(std::filesystem::exists(work.path() / name)) << name;
+}
+
 TEST(FindOrbRunTest, MissingExecutableDoesNotStart) {
   varnu::test::TempDir folder;
   const FindOrbRunResult r =

@@ -38,7 +38,7 @@ RequestedObject FromOrbitRecord(const OrbitRecord& r) {
                 r.inclination, r.argumentOfPerihelion, r.ascendingNode};
   o.epoch = r.epochJd;
   o.q = r.perihelionDistance;
-  o.perihelionTime = r.elementType == kElementsComet ? PerihelionJulianDate(r) : 0.0;
+  o.perihelionJd = r.elementType == kElementsComet ? PerihelionJulianDate(r) : 0.0;
   return o;
 }
 
@@ -50,24 +50,24 @@ RequestedObjects TargetElementsToRequestedObject(const TargetElements& target) {
   RequestedObject o;
   if (std::any_of(s.state.begin(), s.state.end(), [](double x) { return x != 0.0; })) {
     o.kind = kRequestedStateVector;
-    o.epoch = s.stateEpoch;
-    o.perihelionTime = s.perihelionTime;
+    o.epoch = s.stateEpochJd;
+    o.perihelionJd = s.perihelionJd;
     o.elements = s.state;
     o.h = static_cast<float>(s.h);
     o.g = static_cast<float>(s.g);
-  } else if (v[kOrbitM] != 0.0 && v[kOrbitA] != 0.0) {
+  } else if (v[kElementM] != 0.0 && v[kElementA] != 0.0) {
     o.kind = kRequestedMeanAnomaly;
-    o.epoch = s.elementsEpoch;
-    o.elements = {v[kOrbitM],   v[kOrbitA], v[kOrbitE], v[kOrbitI], v[kOrbitArgPerihelion],
-                  v[kOrbitNode]};
+    o.epoch = s.epochJd;
+    o.elements = {v[kElementM], v[kElementA],    v[kElementE],
+                  v[kElementI], v[kElementPeri], v[kElementNode]};
     o.h = static_cast<float>(s.h);
     o.g = static_cast<float>(s.g);
   } else {
     o.kind = kRequestedPerihelion;
-    o.epoch = s.elementsEpoch;
-    o.q = v[kOrbitQ];
-    o.perihelionTime = s.perihelionTime;
-    o.elements = {0.0, 0.0, v[kOrbitE], v[kOrbitI], v[kOrbitArgPerihelion], v[kOrbitNode]};
+    o.epoch = s.epochJd;
+    o.q = v[kElementQ];
+    o.perihelionJd = s.perihelionJd;
+    o.elements = {0.0, 0.0, v[kElementE], v[kElementI], v[kElementPeri], v[kElementNode]};
   }
   return {{o}, s.name};
 }
@@ -87,7 +87,7 @@ std::vector<unsigned char> EncodeRequestedObject(const RequestedObject& o) {
   WriteTextField(w, o.numberText, 12);
   WriteTextField(w, o.name, 52);
   w.Double(o.epoch);
-  w.Double(o.perihelionTime);
+  w.Double(o.perihelionJd);
   w.Double(o.q);
   for (double x : o.elements) w.Double(x);
   Int16(w, o.epochYear);

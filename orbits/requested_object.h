@@ -23,7 +23,7 @@ struct RequestedObject {
   std::string numberText;         // at most 11 bytes
   std::string name;               // at most 51 bytes
   double epoch = 0.0;             // Julian Date
-  double perihelionTime = 0.0;    // Julian Date
+  double perihelionJd = 0.0;      // Julian Date
   double q = 0.0;
   // M, a, e, i, argument of perihelion, node; kind 700: the state vector.
   std::array<double, 6> elements = {};

@@ -9,7 +9,19 @@
 // packed designation in standin_positions.txt (beside it, else in the folder above); an object
 // without a line gets NaN. A compute request ("kind index count folder", kind other than the
 // task codes 400, 500 and 600) writes "kind index count" to output_%04i.dat of the index in the
-// folder. standin_hold makes it wait until that file is gone, then write standin_done.txt.
+// folder, unless a table standin_compute.txt (beside it, else in the work folder) steers it: the
+// run then first reads the request files of its kind in the work folder (a missing one ends it
+// with 4 and no output) and records what it read in standin_request.txt there ("kind index
+// count", then "observations <lines>" and "toggles <values>" for kind 400, "times <lines>" and
+// "objects <count>" where those files belong to the kind); then instance i copies the table's
+// "block <i> <file>" to output_%04i.dat, and instance 0 copies "mpc_fmt <file>" and
+// "elements <file>" to mpc_fmt.txt and elements.txt (files named relative to the table). The
+// same two lines answer the elements run ("400 0 1 <folder>" without toggled-indices.dat).
+// A residual run ("600 0 1 <folder>", or "zobs.txt 102" with standin_resids.txt present) needs
+// zobs.txt in the folder (else it ends with 2) and writes 000_resids.txt there: each line of the
+// folder's standin_resids.txt whose first field occurs in zobs.txt, its whitespace-separated
+// fields joined by tabs. standin_hold makes it wait until that file is gone, then write
+// standin_done.txt.
 
 #include <unistd.h>
 
@@ -23,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,19 +105,153 @@ int ComputePositions(const std::filesystem::path& here) {
   return 0;
 }
 
-bool IsComputeRequest(const std::vector<std::string>& args) {
+bool IsNumbered(const std::vector<std::string>& args) {
   if (args.size() != 4 || args[3] == "V") return false;
   for (std::size_t k = 0; k < 3; ++k)
     if (args[k].empty() || args[k].find_first_not_of("0123456789") != std::string::npos)
       return false;
-  return args[0] != "400" && args[0] != "500" && args[0] != "600";
+  return true;
 }
 
-void AnswerComputeRequest(const std::vector<std::string>& args) {
+// Kind 400 is also the elements run; the request files tell the two apart.
+bool IsComputeRequest(const std::vector<std::string>& args) {
+  if (!IsNumbered(args) || args[0] == "500" || args[0] == "600") return false;
+  return args[0] != "400" ||
+         std::filesystem::exists(std::filesystem::path(args[3]) / "toggled-indices.dat");
+}
+
+bool IsElementsRun(const std::vector<std::string>& args) {
+  return IsNumbered(args) && args[0] == "400" && !IsComputeRequest(args);
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct ComputeTable {
+  std::filesystem::path folder;
+  std::map<std::string, std::filesystem::path> files;  // "block <i>", "mpc_fmt", "elements"
+};
+
+std::optional<ComputeTable> FindComputeTable(const std::filesystem::path& here,
+                                             const std::filesystem::path& work) {
+  ComputeTable table;
+  table.folder = std::filesystem::exists(here / "standin_compute.txt") ? here : work;
+  std::ifstream in(table.folder / "standin_compute.txt");
+  if (!in) return std::nullopt;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string key, index, file;
+    fields >> key;
+    if (key == "block") fields >> index, key += " " + index;
+    if (fields >> file) table.files[key] = table.folder / file;
+  }
+  return table;
+}
+
+void CopyListed(const ComputeTable& table, const std::string& key,
+                const std::filesystem::path& target) {
+  const auto file = table.files.find(key);
+  if (file == table.files.end()) return;
+  const auto bytes = FileBytes(file->second);
+  std::ofstream(target, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::vector<std::string> RequestFiles(int kind) {
+  if (kind == 400) return {"observer-info.txt", "toggled-indices.dat", "observations.txt"};
+  if (kind == 200) return {"photometry-request.dat", "requested-objects.dat"};
+  if (kind == 700)
+    return {"observer-info.txt", "requested-jd.txt", "requested-objects.dat",
+            "requested-tle-refresh.dat", "requested-filters.dat"};
+  return {"observer-info.txt", "requested-jd.txt", "requested-objects.dat"};
+}
+
+std::size_t LineCount(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::size_t count = 0;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line != "\r") ++count;
+  return count;
+}
+
+// What the request files hold, as standin_request.txt records it; empty when one is missing.
+std::optional<std::string> ReadRequest(const std::vector<std::string>& args) {
+  const std::filesystem::path work(args[3]);
+  const int kind = std::stoi(args[0]);
+  for (const auto& name : RequestFiles(kind)) {
+    if (std::filesystem::exists(work / name)) continue;
+    std::fprintf(stderr, "missing %s\n", name.c_str());
+    return std::nullopt;
+  }
+  std::ostringstream seen;
+  seen << args[0] << " " << args[1] << " " << args[2] << "\n";
+  if (kind == 400) {
+    seen << "observations " << LineCount(work / "observations.txt") << "\n";
+    const auto toggles = FileBytes(work / "toggled-indices.dat");
+    seen << "toggles";
+    const auto count = static_cast<std::size_t>(std::max(0, Get<std::int32_t>(toggles, 4)));
+    for (std::size_t k = 0; k < count && 8 + 4 * (k + 1) <= toggles.size(); ++k)
+      seen << " " << Get<std::int32_t>(toggles, 8 + 4 * k);
+    seen << "\n";
+  }
+  if (std::filesystem::exists(work / "requested-jd.txt") && kind != 700)
+    seen << "times " << LineCount(work / "requested-jd.txt") << "\n";
+  const auto objects = FileBytes(work / "requested-objects.dat");
+  if (kind != 700 && Get<std::int32_t>(objects, 0) == kVersion)
+    seen << "objects " << Get<std::int32_t>(objects, 4) << "\n";
+  return seen.str();
+}
+
+int AnswerComputeRequest(const std::vector<std::string>& args, const std::filesystem::path& here) {
   char name[32];
   std::snprintf(name, sizeof name, "output_%04i.dat", std::stoi(args[1]));
-  std::ofstream(std::filesystem::path(args[3]) / name)
-      << args[0] << " " << args[1] << " " << args[2];
+  const std::filesystem::path work(args[3]);
+  const auto table = FindComputeTable(here, work);
+  if (!table) {
+    std::ofstream(work / name) << args[0] << " " << args[1] << " " << args[2];
+    return 0;
+  }
+  const auto seen = ReadRequest(args);
+  if (!seen) return 4;
+  std::ofstream(work / "standin_request.txt") << *seen;
+  CopyListed(*table, "block " + args[1], work / name);
+  if (args[1] == "0") {
+    CopyListed(*table, "mpc_fmt", work / "mpc_fmt.txt");
+    CopyListed(*table, "elements", work / "elements.txt");
+  }
+  return 0;
+}
+
+void AnswerElementsRun(const std::vector<std::string>& args, const std::filesystem::path& here) {
+  const std::filesystem::path folder(args[3]);
+  const auto table = FindComputeTable(here, folder);
+  if (!table) return;
+  CopyListed(*table, "mpc_fmt", folder / "mpc_fmt.txt");
+  CopyListed(*table, "elements", folder / "elements.txt");
+}
+
+int WriteResiduals(const std::filesystem::path& folder) {
+  std::ifstream zobs(folder / "zobs.txt");
+  if (!zobs) return 2;
+  const std::string observations((std::istreambuf_iterator<char>(zobs)), {});
+  std::ifstream table(folder / "standin_resids.txt");
+  std::ofstream out(folder / "000_resids.txt", std::ios::binary);
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> columns;
+    for (std::string field; fields >> field;) columns.push_back(field);
+    if (columns.empty() || observations.find(columns[0]) == std::string::npos) continue;
+    for (std::size_t k = 0; k < columns.size(); ++k) out << (k ? "\t" : "") << columns[k];
+    out << "\n";
+  }
+  return 0;
+}
+
+bool IsResidualRun(const std::vector<std::string>& args) {
+  if (IsNumbered(args) && args[0] == "600") return true;
+  return args.size() == 2 && args[0] == "zobs.txt" && args[1] == "102" &&
+         std::filesystem::exists("standin_resids.txt");
 }
 
 }  // namespace
@@ -140,7 +287,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string code = FirstLine(here / "standin_exit.txt");
-  if (IsComputeRequest(args)) AnswerComputeRequest(args);
+  if (IsComputeRequest(args)) {
+    const int answered = AnswerComputeRequest(args, here);
+    if (answered != 0) return answered;
+  }
+  if (IsElementsRun(args)) AnswerElementsRun(args, here);
+  if (IsResidualRun(args)) {
+    const int written = WriteResiduals(args.size() == 4 ? args[3] : ".");
+    if (written != 0) return written;
+  }
   if (args.size() == 2 && args[0] == "zobs.txt" && args[1] == "105") {
     const int computed = ComputePositions(here);
     if (computed != 0 || code.empty()) return computed;

@@ -78,8 +78,8 @@ struct Recording {
     UseEncoder(script.string());
   }
   void Record() {
+    // A recording whose first grab fails may be over before Start returns.
     ASSERT_TRUE(recorder->Start(RecorderSettings{}));
-    EXPECT_TRUE(recorder->IsRecording());
     recorder->Wait();
     EXPECT_FALSE(recorder->IsRecording());
   }
