@@ -1,0 +1,58 @@
+#include "orbits/compute_request_engine.h"
+
+#include <utility>
+
+#include "platform/message_box.h"
+
+ComputeRequestEngine::ComputeRequestEngine(ComputeEngineLinks links) : links_(std::move(links)) {}
+
+ComputeRequestEngine::~ComputeRequestEngine() { Wait(); }
+
+void ComputeRequestEngine::Wait() {
+  std::lock_guard held(threadMutex_);
+  if (thread_.joinable()) thread_.join();
+}
+
+bool ComputeRequestEngine::Admit(const platform::WindowHandle& owner) {
+  if (busy_.load()) {
+    platform::MessageBox(owner ? owner : links_.mainWindow, kComputeBusyText, "Error");
+    return false;
+  }
+  if (links_.bringLogToFront) links_.bringLogToFront();
+  busy_.store(true);
+  return true;
+}
+
+void ComputeRequestEngine::Start(std::function<void(const ComputeRunContext&)> run) {
+  ComputeRunContext context = links_.context ? links_.context() : ComputeRunContext{};
+  std::lock_guard held(threadMutex_);
+  if (thread_.joinable()) thread_.join();  // the previous run has cleared the flag
+  thread_ = std::thread([this, run = std::move(run), context = std::move(context)] {
+    run(context);
+    busy_.store(false);
+  });
+}
+
+bool ComputeRequestEngine::StartOnlineOrbitRequest(std::unique_ptr<ComputeRequest> request) {
+  if (!request || !Admit(request->owner)) return false;
+  std::shared_ptr<ComputeRequest> shared = std::move(request);
+  Start([this, shared](const ComputeRunContext& context) {
+    if (!RunOrbitRequest(*shared, counter_, context)) return;
+    platform::Message m = platform::MakeMessage(MSG_ONLINE_REQUEST_RESULT, kOrbitRequestKind);
+    m.data = shared;
+    platform::PostMessage(shared->owner ? shared->owner : links_.mainWindow, std::move(m));
+  });
+  return true;
+}
+
+bool ComputeRequestEngine::StartOnlineRequestThreadEx(std::unique_ptr<TargetElements> target) {
+  if (!target || !Admit({})) return false;
+  std::shared_ptr<TargetElements> shared = std::move(target);
+  Start([this, shared](const ComputeRunContext& context) {
+    const std::optional<std::int32_t> kind = RunTargetRequest(*shared, context);
+    if (!kind || !links_.ephemerisWindow) return;
+    const platform::WindowHandle window = links_.ephemerisWindow(*kind);
+    if (window) platform::PostMessage(window, platform::MakeMessage(MSG_ONLINE_EPHEMERIS_RESULT));
+  });
+  return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The compute-request engine's start functions: one orbit or ephemeris request at a time in
+// the process, each on a thread of its own, whose result reaches the requester by message.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "orbits/compute_request_run.h"
+#include "platform/messages.h"
+
+inline constexpr unsigned MSG_ONLINE_EPHEMERIS_RESULT = 32838;
+// wParam kOrbitRequestKind; the message's data holds the ComputeRequest, owned by the receiver.
+inline constexpr unsigned MSG_ONLINE_REQUEST_RESULT = 32839;
+inline constexpr const char* kComputeBusyText = "Processing already in progress -- please wait";
+
+struct ComputeEngineLinks {
+  platform::WindowHandle mainWindow;  // receives an orbit result that has no owner
+  // Main thread, when a run starts.
+  std::function<ComputeRunContext()> context;
+  std::function<void()> bringLogToFront;
+  // The window that attaches an ephemeris of a result kind; none when it is not open. Called
+  // on the run's thread.
+  std::function<platform::WindowHandle(std::int32_t kind)> ephemerisWindow;
+};
+
+class ComputeRequestEngine {
+ public:
+  explicit ComputeRequestEngine(ComputeEngineLinks links);
+  ~ComputeRequestEngine();  // waits for a running request
+  ComputeRequestEngine(const ComputeRequestEngine&) = delete;
+  ComputeRequestEngine& operator=(const ComputeRequestEngine&) = delete;
+
+  // Main thread. False, after a box, while a request runs; the request is then dropped.
+  bool StartOnlineOrbitRequest(std::unique_ptr<ComputeRequest> request);
+  bool StartOnlineRequestThreadEx(std::unique_ptr<TargetElements> target);
+
+  bool Busy() const { return busy_.load(); }
+  // Returns once the running request, if any, has ended.
+  void Wait();
+
+ private:
+  bool Admit(const platform::WindowHandle& owner);
+  void Start(std::function<void(const ComputeRunContext&)> run);
+
+  ComputeEngineLinks links_;
+  std::atomic<bool> busy_{false};
+  ObservationCopyCounter counter_;  // only touched by orbit runs, which the busy flag serialises
+  std::mutex threadMutex_;
+  std::thread thread_;
+};

@@ -1,0 +1,104 @@
+#include "orbits/compute_request_run.h"
+
+#include <limits>
+
+#include "foundation/ops_path.h"
+#include "foundation/service_hosts.h"
+#include "orbits/find_orb_config.h"
+#include "orbits/local_find_orb_run.h"
+#include "orbits/position_request.h"
+#include "orbits/position_result_blocks.h"
+#include "orbits/result_file_reader.h"
+
+namespace {
+
+void Log(const ComputeRunContext& context, std::string text) {
+  if (context.log) context.log(std::move(text), kComputeLogLevel);
+}
+
+// A fresh work folder without the previous run's result file.
+bool PrepareWorkFolder() {
+  return CreateComputeWorkFolder() && DiscardResultFile(GetOpsPath(kResultFileName));
+}
+
+}  // namespace
+
+RequestPackageContext ComputeRunContext::Package() const {
+  RequestPackageContext package;
+  package.observatory = observatory ? &*observatory : nullptr;
+  package.times = times;
+  package.log = log;
+  package.zip = zip;
+  return package;
+}
+
+bool IsFindOrbLocal() {
+  FindOrbConfig config;
+  LoadFindOrbConfig(config, nullptr, false);
+  return config.mode == kFindOrbLocal;
+}
+
+bool SolveComputeRequest(const ComputeRequestHeader& header, const ComputeRunContext& context,
+                         bool severalInstances, bool logComputation, int uploadLevel) {
+  const bool local = context.isLocal ? context.isLocal() : IsFindOrbLocal();
+  if (local) {
+    if (logComputation) Log(context, "Starting computation...");
+    LocalRunOptions options;
+    options.processors = context.localProcessors;
+    if (context.localLimitMs > 0) options.limitMs = context.localLimitMs;
+    options.log = context.log;
+    RunLocalFindOrb(header.requestType, severalInstances, options);
+    if (logComputation) Log(context, "Computation completed.");
+    return true;
+  }
+  const std::string url =
+      context.serviceUrl.empty() ? LoadServiceHosts().orbitService : context.serviceUrl;
+  OnlineComputeClient client(url, context.log, context.polling, context.zip);
+  return client.Run(header, context.observatory ? &*context.observatory : nullptr, uploadLevel);
+}
+
+bool RunOrbitRequest(ComputeRequest& request, ObservationCopyCounter& counter,
+                     const ComputeRunContext& context) {
+  if (!PrepareWorkFolder()) return false;
+  ComputeRequestHeader header;
+  if (!BuildOrbitRequestPackage(request, counter, context.Package(), header)) return false;
+  if (!SolveComputeRequest(header, context, false, true, kComputeLogLevel)) return false;
+  const bool local = context.isLocal ? context.isLocal() : IsFindOrbLocal();
+  if (!local) Log(context, "Orbit file downloaded OK.");
+  return true;
+}
+
+std::optional<std::int32_t> RunTargetRequest(TargetElements& target,
+                                             const ComputeRunContext& context) {
+  if (!PrepareWorkFolder()) return std::nullopt;
+  ComputeRequestHeader header;
+  const RequestPackageContext package = context.Package();
+  const bool built = target.kind == kTargetPhotometry
+                         ? BuildPhotometryRequestPackage(target, package, header)
+                         : BuildEphemerisRequestPackage(target, package, header);
+  if (!built) {
+    Log(context, "Failed to create request file for single known ephemeris");
+    return std::nullopt;
+  }
+  if (!SolveComputeRequest(header, context, false, true, kComputeLogLevel)) return std::nullopt;
+  ResultFileReader reader;
+  if (!reader.Open(GetOpsPath(kResultFileName), std::numeric_limits<std::int32_t>::min(),
+                   std::numeric_limits<std::int32_t>::max()))
+    return std::nullopt;
+  return reader.head().kind;
+}
+
+bool RequestPrecisePositions(PositionRequest& request, const ComputeRunContext& context) {
+  if (!PrepareWorkFolder()) return false;
+  ComputeRequestHeader header;
+  if (!BuildPositionsRequestPackage(request.kind, request.candidates, request.referenceJulianDate,
+                                    context.Package(), header))
+    return false;
+  if (!SolveComputeRequest(header, context, true, false, kComputeLogFrontLevel)) return false;
+  if (!ReadPrecisePositions(request)) {
+    Log(context, "Failed to load positions file.");
+    return false;
+  }
+  Log(context, "Precise positions loaded OK.");
+  return true;
+}
