@@ -1,0 +1,294 @@
+#include "orbits/local_find_orb_run.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/ops_path.h"
+#include "orbits/find_orb_config.h"
+#include "orbits/orbit_result_file.h"
+#include "orbits/result_file_fixture.h"
+#include "orbits/result_file_reader.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using varnu::test::Put;
+using varnu::test::ReadFileBytes;
+using varnu::test::TempDir;
+using varnu::test::WriteFileBytes;
+
+std::string TextOf(const fs::path& path) {
+  const auto bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  WriteFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+std::vector<unsigned char> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+LocalRunOptions Processors(int processors) {
+  LocalRunOptions options;
+  options.processors = processors;
+  return options;
+}
+
+// Records its folder and arguments in argv_<index>.txt of the work folder, then writes its
+// output: a copy of block.bin of its folder, else "kind index count". With hang_<index> beside
+// it, it writes its pid and part of an output and waits to be killed.
+constexpr const char* kStandinScript = R"sh(#!/bin/sh
+out="$4/$(printf 'output_%04d.dat' "$2")"
+{ pwd -P; printf '%s\n' "$@"; } > "$4/argv_$2.txt"
+if [ -f "hang_$2" ]; then
+  echo $$ > "$4/pid_$2.txt"
+  printf partial > "$out"
+  sleep 600
+fi
+if [ -f block.bin ]; then cp block.bin "$out"; else printf '%s %s %s' "$1" "$2" "$3" > "$out"; fi
+if [ -f mpc.txt ]; then cp mpc.txt "$4/mpc_fmt.txt"; fi
+if [ -f elements.txt ]; then cp elements.txt "$4/elements.txt"; fi
+)sh";
+
+struct Standin {
+  Standin() {
+    WriteText(exe, kStandinScript);
+    fs::permissions(exe, fs::perms::owner_all);
+  }
+  TempDir program;
+  fs::path exe = program.path() / "find_o64_modified";
+};
+
+std::string ExpectedArgs(const Standin& s, const std::string& work, int kind, int index,
+                         int count) {
+  return fs::canonical(s.program.path()).string() + "\n" + std::to_string(kind) + "\n" +
+         std::to_string(index) + "\n" + std::to_string(count) + "\n" + work + "\n";
+}
+
+int StartedInstances(const fs::path& work) {
+  int n = 0;
+  while (fs::exists(work / ("argv_" + std::to_string(n) + ".txt"))) ++n;
+  return n;
+}
+
+std::vector<std::string> BlockTexts(const fs::path& resultFile, std::int32_t kind) {
+  ResultFileReader reader;
+  if (!reader.Open(resultFile.string(), kind, kind)) return {"no result file"};
+  std::vector<std::string> texts;
+  for (int i = 0; i < reader.head().blocks; ++i) {
+    const auto block = reader.NextBlock();
+    if (!block) return {"bad block"};
+    texts.emplace_back(block->begin(), block->end());
+  }
+  return texts;
+}
+
+TEST(LocalFindOrbRunTest, InstanceCounts) {
+  const struct {
+    bool several;
+    int processors;
+    int instances;
+  } cases[] = {{true, 16, 8}, {true, 8, 8},   {true, 3, 3}, {true, 1, 1},
+               {true, 0, 1},  {false, 16, 1}, {false, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.processors);
+    EXPECT_EQ(LocalInstanceCount(c.several, c.processors), c.instances);
+  }
+}
+
+TEST(LocalFindOrbRunTest, PrecisePositionRunStartsAnInstancePerProcessor) {
+  const int machine = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                 kLocalFindOrbMaxInstances);
+  const struct {
+    int processors;
+    int instances;
+  } cases[] = {{16, 8}, {3, 3}, {0, machine}};
+  Standin s;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.processors);
+    TempDir work;
+    ASSERT_TRUE(RunLocalFindOrbIn(s.exe.string(), work.str(), 301, true, Processors(c.processors)));
+    ASSERT_EQ(StartedInstances(work.path()), c.instances);
+    std::vector<std::string> blocks;
+    for (int i = 0; i < c.instances; ++i) {
+      EXPECT_EQ(TextOf(work.path() / ("argv_" + std::to_string(i) + ".txt")),
+                ExpectedArgs(s, work.str(), 301, i, c.instances));
+      blocks.push_back("301 " + std::to_string(i) + " " + std::to_string(c.instances));
+    }
+    EXPECT_EQ(BlockTexts(work.path() / kResultFileName, 301), blocks);
+  }
+}
+
+// An orbit block with the object's name and two residual rows at their documented offsets.
+std::vector<unsigned char> OrbitBlock(const std::string& name) {
+  constexpr std::size_t kResiduals = 480, kResidual = 296;
+  std::vector<unsigned char> b(kResiduals + 2 * kResidual, 0);
+  Put<std::int32_t>(b, 0, 0x1ffff);
+  Put<std::int32_t>(b, 4, 400);
+  varnu::test::PutText(b, 8 + 56, name);
+  Put<std::int32_t>(b, 344 + 124, 2);
+  Put<std::int32_t>(b, 344 + 128, 2);
+  return b;
+}
+
+TEST(LocalFindOrbRunTest, OrbitRunOfTheConfigurationReadsBack) {
+  varnu::test::ScopedDataDir data;
+  Standin s;
+  FindOrbConfig config;
+  config.localPath = s.exe.string();
+  config.mode = kFindOrbLocal;
+  ASSERT_TRUE(SaveFindOrbConfig(config));
+  const fs::path work = OpsFolder();
+  fs::create_directories(work);
+  WriteFileBytes(s.program.path() / "block.bin", OrbitBlock("K24A01B"));
+  WriteText(s.program.path() / "mpc.txt", "K24A01B  17.5  0.15 K245Q\r\n");
+  WriteText(s.program.path() / "elements.txt", "Orbital elements: K24A01B\n");
+
+  ASSERT_TRUE(RunLocalFindOrb(400, false, Processors(16)));
+  EXPECT_EQ(StartedInstances(work), 1);
+  EXPECT_EQ(TextOf(work / "argv_0.txt"), ExpectedArgs(s, work.string(), 400, 0, 1));
+  OrbitResult result;
+  ASSERT_TRUE(ProcessOrbitFile(result, {}));
+  EXPECT_EQ(result.solution.name, "K24A01B");
+  EXPECT_EQ(result.residuals.size(), 2u);
+  EXPECT_EQ(TextOf(data.path() / "received_mpc_fmt.txt"), "K24A01B  17.5  0.15 K245Q\r\n");
+  EXPECT_EQ(TextOf(data.path() / "received_elements.txt"), "Orbital elements: K24A01B\n");
+}
+
+TEST(LocalFindOrbRunTest, NoStartLeavesNoEarlierResult) {
+  varnu::test::MessageBoxRecorder boxes;
+  TempDir work, program;
+  WriteText(work.path() / kResultFileName, "earlier result");
+  WriteText(work.path() / "output_0000.dat", "earlier output");
+  EXPECT_FALSE(
+      RunLocalFindOrbIn((program.path() / "missing").string(), work.str(), 400, false, {}));
+  EXPECT_FALSE(fs::exists(work.path() / kResultFileName));
+  EXPECT_FALSE(fs::exists(work.path() / "output_0000.dat"));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  EXPECT_NE(boxes.boxes()[0].text.find("InvokeLocal: Unable to start"), std::string::npos);
+}
+
+TEST(LocalFindOrbRunTest, HangingInstanceIsKilledAtTheLimit) {
+  Standin s;
+  TempDir work;
+  WriteText(s.program.path() / "hang_1", "");
+  std::vector<std::string> logged;
+  const LocalRunOptions options{.processors = 2, .limitMs = 300, .log = [&](std::string t, int) {
+                                  logged.push_back(std::move(t));
+                                }};
+  ASSERT_TRUE(RunLocalFindOrbIn(s.exe.string(), work.str(), 301, true, options));
+  EXPECT_EQ(logged, std::vector<std::string>{
+                        "InvokeLocal: Find_Orb instance 1 did not end within its time limit and "
+                        "was stopped."});
+  const pid_t pid = std::stoi(TextOf(work.path() / "pid_1.txt"));
+  const int alive = ::kill(pid, 0);
+  const int error = errno;
+  EXPECT_EQ(alive, -1);
+  EXPECT_EQ(error, ESRCH);
+  // The killed instance's part output is not combined.
+  EXPECT_FALSE(fs::exists(work.path() / "output_0001.dat"));
+  EXPECT_EQ(BlockTexts(work.path() / kResultFileName, 301), std::vector<std::string>{"301 0 2"});
+}
+
+class CombinedOutputTest : public ::testing::Test {
+ protected:
+  fs::path In(const std::string& name) const { return work.path() / name; }
+  void Output(int index, const std::string& text) {
+    WriteText(In("output_000" + std::to_string(index) + ".dat"), text);
+  }
+  TempDir work;
+  fs::path result = In(std::string(kResultFileName));
+};
+
+TEST_F(CombinedOutputTest, BlocksAndTaggedFiles) {
+  const std::string ten(10, 'a'), thirty(30, 'b');
+  Output(0, ten);
+  Output(1, thirty);
+  WriteText(In("mpc_fmt.txt"), "mpc line\r\n");
+  WriteText(In("elements.txt"), "Orbital elements\n");
+  ASSERT_TRUE(CreateCombinedOutputFile(work.str(), 400, 2));
+
+  std::vector<unsigned char> tail;
+  varnu::test::AppendTaggedFile(tail, kMpcFormatTag, "mpc line\r\n");
+  varnu::test::AppendTaggedFile(tail, kElementsTag, "Orbital elements\n");
+  EXPECT_EQ(ReadFileBytes(result),
+            varnu::test::ResultFileBytes({.blocks = {Bytes(ten), Bytes(thirty)}, .tail = tail}));
+
+  ResultFileReader reader;
+  ASSERT_TRUE(reader.Open(result.string(), 400, 400));
+  EXPECT_EQ(reader.head().blocks, 2);
+  EXPECT_EQ(reader.head().largest, 30);
+  ASSERT_TRUE(reader.NextBlock());
+  ASSERT_TRUE(reader.NextBlock());
+  ExtractTaggedFile(reader, In("got_mpc.txt").string(), kMpcFormatTag);
+  ExtractTaggedFile(reader, In("got_elements.txt").string(), kElementsTag);
+  EXPECT_EQ(TextOf(In("got_mpc.txt")), "mpc line\r\n");
+  EXPECT_EQ(TextOf(In("got_elements.txt")), "Orbital elements\n");
+}
+
+TEST_F(CombinedOutputTest, NoElementTextsEndWithTwoZeros) {
+  Output(0, "block");
+  ASSERT_TRUE(CreateCombinedOutputFile(work.str(), 301, 1));
+  const auto bytes = ReadFileBytes(result);
+  ASSERT_EQ(bytes.size(), 16u + 4u + 5u + 8u);
+  EXPECT_EQ(std::vector<unsigned char>(bytes.end() - 8, bytes.end()),
+            std::vector<unsigned char>(8, 0));
+}
+
+TEST_F(CombinedOutputTest, SizeLimitAndGapsLeaveThePreviousResult) {
+  const struct {
+    const char* name;
+    std::vector<std::uintmax_t> sizes;  // of output_0000, _0001, ...; absent: missing
+    int count;
+    bool written;
+  } cases[] = {
+      {"largest allowed", {kMaxInstanceOutputBytes}, 1, true},
+      {"one byte more", {10, kMaxInstanceOutputBytes + 1}, 2, false},
+      {"gap", {10, 0, 20}, 3, false},
+      {"no instances", {10}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(work.path())) fs::remove(e.path());
+    WriteText(result, "previous");
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      if (c.sizes[i] == 0) continue;
+      Output(static_cast<int>(i), "");
+      fs::resize_file(In("output_000" + std::to_string(i) + ".dat"), c.sizes[i]);
+    }
+    EXPECT_EQ(CreateCombinedOutputFile(work.str(), 301, c.count), c.written);
+    if (c.written)
+      EXPECT_EQ(fs::file_size(result), 16 + 4 + c.sizes[0] + 8);
+    else
+      EXPECT_EQ(TextOf(result), "previous");
+    // Nothing else is left behind, no temporary file among them.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(work.path())) ++files;
+    EXPECT_EQ(files, 1 + std::count_if(c.sizes.begin(), c.sizes.end(),
+                                       [](std::uintmax_t size) { return size != 0; }));
+  }
+}
+
+TEST_F(CombinedOutputTest, UnwritableFolderIsLogged) {
+  std::vector<std::string> logged;
+  Output(0, "block");
+  EXPECT_FALSE(CreateCombinedOutputFile((work.path() / "gone").string(), 301, 1,
+                                        [&](std::string t, int) { logged.push_back(t); }));
+  EXPECT_EQ(logged, std::vector<std::string>{
+                        "CreateCombinedOutputFile: Unable to open combined output file for "
+                        "writing."});
+}
+
+}  // namespace
