@@ -6,9 +6,12 @@
 
 ComputeRequestEngine::ComputeRequestEngine(ComputeEngineLinks links) : links_(std::move(links)) {}
 
-ComputeRequestEngine::~ComputeRequestEngine() { Wait(); }
+ComputeRequestEngine::~ComputeRequestEngine() {
+  Wait();
+}
 
 void ComputeRequestEngine::Wait() {
+  platform::WaitUntil([this] { return !busy_.load(); });
   std::lock_guard held(threadMutex_);
   if (thread_.joinable()) thread_.join();
 }

@@ -39,7 +39,8 @@ class ComputeRequestEngine {
   bool StartOnlineRequestThreadEx(std::unique_ptr<TargetElements> target);
 
   bool Busy() const { return busy_.load(); }
-  // Returns once the running request, if any, has ended.
+  // Returns once the running request, if any, has ended; the main thread keeps handling its
+  // work meanwhile.
   void Wait();
 
  private:

@@ -38,8 +38,9 @@ bool IsFindOrbLocal() {
   return config.mode == kFindOrbLocal;
 }
 
-bool SolveComputeRequest(const ComputeRequestHeader& header, const ComputeRunContext& context,
-                         bool severalInstances, bool logComputation, int uploadLevel) {
+SolveOutcome SolveComputeRequest(const ComputeRequestHeader& header,
+                                 const ComputeRunContext& context, bool severalInstances,
+                                 bool logComputation, int uploadLevel) {
   const bool local = context.isLocal ? context.isLocal() : IsFindOrbLocal();
   if (local) {
     if (logComputation) Log(context, "Starting computation...");
@@ -49,12 +50,14 @@ bool SolveComputeRequest(const ComputeRequestHeader& header, const ComputeRunCon
     options.log = context.log;
     RunLocalFindOrb(header.requestType, severalInstances, options);
     if (logComputation) Log(context, "Computation completed.");
-    return true;
+    return SolveOutcome::kLocal;
   }
   const std::string url =
       context.serviceUrl.empty() ? LoadServiceHosts().orbitService : context.serviceUrl;
   OnlineComputeClient client(url, context.log, context.polling, context.zip);
-  return client.Run(header, context.observatory ? &*context.observatory : nullptr, uploadLevel);
+  const Observatory* observatory = context.observatory ? &*context.observatory : nullptr;
+  return client.Run(header, observatory, uploadLevel) ? SolveOutcome::kOnline
+                                                      : SolveOutcome::kFailed;
 }
 
 bool RunOrbitRequest(ComputeRequest& request, ObservationCopyCounter& counter,
@@ -62,10 +65,9 @@ bool RunOrbitRequest(ComputeRequest& request, ObservationCopyCounter& counter,
   if (!PrepareWorkFolder()) return false;
   ComputeRequestHeader header;
   if (!BuildOrbitRequestPackage(request, counter, context.Package(), header)) return false;
-  if (!SolveComputeRequest(header, context, false, true, kComputeLogLevel)) return false;
-  const bool local = context.isLocal ? context.isLocal() : IsFindOrbLocal();
-  if (!local) Log(context, "Orbit file downloaded OK.");
-  return true;
+  const SolveOutcome solved = SolveComputeRequest(header, context, false, true, kComputeLogLevel);
+  if (solved == SolveOutcome::kOnline) Log(context, "Orbit file downloaded OK.");
+  return solved != SolveOutcome::kFailed;
 }
 
 std::optional<std::int32_t> RunTargetRequest(TargetElements& target,
@@ -80,7 +82,8 @@ std::optional<std::int32_t> RunTargetRequest(TargetElements& target,
     Log(context, "Failed to create request file for single known ephemeris");
     return std::nullopt;
   }
-  if (!SolveComputeRequest(header, context, false, true, kComputeLogLevel)) return std::nullopt;
+  if (SolveComputeRequest(header, context, false, true, kComputeLogLevel) == SolveOutcome::kFailed)
+    return std::nullopt;
   ResultFileReader reader;
   if (!reader.Open(GetOpsPath(kResultFileName), std::numeric_limits<std::int32_t>::min(),
                    std::numeric_limits<std::int32_t>::max()))
@@ -94,7 +97,9 @@ bool RequestPrecisePositions(PositionRequest& request, const ComputeRunContext& 
   if (!BuildPositionsRequestPackage(request.kind, request.candidates, request.referenceJulianDate,
                                     context.Package(), header))
     return false;
-  if (!SolveComputeRequest(header, context, true, false, kComputeLogFrontLevel)) return false;
+  if (SolveComputeRequest(header, context, true, false, kComputeLogFrontLevel) ==
+      SolveOutcome::kFailed)
+    return false;
   if (!ReadPrecisePositions(request)) {
     Log(context, "Failed to load positions file.");
     return false;

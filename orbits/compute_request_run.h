@@ -22,7 +22,7 @@ struct ComputeRunContext {
   PlateSolvePolling polling = ComputePolling();
   // The local road's instances: processors and time limit; its log is the run's.
   int localProcessors = 0;
-  int localLimitMs = 0;  // 0: the local road's default
+  int localLimitMs = 0;           // 0: the local road's default
   std::function<bool()> isLocal;  // empty: IsFindOrbLocal
 
   RequestPackageContext Package() const;
@@ -31,10 +31,12 @@ struct ComputeRunContext {
 // The Find_Orb configuration, loaded without check, selects the local installation.
 bool IsFindOrbLocal();
 
-// The package's request solved locally (several instances for precise positions) or online;
-// false when the online road failed. The local road's outcome is left to the result's reader.
-bool SolveComputeRequest(const ComputeRequestHeader& header, const ComputeRunContext& context,
-                         bool severalInstances, bool logComputation, int uploadLevel);
+// The package's request solved locally (several instances for precise positions) or online.
+// The local road's outcome is left to the result's reader.
+enum class SolveOutcome { kLocal, kOnline, kFailed };
+SolveOutcome SolveComputeRequest(const ComputeRequestHeader& header,
+                                 const ComputeRunContext& context, bool severalInstances,
+                                 bool logComputation, int uploadLevel);
 
 // The orbit of the request's observation file; true when its result file waits.
 bool RunOrbitRequest(ComputeRequest& request, ObservationCopyCounter& counter,
