@@ -1,6 +1,7 @@
 #pragma once
 // What the main dialog asks of its window: the window work behind its services.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class MainWindowPort {
   virtual void CloseProgressLog() = 0;
   virtual void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) = 0;
   virtual void BringProgressLogToFront() = 0;
+  // The open window that attaches an ephemeris result of kind (message 32838); none.
+  virtual platform::WindowHandle EphemerisWindow(std::int32_t /*kind*/) const { return {}; }
   // Cancel of the generic progress window was clicked (any thread).
   virtual bool IsProgressCancelled() const { return false; }
   virtual void RelayoutNavigationBar() = 0;

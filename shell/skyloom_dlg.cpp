@@ -12,6 +12,7 @@
 #include "foundation/ops_path.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
+#include "orbits/compute_request_engine.h"
 #include "orbits/element_progress_relay.h"
 #include "orbits/element_update_hosts.h"
 #include "orbits/elements_comet.h"
@@ -56,6 +57,7 @@ CSkyloomDlg::~CSkyloomDlg() {
   accuracyTest->Cancel();
   accuracyTest.reset();
   abortRequested = true;
+  computeRequests_.reset();
   JoinRunThreads();
   FreeRunFrames();
   if (const std::string ops = OpsFolder(); !ops.empty()) DeleteFolderContents(ops, true);

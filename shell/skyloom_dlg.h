@@ -68,6 +68,7 @@ class ElementsComet;
 class ElementProgressRelay;
 class ElementUpdates;
 class CExistingObservations;
+class ComputeRequestEngine;
 class ExpressModePort;
 class ImageSetPort;
 class RunDialogsPort;
@@ -365,6 +366,10 @@ class CSkyloomDlg {
   ElementUpdates& ElementDownloads();
   // The existing-observation query engine, made on first use.
   CExistingObservations& ExistingObservations();
+  // The process's orbit and ephemeris requests, made on first use (after the window exists).
+  ComputeRequestEngine& ComputeRequests();
+  // The precise known-object positions of db go through the compute-request engine.
+  void InstallPrecisePositionRoad(MPCORB& db) const;
 
   // Worker-node state read by the processor choice.
   bool computeNode = false;
@@ -393,6 +398,7 @@ class CSkyloomDlg {
   std::unique_ptr<ElementsComet> cometElements_;
   std::unique_ptr<MPCORB> mpcorb_;
   std::unique_ptr<CExistingObservations> existingObservations_;
+  std::unique_ptr<ComputeRequestEngine> computeRequests_;
   std::time_t lastLogLineTime_ = 0;
 };
 

@@ -27,6 +27,7 @@ MPCORB& CSkyloomDlg::Mpcorb() {
   if (!mpcorb_) {
     mpcorb_ = std::make_unique<MPCORB>(GetSafeHwnd(), ElementProgress(),
                                        ProgramLoadSteps(ElementDownloads()));
+    InstallPrecisePositionRoad(*mpcorb_);
   }
   return *mpcorb_;
 }

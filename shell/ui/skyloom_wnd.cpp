@@ -49,6 +49,7 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "orbits/compute_request.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
@@ -553,6 +554,15 @@ void CSkyloomWnd::BringProgressLogToFront() {
   progressLog_->ShowWindow(SW_SHOW);
   progressLog_->BringWindowToTop();
   progressLog_->SetForegroundWindow();
+}
+
+platform::WindowHandle CSkyloomWnd::EphemerisWindow(std::int32_t kind) const {
+  // The session planner and the photometry window attach no ephemeris yet.
+  if (kind == kTargetImageSet && imageManager_ && imageManager_->IsWindow())
+    return imageManager_->GetSafeHwnd();
+  if (kind == kTargetViewer && imageViewer_ && imageViewer_->IsWindow())
+    return imageViewer_->GetSafeHwnd();
+  return {};
 }
 
 void CSkyloomWnd::OpenProgressWindow(bool open) {

@@ -125,6 +125,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void CloseProgressLog() override;
   void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) override;
   void BringProgressLogToFront() override;
+  platform::WindowHandle EphemerisWindow(std::int32_t kind) const override;
   bool IsProgressCancelled() const override;
   void RelayoutNavigationBar() override;
   void ShowActiveObservatory() override;

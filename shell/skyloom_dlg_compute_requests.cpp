@@ -1,0 +1,58 @@
+#include "imagemodel/image_ephemerides.h"
+#include "improc/progress_log.h"
+#include "orbits/compute_request_engine.h"
+#include "orbits/mpcorb.h"
+#include "orbits/position_computation.h"
+#include "orbits/position_request.h"
+#include "shell/image_set_port.h"
+#include "shell/main_dialog_observatory.h"
+#include "shell/skyloom_dlg.h"
+
+namespace {
+
+ComputeLog MainLog(const CSkyloomDlg& main) {
+  return [&main](std::string text, int level) { SendProgressLog(main, std::move(text), level); };
+}
+
+// Read on the main thread when a request starts.
+ComputeRunContext RequestContext(const CSkyloomDlg& main) {
+  ComputeRunContext context;
+  if (const Observatory* active = shell::ActiveObservatory(main)) context.observatory = *active;
+  if (main.imageSet) {
+    const EphemerisTiming timing{shell::ActiveTiming(main), shell::IsStackedSet(main)};
+    for (const RunImageEntry& entry : main.imageSet->RunEntries())
+      context.times.imageTimes.push_back(EntryMidTime(entry.obsTime, entry.exposure, timing));
+  }
+  context.log = MainLog(main);
+  return context;
+}
+
+}  // namespace
+
+ComputeRequestEngine& CSkyloomDlg::ComputeRequests() {
+  if (computeRequests_) return *computeRequests_;
+  ComputeEngineLinks links;
+  links.mainWindow = GetSafeHwnd();
+  links.context = [this] { return RequestContext(*this); };
+  links.bringLogToFront = [this] {
+    if (window_) window_->BringProgressLogToFront();
+  };
+  links.ephemerisWindow = [this](std::int32_t kind) {
+    platform::WindowHandle window;
+    platform::RunOnMainThread([&] {
+      if (window_ && !closing) window = window_->EphemerisWindow(kind);
+    });
+    return window;
+  };
+  computeRequests_ = std::make_unique<ComputeRequestEngine>(std::move(links));
+  return *computeRequests_;
+}
+
+void CSkyloomDlg::InstallPrecisePositionRoad(MPCORB& db) const {
+  SetPrecisePositionRoad(db, [this](PositionRequest& request) {
+    ComputeRunContext context;
+    context.observatory = request.observatory;
+    context.log = MainLog(*this);
+    return RequestPrecisePositions(request, context);
+  });
+}
