@@ -28,6 +28,7 @@ bool ComputeRequestEngine::Admit(const platform::WindowHandle& owner) {
 
 void ComputeRequestEngine::Start(std::function<void(const ComputeRunContext&)> run) {
   ComputeRunContext context = links_.context ? links_.context() : ComputeRunContext{};
+  if (zip_) context.zip = *zip_;
   std::lock_guard held(threadMutex_);
   if (thread_.joinable()) thread_.join();  // the previous run has cleared the flag
   thread_ = std::thread([this, run = std::move(run), context = std::move(context)] {

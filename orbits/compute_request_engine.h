@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "orbits/compute_request_run.h"
@@ -39,6 +40,8 @@ class ComputeRequestEngine {
   bool StartOnlineRequestThreadEx(std::unique_ptr<TargetElements> target);
 
   bool Busy() const { return busy_.load(); }
+  // The zip helpers of the runs started from now on, in place of the context's.
+  void SetZipHelpers(ZipHelpers zip) { zip_ = std::move(zip); }
   // Returns once the running request, if any, has ended; the main thread keeps handling its
   // work meanwhile.
   void Wait();
@@ -49,6 +52,7 @@ class ComputeRequestEngine {
 
   ComputeEngineLinks links_;
   std::atomic<bool> busy_{false};
+  std::optional<ZipHelpers> zip_;
   ObservationCopyCounter counter_;  // only touched by orbit runs, which the busy flag serialises
   std::mutex threadMutex_;
   std::thread thread_;

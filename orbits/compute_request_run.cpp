@@ -1,8 +1,10 @@
 #include "orbits/compute_request_run.h"
 
-#include <limits>
+#include <array>
 
+#include "foundation/binary_io.h"
 #include "foundation/ops_path.h"
+#include "foundation/regular_file.h"
 #include "foundation/service_hosts.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/local_find_orb_run.h"
@@ -19,6 +21,16 @@ void Log(const ComputeRunContext& context, std::string text) {
 // A fresh work folder without the previous run's result file.
 bool PrepareWorkFolder() {
   return CreateComputeWorkFolder() && DiscardResultFile(GetOpsPath(kResultFileName));
+}
+
+// The second int32 of a file that starts with the result magic.
+std::optional<std::int32_t> ResultFileKind(const std::string& path) {
+  std::array<unsigned char, 8> head{};
+  const std::optional<RegularFile> file = OpenRegularFile(path);
+  if (!file || !ReadFullyAt(file->fd.get(), 0, head)) return std::nullopt;
+  ByteReader reader(head);
+  if (reader.Int32() != kResultMagic) return std::nullopt;
+  return reader.Int32();
 }
 
 }  // namespace
@@ -84,11 +96,7 @@ std::optional<std::int32_t> RunTargetRequest(TargetElements& target,
   }
   if (SolveComputeRequest(header, context, false, true, kComputeLogLevel) == SolveOutcome::kFailed)
     return std::nullopt;
-  ResultFileReader reader;
-  if (!reader.Open(GetOpsPath(kResultFileName), std::numeric_limits<std::int32_t>::min(),
-                   std::numeric_limits<std::int32_t>::max()))
-    return std::nullopt;
-  return reader.head().kind;
+  return ResultFileKind(GetOpsPath(kResultFileName));
 }
 
 bool RequestPrecisePositions(PositionRequest& request, const ComputeRunContext& context) {
