@@ -149,6 +149,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ViewPoss(),
              &dialogs::DatasetNavigator(),
              &dialogs::SettingsDatasetNavigator(),
+             &dialogs::FindOrbOnlineResult(),
          }) {
       m[t->id] = t;
     }

@@ -174,6 +174,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &DatasetNavigatorMenu();
     case 706:
       return &DatasetListMenu();
+    case 756:
+      return &FindOrbOnlineResultMenu();
     default:
       return nullptr;
   }
