@@ -60,12 +60,14 @@ void AppendFit(const OrbitFitSummary& f, std::vector<std::string>& lines) {
   lines.push_back(PrintfText("Weighted RMS Residual=[%.4f]", f.weightedRms));
   lines.push_back(PrintfText("U=[%f]", f.u));
   lines.push_back(PrintfText("P_NEO=[%.3f]", f.pNeo * 100.0));
-  for (std::size_t i = 0; i < f.moids.size(); ++i) lines.push_back(PrintfText(kMoids[i], f.moids[i]));
+  for (std::size_t i = 0; i < f.moids.size(); ++i)
+    lines.push_back(PrintfText(kMoids[i], f.moids[i]));
 }
 
 std::string MagnitudeLine(const ResidualObs& o) {
   const double computed = o.magnitude - o.magnitudeResidual;
-  if (o.magnitude < 99.0) return PrintfText("Magnitude: %.1f (computed=%.2f)", o.magnitude, computed);
+  if (o.magnitude < 99.0)
+    return PrintfText("Magnitude: %.1f (computed=%.2f)", o.magnitude, computed);
   return PrintfText("Magnitude: n/a (computed=%.2f)", computed);
 }
 
@@ -160,7 +162,8 @@ std::string FormatResidualRa(double degrees) {
 std::string FormatResidualDec(double degrees) {
   const auto hundredths = static_cast<std::int64_t>(std::fabs(degrees) * 360'000.0 + 0.5);
   return PrintfText("%c%02i %02i %02i.%02i", degrees >= 0 ? '+' : '-',
-                    static_cast<int>(hundredths / 360'000), static_cast<int>(hundredths / 6000 % 60),
+                    static_cast<int>(hundredths / 360'000),
+                    static_cast<int>(hundredths / 6000 % 60),
                     static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100));
 }
 

@@ -17,7 +17,7 @@ TEST(OrbitResultTextTest, ResidualCells) {
     double value;
     const char* shown;
   } cases[] = {
-      {0.456, "0.46+"}, {-0.456, "0.46-"}, {1.25, "1.3+"}, {-1.25, "1.3-"}, {0.0, "0.00+"},
+      {0.456, "0.46+"}, {-0.456, "0.46-"}, {1.25, "1.3+"},   {-1.25, "1.3-"},   {0.0, "0.00+"},
       {0.995, "1.00+"}, {-1.0, "1.0-"},    {12.34, "12.3+"}, {-0.004, "0.00-"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatResidual(c.value), c.shown) << c.value;
@@ -83,10 +83,10 @@ OrbitResult SampleOrbit() {
 TEST(OrbitResultTextTest, OrbitTextShowsOnlyTheElementsThatApply) {
   const Lines lines = OrbitTextLines(SampleOrbit());
   const Lines head(lines.begin(), lines.begin() + 7);
-  EXPECT_EQ(head, (Lines{"[K24A01B]", "From 12 observations (used=10)",
-                         " First obs=[2024 03 1.000000]", "  Last obs=[2024 03 1.500000]",
-                         "  Timespan=[12.00 hours]", "Perihelion=[2024 05 06.500000]",
-                         "     Epoch=[2024 03 31.0]"}));
+  EXPECT_EQ(head,
+            (Lines{"[K24A01B]", "From 12 observations (used=10)", " First obs=[2024 03 1.000000]",
+                   "  Last obs=[2024 03 1.500000]", "  Timespan=[12.00 hours]",
+                   "Perihelion=[2024 05 06.500000]", "     Epoch=[2024 03 31.0]"}));
   const auto has = [&](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
@@ -98,9 +98,9 @@ TEST(OrbitResultTextTest, OrbitTextShowsOnlyTheElementsThatApply) {
   EXPECT_TRUE(has("P_NEO=[50.000]"));
   EXPECT_TRUE(has("MOID   Earth=[0.012300]"));
   for (const char* absent : {"P=[", "M=[", "a=[", "Q=["})
-    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.rfind(absent, 0) == 0; }))
-        << absent;
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind(absent, 0) == 0;
+    })) << absent;
   EXPECT_EQ(lines[lines.size() - 3], std::string(45, '-'));
   EXPECT_EQ(lines[lines.size() - 2], "Orbit computation powered by Find_Orb:");
 }
@@ -129,8 +129,8 @@ ResidualObs Observation(double jd, double raResidual, double decResidual) {
   o.magnitudeResidual = -0.5;
   o.delta = 0.5;
   o.r = 1.25;
-  for (double* v : {&o.elongation, &o.phase, &o.altitude, &o.azimuth, &o.sunAltitude,
-                    &o.sunAzimuth, &o.timing, &o.shift})
+  for (double* v : {&o.elongation, &o.phase, &o.altitude, &o.azimuth, &o.sunAltitude, &o.sunAzimuth,
+                    &o.timing, &o.shift})
     *v = -1.0;
   return o;
 }

@@ -105,8 +105,9 @@ void CFindOrbOnlineResultDlg::LoadObservatoryCodes() {
     codes_ = std::move(codes);
     return;
   }
-  platform::MessageBox(GetSafeHwnd(), "ObsCodes.htm not configured\r\nNavigate to Settings->ObsCodes",
-                       "Info", platform::MB_OK);
+  platform::MessageBox(GetSafeHwnd(),
+                       "ObsCodes.htm not configured\r\nNavigate to Settings->ObsCodes", "Info",
+                       platform::MB_OK);
 }
 
 void CFindOrbOnlineResultDlg::FillOrbitText() {
@@ -229,15 +230,14 @@ bool CFindOrbOnlineResultDlg::SaveReceivedElements(const std::string& target) {
       std::filesystem::path(data.value_or("")) / "received_elements.txt";
   std::error_code ec;
   std::ifstream in;
-  if (data && std::filesystem::is_regular_file(source, ec))
-    in.open(source, std::ios::binary);
-  if (!in) {
+  if (data && std::filesystem::is_regular_file(source, ec)) in.open(source, std::ios::binary);
+  if (!in.is_open()) {
     ErrorBox("Unable to open input file for reading (possibly no elements are available)");
     return false;
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (WriteWholeFile(target, text, "Unable to open output file for writing")) {
-    ErrorBox("Unable to open output file for writing");
+  if (const auto failure = WriteWholeFile(target, text, "Unable to open output file for writing")) {
+    ErrorBox(*failure);
     return false;
   }
   return true;
