@@ -88,6 +88,7 @@ bool CFindOrbOnlineResultDlg::OnInitDialog() {
     list_.DeleteAllItems();
     for (std::size_t i = 0; i < result_.residuals.size(); ++i)
       AddResidualRow(static_cast<int>(i), result_.residuals[i]);
+    list_.FitColumnsToContent();  // the given widths cut the cells at the default font
   } else {
     orbitBox_.SetWindowText("");
     AppendRichEditLine(&orbitBox_, "Failed to load orbit file.");
