@@ -150,6 +150,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::DatasetNavigator(),
              &dialogs::SettingsDatasetNavigator(),
              &dialogs::FindOrbOnlineResult(),
+             &dialogs::FindOrbViewElements(),
          }) {
       m[t->id] = t;
     }

@@ -176,6 +176,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &DatasetListMenu();
     case 756:
       return &FindOrbOnlineResultMenu();
+    case 900:
+      return &FindOrbViewElementsMenu();
     default:
       return nullptr;
   }

@@ -41,5 +41,6 @@ const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();           
 const std::vector<platform::ui::MenuTemplateItem>& DatasetNavigatorMenu();        // 698
 const std::vector<platform::ui::MenuTemplateItem>& DatasetListMenu();             // 706
 const std::vector<platform::ui::MenuTemplateItem>& FindOrbOnlineResultMenu();     // 756
+const std::vector<platform::ui::MenuTemplateItem>& FindOrbViewElementsMenu();     // 900
 
 }  // namespace resources::menus
