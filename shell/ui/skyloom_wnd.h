@@ -101,6 +101,8 @@ class CBatchModeDlg;
 class CSettingsBatchModeDlg;
 class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
+class CFindOrbViewElementsDlg;
+struct EphemerisLinks;
 struct OrbitRequestOrigin;
 struct OrbitWindowLinks;
 class CSettingsMonitorQueueDlg;
@@ -643,9 +645,16 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // What each new orbit window is linked to (tests); DefaultOrbitWindowLinks unless set.
   void SetOrbitWindowLinks(std::function<OrbitWindowLinks()> links);
   OrbitWindowLinks DefaultOrbitWindowLinks();
+  // "Heliocentric Elements": a new window in place of an open one; null while there is none.
+  CFindOrbViewElementsDlg* OpenViewElements();
+  CFindOrbViewElementsDlg* ViewElements() const;
+  // The image manager, the planner and the viewer as the orbit windows see them.
+  EphemerisLinks DefaultEphemerisLinks();
 
  private:
+  void RegisterOrbitWindowCommands();
   std::function<OrbitWindowLinks()> orbitWindowLinks_;
+  std::unique_ptr<CFindOrbViewElementsDlg> viewElements_;
   // They ask the image manager, the planner and the viewer: they go first.
   std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
 };

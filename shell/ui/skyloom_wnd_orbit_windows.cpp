@@ -1,12 +1,15 @@
 // The main window's orbit windows: one Orbit Computation window per finished orbit
-// computation, linked to the image manager, the session planner and the image viewer.
+// computation and the Heliocentric Elements window, linked to the image manager, the session
+// planner and the image viewer.
 #include <algorithm>
 #include <mutex>
 
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
+#include "orbits/ui/find_orb_view_elements_dlg.h"
 #include "platform/message_box.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
 #include "tools/ui/session_planner_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
@@ -17,7 +20,23 @@ void ComputeUnavailable() {
   platform::MessageBox({}, "Orbit computation is not available.", "Error", platform::MB_OK);
 }
 
+constexpr int kHeliocentricElementsCommand = 34119;
+
 }  // namespace
+
+void CSkyloomWnd::RegisterOrbitWindowCommands() {
+  AddCommandHandler(kHeliocentricElementsCommand, [this] { OpenViewElements(); });
+}
+
+CFindOrbViewElementsDlg* CSkyloomWnd::OpenViewElements() {
+  return OpenToolWindow(viewElements_, ToolWindowKind::kReplace, [this] {
+    return std::make_unique<CFindOrbViewElementsDlg>(DefaultEphemerisLinks(), this);
+  });
+}
+
+CFindOrbViewElementsDlg* CSkyloomWnd::ViewElements() const {
+  return viewElements_ && viewElements_->IsWindow() ? viewElements_.get() : nullptr;
+}
 
 CFindOrbOnlineResultDlg* CSkyloomWnd::OpenOrbitResult(OrbitRequestOrigin origin) {
   std::erase_if(orbitResults_, [](const auto& w) { return !w->IsWindow(); });
@@ -45,7 +64,16 @@ void CSkyloomWnd::SetOrbitWindowLinks(std::function<OrbitWindowLinks()> links) {
 OrbitWindowLinks CSkyloomWnd::DefaultOrbitWindowLinks() {
   OrbitWindowLinks links;
   links.startOrbit = [](OrbitRecomputeRequest) { ComputeUnavailable(); };
-  EphemerisLinks& e = links.ephemeris;
+  links.ephemeris = DefaultEphemerisLinks();
+  links.viewElements = [this](const OrbitSolution& orbit) {
+    if (CFindOrbViewElementsDlg* window = OpenViewElements())
+      window->SetElements(ViewElementsFromOrbit(orbit));
+  };
+  return links;
+}
+
+EphemerisLinks CSkyloomWnd::DefaultEphemerisLinks() {
+  EphemerisLinks e;
   e.startEphemeris = [](EphemerisRequest) { ComputeUnavailable(); };
   e.imageCount = [this]() -> std::size_t {
     if (!imageManager_) return 0;
@@ -61,5 +89,5 @@ OrbitWindowLinks CSkyloomWnd::DefaultOrbitWindowLinks() {
     return PlannerTimeRange{start, stop, step};
   };
   e.hasImageViewer = [this] { return imageViewer_ && imageViewer_->IsWindow(); };
-  return links;
+  return e;
 }

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "orbits/ui/find_orb_online_result_dlg.h"
+#include "orbits/ui/find_orb_view_elements_dlg.h"
 #include "orbits/ui/orbit_result_fixture.h"
+#include "orbits/view_elements_record.h"
+#include "platform/ui/menu.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 
 namespace {
 
 constexpr int kAttachDataset = 33093, kAttachPlanner = 33833, kAttachViewer = 33839,
-              kDisable = 33838, kRecompute = 33835;
+              kDisable = 33838, kRecompute = 33835, kViewElements = 34114,
+              kHeliocentricElements = 34119;
 
 const std::vector<varnu::test::ResidualRow> kRows = {
     {2460400.25, "G96", 150.0, 20.0, 0.1, 0.2},
@@ -82,6 +86,28 @@ TEST(SkyloomWndOrbitWindowsUiTest, AttachingNeedsTheProgramsWindowsAndStartsNoth
     EXPECT_EQ(boxes.boxes()[0].text, c.box);
     EXPECT_EQ(boxes.boxes()[0].caption, "Error");
   }
+}
+
+TEST(SkyloomWndOrbitWindowsUiTest, ViewElementsFillsTheHeliocentricElementsWindow) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::WriteOrbitResultFile("K24A01B", kRows);
+  Program p;
+  ASSERT_TRUE(p.window.GetMenu()->IsMenuItemEnabled(kHeliocentricElements));
+  p.window.SendCommand(kHeliocentricElements);
+  CFindOrbViewElementsDlg* typed = p.window.ViewElements();
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->GetDlgItemText(1329), "0.00000000");
+
+  CFindOrbOnlineResultDlg* orbit = p.window.OpenOrbitResult({"/obs/k24a01b.txt", 0});
+  orbit->SendCommand(kViewElements);
+  CFindOrbViewElementsDlg* filled = p.window.ViewElements();
+  ASSERT_NE(filled, nullptr);
+  EXPECT_EQ(filled->GetDlgItemText(1329), "2.25000000");   // a
+  EXPECT_EQ(filled->GetDlgItemText(1330), "12.50000000");  // M
+  EXPECT_EQ(filled->GetDlgItemText(1179), "1.50000000");   // x
+  EXPECT_EQ(filled->IsDlgButtonChecked(1646), 1);
+  EXPECT_EQ(LoadViewElements().a, 2.25);  // stored at once
 }
 
 }  // namespace
