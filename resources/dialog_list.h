@@ -139,5 +139,7 @@ const platform::ui::DialogTemplate& ConfigScreenRecorder();       // 639
 const platform::ui::DialogTemplate& ViewPoss();                   // 602
 const platform::ui::DialogTemplate& DatasetNavigator();           // 696
 const platform::ui::DialogTemplate& SettingsDatasetNavigator();   // 800
+const platform::ui::DialogTemplate& FindOrbOnlineResult();        // 754
+const platform::ui::DialogTemplate& FindOrbViewElements();        // 898
 
 }  // namespace resources::dialogs

@@ -149,6 +149,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ViewPoss(),
              &dialogs::DatasetNavigator(),
              &dialogs::SettingsDatasetNavigator(),
+             &dialogs::FindOrbOnlineResult(),
+             &dialogs::FindOrbViewElements(),
          }) {
       m[t->id] = t;
     }

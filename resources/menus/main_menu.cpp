@@ -174,6 +174,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &DatasetNavigatorMenu();
     case 706:
       return &DatasetListMenu();
+    case 756:
+      return &FindOrbOnlineResultMenu();
+    case 900:
+      return &FindOrbViewElementsMenu();
     default:
       return nullptr;
   }

@@ -40,5 +40,7 @@ const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();         
 const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();             // 704
 const std::vector<platform::ui::MenuTemplateItem>& DatasetNavigatorMenu();        // 698
 const std::vector<platform::ui::MenuTemplateItem>& DatasetListMenu();             // 706
+const std::vector<platform::ui::MenuTemplateItem>& FindOrbOnlineResultMenu();     // 756
+const std::vector<platform::ui::MenuTemplateItem>& FindOrbViewElementsMenu();     // 900
 
 }  // namespace resources::menus

@@ -52,6 +52,8 @@
 #include "orbits/compute_request.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
+#include "orbits/ui/find_orb_online_result_dlg.h"
+#include "orbits/ui/find_orb_view_elements_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
@@ -177,6 +179,7 @@ const std::set<int>& BuiltCommands() {
       33191,                                     // ObsCodes
       32865,                                     // Find_Orb
       32863,                                     // Known Objects
+      34119,                                     // Heliocentric Elements
       33171,                                     // Report Parameters
       32866,                                     // Observatory
       32906,                                     // Load Observations
@@ -221,6 +224,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterAutoRunCommands();
   RegisterSetToolCommands();
   RegisterBatchModeCommands();
+  RegisterOrbitWindowCommands();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 

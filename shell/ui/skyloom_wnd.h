@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "foundation/ui/base_dialog.h"
 #include "platform/message_box.h"
@@ -99,6 +100,11 @@ class CEvalImagesDlg;
 class CBatchModeDlg;
 class CSettingsBatchModeDlg;
 class CMonitorQueueDlg;
+class CFindOrbOnlineResultDlg;
+class CFindOrbViewElementsDlg;
+struct EphemerisLinks;
+struct OrbitRequestOrigin;
+struct OrbitWindowLinks;
 class CSettingsMonitorQueueDlg;
 enum class ReportFormat;
 struct KnownObjectFilterTarget;
@@ -564,7 +570,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CObsListADESDlg> obsList_;
   std::unique_ptr<CExistingObservationsDlg> existingObservations_;
   std::unique_ptr<CStarInfoDlg> starInfo_;
-  std::unique_ptr<CObjectProfileDlg> objectProfile_;    // asks the viewer: goes first
+  std::unique_ptr<CObjectProfileDlg> objectProfile_;  // asks the viewer: goes first
   std::unique_ptr<CSkyCoverageDlg> skyCoverage_;
   // The navigator reaches the viewer and the plot: it goes first.
   std::unique_ptr<CTrackViewerDlg> trackViewer_;
@@ -630,4 +636,26 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CBatchModeDlg> batchMode_;
   std::unique_ptr<CSettingsMonitorQueueDlg> monitorQueueSettings_;
   std::unique_ptr<CMonitorQueueDlg> monitorQueue_;
+
+  // The orbit windows (skyloom_wnd_orbit_windows.cpp).
+ public:
+  // A new Orbit Computation window for each finished orbit computation; several stay open.
+  CFindOrbOnlineResultDlg* OpenOrbitResult(OrbitRequestOrigin origin);
+  // The open ones, oldest first.
+  std::vector<CFindOrbOnlineResultDlg*> OrbitResults() const;
+  // What each new orbit window is linked to (tests); DefaultOrbitWindowLinks unless set.
+  void SetOrbitWindowLinks(std::function<OrbitWindowLinks()> links);
+  OrbitWindowLinks DefaultOrbitWindowLinks();
+  // "Heliocentric Elements": a new window in place of an open one; null while there is none.
+  CFindOrbViewElementsDlg* OpenViewElements();
+  CFindOrbViewElementsDlg* ViewElements() const;
+  // The image manager, the planner and the viewer as the orbit windows see them.
+  EphemerisLinks DefaultEphemerisLinks();
+
+ private:
+  void RegisterOrbitWindowCommands();
+  std::function<OrbitWindowLinks()> orbitWindowLinks_;
+  std::unique_ptr<CFindOrbViewElementsDlg> viewElements_;
+  // They ask the image manager, the planner and the viewer: they go first.
+  std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
 };

@@ -1,0 +1,93 @@
+// The main window's orbit windows: one Orbit Computation window per finished orbit
+// computation and the Heliocentric Elements window, linked to the image manager, the session
+// planner and the image viewer.
+#include <algorithm>
+#include <mutex>
+
+#include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/ui/find_orb_online_result_dlg.h"
+#include "orbits/ui/find_orb_view_elements_dlg.h"
+#include "platform/message_box.h"
+#include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
+#include "tools/ui/session_planner_dlg.h"
+#include "viewer/ui/img_viewer_dlg.h"
+
+namespace {
+
+// Until the compute-request engine is linked in, a request says so instead of vanishing.
+void ComputeUnavailable() {
+  platform::MessageBox({}, "Orbit computation is not available.", "Error", platform::MB_OK);
+}
+
+constexpr int kHeliocentricElementsCommand = 34119;
+
+}  // namespace
+
+void CSkyloomWnd::RegisterOrbitWindowCommands() {
+  AddCommandHandler(kHeliocentricElementsCommand, [this] { OpenViewElements(); });
+}
+
+CFindOrbViewElementsDlg* CSkyloomWnd::OpenViewElements() {
+  return OpenToolWindow(viewElements_, ToolWindowKind::kReplace, [this] {
+    return std::make_unique<CFindOrbViewElementsDlg>(DefaultEphemerisLinks(), this);
+  });
+}
+
+CFindOrbViewElementsDlg* CSkyloomWnd::ViewElements() const {
+  return viewElements_ && viewElements_->IsWindow() ? viewElements_.get() : nullptr;
+}
+
+CFindOrbOnlineResultDlg* CSkyloomWnd::OpenOrbitResult(OrbitRequestOrigin origin) {
+  std::erase_if(orbitResults_, [](const auto& w) { return !w->IsWindow(); });
+  OrbitWindowLinks links = orbitWindowLinks_ ? orbitWindowLinks_() : DefaultOrbitWindowLinks();
+  auto window =
+      std::make_unique<CFindOrbOnlineResultDlg>(std::move(origin), std::move(links), this);
+  CFindOrbOnlineResultDlg* shown = window.get();
+  orbitResults_.push_back(std::move(window));
+  shown->Create();
+  shown->ShowWindow(platform::ui::SW_SHOW);
+  return shown;
+}
+
+std::vector<CFindOrbOnlineResultDlg*> CSkyloomWnd::OrbitResults() const {
+  std::vector<CFindOrbOnlineResultDlg*> open;
+  for (const auto& w : orbitResults_)
+    if (w->IsWindow()) open.push_back(w.get());
+  return open;
+}
+
+void CSkyloomWnd::SetOrbitWindowLinks(std::function<OrbitWindowLinks()> links) {
+  orbitWindowLinks_ = std::move(links);
+}
+
+OrbitWindowLinks CSkyloomWnd::DefaultOrbitWindowLinks() {
+  OrbitWindowLinks links;
+  links.startOrbit = [](OrbitRecomputeRequest) { ComputeUnavailable(); };
+  links.ephemeris = DefaultEphemerisLinks();
+  links.viewElements = [this](const OrbitSolution& orbit) {
+    if (CFindOrbViewElementsDlg* window = OpenViewElements())
+      window->SetElements(ViewElementsFromOrbit(orbit));
+  };
+  return links;
+}
+
+EphemerisLinks CSkyloomWnd::DefaultEphemerisLinks() {
+  EphemerisLinks e;
+  e.startEphemeris = [](EphemerisRequest) { ComputeUnavailable(); };
+  e.imageCount = [this]() -> std::size_t {
+    if (!imageManager_) return 0;
+    std::lock_guard lock(imageManager_->mutex());
+    return imageManager_->entries().size();
+  };
+  e.hasSessionPlanner = [this] { return SessionPlanner() != nullptr; };
+  e.plannerRange = [this]() -> std::optional<PlannerTimeRange> {
+    CSessionPlannerDlg* planner = SessionPlanner();
+    double start = 0.0, stop = 0.0;
+    int step = 0;
+    if (!planner || !planner->GetTimeRange(start, stop, step)) return std::nullopt;
+    return PlannerTimeRange{start, stop, step};
+  };
+  e.hasImageViewer = [this] { return imageViewer_ && imageViewer_->IsWindow(); };
+  return e;
+}
