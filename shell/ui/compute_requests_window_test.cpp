@@ -1,5 +1,6 @@
-// The program's compute-request engine against the loopback service: an image-set ephemeris
-// reaches the image manager by 32838 and is attached to its entries.
+// The program's compute-request engine against the loopback service: an orbit without owner
+// opens the Orbit Computation window, whose Recompute goes back to the engine; an image-set
+// ephemeris reaches the image manager by 32838 and is attached to its entries.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/fake_compute_service.h"
+#include "orbits/ui/find_orb_online_result_dlg.h"
+#include "orbits/ui/orbit_result_fixture.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
@@ -23,6 +26,69 @@ using varnu::test::FitsHeaderBytes;
 using varnu::test::ImageCards;
 
 constexpr double kMidTime = 1709258430.0;  // 2024-03-01 02:00:30 UTC, mid-exposure of the image
+
+const ZipHelpers kZip{.folder = varnu::test::BinDir() + "/bin/000_misc"};
+
+// What the service answers: the packed result file.
+std::string PackedResult(const varnu::test::TempDir& files,
+                         const std::vector<unsigned char>& bytes) {
+  const auto plain = files.path() / "result.dat", packed = files.path() / "result.dat.gz";
+  varnu::test::WriteFileBytes(plain, bytes);
+  EXPECT_TRUE(ZipFile(plain.string(), packed.string(), true, {}, kZip));
+  const auto gz = varnu::test::ReadFileBytes(packed);
+  return std::string(gz.begin(), gz.end());
+}
+
+void SetObservatory(CSkyloomDlg& main) {
+  main.activeObservatoryFlag = true;
+  main.observatory.mpcCode = "Z99";
+  main.observatory.latitude = 45.5;
+  main.observatory.longitude = 10.25;
+}
+
+TEST(ComputeRequestsUiTest, OrbitWithoutOwnerOpensItsWindowAndRecomputes) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir files;
+  varnu::test::FakeComputeService service;
+  std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+  const std::vector<varnu::test::ResidualRow> rows = {
+      {2460400.25, "Z99", 150.0, 20.0, 0.1, 0.2},
+      {2460400.30, "Z99", 150.01, 20.01, 0.2, 0.1},
+      {2460400.35, "Z99", 150.02, 20.02, -0.3, 0.0},
+  };
+  service.result = PackedResult(
+      files,
+      varnu::test::ResultFileBytes({.blocks = {varnu::test::OrbitResultBlock("K24A01B", rows)}}));
+  const auto observations = files.path() / "submit_findorb.txt";
+  std::ofstream(observations)
+      << "     K24A01B  C2024 04 01.75000 10 00 00.00 +20 00 00.0          18.5 V      Z99\n"
+      << "     K24A01B  C2024 04 01.80000 10 00 01.00 +20 00 01.0          18.5 V      Z99\n"
+      << "     K24A01B  C2024 04 01.85000 10 00 02.00 +20 00 02.0          18.5 V      Z99\n";
+
+  Program p;
+  SetObservatory(p.main);
+  p.main.ComputeRequests().SetZipHelpers(kZip);
+  auto request = std::make_unique<ComputeRequest>();
+  request->observationFile = observations.string();
+  request->openResult = true;
+  ASSERT_TRUE(p.main.ComputeRequests().StartOnlineOrbitRequest(std::move(request)));
+  p.main.ComputeRequests().Wait();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitResults().size() == 1; }, 10000));
+  CFindOrbOnlineResultDlg* first = p.window.OrbitResults()[0];
+  EXPECT_EQ(first->List().GetItemCount(), 3);
+  EXPECT_EQ(first->Origin().sequenceNumber, 0);
+
+  first->List().SetItemState(1, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  first->SendCommand(33838);  // Disable
+  first->SendCommand(33835);  // Recompute
+  p.main.ComputeRequests().Wait();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitResults().size() == 2; }, 10000));
+  EXPECT_EQ(p.window.OrbitResults()[1]->Origin().sequenceNumber, 0);
+  ASSERT_EQ(service.uploads.size(), 2u);
+  EXPECT_EQ(service.uploads[1].Field("req_type"), "400");
+  for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
+}
 
 // One ephemeris point whose right ascension is ra, at kMidTime.
 std::vector<unsigned char> EphemerisResult(double ra) {
@@ -44,18 +110,10 @@ TEST(ComputeRequestsUiTest, ImageSetEphemerisIsAttachedByTheImageManager) {
   varnu::test::TempDir files;
   varnu::test::FakeComputeService service;
   std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
-  const ZipHelpers zip{.folder = varnu::test::BinDir() + "/bin/000_misc"};
-  const auto plain = files.path() / "result.dat", packed = files.path() / "result.dat.gz";
-  varnu::test::WriteFileBytes(plain, EphemerisResult(77.0));
-  ASSERT_TRUE(ZipFile(plain.string(), packed.string(), true, {}, zip));
-  const auto gz = varnu::test::ReadFileBytes(packed);
-  service.result.assign(gz.begin(), gz.end());
+  service.result = PackedResult(files, EphemerisResult(77.0));
 
   Program p;
-  p.main.activeObservatoryFlag = true;
-  p.main.observatory.mpcCode = "Z99";
-  p.main.observatory.latitude = 45.5;
-  p.main.observatory.longitude = 10.25;
+  SetObservatory(p.main);
   CImageManagerDlg* manager = p.window.ImageManager();
   ASSERT_NE(manager, nullptr);
   const auto image = files.path() / "img0.fits";
@@ -69,7 +127,7 @@ TEST(ComputeRequestsUiTest, ImageSetEphemerisIsAttachedByTheImageManager) {
   auto target = std::make_unique<TargetElements>();
   target->kind = kTargetImageSet;
   target->orbit.name = "[K24A01A][][]";
-  p.main.ComputeRequests().SetZipHelpers(zip);
+  p.main.ComputeRequests().SetZipHelpers(kZip);
   ASSERT_TRUE(p.main.ComputeRequests().StartOnlineRequestThreadEx(std::move(target)));
   p.main.ComputeRequests().Wait();
   EXPECT_TRUE(

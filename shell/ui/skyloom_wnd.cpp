@@ -49,7 +49,7 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
-#include "orbits/compute_request.h"
+#include "orbits/compute_request_engine.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
@@ -120,8 +120,8 @@
 #include "viewer/ui/object_profile_dlg.h"
 #include "viewer/ui/sky_coverage_dlg.h"
 #include "viewer/ui/snapshot_viewer_dlg.h"
-#include "viewer/ui/three_d_viewer_dlg.h"
 #include "viewer/ui/star_info_dlg.h"
+#include "viewer/ui/three_d_viewer_dlg.h"
 #include "viewer/ui/view_poss_dlg.h"
 
 using namespace platform::ui;
@@ -528,6 +528,9 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
       return 0;
     case MSG_PLATE_SOLVE_LOG:
       OnPlateSolveLog(m);
+      return 0;
+    case MSG_ONLINE_REQUEST_RESULT:
+      OnOrbitRequestResult(m);
       return 0;
     default:
       return CBaseDialog::WindowProc(m);

@@ -641,6 +641,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
  public:
   // A new Orbit Computation window for each finished orbit computation; several stay open.
   CFindOrbOnlineResultDlg* OpenOrbitResult(OrbitRequestOrigin origin);
+  // Message 32839: an orbit computation without owner, or handed on by its owner, has ended.
+  void OnOrbitRequestResult(const platform::Message& m);
   // The open ones, oldest first.
   std::vector<CFindOrbOnlineResultDlg*> OrbitResults() const;
   // What each new orbit window is linked to (tests); DefaultOrbitWindowLinks unless set.

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/compute_request_engine.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
 #include "platform/message_box.h"
@@ -14,11 +15,6 @@
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
-
-// Until the compute-request engine is linked in, a request says so instead of vanishing.
-void ComputeUnavailable() {
-  platform::MessageBox({}, "Orbit computation is not available.", "Error", platform::MB_OK);
-}
 
 constexpr int kHeliocentricElementsCommand = 34119;
 
@@ -50,6 +46,12 @@ CFindOrbOnlineResultDlg* CSkyloomWnd::OpenOrbitResult(OrbitRequestOrigin origin)
   return shown;
 }
 
+void CSkyloomWnd::OnOrbitRequestResult(const platform::Message& m) {
+  if (m.wParam != static_cast<platform::WPARAM>(kOrbitRequestKind) || !m.data) return;
+  const auto request = std::static_pointer_cast<ComputeRequest>(m.data);
+  OpenOrbitResult({request->observationFile, request->sequenceNumber});
+}
+
 std::vector<CFindOrbOnlineResultDlg*> CSkyloomWnd::OrbitResults() const {
   std::vector<CFindOrbOnlineResultDlg*> open;
   for (const auto& w : orbitResults_)
@@ -63,7 +65,14 @@ void CSkyloomWnd::SetOrbitWindowLinks(std::function<OrbitWindowLinks()> links) {
 
 OrbitWindowLinks CSkyloomWnd::DefaultOrbitWindowLinks() {
   OrbitWindowLinks links;
-  links.startOrbit = [](OrbitRecomputeRequest) { ComputeUnavailable(); };
+  links.startOrbit = [this](OrbitRecomputeRequest recompute) {
+    auto request = std::make_unique<ComputeRequest>();
+    request->observationFile = std::move(recompute.observationFile);
+    request->toggles = std::move(recompute.toggles);
+    request->openResult = true;
+    request->sequenceNumber = recompute.sequenceNumber;
+    main_.ComputeRequests().StartOnlineOrbitRequest(std::move(request));
+  };
   links.ephemeris = DefaultEphemerisLinks();
   links.viewElements = [this](const OrbitSolution& orbit) {
     if (CFindOrbViewElementsDlg* window = OpenViewElements())
@@ -74,7 +83,15 @@ OrbitWindowLinks CSkyloomWnd::DefaultOrbitWindowLinks() {
 
 EphemerisLinks CSkyloomWnd::DefaultEphemerisLinks() {
   EphemerisLinks e;
-  e.startEphemeris = [](EphemerisRequest) { ComputeUnavailable(); };
+  e.startEphemeris = [this](EphemerisRequest ephemeris) {
+    auto target = std::make_unique<TargetElements>();
+    target->orbit = std::move(ephemeris.orbit);
+    target->kind = ephemeris.kind;
+    target->start = ephemeris.range.start;
+    target->stop = ephemeris.range.stop;
+    target->step = ephemeris.range.step;
+    main_.ComputeRequests().StartOnlineRequestThreadEx(std::move(target));
+  };
   e.imageCount = [this]() -> std::size_t {
     if (!imageManager_) return 0;
     std::lock_guard lock(imageManager_->mutex());
