@@ -26,25 +26,28 @@ bool ComputeRequestEngine::Admit(const platform::WindowHandle& owner) {
   return true;
 }
 
-void ComputeRequestEngine::Start(std::function<void(const ComputeRunContext&)> run) {
+void ComputeRequestEngine::Start(std::function<Delivery(const ComputeRunContext&)> run) {
   ComputeRunContext context = links_.context ? links_.context() : ComputeRunContext{};
   if (zip_) context.zip = *zip_;
   std::lock_guard held(threadMutex_);
   if (thread_.joinable()) thread_.join();  // the previous run has cleared the flag
   thread_ = std::thread([this, run = std::move(run), context = std::move(context)] {
-    run(context);
+    const Delivery deliver = run(context);
     busy_.store(false);
+    if (deliver) deliver();
   });
 }
 
 bool ComputeRequestEngine::StartOnlineOrbitRequest(std::unique_ptr<ComputeRequest> request) {
   if (!request || !Admit(request->owner)) return false;
   std::shared_ptr<ComputeRequest> shared = std::move(request);
-  Start([this, shared](const ComputeRunContext& context) {
-    if (!RunOrbitRequest(*shared, counter_, context)) return;
-    platform::Message m = platform::MakeMessage(MSG_ONLINE_REQUEST_RESULT, kOrbitRequestKind);
-    m.data = shared;
-    platform::PostMessage(shared->owner ? shared->owner : links_.mainWindow, std::move(m));
+  Start([this, shared](const ComputeRunContext& context) -> Delivery {
+    if (!RunOrbitRequest(*shared, counter_, context)) return {};
+    return [this, shared] {
+      platform::Message m = platform::MakeMessage(MSG_ONLINE_REQUEST_RESULT, kOrbitRequestKind);
+      m.data = shared;
+      platform::PostMessage(shared->owner ? shared->owner : links_.mainWindow, std::move(m));
+    };
   });
   return true;
 }
@@ -52,11 +55,14 @@ bool ComputeRequestEngine::StartOnlineOrbitRequest(std::unique_ptr<ComputeReques
 bool ComputeRequestEngine::StartOnlineRequestThreadEx(std::unique_ptr<TargetElements> target) {
   if (!target || !Admit({})) return false;
   std::shared_ptr<TargetElements> shared = std::move(target);
-  Start([this, shared](const ComputeRunContext& context) {
+  Start([this, shared](const ComputeRunContext& context) -> Delivery {
     const std::optional<std::int32_t> kind = RunTargetRequest(*shared, context);
-    if (!kind || !links_.ephemerisWindow) return;
+    if (!kind || !links_.ephemerisWindow) return {};
     const platform::WindowHandle window = links_.ephemerisWindow(*kind);
-    if (window) platform::PostMessage(window, platform::MakeMessage(MSG_ONLINE_EPHEMERIS_RESULT));
+    if (!window) return {};
+    return [window] {
+      platform::PostMessage(window, platform::MakeMessage(MSG_ONLINE_EPHEMERIS_RESULT));
+    };
   });
   return true;
 }

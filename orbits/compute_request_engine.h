@@ -48,7 +48,10 @@ class ComputeRequestEngine {
 
  private:
   bool Admit(const platform::WindowHandle& owner);
-  void Start(std::function<void(const ComputeRunContext&)> run);
+  // run's answer, if any, is delivered once the busy flag is clear, so that its receiver can
+  // start the next request at once.
+  using Delivery = std::function<void()>;
+  void Start(std::function<Delivery(const ComputeRunContext&)> run);
 
   ComputeEngineLinks links_;
   std::atomic<bool> busy_{false};

@@ -15,9 +15,10 @@
 // count", then "observations <lines>" and "toggles <values>" for kind 400, "times <lines>" and
 // "objects <count>" where those files belong to the kind); then instance i copies the table's
 // "block <i> <file>" to output_%04i.dat, and instance 0 copies "mpc_fmt <file>" and
-// "elements <file>" to mpc_fmt.txt and elements.txt (files named relative to the table). The
-// same two lines answer the elements run ("400 0 1 <folder>" without toggled-indices.dat).
-// A residual run ("600 0 1 <folder>", or "zobs.txt 102" with standin_resids.txt present) needs
+// "elements <file>" to mpc_fmt.txt and elements.txt (files named relative to the table); a
+// block line led by a kind ("100 block <i> <file>") answers that kind in place of the plain one.
+// The same two lines answer the elements run ("400 0 1 <folder>" without toggled-indices.dat). A
+// residual run ("600 0 1 <folder>", or "zobs.txt 102" with standin_resids.txt present) needs
 // zobs.txt in the folder (else it ends with 2) and writes 000_resids.txt there: each line of the
 // folder's standin_resids.txt whose first field occurs in zobs.txt, its whitespace-separated
 // fields joined by tabs. standin_hold makes it wait until that file is gone, then write
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -142,10 +144,14 @@ std::optional<ComputeTable> FindComputeTable(const std::filesystem::path& here,
   if (!in) return std::nullopt;
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
-    std::string key, index, file;
+    std::string key, index, file, kind;
     fields >> key;
+    if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) {
+      kind = key + " ";
+      fields >> key;
+    }
     if (key == "block") fields >> index, key += " " + index;
-    if (fields >> file) table.files[key] = table.folder / file;
+    if (fields >> file) table.files[kind + key] = table.folder / file;
   }
   return table;
 }
@@ -215,7 +221,9 @@ int AnswerComputeRequest(const std::vector<std::string>& args, const std::filesy
   const auto seen = ReadRequest(args);
   if (!seen) return 4;
   std::ofstream(work / "standin_request.txt") << *seen;
-  CopyListed(*table, "block " + args[1], work / name);
+  const std::string block = "block " + args[1];
+  CopyListed(*table, table->files.count(args[0] + " " + block) ? args[0] + " " + block : block,
+             work / name);
   if (args[1] == "0") {
     CopyListed(*table, "mpc_fmt", work / "mpc_fmt.txt");
     CopyListed(*table, "elements", work / "elements.txt");

@@ -53,6 +53,8 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
     std::function<void(std::span<const int>)> showSelection;
     // The channel selector and viewer display that Select by Filter feeds.
     ChannelFeed channelFeed;
+    // An ephemeris was attached to the entries.
+    std::function<void()> ephemerisAttached;
   };
 
   static constexpr int kTimerAnimate = 1;

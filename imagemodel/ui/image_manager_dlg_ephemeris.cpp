@@ -49,6 +49,7 @@ void CImageManagerDlg::AttachEphemeris(std::string_view path, int sourceType,
     platform::MessageBox(GetSafeHwnd(), "No ephemeris was generated.", "Info", platform::MB_OK);
   PushObjectPositions();
   ShowWindow(platform::ui::SW_SHOW);
+  if (seams_.ephemerisAttached) seams_.ephemerisAttached();
 }
 
 void CImageManagerDlg::ShowEphemerisColumns() {

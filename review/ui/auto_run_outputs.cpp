@@ -288,15 +288,20 @@ void LoadObsFile(CAutoRunDlg& dlg, const std::string& path, int& outcome) {
   }
   dlg.State().obsFileState = 1;
   CSkyloomWnd* window = SkyloomWndOf(&dlg.Main());
+  bool started = false;
   platform::RunOnMainThread([&] {
     CExistingObservationsDlg* text = window ? window->OpenExistingObservations() : nullptr;
     if (!text) return;
     text->SetDlgItemText(CExistingObservationsDlg::kTextControl, "");
     text->InsertFileText(path);
+    started = text->ComputeOrbit(true);
   });
-  // The window holds the observations; the orbit computation that would attach the object's
-  // ephemeris is not part of the program yet, so the run goes on without it.
-  AutoRunLog(dlg, "LoadObsFile: Orbit computation is not available.");
+  if (started) {
+    outcome = 2;
+    return;
+  }
+  // A computation that never starts would leave the run waiting for ever.
+  AutoRunLog(dlg, "LoadObsFile: Unable to start the orbit computation.");
   dlg.State().obsFileState = 0;
   outcome = 1;
 }

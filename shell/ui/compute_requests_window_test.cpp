@@ -8,14 +8,20 @@
 #include <fstream>
 
 #include "foundation/binary_io.h"
+#include "foundation/ops_path.h"
 #include "imagemodel/ephemeris_sources.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/fake_compute_service.h"
+#include "orbits/find_orb_config.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/orbit_result_fixture.h"
+#include "reports/ui/existing_observations_dlg.h"
+#include "review/ui/auto_run_dlg.h"
+#include "review/ui/auto_run_outputs.h"
 #include "shell/ui/test_program.h"
+#include "tests/find_orb_standin.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 
@@ -46,25 +52,45 @@ void SetObservatory(CSkyloomDlg& main) {
   main.observatory.longitude = 10.25;
 }
 
+const std::vector<varnu::test::ResidualRow> kRows = {
+    {2460400.25, "Z99", 150.0, 20.0, 0.1, 0.2},
+    {2460400.30, "Z99", 150.01, 20.01, 0.2, 0.1},
+    {2460400.35, "Z99", 150.02, 20.02, -0.3, 0.0},
+};
+
+constexpr const char* kObservationLines =
+    "     K24A01B  C2024 04 01.75000 10 00 00.00 +20 00 00.0          18.5 V      Z99\n"
+    "     K24A01B  C2024 04 01.80000 10 00 01.00 +20 00 01.0          18.5 V      Z99\n"
+    "     K24A01B  C2024 04 01.85000 10 00 02.00 +20 00 02.0          18.5 V      Z99\n";
+
+// One image of 60 s from 02:00:00 in the image manager.
+void LoadOneImage(Program& p, const varnu::test::TempDir& files) {
+  CImageManagerDlg* manager = p.window.ImageManager();
+  ASSERT_NE(manager, nullptr);
+  const auto image = files.path() / "img0.fits";
+  varnu::test::WriteFileBytes(
+      image, FitsHeaderBytes(ImageCards(16, 8, 8,
+                                        {FitsCardText("DATE-OBS", "'2024-03-01T02:00:00'"),
+                                         FitsCardText("EXPTIME", "60")})));
+  ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 0, {image.string()}, false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 60000));
+}
+
+// The ephemeris block of one point whose right ascension is ra, at kMidTime.
+std::vector<unsigned char> EphemerisBlock(double ra);
+
 TEST(ComputeRequestsUiTest, OrbitWithoutOwnerOpensItsWindowAndRecomputes) {
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
   varnu::test::TempDir files;
   varnu::test::FakeComputeService service;
   std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
-  const std::vector<varnu::test::ResidualRow> rows = {
-      {2460400.25, "Z99", 150.0, 20.0, 0.1, 0.2},
-      {2460400.30, "Z99", 150.01, 20.01, 0.2, 0.1},
-      {2460400.35, "Z99", 150.02, 20.02, -0.3, 0.0},
-  };
+  const auto& rows = kRows;
   service.result = PackedResult(
       files,
       varnu::test::ResultFileBytes({.blocks = {varnu::test::OrbitResultBlock("K24A01B", rows)}}));
   const auto observations = files.path() / "submit_findorb.txt";
-  std::ofstream(observations)
-      << "     K24A01B  C2024 04 01.75000 10 00 00.00 +20 00 00.0          18.5 V      Z99\n"
-      << "     K24A01B  C2024 04 01.80000 10 00 01.00 +20 00 01.0          18.5 V      Z99\n"
-      << "     K24A01B  C2024 04 01.85000 10 00 02.00 +20 00 02.0          18.5 V      Z99\n";
+  std::ofstream(observations) << kObservationLines;
 
   Program p;
   SetObservatory(p.main);
@@ -90,11 +116,8 @@ TEST(ComputeRequestsUiTest, OrbitWithoutOwnerOpensItsWindowAndRecomputes) {
   for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
 }
 
-// One ephemeris point whose right ascension is ra, at kMidTime.
-std::vector<unsigned char> EphemerisResult(double ra) {
+std::vector<unsigned char> EphemerisBlock(double ra) {
   ByteWriter w;
-  for (std::int32_t v : {kEphemerisTag, kOnlineResultEphemeris, 1, 1000}) w.Int32(v);
-  w.Int32(8 + static_cast<std::int32_t>(kEphemerisRecordBytes));
   w.Int32(kEphemerisTag);
   w.Int32(1);
   std::vector<double> record(kEphemerisRecordBytes / 8, 0.0);
@@ -102,6 +125,11 @@ std::vector<unsigned char> EphemerisResult(double ra) {
   record[312 / 8] = 2440587.5 + kMidTime / 86400.0;
   for (double v : record) w.Double(v);
   return w.Take();
+}
+
+std::vector<unsigned char> EphemerisResult(double ra) {
+  return varnu::test::ResultFileBytes(
+      {.kind = kOnlineResultEphemeris, .blocks = {EphemerisBlock(ra)}});
 }
 
 TEST(ComputeRequestsUiTest, ImageSetEphemerisIsAttachedByTheImageManager) {
@@ -114,15 +142,8 @@ TEST(ComputeRequestsUiTest, ImageSetEphemerisIsAttachedByTheImageManager) {
 
   Program p;
   SetObservatory(p.main);
+  LoadOneImage(p, files);
   CImageManagerDlg* manager = p.window.ImageManager();
-  ASSERT_NE(manager, nullptr);
-  const auto image = files.path() / "img0.fits";
-  varnu::test::WriteFileBytes(
-      image, FitsHeaderBytes(ImageCards(16, 8, 8,
-                                        {FitsCardText("DATE-OBS", "'2024-03-01T02:00:00'"),
-                                         FitsCardText("EXPTIME", "60")})));
-  ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 0, {image.string()}, false));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 60000));
 
   auto target = std::make_unique<TargetElements>();
   target->kind = kTargetImageSet;
@@ -136,6 +157,74 @@ TEST(ComputeRequestsUiTest, ImageSetEphemerisIsAttachedByTheImageManager) {
   EXPECT_EQ(service.uploads[0].Field("req_type"), "100");
   EXPECT_EQ(service.uploads[0].Field("num_jd"), "1");  // one image, no grid
   EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST(ComputeRequestsUiTest, TextFormComputesTheOrbitOfItsObservations) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir files;
+  varnu::test::FakeComputeService service;
+  std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+  service.result = PackedResult(
+      files,
+      varnu::test::ResultFileBytes({.blocks = {varnu::test::OrbitResultBlock("K24A01B", kRows)}}));
+  Program p;
+  SetObservatory(p.main);
+  p.main.ComputeRequests().SetZipHelpers(kZip);
+  CExistingObservationsDlg* form = p.window.OpenExistingObservations();
+  ASSERT_NE(form, nullptr);
+  form->SetDlgItemText(CExistingObservationsDlg::kTextControl, kObservationLines);
+
+  // Without the show-result flag the form keeps the orbit itself.
+  ASSERT_TRUE(form->ComputeOrbit(false));
+  p.main.ComputeRequests().Wait();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Orbit().residuals.size() == 3; }, 10000));
+  EXPECT_TRUE(p.window.OrbitResults().empty());
+  EXPECT_EQ(varnu::test::ReadFileBytes(data.path() / "submit_findorb.txt").size(),
+            std::string(kObservationLines).size());
+
+  form->SendCommand(1312);  // Compute Orbit
+  p.main.ComputeRequests().Wait();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitResults().size() == 1; }, 10000));
+  EXPECT_EQ(p.window.OrbitResults()[0]->List().GetItemCount(), 3);
+  EXPECT_EQ(service.uploads.size(), 2u);
+  for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
+}
+
+// An automatic run that finds an observation file beside its night: the local orbit program
+// fits it, the orbit window attaches its ephemeris to the image set, and the run goes on.
+TEST(ComputeRequestsUiTest, AutomaticRunObservationFileAttachesTheOrbitsEphemeris) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir files, program;
+  const auto exe = varnu::test::InstallFindOrbStandin(program.path(), "fo_modified", 131075);
+  std::ofstream(program.path() / "standin_compute.txt")
+      << "block 0 orbit.bin\n100 block 0 eph.bin\n";
+  varnu::test::WriteFileBytes(program.path() / "orbit.bin",
+                              varnu::test::OrbitResultBlock("K24A01B", kRows));
+  varnu::test::WriteFileBytes(program.path() / "eph.bin", EphemerisBlock(77.0));
+  ASSERT_TRUE(SaveFindOrbConfig({.localPath = exe.string(), .mode = kFindOrbLocal}));
+  const auto observations = files.path() / "auto-run-obs-file.txt";
+  std::ofstream(observations) << kObservationLines;
+
+  Program p;
+  SetObservatory(p.main);
+  p.main.ComputeRequests().SetZipHelpers(kZip);
+  LoadOneImage(p, files);
+  CAutoRunDlg* run = p.window.AutoRun();
+  ASSERT_NE(run, nullptr);
+  p.main.autoRunActive = true;
+  int outcome = -1;
+  LoadObsFile(*run, observations.string(), outcome);
+  EXPECT_EQ(outcome, 2);
+  EXPECT_EQ(run->State().obsFileState, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return run->State().obsFileState == 3; }, 20000))
+      << run->State().obsFileState;
+  p.main.autoRunActive = false;
+  ASSERT_EQ(p.window.OrbitResults().size(), 1u);
+  EXPECT_EQ(p.window.ImageManager()->list().GetItemText(0, 12), "77.000000");
+  const auto seen = varnu::test::ReadFileBytes(GetOpsPath("standin_request.txt"));
+  EXPECT_EQ(std::string(seen.begin(), seen.end()), "100 0 1\ntimes 1\nobjects 1\n");
 }
 
 }  // namespace

@@ -742,6 +742,8 @@ void CSkyloomWnd::CreateImageManager() {
   InstallRunPorts();
   ConnectImageViewer();
   ConnectChannelFeed();
+  if (imageManager_)
+    imageManager_->seams().ephemerisAttached = [this] { OnAutoRunEphemerisAttached(); };
   if (imageManager_ && !hidden) PlaceToolWindow(imageManager_.get(), 0, 0, 0, false);
 }
 

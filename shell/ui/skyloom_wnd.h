@@ -643,6 +643,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CFindOrbOnlineResultDlg* OpenOrbitResult(OrbitRequestOrigin origin);
   // Message 32839: an orbit computation without owner, or handed on by its owner, has ended.
   void OnOrbitRequestResult(const platform::Message& m);
+  // The automatic run's orbit: its window attaches it once (state 1 to 2), and the attached
+  // ephemeris restarts the run at stage 1 (state 2 to 3).
+  bool ClaimAutoRunOrbit();
+  void OnAutoRunEphemerisAttached();
   // The open ones, oldest first.
   std::vector<CFindOrbOnlineResultDlg*> OrbitResults() const;
   // What each new orbit window is linked to (tests); DefaultOrbitWindowLinks unless set.

@@ -8,7 +8,7 @@
 #include "orbits/compute_request_engine.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
-#include "platform/message_box.h"
+#include "review/ui/auto_run_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tools/ui/session_planner_dlg.h"
@@ -46,6 +46,22 @@ CFindOrbOnlineResultDlg* CSkyloomWnd::OpenOrbitResult(OrbitRequestOrigin origin)
   return shown;
 }
 
+bool CSkyloomWnd::ClaimAutoRunOrbit() {
+  if (!autoRun_ || !(main_.autoRunActive || main_.scriptRunActive)) return false;
+  int& state = autoRun_->State().obsFileState;
+  if (state != 1) return false;
+  state = 2;
+  return true;
+}
+
+void CSkyloomWnd::OnAutoRunEphemerisAttached() {
+  if (!autoRun_ || !main_.autoRunActive) return;
+  int& state = autoRun_->State().obsFileState;
+  if (state != 2) return;
+  state = 3;
+  PostToAutoRun(1, 0);
+}
+
 void CSkyloomWnd::OnOrbitRequestResult(const platform::Message& m) {
   if (m.wParam != static_cast<platform::WPARAM>(kOrbitRequestKind) || !m.data) return;
   const auto request = std::static_pointer_cast<ComputeRequest>(m.data);
@@ -74,6 +90,7 @@ OrbitWindowLinks CSkyloomWnd::DefaultOrbitWindowLinks() {
     main_.ComputeRequests().StartOnlineOrbitRequest(std::move(request));
   };
   links.ephemeris = DefaultEphemerisLinks();
+  links.claimAutoRunOrbit = [this] { return ClaimAutoRunOrbit(); };
   links.viewElements = [this](const OrbitSolution& orbit) {
     if (CFindOrbViewElementsDlg* window = OpenViewElements())
       window->SetElements(ViewElementsFromOrbit(orbit));

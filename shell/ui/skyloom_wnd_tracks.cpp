@@ -2,6 +2,8 @@
 // Track - Combine and Track - Positions windows it drives, closed with the windows of the set;
 // and the Track File Information window the navigator opens.
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/compute_request_engine.h"
+#include "orbits/ui/ephemeris_links.h"
 #include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
@@ -52,8 +54,17 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
 }
 
 CExistingObservationsDlg* CSkyloomWnd::OpenExistingObservations() {
-  return OpenToolWindow(existingObservations_, ToolWindowKind::kSingle,
-                        [this] { return std::make_unique<CExistingObservationsDlg>(this); });
+  return OpenToolWindow(existingObservations_, ToolWindowKind::kSingle, [this] {
+    auto form = std::make_unique<CExistingObservationsDlg>(this);
+    form->SetOrbitLinks({[this](std::unique_ptr<ComputeRequest> request) {
+                           return main_.ComputeRequests().StartOnlineOrbitRequest(
+                               std::move(request));
+                         },
+                         [this](const ComputeRequest& request) {
+                           OpenOrbitResult({request.observationFile, request.sequenceNumber});
+                         }});
+    return form;
+  });
 }
 
 CTrackNavigatorDlg* CSkyloomWnd::LiveTrackNavigator() const {
