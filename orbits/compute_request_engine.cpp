@@ -42,7 +42,10 @@ bool ComputeRequestEngine::StartOnlineOrbitRequest(std::unique_ptr<ComputeReques
   if (!request || !Admit(request->owner)) return false;
   std::shared_ptr<ComputeRequest> shared = std::move(request);
   Start([this, shared](const ComputeRunContext& context) -> Delivery {
-    if (!RunOrbitRequest(*shared, counter_, context)) return {};
+    if (!RunOrbitRequest(*shared, counter_, context)) {
+      if (!links_.orbitFailed) return {};
+      return [this, shared] { links_.orbitFailed(*shared); };
+    }
     return [this, shared] {
       platform::Message m = platform::MakeMessage(MSG_ONLINE_REQUEST_RESULT, kOrbitRequestKind);
       m.data = shared;

@@ -26,6 +26,9 @@ struct ComputeEngineLinks {
   // The window that attaches an ephemeris of a result kind; none when it is not open. Called
   // on the run's thread.
   std::function<platform::WindowHandle(std::int32_t kind)> ephemerisWindow;
+  // An orbit computation ended without a result (nothing is posted for it). Called on the
+  // run's thread once the busy flag is clear.
+  std::function<void(const ComputeRequest&)> orbitFailed;
 };
 
 class ComputeRequestEngine {

@@ -120,6 +120,10 @@ class ComputeRequestEngineTest : public ::testing::Test {
       links.mainWindow = mainWindow.handle;
       links.context = [this] { return Context(); };
       links.bringLogToFront = [this] { ++fronts; };
+      links.orbitFailed = [this](const ComputeRequest& request) {
+        EXPECT_FALSE(engine->Busy());
+        failed.push_back(request.observationFile);
+      };
       links.ephemerisWindow = [this](std::int32_t kind) {
         return kind == kTargetImageSet ? imageManager.handle : platform::WindowHandle{};
       };
@@ -170,6 +174,7 @@ class ComputeRequestEngineTest : public ::testing::Test {
   std::vector<std::string> log;
   std::int64_t elapsedMs = 0;
   int fronts = 0;
+  std::vector<std::string> failed;  // the observation files of failed orbit runs
   bool local = false;
   Gate* gate = nullptr;
   std::unique_ptr<ComputeRequestEngine> engine;
@@ -271,6 +276,8 @@ TEST_F(ComputeRequestEngineTest, FailedOnlineRunsPostNothing) {
     EXPECT_FALSE(Logged("Orbit file downloaded OK."));
     EXPECT_TRUE(owner.Received().empty());
     EXPECT_TRUE(mainWindow.Received().empty());
+    EXPECT_EQ(failed, std::vector<std::string>{observations.string()});
+    failed.clear();
   }
   // The queue expired after polls at 0.5 s, 2.5 s, ... 30.5 s.
   log.clear();
@@ -300,6 +307,7 @@ TEST_F(ComputeRequestEngineTest, LocalOrbitThroughTheProgramStandin) {
   Settle(Engine());
   ASSERT_TRUE(OrbitMessage(owner));
   EXPECT_TRUE(service.uploads.empty());
+  EXPECT_TRUE(failed.empty());
   EXPECT_TRUE(Logged("Starting computation..."));
   EXPECT_TRUE(Logged("Computation completed."));
   EXPECT_EQ(TextOf(GetOpsPath("standin_request.txt")), "400 0 1\nobservations 3\ntoggles 1 0 1\n");

@@ -22,6 +22,8 @@ class MainWindowPort {
   virtual void BringProgressLogToFront() = 0;
   // The open window that attaches an ephemeris result of kind (message 32838); none.
   virtual platform::WindowHandle EphemerisWindow(std::int32_t /*kind*/) const { return {}; }
+  // An orbit computation ended without a result.
+  virtual void OrbitRequestFailed() {}
   // Cancel of the generic progress window was clicked (any thread).
   virtual bool IsProgressCancelled() const { return false; }
   virtual void RelayoutNavigationBar() = 0;

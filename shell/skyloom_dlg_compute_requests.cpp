@@ -44,6 +44,11 @@ ComputeRequestEngine& CSkyloomDlg::ComputeRequests() {
     });
     return window;
   };
+  links.orbitFailed = [this](const ComputeRequest&) {
+    platform::RunOnMainThread([&] {
+      if (window_ && !closing) window_->OrbitRequestFailed();
+    });
+  };
   computeRequests_ = std::make_unique<ComputeRequestEngine>(std::move(links));
   return *computeRequests_;
 }

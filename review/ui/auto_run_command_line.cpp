@@ -54,6 +54,10 @@ void CAutoRunDlg::Fail(std::string_view text) {
   EndProgram(1);
 }
 
+void CAutoRunDlg::FailOrbitComputation() {
+  Fail("HandleTracker: Orbit computation failed. [ERROR]");
+}
+
 bool CAutoRunDlg::EndsOnFailure() const {
   return main_.autoRunActive || state_.trackFileJob;
 }

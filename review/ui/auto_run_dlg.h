@@ -30,6 +30,8 @@ class CAutoRunDlg : public CMyDialog {
   CSkyloomDlg& Main() { return main_; }
   // The run's state between its stages.
   AutoRunRunState& State() { return state_; }
+  // The orbit of the observation file could not be computed: the run fails.
+  void FailOrbitComputation();
   // The folder that holds the input folder; empty outside a command-line run.
   std::string& ParentFolder() { return Config().parentFolder; }
   // Set by CreateOutputDirectory; empty until then.

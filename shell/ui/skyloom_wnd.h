@@ -132,6 +132,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void ShowProgressLogLine(std::string_view text, bool stamped, bool toFront) override;
   void BringProgressLogToFront() override;
   platform::WindowHandle EphemerisWindow(std::int32_t kind) const override;
+  void OrbitRequestFailed() override;
   bool IsProgressCancelled() const override;
   void RelayoutNavigationBar() override;
   void ShowActiveObservatory() override;

@@ -62,6 +62,13 @@ void CSkyloomWnd::OnAutoRunEphemerisAttached() {
   PostToAutoRun(1, 0);
 }
 
+void CSkyloomWnd::OrbitRequestFailed() {
+  // An automatic run waiting for its orbit would otherwise wait for ever.
+  if (!autoRun_ || !main_.autoRunActive || autoRun_->State().obsFileState != 1) return;
+  autoRun_->State().obsFileState = 0;
+  autoRun_->FailOrbitComputation();
+}
+
 void CSkyloomWnd::OnOrbitRequestResult(const platform::Message& m) {
   if (m.wParam != static_cast<platform::WPARAM>(kOrbitRequestKind) || !m.data) return;
   const auto request = std::static_pointer_cast<ComputeRequest>(m.data);
