@@ -24,6 +24,7 @@
 #include "tests/find_orb_standin.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -188,6 +189,55 @@ TEST(ComputeRequestsUiTest, TextFormComputesTheOrbitOfItsObservations) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitResults().size() == 1; }, 10000));
   EXPECT_EQ(p.window.OrbitResults()[0]->List().GetItemCount(), 3);
   EXPECT_EQ(service.uploads.size(), 2u);
+  for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
+}
+
+// As a user: an observation file loaded into the text form, its orbit computed through the
+// service, one observation disabled and the orbit computed again, and the second orbit's
+// ephemeris attached to the image set.
+TEST(ComputeRequestsUiTest, UserComputesRecomputesAndAttachesAnOrbit) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir files;
+  varnu::test::FakeComputeService service;
+  std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+  service.result = PackedResult(
+      files,
+      varnu::test::ResultFileBytes({.blocks = {varnu::test::OrbitResultBlock("K24A01B", kRows)}}));
+  const auto observations = files.path() / "night.txt";
+  std::ofstream(observations) << kObservationLines;
+
+  Program p;
+  SetObservatory(p.main);
+  p.main.ComputeRequests().SetZipHelpers(kZip);
+  LoadOneImage(p, files);
+  CExistingObservationsDlg* form = p.window.OpenExistingObservations();
+  ASSERT_NE(form, nullptr);
+  form->InsertFileText(observations.string());
+  form->SendCommand(1312);  // Compute Orbit
+  p.main.ComputeRequests().Wait();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitResults().size() == 1; }, 10000));
+  CFindOrbOnlineResultDlg* first = p.window.OrbitResults()[0];
+  ASSERT_EQ(first->List().GetItemCount(), 3);
+
+  first->List().SetItemState(2, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  first->SendCommand(33838);  // Disable Selected Observations
+  first->SendCommand(33835);  // Recompute
+  p.main.ComputeRequests().Wait();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitResults().size() == 2; }, 10000));
+  ASSERT_EQ(service.uploads.size(), 2u);
+  EXPECT_EQ(service.uploads[0].Field("req_type"), "400");
+  EXPECT_EQ(service.uploads[1].Field("req_type"), "400");
+
+  CFindOrbOnlineResultDlg* second = p.window.OrbitResults()[1];
+  service.result = PackedResult(files, EphemerisResult(77.0));
+  second->SendCommand(33093);  // Attach to Dataset
+  p.main.ComputeRequests().Wait();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return p.window.ImageManager()->list().GetItemText(0, 12) == "77.000000"; }, 10000));
+  ASSERT_EQ(service.uploads.size(), 3u);
+  EXPECT_EQ(service.uploads[2].Field("req_type"), "100");
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*second->GetWidget(), "orbit_computation_recomputed"));
   for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
 }
 
