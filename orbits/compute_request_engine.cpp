@@ -60,9 +60,12 @@ bool ComputeRequestEngine::StartOnlineRequestThreadEx(std::unique_ptr<TargetElem
   std::shared_ptr<TargetElements> shared = std::move(target);
   Start([this, shared](const ComputeRunContext& context) -> Delivery {
     const std::optional<std::int32_t> kind = RunTargetRequest(*shared, context);
-    if (!kind || !links_.ephemerisWindow) return {};
-    const platform::WindowHandle window = links_.ephemerisWindow(*kind);
-    if (!window) return {};
+    const platform::WindowHandle window =
+        kind && links_.ephemerisWindow ? links_.ephemerisWindow(*kind) : platform::WindowHandle{};
+    if (!window) {
+      if (!links_.ephemerisFailed) return {};
+      return [this] { links_.ephemerisFailed(); };
+    }
     return [window] {
       platform::PostMessage(window, platform::MakeMessage(MSG_ONLINE_EPHEMERIS_RESULT));
     };

@@ -29,6 +29,8 @@ struct ComputeEngineLinks {
   // An orbit computation ended without a result (nothing is posted for it). Called on the
   // run's thread once the busy flag is clear.
   std::function<void(const ComputeRequest&)> orbitFailed;
+  // An ephemeris run ended without a result for an open window; the same thread and time.
+  std::function<void()> ephemerisFailed;
 };
 
 class ComputeRequestEngine {

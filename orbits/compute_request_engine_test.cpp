@@ -127,6 +127,10 @@ class ComputeRequestEngineTest : public ::testing::Test {
       links.ephemerisWindow = [this](std::int32_t kind) {
         return kind == kTargetImageSet ? imageManager.handle : platform::WindowHandle{};
       };
+      links.ephemerisFailed = [this] {
+        EXPECT_FALSE(engine->Busy());
+        ++ephemerisFailures;
+      };
       engine = std::make_unique<ComputeRequestEngine>(std::move(links));
     }
     return *engine;
@@ -174,6 +178,7 @@ class ComputeRequestEngineTest : public ::testing::Test {
   std::vector<std::string> log;
   std::int64_t elapsedMs = 0;
   int fronts = 0;
+  int ephemerisFailures = 0;
   std::vector<std::string> failed;  // the observation files of failed orbit runs
   bool local = false;
   Gate* gate = nullptr;
@@ -331,6 +336,7 @@ TEST_F(ComputeRequestEngineTest, EphemerisResultGoesToTheWindowOfItsKind) {
         Case{kTargetPlanner, kTargetPlanner, false}}) {
     SCOPED_TRACE(c.resultKind);
     imageManager.messages.clear();
+    ephemerisFailures = 0;
     SetResult({.kind = c.resultKind, .blocks = {block}});
     auto target = std::make_unique<TargetElements>();
     target->kind = c.requestKind;
@@ -343,6 +349,8 @@ TEST_F(ComputeRequestEngineTest, EphemerisResultGoesToTheWindowOfItsKind) {
     EXPECT_FALSE(Engine().Busy());
     const auto got = imageManager.Received();
     ASSERT_EQ(got.size(), c.posted ? 1u : 0u);
+    // A result no open window takes is a failure for whoever waits on it.
+    EXPECT_EQ(ephemerisFailures, c.posted ? 0 : 1);
     if (c.posted) {
       EXPECT_EQ(got[0].id, MSG_ONLINE_EPHEMERIS_RESULT);
       EXPECT_EQ(got[0].wParam, 0u);

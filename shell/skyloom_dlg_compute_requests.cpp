@@ -49,6 +49,11 @@ ComputeRequestEngine& CSkyloomDlg::ComputeRequests() {
       if (window_ && !closing) window_->OrbitRequestFailed();
     });
   };
+  links.ephemerisFailed = [this] {
+    platform::RunOnMainThread([&] {
+      if (window_ && !closing) window_->OrbitRequestFailed();
+    });
+  };
   computeRequests_ = std::make_unique<ComputeRequestEngine>(std::move(links));
   return *computeRequests_;
 }

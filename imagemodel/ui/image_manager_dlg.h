@@ -55,6 +55,8 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
     ChannelFeed channelFeed;
     // An ephemeris was attached to the entries.
     std::function<void()> ephemerisAttached;
+    // An ephemeris could not be attached (no images, or a result that cannot be read).
+    std::function<void()> ephemerisFailed;
   };
 
   static constexpr int kTimerAnimate = 1;

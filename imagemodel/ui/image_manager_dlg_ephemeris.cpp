@@ -40,9 +40,14 @@ void CImageManagerDlg::AttachEphemeris(std::string_view path, int sourceType,
     std::lock_guard lock(mutex_);
     outcome =
         AttachEphemerisToEntries(entries_, path, sourceType, samples, ephemerides_, EntryTiming());
-    if (outcome == AttachOutcome::kNoImages || outcome == AttachOutcome::kUnreadable) return;
-    if (ephemerides_.visibilityColumn) SetColumnTitle(list_, kMagnitudeColumn, "EPH_VIS");
-    ShowEphemerisColumns();
+    if (outcome != AttachOutcome::kNoImages && outcome != AttachOutcome::kUnreadable) {
+      if (ephemerides_.visibilityColumn) SetColumnTitle(list_, kMagnitudeColumn, "EPH_VIS");
+      ShowEphemerisColumns();
+    }
+  }
+  if (outcome == AttachOutcome::kNoImages || outcome == AttachOutcome::kUnreadable) {
+    if (seams_.ephemerisFailed) seams_.ephemerisFailed();
+    return;
   }
   const bool unattended = main_ && (main_->autoRunActive || main_->scriptRunActive);
   if (outcome == AttachOutcome::kNoPoints && !unattended)

@@ -742,8 +742,10 @@ void CSkyloomWnd::CreateImageManager() {
   InstallRunPorts();
   ConnectImageViewer();
   ConnectChannelFeed();
-  if (imageManager_)
+  if (imageManager_) {
     imageManager_->seams().ephemerisAttached = [this] { OnAutoRunEphemerisAttached(); };
+    imageManager_->seams().ephemerisFailed = [this] { OrbitRequestFailed(); };
+  }
   if (imageManager_ && !hidden) PlaceToolWindow(imageManager_.get(), 0, 0, 0, false);
 }
 

@@ -63,8 +63,10 @@ void CSkyloomWnd::OnAutoRunEphemerisAttached() {
 }
 
 void CSkyloomWnd::OrbitRequestFailed() {
-  // An automatic run waiting for its orbit would otherwise wait for ever.
-  if (!autoRun_ || !main_.autoRunActive || autoRun_->State().obsFileState != 1) return;
+  // An automatic run waiting for its orbit or its ephemeris would otherwise wait for ever.
+  if (!autoRun_ || !main_.autoRunActive) return;
+  const int state = autoRun_->State().obsFileState;
+  if (state != 1 && state != 2) return;
   autoRun_->State().obsFileState = 0;
   autoRun_->FailOrbitComputation();
 }
