@@ -9,13 +9,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "orbits/find_orb_config.h"
+#include "orbits/ui/orbit_result_fixture.h"
 #include "platform/process.h"
+#include "tests/find_orb_standin.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tools/sample_night/sample_night.h"
@@ -231,6 +235,52 @@ TEST_F(AutoRunProcessTest, NoCatalogStarsEndTheRunWithCodeOne) {
       << Text(run.dir.path() / "stderr.txt");
   EXPECT_EQ(run.Log().find("HandleConfidenceTracks"), std::string::npos) << run.Log();
   EXPECT_EQ(Contents(run.night->obsFolder), run.inputs);
+}
+
+// An observation file beside the night: the local orbit program (a stand-in answering from its
+// table) fits it, the orbit window attaches the orbit's ephemeris to the set and the run goes on.
+TEST_F(AutoRunProcessTest, ObservationFileBesideTheNightIsFittedAndItsEphemerisAttached) {
+  RunFolder run;
+  ASSERT_TRUE(run.night && !run.inputs.empty()) << run.error;
+  const fs::path program = run.dir.path() / "find_orb";
+  fs::create_directories(program);
+  const fs::path exe = InstallFindOrbStandin(program, "fo_modified", 131075);
+  std::ofstream(program / "standin_compute.txt") << "block 0 orbit.bin\n100 block 0 eph.bin\n";
+  const std::vector<ResidualRow> rows = {{2460371.30, "XXX", 162.50, 16.10, 0.1, 0.2},
+                                         {2460371.32, "XXX", 162.51, 16.11, -0.2, 0.1},
+                                         {2460371.34, "XXX", 162.52, 16.12, 0.0, -0.1}};
+  WriteFileBytes(program / "orbit.bin", OrbitResultBlock("K24E37V", rows));
+  std::vector<std::pair<double, double>> points;
+  for (std::size_t k = 0; k < run.night->times.size(); ++k)
+    points.emplace_back(static_cast<double>(run.night->times[k]), 162.5 + 0.001 * k);
+  WriteFileBytes(program / "eph.bin", EphemerisPointsBlock(points));
+  {
+    ScopedEnv env("VARNU_DATA_DIR", run.data.c_str());
+    ASSERT_TRUE(SaveFindOrbConfig({.localPath = exe.string(), .mode = kFindOrbLocal}));
+  }
+  const fs::path observations = run.night->obsFolder.parent_path() / "auto-run-obs-file.txt";
+  std::ofstream(observations)
+      << "     K24E37V  C2024 03 01.80000 10 50 00.00 +16 06 00.0          16.5 V      XXX\n"
+         "     K24E37V  C2024 03 01.82000 10 50 02.40 +16 06 36.0          16.5 V      XXX\n"
+         "     K24E37V  C2024 03 01.84000 10 50 04.80 +16 07 12.0          16.5 V      XXX\n";
+
+  platform::Process varnu = run.Start();
+  ASSERT_TRUE(varnu.started()) << varnu.error();
+  ASSERT_TRUE(varnu.Wait(15 * 60 * 1000)) << run.Log();
+  EXPECT_EQ(varnu.exitCode(), 0) << run.Log() << Text(run.dir.path() / "stderr.txt");
+  const std::string log = run.Log();
+  const std::size_t waiting =
+      log.find("HandleTracker: Waiting for orbit computation to complete...");
+  EXPECT_NE(waiting, std::string::npos) << log;
+  EXPECT_NE(log.find(kCompleted, waiting), std::string::npos) << log;
+  // Two runs of the orbit program: the orbit, then the ephemeris at the frames' times.
+  std::size_t runs = 0;
+  for (std::size_t at = log.find("Computation completed."); at != std::string::npos;
+       at = log.find("Computation completed.", at + 1))
+    ++runs;
+  EXPECT_EQ(runs, 2u) << log;
+  EXPECT_EQ(Text(run.Output() / "saved-obs-file.txt"), Text(observations));
+  EXPECT_TRUE(Text(run.Output() / "done.txt").starts_with("Autorun complete.\r\n"));
 }
 
 // What a run killed at any moment leaves: the images as they were, and in the output folder no

@@ -75,4 +75,18 @@ inline void WriteOrbitResultFile(const std::string& name, const std::vector<Resi
   WriteFileBytes(path, ResultFileBytes(parts));
 }
 
+// An ephemeris block of one point per (time, right ascension): times in seconds since 1970.
+inline std::vector<unsigned char> EphemerisPointsBlock(
+    const std::vector<std::pair<double, double>>& points) {
+  constexpr std::size_t kRecord = 376, kRa = 168, kJd = 312;
+  std::vector<unsigned char> b(8 + kRecord * points.size(), 0);
+  Put<std::int32_t>(b, 0, 0x1ffff);
+  Put<std::int32_t>(b, 4, static_cast<std::int32_t>(points.size()));
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    Put(b, 8 + k * kRecord + kRa, points[k].second);
+    Put(b, 8 + k * kRecord + kJd, 2440587.5 + points[k].first / 86400.0);
+  }
+  return b;
+}
+
 }  // namespace varnu::test

@@ -118,14 +118,7 @@ TEST(ComputeRequestsUiTest, OrbitWithoutOwnerOpensItsWindowAndRecomputes) {
 }
 
 std::vector<unsigned char> EphemerisBlock(double ra) {
-  ByteWriter w;
-  w.Int32(kEphemerisTag);
-  w.Int32(1);
-  std::vector<double> record(kEphemerisRecordBytes / 8, 0.0);
-  record[168 / 8] = ra;
-  record[312 / 8] = 2440587.5 + kMidTime / 86400.0;
-  for (double v : record) w.Double(v);
-  return w.Take();
+  return varnu::test::EphemerisPointsBlock({{kMidTime, ra}});
 }
 
 std::vector<unsigned char> EphemerisResult(double ra) {
