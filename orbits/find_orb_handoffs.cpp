@@ -49,7 +49,8 @@ void HandleQualityAnalysis(QualityAnalysisJob& job) {
   // A file left by an earlier object must not be read as this one's.
   std::error_code error;
   std::filesystem::remove(residualFile, error);
-  const FindOrbRun run = MakeFindOrbRun(FindOrbTask::kResiduals, job.mode, job.executable, folder);
+  FindOrbRun run = MakeFindOrbRun(FindOrbTask::kResiduals, job.mode, job.executable, folder);
+  run.limitMs = job.limitMs;
   const FindOrbRunResult result = RunFindOrb(run);
   if (!result.started) {
     ShowError("HandleQualityAnalysis(...):\r\nUnable to start '" + run.executable +

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orbits/find_orb_run.h"
 #include "orbits/residual_file.h"
 #include "platform/messages.h"
 
@@ -26,11 +27,12 @@ struct QualityAnalysisJob {
   std::string objectName;
   std::string executable;
   std::int32_t mode = 0;  // FindOrbConfig mode
+  int limitMs = kFindOrbResidualsLimitMs;
   std::vector<ResidualEntry> residuals;
   platform::WindowHandle notify;
 };
 
-// Runs the residual run (60 s limit) on the observations already in the executable's folder
+// Runs the residual run (job.limitMs) on the observations already in the executable's folder
 // and fills the job's residuals; they stay empty after an overrun or without a residual file.
 void HandleQualityAnalysis(QualityAnalysisJob& job);
 

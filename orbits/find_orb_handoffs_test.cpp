@@ -66,8 +66,10 @@ struct HandoffStand {
   std::filesystem::path exe;
 };
 
-QualityAnalysisJob RunJob(const HandoffStand& s, int mode, Notified& notified) {
+QualityAnalysisJob RunJob(const HandoffStand& s, int mode, Notified& notified,
+                          int limitMs = kFindOrbResidualsLimitMs) {
   QualityAnalysisJob job;
+  job.limitMs = limitMs;
   job.objectName = "K24A01A";
   job.executable = s.exe.string();
   job.mode = mode;
@@ -120,6 +122,17 @@ TEST(FindOrbHandoffsTest, ResidualFileOfAnEarlierRunIsNotRead) {
   const QualityAnalysisJob job = RunJob(s, kFindOrbLocal, notified);
   EXPECT_EQ(notified.count, 1);
   EXPECT_TRUE(job.residuals.empty());
+}
+
+TEST(FindOrbHandoffsTest, OverrunIsEndedWithoutResidualsAndStillNotifies) {
+  HandoffStand s;
+  ASSERT_TRUE(CopyObsToFindOrbFolder(s.program.str()));
+  std::ofstream(s.program.path() / "standin_hang");
+  Notified notified;
+  const QualityAnalysisJob job = RunJob(s, kFindOrbLocal, notified, 300);
+  EXPECT_EQ(notified.count, 1);
+  EXPECT_TRUE(job.residuals.empty());
+  EXPECT_TRUE(s.boxes.boxes().empty());
 }
 
 TEST(FindOrbHandoffsTest, MissingProgramIsNamedAndStillNotifies) {
