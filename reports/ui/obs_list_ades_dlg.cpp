@@ -11,6 +11,7 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_card.h"
+#include "orbits/find_orb_handoffs.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
@@ -28,6 +29,7 @@
 #include "reports/sort_obs_records.h"
 #include "reports/track_id.h"
 #include "reports/ui/label_ades_dlg.h"
+#include "reports/ui/quality_analysis_state.h"
 
 using namespace platform::ui;
 
@@ -52,6 +54,7 @@ constexpr int kRefreshCommand = 32902;
 constexpr int kSelectAllCommand = 33097;
 constexpr int kSelectNoneCommand = 33098;
 constexpr int kIodReportCommand = 33918;
+constexpr int kQualityAnalysisCommand = 32923;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
 constexpr std::uint64_t kMostReportBytes = 64ull << 20;
@@ -108,6 +111,11 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
   AddCommandHandler(kSelectAllCommand, [this] { SelectAll(true); });
   AddCommandHandler(kSelectNoneCommand, [this] { SelectAll(false); });
   AddCommandHandler(kIodReportCommand, [this] { WriteIodReport(); });
+  AddCommandHandler(kQualityAnalysisCommand, [this] { OnQualityAnalysis(); });
+  AddMessageHandler(kMsgResidualRunDone, [this](platform::Message&) -> platform::LRESULT {
+    OnResidualRunDone();
+    return 0;
+  });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message& m) -> platform::LRESULT {
     if (m.wParam == 0) DeleteSelected();
     return 0;
@@ -133,7 +141,10 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
     return 0;
   });
   AddMessageHandler(kMsgExistingObservations, [this](platform::Message& m) -> platform::LRESULT {
-    OnObservationsQueried(m.wParam != 0, static_cast<int>(m.lParam));
+    if (m.lParam == kQualityQueryTag)
+      OnQualityQueried(m.wParam != 0);
+    else
+      OnObservationsQueried(m.wParam != 0, static_cast<int>(m.lParam));
     return 0;
   });
   AddMessageHandler(MSG_OBS_LIST_RESET, [this](platform::Message&) -> platform::LRESULT {

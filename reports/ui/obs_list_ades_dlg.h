@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@
 
 class CExistingObservations;
 class CExistingObservationsDlg;
+class CProgressResidualsDlg;
 class StarCatalog;
+struct QualityAnalysisState;
 #include "reports/report_submission.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
@@ -56,6 +59,11 @@ struct ObsListReportSource {
   std::function<CExistingObservations*()> existingObservations;
   // The text form, shown; null when it cannot be had.
   std::function<CExistingObservationsDlg*()> textForm;
+  // The main dialog's residuals progress window: opened (when not open) and returned with
+  // true, closed with false (null then).
+  std::function<CProgressResidualsDlg*(bool open)> residualsProgress;
+  std::function<void()> openQualityAnalysis;
+  std::function<void(std::string_view)> progressLog;
 };
 
 class CObsListADESDlg : public CBaseDialog {
@@ -70,6 +78,7 @@ class CObsListADESDlg : public CBaseDialog {
       std::function<void(const ObsRecord& record, const ObsRecord* neighbour)>;
 
   CObsListADESDlg(platform::ui::CWnd* parent, ObsListReportSource source);
+  ~CObsListADESDlg() override;
 
   bool OnInitDialog() override;
   void DoDataExchange() override;
@@ -132,6 +141,15 @@ class CObsListADESDlg : public CBaseDialog {
   void ShowSelectedObservation();
   void ShowRecordAt(int index);
 
+  // The quality analysis, one object at a time: its query answer, then its residual run.
+  static constexpr int kQualityQueryTag = 9;
+  void OnQualityAnalysis();
+  // True when the analysis cannot go on or has nothing more to start.
+  bool AnalyzeNextObject();
+  void NextQualityStep();
+  void OnQualityQueried(bool downloaded);
+  void OnResidualRunDone();
+
   const ObsListAdesSettings& Settings() const { return settings_; }
   // Set when a quality analysis has classified the records; rows then show their class.
   bool QualityColours() const { return qualityColours_; }
@@ -172,6 +190,10 @@ class CObsListADESDlg : public CBaseDialog {
   // The writers sort the list in place; the rows follow it and the selected records stay
   // selected.
   bool KeepRowsOnRecords(const std::function<bool()>& write);
+  bool AnalyzeQuality(std::size_t first, std::size_t end, bool last);
+  void QualityLog(std::string_view text);
+  bool StartResidualRun();
+  void AppendObjectResiduals();
 
   ObsListReportSource source_;
   ObsRecordList records_;
@@ -186,4 +208,5 @@ class CObsListADESDlg : public CBaseDialog {
   std::string selectedObsPath_;
   bool selectedKnownObject_ = false;
   bool qualityColours_ = false;
+  std::unique_ptr<QualityAnalysisState> quality_;
 };

@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
+#include <fstream>
+#include <tuple>
+
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -13,6 +17,7 @@
 #include "astrometry/star_catalog.h"
 #include "foundation/paths.h"
 #include "foundation/time_conversions.h"
+#include "orbits/find_orb_config.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
@@ -25,6 +30,7 @@
 #include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/label_ades_dlg.h"
 #include "tests/ades_psv_checker.h"
+#include "tests/find_orb_standin.h"
 #include "tests/full_disk.h"
 #include "tests/iod_checker.h"
 #include "tests/modal_answer.h"
@@ -786,3 +792,112 @@ TEST(ObsListAdesDlgTest, SelectionShowsTheObservationWithItsNeighbour) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kQualityCommand = 32923;
+
+// Two objects, the published observations from the loopback service and the residual run of
+// the stand-in orbit program in its local mode.
+struct QualityWindow : Window {
+  explicit QualityWindow(int mode = kFindOrbLocal) : form(nullptr), engine({}) {
+    EXPECT_TRUE(form.Create());
+    engine.SetHosts(mpc.Hosts());
+    queries = &engine;
+    textForm = &form;
+    exe = varnu::test::InstallFindOrbStandin(program.path(), "find_o64", 131075);
+    FindOrbConfig config;
+    config.mode = mode;
+    config.localPath = exe.string();
+    EXPECT_TRUE(SaveFindOrbConfig(config));
+    std::ofstream(program.path() / "standin_resids.txt")
+        << "K24A01A 2024 1 14.79167 0 C51 00:41:00.00 +05:30:00.0 0.3 -0.2 a b\n"
+           "K24A01A 2024 1 10.5 0 703 00:40:00.00 +05:20:00.0 -1.25 0.5 a b\n"
+           "K24B02B 2024 1 14.83333 0 C51 00:42:00.00 +05:31:00.0 -2.0 0.5 a b\n";
+    for (const auto& [trkSub, provID, hour] :
+         {std::tuple{"aa", "2024 AA1", 19}, {"aa", "2024 AA1", 19}, {"bb", "2024 BB2", 20}}) {
+      ObsRecord r = Record(trkSub, hour, 15.0);
+      SetFieldText(r.provID, provID);
+      Add(r);
+    }
+    Send(MSG_OBS_LIST_REFILL);
+    boxes.AnswerWith(platform::IDYES);
+  }
+  ObsListReportSource Hooks() {
+    ObsListReportSource source = Source();
+    source.residualsProgress = [this](bool open) -> CProgressResidualsDlg* {
+      progress.push_back(open);
+      return nullptr;
+    };
+    source.openQualityAnalysis = [this] { ++resultWindows; };
+    source.progressLog = [this](std::string_view text) { log.emplace_back(text); };
+    return source;
+  }
+  varnu::test::MpcStandIn mpc;
+  varnu::test::TempDir program;
+  fs::path exe;
+  CExistingObservationsDlg form;
+  CExistingObservations engine;
+  std::vector<bool> progress;
+  std::vector<std::string> log;
+  int resultWindows = 0;
+  CObsListADESDlg qualityDlg{nullptr, Hooks()};
+};
+
+std::string FileString(const fs::path& path) {
+  const auto bytes = varnu::test::ReadFileBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace
+
+TEST(ObsListAdesDlgTest, QualityAnalysisAppendsTheResidualsOfEveryObject) {
+  QualityWindow w;
+  ASSERT_TRUE(w.qualityDlg.Create());
+  for (const ObsRecord& r : w.dlg.Records()) w.qualityDlg.Records().push_back(r);
+  w.qualityDlg.RefillList();
+  std::ofstream(Window::DataFile("qa_resids.txt")) << "left from before\r\n";
+  w.qualityDlg.SendCommand(kQualityCommand);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  platform::WaitUntil(
+      [&] { return w.resultWindows > 0 || std::chrono::steady_clock::now() > end; });
+  ASSERT_EQ(w.resultWindows, 1) << (w.log.empty() ? "" : w.log.back());
+  EXPECT_EQ(w.mpc.asked, (std::vector<std::string>{"find 2024 AA1", "find 433", "obs 433",
+                                                   "find 2024 BB2", "find 433", "obs 433"}));
+  EXPECT_EQ(FileString(Window::DataFile("qa_resids.txt")),
+            "1,aa,2024 01 14.79167,00:41:00.00,+05:30:00.0,0.300000,-0.200000,C51\r\n"
+            "0,aa,2024 01 10.50000,00:40:00.00,+05:20:00.0,-1.250000,0.500000,703\r\n"
+            "1,bb,2024 01 14.83333,00:42:00.00,+05:31:00.0,-2.000000,0.500000,C51\r\n");
+  EXPECT_TRUE(w.qualityDlg.QualityColours());
+  EXPECT_EQ(w.progress, (std::vector<bool>{true, true, true, false}));
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Info");
+  EXPECT_TRUE(w.log.empty());
+}
+
+TEST(ObsListAdesDlgTest, QualityAnalysisNeedsALocalOrbitProgram) {
+  QualityWindow w(kFindOrbOnline);
+  ASSERT_TRUE(w.qualityDlg.Create());
+  w.qualityDlg.Records() = w.dlg.Records();
+  w.qualityDlg.SendCommand(kQualityCommand);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text,
+            "This features requires a local Find_Orb binary to be installed.\r\nGo to "
+            "Settings->Find_Orb");
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  EXPECT_TRUE(w.progress.empty());
+  EXPECT_TRUE(w.mpc.asked.empty());
+  EXPECT_FALSE(fs::exists(Window::DataFile("qa_resids.txt")));
+}
+
+TEST(ObsListAdesDlgTest, DeclinedQualityAnalysisStartsNothing) {
+  QualityWindow w;
+  w.boxes.AnswerWith(platform::IDNO);
+  ASSERT_TRUE(w.qualityDlg.Create());
+  w.qualityDlg.Records() = w.dlg.Records();
+  w.qualityDlg.SendCommand(kQualityCommand);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Info");
+  EXPECT_TRUE(w.progress.empty());
+  EXPECT_TRUE(w.mpc.asked.empty());
+}

@@ -20,9 +20,10 @@ const std::vector<MenuTemplateItem>& ObsListAdesMenu() {
                  MenuItem("R&efresh", 32902), MenuSeparator(), MenuItem("&Reset All", 32896),
                  MenuSeparator(), MenuItem("Keep open during resets", 33304),
                  MenuItem("Auto reset on submit", 34043)}),
-      MenuPopup("&Reports", {MenuItem("Generate ADES Report", 32894),
-                             MenuItem("Generate MPC1992 Report", 32895),
-                             MenuItem("Generate IOD Report", 33918)}),
+      MenuPopup("&Reports",
+                {MenuItem("Generate ADES Report", 32894),
+                 MenuItem("Generate MPC1992 Report", 32895), MenuItem("Generate IOD Report", 33918),
+                 MenuSeparator(), MenuItem("&Quality Analysis", 32923)}),
   };
   return menu;
 }
