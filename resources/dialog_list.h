@@ -120,6 +120,7 @@ const platform::ui::DialogTemplate& ReportIod();                  // 796
 const platform::ui::DialogTemplate& SatSites();                   // 822
 const platform::ui::DialogTemplate& SessionPlanner();             // 663
 const platform::ui::DialogTemplate& PlotSatList();                // 815
+const platform::ui::DialogTemplate& QualityAnalysis();            // 308
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 const platform::ui::DialogTemplate& TlePropagator();              // 785
 const platform::ui::DialogTemplate& BatchMode();                  // 502

@@ -132,6 +132,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SatSites(),
              &dialogs::SessionPlanner(),
              &dialogs::PlotSatList(),
+             &dialogs::QualityAnalysis(),
              &dialogs::PlotSatTopMatches(),
              &dialogs::TlePropagator(),
              &dialogs::BatchMode(),

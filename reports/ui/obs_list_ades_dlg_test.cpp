@@ -29,6 +29,7 @@
 #include "reports/obs_record_list.h"
 #include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/label_ades_dlg.h"
+#include "reports/ui/quality_analysis_dlg.h"
 #include "tests/ades_psv_checker.h"
 #include "tests/find_orb_standin.h"
 #include "tests/full_disk.h"
@@ -900,4 +901,93 @@ TEST(ObsListAdesDlgTest, DeclinedQualityAnalysisStartsNothing) {
   EXPECT_EQ(w.boxes.boxes()[0].caption, "Info");
   EXPECT_TRUE(w.progress.empty());
   EXPECT_TRUE(w.mpc.asked.empty());
+}
+
+namespace {
+
+std::string QaLine(const char* self, const char* trk, double ra, double dec, const char* stn) {
+  return std::string(self) + "," + trk + ",2024 01 14.79167,00 41 00.00,+05 30 00.0," +
+         std::to_string(ra) + "," + std::to_string(dec) + "," + stn + "\r\n";
+}
+
+}  // namespace
+
+TEST(ObsListAdesDlgTest, ResidualWindowRatesEveryRecordOnOpening) {
+  Window w;
+  std::string file;
+  for (const char* trk : {"fair", "bad", "good", "own", "none", "neg"})
+    for (int k = 0; k < 3; ++k) file += QaLine("0", trk, 9.0, 9.0, "703");
+  file += QaLine("1", "fair", 1.5, 0.2, "C51") + QaLine("1", "fair", 0.1, 0.1, "C51");
+  file += QaLine("1", "bad", 0.2, 1.51, "C51") + QaLine("1", "good", 0.3, -0.1, "C51");
+  file += QaLine("1", "neg", -2.0, 0.5, "C51");
+  file += QaLine("0", "two", 1, 1, "703") + QaLine("0", "two", 1, 1, "703") +
+          QaLine("1", "two", 0.1, 0.1, "C51");
+  std::ofstream(Window::DataFile("qa_resids.txt"), std::ios::binary) << file;
+  const struct {
+    const char* trkSub;
+    std::uint16_t expected;
+  } cases[] = {{"fair", kQualityFair},     {"bad", kQualityBad}, {"good", kQualityGood},
+               {"none", kQualityUnrated},  {"neg", kQualityBad}, {"two", kQualityUnrated},
+               {"absent", kQualityUnrated}};
+  for (const auto& c : cases) {
+    ObsRecord r = Record(c.trkSub, 19, 15.0);
+    r.flags = 0x0001 | kQualityGood;
+    w.Add(r);
+  }
+  CQualityAnalysisDlg qa(nullptr, [&] { return &w.dlg; });
+  ASSERT_TRUE(qa.Create());
+  EXPECT_EQ(qa.List().GetItemCount(), static_cast<int>(qa.Rows().size()));
+  EXPECT_EQ(qa.Rows().size(), 26u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trkSub);
+    const auto it =
+        std::find_if(w.dlg.Records().begin(), w.dlg.Records().end(),
+                     [&](const ObsRecord& r) { return FieldText(r.trkSub) == c.trkSub; });
+    ASSERT_NE(it, w.dlg.Records().end());
+    EXPECT_EQ(it->flags, 0x0001 | c.expected);
+  }
+  EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 7);
+}
+
+TEST(ObsListAdesDlgTest, ResidualWindowFiltersAndShowsStatistics) {
+  Window w;
+  std::ofstream(Window::DataFile("qa_resids.txt"), std::ios::binary)
+      << QaLine("1", "t", 1, 0, "G96") << QaLine("1", "t", -2, 1, "G96")
+      << QaLine("0", "t", 3, 0, "G96") << QaLine("1", "t", 0, 4, "703")
+      << QaLine("0", "t", 5, 0, "703");
+  CQualityAnalysisDlg qa(nullptr, [&] { return &w.dlg; });
+  ASSERT_TRUE(qa.Create());
+  const auto stats = [&] {
+    std::string texts;
+    for (int k = 0; k < 4; ++k) texts += qa.GetDlgItemText(CQualityAnalysisDlg::kMinText + k) + " ";
+    return texts;
+  };
+  EXPECT_EQ(qa.List().GetItemCount(), 5);
+  EXPECT_EQ(stats(), "1.000000 5.000000 3.000000 3.000000 ");
+  EXPECT_EQ(qa.List().GetItemText(1, 7), "  2.000");
+  qa.SetDlgItemText(CQualityAnalysisDlg::kStationText, "g96");
+  qa.SendCommand(CQualityAnalysisDlg::kStationOnly);
+  EXPECT_EQ(qa.List().GetItemCount(), 3);
+  qa.SendCommand(CQualityAnalysisDlg::kStationOnly);
+  qa.SendCommand(CQualityAnalysisDlg::kSelfOnly);
+  EXPECT_EQ(qa.List().GetItemCount(), 3);
+  EXPECT_EQ(stats(), "1.000000 4.000000 2.333333 2.000000 ");
+  qa.SendCommand(CQualityAnalysisDlg::kStationOnly);
+  EXPECT_EQ(qa.List().GetItemCount(), 2);
+
+  CQualityAnalysisDlg reopened(nullptr, [&] { return &w.dlg; });
+  ASSERT_TRUE(reopened.Create());
+  EXPECT_EQ(reopened.Settings(), (QaViewSettings{"g96", true, true}));
+  EXPECT_EQ(reopened.List().GetItemCount(), 2);
+  EXPECT_EQ(reopened.GetDlgItemText(CQualityAnalysisDlg::kStationText), "g96");
+  EXPECT_EQ(reopened.IsDlgButtonChecked(CQualityAnalysisDlg::kSelfOnly), 1);
+}
+
+TEST(ObsListAdesDlgTest, ResidualWindowWithoutItsFilesIsEmpty) {
+  CQualityAnalysisDlg qa(nullptr, [] { return nullptr; });
+  varnu::test::ScopedDataDir data;
+  ASSERT_TRUE(qa.Create());
+  EXPECT_EQ(qa.List().GetItemCount(), 0);
+  EXPECT_EQ(qa.Settings(), QaViewSettings{});
+  EXPECT_EQ(qa.GetDlgItemText(CQualityAnalysisDlg::kMinText + 3), "0.000000");
 }

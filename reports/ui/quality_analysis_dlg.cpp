@@ -1,0 +1,114 @@
+#include "reports/ui/quality_analysis_dlg.h"
+
+#include <strings.h>
+#include <cstdio>
+
+#include "foundation/paths.h"
+#include "reports/quality_residuals.h"
+#include "reports/ui/obs_list_ades_dlg.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kTemplate = 308;
+constexpr int kQaPlacementVersion = 0x20000;
+constexpr int kCopyCsv = 1131;
+constexpr int kViewCsv = 1364;
+constexpr int kStatsGroup = 1369;
+constexpr std::size_t kStationChars = 255;
+
+struct Column {
+  const char* title;
+  int width;
+};
+constexpr Column kColumns[] = {{"Self", 50},        {"TrkID", 70},        {"MPCDate", 130},
+                               {"RA", 80},          {"Dec", 80},          {"residualRA", 80},
+                               {"residualDec", 80}, {"Max residual", 90}, {"Station", 70}};
+
+std::string Number(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+CQualityAnalysisDlg::CQualityAnalysisDlg(CWnd* parent, std::function<CObsListADESDlg*()> adesList)
+    : CResizingDialog(kQaPlacementVersion, kTemplate, parent), adesList_(std::move(adesList)) {
+  AddCommandHandler(kSelfOnly, [this] { Toggle(&QaViewSettings::selfOnly); });
+  AddCommandHandler(kStationOnly, [this] { Toggle(&QaViewSettings::stationOnly); });
+  AddCommandHandler(kRefresh, [this] { Refresh(); });
+}
+
+void CQualityAnalysisDlg::DoDataExchange() {
+  BindControl(kList, list_);
+}
+
+bool CQualityAnalysisDlg::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  AddControl(kList, kStretch, kStretch, true);
+  for (int id : {kCopyCsv, kViewCsv}) AddControl(id, kMove, kMove, false);
+  for (int id = kMinText; id <= kMinText + 3; ++id) AddControl(id, kProportional, kMove, false);
+  AddControl(kStatsGroup, kProportional, kMove, false);
+  for (int id : {kSelfOnly, kStationOnly, kStationText, kRefresh})
+    AddControl(id, kKeep, kMove, false);
+  GetDlgItem(kViewCsv)->EnableWindow(false);
+  settings_ = LoadQaViewSettings();
+  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
+    list_.InsertColumn(c, kColumns[c].title, kColumns[c].width);
+  rows_ = ReadQaResiduals(DataFolderFile("/" + std::string(kQaResidualsFileName)));
+  FillList();
+  ShowSettings();
+  if (CObsListADESDlg* list = adesList_ ? adesList_() : nullptr) {
+    RateObsRecords(list->Records(), rows_);
+    list->RefillList();
+  }
+  return true;
+}
+
+bool CQualityAnalysisDlg::Shown(const QaResidual& row) const {
+  if (settings_.stationOnly && strcasecmp(row.station.c_str(), settings_.station.c_str()) != 0)
+    return false;
+  return !settings_.selfOnly || row.self;
+}
+
+void CQualityAnalysisDlg::FillList() {
+  list_.DeleteAllItems();
+  std::vector<double> shown;
+  for (const QaResidual& row : rows_) {
+    if (!Shown(row)) continue;
+    const int item = list_.InsertItem(list_.GetItemCount(), row.self ? "1" : "0");
+    const std::string cells[] = {row.trkID,
+                                 row.mpcDate,
+                                 row.ra,
+                                 row.dec,
+                                 Number("%7.3f", row.residualRA),
+                                 Number("%7.3f", row.residualDec),
+                                 Number("%7.3f", row.maxResidual),
+                                 row.station};
+    for (int c = 0; c < 8; ++c) list_.SetItemText(item, c + 1, cells[c]);
+    shown.push_back(row.maxResidual);
+  }
+  const QaStatistics s = ComputeQaStatistics(shown);
+  const double values[] = {s.min, s.max, s.mean, s.median};
+  for (int k = 0; k < 4; ++k) SetDlgItemText(kMinText + k, Number("%f", values[k]));
+}
+
+void CQualityAnalysisDlg::ShowSettings() {
+  CheckDlgButton(kSelfOnly, settings_.selfOnly ? 1 : 0);
+  CheckDlgButton(kStationOnly, settings_.stationOnly ? 1 : 0);
+  SetDlgItemText(kStationText, settings_.station);
+}
+
+void CQualityAnalysisDlg::Toggle(bool QaViewSettings::*setting) {
+  settings_.*setting = !(settings_.*setting);
+  Refresh();
+}
+
+void CQualityAnalysisDlg::Refresh() {
+  settings_.station = GetDlgItemText(kStationText).substr(0, kStationChars);
+  SaveQaViewSettings(settings_);
+  ShowSettings();
+  FillList();
+}

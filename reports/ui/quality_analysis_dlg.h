@@ -1,0 +1,47 @@
+#pragma once
+// CQualityAnalysisDlg: the modeless "Quality Analysis -- Residuals" window (template 308). It
+// lists the rows of qa_resids.txt with their statistics, filters them by batch or station and,
+// on opening, gives every record of the ADES list its quality class.
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "foundation/ui/my_list_ctrl.h"
+#include "foundation/ui/resizing_dialog.h"
+#include "reports/qa_residuals.h"
+#include "reports/qa_view_settings.h"
+
+class CObsListADESDlg;
+
+class CQualityAnalysisDlg : public CResizingDialog {
+ public:
+  static constexpr int kList = 1363;
+  static constexpr int kSelfOnly = 1204;
+  static constexpr int kStationOnly = 1356;
+  static constexpr int kStationText = 1324;
+  static constexpr int kRefresh = 1124;
+  static constexpr int kMinText = 1365;  // then max, mean and median
+
+  // adesList: the ADES list window, null when it is not open.
+  CQualityAnalysisDlg(platform::ui::CWnd* parent, std::function<CObsListADESDlg*()> adesList);
+
+  bool OnInitDialog() override;
+  void DoDataExchange() override;
+
+  void Refresh();
+  const std::vector<QaResidual>& Rows() const { return rows_; }
+  const QaViewSettings& Settings() const { return settings_; }
+  CMyListCtrlMFC& List() { return list_; }
+
+ private:
+  bool Shown(const QaResidual& row) const;
+  void FillList();
+  void ShowSettings();
+  void Toggle(bool QaViewSettings::*setting);
+
+  std::function<CObsListADESDlg*()> adesList_;
+  std::vector<QaResidual> rows_;
+  QaViewSettings settings_;
+  CMyListCtrlMFC list_;
+};
