@@ -62,7 +62,7 @@ void CObsListADESDlg::OnQualityAnalysis() {
   quality_->total = CountTrkSubGroups(records_);
   if (CProgressResidualsDlg* progress =
           source_.residualsProgress ? source_.residualsProgress(true) : nullptr)
-    progress->ShowCount(quality_->finished, quality_->total);
+    progress->ShowCount(quality_->finished - 1, quality_->total);  // "finished/total"
   std::ofstream(QaResidualsPath(), std::ios::binary | std::ios::trunc);
   AnalyzeNextObject();
 }
@@ -174,7 +174,7 @@ void CObsListADESDlg::OnResidualRunDone() {
   CProgressResidualsDlg* progress =
       source_.residualsProgress ? source_.residualsProgress(true) : nullptr;
   ++quality_->finished;
-  if (progress) progress->ShowCount(quality_->finished, quality_->total);
+  if (progress) progress->ShowCount(quality_->finished - 1, quality_->total);  // "finished/total"
   if (!source_.existingObservations || !source_.existingObservations()) return;
   AppendObjectResiduals();
   if (progress && progress->IsCancelled()) {

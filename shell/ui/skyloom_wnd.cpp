@@ -67,6 +67,7 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "reports/ui/observations_dlg.h"
 #include "reports/ui/observatory_dlg.h"
+#include "reports/ui/quality_analysis_dlg.h"
 #include "reports/ui/report_ades_dlg.h"
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/reports_submitted_dlg.h"
@@ -656,6 +657,12 @@ void CSkyloomWnd::OpenResidualsProgress(bool open) {
   OpenToolWindow(
       residuals_, ToolWindowKind::kReplaceOrClose,
       [this] { return std::make_unique<CProgressResidualsDlg>(this); }, open);
+}
+
+CQualityAnalysisDlg* CSkyloomWnd::OpenQualityAnalysis() {
+  return OpenToolWindow(qualityAnalysis_, ToolWindowKind::kReplace, [this] {
+    return std::make_unique<CQualityAnalysisDlg>(this, [this] { return obsList_.get(); });
+  });
 }
 
 void CSkyloomWnd::OpenImageDirectories() {

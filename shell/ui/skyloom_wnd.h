@@ -25,6 +25,7 @@ class CLogFileDlg;
 class CSelectWindowDlg;
 class CProgressComputeConfidenceDlg;
 class CProgressResidualsDlg;
+class CQualityAnalysisDlg;
 class CProgressEvalThresholdsDlg;
 class CSettingsImgDirDlg;
 class CImageManagerDlg;
@@ -187,6 +188,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenLogWindow(const std::string* block);
   void OpenComputeConfidenceProgress(bool open);
   void OpenResidualsProgress(bool open);
+  // A new residual window in place of an open one, over the observation list.
+  CQualityAnalysisDlg* OpenQualityAnalysis();
   void OpenImageDirectories();
   void CreateImageManager();
   // "Calibrate Images": a new Image Calibration window in place of an open one.
@@ -405,6 +408,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
     return computeConfidence_.get();
   }
   CProgressResidualsDlg* ResidualsProgress() const { return residuals_.get(); }
+  CQualityAnalysisDlg* QualityAnalysis() const { return qualityAnalysis_.get(); }
   CProgressEvalThresholdsDlg* EvalThresholdsProgress() const {
     return evalThresholdsProgress_.get();
   }
@@ -531,6 +535,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLogFileDlg> logWindow_;
   std::unique_ptr<CProgressComputeConfidenceDlg> computeConfidence_;
   std::unique_ptr<CProgressResidualsDlg> residuals_;
+  std::unique_ptr<CQualityAnalysisDlg> qualityAnalysis_;
   std::unique_ptr<CProgressEvalThresholdsDlg> evalThresholdsProgress_;
   std::unique_ptr<CSettingsImgDirDlg> imageDirectories_;
   std::unique_ptr<CImageManagerDlg> imageManager_;

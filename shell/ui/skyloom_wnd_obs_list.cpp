@@ -84,6 +84,12 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     source.openIodReport = [this](std::string_view path) { ShowIodReport(path); };
     source.existingObservations = [this] { return &main_.ExistingObservations(); };
     source.textForm = [this] { return OpenExistingObservations(); };
+    source.residualsProgress = [this](bool open) {
+      OpenResidualsProgress(open);
+      return open ? ResidualsProgress() : nullptr;
+    };
+    source.openQualityAnalysis = [this] { OpenQualityAnalysis(); };
+    source.progressLog = [this](std::string_view text) { ShowProgressLogLine(text, false, false); };
     auto made = std::make_unique<CObsListADESDlg>(this, std::move(source));
     made->SetObservationViewer([this](const ObsRecord& record, const ObsRecord* neighbour) {
       ShowObservationInViewer(record, neighbour);
