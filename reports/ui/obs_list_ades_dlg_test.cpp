@@ -991,3 +991,41 @@ TEST(ObsListAdesDlgTest, ResidualWindowWithoutItsFilesIsEmpty) {
   EXPECT_EQ(qa.Settings(), QaViewSettings{});
   EXPECT_EQ(qa.GetDlgItemText(CQualityAnalysisDlg::kMinText + 3), "0.000000");
 }
+
+TEST(ObsListAdesDlgTest, DeletedResidualRowsTakeTheirRecordWithinOneArcsecond) {
+  Window w;
+  for (const char* trk : {"t", "t", "u"}) {
+    ObsRecord r = Record(trk, 19, 15.0);
+    r.ra = 10.25;  // 00 41 00.00
+    r.dec = 5.5;   // +05 30 00.0
+    w.Add(r);
+  }
+  w.Send(MSG_OBS_LIST_REFILL);
+  const std::string exact = "00 41 00.00,+05 30 00.0";
+  const std::string off = "00 41 00.08,+05 30 00.0";  // 1.2 arcseconds in RA
+  std::ofstream(Window::DataFile("qa_resids.txt"), std::ios::binary)
+      << "1,T,2024 01 14.79167," << off << ",0.1,0.1,C51\r\n"
+      << "1,u,2024 01 14.79167," << exact << ",0.1,0.1,C51\r\n"
+      << "0,t,2024 01 14.79167," << exact << ",0.2,0.2,703\r\n";
+  CQualityAnalysisDlg qa(nullptr, [&] { return &w.dlg; });
+  ASSERT_TRUE(qa.Create());
+  const auto deleteRow = [&](int row) {
+    for (int k = 0; k < qa.List().GetItemCount(); ++k) qa.List().SetItemState(k, 0, LVIS_SELECTED);
+    qa.List().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    platform::SendMessage(qa.GetSafeHwnd(), platform::MakeMessage(MSG_LIST_DELETE_KEY, 0, 0));
+  };
+  deleteRow(0);  // the 1.2 arcsecond row, its TrkID in another case: no record goes
+  EXPECT_EQ(TrkSubs(w.dlg.Records()), "t t u ");
+  EXPECT_EQ(qa.List().GetItemCount(), 2);
+  deleteRow(1);
+  EXPECT_EQ(TrkSubs(w.dlg.Records()), "t u ");
+  EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 2);
+  EXPECT_EQ(FileString(Window::DataFile("qa_resids.txt")),
+            "1,u,2024 01 14.79167," + exact + ",0.100000,0.100000,C51\r\n");
+
+  CQualityAnalysisDlg orphan(nullptr, [] { return nullptr; });
+  ASSERT_TRUE(orphan.Create());
+  orphan.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  orphan.DeleteSelectedRows();
+  EXPECT_EQ(orphan.List().GetItemCount(), 1);
+}

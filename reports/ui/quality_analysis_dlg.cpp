@@ -1,9 +1,12 @@
 #include "reports/ui/quality_analysis_dlg.h"
 
 #include <strings.h>
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/paths.h"
+#include "foundation/sexagesimal_text.h"
+#include "foundation/ui/my_list_ctrl.h"
 #include "reports/quality_residuals.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 
@@ -26,6 +29,24 @@ constexpr Column kColumns[] = {{"Self", 50},        {"TrkID", 70},        {"MPCD
                                {"RA", 80},          {"Dec", 80},          {"residualRA", 80},
                                {"residualDec", 80}, {"Max residual", 90}, {"Station", 70}};
 
+constexpr double kSameDegrees = 1.0 / 3600.0;
+
+bool SameText(const std::string& a, const std::string& b) {
+  return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// The first record of the track within one arcsecond in RA and in Dec.
+void RemoveRecordAt(ObsRecordList& records, const std::string& trkID, const RaDec& at) {
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    if (FieldText(it->trkSub) != trkID) continue;
+    if (std::fabs(it->ra - at.ra) > kSameDegrees || std::fabs(it->dec - at.dec) > kSameDegrees)
+      continue;
+    it->FreeCompStars();
+    records.erase(it);
+    return;
+  }
+}
+
 std::string Number(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -39,6 +60,10 @@ CQualityAnalysisDlg::CQualityAnalysisDlg(CWnd* parent, std::function<CObsListADE
   AddCommandHandler(kSelfOnly, [this] { Toggle(&QaViewSettings::selfOnly); });
   AddCommandHandler(kStationOnly, [this] { Toggle(&QaViewSettings::stationOnly); });
   AddCommandHandler(kRefresh, [this] { Refresh(); });
+  AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message& m) -> platform::LRESULT {
+    if (m.wParam == 0) DeleteSelectedRows();
+    return 0;
+  });
 }
 
 void CQualityAnalysisDlg::DoDataExchange() {
@@ -110,5 +135,26 @@ void CQualityAnalysisDlg::Refresh() {
   settings_.station = GetDlgItemText(kStationText).substr(0, kStationChars);
   SaveQaViewSettings(settings_);
   ShowSettings();
+  FillList();
+}
+
+void CQualityAnalysisDlg::DeleteSelectedRows() {
+  CObsListADESDlg* list = adesList_ ? adesList_() : nullptr;
+  if (!list) return;
+  std::vector<int> selected;
+  for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = list_.GetNextItem(row, LVNI_SELECTED))
+    selected.push_back(row);
+  for (const int row : selected) {
+    const std::string trkID = list_.GetItemText(row, 1);
+    const std::string ra = list_.GetItemText(row, 3);
+    const std::string dec = list_.GetItemText(row, 4);
+    std::erase_if(rows_, [&](const QaResidual& r) {
+      return SameText(r.trkID, trkID) && SameText(r.ra, ra) && SameText(r.dec, dec);
+    });
+    RemoveRecordAt(list->Records(), trkID, ParseRaDecText(ra, dec));
+  }
+  list->RefillList();
+  WriteQaResiduals(DataFolderFile("/" + std::string(kQaResidualsFileName)), rows_);
   FillList();
 }

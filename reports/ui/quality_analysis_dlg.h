@@ -30,6 +30,9 @@ class CQualityAnalysisDlg : public CResizingDialog {
   void DoDataExchange() override;
 
   void Refresh();
+  // Removes the selected rows from the residuals, each with the first ADES record of its
+  // track within one arcsecond; nothing without the ADES list window.
+  void DeleteSelectedRows();
   const std::vector<QaResidual>& Rows() const { return rows_; }
   const QaViewSettings& Settings() const { return settings_; }
   CMyListCtrlMFC& List() { return list_; }
