@@ -1029,3 +1029,28 @@ TEST(ObsListAdesDlgTest, DeletedResidualRowsTakeTheirRecordWithinOneArcsecond) {
   orphan.DeleteSelectedRows();
   EXPECT_EQ(orphan.List().GetItemCount(), 1);
 }
+
+TEST(ObsListAdesDlgTest, ResidualWindowCopiesItsFileAsCsvAndOpensTheCopy) {
+  Window w;
+  varnu::test::TempDir out;
+  const std::string line = QaLine("1", "t", 0.5, 0.25, "C51");
+  std::ofstream(Window::DataFile("qa_resids.txt"), std::ios::binary) << line;
+  CQualityAnalysisDlg qa(nullptr, [&] { return &w.dlg; });
+  ASSERT_TRUE(qa.Create());
+  constexpr int kCopy = 1131, kView = 1364;
+  EXPECT_FALSE(qa.GetDlgItem(kView)->IsWindowEnabled());
+  w.desktop.chosen = (out.path() / "report.txt").string();
+  qa.SendCommand(kCopy);
+  ASSERT_EQ(w.desktop.requests.size(), 1u);
+  EXPECT_EQ(w.desktop.requests[0].filter, "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||");
+  EXPECT_EQ(FileString(out.path() / "report.csv"), line);
+  EXPECT_FALSE(fs::exists(out.path() / "report.txt"));
+  EXPECT_TRUE(qa.GetDlgItem(kView)->IsWindowEnabled());
+  qa.SendCommand(kView);
+  EXPECT_EQ(w.desktop.opened, (std::vector<std::string>{(out.path() / "report.csv").string()}));
+
+  w.desktop.chosen = (out.path() / "missing" / "x.csv").string();
+  qa.SendCommand(kCopy);
+  EXPECT_FALSE(qa.GetDlgItem(kView)->IsWindowEnabled());
+  EXPECT_EQ(qa.CsvPath(), "");
+}

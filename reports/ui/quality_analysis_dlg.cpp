@@ -7,6 +7,8 @@
 #include "foundation/paths.h"
 #include "foundation/sexagesimal_text.h"
 #include "foundation/ui/my_list_ctrl.h"
+#include "platform/ui/choosers.h"
+#include "platform/ui/shell_open.h"
 #include "reports/quality_residuals.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 
@@ -60,6 +62,8 @@ CQualityAnalysisDlg::CQualityAnalysisDlg(CWnd* parent, std::function<CObsListADE
   AddCommandHandler(kSelfOnly, [this] { Toggle(&QaViewSettings::selfOnly); });
   AddCommandHandler(kStationOnly, [this] { Toggle(&QaViewSettings::stationOnly); });
   AddCommandHandler(kRefresh, [this] { Refresh(); });
+  AddCommandHandler(kCopyCsv, [this] { CopyToCsv(); });
+  AddCommandHandler(kViewCsv, [this] { ViewCsv(); });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message& m) -> platform::LRESULT {
     if (m.wParam == 0) DeleteSelectedRows();
     return 0;
@@ -157,4 +161,21 @@ void CQualityAnalysisDlg::DeleteSelectedRows() {
   list->RefillList();
   WriteQaResiduals(DataFolderFile("/" + std::string(kQaResidualsFileName)), rows_);
   FillList();
+}
+
+void CQualityAnalysisDlg::CopyToCsv() {
+  ChooserRequest request;
+  request.kind = ChooserRequest::Kind::SaveFile;
+  request.filter = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
+  const std::optional<std::string> chosen = Choose(request);
+  if (!chosen) return;
+  const std::string target = RemoveExtension(*chosen) + ".csv";
+  const bool copied =
+      CopyFileNarrow(DataFolderFile("/" + std::string(kQaResidualsFileName)), target, false);
+  csvPath_ = copied ? target : std::string();
+  GetDlgItem(kViewCsv)->EnableWindow(copied);
+}
+
+void CQualityAnalysisDlg::ViewCsv() {
+  if (!csvPath_.empty()) ShellOpen(csvPath_);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "foundation/ui/my_list_ctrl.h"
@@ -33,6 +34,10 @@ class CQualityAnalysisDlg : public CResizingDialog {
   // Removes the selected rows from the residuals, each with the first ADES record of its
   // track within one arcsecond; nothing without the ADES list window.
   void DeleteSelectedRows();
+  // A copy of qa_resids.txt at the chosen path with the extension ".csv".
+  void CopyToCsv();
+  void ViewCsv();
+  const std::string& CsvPath() const { return csvPath_; }
   const std::vector<QaResidual>& Rows() const { return rows_; }
   const QaViewSettings& Settings() const { return settings_; }
   CMyListCtrlMFC& List() { return list_; }
@@ -46,5 +51,6 @@ class CQualityAnalysisDlg : public CResizingDialog {
   std::function<CObsListADESDlg*()> adesList_;
   std::vector<QaResidual> rows_;
   QaViewSettings settings_;
+  std::string csvPath_;
   CMyListCtrlMFC list_;
 };
