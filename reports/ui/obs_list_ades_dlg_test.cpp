@@ -1054,3 +1054,20 @@ TEST(ObsListAdesDlgTest, ResidualWindowCopiesItsFileAsCsvAndOpensTheCopy) {
   EXPECT_FALSE(qa.GetDlgItem(kView)->IsWindowEnabled());
   EXPECT_EQ(qa.CsvPath(), "");
 }
+
+TEST(ObsListAdesDlgTest, DeletingATrackTakesAllItsResidualsAndRecords) {
+  Window w;
+  for (const char* trk : {"t", "T", "t", "u"}) w.Add(Record(trk, 19, 15.0));
+  w.Send(MSG_OBS_LIST_REFILL);
+  std::ofstream(Window::DataFile("qa_resids.txt"), std::ios::binary)
+      << QaLine("1", "t", 1, 1, "C51") << QaLine("0", "T", 1, 1, "703")
+      << QaLine("1", "u", 1, 1, "C51");
+  CQualityAnalysisDlg qa(nullptr, [&] { return &w.dlg; });
+  ASSERT_TRUE(qa.Create());
+  qa.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  qa.DeleteTrackOfSelection();
+  // Residuals go without regard to case, records only with the exact trkSub.
+  EXPECT_EQ(TrkSubs(w.dlg.Records()), "T u ");
+  EXPECT_EQ(FileString(Window::DataFile("qa_resids.txt")), QaLine("1", "u", 1, 1, "C51"));
+  EXPECT_EQ(qa.List().GetItemCount(), 1);
+}

@@ -158,7 +158,21 @@ void CQualityAnalysisDlg::DeleteSelectedRows() {
     });
     RemoveRecordAt(list->Records(), trkID, ParseRaDecText(ra, dec));
   }
-  list->RefillList();
+  StoreAfterDeletion(*list);
+}
+
+void CQualityAnalysisDlg::DeleteTrackOfSelection() {
+  CObsListADESDlg* list = adesList_ ? adesList_() : nullptr;
+  const int row = list_.GetNextItem(-1, LVNI_SELECTED);
+  if (!list || row < 0) return;
+  const std::string trkID = list_.GetItemText(row, 1);
+  std::erase_if(rows_, [&](const QaResidual& r) { return SameText(r.trkID, trkID); });
+  std::erase_if(list->Records(), [&](const ObsRecord& r) { return FieldText(r.trkSub) == trkID; });
+  StoreAfterDeletion(*list);
+}
+
+void CQualityAnalysisDlg::StoreAfterDeletion(CObsListADESDlg& list) {
+  list.RefillList();
   WriteQaResiduals(DataFolderFile("/" + std::string(kQaResidualsFileName)), rows_);
   FillList();
 }

@@ -34,6 +34,8 @@ class CQualityAnalysisDlg : public CResizingDialog {
   // Removes the selected rows from the residuals, each with the first ADES record of its
   // track within one arcsecond; nothing without the ADES list window.
   void DeleteSelectedRows();
+  // Every residual and ADES record of the first selected row's track.
+  void DeleteTrackOfSelection();
   // A copy of qa_resids.txt at the chosen path with the extension ".csv".
   void CopyToCsv();
   void ViewCsv();
@@ -47,6 +49,7 @@ class CQualityAnalysisDlg : public CResizingDialog {
   void FillList();
   void ShowSettings();
   void Toggle(bool QaViewSettings::*setting);
+  void StoreAfterDeletion(CObsListADESDlg& list);
 
   std::function<CObsListADESDlg*()> adesList_;
   std::vector<QaResidual> rows_;
