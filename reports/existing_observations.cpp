@@ -1,5 +1,6 @@
 #include "reports/existing_observations.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,20 @@ bool FetchPage(const std::string& url, const std::string& file) {
     return false;
   http::Request request{.url = url, .fileCap = kMostResponseBytes};
   return http::FetchToFile(request, file).ok();
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A recipe comes from outside: its steps may only name the configured observation server.
+bool StepHostAllowed(std::string_view stepHost, const std::string& server) {
+  const std::optional<http::UrlParts> parts = http::ParseUrl(server);
+  if (!parts) return false;
+  const std::string host = LowerCase(stepHost.substr(0, stepHost.find(':')));
+  return !host.empty() && host == LowerCase(parts->host);
 }
 
 std::string DataFile(std::string_view name) {
@@ -87,6 +102,10 @@ bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
   const ObsRecipeRun run{
       .fetch =
           [&](const ObsRecipeStep& step, int number) {
+            if (!StepHostAllowed(step.host, hosts.observationServer)) {
+              LogLine(log, "DownloadObs: Refused step host [" + step.host + "]");
+              return false;
+            }
             return FetchPage(hosts.observationServer + step.path, StepFile(neocp, number));
           },
       .response = [&](int number) { return ReadWhole(StepFile(neocp, number)); },

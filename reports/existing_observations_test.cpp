@@ -48,6 +48,34 @@ TEST(ExistingObservationsTest, FailuresLeaveNoResponse) {
   EXPECT_FALSE(std::filesystem::exists(data.path() / "response_mpc_existing_obs.txt"));
 }
 
+TEST(ExistingObservationsTest, ANameIsEncodedIntoTheStepUrls) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  mpc.recipeText = "<SLASH=%2F><SPACE=+>https://127.0.0.1/obs?o=XXX\r\n";
+  std::string name = "C/2023 A1";
+  ASSERT_TRUE(DownloadObs(name, false, mpc.Hosts(), {}));
+  EXPECT_EQ(mpc.targets, (std::vector<std::string>{"/obs?o=C%2F2023+A1"}));
+  EXPECT_EQ(name, "C/2023 A1");
+}
+
+// Steps may only go to the configured observation server, whatever host the recipe names.
+TEST(ExistingObservationsTest, AStepWithAForeignHostIsRefused) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  for (const char* host : {"mpc.example", "127.0.0.1.example", "evil@127.0.0.1"}) {
+    SCOPED_TRACE(host);
+    mpc.recipeText = std::string("<SLASH=%2F><SPACE=+>https://") + host + "/obs?o=XXX\r\n";
+    std::string name = "433";
+    EXPECT_FALSE(DownloadObs(name, false, mpc.Hosts(), {}));
+  }
+  EXPECT_TRUE(mpc.asked.empty());
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "response_mpc_existing_obs.txt"));
+  // The configured host with a port or in capitals is the same server.
+  mpc.recipeText = "<SLASH=%2F><SPACE=+>https://127.0.0.1:443/obs?o=XXX\r\n";
+  std::string name = "433";
+  EXPECT_TRUE(DownloadObs(name, false, mpc.Hosts(), {}));
+}
+
 // Collects the progress-log lines posted to it.
 class LogReceiver : public platform::MessageTarget {
  public:
