@@ -104,6 +104,48 @@ TEST(ExistingObservationsTest, AResponseFileThatCannotBeWrittenIsNamedInTheLog) 
   EXPECT_TRUE(std::filesystem::is_directory(response));
 }
 
+// An NEOCP object without observations is fetched again under the designation it was given.
+TEST(ExistingObservationsTest, AConfirmedNeocpObjectIsFetchedUnderItsDesignation) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  varnu::test::MessageBoxRecorder boxes;
+  mpc.recipeText = "<SLASH=%2F><SPACE=%20>https://127.0.0.1/obs?o=XXX\r\n";
+  mpc.prevDes =
+      "<ul>\n<li>2024 AB<sub>2</sub> = C0ABC11 (Jan. 4.1 UT)\n"
+      "<li>2024 AB<sub>1</sub> = C0ABC12 (Jan. 5.12 UT)\n</ul>\n";
+  CExistingObservations engine({});
+  engine.SetHosts(mpc.Hosts());
+  ASSERT_TRUE(engine.StartQuery("C0ABC12", {}, 0, true, true));
+  // Its box is shown on this thread.
+  platform::WaitUntil([&] { return !engine.IsBusy(); });
+  engine.Wait();
+  EXPECT_EQ(mpc.asked, (std::vector<std::string>{"obs C0ABC12", "obs 2024 AB1"}));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "[C0ABC12] is now known as [2024 AB1]");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Designation");
+  EXPECT_EQ(DataText(data, "response_mpc_existing_obs.txt"), "observations of 2024 AB1");
+
+  // Without the check, or with observations in the answer, nothing more is asked.
+  mpc.asked.clear();
+  ASSERT_TRUE(engine.StartQuery("C0ABC12", {}, 0, true, false));
+  engine.Wait();
+  EXPECT_EQ(mpc.asked, (std::vector<std::string>{"obs C0ABC12"}));
+}
+
+TEST(ExistingObservationsTest, APageRefusedByItsServerIsNamedAndLeavesTheOldFile) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  varnu::test::MessageBoxRecorder boxes;
+  mpc.prevDes.clear();
+  const auto page = data.path() / "response_mpc_page_elsewhere.txt";
+  varnu::test::WriteFileBytes(page, {'o', 'l', 'd'});
+  EXPECT_EQ(FindNewDesignation("C0ABC12", mpc.Hosts(), {}), std::nullopt);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "HTTP response '404' returned for '127.0.0.1' (response should be 200)");
+  EXPECT_EQ(DataText(data, "response_mpc_page_elsewhere.txt"), "old");
+}
+
 class Receiver : public platform::MessageTarget {
  public:
   platform::LRESULT HandleMessage(platform::Message& m) override {

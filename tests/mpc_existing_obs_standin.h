@@ -24,7 +24,17 @@ struct MpcStandIn {
       "<SLASH=%2F><SPACE=%20>https://127.0.0.1/find?o=XXX\r\n"
       "<SLASH=%2F><SPACE=%20>https://127.0.0.1/obs?o=XXX\r\n";
 
+  std::string prevDes = "<ul>\n</ul>\n";  // the previous-designations page; 404 when empty
+
   MpcStandIn() {
+    server.server().Post("/iau/NEO/ToConfirm_PrevDes.html",
+                         [this](const httplib::Request&, httplib::Response& res) {
+                           if (prevDes.empty()) {
+                             res.status = 404;
+                             return;
+                           }
+                           res.set_content(prevDes, "text/html");
+                         });
     for (const char* recipeFile :
          {"/mpc/recipe_download_obs_regular2.txt", "/mpc/recipe_download_obs_neocp.txt"})
       server.server().Get(recipeFile, [this](const httplib::Request&, httplib::Response& res) {
