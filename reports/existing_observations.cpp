@@ -1,8 +1,11 @@
 #include "reports/existing_observations.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 #include "astrometry/plate_solve_service.h"
 #include "foundation/checked_file_write.h"
@@ -10,6 +13,9 @@
 #include "foundation/service_hosts.h"
 #include "platform/http.h"
 #include "platform/message_box.h"
+#include "reports/mpc_http.h"
+#include "reports/mpc_pages.h"
+#include "reports/obs_line_readers.h"
 #include "reports/obs_recipe.h"
 
 namespace http = platform::http;
@@ -34,6 +40,20 @@ bool FetchPage(const std::string& url, const std::string& file) {
     return false;
   http::Request request{.url = url, .fileCap = kMostResponseBytes};
   return http::FetchToFile(request, file).ok();
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A recipe comes from outside: its steps may only name the configured observation server.
+bool StepHostAllowed(std::string_view stepHost, const std::string& server) {
+  const std::optional<http::UrlParts> parts = http::ParseUrl(server);
+  if (!parts) return false;
+  const std::string host = LowerCase(stepHost.substr(0, stepHost.find(':')));
+  return !host.empty() && host == LowerCase(parts->host);
 }
 
 std::string DataFile(std::string_view name) {
@@ -64,7 +84,33 @@ bool EmptyResponseFile(platform::WindowHandle owner) {
   return false;
 }
 
+bool ResponseHoldsObservations() {
+  const std::string file = DataFile(kExistingObsResponseFile);
+  ObsLineList list;
+  if (IsMpc1992ObsFile(file))
+    ReadMpc1992ObsFile(file, list);
+  else if (IsAdesPsvObsFile(file))
+    ReadAdesPsvObsFile(file, list);
+  return !list.empty();
+}
+
 }  // namespace
+
+std::optional<std::string> FindNewDesignation(std::string_view name, const ExistingObsHosts& hosts,
+                                              platform::WindowHandle owner) {
+  if (ResponseHoldsObservations()) return std::nullopt;
+  const std::string page = DataFile("response_mpc_page_elsewhere.txt");
+  if (!HttpPostForm(owner, hosts.observationServer, "iau/NEO/ToConfirm_PrevDes.html", page))
+    return std::nullopt;
+  std::vector<DesignationPair> pairs;
+  const int year = CurrentUtcYear();
+  std::istringstream lines(ReadWhole(page));
+  for (std::string line; std::getline(lines, line);)
+    ParsePrevDesignationItem(line, pairs, 1000, year);
+  for (const DesignationPair& pair : pairs)
+    if (pair.former == name) return pair.designation;
+  return std::nullopt;
+}
 
 ExistingObsHosts ProgramExistingObsHosts() {
   const ServiceHosts hosts = LoadServiceHosts();
@@ -87,6 +133,10 @@ bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
   const ObsRecipeRun run{
       .fetch =
           [&](const ObsRecipeStep& step, int number) {
+            if (!StepHostAllowed(step.host, hosts.observationServer)) {
+              LogLine(log, "DownloadObs: Refused step host [" + step.host + "]");
+              return false;
+            }
             return FetchPage(hosts.observationServer + step.path, StepFile(neocp, number));
           },
       .response = [&](int number) { return ReadWhole(StepFile(neocp, number)); },
@@ -116,7 +166,7 @@ void CExistingObservations::Wait() {
 }
 
 bool CExistingObservations::StartQuery(std::string_view name, platform::WindowHandle notify,
-                                       platform::LPARAM tag, bool neocp, bool) {
+                                       platform::LPARAM tag, bool neocp, bool checkDesignation) {
   if (busy_) {
     platform::MessageBox(mainWindow_, "Download in progress -- please wait", "Error");
     return false;
@@ -124,16 +174,27 @@ bool CExistingObservations::StartQuery(std::string_view name, platform::WindowHa
   Wait();
   busy_ = true;
   Status("Downloading observations...");
-  thread_ =
-      std::thread(&CExistingObservations::RunQuery, this, std::string(name), notify, tag, neocp);
+  thread_ = std::thread(&CExistingObservations::RunQuery, this, std::string(name), notify, tag,
+                        neocp, checkDesignation);
   return true;
 }
 
+bool CExistingObservations::Download(std::string name, bool neocp, bool checkDesignation,
+                                     const ExistingObsHosts& hosts) {
+  const std::string queried = name;
+  const bool ok = DownloadObs(name, neocp, hosts, mainWindow_);
+  if (!neocp || !checkDesignation) return ok;
+  std::optional<std::string> found = FindNewDesignation(queried, hosts, {});
+  if (!found) return ok;
+  platform::MessageBox({}, "[" + queried + "] is now known as [" + *found + "]", "Designation");
+  return DownloadObs(*found, false, hosts, mainWindow_);
+}
+
 void CExistingObservations::RunQuery(std::string name, platform::WindowHandle notify,
-                                     platform::LPARAM tag, bool neocp) {
+                                     platform::LPARAM tag, bool neocp, bool checkDesignation) {
   const ExistingObsHosts hosts = hosts_ ? *hosts_ : ProgramExistingObsHosts();
-  const bool ok =
-      name.empty() ? EmptyResponseFile(mainWindow_) : DownloadObs(name, neocp, hosts, mainWindow_);
+  const bool ok = name.empty() ? EmptyResponseFile(mainWindow_)
+                               : Download(std::move(name), neocp, checkDesignation, hosts);
   busy_ = false;
   platform::PostMessage(notify, platform::MakeMessage(kMsgExistingObservations, ok ? 1 : 0, tag));
   Status("Ready.");

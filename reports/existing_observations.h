@@ -29,6 +29,11 @@ ExistingObsHosts ProgramExistingObsHosts();
 bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
                  platform::WindowHandle log);
 
+// For an NEOCP query whose response holds no observation: the designation now in use for
+// name, from the page of previous NEOCP designations.
+std::optional<std::string> FindNewDesignation(std::string_view name, const ExistingObsHosts& hosts,
+                                              platform::WindowHandle owner);
+
 class CExistingObservations {
  public:
   // mainWindow: owner of its boxes and receiver of its progress-log lines; status: the status
@@ -47,7 +52,9 @@ class CExistingObservations {
   void SetHosts(ExistingObsHosts hosts) { hosts_ = std::move(hosts); }
 
  private:
-  void RunQuery(std::string name, platform::WindowHandle notify, platform::LPARAM tag, bool neocp);
+  void RunQuery(std::string name, platform::WindowHandle notify, platform::LPARAM tag, bool neocp,
+                bool checkDesignation);
+  bool Download(std::string name, bool neocp, bool checkDesignation, const ExistingObsHosts& hosts);
 
   void Status(std::string_view text) const {
     if (status_) status_(text);

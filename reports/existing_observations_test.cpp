@@ -48,6 +48,34 @@ TEST(ExistingObservationsTest, FailuresLeaveNoResponse) {
   EXPECT_FALSE(std::filesystem::exists(data.path() / "response_mpc_existing_obs.txt"));
 }
 
+TEST(ExistingObservationsTest, ANameIsEncodedIntoTheStepUrls) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  mpc.recipeText = "<SLASH=%2F><SPACE=+>https://127.0.0.1/obs?o=XXX\r\n";
+  std::string name = "C/2023 A1";
+  ASSERT_TRUE(DownloadObs(name, false, mpc.Hosts(), {}));
+  EXPECT_EQ(mpc.targets, (std::vector<std::string>{"/obs?o=C%2F2023+A1"}));
+  EXPECT_EQ(name, "C/2023 A1");
+}
+
+// Steps may only go to the configured observation server, whatever host the recipe names.
+TEST(ExistingObservationsTest, AStepWithAForeignHostIsRefused) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  for (const char* host : {"mpc.example", "127.0.0.1.example", "evil@127.0.0.1"}) {
+    SCOPED_TRACE(host);
+    mpc.recipeText = std::string("<SLASH=%2F><SPACE=+>https://") + host + "/obs?o=XXX\r\n";
+    std::string name = "433";
+    EXPECT_FALSE(DownloadObs(name, false, mpc.Hosts(), {}));
+  }
+  EXPECT_TRUE(mpc.asked.empty());
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "response_mpc_existing_obs.txt"));
+  // The configured host with a port or in capitals is the same server.
+  mpc.recipeText = "<SLASH=%2F><SPACE=+>https://127.0.0.1:443/obs?o=XXX\r\n";
+  std::string name = "433";
+  EXPECT_TRUE(DownloadObs(name, false, mpc.Hosts(), {}));
+}
+
 // Collects the progress-log lines posted to it.
 class LogReceiver : public platform::MessageTarget {
  public:
@@ -74,6 +102,48 @@ TEST(ExistingObservationsTest, AResponseFileThatCannotBeWrittenIsNamedInTheLog) 
   ASSERT_GE(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[log.lines.size() - 2], "Could not write '" + response.string() + "'");
   EXPECT_TRUE(std::filesystem::is_directory(response));
+}
+
+// An NEOCP object without observations is fetched again under the designation it was given.
+TEST(ExistingObservationsTest, AConfirmedNeocpObjectIsFetchedUnderItsDesignation) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  varnu::test::MessageBoxRecorder boxes;
+  mpc.recipeText = "<SLASH=%2F><SPACE=%20>https://127.0.0.1/obs?o=XXX\r\n";
+  mpc.prevDes =
+      "<ul>\n<li>2024 AB<sub>2</sub> = C0ABC11 (Jan. 4.1 UT)\n"
+      "<li>2024 AB<sub>1</sub> = C0ABC12 (Jan. 5.12 UT)\n</ul>\n";
+  CExistingObservations engine({});
+  engine.SetHosts(mpc.Hosts());
+  ASSERT_TRUE(engine.StartQuery("C0ABC12", {}, 0, true, true));
+  // Its box is shown on this thread.
+  platform::WaitUntil([&] { return !engine.IsBusy(); });
+  engine.Wait();
+  EXPECT_EQ(mpc.asked, (std::vector<std::string>{"obs C0ABC12", "obs 2024 AB1"}));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "[C0ABC12] is now known as [2024 AB1]");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Designation");
+  EXPECT_EQ(DataText(data, "response_mpc_existing_obs.txt"), "observations of 2024 AB1");
+
+  // Without the check, or with observations in the answer, nothing more is asked.
+  mpc.asked.clear();
+  ASSERT_TRUE(engine.StartQuery("C0ABC12", {}, 0, true, false));
+  engine.Wait();
+  EXPECT_EQ(mpc.asked, (std::vector<std::string>{"obs C0ABC12"}));
+}
+
+TEST(ExistingObservationsTest, APageRefusedByItsServerIsNamedAndLeavesTheOldFile) {
+  ScopedDataDir data;
+  MpcStandIn mpc;
+  varnu::test::MessageBoxRecorder boxes;
+  mpc.prevDes.clear();
+  const auto page = data.path() / "response_mpc_page_elsewhere.txt";
+  varnu::test::WriteFileBytes(page, {'o', 'l', 'd'});
+  EXPECT_EQ(FindNewDesignation("C0ABC12", mpc.Hosts(), {}), std::nullopt);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "HTTP response '404' returned for '127.0.0.1' (response should be 200)");
+  EXPECT_EQ(DataText(data, "response_mpc_page_elsewhere.txt"), "old");
 }
 
 class Receiver : public platform::MessageTarget {

@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::size_t kMostReplacement = 63;
 constexpr std::size_t kMostIdentifier = 60;
+constexpr std::size_t kMostName = 2047;
+constexpr std::size_t kMostSubstituted = 1039;
 
 char Lower(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -45,7 +47,36 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
   return out.append(text.substr(from));
 }
 
+bool Unreserved(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_' ||
+         c == '~';
+}
+
 }  // namespace
+
+std::optional<std::string> SubstituteRecipeName(std::string_view name, std::string_view slash,
+                                                std::string_view space) {
+  if (name.empty() || name.size() > kMostName) return std::nullopt;
+  std::string out;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return std::nullopt;
+    if (c == '/') {
+      out += slash;
+    } else if (c == ' ') {
+      out += space;
+    } else if (Unreserved(c)) {
+      out += c;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  if (out.size() > kMostSubstituted) return std::nullopt;
+  return out;
+}
 
 std::optional<ObsRecipeStep> ParseObsRecipeStep(std::string_view line, std::string_view name) {
   const std::optional<std::string> slash = Token(line, "<SLASH=");
@@ -63,10 +94,11 @@ std::optional<ObsRecipeStep> ParseObsRecipeStep(std::string_view line, std::stri
   if (slashAt == std::string_view::npos) return std::nullopt;
   const std::string_view path = WithoutLineEnd(line.substr(slashAt));
   if (path.empty()) return std::nullopt;
-  const std::string substituted = ReplaceAll(ReplaceAll(name, "/", *slash), " ", *space);
+  const std::optional<std::string> substituted = SubstituteRecipeName(name, *slash, *space);
+  if (!substituted) return std::nullopt;
   return ObsRecipeStep{std::string(WithoutLineEnd(line)),
                        std::string(line.substr(hostStart, slashAt - hostStart)),
-                       ReplaceAll(path, "XXX", substituted)};
+                       ReplaceAll(path, "XXX", *substituted)};
 }
 
 ObsRecipe ParseObsRecipe(std::string_view text, std::string_view name) {
@@ -115,13 +147,11 @@ RecipeOutcome ExecuteObsRecipe(const ObsRecipe& recipe, std::string& name, const
       }
       run.log("DownloadObs: Continuing download...");
     }
-    ObsRecipeStep step = listed;
-    if (!found.empty())
-      if (std::optional<ObsRecipeStep> again = ParseObsRecipeStep(listed.line, found))
-        step = std::move(*again);
+    std::optional<ObsRecipeStep> step = listed;
+    if (!found.empty()) step = ParseObsRecipeStep(listed.line, found);
     run.log("DownloadObs: ObjectID=[" + name + "]");
     run.log("Waiting on reply...");
-    if (!run.fetch(step, number)) {
+    if (!step || !run.fetch(*step, number)) {
       run.log("DownloadObs: Download failed.");
       return RecipeOutcome::kFailed;
     }

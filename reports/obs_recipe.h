@@ -20,6 +20,12 @@ struct ObsRecipe {
   std::vector<ObsRecipeStep> steps;
 };
 
+// The name as put into a step's path: slashes and blanks replaced, every other character but
+// letters, digits and "-._~" percent-encoded; none for an empty or overlong name or one with
+// control characters.
+std::optional<std::string> SubstituteRecipeName(std::string_view name, std::string_view slash,
+                                                std::string_view space);
+
 // A line with "<SLASH=...>", "<SPACE=...>" and an http(s) URL with a path, "XXX" in the path
 // replaced by the name with its slashes and blanks replaced; none for any other line.
 std::optional<ObsRecipeStep> ParseObsRecipeStep(std::string_view line, std::string_view name);

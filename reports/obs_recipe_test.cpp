@@ -17,6 +17,16 @@ TEST(ObsRecipeTest, StepLinesAndTheirSubstitution) {
       {"<SLASH=%2F><SPACE=%20>https://mpc.example/db?o=XXX&x=XXX\r\n", "2024 AB1/x", true,
        "mpc.example", "/db?o=2024%20AB1%2Fx&x=2024%20AB1%2Fx"},
       {"<space=+><slash=_>HTTP://h.example/a/XXX", "C/2023 A3", true, "h.example", "/a/C_2023+A3"},
+      {"<SLASH=%2F><SPACE=+>https://mpc.example/db?o=XXX", "C/2023 A1", true, "mpc.example",
+       "/db?o=C%2F2023+A1"},
+      {"<SLASH=%2F><SPACE=+>https://mpc.example/db?o=XXX", "2024 AB 1", true, "mpc.example",
+       "/db?o=2024+AB+1"},
+      // Every other character of a name is percent-encoded, so it cannot add to the query.
+      {"<SLASH=%2F><SPACE=+>https://mpc.example/db?o=XXX", "a&b=c#d", true, "mpc.example",
+       "/db?o=a%26b%3Dc%23d"},
+      {"<SLASH=%2F><SPACE=+>https://mpc.example/XXX", "../x", true, "mpc.example", "/..%2Fx"},
+      {"<SLASH=%2F><SPACE=+>https://mpc.example/XXX", "43\n3", false, "", ""},
+      {"<SLASH=%2F><SPACE=+>https://mpc.example/XXX", "", false, "", ""},
       {"<SLASH=%2F>https://mpc.example/db?o=XXX", "433", false, "", ""},  // no space token
       {"<SLASH=%2F><SPACE=%20>ftp://mpc.example/db", "433", false, "", ""},
       {"<SLASH=%2F><SPACE=%20>https://mpc.example", "433", false, "", ""},  // no path
@@ -43,6 +53,12 @@ TEST(ObsRecipeTest, IdentifierBetweenPrefixAndSuffix) {
   EXPECT_EQ(FindRecipeIdentifier("x<ID></id><ID>433</ID>", "<id>", "</id>"), "433");
   EXPECT_EQ(FindRecipeIdentifier("<id>" + std::string(61, 'a') + "</id>", "<id>", "</id>"),
             std::nullopt);
+  EXPECT_EQ(FindRecipeIdentifier("<id>" + std::string(60, 'a') + "</id>", "<id>", "</id>"),
+            std::string(60, 'a'));
+  // An unusable occurrence moves the search on to the next prefix.
+  EXPECT_EQ(FindRecipeIdentifier("<id>" + std::string(61, 'a') + "</id><id>K24A01B</id>", "<id>",
+                                 "</id>"),
+            "K24A01B");
   EXPECT_EQ(FindRecipeIdentifier("<id>433", "<id>", "</id>"), std::nullopt);
 }
 

@@ -125,6 +125,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::Observations(),
              &dialogs::TimeInfo(),
              &dialogs::LabelAdes(),
+             &dialogs::ObjectName(),
              &dialogs::ModifyObservation(),
              &dialogs::KnownObjects(),
              &dialogs::SettingsArtSatMatch(),

@@ -575,6 +575,8 @@ struct TextFormWindow : Window {
   void Run(int command) {
     dlg.ListCtrl().UpdateContextMenu();
     dlg.ListCtrl().SendCommand(command);
+    // A box of the query is shown on this thread.
+    platform::WaitUntil([&] { return !engine.IsBusy(); });
     engine.Wait();
     QCoreApplication::processEvents();
   }
