@@ -151,6 +151,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsDatasetNavigator(),
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
+             &dialogs::ObjectRepositories(),
+             &dialogs::AddRepo(),
          }) {
       m[t->id] = t;
     }

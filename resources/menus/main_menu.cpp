@@ -164,6 +164,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &MonitorQueueMenu();
     case 793:
       return &MonitorQueueListMenu();
+    case 462:
+      return &ObjectRepositoriesMenu();
+    case 465:
+      return &ObjectRepositoriesListMenu();
     case 695:
       return &EvalImagesGraphMenu();
     case 556:
