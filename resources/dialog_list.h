@@ -143,5 +143,6 @@ const platform::ui::DialogTemplate& FindOrbOnlineResult();        // 754
 const platform::ui::DialogTemplate& FindOrbViewElements();        // 898
 const platform::ui::DialogTemplate& ObjectRepositories();         // 450
 const platform::ui::DialogTemplate& AddRepo();                    // 452
+const platform::ui::DialogTemplate& RepositoryView();             // 457
 
 }  // namespace resources::dialogs

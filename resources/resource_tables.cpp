@@ -153,6 +153,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FindOrbViewElements(),
              &dialogs::ObjectRepositories(),
              &dialogs::AddRepo(),
+             &dialogs::RepositoryView(),
          }) {
       m[t->id] = t;
     }

@@ -4,6 +4,7 @@
 
 #include "foundation/paths.h"
 #include "orbits/ui/add_repo_dlg.h"
+#include "orbits/ui/repository_view_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/shell_open.h"
 
@@ -143,14 +144,25 @@ void CObjectRepositoriesDlg::OnOK() {
     }
     return EndDialog(IDOK);
   }
-  if (names.empty() || !openView) return;
+  if (names.empty()) return;
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [&](const RepositoryEntry& e) { return e.name == names.front(); });
   if (it == entries_.end()) return;
-  const auto chosen = openView(it->path, pickerMode_ == kChooseFile ? 1 : 0);
+  const int viewMode = pickerMode_ == kChooseFile ? 1 : 0;
+  const auto chosen = openView ? openView(it->path, viewMode) : RunView(it->path, viewMode);
   if (!chosen) return;
   chosenFile_ = *chosen;
   if (pickerMode_ == kChooseFile) EndDialog(IDOK);
+}
+
+std::optional<std::string> CObjectRepositoriesDlg::RunView(const std::string& folder,
+                                                           int viewMode) {
+  CRepositoryViewDlg view(this);
+  view.SetFolder(folder);
+  view.SetViewMode(viewMode);
+  view.viewFile = viewFile;
+  if (view.DoModal() != IDOK) return std::nullopt;
+  return view.ChosenPath();
 }
 
 void CObjectRepositoriesDlg::OnNew() {

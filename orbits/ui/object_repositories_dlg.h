@@ -30,8 +30,10 @@ class CObjectRepositoriesDlg : public CResizingDialog {
   void OnOK() override;
 
   // Runs the repository view on a folder (view mode 1 selects a file); the chosen file or
-  // nothing. Without it modes 1 and 2 open nothing.
+  // nothing. Unset: the repository view runs modally.
   std::function<std::optional<std::string>(const std::string& folder, int viewMode)> openView;
+  // Passed to the repository view: shows a file in the observation text form.
+  std::function<void(const std::string& path, bool computeOrbit)> viewFile;
 
   const std::vector<RepositoryEntry>& Entries() const { return entries_; }
   const std::vector<RepositoryEntry>& Selection() const { return selection_; }
@@ -53,6 +55,7 @@ class CObjectRepositoriesDlg : public CResizingDialog {
   void OnOpenInExplorer();
   void OnDeleteContents();
   void UpdateButtons();
+  std::optional<std::string> RunView(const std::string& folder, int viewMode);
 
   CMyRepoDirCtrl list_;
   std::vector<RepositoryEntry> entries_;

@@ -168,6 +168,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ObjectRepositoriesMenu();
     case 465:
       return &ObjectRepositoriesListMenu();
+    case 461:
+      return &RepositoryViewListMenu();
     case 695:
       return &EvalImagesGraphMenu();
     case 556:

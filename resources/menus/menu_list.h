@@ -37,6 +37,7 @@ const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueMenu();          
 const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueListMenu();        // 793
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465
+const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu();      // 461
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
 const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();           // 556
 const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();             // 704

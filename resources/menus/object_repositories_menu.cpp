@@ -1,4 +1,5 @@
-// Menu 462: the menu bar of the object repositories; menu 465: the context menu of its list.
+// Menu 462: the menu bar of the object repositories; menus 465 and 461: the context menus of
+// its list and of the repository view.
 #include "resources/menus/menu_list.h"
 
 namespace resources::menus {
@@ -19,6 +20,19 @@ const std::vector<MenuTemplateItem>& ObjectRepositoriesListMenu() {
       MenuPopup("REPOSITORIES",
                 {MenuItem("Open in Explorer...", 33065), MenuItem("Delete Contents", 33067),
                  MenuItem("Remove from List", 33066)}),
+  };
+  return menu;
+}
+
+}  // namespace resources::menus
+
+namespace resources::menus {
+
+const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu() {
+  using platform::ui::MenuItem;
+  using platform::ui::MenuPopup;
+  static const std::vector<platform::ui::MenuTemplateItem> menu = {
+      MenuPopup("REPOVIEW", {MenuItem("View", 33051), MenuItem("View Orbit", 33050)}),
   };
   return menu;
 }
