@@ -57,6 +57,7 @@
 #include "orbits/ui/known_objects_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
+#include "orbits/ui/object_repositories_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
@@ -225,6 +226,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterSetToolCommands();
   RegisterBatchModeCommands();
   RegisterOrbitWindowCommands();
+  RegisterRepositoryCommands();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 

@@ -102,6 +102,7 @@ class CSettingsBatchModeDlg;
 class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
+class CObjectRepositoriesDlg;
 struct EphemerisLinks;
 struct OrbitRequestOrigin;
 struct OrbitWindowLinks;
@@ -665,4 +666,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CFindOrbViewElementsDlg> viewElements_;
   // They ask the image manager, the planner and the viewer: they go first.
   std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
+
+  // The object repositories (skyloom_wnd_repositories.cpp).
+ public:
+  // "Manage Repositories": the repositories window in browse mode, raised when open.
+  CObjectRepositoriesDlg* OpenObjectRepositories();
+  CObjectRepositoriesDlg* ObjectRepositories() const;
+
+ private:
+  void RegisterRepositoryCommands();
+  std::unique_ptr<CObjectRepositoriesDlg> repositories_;
 };
