@@ -154,6 +154,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ObjectRepositories(),
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),
+             &dialogs::OrbitalElements(),
          }) {
       m[t->id] = t;
     }

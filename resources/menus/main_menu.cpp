@@ -170,6 +170,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ObjectRepositoriesListMenu();
     case 461:
       return &RepositoryViewListMenu();
+    case 579:
+      return &OrbitalElementsMenu();
+    case 305:
+      return &OrbitalElementsListMenu();
     case 695:
       return &EvalImagesGraphMenu();
     case 556:
