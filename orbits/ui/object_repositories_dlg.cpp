@@ -15,6 +15,7 @@ namespace {
 constexpr int kList = 1489, kNew = 1241, kRemoveSelected = 1050, kOpenInExplorer = 1491,
               kRestoreDefault = 1490, kRefresh = 1124, kCancel = 1041, kOk = 1002, kClose = 57602;
 constexpr int kMenuOpen = 33065, kMenuRemove = 33066, kMenuDeleteContents = 33067;
+constexpr int kEditNeocp = 33313, kEditRecent = 33314;
 constexpr unsigned kMsgRefill = 32794, kMsgRemoveSelected = 32829;
 
 struct Column {
@@ -47,6 +48,12 @@ void CObjectRepositoriesDlg::RegisterCommands() {
   AddCommandHandler(kOk, [this] { OnOK(); });
   AddCommandHandler(kCancel, [this] { OnCancel(); });
   AddCommandHandler(kClose, [this] { OnCancel(); });
+  AddCommandHandler(kEditNeocp, [this] {
+    if (openElements) openElements(DataFolderFile("/MPCORB.NEOCP"), 400);
+  });
+  AddCommandHandler(kEditRecent, [this] {
+    if (openElements) openElements(DataFolderFile("/MPCORB.RECENT"), 500);
+  });
   AddCommandHandler(kMenuOpen, [this] { OnOpenInExplorer(); });
   AddCommandHandler(kMenuRemove, [this] { RemoveNamed(SelectedNames()); });
   AddCommandHandler(kMenuDeleteContents, [this] { OnDeleteContents(); });

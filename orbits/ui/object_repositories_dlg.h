@@ -32,6 +32,8 @@ class CObjectRepositoriesDlg : public CResizingDialog {
   // Runs the repository view on a folder (view mode 1 selects a file); the chosen file or
   // nothing. Unset: the repository view runs modally.
   std::function<std::optional<std::string>(const std::string& folder, int viewMode)> openView;
+  // Opens the orbital elements window on a data-folder file of a kind.
+  std::function<void(const std::string& path, int kind)> openElements;
   // Passed to the repository view: shows a file in the observation text form.
   std::function<void(const std::string& path, bool computeOrbit)> viewFile;
 

@@ -7,6 +7,7 @@
 
 #include "orbits/object_repositories.h"
 #include "orbits/ui/object_repositories_dlg.h"
+#include "orbits/ui/orbital_elements_dlg.h"
 #include "orbits/ui/repository_view_dlg.h"
 #include "platform/ui/controls.h"
 #include "reports/ui/existing_observations_dlg.h"
@@ -52,6 +53,24 @@ TEST(ObjectRepositoriesWindowUiTest, ManageRepositoriesBrowsesIntoTheTextForm) {
   ASSERT_NE(form, nullptr);
   EXPECT_NE(form->Text().find(kLine), std::string::npos);
   EXPECT_TRUE(repos->IsWindow());  // browsing keeps the window open
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectRepositoriesWindowUiTest, EditElementsForNeocpOpensTheElementsWindow) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  std::ofstream(data.path() / "MPCORB.NEOCP") << "\r\n";
+  Program p;
+  p.window.SendCommand(33049);
+  ASSERT_NE(p.window.ObjectRepositories(), nullptr);
+  p.window.ObjectRepositories()->SendCommand(33313);
+  COrbitalElementsDlg* elements = p.window.OrbitalElements();
+  ASSERT_NE(elements, nullptr);
+  EXPECT_EQ(elements->GetWindowText(), "Orbital Elements [NEOCP]");
+  EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

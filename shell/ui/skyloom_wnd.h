@@ -103,6 +103,7 @@ class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
 class CObjectRepositoriesDlg;
+class COrbitalElementsDlg;
 struct EphemerisLinks;
 struct OrbitRequestOrigin;
 struct OrbitWindowLinks;
@@ -672,8 +673,12 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // "Manage Repositories": the repositories window in browse mode, raised when open.
   CObjectRepositoriesDlg* OpenObjectRepositories();
   CObjectRepositoriesDlg* ObjectRepositories() const;
+  // "Orbital Elements" on a file of a kind, in place of an open one.
+  COrbitalElementsDlg* OpenOrbitalElements(const std::string& path, int kind);
+  COrbitalElementsDlg* OrbitalElements() const;
 
  private:
   void RegisterRepositoryCommands();
+  std::unique_ptr<COrbitalElementsDlg> orbitalElements_;
   std::unique_ptr<CObjectRepositoriesDlg> repositories_;
 };
