@@ -153,6 +153,10 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsDatasetNavigator(),
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
+             &dialogs::ObjectRepositories(),
+             &dialogs::AddRepo(),
+             &dialogs::RepositoryView(),
+             &dialogs::OrbitalElements(),
          }) {
       m[t->id] = t;
     }

@@ -164,6 +164,16 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &MonitorQueueMenu();
     case 793:
       return &MonitorQueueListMenu();
+    case 462:
+      return &ObjectRepositoriesMenu();
+    case 465:
+      return &ObjectRepositoriesListMenu();
+    case 461:
+      return &RepositoryViewListMenu();
+    case 579:
+      return &OrbitalElementsMenu();
+    case 305:
+      return &OrbitalElementsListMenu();
     case 695:
       return &EvalImagesGraphMenu();
     case 556:

@@ -35,6 +35,11 @@ const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorMenu();         
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();       // 806
 const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueMenu();            // 792
 const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueListMenu();        // 793
+const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
+const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465
+const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu();      // 461
+const std::vector<platform::ui::MenuTemplateItem>& OrbitalElementsMenu();         // 579
+const std::vector<platform::ui::MenuTemplateItem>& OrbitalElementsListMenu();     // 305
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
 const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();           // 556
 const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();             // 704

@@ -103,6 +103,8 @@ class CSettingsBatchModeDlg;
 class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
+class CObjectRepositoriesDlg;
+class COrbitalElementsDlg;
 struct EphemerisLinks;
 struct OrbitRequestOrigin;
 struct OrbitWindowLinks;
@@ -670,4 +672,18 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CFindOrbViewElementsDlg> viewElements_;
   // They ask the image manager, the planner and the viewer: they go first.
   std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
+
+  // The object repositories (skyloom_wnd_repositories.cpp).
+ public:
+  // "Manage Repositories": the repositories window in browse mode, raised when open.
+  CObjectRepositoriesDlg* OpenObjectRepositories();
+  CObjectRepositoriesDlg* ObjectRepositories() const;
+  // "Orbital Elements" on a file of a kind, in place of an open one.
+  COrbitalElementsDlg* OpenOrbitalElements(const std::string& path, int kind);
+  COrbitalElementsDlg* OrbitalElements() const;
+
+ private:
+  void RegisterRepositoryCommands();
+  std::unique_ptr<COrbitalElementsDlg> orbitalElements_;
+  std::unique_ptr<CObjectRepositoriesDlg> repositories_;
 };

@@ -1,0 +1,29 @@
+#pragma once
+// CMyOrbitalElementListCtrl: the list of the orbital elements window. Its context menu (305)
+// opens on a row; "&Delete" goes to the window.
+
+#include <memory>
+#include <vector>
+
+#include "foundation/ui/my_list_ctrl.h"
+
+namespace platform::ui {
+class CMenu;
+}
+
+class CMyOrbitalElementListCtrl : public CMyListCtrlMFC {
+ public:
+  CMyOrbitalElementListCtrl();
+  ~CMyOrbitalElementListCtrl() override;
+
+  void SetOwnerWindow(platform::ui::CWnd* owner) { owner_ = owner; }
+  std::vector<int> SelectedRows() const;
+
+  void PreSubclassWindow() override;
+  void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
+  platform::ui::CMenu* ContextMenu() const;
+
+ private:
+  platform::ui::CWnd* owner_ = nullptr;
+  std::unique_ptr<platform::ui::CMenu> contextMenu_;
+};
