@@ -422,7 +422,7 @@ TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObserva
   bool failing = false;
   server.server().Get(
       "/mpc/recipe_download_obs_regular2.txt", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<SLASH=%2F><SPACE=%20>https://mpc.example/obs?o=XXX\n", "text/plain");
+        res.set_content("<SLASH=%2F><SPACE=%20>https://127.0.0.1/obs?o=XXX\n", "text/plain");
       });
   server.server().Get("/obs", [&](const httplib::Request& req, httplib::Response& res) {
     asked = req.get_param_value("o");
