@@ -7,62 +7,17 @@
 #include <map>
 #include <set>
 
-#include "foundation/time_conversions.h"
 #include "orbits/designation_packing.h"
-#include "reports/ades_psv_report.h"
-#include "reports/mpc1992_line_writer.h"
 #include "reports/obs_line_readers.h"
+#include "reports/obs_text_test_fixtures.h"
 #include "tests/mpc80_checker.h"
-#include "tests/obs_record_fixtures.h"
-#include "tests/report_context_fixture.h"
 #include "tests/report_text.h"
 #include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kYear = 3.15576e7;
-const std::int64_t kLatest = MakeTime64Utc(2024, 3, 1, 4, 0, 0);
-
-// An observation as the line writer makes it from numbers: designation field, time, station.
-ObsLine Observation(std::string_view designation, std::int64_t time, std::string_view station,
-                    double ra = 150.5) {
-  ObsLine line;
-  line.ades = true;
-  line.preciseTime = true;
-  line.designation = std::string(designation);
-  line.designation.resize(12, ' ');
-  line.note2 = 'C';
-  line.time = time;
-  line.ra = ra;
-  line.dec = -12.25;
-  line.magnitude = 18.5;
-  line.band = 'V';
-  line.station = std::string(station);
-  return line;
-}
-
-std::string Lines(const std::vector<ObsLine>& lines) {
-  std::string text;
-  for (const ObsLine& line : lines) WriteMpc1992ObsLine(text, line, std::nullopt);
-  return text;
-}
-
-// An ADES report of one observation per identifier set, a day apart, from the report writer.
-std::string AdesText(const std::vector<std::array<const char*, 3>>& ids) {
-  ObsRecordList list;
-  double day = 0.0;
-  for (const auto& id : ids) {
-    ObsRecord record = varnu::test::SampleObsRecord(id[0], id[1], id[2]);
-    record.timeFirst += day;
-    record.timeLast += day;
-    day += 86400.0;
-    list.push_back(record);
-  }
-  const AdesReportContext context = varnu::test::PassingReportContext();
-  return FormatAdesReport(list, *context.observatory, context);
-}
+using namespace obs_text_test;
 
 struct Files {
   varnu::test::TempDir dir;
@@ -190,18 +145,9 @@ TEST(ObsTextOperationsTest, CommonDesignationReplacesEveryFieldAndKeepsTheRest) 
   }
 }
 
-// Twelve old observations just inside and just outside each span, then twenty recent ones a
-// day apart; each span keeps the recent ones and the old ones younger than it.
+// Each span keeps the recent observations and the old ones younger than it.
 TEST(ObsTextOperationsTest, TruncationKeepsTheObservationsWithinTheSpanOfTheLatest) {
-  const double ages[] = {9.99, 10.01, 4.99, 5.01, 2.99, 3.01, 1.99, 2.01, 0.99, 1.01, 0.49, 0.51};
-  std::vector<ObsLine> lines;
-  for (std::size_t i = 0; i < std::size(ages); ++i) {
-    const auto time = kLatest - static_cast<std::int64_t>(ages[i] * kYear);
-    lines.push_back(Observation("     OLD" + std::to_string(i + 10), time, "C51"));
-  }
-  for (int day = 19; day >= 0; --day)
-    lines.push_back(
-        Observation("     NEW" + std::to_string(day + 10), kLatest - day * 86400, "C51"));
+  const std::vector<ObsLine> lines = TruncationLines();
   Files f;
   const std::string input = f.Write("in.txt", Lines(lines));
   for (const double span : {10.0, 5.0, 3.0, 2.0, 1.0, 0.5}) {
@@ -209,7 +155,7 @@ TEST(ObsTextOperationsTest, TruncationKeepsTheObservationsWithinTheSpanOfTheLate
     ASSERT_EQ(TruncateObsFile(input, f.Path("out.txt"), 0, span), std::nullopt);
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < lines.size(); ++i)
-      if (i >= std::size(ages) || ages[i] < span) expected.push_back(lines[i].designation);
+      if (i >= std::size(kOldAges) || kOldAges[i] < span) expected.push_back(lines[i].designation);
     std::vector<std::string> kept;
     for (const ObsLine& line : f.Observations("out.txt")) kept.push_back(line.designation);
     EXPECT_EQ(kept, expected);
