@@ -13,8 +13,6 @@
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "reports/existing_observations.h"
-#include "reports/mpc1992_line_writer.h"
-#include "reports/obs_line_readers.h"
 #include "reports/obs_text_operations.h"
 #include "reports/ui/label_ades_dlg.h"
 #include "reports/ui/object_name_dlg.h"
