@@ -143,6 +143,10 @@ TEST(ExistingObservationsUiTest, MenuHoldsEveryCommandOfTheWindow) {
     EXPECT_TRUE(f.dlg.GetMenu()->IsMenuItemEnabled(item.id)) << item.id;
   }
   EXPECT_TRUE(f.dlg.GetDlgItem(kComputeOrbit)->IsWindowEnabled());
+  f.SetText(Lines(
+      {Observation("     K24A01B", kLatest, "C51"), Observation("00433", kLatest + 60, "X05")}));
+  f.dlg.ShowWindow(SW_SHOW);
+  QApplication::processEvents();
   EXPECT_TRUE(varnu::test::SaveWindowShot(*f.dlg.GetWidget(), "existing_observations_dlg"));
 }
 
