@@ -1,5 +1,8 @@
 // The text form's orbit computation, its elements for the custom element files, and its
 // hand-offs to the quality analysis and to sat_id.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "foundation/checked_file_write.h"
@@ -52,7 +55,7 @@ void CExistingObservationsDlg::AddOrbitCommands() {
 }
 
 bool CExistingObservationsDlg::SaveSubmitFile() {
-  if (!WriteWholeFile(DataFolderFile(kSubmitFile), Text(), "")) return true;
+  if (SaveTextToFile(DataFolderFile(kSubmitFile), false)) return true;
   platform::MessageBox(GetSafeHwnd(), "Unable to save observations to 'submit_findorb.txt'",
                        "Error");
   return false;
@@ -144,7 +147,7 @@ bool CExistingObservationsDlg::StartQualityAnalysis(std::string_view objectName,
     return false;
   }
   if (!ApplyCommonDesignation(std::nullopt)) return false;
-  static_cast<void>(referenceTime);
+  if (!Truncate(std::llround(referenceTime), 3.0)) return false;
   if (!SaveSubmitFile()) return false;
   if (!CopyObsToFindOrbFolder(GetDirectoryPart(executable))) {
     platform::MessageBox(GetSafeHwnd(),
@@ -171,7 +174,7 @@ bool CExistingObservationsDlg::RunSatIdOnText() {
                          "Error");
     return false;
   }
-  if (WriteWholeFile(DataFolderFile(kSatIdSubmitFile), Text(), "")) {
+  if (!SaveTextToFile(DataFolderFile(kSatIdSubmitFile), false)) {
     platform::MessageBox(GetSafeHwnd(), "Unable to save observations to 'submit_sat_id.txt'",
                          "Error");
     return false;

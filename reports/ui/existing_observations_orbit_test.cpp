@@ -42,6 +42,8 @@ std::string Text(const fs::path& path) {
 const std::string kObservations =
     "     K24A01A  C2024 03 05.50000 12 34 56.78 +12 34 56.7          18.5 V      G96\r\n"
     "     K24A01B  C2024 03 06.50000 12 35 56.78 +12 35 56.7          18.6 V      G96\r\n";
+// As the form saves it: without its last line end.
+const std::string kSavedObservations = kObservations.substr(0, kObservations.size() - 2);
 const std::string kAsteroidLine =
     "K24A01A 17.5  0.15 K24AH 112.21934   73.29187   80.25482   10.58680  0.0785733";
 const std::string kCometText =
@@ -184,7 +186,7 @@ TEST(ExistingObservationsOrbitTest, ElementsGoToTheCustomFileOfTheirKind) {
     EXPECT_EQ(s.requests,
               c.mode == kFindOrbLegacy ? std::vector<bool>{} : std::vector<bool>{false});
     EXPECT_EQ(s.resultWindows, 0);
-    EXPECT_EQ(Text(s.data.path() / "submit_findorb.txt"), s.form.Text());
+    EXPECT_EQ(Text(s.data.path() / "submit_findorb.txt"), kSavedObservations);
     // The messages of the request's end have no owner; those of the legacy run have the form.
     const platform::WindowHandle owner =
         c.mode == kFindOrbLegacy ? s.form.GetSafeHwnd() : platform::WindowHandle{};
@@ -219,8 +221,7 @@ TEST(ExistingObservationsOrbitTest, LegacyModeShowsTheObservationsInTheLegacyPro
     return Text(args) == s.program.str() + "\nzobs.txt\n" || std::chrono::steady_clock::now() > end;
   });
   EXPECT_EQ(Text(args), s.program.str() + "\nzobs.txt\n");
-  EXPECT_EQ(Text(s.program.path() / "zobs.txt"), s.form.Text());
-  EXPECT_NE(s.form.Text().find("K24A01B"), std::string::npos);
+  EXPECT_EQ(Text(s.program.path() / "zobs.txt"), kSavedObservations);
   EXPECT_TRUE(s.requests.empty());
   EXPECT_TRUE(s.boxes.boxes().empty());
 }
@@ -334,7 +335,7 @@ TEST(ExistingObservationsOrbitTest, SatIdMatchesOfTheTextAreShown) {
   std::ofstream(s.program.path() / "sat_id_table.txt") << "K24A01B\t2024-001A\n";
   WriteSatIdSettings(satId.string(), kSatIdSettingsVersion);
   ASSERT_TRUE(s.form.RunSatIdOnText());
-  EXPECT_EQ(Text(s.data.path() / "submit_sat_id.txt"), s.form.Text());
+  EXPECT_EQ(Text(s.data.path() / "submit_sat_id.txt"), kSavedObservations);
   ASSERT_EQ(s.satMatches.size(), 1u);
   EXPECT_EQ(s.satMatches[0], Text(s.program.path() / "sat_matches.txt"));
   EXPECT_EQ(s.satMatches[0].substr(0, s.satMatches[0].find('\n')), "q=7 r=2.500000 y=0.020000");
