@@ -184,8 +184,11 @@ TEST(ComputeRequestsUiTest, TextFormComputesTheOrbitOfItsObservations) {
   const auto custom = varnu::test::ReadFileBytes(data.path() / "MPCORB.CUSTOM");
   EXPECT_EQ(std::string(custom.begin(), custom.end()), "K24A01B 17.5  0.15 elements\r\n");
   EXPECT_TRUE(p.window.OrbitResults().empty());
-  EXPECT_EQ(varnu::test::ReadFileBytes(data.path() / "submit_findorb.txt").size(),
-            std::string(kObservationLines).size());
+  // Saved with CR LF line ends and without the last one.
+  const auto submitted = varnu::test::ReadFileBytes(data.path() / "submit_findorb.txt");
+  EXPECT_EQ(std::string(submitted.begin(), submitted.end()),
+            std::string(kObservationLines, 80) + "\r\n" + std::string(kObservationLines + 81, 80) +
+                "\r\n" + std::string(kObservationLines + 162, 80));
 
   form->SendCommand(1312);  // Compute Orbit
   p.main.ComputeRequests().Wait();
