@@ -18,7 +18,6 @@
 #include "orbits/sat_id_settings.h"
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"
-#include "reports/obs_line.h"
 #include "reports/ui/existing_observations_dlg.h"
 
 namespace {
