@@ -17,7 +17,8 @@
 // "block <i> <file>" to output_%04i.dat, and instance 0 copies "mpc_fmt <file>" and
 // "elements <file>" to mpc_fmt.txt and elements.txt (files named relative to the table); a
 // block line led by a kind ("100 block <i> <file>") answers that kind in place of the plain one.
-// The same two lines answer the elements run ("400 0 1 <folder>" without toggled-indices.dat). A
+// The same two lines answer the elements run ("400 0 1 <folder>" without toggled-indices.dat, or
+// "zobs.txt 102" without standin_resids.txt, in the working folder). A
 // residual run ("600 0 1 <folder>", or "zobs.txt 102" with standin_resids.txt present) needs
 // zobs.txt in the folder (else it ends with 2) and writes 000_resids.txt there: each line of the
 // folder's standin_resids.txt whose first field occurs in zobs.txt, its whitespace-separated
@@ -122,8 +123,14 @@ bool IsComputeRequest(const std::vector<std::string>& args) {
          std::filesystem::exists(std::filesystem::path(args[3]) / "toggled-indices.dat");
 }
 
+bool IsLegacyElementsRun(const std::vector<std::string>& args) {
+  return args.size() == 2 && args[0] == "zobs.txt" && args[1] == "102" &&
+         !std::filesystem::exists("standin_resids.txt");
+}
+
 bool IsElementsRun(const std::vector<std::string>& args) {
-  return IsNumbered(args) && args[0] == "400" && !IsComputeRequest(args);
+  return (IsNumbered(args) && args[0] == "400" && !IsComputeRequest(args)) ||
+         IsLegacyElementsRun(args);
 }
 
 std::vector<char> FileBytes(const std::filesystem::path& path) {
@@ -232,7 +239,8 @@ int AnswerComputeRequest(const std::vector<std::string>& args, const std::filesy
 }
 
 void AnswerElementsRun(const std::vector<std::string>& args, const std::filesystem::path& here) {
-  const std::filesystem::path folder(args[3]);
+  const std::filesystem::path folder =
+      args.size() == 4 ? std::filesystem::path(args[3]) : std::filesystem::current_path();
   const auto table = FindComputeTable(here, folder);
   if (!table) return;
   CopyListed(*table, "mpc_fmt", folder / "mpc_fmt.txt");

@@ -30,7 +30,6 @@ std::string FileText(std::string_view path) {
 
 constexpr const char* kCommonInput = "/common_designation_input.txt";
 constexpr const char* kCommonOutput = "/common_designation_output.txt";
-constexpr const char* kSubmitFile = "/submit_findorb.txt";
 constexpr const char* kConvertInput = "/convert_ades_mpc1992_input.txt";
 constexpr const char* kConvertOutput = "/convert_ades_mpc1992_output.txt";
 constexpr const char* kTruncateInput = "/truncate_obs_input.txt";
@@ -59,39 +58,13 @@ CExistingObservationsDlg::CExistingObservationsDlg(platform::ui::CWnd* parent)
     : CResizingDialog(kPlacementVersionExistingObs, kTemplate, parent) {
   AddCommandHandler(kComputeOrbit, [this] { OnComputeOrbitButton(); });
   RegisterTextCommands();
+  AddOrbitCommands();
 }
 
 platform::LRESULT CExistingObservationsDlg::WindowProc(platform::Message& message) {
   if (message.id != MSG_ONLINE_REQUEST_RESULT) return CResizingDialog::WindowProc(message);
   OnOrbitResult(message);
   return 0;
-}
-
-bool CExistingObservationsDlg::ComputeOrbit(bool showResult) {
-  const std::string submit = DataFolderFile(kSubmitFile);
-  if (WriteWholeFile(submit, Text(), "Unable to open file for writing")) {
-    platform::MessageBox(GetSafeHwnd(), "Unable to open file for writing", "Error",
-                         platform::MB_OK);
-    return false;
-  }
-  // The legacy installation's own viewer is not reached from here.
-  if (IsFindOrbLegacyMode() || !orbitLinks_.startOrbit) return false;
-  auto request = std::make_unique<ComputeRequest>();
-  request->owner = GetSafeHwnd();
-  request->observationFile = submit;
-  request->openResult = showResult;
-  return orbitLinks_.startOrbit(std::move(request));
-}
-
-void CExistingObservationsDlg::OnOrbitResult(const platform::Message& message) {
-  if (message.wParam != static_cast<platform::WPARAM>(kOrbitRequestKind) || !message.data) return;
-  const auto request = std::static_pointer_cast<ComputeRequest>(message.data);
-  if (request->openResult) {
-    if (orbitLinks_.openOrbitResult) orbitLinks_.openOrbitResult(*request);
-    return;
-  }
-  if (!ProcessOrbitFile(orbit_, {}))
-    platform::MessageBox(GetSafeHwnd(), "Failed to load orbit file", "Error", platform::MB_OK);
 }
 
 bool CExistingObservationsDlg::OnInitDialog() {

@@ -14,6 +14,7 @@
 #include "orbits/orbit_result.h"
 #include "reports/text_form_settings.h"
 
+class CExistingObservations;
 struct ComputeRequest;
 
 class CExistingObservationsDlg : public CResizingDialog {
@@ -36,12 +37,6 @@ class CExistingObservationsDlg : public CResizingDialog {
   platform::LRESULT WindowProc(platform::Message& message) override;
   void SetOrbitLinks(OrbitLinks links) { orbitLinks_ = std::move(links); }
 
-  // The text as submit_findorb.txt of the data folder, handed to the engine with this window
-  // as owner; false when nothing was started (after a box where one is due).
-  bool ComputeOrbit(bool showResult);
-  // The orbit that the last computation without the show-result flag left here.
-  const OrbitResult& Orbit() const { return orbit_; }
-
   // The text becomes response_mpc_existing_obs.txt of the data folder; empty without it.
   void ShowQueryResponse(long long tag);
   void ClearText();
@@ -63,9 +58,30 @@ class CExistingObservationsDlg : public CResizingDialog {
   void SaveToRepository(bool append);
   const TextFormSettings& Settings() const { return settings_; }
 
+  // Orbit, elements and outside-program hand-offs.
+  struct HandoffLinks {
+    // The orbital elements window on a file of a kind (300: the custom elements).
+    std::function<void(const std::string& path, int kind)> openOrbitalElements;
+    // Replaces the main window's satellite match window by a new one showing text.
+    std::function<void(const std::string& text)> showSatMatches;
+  };
+  void SetHandoffLinks(HandoffLinks links) { handoffLinks_ = std::move(links); }
+  // The text as submit_findorb.txt of the data folder, handed to the engine with this window
+  // as owner, or in the legacy mode shown in the legacy program; false when nothing was started
+  // (after a box where one is due). A request without showResult ends by adding its elements.
+  bool ComputeOrbit(bool showResult);
+  // The orbit that the last computation without the show-result flag left here.
+  const OrbitResult& Orbit() const { return orbit_; }
+  void AddToCustomElements();
+  void ShowCustomElements();
+  // referenceTime: seconds since 1970, the middle of the analysed observations (0: the latest
+  // observation). The residual run goes to the job of queries; its end goes to notify.
+  bool StartQualityAnalysis(std::string_view objectName, platform::WindowHandle notify,
+                            double referenceTime, CExistingObservations& queries);
+  bool RunSatIdOnText();
+
  private:
   void RegisterTextCommands();
-  void OnOrbitResult(const platform::Message& message);
   void OnLoadFromFile();
   void OnLoadFromRepository();
   void OnSaveToFile();
@@ -83,6 +99,15 @@ class CExistingObservationsDlg : public CResizingDialog {
   OrbitLinks orbitLinks_;
   OrbitResult orbit_;
   TextFormSettings settings_;
+
+  // Orbit, elements and outside-program hand-offs.
+  void AddOrbitCommands();
+  void OnOrbitResult(const platform::Message& message);
+  bool SaveSubmitFile();
+  void AddReceivedElements();
+  bool AppendElements(std::string_view line, bool comet);
+
+  HandoffLinks handoffLinks_;
 };
 
 // The repositories window in its choosing mode; on OK with a repository selected, the first

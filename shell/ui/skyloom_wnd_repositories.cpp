@@ -2,6 +2,7 @@
 // the observation text form, and the orbital elements window it opens.
 #include "orbits/ui/object_repositories_dlg.h"
 #include "orbits/ui/orbital_elements_dlg.h"
+#include "orbits/ui/sat_matches_dlg.h"
 #include "reports/ui/existing_observations_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 
@@ -54,4 +55,17 @@ COrbitalElementsDlg* CSkyloomWnd::OpenOrbitalElements(const std::string& path, i
   orbitalElements_->ShowWindow(SW_SHOW);
   orbitalElements_->ShowFile(path, kind);
   return orbitalElements_.get();
+}
+
+CSatMatchesDlg* CSkyloomWnd::SatMatches() const {
+  return satMatches_ && satMatches_->IsWindow() ? satMatches_.get() : nullptr;
+}
+
+CSatMatchesDlg* CSkyloomWnd::OpenSatMatches(const std::string& text) {
+  satMatches_.reset();
+  satMatches_ = std::make_unique<CSatMatchesDlg>(this);
+  if (!satMatches_->Create()) return nullptr;
+  satMatches_->ShowWindow(SW_SHOW);
+  satMatches_->ShowText(text);
+  return satMatches_.get();
 }
