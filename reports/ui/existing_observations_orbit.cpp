@@ -167,7 +167,10 @@ bool CExistingObservationsDlg::StartQualityAnalysis(std::string_view objectName,
 
 bool CExistingObservationsDlg::RunSatIdOnText() {
   SatIdSettings settings;
-  if (!LoadSatIdSettings(settings) || settings.exePath.empty()) {
+  // Without a settings window of its own the program's path may come from outside_programs.txt.
+  if (!LoadSatIdSettings(settings) || settings.exePath.empty())
+    settings.exePath = SatIdExecutable();
+  if (settings.exePath.empty()) {
     platform::MessageBox(GetSafeHwnd(),
                          "Please specify the path to the sat_id executable in Settings->Sat ID",
                          "Error");

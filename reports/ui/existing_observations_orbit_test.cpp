@@ -342,3 +342,13 @@ TEST(ExistingObservationsOrbitTest, SatIdMatchesOfTheTextAreShown) {
   EXPECT_NE(s.satMatches[0].find("2024-001A"), std::string::npos);
   EXPECT_TRUE(s.boxes.boxes().empty());
 }
+
+TEST(ExistingObservationsOrbitTest, SatIdFromTheOutsideProgramsFileRunsWithDefaultOptions) {
+  FormStand s(kFindOrbLocal);
+  const fs::path satId = varnu::test::InstallSatIdStandin(s.program.path());
+  std::ofstream(s.data.path() / "outside_programs.txt") << "sat_id=" << satId.string() << "\n";
+  ASSERT_TRUE(s.form.RunSatIdOnText());
+  ASSERT_EQ(s.satMatches.size(), 1u);
+  EXPECT_EQ(s.satMatches[0].substr(0, s.satMatches[0].find('\n')), "q=3 r=3.000000 y=0.010000");
+  EXPECT_TRUE(s.boxes.boxes().empty());
+}
