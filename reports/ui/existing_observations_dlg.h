@@ -3,6 +3,7 @@
 // observations as the lines of an MPC 80-column or ADES file, such as the answer of an
 // existing-observation query.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "foundation/ui/resizing_dialog.h"
 #include "orbits/orbit_result.h"
+#include "reports/text_form_settings.h"
 
 struct ComputeRequest;
 
@@ -18,6 +20,7 @@ class CExistingObservationsDlg : public CResizingDialog {
  public:
   static constexpr int kPlacementVersionExistingObs = 0x1FFFF;
   static constexpr int kTextControl = 1311;
+  static constexpr int kAutoTruncateCheck = 1867;
 
   // What the window asks of the compute-request engine and of the main window.
   struct OrbitLinks {
@@ -49,9 +52,39 @@ class CExistingObservationsDlg : public CResizingDialog {
   // one, else the first observation's. False, with its "Error" box, when the text holds none.
   bool ApplyCommonDesignation(std::optional<std::string_view> designation);
 
+  // The text with CR LF line ends, without its last line end; with append after "\r\n" when
+  // the file does not end with one. False only when the file cannot be written.
+  bool SaveTextToFile(std::string_view path, bool append) const;
+  // Each of these replaces the text by its result, or shows its "Error" box and keeps it.
+  bool ConvertAdesToMpc1992();
+  // The observations within spanYears of referenceTime (0: the latest observation's time).
+  bool Truncate(std::int64_t referenceTime, double spanYears);
+  // The text into a file named by the user in a repository, then the repository view.
+  void SaveToRepository(bool append);
+  const TextFormSettings& Settings() const { return settings_; }
+
  private:
+  void RegisterTextCommands();
   void OnOrbitResult(const platform::Message& message);
+  void OnLoadFromFile();
+  void OnLoadFromRepository();
+  void OnSaveToFile();
+  void OnApplyCommonCustom();
+  void OnComputeOrbitButton();
+  void OnAutoTruncate();
+  using FileTransform = std::function<std::optional<std::string>(const std::string& input,
+                                                                 const std::string& output)>;
+  // Saves the text to the input work file and runs the transform; the output file becomes the
+  // text, or the failure is shown and the text stays.
+  bool TransformText(std::string_view inputName, std::string_view outputName,
+                     const FileTransform& transform);
+  void ShowError(std::string_view text) const;
 
   OrbitLinks orbitLinks_;
   OrbitResult orbit_;
+  TextFormSettings settings_;
 };
+
+// The repositories window in its choosing mode; on OK with a repository selected, the first
+// one's folder (created when missing). False when nothing was chosen or it cannot be made.
+bool PickRepositoryFolder(platform::ui::CWnd* owner, std::string& folder);
