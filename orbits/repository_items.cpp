@@ -84,27 +84,31 @@ RepositoryItemCells FormatRepositoryItem(const RepositoryItem& item) {
   return cells;
 }
 
+int CompareRepositoryItems(const RepositoryItem& a, const RepositoryItem& b,
+                           RepositoryItemColumn column) {
+  auto order = [](const auto& x, const auto& y) { return x < y ? -1 : y < x ? 1 : 0; };
+  switch (column) {
+    case RepositoryItemColumn::kItem:
+      return order(a.row, b.row);
+    case RepositoryItemColumn::kFilename:
+      return order(a.path, b.path);
+    case RepositoryItemColumn::kCount:
+      return order(a.count, b.count);
+    case RepositoryItemColumn::kArc:
+      return order(a.arcDays, b.arcDays);
+    case RepositoryItemColumn::kFirst:
+      return order(a.firstTime, b.firstTime);
+    case RepositoryItemColumn::kLast:
+      return order(a.lastTime, b.lastTime);
+  }
+  return 0;
+}
+
 void SortRepositoryItems(std::vector<RepositoryItem>& items, RepositoryItemColumn column,
                          bool ascending) {
-  auto key = [column](const RepositoryItem& a, const RepositoryItem& b) {
-    switch (column) {
-      case RepositoryItemColumn::kItem:
-        return a.row < b.row;
-      case RepositoryItemColumn::kFilename:
-        return a.path < b.path;
-      case RepositoryItemColumn::kCount:
-        return a.count < b.count;
-      case RepositoryItemColumn::kArc:
-        return a.arcDays < b.arcDays;
-      case RepositoryItemColumn::kFirst:
-        return a.firstTime < b.firstTime;
-      case RepositoryItemColumn::kLast:
-        return a.lastTime < b.lastTime;
-    }
-    return false;
-  };
   std::stable_sort(items.begin(), items.end(),
                    [&](const RepositoryItem& a, const RepositoryItem& b) {
-                     return ascending ? key(a, b) : key(b, a);
+                     const int c = CompareRepositoryItems(a, b, column);
+                     return ascending ? c < 0 : c > 0;
                    });
 }

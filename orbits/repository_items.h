@@ -28,5 +28,9 @@ RepositoryItem ReadRepositoryItem(std::string_view path);
 // Every non-folder entry named "*.txt" (any case) of folder, in the order the folder lists them.
 std::vector<RepositoryItem> FillRepositoryItems(std::string_view folder);
 RepositoryItemCells FormatRepositoryItem(const RepositoryItem& item);
+// Negative, zero or positive as a lies before, with or after b in the column's order; paths
+// compare byte by byte.
+int CompareRepositoryItems(const RepositoryItem& a, const RepositoryItem& b,
+                           RepositoryItemColumn column);
 void SortRepositoryItems(std::vector<RepositoryItem>& items, RepositoryItemColumn column,
                          bool ascending);

@@ -115,6 +115,7 @@ const platform::ui::DialogTemplate& Observations();               // 173
 const platform::ui::DialogTemplate& TimeInfo();                   // 285
 const platform::ui::DialogTemplate& LabelAdes();                  // 256
 const platform::ui::DialogTemplate& ObjectName();                 // 645
+const platform::ui::DialogTemplate& DownloadObs();                // 402
 const platform::ui::DialogTemplate& ModifyObservation();          // 375
 const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779

@@ -127,6 +127,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TimeInfo(),
              &dialogs::LabelAdes(),
              &dialogs::ObjectName(),
+             &dialogs::DownloadObs(),
              &dialogs::ModifyObservation(),
              &dialogs::KnownObjects(),
              &dialogs::SettingsArtSatMatch(),

@@ -4,6 +4,7 @@
 // and whose second fetches its observations ("observations of <name>"). Every request is
 // recorded.
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,14 +21,14 @@ struct MpcStandIn {
   std::vector<std::string> asked;
   std::vector<std::string> targets;  // as sent, before decoding
   bool recipe = true;
+  std::atomic<bool> holdObservations{false};  // the observation step waits for server.Release()
   std::string recipeText =
       "prefix_object=<id>\r\nsuffix_object=</id>\r\n"
       "<SLASH=%2F><SPACE=%20>https://127.0.0.1/find?o=XXX\r\n"
       "<SLASH=%2F><SPACE=%20>https://127.0.0.1/obs?o=XXX\r\n";
 
-  std::string prevDes = "<ul>\n</ul>\n";
-  std::optional<std::string> observations;  // the observation step's answer, when set  // the
-                                            // previous-designations page; 404 when empty
+  std::string prevDes = "<ul>\n</ul>\n";    // the previous-designations page; 404 when empty
+  std::optional<std::string> observations;  // the observation step's answer, when set
 
   MpcStandIn() {
     server.server().Post("/iau/NEO/ToConfirm_PrevDes.html",
@@ -53,6 +54,7 @@ struct MpcStandIn {
     });
     server.server().Get("/obs", [this](const httplib::Request& req, httplib::Response& res) {
       Ask("obs " + req.get_param_value("o"), req.target);
+      if (holdObservations) server.Hold();
       res.set_content(observations.value_or("observations of " + req.get_param_value("o")),
                       "text/plain");
     });

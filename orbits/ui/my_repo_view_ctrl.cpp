@@ -49,3 +49,12 @@ std::vector<int> CMyRepoViewCtrl::SelectedRows() const {
     if (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) rows.push_back(row);
   return rows;
 }
+
+int CMyRepoViewCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) {
+  const auto a = static_cast<std::size_t>(data1);
+  const auto b = static_cast<std::size_t>(data2);
+  if (a >= items_.size() || b >= items_.size() || column < 0 ||
+      column > static_cast<int>(RepositoryItemColumn::kLast))
+    return 0;
+  return CompareRepositoryItems(items_[a], items_[b], static_cast<RepositoryItemColumn>(column));
+}

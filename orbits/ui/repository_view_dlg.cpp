@@ -50,11 +50,13 @@ bool CRepositoryViewDlg::OnInitDialog() {
 }
 
 void CRepositoryViewDlg::FillItems() {
-  items_ = FillRepositoryItems(folder_);
   list_.DeleteAllItems();
-  for (const RepositoryItem& item : items_) {
-    const RepositoryItemCells cells = FormatRepositoryItem(item);
+  items_ = FillRepositoryItems(folder_);
+  list_.SetItems(items_);
+  for (std::size_t index = 0; index < items_.size(); ++index) {
+    const RepositoryItemCells cells = FormatRepositoryItem(items_[index]);
     const int row = list_.InsertItem(list_.GetItemCount(), cells.item);
+    list_.SetItemData(row, static_cast<std::intptr_t>(index));
     const std::string* texts[] = {&cells.filename, &cells.count, &cells.arc, &cells.firstDate,
                                   &cells.lastDate};
     for (int column = 1; column <= 5; ++column) list_.SetItemText(row, column, *texts[column - 1]);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -139,6 +141,55 @@ TEST(RepositoryViewUiTest, RepositoriesWindowPicksAFileThroughTheView) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(fs::path(repos.ChosenFile()).parent_path(), w.folder);
   repos.DestroyWindow();
+}
+
+// Rows keep the folder's order until a header is clicked; a click sorts by that column, a
+// second click on it reverses the order.
+TEST(RepositoryViewUiTest, AHeaderClickSortsByItsColumn) {
+  ScopedDataDir data;
+  const fs::path folder = data.path() / "repo_sorted";
+  fs::create_directories(folder);
+  std::ofstream(folder / "b.txt") << Mpc80("2024 01 14.75000") << Mpc80("2024 01 20.75000");
+  std::ofstream(folder / "a.txt") << Mpc80("2023 05 01.00000") << Mpc80("2023 05 02.00000")
+                                  << Mpc80("2024 02 01.00000");
+  std::ofstream(folder / "C.txt") << Mpc80("2024 03 01.00000");
+  Texts listed;
+  for (const auto& entry : fs::directory_iterator(folder))
+    listed.push_back(entry.path().filename().string());
+
+  CRepositoryViewDlg dlg(nullptr);
+  dlg.SetFolder(folder.string());
+  ASSERT_TRUE(dlg.Create());
+  auto names = [&] {
+    Texts texts;
+    for (int row = 0; row < dlg.List().GetItemCount(); ++row)
+      texts.push_back(fs::path(dlg.List().GetItemText(row, 1)).filename().string());
+    return texts;
+  };
+  EXPECT_EQ(names(), listed);
+  auto* tree = qobject_cast<QTreeWidget*>(dlg.List().GetWidget());
+  ASSERT_NE(tree, nullptr);
+
+  struct Case {
+    int column;
+    Texts ascending;
+  };
+  const Case cases[] = {
+      {1, {"C.txt", "a.txt", "b.txt"}},  // bytes: capitals first
+      {2, {"C.txt", "b.txt", "a.txt"}},  // count
+      {3, {"C.txt", "b.txt", "a.txt"}},  // arc
+      {4, {"a.txt", "b.txt", "C.txt"}},  // first observation
+      {5, {"b.txt", "a.txt", "C.txt"}},  // last observation
+      {0, listed},                       // reading order
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    Q_EMIT tree->header()->sectionClicked(c.column);
+    EXPECT_EQ(names(), c.ascending);
+    Q_EMIT tree->header()->sectionClicked(c.column);
+    EXPECT_EQ(names(), Texts(c.ascending.rbegin(), c.ascending.rend()));
+  }
+  dlg.DestroyWindow();
 }
 
 }  // namespace

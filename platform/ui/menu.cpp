@@ -224,6 +224,13 @@ std::string CMenu::GetMenuStringById(int id) const {
   return a ? a->text().toStdString() : std::string();
 }
 
+bool CMenu::SetMenuStringById(int id, std::string_view text) {
+  QAction* a = FindAction(id);
+  if (!a) return false;
+  a->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  return true;
+}
+
 void CMenu::TrackPopupMenu(Point screen, CWnd* owner) {
   auto* m = qobject_cast<QMenu*>(impl_->widget.data());
   if (!m) return;

@@ -58,6 +58,7 @@ class CMenu {
   bool IsMenuItemChecked(int id) const;
   bool HasMenuItem(int id) const;
   std::string GetMenuStringById(int id) const;
+  bool SetMenuStringById(int id, std::string_view text);
 
   // Shows the popup at a screen point; the chosen item reaches the owner as a command.
   void TrackPopupMenu(Point screen, CWnd* owner);

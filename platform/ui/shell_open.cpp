@@ -25,4 +25,13 @@ bool ShellOpen(std::string_view path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
 }
 
+bool ShellOpenUrl(std::string_view url) {
+  const std::string text(url);
+  const QUrl address(QString::fromStdString(text), QUrl::StrictMode);
+  if (!address.isValid() || (address.scheme() != "https" && address.scheme() != "http"))
+    return false;
+  if (Handler()) return Handler()(text);
+  return QDesktopServices::openUrl(address);
+}
+
 }  // namespace platform::ui

@@ -14,5 +14,8 @@ using ShellOpenHandler = std::function<bool(const std::string& path)>;
 ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);
 // False when nothing could be started for the file.
 bool ShellOpen(std::string_view path);
+// A web address in the desktop's browser, through the same handler; false for any scheme but
+// http and https.
+bool ShellOpenUrl(std::string_view url);
 
 }  // namespace platform::ui

@@ -64,6 +64,8 @@ CQualityAnalysisDlg::CQualityAnalysisDlg(CWnd* parent, std::function<CObsListADE
   AddCommandHandler(kRefresh, [this] { Refresh(); });
   AddCommandHandler(kCopyCsv, [this] { CopyToCsv(); });
   AddCommandHandler(kViewCsv, [this] { ViewCsv(); });
+  AddCommandHandler(CMyQAListCtrl::kDeleteRows, [this] { DeleteSelectedRows(); });
+  AddCommandHandler(CMyQAListCtrl::kDeleteTrack, [this] { DeleteTrackOfSelection(); });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message& m) -> platform::LRESULT {
     if (m.wParam == 0) DeleteSelectedRows();
     return 0;
@@ -71,6 +73,7 @@ CQualityAnalysisDlg::CQualityAnalysisDlg(CWnd* parent, std::function<CObsListADE
 }
 
 void CQualityAnalysisDlg::DoDataExchange() {
+  list_.SetOwnerWindow(this);
   BindControl(kList, list_);
 }
 
@@ -104,10 +107,13 @@ bool CQualityAnalysisDlg::Shown(const QaResidual& row) const {
 
 void CQualityAnalysisDlg::FillList() {
   list_.DeleteAllItems();
+  list_.SetRows(rows_);
   std::vector<double> shown;
-  for (const QaResidual& row : rows_) {
+  for (std::size_t index = 0; index < rows_.size(); ++index) {
+    const QaResidual& row = rows_[index];
     if (!Shown(row)) continue;
     const int item = list_.InsertItem(list_.GetItemCount(), row.self ? "1" : "0");
+    list_.SetItemData(item, static_cast<std::intptr_t>(index));
     const std::string cells[] = {row.trkID,
                                  row.mpcDate,
                                  row.ra,
@@ -119,6 +125,7 @@ void CQualityAnalysisDlg::FillList() {
     for (int c = 0; c < 8; ++c) list_.SetItemText(item, c + 1, cells[c]);
     shown.push_back(row.maxResidual);
   }
+  if (list_.SortColumn() >= 0) list_.Sort(list_.SortColumn(), list_.SortAscending());
   const QaStatistics s = ComputeQaStatistics(shown);
   const double values[] = {s.min, s.max, s.mean, s.median};
   for (int k = 0; k < 4; ++k) SetDlgItemText(kMinText + k, Number("%f", values[k]));

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ui/my_list_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
 #include "reports/qa_residuals.h"
 #include "reports/qa_view_settings.h"
+#include "reports/ui/my_qa_list_ctrl.h"
 
 class CObsListADESDlg;
 
@@ -42,7 +42,7 @@ class CQualityAnalysisDlg : public CResizingDialog {
   const std::string& CsvPath() const { return csvPath_; }
   const std::vector<QaResidual>& Rows() const { return rows_; }
   const QaViewSettings& Settings() const { return settings_; }
-  CMyListCtrlMFC& List() { return list_; }
+  CMyQAListCtrl& List() { return list_; }
 
  private:
   bool Shown(const QaResidual& row) const;
@@ -55,5 +55,5 @@ class CQualityAnalysisDlg : public CResizingDialog {
   std::vector<QaResidual> rows_;
   QaViewSettings settings_;
   std::string csvPath_;
-  CMyListCtrlMFC list_;
+  CMyQAListCtrl list_;
 };

@@ -170,6 +170,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ObjectRepositoriesListMenu();
     case 461:
       return &RepositoryViewListMenu();
+    case 310:
+      return &QualityAnalysisListMenu();
     case 579:
       return &OrbitalElementsMenu();
     case 305:

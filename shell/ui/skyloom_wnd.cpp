@@ -65,6 +65,7 @@
 #include "platform/ui/menu_ids.h"
 #include "platform/ui/qt_color.h"
 #include "reports/ui/config_report_dlg.h"
+#include "reports/ui/download_obs_dlg.h"
 #include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
@@ -187,6 +188,7 @@ const std::set<int>& BuiltCommands() {
       33171,                                     // Report Parameters
       32866,                                     // Observatory
       32906,                                     // Load Observations
+      32979,                                     // Download Observations
       33920,                                     // View MPC Reports
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
@@ -311,6 +313,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandHandler(32906, [this] { OnLoadObservations(); });
+  AddCommandHandler(32979, [this] { OpenDownloadObs(); });
   AddCommandHandler(33920, [this] { OpenSubmittedReports(); });
   AddCommandHandler(33563, [this] { OpenSessionPlanner(); });
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });

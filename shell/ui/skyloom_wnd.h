@@ -83,6 +83,7 @@ class CObservationsDlg;
 struct ObsRecord;
 class CReportDlg;
 class CExistingObservationsDlg;
+class CDownloadObsDlg;
 class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
@@ -691,4 +692,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<COrbitalElementsDlg> orbitalElements_;
   std::unique_ptr<CSatMatchesDlg> satMatches_;
   std::unique_ptr<CObjectRepositoriesDlg> repositories_;
+
+  // Downloads by object name (skyloom_wnd_download_obs.cpp).
+ public:
+  // "Download Observations": a new window in place of an open one.
+  CDownloadObsDlg* OpenDownloadObs();
+  // Null while there is none or its user closed it.
+  CDownloadObsDlg* DownloadObsWindow() const;
+
+ private:
+  std::unique_ptr<CDownloadObsDlg> downloadObs_;
 };
