@@ -33,6 +33,10 @@ CExistingObservationsDlg::CExistingObservationsDlg(platform::ui::CWnd* parent)
 }
 
 platform::LRESULT CExistingObservationsDlg::WindowProc(platform::Message& message) {
+  if (message.id == kMsgMpcPageDownloaded) {
+    neocpJobs_.OnPageDownloaded();
+    return 0;
+  }
   if (message.id != MSG_ONLINE_REQUEST_RESULT) return CResizingDialog::WindowProc(message);
   OnOrbitResult(message);
   return 0;
@@ -67,6 +71,8 @@ void CExistingObservationsDlg::OnOrbitResult(const platform::Message& message) {
 
 bool CExistingObservationsDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  neocpJobs_.SetWindows(GetParent() ? GetParent()->GetSafeHwnd() : platform::WindowHandle{},
+                        GetSafeHwnd());
   CheckDlgButton(kAutoTruncate, 1);
   AddControl(kTextControl, kStretch, kStretch, true);
   AddControl(kAutoTruncate, kKeep, kMove, false);

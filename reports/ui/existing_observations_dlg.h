@@ -11,6 +11,7 @@
 
 #include "foundation/ui/resizing_dialog.h"
 #include "orbits/orbit_result.h"
+#include "reports/neocp_batch.h"
 
 struct ComputeRequest;
 
@@ -38,6 +39,8 @@ class CExistingObservationsDlg : public CResizingDialog {
   bool ComputeOrbit(bool showResult);
   // The orbit that the last computation without the show-result flag left here.
   const OrbitResult& Orbit() const { return orbit_; }
+  // The NEOCP batch downloads and the element refresh this window hosts.
+  NeocpBatch& NeocpJobs() { return neocpJobs_; }
 
   // The text becomes response_mpc_existing_obs.txt of the data folder; empty without it.
   void ShowQueryResponse(long long tag);
@@ -54,4 +57,5 @@ class CExistingObservationsDlg : public CResizingDialog {
 
   OrbitLinks orbitLinks_;
   OrbitResult orbit_;
+  NeocpBatch neocpJobs_;
 };

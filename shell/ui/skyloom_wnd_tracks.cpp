@@ -63,6 +63,7 @@ CExistingObservationsDlg* CSkyloomWnd::OpenExistingObservations() {
                          [this](const ComputeRequest& request) {
                            OpenOrbitResult({request.observationFile, request.sequenceNumber});
                          }});
+    form->NeocpJobs().SetLinks(NeocpJobLinks());
     return form;
   });
 }
