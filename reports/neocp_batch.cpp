@@ -112,7 +112,7 @@ void NeocpBatch::Join(std::thread& thread) {
 }
 
 void NeocpBatch::Wait() {
-  platform::WaitUntil([this] { return !pageRunning_ && !batchRunning_ && !refreshRunning_; });
+  platform::WaitUntil([this] { return liveThreads_ == 0; });
 }
 
 ExistingObsHosts NeocpBatch::Hosts() const {
@@ -132,6 +132,7 @@ bool NeocpBatch::StartMpcPageDownload(std::string_view path, int pageIndex) {
   Join(pageThread_);
   pageIndex_ = pageIndex;
   pageRunning_ = true;
+  ++liveThreads_;
   pageThread_ = std::thread(&NeocpBatch::PageThread, this, std::string(path), pageIndex);
   return true;
 }
@@ -140,6 +141,7 @@ void NeocpBatch::PageThread(std::string path, int pageIndex) {
   HttpPostForm(links_.mainWindow, Hosts().observationServer, path, PageFile(pageIndex));
   pageRunning_ = false;
   platform::PostMessage(links_.textForm, platform::MakeMessage(kMsgMpcPageDownloaded, 0, 0));
+  --liveThreads_;
 }
 
 bool NeocpBatch::RefuseWhileBusy() const {
@@ -163,6 +165,7 @@ void NeocpBatch::OnPageDownloaded() {
       if (RefuseWhileBusy()) return;
       Join(batchThread_);
       batchRunning_ = true;
+      ++liveThreads_;
       batchThread_ = std::thread(&NeocpBatch::BatchThread, this);
       return;
     default:
@@ -174,6 +177,7 @@ bool NeocpBatch::StartElementRefresh() {
   if (RefuseWhileBusy()) return false;
   Join(refreshThread_);
   refreshRunning_ = true;
+  ++liveThreads_;
   refreshThread_ = std::thread(&NeocpBatch::RefreshThread, this);
   return true;
 }
@@ -216,6 +220,7 @@ void NeocpBatch::BatchThread() {
     platform::MessageBox(links_.textForm, "Download complete.", platform::kProgramName);
   batchRunning_ = false;
   platform::SendMessage(links_.mainWindow, platform::MakeMessage(kMsgDownloadStatus, 1, 0));
+  --liveThreads_;
 }
 
 bool NeocpBatch::DownloadObsFromNeocp() {
@@ -290,6 +295,7 @@ void NeocpBatch::RefreshThread() {
                          "Update of 'NEOCP/PCCP/Recently Confirmed' elements canceled", "Info");
   refreshRunning_ = false;
   platform::SendMessage(links_.mainWindow, platform::MakeMessage(kMsgDownloadStatus, 1, 0));
+  --liveThreads_;
 }
 
 bool NeocpBatch::UpdateElementsFromRepo(const std::string& repository, const std::string& label,

@@ -73,7 +73,7 @@ class NeocpBatch {
   bool PageDownloadRunning() const { return pageRunning_; }
   bool ObservationsRunning() const { return batchRunning_; }
   bool ElementsRunning() const { return refreshRunning_; }
-  // Returns once no job runs (the main thread keeps working meanwhile).
+  // Returns once every job thread has ended (the main thread keeps working meanwhile).
   void Wait();
 
  private:
@@ -101,6 +101,7 @@ class NeocpBatch {
   std::atomic<bool> batchRunning_{false};
   std::atomic<bool> refreshRunning_{false};
   std::atomic<bool> stopping_{false};
+  std::atomic<int> liveThreads_{0};  // counted down as the last step of each thread
   std::thread pageThread_;
   std::thread batchThread_;
   std::thread refreshThread_;
