@@ -230,13 +230,15 @@ void CObjectRepositoriesDlg::OnDeleteContents() {
   Save();
 }
 
-// The two built-in repositories are emptied of their *.txt files first (no question).
+// The two built-in repositories are emptied of their *.txt files first (no question), unless a
+// download runs: that one keeps what it fetched and the new start is refused further on.
 void CObjectRepositoriesDlg::OnDownloadNeocp() {
+  NeocpBatch* jobs = neocpJobs ? neocpJobs() : nullptr;
+  const bool running = jobs && (jobs->PageDownloadRunning() || jobs->ObservationsRunning());
   for (const RepositoryEntry& entry : entries_)
-    if (entry.name == kNeocpRepository || entry.name == kRecentRepository)
+    if (!running && (entry.name == kNeocpRepository || entry.name == kRecentRepository))
       DeleteRepositoryTxtFiles(entry.path);
   FillList();
-  NeocpBatch* jobs = neocpJobs ? neocpJobs() : nullptr;
   if (!jobs) return;
   jobs->LogLine("Downloading NEOCP page...");
   jobs->StartMpcPageDownload(kNeocpTablePath, 0);

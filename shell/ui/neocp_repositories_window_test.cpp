@@ -118,7 +118,12 @@ TEST(NeocpRepositoriesWindowUiTest, SecondStartIsRefusedAndCancelStopsTheBatch) 
   ASSERT_NE(repos, nullptr);
   repos->SendCommand(kDownloadNeocp);
   ASSERT_TRUE(QTest::qWaitFor([&] { return mpc.pageGate.Waiting(); }, 30000));
+  // The running download's files stay.
+  const fs::path earlier = data.path() / "repo_mpc_neocp_pccp" / "earlier.txt";
+  fs::create_directories(earlier.parent_path());
+  std::ofstream(earlier) << "fetched by the running download\r\n";
   repos->SendCommand(kDownloadNeocp);
+  EXPECT_TRUE(fs::exists(earlier));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "Download in progress... Please wait.");
   EXPECT_EQ(boxes.boxes()[0].caption, "Error");
