@@ -159,6 +159,16 @@ CExistingObservations::CExistingObservations(platform::WindowHandle mainWindow,
 
 CExistingObservations::~CExistingObservations() {
   Wait();
+  WaitQualityRun();
+}
+
+void CExistingObservations::StartQualityRun() {
+  WaitQualityRun();
+  qualityThread_ = std::thread([this] { QualityAnalysisThreadBody(qualityJob_); });
+}
+
+void CExistingObservations::WaitQualityRun() {
+  if (qualityThread_.joinable()) qualityThread_.join();
 }
 
 void CExistingObservations::Wait() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "orbits/find_orb_handoffs.h"
 #include "platform/messages.h"
 
 // To the notify window: wParam 1 when the response file was written, else 0; lParam the tag.
@@ -51,6 +52,12 @@ class CExistingObservations {
   void Wait();
   void SetHosts(ExistingObsHosts hosts) { hosts_ = std::move(hosts); }
 
+  // The quality analysis's residual run: the job it fills, run by QualityAnalysisThreadBody on
+  // its own thread after an earlier run has ended.
+  QualityAnalysisJob& QualityJob() { return qualityJob_; }
+  void StartQualityRun();
+  void WaitQualityRun();
+
  private:
   void RunQuery(std::string name, platform::WindowHandle notify, platform::LPARAM tag, bool neocp,
                 bool checkDesignation);
@@ -65,4 +72,6 @@ class CExistingObservations {
   std::optional<ExistingObsHosts> hosts_;  // none: read when a query starts
   std::atomic<bool> busy_{false};
   std::thread thread_;
+  QualityAnalysisJob qualityJob_;
+  std::thread qualityThread_;
 };

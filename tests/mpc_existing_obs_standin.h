@@ -5,6 +5,7 @@
 // recorded.
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ struct MpcStandIn {
       "<SLASH=%2F><SPACE=%20>https://127.0.0.1/find?o=XXX\r\n"
       "<SLASH=%2F><SPACE=%20>https://127.0.0.1/obs?o=XXX\r\n";
 
-  std::string prevDes = "<ul>\n</ul>\n";  // the previous-designations page; 404 when empty
+  std::string prevDes = "<ul>\n</ul>\n";
+  std::optional<std::string> observations;  // the observation step's answer, when set  // the
+                                            // previous-designations page; 404 when empty
 
   MpcStandIn() {
     server.server().Post("/iau/NEO/ToConfirm_PrevDes.html",
@@ -50,7 +53,8 @@ struct MpcStandIn {
     });
     server.server().Get("/obs", [this](const httplib::Request& req, httplib::Response& res) {
       Ask("obs " + req.get_param_value("o"), req.target);
-      res.set_content("observations of " + req.get_param_value("o"), "text/plain");
+      res.set_content(observations.value_or("observations of " + req.get_param_value("o")),
+                      "text/plain");
     });
     server.Start();
   }

@@ -38,6 +38,8 @@ bool CLabelADESDlg::OnInitDialog() {
   SetDlgItemText(kPermIdEdit, proposedIds ? proposedPermID : permID);
   SetDlgItemText(kProvIdEdit, proposedIds ? proposedProvID : provID);
   SetDlgItemText(kTrkSubEdit, proposedTrkSub.empty() ? trkSub : proposedTrkSub);
+  if (startEmpty)
+    for (int id : {kPermIdEdit, kProvIdEdit, kTrkSubEdit}) SetDlgItemText(id, "");
   CheckDlgButton(kAutoIncrementCheck, disableAutoIncrement ? BST_CHECKED : BST_UNCHECKED);
   return true;
 }

@@ -16,6 +16,7 @@ class CLabelADESDlg : public CMyDialog {
   // permID or provID fills both edits.
   std::string proposedPermID, proposedProvID, proposedTrkSub;
   std::uint8_t disableAutoIncrement = 0;  // mirrors check box 1867
+  bool startEmpty = false;                // all three edits empty at the start, nothing proposed
 
   // The identifiers read by OK.
   std::string permID, provID, trkSub;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/ui/base_dialog.h"
 #include "platform/ui/choosers.h"
@@ -23,6 +24,7 @@ class CExistingObservationsDlg;
 class CProgressResidualsDlg;
 class StarCatalog;
 struct QualityAnalysisState;
+struct ResidualEntry;
 #include "reports/report_submission.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
@@ -193,7 +195,7 @@ class CObsListADESDlg : public CBaseDialog {
   bool AnalyzeQuality(std::size_t first, std::size_t end, bool last);
   void QualityLog(std::string_view text);
   bool StartResidualRun();
-  void AppendObjectResiduals();
+  void AppendObjectResiduals(const std::vector<ResidualEntry>& residuals);
 
   ObsListReportSource source_;
   ObsRecordList records_;

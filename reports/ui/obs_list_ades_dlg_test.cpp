@@ -856,6 +856,8 @@ std::string FileString(const fs::path& path) {
 
 TEST(ObsListAdesDlgTest, QualityAnalysisAppendsTheResidualsOfEveryObject) {
   QualityWindow w;
+  // No published observation: each object's text holds only its own lines.
+  w.mpc.observations = "\r\n";
   ASSERT_TRUE(w.qualityDlg.Create());
   for (const ObsRecord& r : w.dlg.Records()) w.qualityDlg.Records().push_back(r);
   w.qualityDlg.RefillList();
@@ -873,7 +875,7 @@ TEST(ObsListAdesDlgTest, QualityAnalysisAppendsTheResidualsOfEveryObject) {
             "1,bb,2024 01 14.83333,00:42:00.00,+05:31:00.0,-2.000000,0.500000,C51\r\n");
   EXPECT_TRUE(w.qualityDlg.QualityColours());
   EXPECT_EQ(w.progress, (std::vector<bool>{true, true, true, false}));
-  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u) << w.boxes.boxes().back().text;
   EXPECT_EQ(w.boxes.boxes()[0].caption, "Info");
   EXPECT_TRUE(w.log.empty());
 }

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr const char* kSelectedObsFile = "/obs_selected_mpc1992.txt";
-constexpr const char* kModifiedPathText =
-    "Please specify the path to the 'Modified' executable in Settings->FindOrb";
 
 std::string QaResidualsPath() {
   return DataFolderFile("/" + std::string(kQaResidualsFileName));
@@ -57,7 +55,9 @@ void CObsListADESDlg::OnQualityAnalysis() {
           "take awhile -- proceed?",
           "Info", platform::MB_YESNO) != platform::IDYES)
     return;
-  if (quality_) quality_->Join();
+  if (CExistingObservations* queries =
+          source_.existingObservations ? source_.existingObservations() : nullptr)
+    queries->WaitQualityRun();
   quality_ = std::make_unique<QualityAnalysisState>();
   quality_->total = CountTrkSubGroups(records_);
   if (CProgressResidualsDlg* progress =
@@ -137,46 +137,31 @@ void CObsListADESDlg::OnQualityQueried(bool downloaded) {
 }
 
 bool CObsListADESDlg::StartResidualRun() {
-  std::string text;
   CExistingObservationsDlg* form = source_.textForm ? source_.textForm() : nullptr;
-  if (form) {
-    form->ShowQueryResponse(kQualityQueryTag);
-    form->InsertFileText(selectedObsPath_);
-    text = form->Text();
-  }
-  FindOrbConfig config;
-  if (!LoadFindOrbConfig(config, kModifiedPathText, true)) return false;
-  if (config.Executable().empty()) {
-    Ask(kModifiedPathText, "Error", platform::MB_OK);
-    return false;
-  }
-  const std::string submit = DataFolderFile("/submit_findorb.txt");
-  if (WriteWholeFile(submit, text, "") ||
-      !CopyObsToFindOrbFolder(GetDirectoryPart(config.Executable()), submit)) {
-    Ask("HandleQualityAnalysis(...):\r\nUnable to copy observations to FindOrb "
-        "directory\r\nVerify FindOrb path in Settings->FindOrb",
-        "Error", platform::MB_OK);
-    return false;
-  }
-  QualityAnalysisState& q = *quality_;
-  q.Join();
-  q.job.objectName = q.trkSub;
-  q.job.executable = config.Executable();
-  q.job.mode = config.mode;
-  q.job.notify = GetSafeHwnd();
-  q.worker = std::thread([&job = q.job] { QualityAnalysisThreadBody(job); });
-  return true;
+  CExistingObservations* queries =
+      source_.existingObservations ? source_.existingObservations() : nullptr;
+  if (!form || !queries) return false;
+  form->ShowQueryResponse(kQualityQueryTag);
+  form->InsertFileText(selectedObsPath_);
+  const QualityAnalysisState& q = *quality_;
+  const auto mid = [this](std::size_t k) {
+    return (records_[k].timeFirst + records_[k].timeLast) / 2;
+  };
+  const double reference = q.last < records_.size() ? (mid(q.first) + mid(q.last)) / 2 : 0.0;
+  return form->StartQualityAnalysis(q.trkSub, GetSafeHwnd(), reference, *queries);
 }
 
 void CObsListADESDlg::OnResidualRunDone() {
   if (!quality_) return;
-  quality_->Join();
+  CExistingObservations* queries =
+      source_.existingObservations ? source_.existingObservations() : nullptr;
+  if (queries) queries->WaitQualityRun();
   CProgressResidualsDlg* progress =
       source_.residualsProgress ? source_.residualsProgress(true) : nullptr;
   ++quality_->finished;
   if (progress) progress->ShowCount(quality_->finished - 1, quality_->total);  // "finished/total"
-  if (!source_.existingObservations || !source_.existingObservations()) return;
-  AppendObjectResiduals();
+  if (!queries) return;
+  AppendObjectResiduals(queries->QualityJob().residuals);
   if (progress && progress->IsCancelled()) {
     source_.residualsProgress(false);
     if (source_.openQualityAnalysis) source_.openQualityAnalysis();
@@ -185,7 +170,7 @@ void CObsListADESDlg::OnResidualRunDone() {
   NextQualityStep();
 }
 
-void CObsListADESDlg::AppendObjectResiduals() {
+void CObsListADESDlg::AppendObjectResiduals(const std::vector<ResidualEntry>& residuals) {
   const AdesReportContext context = source_.context ? source_.context() : AdesReportContext{};
   if (!context.observatory || quality_->last >= records_.size()) return;
   const Observatory& observatory = *context.observatory;
@@ -193,7 +178,7 @@ void CObsListADESDlg::AppendObjectResiduals() {
   span.first = MidTime(records_[quality_->first], observatory, context.stackedSet);
   span.last = MidTime(records_[quality_->last], observatory, context.stackedSet);
   span.stationCode = ApplyingForCode(observatory) ? "247" : observatory.mpcCode;
-  AppendQualityResiduals(QaResidualsPath(), quality_->job.residuals, span, quality_->trkSub);
+  AppendQualityResiduals(QaResidualsPath(), residuals, span, quality_->trkSub);
 }
 
 void CObsListADESDlg::NextQualityStep() {

@@ -1,12 +1,9 @@
 #pragma once
-// Where the list's quality analysis stands: the object under analysis, the count of finished
-// objects and the residual run of the current one.
+// Where the list's quality analysis stands: the object under analysis and the count of finished
+// objects.
 
 #include <cstddef>
 #include <string>
-#include <thread>
-
-#include "orbits/find_orb_handoffs.h"
 
 struct QualityAnalysisState {
   std::size_t next = 0;  // first record of the object to analyse next
@@ -16,11 +13,4 @@ struct QualityAnalysisState {
   int finished = 0;
   int total = 0;
   bool done = false;
-  QualityAnalysisJob job;
-  std::thread worker;
-
-  void Join() {
-    if (worker.joinable()) worker.join();
-  }
-  ~QualityAnalysisState() { Join(); }
 };

@@ -16,8 +16,9 @@ const DialogTemplate& ExistingObservations() {
           {ControlKind::RichEdit, 1311, "", At(8, 8, 744, 404), CS_MULTILINE | CS_VSCROLL},
           {ControlKind::Check, 1867, "Auto truncate for orbit computation (faster results)",
            At(8, 424, 420, 24)},
-          {ControlKind::Button, 1312, "Compute Orbit", At(632, 422, 120, 28), CS_DISABLED},
+          {ControlKind::Button, 1312, "Compute Orbit", At(632, 422, 120, 28)},
       },
+      407,
   };
   return t;
 }

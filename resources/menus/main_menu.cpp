@@ -188,6 +188,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FindOrbOnlineResultMenu();
     case 900:
       return &FindOrbViewElementsMenu();
+    case 407:
+      return &ExistingObservationsMenu();
     default:
       return nullptr;
   }

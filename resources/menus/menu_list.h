@@ -47,5 +47,6 @@ const std::vector<platform::ui::MenuTemplateItem>& DatasetNavigatorMenu();      
 const std::vector<platform::ui::MenuTemplateItem>& DatasetListMenu();             // 706
 const std::vector<platform::ui::MenuTemplateItem>& FindOrbOnlineResultMenu();     // 756
 const std::vector<platform::ui::MenuTemplateItem>& FindOrbViewElementsMenu();     // 900
+const std::vector<platform::ui::MenuTemplateItem>& ExistingObservationsMenu();    // 407
 
 }  // namespace resources::menus

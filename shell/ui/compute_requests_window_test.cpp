@@ -15,8 +15,11 @@
 #include "orbits/compute_request_engine.h"
 #include "orbits/fake_compute_service.h"
 #include "orbits/find_orb_config.h"
+#include "orbits/orbit_result_file.h"
+#include "orbits/result_file_fixture.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/orbit_result_fixture.h"
+#include "orbits/ui/orbital_elements_dlg.h"
 #include "reports/ui/existing_observations_dlg.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/auto_run_outputs.h"
@@ -159,9 +162,12 @@ TEST(ComputeRequestsUiTest, TextFormComputesTheOrbitOfItsObservations) {
   varnu::test::TempDir files;
   varnu::test::FakeComputeService service;
   std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+  // The result carries the orbit's one-line elements.
+  std::vector<unsigned char> elements;
+  varnu::test::AppendTaggedFile(elements, kMpcFormatTag, "K24A01B 17.5  0.15 elements\n");
   service.result = PackedResult(
-      files,
-      varnu::test::ResultFileBytes({.blocks = {varnu::test::OrbitResultBlock("K24A01B", kRows)}}));
+      files, varnu::test::ResultFileBytes(
+                 {.blocks = {varnu::test::OrbitResultBlock("K24A01B", kRows)}, .tail = elements}));
   Program p;
   SetObservatory(p.main);
   p.main.ComputeRequests().SetZipHelpers(kZip);
@@ -169,13 +175,20 @@ TEST(ComputeRequestsUiTest, TextFormComputesTheOrbitOfItsObservations) {
   ASSERT_NE(form, nullptr);
   form->SetDlgItemText(CExistingObservationsDlg::kTextControl, kObservationLines);
 
-  // Without the show-result flag the form keeps the orbit itself.
+  // Without the show-result flag the form keeps the orbit itself and adds its elements to the
+  // custom element file, which the elements window then shows.
   ASSERT_TRUE(form->ComputeOrbit(false));
   p.main.ComputeRequests().Wait();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Orbit().residuals.size() == 3; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitalElements() != nullptr; }, 10000));
+  EXPECT_EQ(form->Orbit().residuals.size(), 3u);
+  const auto custom = varnu::test::ReadFileBytes(data.path() / "MPCORB.CUSTOM");
+  EXPECT_EQ(std::string(custom.begin(), custom.end()), "K24A01B 17.5  0.15 elements\r\n");
   EXPECT_TRUE(p.window.OrbitResults().empty());
-  EXPECT_EQ(varnu::test::ReadFileBytes(data.path() / "submit_findorb.txt").size(),
-            std::string(kObservationLines).size());
+  // Saved with CR LF line ends and without the last one.
+  const auto submitted = varnu::test::ReadFileBytes(data.path() / "submit_findorb.txt");
+  EXPECT_EQ(std::string(submitted.begin(), submitted.end()),
+            std::string(kObservationLines, 80) + "\r\n" + std::string(kObservationLines + 81, 80) +
+                "\r\n" + std::string(kObservationLines + 162, 80));
 
   form->SendCommand(1312);  // Compute Orbit
   p.main.ComputeRequests().Wait();

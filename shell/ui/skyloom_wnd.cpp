@@ -59,6 +59,7 @@
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
 #include "orbits/ui/object_repositories_dlg.h"
 #include "orbits/ui/orbital_elements_dlg.h"
+#include "orbits/ui/sat_matches_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"

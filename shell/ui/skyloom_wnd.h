@@ -106,6 +106,7 @@ class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
 class CObjectRepositoriesDlg;
 class COrbitalElementsDlg;
+class CSatMatchesDlg;
 struct EphemerisLinks;
 struct OrbitRequestOrigin;
 struct OrbitWindowLinks;
@@ -684,9 +685,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // "Orbital Elements" on a file of a kind, in place of an open one.
   COrbitalElementsDlg* OpenOrbitalElements(const std::string& path, int kind);
   COrbitalElementsDlg* OrbitalElements() const;
+  // sat_id's answer in a new "Satellite Match Results" window, in place of an open one.
+  CSatMatchesDlg* OpenSatMatches(const std::string& text);
+  CSatMatchesDlg* SatMatches() const;
 
  private:
   void RegisterRepositoryCommands();
   std::unique_ptr<COrbitalElementsDlg> orbitalElements_;
+  std::unique_ptr<CSatMatchesDlg> satMatches_;
   std::unique_ptr<CObjectRepositoriesDlg> repositories_;
 };

@@ -3,6 +3,7 @@
 #include "foundation/ui/status_download_obs_dlg.h"
 #include "orbits/ui/object_repositories_dlg.h"
 #include "orbits/ui/orbital_elements_dlg.h"
+#include "orbits/ui/sat_matches_dlg.h"
 #include "reports/ui/existing_observations_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 
@@ -74,4 +75,17 @@ COrbitalElementsDlg* CSkyloomWnd::OpenOrbitalElements(const std::string& path, i
   orbitalElements_->ShowWindow(SW_SHOW);
   orbitalElements_->ShowFile(path, kind);
   return orbitalElements_.get();
+}
+
+CSatMatchesDlg* CSkyloomWnd::SatMatches() const {
+  return satMatches_ && satMatches_->IsWindow() ? satMatches_.get() : nullptr;
+}
+
+CSatMatchesDlg* CSkyloomWnd::OpenSatMatches(const std::string& text) {
+  satMatches_.reset();
+  satMatches_ = std::make_unique<CSatMatchesDlg>(this);
+  if (!satMatches_->Create()) return nullptr;
+  satMatches_->ShowWindow(SW_SHOW);
+  satMatches_->ShowText(text);
+  return satMatches_.get();
 }

@@ -63,6 +63,9 @@ CExistingObservationsDlg* CSkyloomWnd::OpenExistingObservations() {
                          [this](const ComputeRequest& request) {
                            OpenOrbitResult({request.observationFile, request.sequenceNumber});
                          }});
+    form->SetHandoffLinks(
+        {[this](const std::string& path, int kind) { OpenOrbitalElements(path, kind); },
+         [this](const std::string& text) { OpenSatMatches(text); }});
     form->NeocpJobs().SetLinks(NeocpJobLinks());
     return form;
   });

@@ -1,0 +1,15 @@
+#pragma once
+// CSatMatchesDlg: the "Satellite Match Results" window (template 382), sat_id's answer as text
+// in its control 1376.
+
+#include <string_view>
+
+#include "foundation/ui/resizing_dialog.h"
+
+class CSatMatchesDlg : public CResizingDialog {
+ public:
+  static constexpr int kTextControl = 1376;
+  explicit CSatMatchesDlg(platform::ui::CWnd* parent);
+  bool OnInitDialog() override;
+  void ShowText(std::string_view text);
+};
