@@ -102,17 +102,18 @@ bool CopyResponseToRepository(std::string_view object, std::string_view reposito
 NeocpBatch::~NeocpBatch() {
   stopping_ = true;
   Wait();
-  Join(pageThread_);
-  Join(batchThread_);
-  Join(refreshThread_);
+  Join(pageThread_, pageLive_);
+  Join(batchThread_, batchLive_);
+  Join(refreshThread_, refreshLive_);
 }
 
-void NeocpBatch::Join(std::thread& thread) {
+void NeocpBatch::Join(std::thread& thread, const std::atomic<bool>& live) {
+  platform::WaitUntil([&live] { return !live; });
   if (thread.joinable()) thread.join();
 }
 
 void NeocpBatch::Wait() {
-  platform::WaitUntil([this] { return liveThreads_ == 0; });
+  platform::WaitUntil([this] { return !pageLive_ && !batchLive_ && !refreshLive_; });
 }
 
 ExistingObsHosts NeocpBatch::Hosts() const {
@@ -129,10 +130,10 @@ bool NeocpBatch::StartMpcPageDownload(std::string_view path, int pageIndex) {
     platform::MessageBox(links_.textForm, "Download in progress... Please wait.", "Error");
     return false;
   }
-  Join(pageThread_);
+  Join(pageThread_, pageLive_);
   pageIndex_ = pageIndex;
   pageRunning_ = true;
-  ++liveThreads_;
+  pageLive_ = true;
   pageThread_ = std::thread(&NeocpBatch::PageThread, this, std::string(path), pageIndex);
   return true;
 }
@@ -141,7 +142,7 @@ void NeocpBatch::PageThread(std::string path, int pageIndex) {
   HttpPostForm(links_.mainWindow, Hosts().observationServer, path, PageFile(pageIndex));
   pageRunning_ = false;
   platform::PostMessage(links_.textForm, platform::MakeMessage(kMsgMpcPageDownloaded, 0, 0));
-  --liveThreads_;
+  pageLive_ = false;
 }
 
 bool NeocpBatch::RefuseWhileBusy() const {
@@ -163,9 +164,9 @@ void NeocpBatch::OnPageDownloaded() {
     case 1:
       LogLine("Download of 'NEOCP' and 'Recently Confirmed' pages completed OK");
       if (RefuseWhileBusy()) return;
-      Join(batchThread_);
+      Join(batchThread_, batchLive_);
       batchRunning_ = true;
-      ++liveThreads_;
+      batchLive_ = true;
       batchThread_ = std::thread(&NeocpBatch::BatchThread, this);
       return;
     default:
@@ -175,9 +176,9 @@ void NeocpBatch::OnPageDownloaded() {
 
 bool NeocpBatch::StartElementRefresh() {
   if (RefuseWhileBusy()) return false;
-  Join(refreshThread_);
+  Join(refreshThread_, refreshLive_);
   refreshRunning_ = true;
-  ++liveThreads_;
+  refreshLive_ = true;
   refreshThread_ = std::thread(&NeocpBatch::RefreshThread, this);
   return true;
 }
@@ -220,7 +221,7 @@ void NeocpBatch::BatchThread() {
     platform::MessageBox(links_.textForm, "Download complete.", platform::kProgramName);
   batchRunning_ = false;
   platform::SendMessage(links_.mainWindow, platform::MakeMessage(kMsgDownloadStatus, 1, 0));
-  --liveThreads_;
+  batchLive_ = false;
 }
 
 bool NeocpBatch::DownloadObsFromNeocp() {
@@ -295,7 +296,7 @@ void NeocpBatch::RefreshThread() {
                          "Update of 'NEOCP/PCCP/Recently Confirmed' elements canceled", "Info");
   refreshRunning_ = false;
   platform::SendMessage(links_.mainWindow, platform::MakeMessage(kMsgDownloadStatus, 1, 0));
-  --liveThreads_;
+  refreshLive_ = false;
 }
 
 bool NeocpBatch::UpdateElementsFromRepo(const std::string& repository, const std::string& label,

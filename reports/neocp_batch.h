@@ -92,7 +92,7 @@ class NeocpBatch {
                 std::optional<std::string> text = std::nullopt) const;
   void NotifyRepositories() const;
   ExistingObsHosts Hosts() const;
-  static void Join(std::thread& thread);
+  static void Join(std::thread& thread, const std::atomic<bool>& live);
 
   NeocpBatchLinks links_;
   std::optional<ExistingObsHosts> hosts_;
@@ -101,7 +101,11 @@ class NeocpBatch {
   std::atomic<bool> batchRunning_{false};
   std::atomic<bool> refreshRunning_{false};
   std::atomic<bool> stopping_{false};
-  std::atomic<int> liveThreads_{0};  // counted down as the last step of each thread
+  // Cleared as the last step of each thread: joining then never waits on a thread that waits
+  // for the main thread.
+  std::atomic<bool> pageLive_{false};
+  std::atomic<bool> batchLive_{false};
+  std::atomic<bool> refreshLive_{false};
   std::thread pageThread_;
   std::thread batchThread_;
   std::thread refreshThread_;
