@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "foundation/paths.h"
+#include "orbits/find_orb_config.h"
 #include "orbits/ui/add_repo_dlg.h"
 #include "orbits/ui/repository_view_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/shell_open.h"
+#include "reports/neocp_batch.h"
 
 using namespace platform::ui;
 
@@ -16,6 +18,7 @@ constexpr int kList = 1489, kNew = 1241, kRemoveSelected = 1050, kOpenInExplorer
               kRestoreDefault = 1490, kRefresh = 1124, kCancel = 1041, kOk = 1002, kClose = 57602;
 constexpr int kMenuOpen = 33065, kMenuRemove = 33066, kMenuDeleteContents = 33067;
 constexpr int kEditNeocp = 33313, kEditRecent = 33314;
+constexpr int kDownloadNeocp = 33053, kUpdateNeocpElements = 33307;
 constexpr unsigned kMsgRefill = 32794, kMsgRemoveSelected = 32829;
 
 struct Column {
@@ -54,6 +57,8 @@ void CObjectRepositoriesDlg::RegisterCommands() {
   AddCommandHandler(kEditRecent, [this] {
     if (openElements) openElements(DataFolderFile("/MPCORB.RECENT"), 500);
   });
+  AddCommandHandler(kDownloadNeocp, [this] { OnDownloadNeocp(); });
+  AddCommandHandler(kUpdateNeocpElements, [this] { OnUpdateNeocpElements(); });
   AddCommandHandler(kMenuOpen, [this] { OnOpenInExplorer(); });
   AddCommandHandler(kMenuRemove, [this] { RemoveNamed(SelectedNames()); });
   AddCommandHandler(kMenuDeleteContents, [this] { OnDeleteContents(); });
@@ -223,4 +228,35 @@ void CObjectRepositoriesDlg::OnDeleteContents() {
   }
   FillList();
   Save();
+}
+
+// The two built-in repositories are emptied of their *.txt files first (no question), unless a
+// download runs: that one keeps what it fetched and the new start is refused further on.
+void CObjectRepositoriesDlg::OnDownloadNeocp() {
+  NeocpBatch* jobs = neocpJobs ? neocpJobs() : nullptr;
+  const bool running = jobs && (jobs->PageDownloadRunning() || jobs->ObservationsRunning());
+  for (const RepositoryEntry& entry : entries_)
+    if (!running && (entry.name == kNeocpRepository || entry.name == kRecentRepository))
+      DeleteRepositoryTxtFiles(entry.path);
+  FillList();
+  if (!jobs) return;
+  jobs->LogLine("Downloading NEOCP page...");
+  jobs->StartMpcPageDownload(kNeocpTablePath, 0);
+}
+
+void CObjectRepositoriesDlg::OnUpdateNeocpElements() {
+  FindOrbConfig config;
+  LoadFindOrbConfig(config, nullptr, false);
+  const char* problem = nullptr;
+  if (config.mode == kFindOrbOnline)
+    problem =
+        "This operation requires a local Find_Orb binary to be configured.\r\nGo to "
+        "Settings->Find_Orb";
+  else if (!FileExists(config.Executable()))
+    problem = "Path to Find_Orb binary does not appear to be valid.\r\nGo to Settings->Find_Orb";
+  if (problem) {
+    platform::MessageBox(GetSafeHwnd(), problem, "Error", platform::MB_OK);
+    return;
+  }
+  if (NeocpBatch* jobs = neocpJobs ? neocpJobs() : nullptr) jobs->StartElementRefresh();
 }

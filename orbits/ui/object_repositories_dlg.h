@@ -12,6 +12,8 @@
 #include "orbits/object_repositories.h"
 #include "orbits/ui/my_repo_dir_ctrl.h"
 
+class NeocpBatch;
+
 class CObjectRepositoriesDlg : public CResizingDialog {
  public:
   static constexpr int kTemplate = 450;
@@ -36,6 +38,8 @@ class CObjectRepositoriesDlg : public CResizingDialog {
   std::function<void(const std::string& path, int kind)> openElements;
   // Passed to the repository view: shows a file in the observation text form.
   std::function<void(const std::string& path, bool computeOrbit)> viewFile;
+  // Opens or raises the observation text form: the NEOCP jobs it hosts (none: no form).
+  std::function<NeocpBatch*()> neocpJobs;
 
   const std::vector<RepositoryEntry>& Entries() const { return entries_; }
   const std::vector<RepositoryEntry>& Selection() const { return selection_; }
@@ -56,6 +60,8 @@ class CObjectRepositoriesDlg : public CResizingDialog {
   void OnRefresh();
   void OnOpenInExplorer();
   void OnDeleteContents();
+  void OnDownloadNeocp();
+  void OnUpdateNeocpElements();
   void UpdateButtons();
   std::optional<std::string> RunView(const std::string& folder, int viewMode);
 

@@ -62,6 +62,10 @@ CExistingObservationsDlg::CExistingObservationsDlg(platform::ui::CWnd* parent)
 }
 
 platform::LRESULT CExistingObservationsDlg::WindowProc(platform::Message& message) {
+  if (message.id == kMsgMpcPageDownloaded) {
+    neocpJobs_.OnPageDownloaded();
+    return 0;
+  }
   if (message.id != MSG_ONLINE_REQUEST_RESULT) return CResizingDialog::WindowProc(message);
   OnOrbitResult(message);
   return 0;
@@ -69,6 +73,8 @@ platform::LRESULT CExistingObservationsDlg::WindowProc(platform::Message& messag
 
 bool CExistingObservationsDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  neocpJobs_.SetWindows(GetParent() ? GetParent()->GetSafeHwnd() : platform::WindowHandle{},
+                        GetSafeHwnd());
   settings_ = LoadTextFormSettings();
   CheckDlgButton(kAutoTruncate, settings_.autoTruncate ? 1 : 0);
   AddControl(kTextControl, kStretch, kStretch, true);

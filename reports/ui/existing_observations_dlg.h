@@ -12,6 +12,7 @@
 
 #include "foundation/ui/resizing_dialog.h"
 #include "orbits/orbit_result.h"
+#include "reports/neocp_batch.h"
 #include "reports/text_form_settings.h"
 
 class CExistingObservations;
@@ -36,6 +37,9 @@ class CExistingObservationsDlg : public CResizingDialog {
   bool OnInitDialog() override;
   platform::LRESULT WindowProc(platform::Message& message) override;
   void SetOrbitLinks(OrbitLinks links) { orbitLinks_ = std::move(links); }
+
+  // The NEOCP batch downloads and the element refresh this window hosts.
+  NeocpBatch& NeocpJobs() { return neocpJobs_; }
 
   // The text becomes response_mpc_existing_obs.txt of the data folder; empty without it.
   void ShowQueryResponse(long long tag);
@@ -108,6 +112,7 @@ class CExistingObservationsDlg : public CResizingDialog {
   bool AppendElements(std::string_view line, bool comet);
 
   HandoffLinks handoffLinks_;
+  NeocpBatch neocpJobs_;
 };
 
 // The repositories window in its choosing mode; on OK with a repository selected, the first

@@ -11,6 +11,9 @@ using platform::ui::MenuTemplateItem;
 const std::vector<MenuTemplateItem>& ObjectRepositoriesMenu() {
   static const std::vector<MenuTemplateItem> menu = {
       MenuPopup("&File", {MenuItem("&Close", 57602)}),
+      MenuPopup("&NEOCP",
+                {MenuItem("Download NEOCP/Recently Confirmed", 33053),
+                 MenuItem("Update orbital elements for NEOCP/Recently Confirmed", 33307)}),
       MenuPopup("&Elements", {MenuItem("Edit elements for NEOCP", 33313),
                               MenuItem("Edit elements for Recently Confirmed", 33314)}),
   };

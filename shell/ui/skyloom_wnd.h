@@ -84,6 +84,7 @@ struct ObsRecord;
 class CReportDlg;
 class CExistingObservationsDlg;
 class CDownloadObsDlg;
+struct NeocpBatchLinks;
 class CReportADESDlg;
 class CSendReportDlg;
 class CReportsSubmittedDlg;
@@ -270,6 +271,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CObsListADESDlg* ObsList() const { return obsList_.get(); }
   // The text form of observations, built once and shown (skyloom_wnd_tracks.cpp).
   CExistingObservationsDlg* OpenExistingObservations();
+  // What the NEOCP jobs of the text form ask of this window (skyloom_wnd_repositories.cpp).
+  NeocpBatchLinks NeocpJobLinks();
   CExistingObservationsDlg* ExistingObservations() const { return existingObservations_.get(); }
   void OnLoadObservations();
   void CloseObsListForReset();

@@ -1,5 +1,6 @@
 // The main window's part of the object repositories: one browsing window, whose files open in
 // the observation text form, and the orbital elements window it opens.
+#include "foundation/ui/status_download_obs_dlg.h"
 #include "orbits/ui/object_repositories_dlg.h"
 #include "orbits/ui/orbital_elements_dlg.h"
 #include "orbits/ui/sat_matches_dlg.h"
@@ -16,6 +17,21 @@ constexpr int kManageRepositoriesCommand = 33049;
 
 void CSkyloomWnd::RegisterRepositoryCommands() {
   AddCommandHandler(kManageRepositoriesCommand, [this] { OpenObjectRepositories(); });
+}
+
+NeocpBatchLinks CSkyloomWnd::NeocpJobLinks() {
+  NeocpBatchLinks links;
+  links.progressWindow = [this] {
+    return DownloadStatus() && DownloadStatus()->IsWindow() ? DownloadStatus()->GetSafeHwnd()
+                                                            : platform::WindowHandle{};
+  };
+  links.cancelRequested = [this] {
+    return DownloadStatus() && DownloadStatus()->IsAbortRequested();
+  };
+  links.repositoriesWindow = [this] {
+    return ObjectRepositories() ? ObjectRepositories()->GetSafeHwnd() : platform::WindowHandle{};
+  };
+  return links;
 }
 
 CObjectRepositoriesDlg* CSkyloomWnd::ObjectRepositories() const {
@@ -35,6 +51,10 @@ CObjectRepositoriesDlg* CSkyloomWnd::OpenObjectRepositories() {
     form->ClearText();
     form->InsertFileText(path);
     if (computeOrbit) form->ComputeOrbit(true);
+  };
+  repositories_->neocpJobs = [this]() -> NeocpBatch* {
+    CExistingObservationsDlg* form = OpenExistingObservations();
+    return form ? &form->NeocpJobs() : nullptr;
   };
   repositories_->openElements = [this](const std::string& path, int kind) {
     OpenOrbitalElements(path, kind);

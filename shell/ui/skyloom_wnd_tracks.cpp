@@ -66,6 +66,7 @@ CExistingObservationsDlg* CSkyloomWnd::OpenExistingObservations() {
     form->SetHandoffLinks(
         {[this](const std::string& path, int kind) { OpenOrbitalElements(path, kind); },
          [this](const std::string& text) { OpenSatMatches(text); }});
+    form->NeocpJobs().SetLinks(NeocpJobLinks());
     return form;
   });
 }
