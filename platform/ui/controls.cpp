@@ -796,7 +796,14 @@ void CRichEditCtrl::SetDefaultCharFormat(const CharFormat& f) {
   QTextEdit* e = Rich(this);
   if (!e) return;
   QFont font = e->document()->defaultFont();
-  if ((f.mask & CFM_FACE) && !f.face.empty()) font.setFamily(QString::fromStdString(f.face));
+  if ((f.mask & CFM_FACE) && !f.face.empty()) {
+    font.setFamily(QString::fromStdString(f.face));
+    // The Windows fixed-pitch faces are rarely installed here; the hint picks a local one.
+    const bool fixed = f.face == "Courier New" || f.face == "Consolas" || f.face == "Courier" ||
+                       f.face == "Lucida Console";
+    font.setStyleHint(fixed ? QFont::TypeWriter : QFont::AnyStyle);
+    font.setFixedPitch(fixed);
+  }
   if ((f.mask & CFM_SIZE) && f.heightTwips > 0) font.setPointSizeF(f.heightTwips / 20.0);
   if (f.mask & CFM_BOLD) font.setBold(f.effects & CFE_BOLD);
   if (f.mask & CFM_ITALIC) font.setItalic(f.effects & CFE_ITALIC);

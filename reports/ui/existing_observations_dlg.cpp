@@ -71,8 +71,14 @@ platform::LRESULT CExistingObservationsDlg::WindowProc(platform::Message& messag
   return 0;
 }
 
+void CExistingObservationsDlg::DoDataExchange() {
+  CResizingDialog::DoDataExchange();
+  BindControl(kTextControl, text_);
+}
+
 bool CExistingObservationsDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  text_.LimitText(-1);
   neocpJobs_.SetWindows(GetParent() ? GetParent()->GetSafeHwnd() : platform::WindowHandle{},
                         GetSafeHwnd());
   settings_ = LoadTextFormSettings();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ui/my_rich_edit_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
 #include "orbits/orbit_result.h"
 #include "reports/neocp_batch.h"
@@ -34,6 +35,7 @@ class CExistingObservationsDlg : public CResizingDialog {
 
   explicit CExistingObservationsDlg(platform::ui::CWnd* parent);
 
+  void DoDataExchange() override;
   bool OnInitDialog() override;
   platform::LRESULT WindowProc(platform::Message& message) override;
   void SetOrbitLinks(OrbitLinks links) { orbitLinks_ = std::move(links); }
@@ -113,6 +115,7 @@ class CExistingObservationsDlg : public CResizingDialog {
 
   HandoffLinks handoffLinks_;
   NeocpBatch neocpJobs_;
+  CMyRichEditCtrl text_;
 };
 
 // The repositories window in its choosing mode; on OK with a repository selected, the first
