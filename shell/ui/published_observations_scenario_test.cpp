@@ -22,6 +22,7 @@
 #include "orbits/ui/repository_view_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "reports/obs_line_readers.h"
 #include "reports/obs_text_test_fixtures.h"
 #include "reports/observatory.h"
@@ -45,8 +46,8 @@ namespace fs = std::filesystem;
 using platform::ui::CWnd;
 using platform::ui::LVIS_SELECTED;
 
-constexpr int kDownloadObservations = 32979, kConvert = 33064, kCommonFromFirst = 33071,
-              kSaveToRepository = 33046, kQualityAnalysis = 32923;
+constexpr int kDownloadObservations = 32979, kExistingObservations = 33002, kConvert = 33064,
+              kCommonFromFirst = 33071, kSaveToRepository = 33046, kQualityAnalysis = 32923;
 constexpr int kOk = 1002, kCancel = 1041, kNewRepository = 1241, kNameEdit = 1324;
 
 // Answers the next modal window of class Dlg once it is up, however deep the command opens it.
@@ -169,6 +170,11 @@ struct RepositorySave {
 
 TEST(PublishedObservationsScenarioUiTest, DownloadConvertStoreAndRateAgainstThePublished) {
   Session s;
+  EXPECT_TRUE(s.p.window.GetMenu()->IsMenuItemEnabled(kExistingObservations));
+  s.p.window.SendCommand(kExistingObservations);
+  ASSERT_NE(s.Form(), nullptr);
+  EXPECT_TRUE(s.Form()->IsWindowVisible());
+  EXPECT_EQ(s.Form()->Text(), "");
   s.mpc.observations =
       obs_text_test::AdesText({{"", "2024 AA1", "aa"}, {"", "", "bb7"}, {"", "2024 AA1", "cc"}});
   ASSERT_NO_FATAL_FAILURE(DownloadByName(s, "2024 AA1"));

@@ -189,6 +189,7 @@ const std::set<int>& BuiltCommands() {
       32866,                                     // Observatory
       32906,                                     // Load Observations
       32979,                                     // Download Observations
+      33002,                                     // Existing Observations
       33920,                                     // View MPC Reports
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
@@ -314,6 +315,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
   AddCommandHandler(32906, [this] { OnLoadObservations(); });
   AddCommandHandler(32979, [this] { OpenDownloadObs(); });
+  AddCommandHandler(33002, [this] { OpenExistingObservations(); });
   AddCommandHandler(33920, [this] { OpenSubmittedReports(); });
   AddCommandHandler(33563, [this] { OpenSessionPlanner(); });
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
