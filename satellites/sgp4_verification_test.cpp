@@ -235,8 +235,14 @@ TEST(Sgp4VerificationTest, EveryCaseMatchesTheReferenceOutput) {
           << "field " << f + 1 << " at minute " << deviations[f].at;
     if (stopEntry != kStops.end()) {
       Vec r, v;
-      EXPECT_EQ(PropagateState(sat, times[listed], r, v), stopEntry->second.code)
-          << "at " << times[listed];
+      const int code = PropagateState(sat, times[listed], r, v);
+      EXPECT_EQ(code, stopEntry->second.code) << "at " << times[listed];
+      // A warning comes with the position, inside the Earth where the reference saw it decayed;
+      // a failure leaves it zero.
+      if (code == kSgp4WarnBelowSurface)
+        EXPECT_LT(std::hypot(r[0], r[1], r[2]), 6378.135);
+      else
+        EXPECT_EQ(r, (Vec{0, 0, 0}));
     }
   }
   EXPECT_EQ(stops, 7);
