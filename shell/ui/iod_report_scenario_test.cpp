@@ -16,6 +16,7 @@
 
 #include "foundation/paths.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "satellites/iod_observations.h"
 #include "satellites/observer_position.h"
 #include "satellites/sat_input_lines.h"
@@ -35,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kIodReportWindow = 33970, kSitesWindow = 33998, kInitialTleSingleRange = 34008;
 constexpr int kText = 1808, kOk = 1002;
 constexpr int kNameColumn = 3, kInclinationColumn = 4, kRevsPerDayColumn = 7;
 
@@ -49,6 +49,24 @@ std::string BoxTexts(const varnu::test::MessageBoxRecorder& boxes) {
   std::string texts;
   for (const auto& box : boxes.boxes()) texts += box.caption + ": " + box.text + "\n";
   return texts;
+}
+
+// Chooses popup > item of the window's menu as a user would, by their texts.
+void Choose(platform::ui::CWnd& window, std::string_view popup, std::string_view item) {
+  platform::ui::CMenu* bar = window.GetMenu();
+  ASSERT_NE(bar, nullptr);
+  for (int p = 0; p < bar->GetMenuItemCount(); ++p) {
+    if (bar->GetMenuString(p) != popup) continue;
+    platform::ui::CMenu* sub = bar->GetSubMenu(p);
+    for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
+      if (sub->GetMenuString(i) != item) continue;
+      const int id = sub->GetMenuItemID(i);
+      ASSERT_TRUE(sub->IsMenuItemEnabled(id)) << item;
+      window.SendCommand(id);
+      return;
+    }
+  }
+  FAIL() << "no menu item " << popup << " > " << item;
 }
 
 void PasteInto(platform::ui::CDialog& window, const std::string& text) {
@@ -94,12 +112,12 @@ TEST(IodReportScenarioUiTest, PastedObservationsOfASitesTxtStationGiveATleInTheP
     pasted += observations.back().line + "\r\n";
   }
 
-  f.p.window.SendCommand(kIodReportWindow);
+  Choose(f.p.window, "Sate&llites", "Observations");
   CReportIODDlg* report = f.p.window.ReportIod();
   ASSERT_NE(report, nullptr);
   PasteInto(*report, pasted);
   ASSERT_EQ(ParseIodObservations(report->ReportText()).size(), 5u);
-  report->SendCommand(kInitialTleSingleRange);
+  Choose(*report, "&TLE Analysis", "Initial TLE - Single Range");
   EXPECT_EQ(BoxTexts(f.boxes),
             "Error: Could not identify site with designation [5107]\r\nVerify sites.txt file.\n");
   EXPECT_EQ(f.p.window.TlePropagator(), nullptr);
@@ -110,7 +128,7 @@ TEST(IodReportScenarioUiTest, PastedObservationsOfASitesTxtStationGiveATleInTheP
   const std::string siteLine = "5107 Pacific -35.500000 -120.250000 250 A. Observer";
   const fs::path sitesPath = DataFolderFile(kSatSitesFile);
   fs::create_directory(sitesPath);
-  f.p.window.SendCommand(kSitesWindow);
+  Choose(f.p.window, "Sate&llites", "Sites.txt");
   CPlotSatSitesDlg* sites = f.p.window.SitesFile();
   ASSERT_NE(sites, nullptr);
   PasteInto(*sites, siteLine);
@@ -128,7 +146,7 @@ TEST(IodReportScenarioUiTest, PastedObservationsOfASitesTxtStationGiveATleInTheP
   ASSERT_EQ(written->size(), 1u);
   EXPECT_EQ((*written)[0].latitude, -35.5);
 
-  report->SendCommand(kInitialTleSingleRange);
+  Choose(*report, "&TLE Analysis", "Initial TLE - Single Range");
   EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
   CTLEPropagatorDlg* propagator = f.p.window.TlePropagator();
   ASSERT_NE(propagator, nullptr);
