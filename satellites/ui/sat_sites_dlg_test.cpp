@@ -7,6 +7,7 @@
 
 #include "foundation/paths.h"
 #include "satellites/sat_sites.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -37,6 +38,11 @@ struct Window {
     if (dlg) dlg->DestroyWindow();
   }
 };
+
+TEST(SatSitesUiTest, TextsFitTheirControls) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(822);
+}
 
 TEST(SatSitesUiTest, OkWritesTheTextAsTheWholeFile) {
   Window w;
