@@ -310,4 +310,29 @@ TEST(TleDifferentialCorrectionTest, WorseFirstStepIsUndoneAndTheFactorHalved) {
   EXPECT_LE(rms, before);
 }
 
+// A set that no propagation reaches settles at the failure RMS; the fit says so instead of
+// reporting it as a success.
+TEST(TleDifferentialCorrectionTest, FitOfASetThatCannotBePropagatedFails) {
+  const Sgp4Satellite truth = Parsed({});
+  const ObservationSet set = Observations(truth, 4, 30);
+  Sgp4Satellite decayed = truth;
+  decayed.bstar = 0.5;
+  decayed.epoch -= 60;
+  for (const TleFitObservation& o : set.observations) {
+    std::array<double, 3> position;
+    const int code = decayed.Propagate((o.jd - decayed.epoch) * 1440, position);
+    ASSERT_NE(code, kSgp4Ok);
+    ASSERT_NE(code, kSgp4WarnBelowSurface);
+  }
+  Sgp4Satellite sat = decayed;
+  std::string line2 = sat_test::Line2({});
+  Recorder recorder;
+  double e = 0, n = 0, rms = 0;
+  EXPECT_FALSE(FitTleToObservations(recorder.Sink(), sat, line2, set.observers, set.observations,
+                                    1e-5, e, n, rms));
+  EXPECT_EQ(rms, 100000.0);
+  EXPECT_EQ(sat.meanMotion, decayed.meanMotion);
+  EXPECT_EQ(sat.inclination, decayed.inclination);
+}
+
 }  // namespace
