@@ -107,6 +107,38 @@ bool AllFinite(const TleNormalMatrix& normal, const TleNormalVector& rhs) {
   return true;
 }
 
+// An observation of the satellite where its right ascension of date passes 0 h (the J2000 value
+// then jumps by 360 degrees): the perturbed sets fall on either side of it, and their
+// right-ascension differences are taken the short way round.
+TEST(TleDifferentialCorrectionTest, PartialDerivativesAcrossZeroHours) {
+  const Sgp4Satellite sat = Parsed({});
+  const TestSite site;
+  auto raAt = [&](std::int64_t seconds) { return sat_test::Observe(sat, site, seconds).ra; };
+  std::int64_t t = kEpochSeconds;
+  while (t < kEpochSeconds + 86400 && std::fabs(raAt(t + 1) - raAt(t)) < 180) ++t;
+  ASSERT_GT(std::fabs(raAt(t + 1) - raAt(t)), 180);
+  auto normalAt = [&](std::int64_t seconds) {
+    const sat_test::TestObservation o = sat_test::Observe(sat, site, seconds);
+    const std::vector<TleFitObservation> observations = {{o.jd, o.ra, o.dec, o.line}};
+    std::vector<std::array<double, 3>> observers(1);
+    std::vector<ObserverLonLat> lonLats(1);
+    const std::vector<double> lat = {site.latitude}, lon = {site.longitude}, height = {site.height},
+                              jd = {o.jd};
+    ObserverGeocentricPositions(lat, lon, height, 1, jd, observers, lonLats);
+    TleNormalMatrix normal;
+    TleNormalVector rhs;
+    BuildTleNormalEquations(sat, observers, observations, normal, rhs);
+    return normal;
+  };
+  // A minute earlier the satellite is well clear of 0 h. Its derivatives are of the same order;
+  // a difference taken the long way round would make them thousands of times larger.
+  const TleNormalMatrix across = normalAt(t), clear = normalAt(t - 60);
+  for (int j = 0; j < 6; ++j) {
+    EXPECT_GT(across[j][j] / clear[j][j], 0.01) << j;
+    EXPECT_LT(across[j][j] / clear[j][j], 100) << j;
+  }
+}
+
 TEST(TleDifferentialCorrectionTest, NormalEquationsWrapTheRightAscensionAndTakeZeroElements) {
   const Sgp4Satellite sat = Parsed({});
   ObservationSet set = Observations(sat, 3, 30);
