@@ -350,21 +350,57 @@ TEST(TleDifferentialCorrectionTest, FitOfASetThatCannotBePropagatedFails) {
   Sgp4Satellite decayed = truth;
   decayed.bstar = 0.5;
   decayed.epoch -= 60;
-  for (const TleFitObservation& o : set.observations) {
-    std::array<double, 3> position;
-    const int code = decayed.Propagate((o.jd - decayed.epoch) * 1440, position);
-    ASSERT_NE(code, kSgp4Ok);
-    ASSERT_NE(code, kSgp4WarnBelowSurface);
+  Sgp4Satellite still = truth;  // a mean motion of 0.00000000 in line 2
+  still.meanMotion = 0;
+  const struct {
+    const char* name;
+    Sgp4Satellite input;
+  } cases[] = {{"decayed by drag", decayed}, {"no mean motion", still}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const TleFitObservation& o : set.observations) {
+      std::array<double, 3> position;
+      const int code = c.input.Propagate((o.jd - c.input.epoch) * 1440, position);
+      ASSERT_NE(code, kSgp4Ok);
+      ASSERT_NE(code, kSgp4WarnBelowSurface);
+    }
+    Sgp4Satellite sat = c.input;
+    std::string line2 = sat_test::Line2({});
+    double e = 0, n = 0, rms = 0;
+    EXPECT_FALSE(
+        FitTleToObservations({}, sat, line2, set.observers, set.observations, 1e-5, e, n, rms));
+    EXPECT_EQ(rms, 100000.0);
+    EXPECT_EQ(sat.meanMotion, c.input.meanMotion);
+    EXPECT_EQ(sat.inclination, c.input.inclination);
   }
-  Sgp4Satellite sat = decayed;
-  std::string line2 = sat_test::Line2({});
-  Recorder recorder;
-  double e = 0, n = 0, rms = 0;
-  EXPECT_FALSE(FitTleToObservations(recorder.Sink(), sat, line2, set.observers, set.observations,
-                                    1e-5, e, n, rms));
-  EXPECT_EQ(rms, 100000.0);
-  EXPECT_EQ(sat.meanMotion, decayed.meanMotion);
-  EXPECT_EQ(sat.inclination, decayed.inclination);
+}
+
+TEST(TleDifferentialCorrectionTest, NormalEquationsSolvedInTheLeastSquaresSense) {
+  TleNormalMatrix full{}, deficient{}, notFinite{};
+  TleNormalVector x0 = {1, -2, 3, -4, 5, -6}, rhsFull{};
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) full[i][j] = 1.0 / (1 + i + j) + (i == j ? 2 : 0);
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) rhsFull[i] += full[i][j] * x0[j];
+  for (int i = 0; i < 5; ++i) deficient[i][i] = 2;
+  notFinite = full;
+  notFinite[2][3] = std::nan("");
+  const struct {
+    const char* name;
+    TleNormalMatrix normal;
+    TleNormalVector rhs, expected;
+  } cases[] = {
+      {"full rank", full, rhsFull, x0},
+      {"one element without information", deficient, {2, 4, 6, 8, 10, 12}, {1, 2, 3, 4, 5, 0}},
+      {"not finite", notFinite, rhsFull, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TleNormalVector corrections;
+    corrections.fill(7);
+    SolveNormalEquations(c.normal, c.rhs, corrections);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(corrections[i], c.expected[i], 1e-12) << i;
+  }
 }
 
 }  // namespace
