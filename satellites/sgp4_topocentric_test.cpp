@@ -225,6 +225,7 @@ for jd in map(float, sys.argv[1:]):
   const auto output = varnu::test::PythonOutput("import sys, erfa", script, jds);
   if (!output) GTEST_SKIP() << "python3-erfa is missing";
   std::istringstream in(*output);
+  std::vector<std::pair<double, PrecessionMatrix>> fromJ2000;  // year, matrix
   for (const std::string& text : jds) {
     SCOPED_TRACE(text);
     const double jd = std::stod(text);
@@ -232,6 +233,7 @@ for jd in map(float, sys.argv[1:]):
     PrecessionMatrix expected;
     for (auto& row : expected)
       for (double& x : row) ASSERT_TRUE(in >> x);
+    fromJ2000.emplace_back(2000.0 + 100 * T, expected);
     double nutation, obliquity;
     ASSERT_TRUE(in >> nutation >> obliquity);
     PrecessionMatrix m;
@@ -247,6 +249,18 @@ for jd in map(float, sys.argv[1:]):
     EXPECT_NEAR(back[0], 6.2, 1e-12);
     EXPECT_NEAR(back[1], 1.2, 1e-12);
     EXPECT_NEAR(std::fabs(there[0] - 6.2), std::fabs(AngleDifference(there[0], 6.2)), 1e-12);
+  }
+  // Between two years neither of which is 2000: P(to) P(from)^T.
+  for (auto [from, to] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{0, 2}}) {
+    PrecessionMatrix m;
+    SetupPrecession(m, fromJ2000[from].first, fromJ2000[to].first);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double expected = 0;
+        for (int k = 0; k < 3; ++k)
+          expected += fromJ2000[to].second[i][k] * fromJ2000[from].second[j][k];
+        EXPECT_NEAR(m[i][j], expected, 0.02 * kArcsec) << from << " to " << to;
+      }
   }
   EXPECT_EQ(MeanObliquity(0.0), 0.40909280422232897);
   EXPECT_EQ(MeanObliquity(150.0), 0.3946448717193407);
