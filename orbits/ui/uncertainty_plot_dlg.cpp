@@ -95,13 +95,13 @@ void CUncertaintyPlotDlg::RefillLabels() {
   auto* combo = Item<CComboBox>(kLabelCombo);
   if (!combo) return;
   combo->ResetContent();
-  bool first = true;
+  const std::string* first = nullptr;
   for (const RecentObjectName& entry : labels_.entries()) {
     if (entry.value != kLabelValue) continue;
     combo->AddString(entry.name);
-    if (first) SetDlgItemText(kLabelCombo, entry.name);
-    first = false;
+    if (!first) first = &entry.name;
   }
+  if (first) SetDlgItemText(kLabelCombo, *first);
 }
 
 void CUncertaintyPlotDlg::ShowSettings() {
