@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "orbits/mpcorb_line.h"
 #include "orbits/mpcorb_line_fixture.h"
 #include "orbits/two_body_positions.h"
+#include "orbits/ui/known_objects_test_fixture.h"
 #include "orbits/ui/uncertainty_plot_dlg.h"
 #include "tests/loopback_server.h"
 #include "tests/window_shot.h"
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int kCmdUncertaintyPlot = 33505;
+constexpr int kCmdLoadKnownObjects = 32828;
 constexpr int kSide = 160;
 // Mean anomaly changes of the variants; the last lies far off the others.
 constexpr double kVariants[] = {0.0, 0.0004, -0.0004, 0.0008, 0.005};
@@ -122,6 +125,40 @@ TEST(ImgViewerUncertaintyPlotTest, VariantOrbitsFromTheServerAreDrawnOnTheView) 
   EXPECT_TRUE(s.viewer->UncertaintyPlotWindow()->Points().empty());
   EXPECT_EQ(s.viewer->UncertaintyPlotWindow()->GetDlgItemText(CUncertaintyPlotDlg::kLabelCombo),
             "P21xYz");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImgViewerUncertaintyPlotTest, VariantOrbitsAloneDoNotPassForALoadedDatabase) {
+  struct Case {
+    int kind;
+    bool loads;
+  };
+  for (const Case c : {Case{kElementsVariant, true}, Case{kElementsMpcorb, false}}) {
+    varnu::test::KnownWindow w;
+    KnownObjectSettings known;
+    known.precisePositions = 0;
+    ASSERT_TRUE(SaveKnownObjectSettings(known));
+    MPCORB& database = w.p.main.Mpcorb();
+    OrbitRecord held;
+    held.elementType = c.kind;
+    database.orbits().push_back(held);
+    CImgViewerDlg* viewer = w.p.window.OpenImageViewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->SendCommand(kCmdLoadKnownObjects);
+    database.WaitForLoad();
+    database.WaitForPositions();
+    QApplication::processEvents();
+    // No MPCORB.DAT in the data folder: a load that was started fails and says so.
+    const bool failed = !w.boxes.boxes().empty() &&
+                        w.boxes.boxes().back().text ==
+                            "MPCORB file cannot be read\r\nVerify correct path in Settings->MPCORB";
+    EXPECT_EQ(failed, c.loads) << c.kind;
+    EXPECT_EQ(w.p.window.KnownObjects() != nullptr, !c.loads) << c.kind;
+    database.orbits().clear();
+  }
 }
 
 }  // namespace
