@@ -184,6 +184,8 @@ void CUncertaintyPlotDlg::GeneratePlot() {
     return;
   }
   if (!DatabaseFree()) return;
+  // The download window keeps the same file: what it added meanwhile stays.
+  labels_.Load(DownloadObsNamesFile());
   labels_.Use(label, kLabelValue);
   labels_.Save(DownloadObsNamesFile());
   RefillLabels();

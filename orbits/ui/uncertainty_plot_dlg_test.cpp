@@ -216,13 +216,14 @@ TEST(UncertaintyPlotDlgTest, RefusedWhileAPositionComputationRuns) {
 
 TEST(UncertaintyPlotDlgTest, LabelReachesTheServerEncodedAndVariantsReplaceTheOldOnes) {
   PlotWindow t;
-  WriteNames(t.w.data.path(), {{"ZTF0B1", 1}});
   t.server.answer = VariantLine(0.0) + VariantLine(0.001) + VariantLine(-0.001);
   OrbitRecord known, old;
   known.elementType = kElementsMpcorb;
   old.elementType = kElementsVariant;
   t.Orbits() = {known, old, old};
   t.Open();
+  // Written by the download window while this one is open.
+  WriteNames(t.w.data.path(), {{"ZTF0B1", 1}});
   const std::string label = "C/2024 A1&orb=n";
   t.dlg->SetDlgItemText(Dlg::kLabelCombo, label);
   t.dlg->SendCommand(Dlg::kGenerateButton);
