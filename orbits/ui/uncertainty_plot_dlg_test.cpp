@@ -20,6 +20,7 @@
 #include "orbits/ui/known_objects_test_fixture.h"
 #include "platform/ui/controls.h"
 #include "tests/loopback_server.h"
+#include "tests/template_checks.h"
 
 namespace {
 
@@ -114,6 +115,11 @@ struct PlotWindow {
     return n;
   }
 };
+
+TEST(UncertaintyPlotDlgTest, TemplateTextsFit) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(Dlg::kTemplate);
+}
 
 TEST(UncertaintyPlotDlgTest, OpensWithItsSettingsAndOnlyItsOwnLabels) {
   PlotWindow t;
