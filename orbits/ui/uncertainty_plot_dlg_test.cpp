@@ -116,12 +116,12 @@ struct PlotWindow {
   }
 };
 
-TEST(UncertaintyPlotDlgTest, TemplateTextsFit) {
+TEST(UncertaintyPlotUiTest, TemplateTextsFit) {
   varnu::test::ScopedDataDir data;
   varnu::test::ExpectTemplateTextsFit(Dlg::kTemplate);
 }
 
-TEST(UncertaintyPlotDlgTest, OpensWithItsSettingsAndOnlyItsOwnLabels) {
+TEST(UncertaintyPlotUiTest, OpensWithItsSettingsAndOnlyItsOwnLabels) {
   PlotWindow t;
   WriteNames(t.w.data.path(), {{"ZTF0B1", 1}, {"A10xY", 0}, {"P21abc", 1}, {"C0FFEE", 0}});
   UncertaintyPlotSettings stored;
@@ -143,7 +143,7 @@ TEST(UncertaintyPlotDlgTest, OpensWithItsSettingsAndOnlyItsOwnLabels) {
   EXPECT_FALSE(t.Enabled(Dlg::kNominalButton));
 }
 
-TEST(UncertaintyPlotDlgTest, TimeReferenceAndOffsetButtons) {
+TEST(UncertaintyPlotUiTest, TimeReferenceAndOffsetButtons) {
   PlotWindow t;
   t.Open();
   const auto shown = [&] { return t.dlg->GetDlgItemText(Dlg::kTimeEdit); };
@@ -175,7 +175,7 @@ TEST(UncertaintyPlotDlgTest, TimeReferenceAndOffsetButtons) {
   EXPECT_EQ(t.dlg->Settings().offsetMinutes, -5);
 }
 
-TEST(UncertaintyPlotDlgTest, EmptyOrUnusableLabelIsRefusedBeforeAnyDownload) {
+TEST(UncertaintyPlotUiTest, EmptyOrUnusableLabelIsRefusedBeforeAnyDownload) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "Please specify an object name"},
       {"ab\tcd", "Invalid object label"},
@@ -191,7 +191,7 @@ TEST(UncertaintyPlotDlgTest, EmptyOrUnusableLabelIsRefusedBeforeAnyDownload) {
   }
 }
 
-TEST(UncertaintyPlotDlgTest, RefusedWhileAPositionComputationRuns) {
+TEST(UncertaintyPlotUiTest, RefusedWhileAPositionComputationRuns) {
   PlotWindow t;
   t.server.answer = VariantLine(0.0);
   MPCORB& db = t.w.p.main.Mpcorb();
@@ -220,7 +220,7 @@ TEST(UncertaintyPlotDlgTest, RefusedWhileAPositionComputationRuns) {
   EXPECT_EQ(t.Orbits()[0].name, "old variant");
 }
 
-TEST(UncertaintyPlotDlgTest, LabelReachesTheServerEncodedAndVariantsReplaceTheOldOnes) {
+TEST(UncertaintyPlotUiTest, LabelReachesTheServerEncodedAndVariantsReplaceTheOldOnes) {
   PlotWindow t;
   t.server.answer = VariantLine(0.0) + VariantLine(0.001) + VariantLine(-0.001);
   OrbitRecord known, old;
@@ -274,7 +274,7 @@ void DeliverPositions(PlotWindow& t, std::initializer_list<double> offsets) {
   platform::SendMessage(t.dlg->GetSafeHwnd(), std::move(m));
 }
 
-TEST(UncertaintyPlotDlgTest, PositionsBecomeThePlotAndAFailedDownloadKeepsIt) {
+TEST(UncertaintyPlotUiTest, PositionsBecomeThePlotAndAFailedDownloadKeepsIt) {
   PlotWindow t;
   t.Open();
   DeliverPositions(t, {0.0, 1.0, 10.0});
@@ -304,7 +304,7 @@ TEST(UncertaintyPlotDlgTest, PositionsBecomeThePlotAndAFailedDownloadKeepsIt) {
   EXPECT_EQ(t.dlg->Points().size(), 3u);
 }
 
-TEST(UncertaintyPlotDlgTest, TwoVariantsGiveTheirMeanDistanceAsThreshold) {
+TEST(UncertaintyPlotUiTest, TwoVariantsGiveTheirMeanDistanceAsThreshold) {
   PlotWindow t;
   t.Open();
   DeliverPositions(t, {0.0, 6.0});
@@ -312,7 +312,7 @@ TEST(UncertaintyPlotDlgTest, TwoVariantsGiveTheirMeanDistanceAsThreshold) {
   EXPECT_NEAR(t.dlg->Points()[1].threshold, 3.0, 1e-6);
 }
 
-TEST(UncertaintyPlotDlgTest, DatabaseMessagesAreShown) {
+TEST(UncertaintyPlotUiTest, DatabaseMessagesAreShown) {
   struct Case {
     platform::LPARAM what;
     const char* text;
@@ -334,7 +334,7 @@ TEST(UncertaintyPlotDlgTest, DatabaseMessagesAreShown) {
   }
 }
 
-TEST(UncertaintyPlotDlgTest, UnsolvedFirstFrameOrMissingSettingsEndTheGeneration) {
+TEST(UncertaintyPlotUiTest, UnsolvedFirstFrameOrMissingSettingsEndTheGeneration) {
   struct Case {
     const char* name;
     bool settings, solved;
@@ -358,6 +358,38 @@ TEST(UncertaintyPlotDlgTest, UnsolvedFirstFrameOrMissingSettingsEndTheGeneration
     EXPECT_EQ(t.CountKind(kElementsVariant), 0u) << c.name;
     EXPECT_FALSE(t.w.p.main.Mpcorb().IsComputingPositions()) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The computation is asked for the very time the window shows, with the observatory's
+// reference and clock offset taken once.
+TEST(UncertaintyPlotUiTest, PositionsAreComputedForTheShownTime) {
+  PlotWindow t;
+  t.server.answer = VariantLine(0.0);
+  KnownObjectSettings precise;
+  precise.precisePositions = 1;
+  ASSERT_TRUE(SaveKnownObjectSettings(precise));
+  CSkyloomDlg& main = t.w.p.main;
+  main.activeObservatoryFlag = true;
+  main.observatory.timing.dateObsReference = 0;
+  main.observatory.timing.dateObsOffset = 7.0;
+  main.observatory.timing.enableDateObsOffset = true;
+  std::optional<double> asked;
+  SetPrecisePositionRoad(main.Mpcorb(), [&](PositionRequest& request) {
+    asked = ReferenceMidTime(request);
+    return true;
+  });
+  t.Open();
+  // 20:00:00 plus half of 60 s plus 7 s.
+  EXPECT_EQ(t.dlg->GetDlgItemText(Dlg::kTimeEdit), "2024-03-01 20:00:37");
+  t.dlg->SetDlgItemText(Dlg::kLabelCombo, "A10xY");
+  t.dlg->SendCommand(Dlg::kGenerateButton);
+  main.Mpcorb().WaitForPositions();
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(*asked, 1709323237.0);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ std::size_t CountColour(const QImage& image, QRgb colour) {
   return n;
 }
 
-TEST(ImgViewerUncertaintyPlotTest, VariantOrbitsFromTheServerAreDrawnOnTheView) {
+TEST(ImgViewerUncertaintyPlotUiTest, VariantOrbitsFromTheServerAreDrawnOnTheView) {
   const SkyPosition centre = NominalPlace();
   varnu::test::Loopback<> server;
   std::string answer;
@@ -131,7 +131,7 @@ TEST(ImgViewerUncertaintyPlotTest, VariantOrbitsFromTheServerAreDrawnOnTheView) 
 
 namespace {
 
-TEST(ImgViewerUncertaintyPlotTest, VariantOrbitsAloneDoNotPassForALoadedDatabase) {
+TEST(ImgViewerUncertaintyPlotUiTest, VariantOrbitsAloneDoNotPassForALoadedDatabase) {
   struct Case {
     int kind;
     bool loads;
