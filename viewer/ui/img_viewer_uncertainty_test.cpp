@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -62,12 +63,16 @@ TEST(ImgViewerUncertaintyPlotUiTest, VariantOrbitsFromTheServerAreDrawnOnTheView
   varnu::test::Loopback<> server;
   std::string answer;
   for (double d : kVariants) answer += VariantLine(d);
-  int queries = 0;
-  server.server().Post(
-      "/cgi-bin/showobsorbs.cgi", [&](const httplib::Request& req, httplib::Response& res) {
-        ++queries;
-        res.set_content(req.get_param_value("Obj") == "P21xYz" ? answer : "", "text/plain");
-      });
+  std::atomic<int> queries = 0;
+  server.server().Post("/cgi-bin/showobsorbs.cgi",
+                       [&](const httplib::Request& req, httplib::Response& res) {
+                         ++queries;
+                         const std::string label = req.get_param_value("Obj");
+                         res.set_content(label == "P21xYz"   ? answer
+                                         : label == "P21one" ? VariantLine(0.0)
+                                                             : "",
+                                         "text/plain");
+                       });
   server.Start();
   varnu::test::ViewerSession s([&](const std::string& folder) {
     FitsFramesLayout layout{3, kSide};
@@ -119,12 +124,21 @@ TEST(ImgViewerUncertaintyPlotUiTest, VariantOrbitsFromTheServerAreDrawnOnTheView
   EXPECT_TRUE(QTest::qWaitFor([&] { return CountColour(s.viewer->View().ViewImage(), green) == 0; },
                               10000));
 
+  // One variant alone has no spread: it is drawn in the first colour too.
+  plot->SendCommand(CUncertaintyPlotDlg::kShowCheck);
+  plot->SetDlgItemText(CUncertaintyPlotDlg::kLabelCombo, "P21one");
+  plot->SendCommand(CUncertaintyPlotDlg::kGenerateButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return plot->Points().size() == 1; }, 60000));
+  EXPECT_EQ(plot->Points()[0].threshold, 0.0);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return CountColour(s.viewer->View().ViewImage(), green) > 0; }, 10000));
+
   // The menu item makes a new window in place of the open one, which took the plot with it.
   s.Command(kCmdUncertaintyPlot);
   ASSERT_NE(s.viewer->UncertaintyPlotWindow(), nullptr);
   EXPECT_TRUE(s.viewer->UncertaintyPlotWindow()->Points().empty());
   EXPECT_EQ(s.viewer->UncertaintyPlotWindow()->GetDlgItemText(CUncertaintyPlotDlg::kLabelCombo),
-            "P21xYz");
+            "P21one");
 }
 
 }  // namespace
