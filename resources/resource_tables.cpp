@@ -156,6 +156,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
              &dialogs::ObjectRepositories(),
+             &dialogs::ObsLinker(),
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),
              &dialogs::OrbitalElements(),

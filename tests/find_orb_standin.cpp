@@ -26,7 +26,8 @@
 // fits one straight motion in right ascension and declination over time to every 80-column
 // line of zobs.txt and writes each line's residuals against it (arc seconds, "%+.3f") to
 // 000_resids.txt, and "q" with 1 plus the motion in degrees a day to elements.txt, both in the
-// folder. standin_hold makes it wait until that file is gone, then write
+// folder. A residual run whose folder holds standin_hold first writes standin_held.txt there
+// and waits until that file is gone. standin_hold makes it wait until that file is gone, then write
 // standin_done.txt.
 
 #include <unistd.h>
@@ -397,6 +398,10 @@ int main(int argc, char** argv) {
   if (IsElementsRun(args)) AnswerElementsRun(args, here);
   if (IsResidualRun(args)) {
     const std::filesystem::path folder = args.size() == 4 ? args[3] : ".";
+    if (std::filesystem::exists(folder / "standin_hold")) {
+      std::ofstream(folder / "standin_held.txt") << "held\n";
+      while (std::filesystem::exists(folder / "standin_hold")) usleep(10'000);
+    }
     const int written =
         FitsResiduals(here, folder) ? WriteFittedResiduals(folder) : WriteResiduals(folder);
     if (written != 0) return written;
