@@ -11,9 +11,10 @@ constexpr const char* kConfigMessage =
 
 }  // namespace
 
-ObjectLinker::~ObjectLinker() {
+void ObjectLinker::Shutdown() {
   closing_ = true;
   abort_ = true;
+  notify_ = platform::WindowHandle{};
   // A worker may wait on a box shown by the main thread: keep it served meanwhile.
   platform::WaitUntil([this] { return threadsActive_ == 0; });
   JoinStageThread();
@@ -21,10 +22,12 @@ ObjectLinker::~ObjectLinker() {
 }
 
 void ObjectLinker::Post(int kind, platform::WPARAM wParam) {
+  if (!notify_.load()) return;
   platform::PostMessage(notify_, platform::MakeMessage(kMsgObjectLinker, wParam, kind));
 }
 
 void ObjectLinker::PostText(const std::string& text) {
+  if (!notify_.load()) return;
   platform::PostMessage(notify_,
                         platform::MakeTextMessage(kMsgObjectLinker, text, 0, kLinkerStatusText));
 }

@@ -43,12 +43,15 @@ struct LinkWorker {
 class ObjectLinker {
  public:
   ObjectLinker() = default;
-  // Ends every stage (a running orbit program is killed) and waits for its thread.
-  ~ObjectLinker();
+  ~ObjectLinker() { Shutdown(); }
   ObjectLinker(const ObjectLinker&) = delete;
   ObjectLinker& operator=(const ObjectLinker&) = delete;
 
   void SetNotify(platform::WindowHandle window) { notify_ = window; }
+  // Ends every stage (a running orbit program is killed) and waits for its threads; nothing is
+  // posted any more.
+  void Shutdown();
+  bool Closing() const { return closing_; }
 
   // Sandboxes 0 to threadCount - 1 for the settings' executable (files copied for a legacy
   // build). Ends with kind 4, or kind 0 when the settings fail or the run is aborted.
@@ -89,7 +92,7 @@ class ObjectLinker {
   void FinishPair(const LinkPair& pair, const std::optional<LinkCandidate>& candidate);
   void JoinStageThread();
 
-  platform::WindowHandle notify_;
+  std::atomic<platform::WindowHandle> notify_{};
   std::atomic<bool> preparing_{false};
   std::atomic<bool> loading_{false};
   std::atomic<bool> abort_{false};

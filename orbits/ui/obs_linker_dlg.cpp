@@ -67,7 +67,10 @@ CObsLinkerDlg::CObsLinkerDlg(CWnd* parent) : CMyDialog(kPlacementVersionLinker, 
   RegisterHandlers();
 }
 
-CObsLinkerDlg::~CObsLinkerDlg() = default;
+CObsLinkerDlg::~CObsLinkerDlg() {
+  // Before the lists go: the stages' threads end and their last messages are ignored.
+  linker_.Shutdown();
+}
 
 void CObsLinkerDlg::RegisterHandlers() {
   for (Set set : {kSetA, kSetB}) {
@@ -273,6 +276,7 @@ std::optional<std::string> CObsLinkerDlg::Start() {
 }
 
 platform::LRESULT CObsLinkerDlg::OnLinkerMessage(platform::Message& m) {
+  if (linker_.Closing()) return 0;
   const int value = static_cast<int>(m.wParam);
   switch (m.lParam) {
     case kLinkerStageEnded:

@@ -131,6 +131,16 @@ TEST(ObsLinkerUiTest, RowsMoveInOrderAndRenumber) {
   w.dlg->SendCommand(kRemoveA);
   EXPECT_EQ(w.Column(CObsLinkerDlg::kSetA, 1), (Texts{"/r/three"}));
   EXPECT_EQ(w.Column(CObsLinkerDlg::kSetA, 0), (Texts{"1"}));
+  // The Delete key in a list removes that list's selected rows.
+  w.Select(CObsLinkerDlg::kSetB, {0, 2});
+  platform::SendMessage(
+      w.dlg->GetSafeHwnd(),
+      platform::MakeMessage(
+          MSG_LIST_DELETE_KEY, 0,
+          static_cast<platform::LPARAM>(w.dlg->List(CObsLinkerDlg::kSetB).GetSafeHwnd().value)));
+  EXPECT_EQ(w.Column(CObsLinkerDlg::kSetB, 1), (Texts{"/r/two"}));
+  EXPECT_EQ(w.Column(CObsLinkerDlg::kSetB, 0), (Texts{"1"}));
+  EXPECT_EQ(w.Column(CObsLinkerDlg::kSetA, 1), (Texts{"/r/three"}));
 }
 
 TEST(ObsLinkerUiTest, LinksTwoRepositoriesToTheirTruePartners) {
@@ -211,6 +221,57 @@ TEST(ObsLinkerUiTest, AnAbortedRunKeepsThePairsEvaluatedSoFar) {
   ASSERT_EQ(w.dlg->ShownLinks().size(), 1u);
   EXPECT_FALSE(w.dlg->Linker().AbortRequested());
   EXPECT_EQ(w.dlg->GetDlgItemText(kStatus).rfind("Linking completed", 0), 0u);
+}
+
+TEST(ObsLinkerUiTest, AnAbortWhilePreparingEndsWithoutLinking) {
+  LinkerWindow w;
+  w.Repositories();
+  const fs::path fo = w.dir.path() / "fo";
+  varnu::test::InstallLinkingStandin(fo);
+  // The version test of the first stage waits while the stand-in is held.
+  std::ofstream(fo / "standin_hold") << "\n";
+  w.Open();
+  w.dlg->AddFolder(CObsLinkerDlg::kSetA, (w.dir.path() / "a").string());
+  w.dlg->AddFolder(CObsLinkerDlg::kSetB, (w.dir.path() / "b").string());
+  bool handed = false;
+  w.dlg->showResults = [&](std::vector<RankedLink> rows) {
+    handed = true;
+    return rows;
+  };
+  w.dlg->SendCommand(kStart);
+  EXPECT_TRUE(w.dlg->Busy());
+  w.dlg->SendCommand(kStart);  // now "Abort"
+  fs::remove(fo / "standin_hold");
+  w.WaitForIdle();
+  EXPECT_FALSE(handed);
+  EXPECT_FALSE(fs::exists(GetFindOrbSandboxFolder(0)));
+  EXPECT_FALSE(w.dlg->Linker().AbortRequested());
+  EXPECT_EQ(w.dlg->GetDlgItemText(kStatus).rfind("Linking completed [", 0), 0u)
+      << w.dlg->GetDlgItemText(kStatus);
+  EXPECT_EQ(w.dlg->GetDlgItemText(kStart), "Start");
+}
+
+TEST(ObsLinkerUiTest, ClosingTheWindowDuringAFitEndsIt) {
+  LinkerWindow w;
+  w.Repositories();
+  varnu::test::InstallLinkingStandin(w.dir.path() / "fo");
+  const fs::path sandbox = GetFindOrbSandboxFolder(0);
+  fs::create_directories(sandbox);
+  std::ofstream(sandbox / "standin_hold") << "\n";
+  w.Open();
+  w.dlg->AddFolder(CObsLinkerDlg::kSetA, (w.dir.path() / "a").string());
+  w.dlg->AddFolder(CObsLinkerDlg::kSetB, (w.dir.path() / "b").string());
+  w.dlg->SetDlgItemText(kTimeout, "600");
+  w.dlg->SendCommand(kStart);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  platform::WaitUntil([&] {
+    return fs::exists(sandbox / "standin_held.txt") || std::chrono::steady_clock::now() > end;
+  });
+  ASSERT_TRUE(fs::exists(sandbox / "standin_held.txt"));
+  w.dlg->DestroyWindow();
+  w.dlg.reset();  // returns once the held fit is ended, long before its time-out
+  EXPECT_TRUE(fs::exists(sandbox / "standin_hold"));
+  EXPECT_FALSE(fs::exists(sandbox / "000_resids.txt"));
 }
 
 }  // namespace
