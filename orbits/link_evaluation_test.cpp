@@ -196,4 +196,29 @@ TEST(LinkPairTest, AnOverrunYieldsNoCandidate) {
   EXPECT_FALSE(EvaluateLinkPair(a, b, f.sandbox, 1000));
 }
 
+TEST(LinkPairTest, LegacyBuildFitsInItsOwnSandbox) {
+  PairFixture f;
+  const fs::path fo = f.dir.path() / "legacy";
+  fs::create_directories(fo);
+  const auto exe = varnu::test::InstallFindOrbStandin(fo, "find_o64_modified", kFindOrbIdentifier);
+  FindOrbConfig config;
+  config.mode = kFindOrbLegacy;
+  config.legacyPath = exe.string();
+  ASSERT_TRUE(SaveFindOrbConfig(config));
+  ASSERT_TRUE(PrepareFindOrbSandbox(true, exe.string(), 0));
+  std::ofstream(f.sandbox.folder + "/standin_fit") << "\n";
+  f.sandbox.executableName = "find_o64_modified";
+  LinkObject a = f.Named(f.setA, "LNKA003"), b = f.Named(f.setB, "LNKB003");
+  const auto same = EvaluateLinkPair(a, b, f.sandbox, 30000);
+  ASSERT_TRUE(same);
+  EXPECT_LT(same->median, 1.0);
+  std::ifstream args(f.sandbox.folder + "/standin_args.txt");
+  std::string folder, first, second;
+  std::getline(args, folder);
+  std::getline(args, first);
+  std::getline(args, second);
+  EXPECT_EQ(fs::path(folder), fs::path(f.sandbox.folder));
+  EXPECT_EQ(first + " " + second, "zobs.txt 102");
+}
+
 }  // namespace

@@ -159,6 +159,9 @@ TEST(ObsLinkerUiTest, LinksTwoRepositoriesToTheirTruePartners) {
   w.dlg->AddFolder(CObsLinkerDlg::kSetB, (w.dir.path() / "b").string());
   EXPECT_EQ(w.Column(CObsLinkerDlg::kSetA, 2), (Texts{"3"}));
   EXPECT_EQ(w.Column(CObsLinkerDlg::kSetB, 2), (Texts{"4"}));
+  std::ofstream(w.dir.path() / "b" / "late.txt") << "\n";
+  w.dlg->SendCommand(1124);  // Refresh
+  EXPECT_EQ(w.Column(CObsLinkerDlg::kSetB, 2), (Texts{"5"}));
   std::vector<RankedLink> handed;
   w.dlg->showResults = [&](std::vector<RankedLink> rows) {
     handed = rows;
