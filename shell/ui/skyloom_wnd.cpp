@@ -54,6 +54,8 @@
 #include "orbits/ui/find_orb_config_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
+#include "orbits/ui/jpl_interface_dlg.h"
+#include "orbits/ui/jpl_major_body_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
@@ -194,6 +196,7 @@ const std::set<int>& BuiltCommands() {
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
+      33723,                                     // JPL Horizons Interface
       33966,                                     // TLE Propagator
       33674,                                     // Dataset Navigator
       32915,                                     // About
@@ -233,11 +236,14 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterBatchModeCommands();
   RegisterOrbitWindowCommands();
   RegisterRepositoryCommands();
+  RegisterHorizonsCommands();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
   expressMode_.reset();  // its step thread ends first
+  jplMajorBody_.reset();
+  jplInterface_.reset();
   autoRun_.reset();
   RemoveRunPorts();
   CloseVerifyWindows();

@@ -106,6 +106,8 @@ class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
 class CObjectRepositoriesDlg;
+class CJPLInterfaceDlg;
+class CJPLMajorBodyDlg;
 class COrbitalElementsDlg;
 class CSatMatchesDlg;
 struct EphemerisLinks;
@@ -705,4 +707,18 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
  private:
   std::unique_ptr<CDownloadObsDlg> downloadObs_;
+
+  // JPL Horizons (skyloom_wnd_jpl_horizons.cpp).
+ public:
+  // "JPL Horizons Interface": a new window in place of an open one.
+  CJPLInterfaceDlg* OpenJplInterface();
+  CJPLInterfaceDlg* JplInterface() const;
+  // The bodies of the last major-body answer, in place of an open list.
+  CJPLMajorBodyDlg* OpenJplMajorBody();
+  CJPLMajorBodyDlg* JplMajorBody() const;
+
+ private:
+  void RegisterHorizonsCommands();
+  std::unique_ptr<CJPLInterfaceDlg> jplInterface_;
+  std::unique_ptr<CJPLMajorBodyDlg> jplMajorBody_;
 };
