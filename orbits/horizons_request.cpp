@@ -75,7 +75,7 @@ std::optional<std::string> HorizonsCommandLines(int lookupType, std::string_view
   }
 }
 
-HorizonsSite SiteOfObservatory(const Observatory& observatory) {
+HorizonsSite HorizonsSiteOf(const Observatory& observatory) {
   HorizonsSite site;
   const std::size_t mark = observatory.name.find(kSatelliteMark);
   if (mark != std::string::npos) {

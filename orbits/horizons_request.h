@@ -32,7 +32,7 @@ struct HorizonsSite {
   double altitudeKm = 0.0;
 };
 // An observatory whose name holds "JPL_SATELLITE_" names its centre after it.
-HorizonsSite SiteOfObservatory(const Observatory& observatory);
+HorizonsSite HorizonsSiteOf(const Observatory& observatory);
 
 // The times of an image set, in seconds: each mid-exposure time in set order (the last moved
 // on by a second when it equals the first), then a regular grid from the first to the last

@@ -183,7 +183,7 @@ void CJPLInterfaceDlg::RunEphemerisQuery(int kind, const std::string& start,
     return;
   }
   HorizonsEphemerisRequest request;
-  request.site = SiteOfObservatory(*observatory);
+  request.site = HorizonsSiteOf(*observatory);
   settings_.lookupType = Item<CComboBox>(kLookupCombo)->GetCurSel();
   const std::optional<std::string> command = CommandLines();
   if (!command) return;
