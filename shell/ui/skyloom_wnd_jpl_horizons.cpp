@@ -14,7 +14,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr int kJplInterfaceCommand = 33723;
-constexpr int kPlannerHorizonsSource = 1;
 constexpr std::uint64_t kMostAnswerBytes = std::uint64_t{64} << 20;
 
 std::vector<double> EntryMidTimes(CImageManagerDlg& manager, const EphemerisTiming& timing) {
@@ -55,7 +54,7 @@ CJPLInterfaceDlg* CSkyloomWnd::OpenJplInterface() {
   };
   links.showInPlanner = [this](const std::string& path) {
     CSessionPlannerDlg* planner = SessionPlanner() ? SessionPlanner() : OpenSessionPlanner();
-    if (planner) planner->ShowEphemeris(path, kPlannerHorizonsSource, nullptr);
+    if (planner) planner->ShowEphemeris(path, kPlannerSourceHorizons, nullptr);
   };
   links.showMajorBodies = [this] { OpenJplMajorBody(); };
   jplInterface_ = std::make_unique<CJPLInterfaceDlg>(this, std::move(links));
