@@ -115,3 +115,17 @@ TEST(JplHorizonsScenario, DesignationQueriedAndAttachedToTheImageSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JplHorizonsScenario, ImageManagerMenuOpensTheHorizonsWindow) {
+  Session s;
+  CImageManagerDlg* manager = s.p.window.ImageManager();
+  ASSERT_TRUE(manager && manager->GetMenu());
+  EXPECT_TRUE(manager->GetMenu()->IsMenuItemEnabled(33550));
+  EXPECT_FALSE(s.p.window.JplInterface());
+  manager->SendCommand(33550);
+  EXPECT_TRUE(s.p.window.JplInterface());
+}
+
+}  // namespace

@@ -767,6 +767,8 @@ void CSkyloomWnd::CreateImageManager() {
   if (imageManager_) {
     imageManager_->seams().ephemerisAttached = [this] { OnAutoRunEphemerisAttached(); };
     imageManager_->seams().ephemerisFailed = [this] { OrbitRequestFailed(); };
+    imageManager_->seams().openHorizons = [this] { OpenJplInterface(); };
+    imageManager_->UpdateMenus();
   }
   if (imageManager_ && !hidden) PlaceToolWindow(imageManager_.get(), 0, 0, 0, false);
 }
