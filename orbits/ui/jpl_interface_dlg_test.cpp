@@ -133,6 +133,18 @@ TEST_F(JplInterfaceTest, RecentTargetsMoveToTheFrontAndComeBack) {
   EXPECT_EQ(dlg_->Item<CComboBox>(CJPLInterfaceDlg::kLookupCombo)->GetCurSel(), kLookupNumber);
 }
 
+TEST_F(JplInterfaceTest, TheTwentyFirstTargetDropsTheOldest) {
+  for (int i = 1; i <= 21; ++i) {
+    SetTarget(kLookupNumber, std::to_string(i));
+    Run(CJPLInterfaceDlg::kCheckObject);
+  }
+  const auto& entries = dlg_->RecentTargets().entries();
+  ASSERT_EQ(entries.size(), 20u);
+  EXPECT_EQ(entries.front().name, "21");
+  EXPECT_EQ(entries.back().name, "2");
+  EXPECT_EQ(dlg_->Item<CComboBox>(CJPLInterfaceDlg::kTargetCombo)->GetCount(), 20);
+}
+
 TEST_F(JplInterfaceTest, AttachToDatasetSendsTheImageTimesAndStoresTheTarget) {
   SetTarget(kLookupDesignation, "29P");
   Run(CJPLInterfaceDlg::kCmdAttachDataset);

@@ -12,6 +12,7 @@
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "orbits/horizons_rows.h"
 #include "orbits/ui/jpl_interface_dlg.h"
+#include "orbits/ui/jpl_major_body_dlg.h"
 #include "platform/messages.h"
 #include "platform/ui/controls.h"
 #include "shell/ui/test_program.h"
@@ -112,6 +113,18 @@ TEST(JplHorizonsScenario, DesignationQueriedAndAttachedToTheImageSet) {
   EXPECT_EQ(stored->designation, "29P");
   EXPECT_TRUE(s.boxes.boxes().empty());
   EXPECT_TRUE(SaveWindowShot(*horizons->GetWidget(), "jpl_horizons"));
+
+  // The major-body list feeds a spacecraft's ID back to the Horizons window.
+  horizons->SendCommand(CJPLInterfaceDlg::kCmdMajorBody);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.p.window.JplMajorBody() != nullptr; }, 30000));
+  CJPLMajorBodyDlg* bodies = s.p.window.JplMajorBody();
+  ASSERT_EQ(bodies->List().GetItemCount(), 5);
+  ASSERT_EQ(bodies->List().GetItemText(4, 1), "-82");
+  bodies->List().SetItemState(4, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  bodies->List().SendCommand(CMyJPLMajorBodyListCtrl::kApplyTargetId);
+  EXPECT_EQ(horizons->GetDlgItem(CJPLInterfaceDlg::kTargetCombo)->GetWindowText(), "-82");
+  EXPECT_EQ(horizons->Item<platform::ui::CComboBox>(CJPLInterfaceDlg::kLookupCombo)->GetCurSel(),
+            kLookupMajorBody);
 }
 
 }  // namespace
