@@ -3,7 +3,6 @@
 #include <atomic>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
