@@ -18,6 +18,8 @@
 namespace varnu::test {
 
 struct HorizonsStandin {
+  // What the API puts before the answer of Horizons itself.
+  static constexpr const char* kApiHead = "API VERSION: 1.0\nAPI SOURCE: NASA/JPL Horizons API\n\n";
   Loopback<> server;
   std::mutex mutex;
   std::vector<std::string> batches;  // the "input" parts, in order
