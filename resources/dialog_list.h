@@ -151,5 +151,8 @@ const platform::ui::DialogTemplate& ObsLinker();                  // 446
 const platform::ui::DialogTemplate& AddRepo();                    // 452
 const platform::ui::DialogTemplate& RepositoryView();             // 457
 const platform::ui::DialogTemplate& OrbitalElements();            // 576
+const platform::ui::DialogTemplate& JplInterface();               // 657
+const platform::ui::DialogTemplate& JplMajorBody();               // 660
+const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 
 }  // namespace resources::dialogs

@@ -161,6 +161,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),
              &dialogs::OrbitalElements(),
+             &dialogs::JplInterface(),
+             &dialogs::JplMajorBody(),
+             &dialogs::JplSelectRecord(),
          }) {
       m[t->id] = t;
     }

@@ -108,6 +108,8 @@ class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
 class CObjectRepositoriesDlg;
+class CJPLInterfaceDlg;
+class CJPLMajorBodyDlg;
 class COrbitalElementsDlg;
 class CSatMatchesDlg;
 struct EphemerisLinks;
@@ -725,4 +727,18 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::optional<std::string> HandleCmdLine_ObsLinker();
   std::unique_ptr<CObsLinkerDlg> obsLinker_;
   ObsLinkerCmdLine obsLinkerCmdLine_;
+
+  // JPL Horizons (skyloom_wnd_jpl_horizons.cpp).
+ public:
+  // "JPL Horizons Interface": a new window in place of an open one.
+  CJPLInterfaceDlg* OpenJplInterface();
+  CJPLInterfaceDlg* JplInterface() const;
+  // The bodies of the last major-body answer, in place of an open list.
+  CJPLMajorBodyDlg* OpenJplMajorBody();
+  CJPLMajorBodyDlg* JplMajorBody() const;
+
+ private:
+  void RegisterHorizonsCommands();
+  std::unique_ptr<CJPLInterfaceDlg> jplInterface_;
+  std::unique_ptr<CJPLMajorBodyDlg> jplMajorBody_;
 };
