@@ -7,54 +7,22 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <mutex>
 
 #include "imagemodel/ephemeris_sources.h"
 #include "orbits/find_orb_ephemeris_request.h"
 #include "platform/process.h"
 #include "reports/observatory.h"
 #include "tests/find_orb_standin.h"
+#include "tests/instance_events.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using varnu::test::TempDir;
 using Kind = FindOrbInstanceEventKind;
-
-// A wait on what another process does; the bound only keeps a broken run from hanging.
-constexpr auto kBound = std::chrono::seconds(20);
-
-class Events {
- public:
-  void Add(const FindOrbInstanceEvent& e) {
-    std::lock_guard lock(mutex_);
-    events_.push_back(e);
-    changed_.notify_all();
-  }
-  std::optional<FindOrbInstanceEvent> WaitFor(Kind kind) {
-    std::unique_lock lock(mutex_);
-    std::optional<FindOrbInstanceEvent> found;
-    changed_.wait_for(lock, kBound, [&] {
-      for (const auto& e : events_)
-        if (e.kind == kind) found = e;
-      return found.has_value();
-    });
-    return found;
-  }
-  std::size_t size() {
-    std::lock_guard lock(mutex_);
-    return events_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<FindOrbInstanceEvent> events_;
-};
 
 struct ChannelFixture {
   ChannelFixture() {
@@ -72,7 +40,7 @@ struct ChannelFixture {
     return platform::Process::Start(exe, args, options);
   }
   TempDir ipc, findOrb;
-  Events events;
+  varnu::test::InstanceEvents events;
   std::unique_ptr<FindOrbInstanceChannel> channel;
   std::filesystem::path exe;
 };
@@ -101,7 +69,8 @@ bool ChannelHangsUpOn(const std::filesystem::path& socket, const std::string& li
 TEST(FindOrbInstanceChannelTest, RunningInstanceAnswersTheImageSetRequest) {
   ChannelFixture f;
   ASSERT_TRUE(f.channel);
-  std::ofstream(f.findOrb.path() / "standin_children.txt") << "Residuals\nOrbital elements: 2024 AB\n";
+  std::ofstream(f.findOrb.path() / "standin_children.txt")
+      << "Residuals\nOrbital elements: 2024 AB\n";
   const std::time_t before = std::time(nullptr);
   platform::Process instance = f.StartInstance();
   ASSERT_TRUE(instance.started()) << instance.error();
@@ -146,8 +115,8 @@ TEST(FindOrbInstanceChannelTest, RunningInstanceAnswersTheImageSetRequest) {
 TEST(FindOrbInstanceChannelTest, UnauthenticatedConnectionsAreDroppedUnheard) {
   ChannelFixture f;
   ASSERT_TRUE(f.channel);
-  const std::string token = f.channel->LaunchEnvironment()[1].substr(
-      std::string(kInstanceTokenVariable).size() + 1);
+  const std::string token =
+      f.channel->LaunchEnvironment()[1].substr(std::string(kInstanceTokenVariable).size() + 1);
   const struct {
     const char* what;
     std::string line;

@@ -155,6 +155,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsDatasetNavigator(),
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
+             &dialogs::FindOrbHandler(),
              &dialogs::ObjectRepositories(),
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),
