@@ -19,7 +19,7 @@ namespace {
 constexpr auto kFailurePause = std::chrono::milliseconds(400);
 constexpr std::size_t kLongestLine = 4095;
 
-double MidExposure(const FrameTime& frame, const Observatory* observatory, bool stackedSet) {
+double MidExposure(const ApplyObjectFrame& frame, const Observatory* observatory, bool stackedSet) {
   if (stackedSet || !observatory) return frame.obsTime;
   if (observatory->timing.dateObsReference == 0) return frame.obsTime + frame.exposure / 2.0;
   if (observatory->timing.dateObsReference == 2) return frame.obsTime - frame.exposure / 2.0;
@@ -32,7 +32,7 @@ ApplyObjectOutcome Failure(std::string text) {
 
 }  // namespace
 
-std::optional<double> ApplyObjectTime(std::span<const FrameTime> frames,
+std::optional<double> ApplyObjectTime(std::span<const ApplyObjectFrame> frames,
                                       const Observatory* observatory, bool stackedSet,
                                       std::string& error) {
   if (frames.empty()) {

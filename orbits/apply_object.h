@@ -9,12 +9,16 @@
 #include <string_view>
 
 #include "foundation/orbit_record.h"
-#include "orbits/dataset_mid_time.h"
 #include "orbits/find_orb_run.h"
 #include "orbits/orbit_exchange_record.h"
 #include "viewer/viewer_info_panels.h"
 
 struct Observatory;
+
+struct ApplyObjectFrame {
+  double obsTime = 0.0;   // the header time, seconds since 1970 UTC
+  double exposure = 0.0;  // seconds
+};
 
 // The values or why there are none (the text of the "Error" box).
 struct ApplyObjectOutcome {
@@ -25,7 +29,7 @@ struct ApplyObjectOutcome {
 // The Julian Date of the mean of the first and last frame's mid-exposure times (as stored for
 // a stacked set or without an observatory), plus the enabled DATE-OBS offset. None, with the
 // reason in error, without frames.
-std::optional<double> ApplyObjectTime(std::span<const FrameTime> frames,
+std::optional<double> ApplyObjectTime(std::span<const ApplyObjectFrame> frames,
                                       const Observatory* observatory, bool stackedSet,
                                       std::string& error);
 

@@ -21,10 +21,10 @@ double JulianDateOf(double seconds) {
 }
 
 TEST(ApplyObjectTest, OneTimeBetweenTheFirstAndLastMidExposure) {
-  const std::vector<FrameTime> two{{kT0, 20.0}, {kT0 + 100.0, 40.0}};
-  const std::vector<FrameTime> one{{kT0, 20.0}};
+  const std::vector<ApplyObjectFrame> two{{kT0, 20.0}, {kT0 + 100.0, 40.0}};
+  const std::vector<ApplyObjectFrame> one{{kT0, 20.0}};
   const struct {
-    const std::vector<FrameTime>* frames;
+    const std::vector<ApplyObjectFrame>* frames;
     int reference;
     bool stacked, offset;
     double expected;  // seconds after kT0

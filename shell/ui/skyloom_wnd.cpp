@@ -49,7 +49,10 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
+#include "orbits/find_orb_instance_channel.h"
+#include "orbits/ui/find_orb_handler_dlg.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
@@ -232,6 +235,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterSetToolCommands();
   RegisterBatchModeCommands();
   RegisterOrbitWindowCommands();
+  RegisterFindOrbInstanceMessages();
   RegisterRepositoryCommands();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }

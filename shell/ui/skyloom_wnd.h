@@ -105,6 +105,11 @@ class CSettingsBatchModeDlg;
 class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
+class CFindOrbHandlerDlg;
+class FindOrbInstanceChannel;
+struct FindOrbInstanceLinks;
+struct ApplyObjectLinks;
+struct ApplyObjectChoice;
 class CObjectRepositoriesDlg;
 class COrbitalElementsDlg;
 class CSatMatchesDlg;
@@ -677,6 +682,25 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CFindOrbViewElementsDlg> viewElements_;
   // They ask the image manager, the planner and the viewer: they go first.
   std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
+
+  // Running Find_Orb instances and the viewer's object ephemeris
+  // (skyloom_wnd_find_orb_instances.cpp).
+ public:
+  // The local socket instances register on, opened on first use; null when it cannot be.
+  FindOrbInstanceChannel* FindOrbChannel();
+  // "Select FindOrb Instance" in place of an open one, for the image set.
+  CFindOrbHandlerDlg* OpenFindOrbHandler();
+  CFindOrbHandlerDlg* FindOrbHandler() const;
+  FindOrbInstanceLinks DefaultFindOrbInstanceLinks();
+  ApplyObjectLinks DefaultApplyObjectLinks();
+  // The modal "Apply Object Data" choice ApplyObject starts with (tests).
+  void SetApplyObjectChooser(std::function<std::optional<ApplyObjectChoice>()> chooser);
+
+ private:
+  void RegisterFindOrbInstanceMessages();
+  std::function<std::optional<ApplyObjectChoice>()> applyObjectChooser_;
+  std::unique_ptr<FindOrbInstanceChannel> findOrbChannel_;
+  std::unique_ptr<CFindOrbHandlerDlg> findOrbHandler_;
 
   // The object repositories (skyloom_wnd_repositories.cpp).
  public:
