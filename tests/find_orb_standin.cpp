@@ -26,7 +26,8 @@
 // standin_done.txt. The viewer's run ("zobs.txt 106") needs requested_jd.txt (else it ends with
 // 5) and answers like the positions run; a line of the table may go on with the Sun distance,
 // phase angle, PABL, PABB, altitude and azimuth. standin_count.txt replaces the count it writes
-// and standin_cut.txt the number of bytes of the result kept.
+// and standin_cut.txt the number of bytes of the result kept; standin_hang_106 makes that run
+// wait until it is killed.
 // Started with "zobs.txt" alone and the program's socket in its environment, it is an
 // interactive instance: it connects, says HELLO with its token (standin_token.txt beside it
 // replaces the one it was given), TITLE (standin_title.txt, else "FIND_ORB [modified] zobs.txt")
@@ -405,6 +406,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", FirstLine(here / "standin_version.txt").c_str());
     return 0;
   }
+  if (std::filesystem::exists(here / "standin_hang_106") && args.size() == 2 && args[1] == "106")
+    for (;;) pause();
   const std::string code = FirstLine(here / "standin_exit.txt");
   if (IsComputeRequest(args)) {
     const int answered = AnswerComputeRequest(args, here);
