@@ -156,6 +156,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
              &dialogs::FindOrbHandler(),
+             &dialogs::ApplyObject(),
              &dialogs::ObjectRepositories(),
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),

@@ -9,7 +9,9 @@
 #include "orbits/compute_request_engine.h"
 #include "orbits/find_orb_ephemeris_request.h"
 #include "orbits/find_orb_instance_channel.h"
+#include "orbits/mpcorb.h"
 #include "orbits/ui/find_orb_handler_dlg.h"
+#include "photometry/ui/apply_object_dlg.h"
 #include "platform/message_box.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -120,6 +122,12 @@ void CSkyloomWnd::SetApplyObjectChooser(std::function<std::optional<ApplyObjectC
 ApplyObjectLinks CSkyloomWnd::DefaultApplyObjectLinks() {
   ApplyObjectLinks links;
   links.choose = applyObjectChooser_;
+  if (!links.choose)
+    links.choose = [this]() -> std::optional<ApplyObjectChoice> {
+      CApplyObjectDlg dlg(main_.Mpcorb().orbits(), this);
+      if (dlg.DoModal() != platform::ui::IDOK) return std::nullopt;
+      return ApplyObjectChoice{dlg.applyMode, dlg.chosenObject};
+    };
   links.frames = [this]() -> std::optional<std::vector<ApplyObjectFrame>> {
     std::vector<ApplyObjectFrame> frames;
     if (main_.runFrames.empty()) return frames;
