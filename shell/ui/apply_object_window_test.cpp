@@ -12,9 +12,12 @@
 #include "orbits/find_orb_config.h"
 #include "orbits/find_orb_handoffs.h"
 #include "orbits/find_orb_instance_channel.h"
+#include "orbits/mpcorb.h"
 #include "orbits/ui/find_orb_handler_dlg.h"
+#include "photometry/ui/apply_object_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/find_orb_standin.h"
+#include "tests/modal_answer.h"
 #include "tests/test_support.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/overlay_settings_dlg.h"
@@ -50,11 +53,6 @@ struct Fixture {
     EXPECT_NE(viewer, nullptr);
     viewer->OpenOverlaySettings();
   }
-  void ClickApplyObject() {
-    COverlaySettingsDlg* overlay = viewer->OverlaySettingsWindow();
-    ASSERT_NE(overlay, nullptr);
-    overlay->SendCommand(kApplyObject);
-  }
   std::string FirstLine(const char* file) const {
     std::ifstream in(findOrb.path() / file);
     std::string line;
@@ -71,25 +69,33 @@ struct Fixture {
   CImgViewerDlg* viewer = nullptr;
 };
 
-TEST(ApplyObjectWindowUiTest, ChosenObjectRunsTheLegacyProgramIntoThePanel) {
+TEST(ApplyObjectWindowUiTest, ObjectFoundInTheApplyObjectDataWindow) {
   Fixture f;
   ASSERT_NE(f.viewer, nullptr);
   std::ofstream(f.findOrb.path() / "standin_positions.txt")
       << "K24A00B 150.5 -20.25 18.5 1.5 275 0.3 1.2 45 140 -3 35 210\n";
   OrbitRecord object;
   object.packedDesignation = "K24A00B";
-  f.p.window.SetApplyObjectChooser([&] {
-    return std::optional<ApplyObjectChoice>(ApplyObjectChoice{kApplyFromObject, object});
+  object.name = "2024 AB";
+  f.p.main.Mpcorb().orbits().push_back(object);
+  COverlaySettingsDlg* overlay = f.viewer->OverlaySettingsWindow();
+  ASSERT_NE(overlay, nullptr);
+  const int opened = AnswerModal<CApplyObjectDlg>(*overlay, kApplyObject, [](CApplyObjectDlg& dlg) {
+    dlg.SetDlgItemText(1325, "2024 ab");
+    dlg.SendCommand(1124);
+    dlg.List().SetItemState(0, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+    dlg.SendCommand(kOk);
   });
-  f.ClickApplyObject();
-  EXPECT_TRUE(f.boxes.boxes().empty()) << f.boxes.boxes()[0].text;
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(f.viewer->panels.ephemerisValid, 1);
   const ViewerInfoPanels& panels = f.viewer->panels;
-  ASSERT_EQ(panels.ephemerisValid, 1);
   EXPECT_EQ(panels.objectRa, 150.5);
   EXPECT_EQ(panels.objectDec, -20.25);
   EXPECT_EQ(panels.sunDistance, 1.2);
   EXPECT_EQ(panels.azimuth, 210.0);
   EXPECT_EQ(f.FirstLine("requested_jd.txt"), MidTimeLine());
+  EXPECT_TRUE(std::filesystem::exists(f.data.path() / "settings_chosen_object.dat"));
+  EXPECT_TRUE(f.boxes.boxes().empty());
 }
 
 TEST(ApplyObjectWindowUiTest, ObservationsAreAskedOfARunningInstance) {
@@ -101,9 +107,10 @@ TEST(ApplyObjectWindowUiTest, ObservationsAreAskedOfARunningInstance) {
   ASSERT_TRUE(ViewInFindOrb_Executable(f.exe.string(), channel->LaunchEnvironment()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !channel->Instances().empty(); }, 20000));
 
-  f.p.window.SetApplyObjectChooser(
-      [] { return std::optional<ApplyObjectChoice>(ApplyObjectChoice{}); });
-  f.ClickApplyObject();
+  // "Apply from observations" is where the window starts.
+  EXPECT_EQ(AnswerModal<CApplyObjectDlg>(*f.viewer->OverlaySettingsWindow(), kApplyObject,
+                                         [](CApplyObjectDlg& dlg) { dlg.SendCommand(kOk); }),
+            1);
   CFindOrbHandlerDlg* handler = f.p.window.FindOrbHandler();
   ASSERT_NE(handler, nullptr);
   EXPECT_EQ(handler->TargetKind(), kInstanceTargetViewer);

@@ -109,7 +109,6 @@ class CFindOrbHandlerDlg;
 class FindOrbInstanceChannel;
 struct FindOrbInstanceLinks;
 struct ApplyObjectLinks;
-struct ApplyObjectChoice;
 class CObjectRepositoriesDlg;
 class COrbitalElementsDlg;
 class CSatMatchesDlg;
@@ -693,12 +692,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CFindOrbHandlerDlg* FindOrbHandler() const;
   FindOrbInstanceLinks DefaultFindOrbInstanceLinks();
   ApplyObjectLinks DefaultApplyObjectLinks();
-  // The modal "Apply Object Data" choice ApplyObject starts with (tests).
-  void SetApplyObjectChooser(std::function<std::optional<ApplyObjectChoice>()> chooser);
 
  private:
   void RegisterFindOrbInstanceMessages();
-  std::function<std::optional<ApplyObjectChoice>()> applyObjectChooser_;
   std::unique_ptr<FindOrbInstanceChannel> findOrbChannel_;
   std::unique_ptr<CFindOrbHandlerDlg> findOrbHandler_;
 

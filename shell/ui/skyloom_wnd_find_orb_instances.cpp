@@ -115,19 +115,13 @@ FindOrbInstanceLinks CSkyloomWnd::DefaultFindOrbInstanceLinks() {
   return links;
 }
 
-void CSkyloomWnd::SetApplyObjectChooser(std::function<std::optional<ApplyObjectChoice>()> chooser) {
-  applyObjectChooser_ = std::move(chooser);
-}
-
 ApplyObjectLinks CSkyloomWnd::DefaultApplyObjectLinks() {
   ApplyObjectLinks links;
-  links.choose = applyObjectChooser_;
-  if (!links.choose)
-    links.choose = [this]() -> std::optional<ApplyObjectChoice> {
-      CApplyObjectDlg dlg(main_.Mpcorb().orbits(), this);
-      if (dlg.DoModal() != platform::ui::IDOK) return std::nullopt;
-      return ApplyObjectChoice{dlg.applyMode, dlg.chosenObject};
-    };
+  links.choose = [this]() -> std::optional<ApplyObjectChoice> {
+    CApplyObjectDlg dlg(main_.Mpcorb().orbits(), this);
+    if (dlg.DoModal() != platform::ui::IDOK) return std::nullopt;
+    return ApplyObjectChoice{dlg.applyMode, dlg.chosenObject};
+  };
   links.frames = [this]() -> std::optional<std::vector<ApplyObjectFrame>> {
     std::vector<ApplyObjectFrame> frames;
     if (main_.runFrames.empty()) return frames;
