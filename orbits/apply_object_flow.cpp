@@ -51,8 +51,13 @@ void ApplyObject(const ApplyObjectLinks& links) {
                          "Info");
     return;
   }
+  ApplyObjectInformation(links, *choice->object);
+}
+
+void ApplyObjectInformation(const ApplyObjectLinks& links, const OrbitRecord& object) {
+  if (IsFindOrbLegacyMode()) return ApplyObjectLegacy(links, object);
   auto target = std::make_unique<TargetElements>();
-  OrbitRecordToTargetElements(*target, *choice->object);
+  OrbitRecordToTargetElements(*target, object);
   target->kind = kTargetViewer;
   if (links.startOnline) links.startOnline(std::move(target));
 }

@@ -46,6 +46,9 @@ struct ApplyObjectLinks {
 void ApplyObject(const ApplyObjectLinks& links);
 // The legacy run for an object; also the known-objects list's "Apply Object Information".
 void ApplyObjectLegacy(const ApplyObjectLinks& links, const OrbitRecord& object);
+// The known-objects list's "Apply Object Information": the legacy run, or a request of the
+// viewer's kind to the compute-request engine.
+void ApplyObjectInformation(const ApplyObjectLinks& links, const OrbitRecord& object);
 // The one time of the request, or nothing after an "Error" box.
 std::optional<double> ApplyObjectTimes(const ApplyObjectLinks& links);
 // An instance's answer: its first point to the viewer, or an "Error" box.

@@ -78,6 +78,17 @@ TEST(ApplyObjectFlowTest, TheChoiceDecidesTheRoad) {
   EXPECT_TRUE(online.shown.empty());
 }
 
+TEST(ApplyObjectFlowTest, KnownObjectsListAppliesByTheFindOrbMode) {
+  for (const std::int32_t mode : {kFindOrbLegacy, kFindOrbLocal, kFindOrbOnline}) {
+    SCOPED_TRACE(mode);
+    Flow f(mode);
+    ApplyObjectInformation(f.links, f.object);
+    EXPECT_EQ(f.shown.size(), mode == kFindOrbLegacy ? 1u : 0u);
+    EXPECT_EQ(f.online.size(), mode == kFindOrbLegacy ? 0u : 1u);
+    if (!f.online.empty()) EXPECT_EQ(f.online[0].kind, kTargetViewer);
+  }
+}
+
 TEST(ApplyObjectFlowTest, FailuresEndInABoxAndNothingReachesTheViewer) {
   const struct {
     const char* what;
