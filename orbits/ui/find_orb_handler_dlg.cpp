@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "foundation/paths.h"
+#include "orbits/compute_request_files.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/find_orb_instance_channel.h"
 #include "platform/message_box.h"
@@ -158,7 +159,10 @@ bool CFindOrbHandlerDlg::PrepareRequest(const std::string& folder) {
     case kInstanceTargetPlanner: {
       const auto range = links_.plannerRange ? links_.plannerRange() : std::nullopt;
       if (!range) return false;
-      jds = PlannerEphemerisTimes(range->start, range->stop, range->step);
+      const std::vector<double> rows =
+          links_.plannerRowTimes ? links_.plannerRowTimes() : std::vector<double>{};
+      for (double t : rows) jds.push_back(TimeToJulianDate(t));
+      if (rows.empty()) jds = PlannerEphemerisTimes(range->start, range->stop, range->step);
       break;
     }
     default:

@@ -39,6 +39,8 @@ struct FindOrbInstanceLinks {
   // The viewer's one time (Julian Date); nothing after its own message.
   std::function<std::optional<double>()> viewerTime;
   std::function<std::optional<PlannerTimeRange>()> plannerRange;
+  // The times of the planner's own rows (seconds since 1970); empty when it lists none.
+  std::function<std::vector<double>()> plannerRowTimes;
   // Hands the answer file to the target of kind; false when the target is not there.
   std::function<bool(int kind, const std::string& path)> attach;
   std::function<void(std::string_view)> status;

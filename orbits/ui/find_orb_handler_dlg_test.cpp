@@ -156,4 +156,36 @@ TEST(FindOrbHandlerUiTest, RequestsThatCannotBePreparedStillAsk) {
   EXPECT_FALSE(std::filesystem::exists(w.findOrb.path() / "requested_jd.txt"));
 }
 
+TEST(FindOrbHandlerUiTest, TimesOfThePlannerAndTheViewer) {
+  Window w;
+  ASSERT_TRUE(w.channel);
+  std::vector<double> rows;
+  w.links.plannerRange = [] { return std::optional(PlannerTimeRange{kT0, kT0 + 1200.0, 10}); };
+  w.links.plannerRowTimes = [&] { return rows; };
+  w.links.viewerTime = [] { return std::optional(2460300.125); };
+  CFindOrbHandlerDlg& dlg = w.Open();
+  const auto requested = [&] {
+    std::ifstream in(w.findOrb.path() / "requested_jd.txt");
+    std::vector<double> jds;
+    for (double jd; in >> jd;) jds.push_back(jd);
+    return jds;
+  };
+  const auto jd = [](double t) { return t / 86400.0 + 2440587.5; };
+  dlg.SetTargetKind(kInstanceTargetPlanner);
+  dlg.RetrieveEphemerisData(1);
+  auto jds = requested();
+  ASSERT_EQ(jds.size(), 3u);
+  EXPECT_NEAR(jds[2], jd(kT0 + 1200.0), 1e-6);
+  rows = {kT0 + 7.0, kT0 + 3.0};
+  dlg.RetrieveEphemerisData(1);
+  jds = requested();
+  ASSERT_EQ(jds.size(), 2u);
+  EXPECT_NEAR(jds[0], jd(kT0 + 7.0), 1e-6);
+  EXPECT_NEAR(jds[1], jd(kT0 + 3.0), 1e-6);
+  dlg.SetTargetKind(kInstanceTargetViewer);
+  dlg.RetrieveEphemerisData(1);
+  EXPECT_EQ(requested(), std::vector<double>{2460300.125});
+  EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
 }  // namespace

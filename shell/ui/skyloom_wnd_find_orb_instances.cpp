@@ -94,6 +94,10 @@ FindOrbInstanceLinks CSkyloomWnd::DefaultFindOrbInstanceLinks() {
     if (!planner || !planner->GetTimeRange(start, stop, step)) return std::nullopt;
     return PlannerTimeRange{start, stop, step};
   };
+  links.plannerRowTimes = [this] {
+    CSessionPlannerDlg* planner = SessionPlanner();
+    return planner && planner->HasFixedTimes() ? planner->FixedTimes() : std::vector<double>{};
+  };
   links.attach = [this](int kind, const std::string& path) {
     if (kind == kInstanceTargetImageSet && imageManager_) {
       imageManager_->AttachEphemeris(path, kEphSourceFindOrbText);
