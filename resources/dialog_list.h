@@ -146,6 +146,8 @@ const platform::ui::DialogTemplate& DatasetNavigator();           // 696
 const platform::ui::DialogTemplate& SettingsDatasetNavigator();   // 800
 const platform::ui::DialogTemplate& FindOrbOnlineResult();        // 754
 const platform::ui::DialogTemplate& FindOrbViewElements();        // 898
+const platform::ui::DialogTemplate& FindOrbHandler();             // 504
+const platform::ui::DialogTemplate& ApplyObject();                // 618
 const platform::ui::DialogTemplate& ObjectRepositories();         // 450
 const platform::ui::DialogTemplate& ObsLinker();                  // 446
 const platform::ui::DialogTemplate& AddRepo();                    // 452

@@ -156,6 +156,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsDatasetNavigator(),
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
+             &dialogs::FindOrbHandler(),
+             &dialogs::ApplyObject(),
              &dialogs::ObjectRepositories(),
              &dialogs::ObsLinker(),
              &dialogs::AddRepo(),

@@ -49,9 +49,12 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
+#include "orbits/find_orb_instance_channel.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
+#include "orbits/ui/find_orb_handler_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
 #include "orbits/ui/jpl_interface_dlg.h"
@@ -238,6 +241,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterSetToolCommands();
   RegisterBatchModeCommands();
   RegisterOrbitWindowCommands();
+  RegisterFindOrbInstanceMessages();
   RegisterRepositoryCommands();
   RegisterLinkerCommands();
   RegisterHorizonsCommands();

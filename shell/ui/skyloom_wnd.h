@@ -107,6 +107,10 @@ class CSettingsBatchModeDlg;
 class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
+class CFindOrbHandlerDlg;
+class FindOrbInstanceChannel;
+struct FindOrbInstanceLinks;
+struct ApplyObjectLinks;
 class CObjectRepositoriesDlg;
 class CJPLInterfaceDlg;
 class CJPLMajorBodyDlg;
@@ -681,6 +685,22 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CFindOrbViewElementsDlg> viewElements_;
   // They ask the image manager, the planner and the viewer: they go first.
   std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
+
+  // Running Find_Orb instances and the viewer's object ephemeris
+  // (skyloom_wnd_find_orb_instances.cpp).
+ public:
+  // The local socket instances register on, opened on first use; null when it cannot be.
+  FindOrbInstanceChannel* FindOrbChannel();
+  // "Select FindOrb Instance" in place of an open one, for the image set.
+  CFindOrbHandlerDlg* OpenFindOrbHandler();
+  CFindOrbHandlerDlg* FindOrbHandler() const;
+  FindOrbInstanceLinks DefaultFindOrbInstanceLinks();
+  ApplyObjectLinks DefaultApplyObjectLinks();
+
+ private:
+  void RegisterFindOrbInstanceMessages();
+  std::unique_ptr<FindOrbInstanceChannel> findOrbChannel_;
+  std::unique_ptr<CFindOrbHandlerDlg> findOrbHandler_;
 
   // The object repositories (skyloom_wnd_repositories.cpp).
  public:
