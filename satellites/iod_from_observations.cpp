@@ -1,7 +1,12 @@
 #include "satellites/iod_from_observations.h"
 
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+
 #include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
+#include "foundation/time_conversions.h"
 #include "reports/obs_codes_path.h"
 #include "reports/obs_line_readers.h"
 #include "reports/satellite_obs_readers.h"
@@ -76,6 +81,20 @@ std::vector<IodStationEntry> StationEntries(std::span<const ObsLine> observation
   return entries;
 }
 
+// The observation's time rounded to the millisecond, then split; the seconds hold the middle
+// of that millisecond, so the IOD line's cut of them keeps it.
+CalendarDateTime RoundedUtc(const ObsLine& o) {
+  const double t =
+      static_cast<double>(MakeTime64Utc(o.year, o.month, o.day, o.hour, o.minute, 0)) + o.seconds;
+  const auto millis = static_cast<std::int64_t>(std::llround(t * 1000.0));
+  const std::int64_t whole = millis >= 0 ? millis / 1000 : (millis - 999) / 1000;
+  const std::tm* c = TimeToCalendarUtc(&whole);
+  if (!c) return {o.year, o.month, o.day, o.hour, o.minute, o.seconds};
+  const double fraction = (static_cast<double>(millis - whole * 1000) + 0.5) / 1000.0;
+  return {c->tm_year + 1900, c->tm_mon + 1, c->tm_mday,
+          c->tm_hour,        c->tm_min,     c->tm_sec + fraction};
+}
+
 std::string StationLine(const IodStationEntry& e, bool sitesFile) {
   const std::string number = sitesFile ? e.code : PrintfText("%04i", e.number);
   const bool fromSite = sitesFile && e.found;
@@ -106,9 +125,8 @@ std::string FormatObservationsAsIod(std::span<const ObsLine> observations, IodSo
       number = PrintfText("%-5i ", objects.NumberOf(o.permID, o.provID, o.trkSub));
       designation = std::string(9, ' ');
     }
-    const CalendarDateTime utc{o.year, o.month, o.day, o.hour, o.minute, o.seconds};
-    AppendLine(out, FormatIODLine(inputs.settings, station, number, designation, utc, o.ra, o.dec,
-                                  o.magnitude));
+    AppendLine(out, FormatIODLine(inputs.settings, station, number, designation, RoundedUtc(o),
+                                  o.ra, o.dec, o.magnitude));
   }
   AppendLine(out, "------ end ------");
   return out;

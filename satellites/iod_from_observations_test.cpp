@@ -151,6 +151,39 @@ TEST(IodFromObservationsTest, Mpc1992StationsAndObjectsAreNumberedInOrder) {
   EXPECT_NE(c.text.find("\r\n"), std::string::npos);
 }
 
+// Times read as a day fraction or with decimals of a second are written rounded to the
+// millisecond, carrying into the minute, hour and day.
+TEST(IodFromObservationsTest, TimesAreRoundedToTheMillisecond) {
+  const struct {
+    const char* name;
+    IodSourceFormat format;
+    std::string text;
+    const char* time;  // columns 24-40
+  } cases[] = {
+      {"14:51 as a day", IodSourceFormat::kMpc1992,
+       ct::Lines({ct::Mpc80("00433", "2024 01 14.61875 ", "12 30 45.670", "-05 10 20.10", "C51")}),
+       "20240114145100000"},
+      {"end of the day", IodSourceFormat::kMpc1992,
+       ct::Lines({ct::Mpc80("00433", "2024 01 31.999999", "12 30 45.670", "-05 10 20.10", "C51")}),
+       "20240131235959914"},
+      {"ADES", IodSourceFormat::kAdesPsv,
+       ct::Lines({std::string(ct::kAdesHeader),
+                  ct::AdesRow("2024 AB", "C51", "2024-12-31T23:59:59.9996Z", 1.0, 2.0)}),
+       "20250101000000000"},
+      {"R.D.E.", IodSourceFormat::kRde, ct::Rde("2701", "14", {{"184530.25", "123045-051020"}}),
+       "20240114184530250"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Converted c;
+    c.Run(k.text, k.format);
+    ASSERT_FALSE(c.failure) << *c.failure;
+    const std::vector<std::string> iod = IodLines(c.text);
+    ASSERT_EQ(iod.size(), 1u);
+    EXPECT_EQ(iod[0].substr(23, 17), k.time);
+  }
+}
+
 TEST(IodFromObservationsTest, RovingObserversShareAnEntryWithinATenthOfADegree) {
   struct Case {
     const char* name;
