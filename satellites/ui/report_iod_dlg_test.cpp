@@ -395,6 +395,17 @@ TEST(ReportIodUiTest, ConvertMenuTurnsEachFormatIntoIodLines) {
     EXPECT_EQ(IodLinesOf(file, 16, 4), c.stations);
     EXPECT_NE(file.find("------ IOD Lines ------\r\n"), std::string::npos);
     EXPECT_EQ(file.substr(file.size() - 19), "------ end ------\r\n");
+
+    // And back: each observation twice, at its station line's site and with no observatory
+    // active at that site again.
+    const std::size_t count = ParseIodObservations(file).size();
+    w.dlg->SendCommand(34012);
+    EXPECT_TRUE(w.boxes.boxes().empty());
+    ObsLineList back;
+    ASSERT_TRUE(ReadMpc1992ObsFile(ReportPath(), back));
+    EXPECT_EQ(back.size(), 2 * count);
+    for (const ObsLine& line : back) EXPECT_TRUE(line.roving);
+    EXPECT_EQ(Unix(w.Text()), Unix(ReadText(ReportPath())));
   }
 }
 
