@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kNotWritable = "Unable to open file for writing.";
-
 bool UsesSitesFile(IodSourceFormat format) {
   return format == IodSourceFormat::kRde || format == IodSourceFormat::kUk;
 }
@@ -177,5 +175,5 @@ std::optional<std::string> ConvertReportFileToIod(std::string_view path, IodSour
   if (const std::optional<std::string> codes = LoadObsCodesPath())
     ReadObsCodesFile(*codes, inputs.obsCodes);
   const std::string text = FormatObservationsAsIod(*observations, format, inputs);
-  return WriteWholeFile(path, text, kNotWritable);
+  return WriteWholeFile(path, text, kConversionNotWritable);
 }

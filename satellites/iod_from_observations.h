@@ -12,9 +12,8 @@
 #include "reports/iod_line.h"
 #include "reports/obs_line.h"
 #include "reports/observatory_codes.h"
+#include "satellites/iod_source_format.h"
 #include "satellites/sat_sites.h"
-
-enum class IodSourceFormat { kMpc1992 = 100, kAdesPsv = 101, kRde = 102, kUk = 103 };
 
 struct IodConversionInputs {
   IodReportSettings settings{};

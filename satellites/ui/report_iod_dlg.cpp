@@ -12,6 +12,7 @@
 #include "reports/obs_record.h"
 #include "reports/report_text_file.h"
 #include "satellites/generate_tle.h"
+#include "satellites/iod_from_observations.h"
 #include "satellites/iod_report_edits.h"
 #include "satellites/iod_site_observations.h"
 #include "satellites/iod_to_mpc1992.h"
@@ -301,7 +302,7 @@ void CReportIODDlg::ConvertIodToMpc1992() {
   const Observatory* active = main ? shell::ActiveObservatory(*main) : nullptr;
   const std::string path = DataFile(kIodReportFileName);
   const std::string text = FormatIodAsMpc1992(read.observations, active);
-  if (const auto failure = WriteWholeFile(path, text, "Unable to open file for writing.")) {
+  if (const auto failure = WriteWholeFile(path, text, kConversionNotWritable)) {
     platform::MessageBox(platform::WindowHandle{}, *failure, "Error");
     return;
   }

@@ -12,8 +12,8 @@
 #include "foundation/ui/my_rich_edit_ctrl.h"
 #include "platform/ui/controls.h"
 #include "reports/iod_line.h"
-#include "satellites/iod_from_observations.h"
 #include "satellites/iod_report_source.h"
+#include "satellites/iod_source_format.h"
 #include "satellites/tle_propagator_port.h"
 
 // What the window reaches of the main window.
