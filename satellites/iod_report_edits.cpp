@@ -6,7 +6,6 @@
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 #include "satellites/iod_observations.h"
-#include "satellites/sat_input_lines.h"
 #include "satellites/text_lines.h"
 
 namespace {
@@ -54,8 +53,7 @@ bool PutTime(std::string& line, double time) {
 std::string ApplyIodOverrides(const IodReportSettings& s, std::string_view line) {
   const std::string_view end = LineEnd(line);
   std::string body(line.substr(0, line.size() - end.size()));
-  if (body.size() < kShortestRewritten || ClassifySatInputLine(body).isStationLine)
-    return std::string(line);
+  if (body.size() < kShortestRewritten || !ParseIodLine(body)) return std::string(line);
   if (s.overrideBehaviour && body.size() < 66) body.resize(66, ' ');
   if (s.overrideObjectNumber) PutText(body, 1, 5, s.objectNumber);
   if (s.overrideDesignation) PutText(body, 7, 9, s.designation);

@@ -10,9 +10,9 @@
 inline constexpr int kSimulatedTimeError = 100;      // amount in seconds
 inline constexpr int kSimulatedPositionError = 101;  // amount in arcseconds
 
-// The columns of every override flag that is set, taken from the settings. A line of fewer than
-// 64 characters (line end not counted) and a station line stay as they are; the line end is
-// kept.
+// The columns of every override flag that is set, taken from the settings. Only an IOD line of
+// 64 characters or more (line end not counted) is rewritten: station lines, comments and other
+// text stay as they are. The line end is kept.
 std::string ApplyIodOverrides(const IodReportSettings& settings, std::string_view line);
 
 // ApplyIodOverrides on every line of the text, line ends kept.

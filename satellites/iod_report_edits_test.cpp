@@ -81,7 +81,18 @@ TEST(IodOverridesTest, ShortLinesStationLinesAndNoFlagsStay) {
   const std::string station =
       iod_test::StationLine("0001", 28.5, -81.25, 12, "An observer with a long name, and more");
   ASSERT_GE(station.size(), 64u);
-  EXPECT_EQ(ApplyIodOverrides(all, station + "\r\n"), station + "\r\n");
+  // Long lines the IOD reader does not take: a station line, one whose number has two
+  // characters, a comment, an 80-column observation, a line with a point in it.
+  const std::string dotted = line + " 1.5";
+  const std::string kept[] = {
+      station,
+      iod_test::StationLine("01", 28.5, -81.25, 12, "An observer with a long name, and more"),
+      "# " + std::string(70, 'x'),
+      "    433         C2024 01 14.75000 12 30 45.67 -05 10 20.1          17.2 V      568", dotted};
+  for (const std::string& k : kept) {
+    ASSERT_GE(k.size(), 64u);
+    EXPECT_EQ(ApplyIodOverrides(all, k + "\r\n"), k + "\r\n") << k;
+  }
   EXPECT_EQ(ApplyIodOverrides(all, line.substr(0, 63) + "\r\n"), line.substr(0, 63) + "\r\n");
   EXPECT_NE(ApplyIodOverrides(all, line.substr(0, 64)), line.substr(0, 64));
   EXPECT_EQ(ApplyIodOverrides(all, line.substr(0, 64)).size(), 66u);

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
@@ -11,7 +12,12 @@
 #include "reports/obs_record.h"
 #include "reports/report_text_file.h"
 #include "satellites/generate_tle.h"
+#include "satellites/iod_from_observations.h"
 #include "satellites/iod_report_edits.h"
+#include "satellites/iod_site_observations.h"
+#include "satellites/iod_to_mpc1992.h"
+#include "shell/main_dialog.h"
+#include "shell/main_dialog_observatory.h"
 
 using namespace platform::ui;
 
@@ -89,9 +95,30 @@ constexpr SimulationCommand kSimulations[] = {
     {33993, kSimulatedPositionError, 10.0}, {33994, kSimulatedPositionError, 50.0},
 };
 
-// Menu items whose windows come with other tools.
-constexpr int kUnbuiltCommands[] = {33975, 33064, 33982, 33983, 34012, 34015,
-                                    34085, 34009, 34086, 34010, 34035};
+struct ConvertCommand {
+  int id;
+  IodSourceFormat format;
+};
+constexpr ConvertCommand kConversions[] = {{33975, IodSourceFormat::kMpc1992},
+                                           {33064, IodSourceFormat::kAdesPsv},
+                                           {33982, IodSourceFormat::kRde},
+                                           {33983, IodSourceFormat::kUk}};
+constexpr int kToMpc1992 = 34012;
+
+// The TLE Analysis commands and the ids answered like them.
+struct ToolCommand {
+  int id;
+  std::function<void()> ReportIodLinks::*opener;
+};
+constexpr ToolCommand kToolCommands[] = {
+    {34085, &ReportIodLinks::openInitialTle},   {34054, &ReportIodLinks::openInitialTle},
+    {34055, &ReportIodLinks::openInitialTle},   {34009, &ReportIodLinks::openFitTleRefine},
+    {34086, &ReportIodLinks::openFitTleCustom}, {34046, &ReportIodLinks::openFitTleCustom},
+    {34050, &ReportIodLinks::openFitTleCustom}, {34010, &ReportIodLinks::openFitTleEvaluate},
+};
+
+// Menu items whose work comes with other tools.
+constexpr int kUnbuiltCommands[] = {34015, 34035};
 
 std::string DataFile(std::string_view name) {
   return DataFolderFile("/" + std::string(name));
@@ -130,7 +157,19 @@ CReportIODDlg::CReportIODDlg(CWnd* parent, ReportIodLinks links)
   for (const SimulationCommand& s : kSimulations)
     AddCommandHandler(s.id, [this, s] { AddSimulatedError(s.mode, s.amount); });
   AddCommandHandler(kInitialTleSingleRange, [this] { GenerateTle(false, false); });
+  AddToolCommands();
   AddCommandHandler(kExit, [this] { DestroyWindow(); });
+}
+
+void CReportIODDlg::AddToolCommands() {
+  for (const ConvertCommand& c : kConversions)
+    AddCommandHandler(c.id, [this, c] { ConvertToIod(c.format); });
+  AddCommandHandler(kToMpc1992, [this] { ConvertIodToMpc1992(); });
+  for (const ToolCommand& c : kToolCommands) {
+    AddCommandHandler(c.id, [this, c] {
+      if (const std::function<void()>& open = links_.*(c.opener)) open();
+    });
+  }
 }
 
 void CReportIODDlg::DoDataExchange() {
@@ -166,6 +205,8 @@ void CReportIODDlg::DisableUnbuiltCommands() {
   CMenu* menu = GetMenu();
   if (!menu) return;
   for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
+  for (const ToolCommand& c : kToolCommands)
+    if (!(links_.*(c.opener))) menu->EnableMenuItem(c.id, false);
 }
 
 void CReportIODDlg::UpdateOverrideControls() {
@@ -195,10 +236,10 @@ void CReportIODDlg::LoadReportFile(std::string_view path) {
   text_.SetWindowText(loadedText_);
 }
 
-void CReportIODDlg::SaveReportText(std::string_view path) {
-  if (!WriteText(path, CrLfLineEnds(text_.GetWindowText())))
-    platform::MessageBox(GetSafeHwnd(), "Unable to open IOD observations file for writing.",
-                         "Error");
+bool CReportIODDlg::SaveReportText(std::string_view path) {
+  if (WriteText(path, CrLfLineEnds(text_.GetWindowText()))) return true;
+  platform::MessageBox(GetSafeHwnd(), "Unable to open IOD observations file for writing.", "Error");
+  return false;
 }
 
 void CReportIODDlg::OnUpdateReport() {
@@ -208,7 +249,8 @@ void CReportIODDlg::OnUpdateReport() {
   }
   settings_.Save();
   const std::string reportPath = DataFile(kIodReportFileName);
-  SaveReportText(reportPath);
+  // An unsaved text is not rewritten: the file would still hold an older one.
+  if (!SaveReportText(reportPath)) return;
   const auto report =
       reportPath.empty() ? std::nullopt : ReadWholeFile(reportPath, kMaxReportBytes);
   if (!report) {
@@ -224,7 +266,8 @@ void CReportIODDlg::OnUpdateReport() {
   }
   loadedText_.clear();
   text_.SetWindowText("");
-  WriteText(reportPath, rewritten);
+  if (!WriteText(reportPath, rewritten))
+    platform::MessageBox(GetSafeHwnd(), CouldNotWriteText(reportPath), "Error");
   LoadReportFile(reportPath);
 }
 
@@ -236,4 +279,32 @@ void CReportIODDlg::GenerateTle(bool fromFile, bool firstAndLast) {
   GenerateTleLinks links;
   links.openPropagator = links_.openPropagator;
   GenerateTLE(*this, fromFile, firstAndLast, links);
+}
+
+// A text that cannot be saved is not converted: the file would still hold an older text.
+void CReportIODDlg::ConvertToIod(IodSourceFormat format) {
+  const std::string path = DataFile(kIodReportFileName);
+  if (!SaveReportText(path)) return;
+  if (const std::optional<std::string> failure = ConvertReportFileToIod(path, format)) {
+    platform::MessageBox(platform::WindowHandle{}, *failure, "Error");
+    return;
+  }
+  LoadReportFile(path);
+}
+
+void CReportIODDlg::ConvertIodToMpc1992() {
+  const IodSiteObservations read = ReadIodObservationsWithSites(*this);
+  if (read.error) {
+    platform::MessageBox(GetSafeHwnd(), *read.error, "Error");
+    return;
+  }
+  const CSkyloomDlg* main = GetMainDialog();
+  const Observatory* active = main ? shell::ActiveObservatory(*main) : nullptr;
+  const std::string path = DataFile(kIodReportFileName);
+  const std::string text = FormatIodAsMpc1992(read.observations, active);
+  if (const auto failure = WriteWholeFile(path, text, kConversionNotWritable)) {
+    platform::MessageBox(platform::WindowHandle{}, *failure, "Error");
+    return;
+  }
+  LoadReportFile(path);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CReportIODDlg: the "IOD Report" window (template 796, menu 819). It holds the IOD report text
 // that the satellite tools read, edits the IOD settings' override texts and codes, rewrites the
-// report with them and adds simulated errors.
+// report with them, adds simulated errors, converts observations of other formats into IOD lines
+// and back, and opens the TLE tools that read its text.
 
 #include <functional>
 #include <string>
@@ -12,12 +13,19 @@
 #include "platform/ui/controls.h"
 #include "reports/iod_line.h"
 #include "satellites/iod_report_source.h"
+#include "satellites/iod_source_format.h"
 #include "satellites/tle_propagator_port.h"
 
 // What the window reaches of the main window.
 struct ReportIodLinks {
   // The TLE propagator, opened when it is closed; null when there is none.
   std::function<TlePropagatorPort*()> openPropagator;
+  // The TLE Analysis windows, each opened with its flag set; a menu item stays greyed while its
+  // opener is empty.
+  std::function<void()> openInitialTle;      // "Initial TLE - Multi Range"
+  std::function<void()> openFitTleRefine;    // "Refine TLE - Automatic"
+  std::function<void()> openFitTleCustom;    // "Refine TLE - Custom"
+  std::function<void()> openFitTleEvaluate;  // "Evaluate Observations"
 };
 
 class CReportIODDlg : public CBaseDialog, public IodReportSource {
@@ -34,12 +42,17 @@ class CReportIODDlg : public CBaseDialog, public IodReportSource {
   // The file becomes the loaded text and fills the text control; a file that cannot be read
   // shows the text loaded before.
   void LoadReportFile(std::string_view path);
-  // The text control's text, CR LF line ends, as the whole file.
-  void SaveReportText(std::string_view path);
+  // The text control's text, CR LF line ends, as the whole file; false (after its box) when it
+  // cannot be written.
+  bool SaveReportText(std::string_view path);
   void UpdateOverrideControls();
   void AddSimulatedError(int mode, double amount);
   // GenerateTLE on this window, the TLE handed to the main window's propagator.
   void GenerateTle(bool fromFile, bool firstAndLast);
+  // The window's observations of the format become the IOD report, shown here.
+  void ConvertToIod(IodSourceFormat format);
+  // The window's IOD observations become MPC 80-column lines, shown here.
+  void ConvertIodToMpc1992();
 
   const IodReportSettings& Settings() const { return settings_; }
   const std::string& LoadedText() const { return loadedText_; }
@@ -50,6 +63,7 @@ class CReportIODDlg : public CBaseDialog, public IodReportSource {
   void OnOverrideCheck(std::uint8_t& flag);
   void OnUpdateReport();
   void DisableUnbuiltCommands();
+  void AddToolCommands();
 
   ReportIodLinks links_;
   IodReportSettings settings_{};

@@ -5,18 +5,23 @@
 #include <QTest>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <thread>
 
 #include "foundation/paths.h"
 #include "platform/ui/menu.h"
 #include "reports/iod_report.h"
+#include "reports/obs_line_readers.h"
 #include "reports/obs_record.h"
+#include "satellites/iod_conversion_test_text.h"
 #include "satellites/iod_known_pass.h"
 #include "satellites/iod_observations.h"
 #include "satellites/iod_report_edits.h"
 #include "satellites/iod_test_text.h"
+#include "shell/skyloom_dlg.h"
 #include "tests/iod_checker.h"
+#include "tests/mpc80_checker.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -65,12 +70,12 @@ struct Window {
   ScopedDataDir data;
   MessageBoxRecorder boxes;
   StorePort store;
+  ReportIodLinks links;
   std::unique_ptr<CReportIODDlg> dlg;
 
   void Open() {
-    ReportIodLinks links;
     links.openPropagator = [this]() -> TlePropagatorPort* { return &store; };
-    dlg = std::make_unique<CReportIODDlg>(nullptr, std::move(links));
+    dlg = std::make_unique<CReportIODDlg>(nullptr, links);
     ASSERT_TRUE(dlg->Create());
     dlg->ShowWindow(SW_SHOW);
   }
@@ -134,9 +139,42 @@ TEST(ReportIodUiTest, OpensWithTheStoredSettings) {
   EXPECT_EQ(w.Text(), "");
   CMenu* menu = w.dlg->GetMenu();
   ASSERT_NE(menu, nullptr);
-  for (int id : {33975, 33064, 34012, 34015, 34085, 34009, 34086, 34010, 34035})
+  // Without their openers the TLE Analysis windows stay greyed, as do the GNSS tools.
+  for (int id : {34015, 34085, 34009, 34086, 34010, 34035})
     EXPECT_FALSE(menu->IsMenuItemEnabled(id)) << id;
-  for (int id : {33985, 33994, 32771}) EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
+  for (int id : {33975, 33064, 33982, 33983, 34012, 34008, 33985, 33994, 32771})
+    EXPECT_TRUE(menu->IsMenuItemEnabled(id)) << id;
+}
+
+TEST(ReportIodUiTest, TleAnalysisItemsCallTheirOpeners) {
+  Window w;
+  std::map<std::string, int> calls;
+  w.links.openInitialTle = [&] { ++calls["initial"]; };
+  w.links.openFitTleRefine = [&] { ++calls["refine"]; };
+  w.links.openFitTleCustom = [&] { ++calls["custom"]; };
+  w.links.openFitTleEvaluate = [&] { ++calls["evaluate"]; };
+  w.Open();
+  CMenu* menu = w.dlg->GetMenu();
+  const struct {
+    int id;
+    const char* opener;
+    bool inMenu;
+  } items[] = {{34085, "initial", true}, {34054, "initial", false}, {34055, "initial", false},
+               {34009, "refine", true},  {34086, "custom", true},   {34046, "custom", false},
+               {34050, "custom", false}, {34010, "evaluate", true}};
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.id);
+    if (item.inMenu) EXPECT_TRUE(menu->IsMenuItemEnabled(item.id));
+    const int before = calls[item.opener];
+    w.dlg->SendCommand(item.id);
+    EXPECT_EQ(calls[item.opener], before + 1);
+  }
+  EXPECT_EQ(calls["initial"], 3);
+  EXPECT_EQ(calls["custom"], 3);
+  EXPECT_EQ(calls["refine"], 1);
+  EXPECT_EQ(calls["evaluate"], 1);
+  EXPECT_FALSE(menu->IsMenuItemEnabled(34015));
+  EXPECT_TRUE(w.boxes.boxes().empty());
 }
 
 TEST(ReportIodUiTest, ChecksAndCombosChangeOnlyTheWindowsSettings) {
@@ -216,11 +254,11 @@ TEST(ReportIodUiTest, UpdateReportStopsAtAFileItCannotWrite) {
   w.dlg->SetDlgItemText(kText, SampleReport());
   w.dlg->SendCommand(1867);
   w.dlg->SendCommand(kUpdate);
-  ASSERT_EQ(w.boxes.boxes().size(), 2u);
+  // The text that could not be saved is neither rewritten nor replaced by the file's.
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
   EXPECT_EQ(w.boxes.boxes()[0].text, "Unable to open IOD observations file for writing.");
-  EXPECT_EQ(w.boxes.boxes()[1].text, "Unable to open IOD report file");
-  EXPECT_EQ(w.boxes.boxes()[1].caption, "Error");
-  EXPECT_EQ(w.boxes.boxes()[1].owner, w.dlg->GetSafeHwnd());
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  EXPECT_EQ(w.boxes.boxes()[0].owner, w.dlg->GetSafeHwnd());
   EXPECT_EQ(Unix(w.Text()), Unix(SampleReport()));
 }
 
@@ -286,6 +324,175 @@ TEST(ReportIodUiTest, TextReachesAWorkerThreadAndExitDestroys) {
   EXPECT_EQ(seen, "line one\nline two");
   w.dlg->SendCommand(kExit);
   EXPECT_FALSE(w.dlg->IsWindow());
+}
+
+// Long lines that are not IOD lines: a station line whose number has two characters, a
+// comment, a pasted 80-column observation.
+TEST(ReportIodUiTest, UpdateReportRewritesOnlyIodLines) {
+  Window w;
+  w.Open();
+  const std::string shortNumber =
+      iod_test::StationLine("01", 28.5, -81.25, 12, "An observer with a long name, and more");
+  const std::string comment = "# " + std::string(70, 'x');
+  const std::string mpc =
+      conversion_test::Mpc80("00433", "2024 01 14.75000 ", "12 30 45.670", "-05 10 20.10", "568");
+  const std::string line = Line(At(1, 0, 0.0), 100.0, 20.0);
+  w.dlg->SetDlgItemText(kText, iod_test::Report({shortNumber, comment, mpc}, {line}));
+  for (int check = 1867; check <= 1873; ++check) w.dlg->SendCommand(check);
+  w.dlg->SetDlgItemText(1324, "999");
+  w.dlg->SendCommand(kUpdate);
+  EXPECT_TRUE(w.boxes.boxes().empty());
+  const std::string file = ReadText(ReportPath());
+  for (const std::string& kept : {shortNumber, comment, mpc})
+    EXPECT_NE(file.find("\r\n" + kept + "\r\n"), std::string::npos) << kept;
+  const std::vector<IodObservation> lines = ParseIodObservations(file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].line.substr(0, 5), "999  ");
+}
+
+std::string IodLinesOf(const std::string& text, std::size_t column, std::size_t count) {
+  std::string out;
+  for (const IodObservation& o : ParseIodObservations(text)) out += o.line.substr(column, count);
+  return out;
+}
+
+TEST(ReportIodUiTest, ConvertMenuTurnsEachFormatIntoIodLines) {
+  namespace ct = conversion_test;
+  const std::string rovingStation = iod_test::StationLine("0001", 45.0, 10.0, 120, "Stn247");
+  const struct {
+    const char* name;
+    int id;
+    std::string text;
+    const char* objects;   // columns 1-5 of the lines in time order
+    const char* stations;  // columns 17-20
+  } cases[] = {
+      {"MPC1992", 33975,
+       ct::Lines({ct::Mpc80("00433", "2024 01 14.75000 ", "12 30 45.670", "-05 10 20.10", "568"),
+                  ct::Mpc80("01036", "2024 01 14.76000 ", "01 02 03.000", "+45 30 15.00", "309"),
+                  ct::Mpc80("00433", "2024 01 14.75100 ", "12 31 00.000", "-05 11 00.00", "568")}),
+       "123451234512346", "000100010002"},
+      {"ADES", 33064,
+       ct::Lines(
+           {std::string(ct::kAdesHeader),
+            ct::AdesRow("2024 AB", "247", "2024-01-14T18:00:00Z", 10.5, -20.25, "|10.0|45.0|120"),
+            ct::AdesRow("2024 AC", "247", "2024-01-14T18:00:10Z", 10.6, -20.30, "|10.3|45.0|120")}),
+       "1234512346", "00010002"},
+      {"R.D.E.", 33982, ct::Rde("2701", "14", {{"184530.25", "123045-051020"}}), "     ", "2701"},
+      {"U.K.", 33983, ct::Lines({ct::Uk("2420", "184530", "2500", "12304567-0510201")}), "     ",
+       "2420"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w;
+    w.Open();
+    w.dlg->SetDlgItemText(kText, c.text);
+    w.dlg->SendCommand(c.id);
+    EXPECT_TRUE(w.boxes.boxes().empty());
+    const std::string file = ReadText(ReportPath());
+    EXPECT_EQ(w.dlg->LoadedText(), file);
+    EXPECT_EQ(Unix(w.Text()), Unix(file));
+    EXPECT_EQ(IodLinesOf(file, 0, 5), c.objects);
+    EXPECT_EQ(IodLinesOf(file, 16, 4), c.stations);
+    EXPECT_NE(file.find("------ IOD Lines ------\r\n"), std::string::npos);
+    EXPECT_EQ(file.substr(file.size() - 19), "------ end ------\r\n");
+
+    // And back: each observation twice, at its station line's site and with no observatory
+    // active at that site again.
+    const std::size_t count = ParseIodObservations(file).size();
+    w.dlg->SendCommand(34012);
+    EXPECT_TRUE(w.boxes.boxes().empty());
+    ObsLineList back;
+    ASSERT_TRUE(ReadMpc1992ObsFile(ReportPath(), back));
+    EXPECT_EQ(back.size(), 2 * count);
+    for (const ObsLine& line : back) EXPECT_TRUE(line.roving);
+    EXPECT_EQ(Unix(w.Text()), Unix(ReadText(ReportPath())));
+  }
+}
+
+// MPC 80-column lines of a roving observer go to IOD lines and back to the same positions and
+// times; the second section carries the active observatory.
+TEST(ReportIodUiTest, ConversionsToIodAndBackKeepTheObservations) {
+  namespace ct = conversion_test;
+  Window w;
+  CSkyloomDlg main;
+  main.activeObservatoryFlag = true;
+  main.observatory.mpcCode = "C51";
+  main.observatory.status = kObsStatusHaveCode;
+  w.Open();
+  std::vector<std::string> source = ct::Mpc80Roving("00433", "2024 01 14.75000 ", 278.75, 28.5, 12);
+  for (const std::string& l : ct::Mpc80Roving("00433", "2024 01 14.75120 ", 278.75, 28.5, 12))
+    source.push_back(l);
+  w.dlg->SetDlgItemText(kText, ct::Lines(source));
+  w.dlg->SendCommand(33975);
+  ASSERT_TRUE(w.boxes.boxes().empty());
+  ASSERT_EQ(ParseIodObservations(w.Text()).size(), 2u);
+  w.dlg->SendCommand(34012);
+  ASSERT_TRUE(w.boxes.boxes().empty());
+  const std::string file = ReadText(ReportPath());
+  EXPECT_EQ(Unix(w.Text()), Unix(file));
+  // The first section, between its header line and the empty line.
+  const std::size_t first = file.find("\r\n") + 2, blank = file.find("\r\n\r\n") + 2;
+  const std::vector<std::string> problems =
+      mpc80::CheckReport(file.substr(first, blank - first), false);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+
+  varnu::test::TempDir dir;
+  const std::string original = (dir.path() / "original.txt").string();
+  WriteText(original, ct::Lines(source));
+  ObsLineList before, after;
+  ASSERT_TRUE(ReadMpc1992ObsFile(original, before));
+  ASSERT_TRUE(ReadMpc1992ObsFile(ReportPath(), after));
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_EQ(after.size(), 4u);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ObsLine& b = before[i % 2];
+    const ObsLine& a = after[i];
+    EXPECT_EQ(a.station, i < 2 ? "247" : "C51");
+    EXPECT_EQ(a.designation, "     12345  ");
+    // IOD angle format 2 holds 0.001 minute of time and 0.01 arcminute.
+    EXPECT_NEAR(a.ra, b.ra, 0.0003);
+    EXPECT_NEAR(a.dec, b.dec, 0.0002);
+    EXPECT_NEAR(static_cast<double>(a.time) + std::fmod(a.seconds, 1.0),
+                static_cast<double>(b.time) + std::fmod(b.seconds, 1.0), 0.1);
+    if (i < 2) {
+      EXPECT_NEAR(a.pos1, b.pos1, 1e-6);
+      EXPECT_NEAR(a.pos2, b.pos2, 1e-6);
+      EXPECT_EQ(a.pos3, b.pos3);
+    }
+  }
+}
+
+TEST(ReportIodUiTest, ConversionsThatCannotReadTheirInputChangeNothing) {
+  Window w;
+  w.Open();
+  const std::string pasted = "nothing to convert\r\n";
+  w.dlg->SetDlgItemText(kText, pasted);
+  w.dlg->SendCommand(33982);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text,
+            "Unable to load observations.\r\nPlease check that they are in R.D.E. format.");
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  EXPECT_EQ(w.boxes.boxes()[0].owner, platform::WindowHandle{});
+  EXPECT_EQ(ReadText(ReportPath()), pasted);
+  EXPECT_EQ(Unix(w.Text()), Unix(pasted));
+
+  // "To MPC1992" reads the window's text and leaves the file as it was.
+  WriteText(ReportPath(), "kept");
+  w.boxes.clear();
+  w.dlg->SendCommand(34012);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text, "At least one observation is required.");
+  EXPECT_EQ(w.boxes.boxes()[0].owner, w.dlg->GetSafeHwnd());
+  EXPECT_EQ(ReadText(ReportPath()), "kept");
+
+  // A text that cannot be saved is not converted from an older file.
+  fs::remove(ReportPath());
+  fs::create_directory(ReportPath());
+  w.boxes.clear();
+  w.dlg->SendCommand(33975);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text, "Unable to open IOD observations file for writing.");
 }
 
 }  // namespace
