@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
+#include <QTreeWidget>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -27,9 +29,9 @@
 #include "satellites/tle_test_lines.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tools/ui/session_planner_dlg.h"
-#include "tests/test_paths.h"
 
 namespace {
 
@@ -144,7 +146,8 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   w.Paste(SetText("DELTA", 44444));
   const QImage shot = w.dlg->GetWidget()->grab().toImage();
   fs::create_directories((varnu::test::BinDir() + "/satellites_shots"));
-  EXPECT_TRUE(shot.save(QString::fromStdString(varnu::test::BinDir() + "/satellites_shots/tle_propagator.png")));
+  EXPECT_TRUE(shot.save(
+      QString::fromStdString(varnu::test::BinDir() + "/satellites_shots/tle_propagator.png")));
   w.dlg->Item<CRichEditCtrl>(kTextBox)->SetWindowText("");
 
   w.ChooseFilter(2);
@@ -164,6 +167,38 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   EXPECT_FALSE(fs::exists(GetTleFilePath(3)));
   EXPECT_EQ(w.Saved().size(), 1u);
   EXPECT_EQ(w.FilterEntries(), (std::vector<std::string>{"All (1)"}));
+}
+
+// Every cell and heading is shown whole at the default font, however long the values.
+TEST(TlePropagatorUiTest, ColumnsShowTheirWholeTexts) {
+  Window w;
+  w.Open();
+  sat_test::TleFields wide;
+  wide.catalog = 88888;
+  wide.inclination = 141.7345;
+  wide.node = 241.7345;
+  wide.meanMotion = 13.12345678;
+  w.AddPasted("0 COSMOS 2251 DEB WITH A LONG NAME\n" + sat_test::Line1(wide) + "\n" +
+                  sat_test::Line2(wide) + "\n",
+              "");
+  w.AddPasted(SetText("SHORT", 11111), "");
+  ASSERT_EQ(w.Column(6).at(0), "241.73450");
+  auto* tree = qobject_cast<QTreeWidget*>(w.Widget(kList));
+  ASSERT_NE(tree, nullptr);
+  const QFontMetrics metrics(tree->font());
+  // The item views draw a cell's text inside a margin on either side.
+  const int margins =
+      2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+  for (int c = 0; c < tree->columnCount(); ++c) {
+    SCOPED_TRACE(c);
+    const QString heading = tree->headerItem()->text(c);
+    EXPECT_LE(metrics.horizontalAdvance(heading) + margins, tree->columnWidth(c));
+    for (int row = 0; row < w.dlg->List().GetItemCount(); ++row) {
+      const QString cell = QString::fromStdString(w.dlg->List().GetItemText(row, c));
+      EXPECT_LE(metrics.horizontalAdvance(cell) + margins, tree->columnWidth(c))
+          << cell.toStdString();
+    }
+  }
 }
 
 TEST(TlePropagatorUiTest, FilterOfADeletedLabelStaysSet) {
