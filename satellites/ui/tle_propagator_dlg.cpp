@@ -206,9 +206,11 @@ void CTLEPropagatorDlg::OnAttach(int target) {
 }
 
 void CTLEPropagatorDlg::OnAttachToViewer() {
-  if (!links_.startViewerTrack || !links_.startViewerTrack()) {
+  if (!links_.openSatelliteViewer || !links_.openSatelliteViewer()) {
     ErrorBox("Satellite viewer not opened.\r\nGo to Tools->Satellite Plot");
+    return;
   }
+  if (WriteSelectedTles(false) && links_.startViewerTrack) links_.startViewerTrack();
 }
 
 // The list and its controls.

@@ -54,8 +54,8 @@ struct Window {
   MessageBoxRecorder boxes;
   std::unique_ptr<CTLEPropagatorDlg> dlg;
 
-  void Open() {
-    dlg = std::make_unique<CTLEPropagatorDlg>(nullptr, TlePropagatorLinks{}, nullptr);
+  void Open(TlePropagatorLinks links = {}) {
+    dlg = std::make_unique<CTLEPropagatorDlg>(nullptr, std::move(links), nullptr);
     ASSERT_TRUE(dlg->Create());
     dlg->ShowWindow(SW_SHOW);
   }
@@ -311,6 +311,63 @@ TEST(TlePropagatorUiTest, LabelsMatchFlagsAndTheRequestFile) {
   w.dlg->SendCommand(33934);
   const std::string charlie = SetText("CHARLIE", 33333);
   EXPECT_EQ(w.dlg->GetDlgItemText(kTextBox), charlie.substr(0, charlie.size() - 1));
+}
+
+// Attaching to the dataset writes the first selected set; the viewer takes every selected one.
+TEST(TlePropagatorUiTest, AttachingWritesTheRequestFileOfItsTarget) {
+  Window w;
+  bool plotOpen = false;
+  int queries = 0;
+  TlePropagatorLinks links;
+  links.openSatelliteViewer = [&] { return plotOpen; };
+  links.startViewerTrack = [&] { ++queries; };
+  w.Open(std::move(links));
+  const char* names[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+  for (int i = 0; i < 4; ++i) w.AddPasted(SetText(names[i], 11111 * (i + 1)), "");
+  const std::string request = DataFolderFile("/tle_propagator.txt");
+  const struct {
+    const char* what;
+    int command;
+    bool plotOpen;
+    std::initializer_list<int> rows;
+    std::vector<int> written;  // indexes of names; empty: no file
+    const char* box;
+    int queries;
+  } cases[] = {
+      {"dataset", 33935, false, {1, 2, 3}, {1}, nullptr, 0},
+      {"planner",
+       33833,
+       false,
+       {3, 2},
+       {2},
+       "Session planner not opened.\r\nGo to Tools->Session Planner",
+       0},
+      {"viewer", 33941, true, {1, 2, 3}, {1, 2, 3}, nullptr, 1},
+      {"viewer closed",
+       33940,
+       false,
+       {0, 1},
+       {},
+       "Satellite viewer not opened.\r\nGo to Tools->Satellite Plot",
+       0},
+      {"viewer, nothing selected", 33940, true, {}, {}, "Please select a TLE for propagation.", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(request);
+    w.boxes.clear();
+    plotOpen = c.plotOpen;
+    queries = 0;
+    w.Select(c.rows);
+    w.dlg->SendCommand(c.command);
+    std::string expected;
+    for (int i : c.written) expected += SetText(names[i], 11111 * (i + 1));
+    std::string text;
+    EXPECT_EQ(ReadUtf8TextFile(request, text), !c.written.empty());
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(w.BoxTexts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+    EXPECT_EQ(queries, c.queries);
+  }
 }
 
 TEST(TlePropagatorUiTest, SelectionAndStepPersist) {
