@@ -252,6 +252,39 @@ TEST(TlePropagatorUiTest, ResizingStretchesTheListAndMovesTheLabelRowDown) {
   EXPECT_EQ(rect(kTextBox).Height(), box.Height());
 }
 
+// A pasted set is stored as typed under the next id; a text that does not load keeps its file
+// and leaves the id to the next add.
+TEST(TlePropagatorUiTest, PastedSetsTakeTheNextId) {
+  Window w;
+  w.Open();
+  const auto file = [](const char* name) {
+    const auto bytes = varnu::test::ReadFileBytes(fs::path(TleStoreFilePath(name)));
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string alpha = SetText("ALPHA", 11111);
+  w.AddPasted(alpha, "");
+  EXPECT_EQ(file("tle-0000001.txt"), alpha.substr(0, alpha.size() - 1));
+  EXPECT_EQ(file("next_id.txt"), "2\r\n");
+  ASSERT_EQ(w.Saved().size(), 1u);
+  EXPECT_EQ(w.Saved()[0].name, "ALPHA");
+  EXPECT_EQ(w.Saved()[0].id, 1u);
+  EXPECT_EQ(w.Column(3), (std::vector<std::string>{"ALPHA"}));
+
+  w.AddPasted("0 ONLY A NAME\n", "");
+  EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"Failed to load TLE"}));
+  EXPECT_EQ(file("tle-0000002.txt"), "0 ONLY A NAME");
+  EXPECT_EQ(file("next_id.txt"), "2\r\n");
+  EXPECT_EQ(w.Saved().size(), 1u);
+  w.dlg->Item<CRichEditCtrl>(kTextBox)->SetWindowText("");
+
+  const std::string bravo = SetText("BRAVO", 22222);
+  w.AddPasted(bravo, "");
+  EXPECT_EQ(file("tle-0000002.txt"), bravo.substr(0, bravo.size() - 1));
+  EXPECT_EQ(file("next_id.txt"), "3\r\n");
+  EXPECT_EQ(w.Saved().at(1).id, 2u);
+  EXPECT_EQ(w.Column(3), (std::vector<std::string>{"ALPHA", "BRAVO"}));
+}
+
 TEST(TlePropagatorUiTest, RefusalsAndTheirBoxes) {
   Window w;
   w.Open();
