@@ -130,6 +130,8 @@ class CTLEPropagatorDlg : public CResizingDialog, public TlePropagatorPort {
   std::atomic<bool> ephemerisBusy_{false};
   std::atomic<bool> refreshBusy_{false};
   int runTarget_ = 0;
+  // The target of the run in progress; a refresh started meanwhile does not change it.
+  int ephemerisRunTarget_ = 0;
   std::thread ephemerisThread_;
   std::thread refreshThread_;
 };

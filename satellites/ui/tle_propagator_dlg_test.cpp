@@ -552,6 +552,24 @@ TEST(TlePropagatorUiTest, AttachToDatasetHandsTheFirstSelectedSetToTheImageManag
   EXPECT_TRUE(w.boxes.boxes().empty());
 }
 
+// A refresh started while a dataset run is under way does not take the run's result away.
+TEST(TlePropagatorUiTest, DatasetRunFinishingDuringARefreshIsStillAttached) {
+  RunWindow w;
+  w.compute = [](ArtSatRequest&) { return false; };
+  w.OpenWithRuns();
+  w.AddPasted(SetText("ALPHA", 11111), "");
+  w.Select({0});
+  // The run cannot hand its result over before this thread serves the window again.
+  w.dlg->SendCommand(33093);
+  ASSERT_TRUE(w.dlg->EphemerisBusy());
+  w.dlg->SendCommand(33946);
+  EXPECT_EQ(w.dlg->RunTarget(), 0);
+  w.WaitForRun();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->RefreshBusy(); }, 60000));
+  EXPECT_TRUE(w.manager->InterpolateEphemeris(kImageMid).has_value());
+  EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
 TEST(TlePropagatorUiTest, RefreshRunsOnceAtATimeAndAppliesTheAnswer) {
   RunWindow w;
   std::atomic<bool> release{false};
