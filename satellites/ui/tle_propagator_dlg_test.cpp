@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QImage>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTest>
@@ -29,8 +28,8 @@
 #include "satellites/tle_test_lines.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
-#include "tests/test_paths.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 #include "tools/ui/session_planner_dlg.h"
 
 namespace {
@@ -144,10 +143,7 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   ASSERT_EQ(w.Saved().size(), 3u);
   EXPECT_EQ(w.Saved()[0].label, "LEO (test)");
   w.Paste(SetText("DELTA", 44444));
-  const QImage shot = w.dlg->GetWidget()->grab().toImage();
-  fs::create_directories((varnu::test::BinDir() + "/satellites_shots"));
-  EXPECT_TRUE(shot.save(
-      QString::fromStdString(varnu::test::BinDir() + "/satellites_shots/tle_propagator.png")));
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*w.dlg->GetWidget(), "tle_propagator"));
   w.dlg->Item<CRichEditCtrl>(kTextBox)->SetWindowText("");
 
   w.ChooseFilter(2);

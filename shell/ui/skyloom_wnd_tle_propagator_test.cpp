@@ -17,6 +17,7 @@
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ TEST(SkyloomWndTlePropagatorUiTest, AttachToDatasetMarksEveryImageOfTheSet) {
     EXPECT_EQ(manager->list().GetItemText(row, 13), PrintfText("%f", points[row].dec));
   }
   EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*propagator->GetWidget(), "tle_propagator_attached"));
 }
 
 }  // namespace
