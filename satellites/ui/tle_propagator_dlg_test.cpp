@@ -548,8 +548,9 @@ TEST(TlePropagatorUiTest, AttachToDatasetHandsTheFirstSelectedSetToTheImageManag
   EXPECT_TRUE(w.boxes.boxes().empty());
 }
 
-// A refresh started while a dataset run is under way does not take the run's result away.
-TEST(TlePropagatorUiTest, DatasetRunFinishingDuringARefreshIsStillAttached) {
+// While a dataset run is under way a second run is refused, and a refresh started meanwhile
+// does not take the run's result away.
+TEST(TlePropagatorUiTest, RunUnderWayRefusesASecondAndOutlastsARefresh) {
   RunWindow w;
   w.compute = [](ArtSatRequest&) { return false; };
   w.OpenWithRuns();
@@ -558,12 +559,15 @@ TEST(TlePropagatorUiTest, DatasetRunFinishingDuringARefreshIsStillAttached) {
   // The run cannot hand its result over before this thread serves the window again.
   w.dlg->SendCommand(33093);
   ASSERT_TRUE(w.dlg->EphemerisBusy());
+  w.dlg->SendCommand(33093);
+  ASSERT_EQ(w.BoxTexts(), (std::vector<std::string>{"Computation in progress -- please wait"}));
+  EXPECT_EQ(w.boxes.boxes()[0].owner, platform::WindowHandle{});
   w.dlg->SendCommand(33946);
   EXPECT_EQ(w.dlg->RunTarget(), 0);
   w.WaitForRun();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->RefreshBusy(); }, 60000));
   EXPECT_TRUE(w.manager->InterpolateEphemeris(kImageMid).has_value());
-  EXPECT_TRUE(w.boxes.boxes().empty());
+  EXPECT_EQ(w.boxes.boxes().size(), 1u);
 }
 
 TEST(TlePropagatorUiTest, RefreshRunsOnceAtATimeAndAppliesTheAnswer) {
