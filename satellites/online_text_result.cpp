@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::int32_t kMagic = 0x1ffff;
-constexpr std::int32_t kTextResult = 103;
 constexpr std::int32_t kMaxBlocks = 9999;
 constexpr std::int32_t kMaxTotal = 104'857'600;
 // The head, every block's count and the most text the head may announce.
@@ -21,8 +20,8 @@ std::vector<std::string> ReadOnlineTextResult(std::string_view path) {
   if (!bytes) return blocks;
   ByteReader in(*bytes);
   const auto magic = in.Int32(), type = in.Int32(), count = in.Int32(), total = in.Int32();
-  if (!total || *magic != kMagic || *type != kTextResult || *count < 1 || *count > kMaxBlocks ||
-      *total < 1 || *total > kMaxTotal)
+  if (!total || *magic != kMagic || *type != kOnlineTextResultKind || *count < 1 ||
+      *count > kMaxBlocks || *total < 1 || *total > kMaxTotal)
     return blocks;
   for (std::int32_t b = 0; b < *count; ++b) {
     const auto size = in.Int32();

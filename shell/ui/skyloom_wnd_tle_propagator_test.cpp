@@ -1,27 +1,51 @@
 // The main menu's "TLE Propagator" opens the propagator once and keeps it; a window its user
-// closed is built again with the store as saved. Its runs reach the main window's image set.
+// closed is built again with the store as saved. Its runs reach the main window's image set, and
+// the compute service's text answers reach it.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <fstream>
 
+#include "astrometry/zip_file.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/compute_request_engine.h"
+#include "orbits/fake_compute_service.h"
+#include "orbits/result_file_fixture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
+#include "satellites/online_text_result.h"
 #include "satellites/propagation_runs.h"
 #include "satellites/tle_store.h"
 #include "satellites/tle_test_lines.h"
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 
 namespace {
 
 constexpr int kTlePropagatorCommand = 33966;
+
+// 60 s frames starting at the given DATE-OBS values, added to the main window's image manager.
+void LoadFrames(Program& p, const varnu::test::TempDir& files, std::vector<const char*> starts) {
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const auto path = files.path() / ("img" + std::to_string(i) + ".fits");
+    varnu::test::WriteFileBytes(path, varnu::test::FitsHeaderBytes(varnu::test::ImageCards(
+                                          16, 8, 8,
+                                          {varnu::test::FitsCardText("DATE-OBS", starts[i]),
+                                           varnu::test::FitsCardText("EXPTIME", "60")})));
+    paths.push_back(path.string());
+  }
+  CImageManagerDlg* manager = p.window.ImageManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 0, paths, false));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 60000));
+}
 
 TEST(SkyloomWndTlePropagatorUiTest, MenuOpensOneWindowOnTheStore) {
   varnu::test::ScopedDataDir data;
@@ -66,22 +90,9 @@ TEST(SkyloomWndTlePropagatorUiTest, AttachToDatasetMarksEveryImageOfTheSet) {
   p.main.observatory.timing.dateObsOffset = 2.5;
 
   // Three 60 s frames, five minutes apart; their mid-exposure times are 32.5 s past each start.
-  const char* starts[] = {"'2024-03-01T02:00:00'", "'2024-03-01T02:05:00'",
-                          "'2024-03-01T02:10:00'"};
   const double kFirstStart = 1709258400.0;
-  std::vector<std::string> paths;
-  for (int i = 0; i < 3; ++i) {
-    const auto path = files.path() / ("img" + std::to_string(i) + ".fits");
-    varnu::test::WriteFileBytes(path, varnu::test::FitsHeaderBytes(varnu::test::ImageCards(
-                                          16, 8, 8,
-                                          {varnu::test::FitsCardText("DATE-OBS", starts[i]),
-                                           varnu::test::FitsCardText("EXPTIME", "60")})));
-    paths.push_back(path.string());
-  }
+  LoadFrames(p, files, {"'2024-03-01T02:00:00'", "'2024-03-01T02:05:00'", "'2024-03-01T02:10:00'"});
   CImageManagerDlg* manager = p.window.ImageManager();
-  ASSERT_NE(manager, nullptr);
-  ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 0, paths, false));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->IsAdding(); }, 60000));
   ASSERT_EQ(manager->list().GetItemCount(), 3);
 
   p.window.SendCommand(kTlePropagatorCommand);
@@ -116,6 +127,47 @@ TEST(SkyloomWndTlePropagatorUiTest, AttachToDatasetMarksEveryImageOfTheSet) {
   }
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_TRUE(varnu::test::SaveWindowShot(*propagator->GetWidget(), "tle_propagator_attached"));
+}
+
+// A text answer of the compute service reaches the open propagator, which shows it.
+TEST(SkyloomWndTlePropagatorUiTest, TextAnswerOfTheServiceIsShownByThePropagator) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir files;
+  varnu::test::FakeComputeService service;
+  std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+  const auto text = [](std::string_view t) {
+    return std::vector<unsigned char>(t.begin(), t.end());
+  };
+  const auto plain = files.path() / "result.dat", packed = files.path() / "result.dat.gz";
+  varnu::test::WriteFileBytes(
+      plain, varnu::test::ResultFileBytes({.kind = kOnlineTextResultKind,
+                                           .blocks = {text("first line\n"), text("second")}}));
+  const ZipHelpers zip{.folder = varnu::test::BinDir() + "/bin/000_misc"};
+  ASSERT_TRUE(ZipFile(plain.string(), packed.string(), true, {}, zip));
+  const auto gz = varnu::test::ReadFileBytes(packed);
+  service.result = std::string(gz.begin(), gz.end());
+
+  Program p;
+  p.main.activeObservatoryFlag = true;
+  p.main.observatory.mpcCode = "Z99";
+  LoadFrames(p, files, {"'2024-03-01T02:00:00'"});
+  p.window.SendCommand(kTlePropagatorCommand);
+  CTLEPropagatorDlg* propagator = p.window.TlePropagator();
+  ASSERT_NE(propagator, nullptr);
+  propagator->SetDlgItemText(1808, "kept ");
+
+  auto target = std::make_unique<TargetElements>();
+  target->kind = kTargetImageSet;
+  target->orbit.name = "[K24A01A][][]";
+  p.main.ComputeRequests().SetZipHelpers(zip);
+  ASSERT_TRUE(p.main.ComputeRequests().StartOnlineRequestThreadEx(std::move(target)));
+  // Waiting here serves the run's hand-over, whichever window it goes to.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return propagator->GetDlgItemText(1808) == "kept first line\nsecond"; }, 10000))
+      << propagator->GetDlgItemText(1808);
+  p.main.ComputeRequests().Wait();
+  EXPECT_EQ(service.uploads.size(), 1u);
 }
 
 }  // namespace
