@@ -25,6 +25,7 @@
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
+#include "tools/ui/session_planner_dlg.h"
 
 namespace {
 
@@ -127,6 +128,42 @@ TEST(SkyloomWndTlePropagatorUiTest, AttachToDatasetMarksEveryImageOfTheSet) {
   }
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_TRUE(varnu::test::SaveWindowShot(*propagator->GetWidget(), "tle_propagator_attached"));
+}
+
+// "Attach to Session Planner" with the propagator's own 10-minute step over the planner's ten
+// minutes lists three points, the last one past the planner's stop.
+TEST(SkyloomWndTlePropagatorUiTest, AttachToSessionPlannerStepsByThePropagatorsStep) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  p.main.activeObservatoryFlag = true;
+  p.main.observatory.latitude = 45.0;
+  p.main.observatory.longitude = 10.0;
+  CSessionPlannerDlg* planner = p.window.OpenSessionPlanner();
+  ASSERT_NE(planner, nullptr);
+  planner->SetDlgItemText(CSessionPlannerDlg::kStartField, "2024-03-01 02:00:00");
+  planner->SetDlgItemText(CSessionPlannerDlg::kStopField, "2024-03-01 02:10:00");
+
+  p.window.SendCommand(kTlePropagatorCommand);
+  CTLEPropagatorDlg* propagator = p.window.TlePropagator();
+  ASSERT_NE(propagator, nullptr);
+  sat_test::TleFields f;
+  f.epochDay = 60.0;
+  propagator->SetDlgItemText(
+      1808, "0 TEST SAT\n" + sat_test::Line1(f) + "\n" + sat_test::Line2(f) + "\n");
+  propagator->SendCommand(1419);
+  propagator->List().SetItemState(0, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  propagator->SendCommand(33958);  // Step Size: 10 minute
+  propagator->SendCommand(33833);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !propagator->EphemerisBusy(); }, 60000));
+  QCoreApplication::processEvents();
+
+  ASSERT_EQ(p.window.SessionPlanner(), planner);
+  ASSERT_EQ(planner->Rows().size(), 3u);
+  for (int i = 1; i < 3; ++i)
+    EXPECT_NEAR(planner->Rows()[i].time - planner->Rows()[0].time, 600.0 * i, 1e-3) << i;
+  EXPECT_EQ(planner->showSeconds, 1);
+  EXPECT_TRUE(boxes.boxes().empty());
 }
 
 // A text answer of the compute service reaches the open propagator, which shows it.
