@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "shell/skyloom_dlg.h"
+#include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {
@@ -63,6 +64,19 @@ TEST(PropagationTimesTest, DatasetTimesOfTheMainDialogAreMidExposure) {
   EXPECT_EQ(source.imageTimes(), (std::vector<double>{1.7e9 + 15, 1.7e9 + 65}));
   main.observatory.timing.dateObsReference = 2;  // the end
   EXPECT_EQ(source.imageTimes(), (std::vector<double>{1.7e9 - 15, 1.7e9 + 55}));
+
+  // A set of 2001 images is refused with a box of its own.
+  varnu::test::MessageBoxRecorder boxes;
+  images.entries.resize(2001, images.entries[0]);
+  ArtSatRequest request;
+  EXPECT_FALSE(CollectDatasetTimes(request, source));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Cannot propagate more than 2000 dates (have 2001 images)");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  EXPECT_TRUE(request.times.empty());
+  images.entries.resize(2000);
+  EXPECT_TRUE(CollectDatasetTimes(request, source));
+  EXPECT_EQ(request.times.size(), 2000u);
   main.imageSet = nullptr;
 }
 

@@ -53,6 +53,15 @@ void CMyListCtrlTLEPropagator::InsertColumns() {
   for (const Column& column : kColumns) InsertColumn(c++, column.title, column.width);
 }
 
+void CMyListCtrlTLEPropagator::FitColumns() {
+  FitColumnsToContent();
+  int c = 0;
+  for (const Column& column : kColumns) {
+    if (GetColumnWidth(c) < column.width) SetColumnWidth(c, column.width);
+    ++c;
+  }
+}
+
 std::vector<int> CMyListCtrlTLEPropagator::SelectedRows() const {
   std::vector<int> rows;
   for (int row = 0; row < GetItemCount(); ++row)

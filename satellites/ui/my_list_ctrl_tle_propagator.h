@@ -18,6 +18,8 @@ class CMyListCtrlTLEPropagator : public CMyListCtrlMFC {
 
   void SetOwnerWindow(platform::ui::CWnd* owner) { owner_ = owner; }
   void InsertColumns();
+  // Each column at least its given width and wide enough for its heading and every cell.
+  void FitColumns();
   // The rows whose selected state is set, in list order.
   std::vector<int> SelectedRows() const;
 

@@ -196,6 +196,7 @@ void CTLEPropagatorDlg::OnArtSatResult(const ArtSatRequest& request) {
   SaveTleList(store_);
   for (int row = 0; row < list_.GetItemCount(); ++row)
     if (const TLERecord* r = RecordOfRow(row); r && r->refreshed) SetRowText(row, *r);
+  list_.FitColumns();
 }
 
 // Runs.
@@ -205,9 +206,11 @@ void CTLEPropagatorDlg::OnAttach(int target) {
 }
 
 void CTLEPropagatorDlg::OnAttachToViewer() {
-  if (!links_.startViewerTrack || !links_.startViewerTrack()) {
+  if (!links_.openSatelliteViewer || !links_.openSatelliteViewer()) {
     ErrorBox("Satellite viewer not opened.\r\nGo to Tools->Satellite Plot");
+    return;
   }
+  if (WriteSelectedTles(false) && links_.startViewerTrack) links_.startViewerTrack();
 }
 
 // The list and its controls.
@@ -251,6 +254,7 @@ void CTLEPropagatorDlg::RefreshList(bool rebuildLabels, bool refillNewLabel) {
   }
   for (int row = 0; row < list_.GetItemCount(); ++row)
     list_.SetItemState(row, RecordOfRow(row)->selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  list_.FitColumns();
   if (const int rows = list_.GetItemCount(); rows > 0) list_.EnsureVisible(rows - 1);
   refreshingList_ = false;
   FillLabelCombos(rebuildLabels, refillNewLabel);

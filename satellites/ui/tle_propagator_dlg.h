@@ -38,9 +38,10 @@ struct TlePropagatorLinks {
   std::function<CImageManagerDlg*()> imageManager;
   // The open session planner, else a new one; null when none can be opened.
   std::function<CSessionPlannerDlg*()> sessionPlanner;
-  // Opens the satellite plot when needed and starts its track query on tle_propagator.txt;
-  // false when there is no plot window.
-  std::function<bool()> startViewerTrack;
+  // Opens the satellite plot when it is closed; false when it is still closed.
+  std::function<bool()> openSatelliteViewer;
+  // The satellite plot's track query on tle_propagator.txt.
+  std::function<void()> startViewerTrack;
   std::function<DatasetTimeSource()> datasetTimes;
   std::function<PropagationContext()> propagation;
   // The online service of a refresh; fills the request's results.
@@ -129,6 +130,8 @@ class CTLEPropagatorDlg : public CResizingDialog, public TlePropagatorPort {
   std::atomic<bool> ephemerisBusy_{false};
   std::atomic<bool> refreshBusy_{false};
   int runTarget_ = 0;
+  // The target of the run in progress; a refresh started meanwhile does not change it.
+  int ephemerisRunTarget_ = 0;
   std::thread ephemerisThread_;
   std::thread refreshThread_;
 };

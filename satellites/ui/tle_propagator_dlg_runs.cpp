@@ -77,6 +77,7 @@ void CTLEPropagatorDlg::StartPropagation(int target, bool fastFollow) {
                                                    : CollectPlannerTimes(*request);
   if (!timed) return;
   ephemerisBusy_ = true;
+  ephemerisRunTarget_ = target;
   if (ephemerisThread_.joinable()) ephemerisThread_.join();
   EphemerisRunHooks hooks;
   const platform::WindowHandle window = GetSafeHwnd();
@@ -131,10 +132,10 @@ void CTLEPropagatorDlg::OnShowUpcomingPositions() {
 }
 
 void CTLEPropagatorDlg::OnRunFinished(const ArtSatRequest& request) {
-  if (runTarget_ == kPropagateToDataset) {
+  if (ephemerisRunTarget_ == kPropagateToDataset) {
     CImageManagerDlg* manager = links_.imageManager ? links_.imageManager() : nullptr;
     if (manager) manager->AttachEphemeris("", kEphSourceSatellites, SamplesOf(request));
-  } else if (runTarget_ == kPropagateToPlanner) {
+  } else if (ephemerisRunTarget_ == kPropagateToPlanner) {
     if (CSessionPlannerDlg* planner = Planner()) {
       planner->showSeconds = 1;
       planner->ShowEphemeris("", kPlannerSourceSatellite, &request);

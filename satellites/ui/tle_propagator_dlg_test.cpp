@@ -5,9 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QImage>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
+#include <QTreeWidget>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -28,8 +29,8 @@
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 #include "tools/ui/session_planner_dlg.h"
-#include "tests/test_paths.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ struct Window {
   MessageBoxRecorder boxes;
   std::unique_ptr<CTLEPropagatorDlg> dlg;
 
-  void Open() {
-    dlg = std::make_unique<CTLEPropagatorDlg>(nullptr, TlePropagatorLinks{}, nullptr);
+  void Open(TlePropagatorLinks links = {}) {
+    dlg = std::make_unique<CTLEPropagatorDlg>(nullptr, std::move(links), nullptr);
     ASSERT_TRUE(dlg->Create());
     dlg->ShowWindow(SW_SHOW);
   }
@@ -142,9 +143,7 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   ASSERT_EQ(w.Saved().size(), 3u);
   EXPECT_EQ(w.Saved()[0].label, "LEO (test)");
   w.Paste(SetText("DELTA", 44444));
-  const QImage shot = w.dlg->GetWidget()->grab().toImage();
-  fs::create_directories((varnu::test::BinDir() + "/satellites_shots"));
-  EXPECT_TRUE(shot.save(QString::fromStdString(varnu::test::BinDir() + "/satellites_shots/tle_propagator.png")));
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*w.dlg->GetWidget(), "tle_propagator"));
   w.dlg->Item<CRichEditCtrl>(kTextBox)->SetWindowText("");
 
   w.ChooseFilter(2);
@@ -164,6 +163,38 @@ TEST(TlePropagatorUiTest, PasteAddFilterByLabelAndDeleteWithTheKey) {
   EXPECT_FALSE(fs::exists(GetTleFilePath(3)));
   EXPECT_EQ(w.Saved().size(), 1u);
   EXPECT_EQ(w.FilterEntries(), (std::vector<std::string>{"All (1)"}));
+}
+
+// Every cell and heading is shown whole at the default font, however long the values.
+TEST(TlePropagatorUiTest, ColumnsShowTheirWholeTexts) {
+  Window w;
+  w.Open();
+  sat_test::TleFields wide;
+  wide.catalog = 88888;
+  wide.inclination = 141.7345;
+  wide.node = 241.7345;
+  wide.meanMotion = 13.12345678;
+  w.AddPasted("0 COSMOS 2251 DEB WITH A LONG NAME\n" + sat_test::Line1(wide) + "\n" +
+                  sat_test::Line2(wide) + "\n",
+              "");
+  w.AddPasted(SetText("SHORT", 11111), "");
+  ASSERT_EQ(w.Column(6).at(0), "241.73450");
+  auto* tree = qobject_cast<QTreeWidget*>(w.Widget(kList));
+  ASSERT_NE(tree, nullptr);
+  const QFontMetrics metrics(tree->font());
+  // The item views draw a cell's text inside a margin on either side.
+  const int margins =
+      2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+  for (int c = 0; c < tree->columnCount(); ++c) {
+    SCOPED_TRACE(c);
+    const QString heading = tree->headerItem()->text(c);
+    EXPECT_LE(metrics.horizontalAdvance(heading) + margins, tree->columnWidth(c));
+    for (int row = 0; row < w.dlg->List().GetItemCount(); ++row) {
+      const QString cell = QString::fromStdString(w.dlg->List().GetItemText(row, c));
+      EXPECT_LE(metrics.horizontalAdvance(cell) + margins, tree->columnWidth(c))
+          << cell.toStdString();
+    }
+  }
 }
 
 TEST(TlePropagatorUiTest, FilterOfADeletedLabelStaysSet) {
@@ -215,6 +246,39 @@ TEST(TlePropagatorUiTest, ResizingStretchesTheListAndMovesTheLabelRowDown) {
     EXPECT_EQ(rect(id).top, before.top + grown);
   }
   EXPECT_EQ(rect(kTextBox).Height(), box.Height());
+}
+
+// A pasted set is stored as typed under the next id; a text that does not load keeps its file
+// and leaves the id to the next add.
+TEST(TlePropagatorUiTest, PastedSetsTakeTheNextId) {
+  Window w;
+  w.Open();
+  const auto file = [](const char* name) {
+    const auto bytes = varnu::test::ReadFileBytes(fs::path(TleStoreFilePath(name)));
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string alpha = SetText("ALPHA", 11111);
+  w.AddPasted(alpha, "");
+  EXPECT_EQ(file("tle-0000001.txt"), alpha.substr(0, alpha.size() - 1));
+  EXPECT_EQ(file("next_id.txt"), "2\r\n");
+  ASSERT_EQ(w.Saved().size(), 1u);
+  EXPECT_EQ(w.Saved()[0].name, "ALPHA");
+  EXPECT_EQ(w.Saved()[0].id, 1u);
+  EXPECT_EQ(w.Column(3), (std::vector<std::string>{"ALPHA"}));
+
+  w.AddPasted("0 ONLY A NAME\n", "");
+  EXPECT_EQ(w.BoxTexts(), (std::vector<std::string>{"Failed to load TLE"}));
+  EXPECT_EQ(file("tle-0000002.txt"), "0 ONLY A NAME");
+  EXPECT_EQ(file("next_id.txt"), "2\r\n");
+  EXPECT_EQ(w.Saved().size(), 1u);
+  w.dlg->Item<CRichEditCtrl>(kTextBox)->SetWindowText("");
+
+  const std::string bravo = SetText("BRAVO", 22222);
+  w.AddPasted(bravo, "");
+  EXPECT_EQ(file("tle-0000002.txt"), bravo.substr(0, bravo.size() - 1));
+  EXPECT_EQ(file("next_id.txt"), "3\r\n");
+  EXPECT_EQ(w.Saved().at(1).id, 2u);
+  EXPECT_EQ(w.Column(3), (std::vector<std::string>{"ALPHA", "BRAVO"}));
 }
 
 TEST(TlePropagatorUiTest, RefusalsAndTheirBoxes) {
@@ -276,6 +340,63 @@ TEST(TlePropagatorUiTest, LabelsMatchFlagsAndTheRequestFile) {
   w.dlg->SendCommand(33934);
   const std::string charlie = SetText("CHARLIE", 33333);
   EXPECT_EQ(w.dlg->GetDlgItemText(kTextBox), charlie.substr(0, charlie.size() - 1));
+}
+
+// Attaching to the dataset writes the first selected set; the viewer takes every selected one.
+TEST(TlePropagatorUiTest, AttachingWritesTheRequestFileOfItsTarget) {
+  Window w;
+  bool plotOpen = false;
+  int queries = 0;
+  TlePropagatorLinks links;
+  links.openSatelliteViewer = [&] { return plotOpen; };
+  links.startViewerTrack = [&] { ++queries; };
+  w.Open(std::move(links));
+  const char* names[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+  for (int i = 0; i < 4; ++i) w.AddPasted(SetText(names[i], 11111 * (i + 1)), "");
+  const std::string request = DataFolderFile("/tle_propagator.txt");
+  const struct {
+    const char* what;
+    int command;
+    bool plotOpen;
+    std::initializer_list<int> rows;
+    std::vector<int> written;  // indexes of names; empty: no file
+    const char* box;
+    int queries;
+  } cases[] = {
+      {"dataset", 33935, false, {1, 2, 3}, {1}, nullptr, 0},
+      {"planner",
+       33833,
+       false,
+       {3, 2},
+       {2},
+       "Session planner not opened.\r\nGo to Tools->Session Planner",
+       0},
+      {"viewer", 33941, true, {1, 2, 3}, {1, 2, 3}, nullptr, 1},
+      {"viewer closed",
+       33940,
+       false,
+       {0, 1},
+       {},
+       "Satellite viewer not opened.\r\nGo to Tools->Satellite Plot",
+       0},
+      {"viewer, nothing selected", 33940, true, {}, {}, "Please select a TLE for propagation.", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(request);
+    w.boxes.clear();
+    plotOpen = c.plotOpen;
+    queries = 0;
+    w.Select(c.rows);
+    w.dlg->SendCommand(c.command);
+    std::string expected;
+    for (int i : c.written) expected += SetText(names[i], 11111 * (i + 1));
+    std::string text;
+    EXPECT_EQ(ReadUtf8TextFile(request, text), !c.written.empty());
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(w.BoxTexts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+    EXPECT_EQ(queries, c.queries);
+  }
 }
 
 TEST(TlePropagatorUiTest, SelectionAndStepPersist) {
@@ -425,6 +546,28 @@ TEST(TlePropagatorUiTest, AttachToDatasetHandsTheFirstSelectedSetToTheImageManag
   ASSERT_TRUE(attached);
   EXPECT_NEAR(attached->values[kEphRa], expected.results.at(0).ephemeris.at(0).ra, 1e-9);
   EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
+// While a dataset run is under way a second run is refused, and a refresh started meanwhile
+// does not take the run's result away.
+TEST(TlePropagatorUiTest, RunUnderWayRefusesASecondAndOutlastsARefresh) {
+  RunWindow w;
+  w.compute = [](ArtSatRequest&) { return false; };
+  w.OpenWithRuns();
+  w.AddPasted(SetText("ALPHA", 11111), "");
+  w.Select({0});
+  // The run cannot hand its result over before this thread serves the window again.
+  w.dlg->SendCommand(33093);
+  ASSERT_TRUE(w.dlg->EphemerisBusy());
+  w.dlg->SendCommand(33093);
+  ASSERT_EQ(w.BoxTexts(), (std::vector<std::string>{"Computation in progress -- please wait"}));
+  EXPECT_EQ(w.boxes.boxes()[0].owner, platform::WindowHandle{});
+  w.dlg->SendCommand(33946);
+  EXPECT_EQ(w.dlg->RunTarget(), 0);
+  w.WaitForRun();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->RefreshBusy(); }, 60000));
+  EXPECT_TRUE(w.manager->InterpolateEphemeris(kImageMid).has_value());
+  EXPECT_EQ(w.boxes.boxes().size(), 1u);
 }
 
 TEST(TlePropagatorUiTest, RefreshRunsOnceAtATimeAndAppliesTheAnswer) {

@@ -97,6 +97,7 @@
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/track_viewer_dlg.h"
 #include "review/ui/verify_track_dlg.h"
+#include "satellites/online_text_result.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
 #include "satellites/ui/report_iod_dlg.h"
@@ -598,6 +599,8 @@ platform::WindowHandle CSkyloomWnd::EphemerisWindow(std::int32_t kind) const {
     return imageManager_->GetSafeHwnd();
   if (kind == kTargetViewer && imageViewer_ && imageViewer_->IsWindow())
     return imageViewer_->GetSafeHwnd();
+  if (kind == kOnlineTextResultKind && tlePropagator_ && tlePropagator_->IsWindow())
+    return tlePropagator_->GetSafeHwnd();
   return {};
 }
 
