@@ -49,17 +49,21 @@ void GridFitWorker(const Sgp4Satellite& templateTle,
                    std::span<const TleFitObservation> observations,
                    std::span<const std::array<double, 3>> observerPositions, const TleGrid& grid,
                    std::int32_t subPass, std::span<double> slotScores,
-                   std::span<std::uint64_t> slotIndices, int threadCount, int threadIndex) {
+                   std::span<std::uint64_t> slotIndices, int threadCount, int threadIndex,
+                   const std::function<bool()>& aborted) {
   const auto threads = static_cast<std::uint64_t>(threadCount);
   const auto own = static_cast<std::uint64_t>(threadIndex);
   // The slots past the grid's end do nothing; stop at the first of them.
   const std::uint64_t start = static_cast<std::uint64_t>(subPass) * kGridSlots;
   const std::uint64_t left = static_cast<std::uint64_t>(grid.total) - start;
   const std::uint64_t end = std::min(kGridSlots, left);
-  for (std::uint64_t slot = own; slot < end; slot += threads)
+  std::uint64_t evaluated = 0;
+  for (std::uint64_t slot = own; slot < end; slot += threads) {
+    if (aborted && ++evaluated % kGridColumns == 0 && aborted()) return;
     EvaluateGridPoint(templateTle, observations, observerPositions, grid, subPass, slotScores,
                       slotIndices, static_cast<int>(slot % kGridColumns),
                       static_cast<int>(slot / kGridColumns));
+  }
 }
 
 std::string GridFitKernelPath() {
@@ -139,6 +143,7 @@ bool GridFit::RunPass() {
       RunCpuSubPass(s);
     else if (!RunDeviceSubPass(s))
       return false;
+    if (sink_->AbortRequested()) return false;  // a CPU sub-pass may have stopped early
     subPassMsTotal_ += MillisecondsSince(subPassStart);
     progress_.elapsedMs = MillisecondsSince(passStart);
     progress_.percent = s / subPasses * 100;
@@ -161,7 +166,7 @@ bool GridFit::RunPass() {
 void GridFit::RunCpuSubPass(std::int32_t subPass) {
   auto work = [&](int thread) {
     GridFitWorker(*template_, observations_, observerPositions_, grid_, subPass, slotScores_,
-                  slotIndices_, threadCount_, thread);
+                  slotIndices_, threadCount_, thread, [this] { return sink_->AbortRequested(); });
   };
   if (CpuThreadPool* pool = device_.Workers()) {
     pool->Reserve(threadCount_);

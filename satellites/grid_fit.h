@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,7 +36,7 @@ struct GridFitProgress {
 class GridFitSink {
  public:
   virtual ~GridFitSink() = default;
-  // Polled before every sub-pass.
+  // Polled before every sub-pass, and by the CPU threads during one; any thread.
   virtual bool AbortRequested() = 0;
   // Returns once the window has shown it.
   virtual void ShowProgress(const GridFitProgress& progress) = 0;
