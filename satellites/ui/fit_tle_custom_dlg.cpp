@@ -26,6 +26,7 @@ constexpr int kFirstCheck = 1867, kFirstReference = 1324, kFirstRange = 1330, kF
 constexpr int kFirstReset = 1961;
 constexpr int kSyncFromTle = 1967, kSyncFromResult = 1968, kCopyToPropagator = 1969;
 constexpr int kIterations = 1342, kProgress = 1010, kStatus = 1011, kStart = 1412;
+constexpr int kCancel = 1041;
 
 constexpr unsigned kProgressMessage = 32791, kResultMessage = 32802, kLogMessage = 32793;
 constexpr unsigned kEndMessage = 32797;
@@ -74,6 +75,7 @@ CFitTLECustomDlg::CFitTLECustomDlg(const CSkyloomDlg* main, FitTleCustomLinks li
       links_(std::move(links)),
       settings_(std::make_unique<CustomFitSettings>()) {
   AddCommandHandler(kStart, [this] { OnStart(); });
+  AddCommandHandler(kCancel, [this] { OnCancel(); });
   AddCommandHandler(kSyncFromTle, [this] { SyncFromTle(); });
   AddCommandHandler(kSyncFromResult, [this] { OnSyncFromResult(); });
   AddCommandHandler(kCopyToPropagator, [this] { OnCopyToPropagator(); });

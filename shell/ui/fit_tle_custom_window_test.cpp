@@ -256,7 +256,15 @@ TEST(FitTleCustomUiTest, StartTwiceAbortsAndClosingStopsTheSearch) {
   w->SendCommand(kStart);
   ASSERT_TRUE(w->Busy());
   CFitTLECustomDlg* next = f.Open();  // the running window goes; its search is stopped first
-  EXPECT_NE(next, nullptr);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->Busy());
+
+  next->SetDlgItemText(kInput, TleText({}));
+  next->SendCommand(kSync);
+  next->SendCommand(kStart);
+  ASSERT_TRUE(next->Busy());
+  next->SendCommand(1041);  // Cancel
+  EXPECT_EQ(f.p.window.FitTleCustom(), nullptr);
   EXPECT_FALSE(next->Busy());
 }
 
