@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <new>
 
 #include "compute/compute_device.h"
@@ -132,6 +133,11 @@ bool GridFit::RunPass() {
   std::fill(slotScores_.begin(), slotScores_.end(), -1.0);
   std::fill(slotIndices_.begin(), slotIndices_.end(), 0);
   grid_ = BuildTleGrid(*settings_, *template_);
+  // The sub-pass number is a 32-bit kernel argument.
+  if (grid_.total < 0 || grid_.total / kGridSlots >= std::numeric_limits<std::int32_t>::max()) {
+    sink_->ReportError("GridFit: the grid holds too many points.");
+    return false;
+  }
   if (!cpuMode_ && !StartDevicePass()) return false;
   best_.fill({});
   const auto total = static_cast<std::uint64_t>(grid_.total);

@@ -288,6 +288,22 @@ TEST(GridFitTest, MoreThanOneSubPassAndAnAbortAfterTheFirst) {
   }
 }
 
+TEST(GridFitTest, AGridBeyondTheSubPassCounterIsRefused) {
+  const Sgp4Satellite sat = Parsed({});
+  CustomFitSettings settings;
+  settings.steps = {100000, 100000, 100000, 100000, 100000, 100000};  // 1e30 points
+  EXPECT_EQ(BuildTleGrid(settings, sat).total, -1);
+  settings.steps = {1 << 20, 1 << 20, 1 << 15, 1, 1, 1};  // 2^55: 2^31 sub-passes
+  settings.enabled = {1, 1, 1, 0, 0, 0};
+  EXPECT_EQ(BuildTleGrid(settings, sat).total, std::int64_t{1} << 55);
+  ComputeDevice device(nullptr);
+  RecordingSink sink;
+  EXPECT_FALSE(RunOn(device, sink, settings, Observe(sat, 2, 20, 0), sat));
+  EXPECT_EQ(sink.errors, std::vector<std::string>{"GridFit: the grid holds too many points."});
+  EXPECT_TRUE(sink.progress.empty());
+  EXPECT_EQ(sink.timings.size(), 1u);
+}
+
 TEST(CustomGridFitTest, ObservationCountsOutsideOneTo99AreRefused) {
   const Sgp4Satellite sat = Parsed({});
   const ObservationSet many = Observe(sat, 100, 1, 0);

@@ -42,7 +42,8 @@ TleGrid BuildTleGrid(CustomFitSettings& settings, const Sgp4Satellite& templateT
       grid.count[e] = 1;
     }
     grid.step[e] = (grid.maximum[e] - grid.minimum[e]) / grid.count[e];
-    grid.total *= grid.count[e];
+    if (grid.total > 0 && __builtin_mul_overflow(grid.total, grid.count[e], &grid.total))
+      grid.total = -1;
   }
   return grid;
 }

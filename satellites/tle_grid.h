@@ -14,7 +14,7 @@ struct TleGrid {
   double minimum[kGridElementCount];
   double maximum[kGridElementCount];  // never reached: value k is minimum + k step
   std::int32_t count[kGridElementCount];
-  std::int64_t total;  // product of the counts
+  std::int64_t total;  // product of the counts; -1 when it does not fit
 };
 static_assert(sizeof(TleGrid) == 176);
 static_assert(sizeof(Sgp4Satellite) == 104);
