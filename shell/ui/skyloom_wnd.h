@@ -97,6 +97,7 @@ class CSessionPlannerDlg;
 class CPlotSatListDlg;
 class CPlotSatTopMatchesDlg;
 class CTLEPropagatorDlg;
+class CFitTLECustomDlg;
 class CAutoRunDlg;
 class CExpressModeDlg;
 class CEvalThresholdsDlg;
@@ -408,6 +409,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlotSatTopMatchesDlg* OpenPlotSatTopMatches();
   // The TLE propagator, built when it is not open (skyloom_wnd_tle_propagator.cpp).
   CTLEPropagatorDlg* OpenTlePropagator();
+  // "Refine TLE - Custom": a new Fit TLE - Custom window in place of an open one
+  // (skyloom_wnd_fit_tle_custom.cpp).
+  CFitTLECustomDlg* OpenFitTleCustom();
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -468,6 +472,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlotSatListDlg* PlotSatList() const { return plotSatList_.get(); }
   CPlotSatTopMatchesDlg* PlotSatTopMatches() const { return plotSatTopMatches_.get(); }
   CTLEPropagatorDlg* TlePropagator() const { return tlePropagator_.get(); }
+  CFitTLECustomDlg* FitTleCustom() const;
   // The one automatic-run window, built hidden at start-up and kept (skyloom_wnd_auto_run.cpp).
   CAutoRunDlg* AutoRun();
   // "&Auto Run": shows it for editing.
@@ -618,6 +623,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
   std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
+  std::unique_ptr<CFitTLECustomDlg> fitTleCustom_;    // reads the IOD report window
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
