@@ -23,6 +23,7 @@ CReportIODDlg* CSkyloomWnd::OpenReportIod(bool show) {
   return OpenToolWindow(reportIod_, ToolWindowKind::kSingle, [this] {
     ReportIodLinks links;
     links.openPropagator = [this]() -> TlePropagatorPort* { return OpenTlePropagator(); };
+    links.openFitTleCustom = [this] { OpenFitTleCustom(); };
     return std::make_unique<CReportIODDlg>(this, std::move(links));
   });
 }
