@@ -148,6 +148,8 @@ const platform::ui::DialogTemplate& FindOrbViewElements();        // 898
 const platform::ui::DialogTemplate& ObjectRepositories();         // 450
 const platform::ui::DialogTemplate& AddRepo();                    // 452
 const platform::ui::DialogTemplate& RepositoryView();             // 457
+const platform::ui::DialogTemplate& LinkResults();                // 454
+const platform::ui::DialogTemplate& IdentifyDuplicates();         // 298
 const platform::ui::DialogTemplate& OrbitalElements();            // 576
 
 }  // namespace resources::dialogs

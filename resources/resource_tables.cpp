@@ -158,6 +158,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ObjectRepositories(),
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),
+             &dialogs::LinkResults(),
+             &dialogs::IdentifyDuplicates(),
              &dialogs::OrbitalElements(),
          }) {
       m[t->id] = t;

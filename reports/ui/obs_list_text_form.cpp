@@ -12,13 +12,25 @@ namespace {
 
 constexpr const char* kSelectedObsFile = "/obs_selected_mpc1992.txt";
 
+using D = CObsListADESDlg;
+constexpr double kOrbitSpanYears = 50.0;
+
 bool QueriesPublished(int kind) {
-  return kind == CObsListADESDlg::kListViewPublished ||
-         kind == CObsListADESDlg::kListViewPublishedNeocp;
+  return kind == D::kListViewPublished || kind == D::kListViewPublishedNeocp ||
+         kind == D::kListCheckResidualsPublished || kind == D::kListCheckResidualsNeocp;
+}
+
+bool QueriesNeocp(int kind) {
+  return kind == D::kListViewPublishedNeocp || kind == D::kListCheckResidualsNeocp;
+}
+
+bool ComputesOrbit(int kind) {
+  return kind == D::kListCheckResiduals || kind == D::kListCheckResidualsPublished ||
+         kind == D::kListCheckPossibleLink || kind == D::kListCheckResidualsNeocp;
 }
 
 bool ShowsTextForm(int kind) {
-  return kind == CObsListADESDlg::kListView || QueriesPublished(kind);
+  return kind == D::kListView || QueriesPublished(kind) || ComputesOrbit(kind);
 }
 
 // The name the published observations are asked for under.
@@ -51,7 +63,7 @@ void CObsListADESDlg::StartTextFormCommand(int kind) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(kMsgExistingObservations, 1, kind));
     return;
   }
-  const bool neocp = kind == kListViewPublishedNeocp;
+  const bool neocp = QueriesNeocp(kind);
   queries->StartQuery(QueryName(*written.firstMarked, neocp), GetSafeHwnd(), kind, neocp, true);
 }
 
@@ -67,4 +79,7 @@ void CObsListADESDlg::OnObservationsQueried(bool downloaded, int kind) {
   }
   if (QueriesPublished(kind)) form->ShowQueryResponse(kind);
   form->InsertFileText(selectedObsPath_);
+  if (!ComputesOrbit(kind)) return;
+  form->Truncate(0, kOrbitSpanYears);
+  form->ComputeOrbit(true);
 }

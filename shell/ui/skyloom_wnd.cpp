@@ -55,6 +55,7 @@
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
+#include "orbits/ui/link_results_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
 #include "orbits/ui/object_repositories_dlg.h"

@@ -108,6 +108,7 @@ class CFindOrbViewElementsDlg;
 class CObjectRepositoriesDlg;
 class COrbitalElementsDlg;
 class CSatMatchesDlg;
+class CLinkResultsDlg;
 struct EphemerisLinks;
 struct OrbitRequestOrigin;
 struct OrbitWindowLinks;
@@ -695,6 +696,16 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<COrbitalElementsDlg> orbitalElements_;
   std::unique_ptr<CSatMatchesDlg> satMatches_;
   std::unique_ptr<CObjectRepositoriesDlg> repositories_;
+
+  // The object linker's link results (skyloom_wnd_link_results.cpp).
+ public:
+  // A new "Link Results" window in place of an open one, its settings from their file.
+  CLinkResultsDlg* OpenLinkResults();
+  // Null while there is none or its user closed it.
+  CLinkResultsDlg* LinkResults() const;
+
+ private:
+  std::unique_ptr<CLinkResultsDlg> linkResults_;
 
   // Downloads by object name (skyloom_wnd_download_obs.cpp).
  public:

@@ -5,6 +5,7 @@
 #include "astrometry/wcs_solution.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "orbits/ui/link_results_dlg.h"
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"
 #include "reports/ui/obs_list_ades_dlg.h"
@@ -90,6 +91,11 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     };
     source.openQualityAnalysis = [this] { OpenQualityAnalysis(); };
     source.progressLog = [this](std::string_view text) { ShowProgressLogLine(text, false, false); };
+    source.linkObservations = [this]() -> std::optional<ObsLineList> {
+      CLinkResultsDlg* results = LinkResults();
+      if (!results) return std::nullopt;
+      return results->CollectObservations();
+    };
     auto made = std::make_unique<CObsListADESDlg>(this, std::move(source));
     made->SetObservationViewer([this](const ObsRecord& record, const ObsRecord* neighbour) {
       ShowObservationInViewer(record, neighbour);
