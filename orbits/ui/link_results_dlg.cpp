@@ -30,7 +30,7 @@ constexpr Column kColumns[] = {{"Item", 50},
                                {"Object B", 100},
                                {"Residuals (Median)", 125},
                                {"Residuals (Max)", 100},
-                               {"q", 60}};
+                               {"q", 80}};
 
 void QLimitKeyUp(CWnd* owner, int, int, unsigned) {
   static_cast<CLinkResultsDlg*>(owner)->OnQLimitEdited();
