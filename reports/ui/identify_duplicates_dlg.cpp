@@ -59,6 +59,7 @@ void CIdentifyDuplicatesDlg::ShowPairs(const ObsRecordList& records,
     for (int c = 1; c < kDuplicateColumns; ++c)
       list_.SetItemText(row, c, cells[static_cast<std::size_t>(c)]);
   }
+  list_.FitColumnsToContent();
 }
 
 void CIdentifyDuplicatesDlg::OnRefresh() {

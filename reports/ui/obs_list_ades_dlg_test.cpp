@@ -48,6 +48,7 @@
 #include "tests/report_context_fixture.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ std::string TrkSubs(const ObsRecordList& list) {
 
 TEST(ObsListAdesDlgTest, TemplateTextsFit) {
   varnu::test::ExpectTemplateTextsFit(268);
+  varnu::test::ExpectTemplateTextsFit(298);
 }
 
 TEST(ObsListAdesDlgTest, WorkerMessagesFillRefillAndReset) {
@@ -1182,6 +1184,7 @@ TEST(ObsListAdesDlgTest, DuplicatesPairTheFirstWithEachCopyAndDeleteTheSecond) {
   EXPECT_EQ(w.Pairs(), "aa-bb:0.000 aa-cc:0.000 ");
   EXPECT_EQ(d.List().GetItemText(0, 0), "1");
   EXPECT_EQ(d.List().GetItemText(0, 5), "0.00");
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*d.GetWidget(), "identify_duplicates"));
 
   d.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   d.SendCommand(1159);  // Delete Selected
