@@ -16,6 +16,8 @@ struct ServiceHosts {
   std::string orbitService = "https://orbits.varnu.org";  // the online compute service
   std::string minorPlanetCenter = "https://www.minorplanetcenter.net";    // scheme and host
   std::string minorPlanetCenterComets = "https://minorplanetcenter.net";  // the comet file's
+  // The Minor Planet Center's CGI queries: scheme and host.
+  std::string minorPlanetCenterCgi = "https://cgi.minorplanetcenter.net";
   std::string skySurveyService = "https://archive.stsci.edu";  // survey cut-outs: scheme and host
   // The VizieR server and its mirrors: a host name, or scheme, host and port.
   std::array<std::string, 9> vizierServers = {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -230,6 +231,14 @@ TEST(IodLineTest, SettingsFileRoundTripAndOtherVersions) {
   EXPECT_EQ(FieldText(loaded.designation), "98 067A");
   EXPECT_EQ(loaded.conditionIndex, 0);
   EXPECT_EQ(loaded.overrideStation, 1);
+
+  // A text that fills its whole field without a terminator stays within the field.
+  std::fill(bytes.begin() + 4 + 200, bytes.begin() + 4 + 300, 'A');
+  bytes[4 + 300] = 3;
+  varnu::test::WriteFileBytes(path, bytes);
+  EXPECT_TRUE(loaded.Load());
+  EXPECT_EQ(FieldText(loaded.station), std::string(100, 'A'));
+  EXPECT_EQ(loaded.conditionIndex, 3);
 
   bytes[0] = 0x00;  // version 0x20000
   varnu::test::WriteFileBytes(path, bytes);

@@ -141,6 +141,7 @@ const platform::ui::DialogTemplate& SkyCoverage();                // 702
 const platform::ui::DialogTemplate& RecordImgViewer();            // 637
 const platform::ui::DialogTemplate& ConfigScreenRecorder();       // 639
 const platform::ui::DialogTemplate& ViewPoss();                   // 602
+const platform::ui::DialogTemplate& UncertaintyPlot();            // 643
 const platform::ui::DialogTemplate& DatasetNavigator();           // 696
 const platform::ui::DialogTemplate& SettingsDatasetNavigator();   // 800
 const platform::ui::DialogTemplate& FindOrbOnlineResult();        // 754

@@ -151,6 +151,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ObjectProfile(),
              &dialogs::SkyCoverage(),
              &dialogs::ViewPoss(),
+             &dialogs::UncertaintyPlot(),
              &dialogs::DatasetNavigator(),
              &dialogs::SettingsDatasetNavigator(),
              &dialogs::FindOrbOnlineResult(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 
 #include "foundation/binary_io.h"
@@ -39,6 +40,14 @@ bool HasPointAndDigit(std::string_view word) {
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// The word begins with a number (a sign, then what a decimal reader takes).
+bool BeginsWithNumber(std::string_view word) {
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return end != word.data() && ec != std::errc::invalid_argument;
+}
+
 }  // namespace
 
 void ParseSatSiteLine(std::string_view line, std::vector<SatSite>& list) {
@@ -47,6 +56,7 @@ void ParseSatSiteLine(std::string_view line, std::vector<SatSite>& list) {
   if (words.size() < 5) return;
   if (words[0].size() > kMaxName || words[1].size() > kMaxName) return;
   if (!HasPointAndDigit(words[2]) || !HasPointAndDigit(words[3])) return;
+  if (!BeginsWithNumber(words[4])) return;
   SatSite site;
   site.line = std::string(line.substr(0, kMaxKeptLine));
   site.stationNumber = std::string(words[0]);

@@ -185,8 +185,9 @@ PeriodicCoefficients CoefficientsForInclination(double inclination) {
 }
 
 int FinalStep(const MeanElements& mean, const PeriodicCoefficients& c,
-              std::array<double, 3>& position) {
+              std::array<double, 3>& position, std::array<double, 3>& velocity) {
   position = {0.0, 0.0, 0.0};
+  velocity = {0.0, 0.0, 0.0};
   const double am = mean.a, ep = mean.e;
   const double axnl = ep * std::cos(mean.argp);
   const double temp0 = 1.0 / (am * (1.0 - ep * ep));
@@ -216,6 +217,9 @@ int FinalStep(const MeanElements& mean, const PeriodicCoefficients& c,
   const double temp2 = temp1 / pl;
   const double cosip = std::cos(mean.i), sinip = std::sin(mean.i);
   const double mrt = rl * (1.0 - 1.5 * temp2 * betal * c.con41) + 0.5 * temp1 * c.x1mth2 * cos2u;
+  const double nm = kKe / (am * std::sqrt(am));
+  const double mvt = std::sqrt(am) * esine / rl - nm * temp1 * c.x1mth2 * sin2u / kKe;
+  const double rvdot = std::sqrt(pl) / rl + nm * temp1 * (c.x1mth2 * cos2u + 1.5 * c.con41) / kKe;
   su -= 0.25 * temp2 * c.x7thm1 * sin2u;
   const double xnode = mean.node + 1.5 * temp2 * cosip * sin2u;
   const double xinc = mean.i + 1.5 * temp2 * cosip * sinip * cos2u;
@@ -223,9 +227,15 @@ int FinalStep(const MeanElements& mean, const PeriodicCoefficients& c,
   const double snod = std::sin(xnode), cnod = std::cos(xnode);
   const double sini = std::sin(xinc), cosi = std::cos(xinc);
   const double xmx = -snod * cosi, xmy = cnod * cosi;
-  position = {(xmx * sinsu + cnod * cossu) * mrt * kEarthRadiusKm,
-              (xmy * sinsu + snod * cossu) * mrt * kEarthRadiusKm,
-              sini * sinsu * mrt * kEarthRadiusKm};
+  const std::array<double, 3> u = {xmx * sinsu + cnod * cossu, xmy * sinsu + snod * cossu,
+                                   sini * sinsu};
+  const std::array<double, 3> v = {xmx * cossu - cnod * sinsu, xmy * cossu - snod * sinsu,
+                                   sini * cossu};
+  constexpr double kKmPerMinute = kEarthRadiusKm * kKe;
+  for (int k = 0; k < 3; ++k) {
+    position[k] = u[k] * mrt * kEarthRadiusKm;
+    velocity[k] = (mvt * u[k] + rvdot * v[k]) * kKmPerMinute;
+  }
   return code;
 }
 

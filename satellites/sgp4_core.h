@@ -34,8 +34,8 @@ struct PeriodicCoefficients {
 PeriodicCoefficients CoefficientsForInclination(double inclination);
 
 // Long-period periodics, Kepler's equation and the short-period periodics. Returns 0, -4
-// (with a position), or -1, -2, -6 (position zero).
+// (with a position and a velocity in km per minute), or -1, -2, -6 (both zero).
 int FinalStep(const MeanElements& mean, const PeriodicCoefficients& c,
-              std::array<double, 3>& position);
+              std::array<double, 3>& position, std::array<double, 3>& velocity);
 
 }  // namespace sgp4

@@ -1,5 +1,6 @@
 // SelectModel and the init and propagate operations of SGP4 and SDP4.
 #include <cmath>
+#include <optional>
 
 #include "satellites/observer_position.h"
 #include "satellites/sdp4_deep_space.h"
@@ -33,6 +34,14 @@ double SemiMajorAxis(double meanMotion, double tempa) {
   return std::pow(kKe / meanMotion, kTwoThirds) * tempa * std::fabs(tempa);
 }
 
+// The mean eccentricity after the drag terms, at least 1e-6; nothing when the drag model has
+// driven it out of range (below -0.001 or to 1 and above).
+std::optional<double> DraggedEccentricity(double e, double tempe) {
+  const double em = e - tempe;
+  if (!(em < 1.0) || em < -0.001) return std::nullopt;
+  return std::fmax(em, 1.0e-6);
+}
+
 }  // namespace
 
 int Sgp4Satellite::SelectModel() const {
@@ -51,19 +60,21 @@ void Sgp4Satellite::InitNearEarth(Sgp4State& state) const {
 int Sgp4Satellite::PropagateNearEarth(double minutes, Sgp4State& state,
                                       std::array<double, 3>& position) const {
   position = {0.0, 0.0, 0.0};
+  state.velocity = {0.0, 0.0, 0.0};
   if (!state.valid) return kSgp4NearlyParabolic;
   const SecularTerms sec = SecularUpdate(state, minutes);
   const double am = SemiMajorAxis(state.n0, sec.tempa);
-  const double em = std::fmax(state.e0 - sec.tempe, 1.0e-6);
+  const std::optional<double> em = DraggedEccentricity(state.e0, sec.tempe);
+  if (!em) return kSgp4NearlyParabolic;
   const MeanElements mean =
-      Reduce(am, em, state.i0, sec.node, sec.argp, sec.m + state.n0 * sec.templ);
+      Reduce(am, *em, state.i0, sec.node, sec.argp, sec.m + state.n0 * sec.templ);
   PeriodicCoefficients c;
   c.xlcof = state.xlcof;
   c.aycof = state.aycof;
   c.con41 = state.con41;
   c.x1mth2 = state.x1mth2;
   c.x7thm1 = state.x7thm1;
-  return FinalStep(mean, c, position);
+  return FinalStep(mean, c, position, state.velocity);
 }
 
 void Sgp4Satellite::InitDeepSpace(Sgp4State& state) const {
@@ -81,15 +92,17 @@ int Sgp4Satellite::PropagateDeepSpace(double minutes, Sgp4State& state,
                                       std::array<double, 3>& position, SunMoonCache& cache) const {
   if (state.stateVector) return PropagateStateVector(minutes, state, position, cache);
   position = {0.0, 0.0, 0.0};
+  state.velocity = {0.0, 0.0, 0.0};
   if (!state.valid) return kSgp4NearlyParabolic;
   const SecularTerms sec = SecularUpdate(state, minutes);
   DeepSecular mean{state.e0, state.i0, sec.argp, sec.node, sec.m, state.n0};
   ApplyDeepSecular(state, minutes, mean);
   if (mean.n <= 0.0) return kSgp4NegativeMeanMotion;
   const double am = SemiMajorAxis(mean.n, sec.tempa);
-  const double em = std::fmax(mean.e - sec.tempe, 1.0e-6);
+  const std::optional<double> em = DraggedEccentricity(mean.e, sec.tempe);
+  if (!em) return kSgp4NearlyParabolic;
   const MeanElements reduced =
-      Reduce(am, em, mean.i, mean.node, mean.argp, mean.m + state.n0 * sec.templ);
+      Reduce(am, *em, mean.i, mean.node, mean.argp, mean.m + state.n0 * sec.templ);
   DeepSecular periodic{reduced.e, reduced.i, reduced.argp, reduced.node, reduced.m, mean.n};
   ApplyLunarSolarPeriodics(state, minutes, periodic);
   if (periodic.i < 0.0) {
@@ -103,7 +116,7 @@ int Sgp4Satellite::PropagateDeepSpace(double minutes, Sgp4State& state,
   final.node = periodic.node;
   final.argp = periodic.argp;
   final.m = periodic.m;
-  return FinalStep(final, CoefficientsForInclination(periodic.i), position);
+  return FinalStep(final, CoefficientsForInclination(periodic.i), position, state.velocity);
 }
 
 int Sgp4Satellite::Propagate(double minutes, std::array<double, 3>& position) const {

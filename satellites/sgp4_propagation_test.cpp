@@ -188,10 +188,18 @@ TEST(Sgp4PropagationTest, ResultCodes) {
   EXPECT_GT(r, 6000.0);
   EXPECT_LT(r, 6378.135);
 
-  // The drag bracket turns negative: a negative semi-major axis, position zero.
+  // The drag bracket turns negative: a negative semi-major axis, position zero. At the
+  // inclination where 3 cos^2 i = 1 the simplified drag model leaves the eccentricity alone.
+  const double criticalInclination = std::acos(std::sqrt(1.0 / 3.0)) * 180 / std::numbers::pi;
+  Sgp4Satellite negativeAxis = Elements(16.3, 0.0, criticalInclination);
+  negativeAxis.bstar = 0.5;
+  EXPECT_EQ(negativeAxis.Propagate(14400.0, position), kSgp4NegativeSemiMajorAxis);
+  EXPECT_EQ(position, (Vec{0, 0, 0}));
+  // Elsewhere the same drag drives the mean eccentricity below zero first.
   Sgp4Satellite dragged = Elements(15.5, 0.001, 51.6);
   dragged.bstar = 0.5;
-  EXPECT_EQ(dragged.Propagate(14400.0, position), kSgp4NegativeSemiMajorAxis);
+  EXPECT_EQ(dragged.Propagate(1.0, position), kSgp4Ok);
+  EXPECT_EQ(dragged.Propagate(14400.0, position), kSgp4NearlyParabolic);
   EXPECT_EQ(position, (Vec{0, 0, 0}));
 
   // Elements that SelectModel refuses fail on the deep-space way.

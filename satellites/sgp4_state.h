@@ -53,5 +53,5 @@ struct Sgp4State {
   // State vector (type 'H'): metres and metres per second on the ecliptic at the epoch.
   double epoch = 0;
   std::array<double, 3> r0{}, v0{};
-  std::array<double, 3> velocity{};  // of the last propagation, km per minute, equator
+  std::array<double, 3> velocity{};  // of the last propagation, km per minute, the position's frame
 };

@@ -177,19 +177,31 @@ TEST(Sgp4TopocentricTest, SiderealTimeAndObserverPosition) {
     ASSERT_TRUE(in >> expected);
     EXPECT_NEAR(AngleDifference(Sgp4SiderealTime(std::stod(jd)), expected), 0, 1e-9) << jd;
   }
-  const double jd = 2460310.75;
-  const double theta = Sgp4SiderealTime(jd) / kDegree;
+  // The Julian Date near 2460310.75 whose sidereal time is 0.
+  double jd = 2460310.75;
+  for (int i = 0; i < 5; ++i) jd -= std::remainder(Sgp4SiderealTime(jd), 2 * kPi) / (2 * kPi);
+  ASSERT_NEAR(std::remainder(Sgp4SiderealTime(jd), 2 * kPi), 0, 1e-9);
+  const struct {
+    const char* name;
+    double latitude, longitude, height;
+    Vec expected;
+    double tolerance;  // km
+  } sites[] = {
+      {"equator at Greenwich", 0, 0, 0, {6378.140, 0, 0}, 1e-5},
+      {"equator, 90 degrees east", 0, 90, 0, {0, 6378.140, 0}, 1e-5},
+      {"equator, 1 km up", 0, 0, 1000, {6379.140, 0, 0}, 1e-5},
+      {"north pole", 90, 10, 0, {0, 0, 6356.755}, 1e-3},
+      {"south pole", -90, 0, 0, {0, 0, -6356.755}, 1e-3},
+  };
   Vec p;
   ObserverLonLat lonLat;
-  ObserverGeocentricPosition(0, -theta, 0, jd, p, lonLat);
-  EXPECT_NEAR(p[0], 6378.140, 1e-9);
-  EXPECT_NEAR(p[1], 0, 1e-9);
-  EXPECT_NEAR(p[2], 0, 1e-9);
-  EXPECT_NEAR(lonLat.longitude, -theta * kDegree, 1e-15);
-  ObserverGeocentricPosition(90, 10, 0, jd, p, lonLat);
-  EXPECT_NEAR(std::hypot(p[0], p[1]), 0, 1e-9);
-  EXPECT_NEAR(p[2], 6356.755, 1e-3);
-  EXPECT_DOUBLE_EQ(lonLat.latitude, kPi / 2);
+  for (const auto& site : sites) {
+    SCOPED_TRACE(site.name);
+    ObserverGeocentricPosition(site.latitude, site.longitude, site.height, jd, p, lonLat);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], site.expected[i], site.tolerance) << i;
+    EXPECT_DOUBLE_EQ(lonLat.latitude, site.latitude * kDegree);
+    EXPECT_DOUBLE_EQ(lonLat.longitude, site.longitude * kDegree);
+  }
 
   const double lats[] = {10, -20}, lons[] = {30, -40}, heights[] = {0, 1000},
                times[] = {jd, jd + 1};
@@ -213,6 +225,7 @@ for jd in map(float, sys.argv[1:]):
   const auto output = varnu::test::PythonOutput("import sys, erfa", script, jds);
   if (!output) GTEST_SKIP() << "python3-erfa is missing";
   std::istringstream in(*output);
+  std::vector<std::pair<double, PrecessionMatrix>> fromJ2000;  // year, matrix
   for (const std::string& text : jds) {
     SCOPED_TRACE(text);
     const double jd = std::stod(text);
@@ -220,6 +233,7 @@ for jd in map(float, sys.argv[1:]):
     PrecessionMatrix expected;
     for (auto& row : expected)
       for (double& x : row) ASSERT_TRUE(in >> x);
+    fromJ2000.emplace_back(2000.0 + 100 * T, expected);
     double nutation, obliquity;
     ASSERT_TRUE(in >> nutation >> obliquity);
     PrecessionMatrix m;
@@ -235,6 +249,18 @@ for jd in map(float, sys.argv[1:]):
     EXPECT_NEAR(back[0], 6.2, 1e-12);
     EXPECT_NEAR(back[1], 1.2, 1e-12);
     EXPECT_NEAR(std::fabs(there[0] - 6.2), std::fabs(AngleDifference(there[0], 6.2)), 1e-12);
+  }
+  // Between two years neither of which is 2000: P(to) P(from)^T.
+  for (auto [from, to] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{0, 2}}) {
+    PrecessionMatrix m;
+    SetupPrecession(m, fromJ2000[from].first, fromJ2000[to].first);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double expected = 0;
+        for (int k = 0; k < 3; ++k)
+          expected += fromJ2000[to].second[i][k] * fromJ2000[from].second[j][k];
+        EXPECT_NEAR(m[i][j], expected, 0.02 * kArcsec) << from << " to " << to;
+      }
   }
   EXPECT_EQ(MeanObliquity(0.0), 0.40909280422232897);
   EXPECT_EQ(MeanObliquity(150.0), 0.3946448717193407);
@@ -272,15 +298,57 @@ TEST(Sgp4TopocentricTest, SeparationPositionAngleAndPoleAzimuth) {
   EXPECT_NEAR(b.altitude, 0.5, 1e-9);
 }
 
-// A state vector (type 'H') placed at jd: propagating it by 0.0144 minute hardly moves it.
-Sgp4Satellite PointAt(const Vec& km, double jd) {
+// A state vector (type 'H') placed at jd with a velocity in km/s: propagating it by
+// 0.0144 minute hardly moves it.
+Sgp4Satellite PointAt(const Vec& km, double jd, const Vec& kmPerSecond = {0, 0, 0}) {
   Sgp4Satellite s;
   s.ephemerisType = 'H';
   s.epoch = jd;
   s.inclination = km[0] * 1000;
   s.ascendingNode = km[1] * 1000;
   s.eccentricity = km[2] * 1000;
+  s.argPerigee = kmPerSecond[0] * 1000;
+  s.meanAnomaly = kmPerSecond[1] * 1000;
+  s.meanMotion = kmPerSecond[2] * 1000;
   return s;
+}
+
+// Seen from the Earth's centre, a satellite at right ascension 0.05 degree of date crossing the
+// sky at 3 km/s, 42164 km away.
+TEST(Sgp4TopocentricTest, DirectionAndRateOfTheMotion) {
+  const double jd = 2461040.5;  // 2026
+  const double distance = 42164, speed = 3;
+  const double alpha = 0.05 * kDegree;
+  const Vec p = {distance * std::cos(alpha), distance * std::sin(alpha), 0};
+  const Vec east = {-std::sin(alpha), std::cos(alpha), 0};
+  const struct {
+    const char* name;
+    Vec velocity;
+    double pa;
+  } cases[] = {
+      {"due north", {0, 0, speed}, 0},
+      {"due east", {speed * east[0], speed * east[1], 0}, 90},
+      {"due south", {0, 0, -speed}, 180},
+      {"due west", {-speed * east[0], -speed * east[1], 0}, 270},
+  };
+  const Vec centre = {0, 0, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Sgp4Satellite sat = PointAt(p, jd, c.velocity);
+    Vec position;
+    double ra, dec, range, rate, pa;
+    std::uint8_t shadow;
+    TopocentricAltAz altAz;
+    ASSERT_TRUE(sat.ComputeTopocentric(jd, centre, &centre, position, ObserverLonLat{}, ra, dec,
+                                       range, shadow, altAz, rate, pa, ObserverSite{}));
+    EXPECT_NEAR(std::remainder(pa - c.pa, 360.0), 0, 0.05);
+    // 3 km/s across 42164 km, in arcminutes per hour.
+    EXPECT_NEAR(rate, speed / distance * 3437.7467707849396 * 3600, 0.5);
+    EXPECT_NEAR(range, distance, 1e-6);
+    // Twenty-six years of precession carry the point west of 0 h; ra is not wrapped.
+    EXPECT_LT(ra, 0);
+    EXPECT_GT(ra, -1);
+  }
 }
 
 TEST(Sgp4TopocentricTest, EarthShadowAndMissingOutputs) {
@@ -340,19 +408,48 @@ TEST(Sgp4TopocentricTest, FailedPropagationLeavesEveryOutputZero) {
   parabolic.epoch = 2460400.0;
   parabolic.meanMotion = 0.01;
   parabolic.eccentricity = 1.0;
-  Vec observer, later, position = {1, 1, 1};
-  ObserverLonLat lonLat;
-  ObserverGeocentricPosition(30, 40, 0, 2460400.1, observer, lonLat);
-  later = observer;
-  double ra = 1, dec = 1, range = 1, rate = 1, pa = 1;
-  std::uint8_t shadow = 1;
-  TopocentricAltAz altAz;
-  altAz[0].azimuth = 1;
-  EXPECT_FALSE(parabolic.ComputeTopocentric(2460400.1, observer, &later, position, lonLat, ra, dec,
-                                            range, shadow, altAz, rate, pa, ObserverSite{}));
-  EXPECT_EQ(position, (Vec{0, 0, 0}));
-  EXPECT_EQ(ra + dec + range + rate + pa + altAz[0].azimuth, 0.0);
-  EXPECT_EQ(shadow, 0);
+  // A low orbit (simplified drag) whose mean anomaly is not a number: Kepler's equation cannot
+  // be solved.
+  Sgp4Satellite noKepler;
+  noKepler.epoch = 2460400.0;
+  noKepler.meanMotion = 16.3 * 2 * kPi / 1440;
+  noKepler.eccentricity = 1e-4;
+  noKepler.inclination = 0.9;
+  noKepler.meanAnomaly = std::nan("");
+  const struct {
+    const char* name;
+    Sgp4Satellite sat;
+    int code;
+  } cases[] = {{"nearly parabolic", parabolic, kSgp4NearlyParabolic},
+               {"no solution of Kepler's equation", noKepler, kSgp4KeplerNoConvergence}};
+  const double jd = 2460400.1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vec position = {1, 1, 1};
+    ASSERT_EQ(c.sat.Propagate((jd - c.sat.epoch) * 1440, position), c.code);
+    Vec observer, later;
+    ObserverLonLat lonLat;
+    ObserverGeocentricPosition(30, 40, 0, jd, observer, lonLat);
+    ObserverGeocentricPosition(30, 40, 0, jd + 1e-5, later, lonLat);
+    position = {1, 1, 1};
+    double ra = 1, dec = 1, range = 1, rate = 1, pa = 1;
+    std::uint8_t shadow = 1;
+    TopocentricAltAz altAz;
+    for (AzimuthAltitude& a : altAz) a = {1, 1};
+    EXPECT_FALSE(c.sat.ComputeTopocentric(jd, observer, &later, position, lonLat, ra, dec, range,
+                                          shadow, altAz, rate, pa, ObserverSite{30, 40}));
+    EXPECT_EQ(position, (Vec{0, 0, 0}));
+    EXPECT_EQ(ra, 0.0);
+    EXPECT_EQ(dec, 0.0);
+    EXPECT_EQ(range, 0.0);
+    EXPECT_EQ(rate, 0.0);
+    EXPECT_EQ(pa, 0.0);
+    EXPECT_EQ(shadow, 0);
+    for (const AzimuthAltitude& a : altAz) {
+      EXPECT_EQ(a.azimuth, 0.0);
+      EXPECT_EQ(a.altitude, 0.0);
+    }
+  }
 }
 
 TEST(Sgp4TopocentricTest, ActiveObservatoryOfTheMainDialog) {

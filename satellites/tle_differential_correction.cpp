@@ -66,14 +66,15 @@ bool FitTleToObservations(const TleFitProgress& progress, Sgp4Satellite& satelli
       continue;
     }
     restore = satellite;
+    // A set that cannot be propagated settles at the failure RMS: that is a failure too.
+    if (current > kFailedRms) {
+      ok = false;
+      break;
+    }
     if (std::fabs(current - previous) < kSettledRms) break;
     if (current < bestRms) {
       best = satellite;
       bestRms = current;
-    }
-    if (current > kFailedRms) {
-      ok = false;
-      break;
     }
     if (current < targetRms) break;
     factor = std::min(0.5, 2 * factor);

@@ -107,6 +107,38 @@ bool AllFinite(const TleNormalMatrix& normal, const TleNormalVector& rhs) {
   return true;
 }
 
+// An observation of the satellite where its right ascension of date passes 0 h (the J2000 value
+// then jumps by 360 degrees): the perturbed sets fall on either side of it, and their
+// right-ascension differences are taken the short way round.
+TEST(TleDifferentialCorrectionTest, PartialDerivativesAcrossZeroHours) {
+  const Sgp4Satellite sat = Parsed({});
+  const TestSite site;
+  auto raAt = [&](std::int64_t seconds) { return sat_test::Observe(sat, site, seconds).ra; };
+  std::int64_t t = kEpochSeconds;
+  while (t < kEpochSeconds + 86400 && std::fabs(raAt(t + 1) - raAt(t)) < 180) ++t;
+  ASSERT_GT(std::fabs(raAt(t + 1) - raAt(t)), 180);
+  auto normalAt = [&](std::int64_t seconds) {
+    const sat_test::TestObservation o = sat_test::Observe(sat, site, seconds);
+    const std::vector<TleFitObservation> observations = {{o.jd, o.ra, o.dec, o.line}};
+    std::vector<std::array<double, 3>> observers(1);
+    std::vector<ObserverLonLat> lonLats(1);
+    const std::vector<double> lat = {site.latitude}, lon = {site.longitude}, height = {site.height},
+                              jd = {o.jd};
+    ObserverGeocentricPositions(lat, lon, height, 1, jd, observers, lonLats);
+    TleNormalMatrix normal;
+    TleNormalVector rhs;
+    BuildTleNormalEquations(sat, observers, observations, normal, rhs);
+    return normal;
+  };
+  // A minute earlier the satellite is well clear of 0 h. Its derivatives are of the same order;
+  // a difference taken the long way round would make them thousands of times larger.
+  const TleNormalMatrix across = normalAt(t), clear = normalAt(t - 60);
+  for (int j = 0; j < 6; ++j) {
+    EXPECT_GT(across[j][j] / clear[j][j], 0.01) << j;
+    EXPECT_LT(across[j][j] / clear[j][j], 100) << j;
+  }
+}
+
 TEST(TleDifferentialCorrectionTest, NormalEquationsWrapTheRightAscensionAndTakeZeroElements) {
   const Sgp4Satellite sat = Parsed({});
   ObservationSet set = Observations(sat, 3, 30);
@@ -308,6 +340,67 @@ TEST(TleDifferentialCorrectionTest, WorseFirstStepIsUndoneAndTheFactorHalved) {
   EXPECT_EQ(second.substr(second.find("Line2=[") + 7),
             SecondStepFromInput(input, set, sat_test::Line2({})) + "]");
   EXPECT_LE(rms, before);
+}
+
+// A set that no propagation reaches settles at the failure RMS; the fit says so instead of
+// reporting it as a success.
+TEST(TleDifferentialCorrectionTest, FitOfASetThatCannotBePropagatedFails) {
+  const Sgp4Satellite truth = Parsed({});
+  const ObservationSet set = Observations(truth, 4, 30);
+  Sgp4Satellite decayed = truth;
+  decayed.bstar = 0.5;
+  decayed.epoch -= 60;
+  Sgp4Satellite still = truth;  // a mean motion of 0.00000000 in line 2
+  still.meanMotion = 0;
+  const struct {
+    const char* name;
+    Sgp4Satellite input;
+  } cases[] = {{"decayed by drag", decayed}, {"no mean motion", still}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const TleFitObservation& o : set.observations) {
+      std::array<double, 3> position;
+      const int code = c.input.Propagate((o.jd - c.input.epoch) * 1440, position);
+      ASSERT_NE(code, kSgp4Ok);
+      ASSERT_NE(code, kSgp4WarnBelowSurface);
+    }
+    Sgp4Satellite sat = c.input;
+    std::string line2 = sat_test::Line2({});
+    double e = 0, n = 0, rms = 0;
+    EXPECT_FALSE(
+        FitTleToObservations({}, sat, line2, set.observers, set.observations, 1e-5, e, n, rms));
+    EXPECT_EQ(rms, 100000.0);
+    EXPECT_EQ(sat.meanMotion, c.input.meanMotion);
+    EXPECT_EQ(sat.inclination, c.input.inclination);
+  }
+}
+
+TEST(TleDifferentialCorrectionTest, NormalEquationsSolvedInTheLeastSquaresSense) {
+  TleNormalMatrix full{}, deficient{}, notFinite{};
+  TleNormalVector x0 = {1, -2, 3, -4, 5, -6}, rhsFull{};
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) full[i][j] = 1.0 / (1 + i + j) + (i == j ? 2 : 0);
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) rhsFull[i] += full[i][j] * x0[j];
+  for (int i = 0; i < 5; ++i) deficient[i][i] = 2;
+  notFinite = full;
+  notFinite[2][3] = std::nan("");
+  const struct {
+    const char* name;
+    TleNormalMatrix normal;
+    TleNormalVector rhs, expected;
+  } cases[] = {
+      {"full rank", full, rhsFull, x0},
+      {"one element without information", deficient, {2, 4, 6, 8, 10, 12}, {1, 2, 3, 4, 5, 0}},
+      {"not finite", notFinite, rhsFull, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TleNormalVector corrections;
+    corrections.fill(7);
+    SolveNormalEquations(c.normal, c.rhs, corrections);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(corrections[i], c.expected[i], 1e-12) << i;
+  }
 }
 
 }  // namespace

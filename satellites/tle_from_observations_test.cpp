@@ -11,6 +11,7 @@
 #include "satellites/orbit_from_two_observations.h"
 #include "satellites/solve_linear6.h"
 #include "satellites/state_to_mean_elements.h"
+#include "satellites/tle_differential_correction.h"
 #include "satellites/tle_lines.h"
 #include "satellites/tle_observation_test_lines.h"
 #include "satellites/tle_test_lines.h"
@@ -169,6 +170,78 @@ TEST(TleFromObservationsTest, EstimatedDistanceStopsAtTheEdgeOfItsInterval) {
   const double distance = Norm(solution.position);
   EXPECT_LE(distance, 8.0);
   EXPECT_GT(distance, 7.9);
+}
+
+// A pass seen from a site in the south-west: an orbit from the first, second and last of five
+// observations, then refined against all five.
+TEST(TleFromObservationsTest, OrbitFromThreeOfFiveObservationsThenRefined) {
+  const Sgp4Satellite sat = TestSatellite();
+  const TestSite site{4172, -35.5, -120.25, 120.0};
+  const std::int64_t t = sat_test::FirstVisibleTime(sat, site, kEpochSeconds, 30.0);
+  std::vector<TestObservation> obs;
+  for (int i = 0; i < 5; ++i) obs.push_back(sat_test::Observe(sat, site, t + 30 * i));
+  std::string l1, l2;
+  ASSERT_EQ(ComputeTLEFromObservations(obs[0].line, obs[1].line, obs[4].line,
+                                       sat_test::SiteLine(site), l1, l2, 0, 0),
+            0);
+  Sgp4Satellite initial;
+  ASSERT_EQ(ParseTLELines(l1, l2, initial), 0) << l1 << "\n" << l2;
+  EXPECT_NEAR(initial.epoch, obs[1].jd, 1e-8);
+  EXPECT_NEAR(initial.inclination, sat.inclination, 0.5 * kDegree);
+
+  // The fit takes the angles as the lines carry them.
+  std::vector<TleFitObservation> fit;
+  std::vector<std::array<double, 3>> observers(obs.size());
+  std::vector<double> latitudes, longitudes, heights, jds;
+  for (const TestObservation& o : obs) {
+    const std::optional<IodAngles> angles = ParseIodAngles(o.line);
+    ASSERT_TRUE(angles);
+    fit.push_back({o.jd, angles->rightAscension, angles->declination, o.line});
+    latitudes.push_back(site.latitude);
+    longitudes.push_back(site.longitude);
+    heights.push_back(site.height);
+    jds.push_back(o.jd);
+  }
+  std::vector<ObserverLonLat> lonLats(obs.size());
+  ObserverGeocentricPositions(latitudes, longitudes, heights, static_cast<int>(obs.size()), jds,
+                              observers, lonLats);
+  const double before = TleRmsResidual({}, initial, fit, observers);
+  Sgp4Satellite refined = initial;
+  std::string line2 = l2;
+  double e = 0, n = 0, rms = 0;
+  ASSERT_TRUE(FitTleToObservations({}, refined, line2, observers, fit, 1e-5, e, n, rms));
+  EXPECT_LT(rms, before);
+  EXPECT_LT(rms, 6.0 / 3600);
+  EXPECT_EQ(line2.substr(0, 8), l2.substr(0, 8));
+  for (const TestObservation& o : obs) EXPECT_LT(MissArcsec(refined, site, o), 10);
+}
+
+// Failures of the three-observation iteration keep the starting state's element set: the lines
+// are written together with the code.
+TEST(TleFromObservationsTest, ThreeObservationFailuresStillWriteTheLines) {
+  const Sgp4Satellite sat = TestSatellite();
+  const TestSite site;
+  const std::vector<TestObservation> obs = ThreeObservations(sat, site);
+  const std::int64_t t = sat_test::FirstVisibleTime(sat, site, kEpochSeconds, 40.0);
+  const TestObservation monthLater = sat_test::Observe(sat, site, t + 30 * 86400);
+  const struct {
+    const char* name;
+    std::string third;
+    int code;
+  } cases[] = {
+      {"first and third alike: a singular system", obs[0].line, 3},
+      {"third a month later: the f and g series blow up", monthLater.line, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string l1 = "kept 1", l2 = "kept 2";
+    EXPECT_EQ(ComputeTLEFromObservations(obs[0].line, obs[1].line, c.third,
+                                         sat_test::SiteLine(site), l1, l2, 0, 0),
+              c.code);
+    Sgp4Satellite written;
+    ASSERT_EQ(ParseTLELines(l1, l2, written), 0) << l1 << "\n" << l2;
+    EXPECT_NEAR(written.epoch, obs[1].jd, 1e-8);
+  }
 }
 
 // Line 2's seconds field (columns 36 to 40) replaced by text.

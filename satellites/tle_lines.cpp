@@ -60,7 +60,6 @@ double ReadExponentField(std::string_view f) {
   if (v == 0) return 0.0;
   double value = v * 1e-5;
   const int e = At(f, 7) - '0';
-  if (e <= 0 || e > 9) return value;
   const double factor = At(f, 6) == '-' ? 0.1 : 10.0;
   for (int i = 0; i < e; ++i) value *= factor;
   return value;

@@ -197,6 +197,26 @@ TEST(TleLinesTest, EpochYearsAndExponentFields) {
   EXPECT_EQ(s.revolutionNumber, 54321);
 }
 
+// Column 63 reaches the model choice: '2' keeps a 12-hour orbit on SGP4, '3' puts a 90-minute
+// one on SDP4; otherwise the period decides.
+TEST(TleLinesTest, EphemerisTypeChoosesTheModel) {
+  struct Case {
+    char type;
+    double revolutionsPerDay;
+    int model;
+  } cases[] = {{'0', 2.00563, 1}, {'2', 2.00563, 0}, {'4', 2.00563, 0},
+               {'0', 15.72, 0},   {'3', 15.72, 1},   {'5', 15.72, 1}};
+  for (const Case& c : cases) {
+    TleFields f;
+    f.ephemerisType = c.type;
+    f.meanMotion = c.revolutionsPerDay;
+    Sgp4Satellite s;
+    ASSERT_EQ(ParseTLELines(sat_test::Line1(f), sat_test::Line2(f), s), 0);
+    EXPECT_EQ(s.ephemerisType, c.type);
+    EXPECT_EQ(s.SelectModel(), c.model) << c.type << " " << c.revolutionsPerDay;
+  }
+}
+
 TEST(TleLinesTest, ExtendedCatalogNumbers) {
   struct Case {
     const char* text;

@@ -76,6 +76,9 @@ void SolveNormalEquations(const TleNormalMatrix& normal, const TleNormalVector& 
     for (int j = 0; j < 6; ++j) a(i, j) = normal[i][j];
     b(i) = rhs[i];
   }
+  corrections = {};
+  // The decomposition leaves its factors unset for input that is not finite.
+  if (!a.allFinite() || !b.allFinite()) return;
   const Eigen::JacobiSVD<Eigen::MatrixXd> svd(a, Eigen::ComputeThinU | Eigen::ComputeThinV);
   const Eigen::VectorXd x = svd.solve(b);
   for (int i = 0; i < 6; ++i) corrections[i] = x(i);

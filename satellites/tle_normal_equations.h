@@ -18,6 +18,7 @@ void BuildTleNormalEquations(const Sgp4Satellite& satellite,
                              std::span<const TleFitObservation> observations,
                              TleNormalMatrix& normal, TleNormalVector& rhs);
 
-// The least-squares corrections to (p, f, g, h, k, L) by a singular value decomposition.
+// The least-squares corrections to (p, f, g, h, k, L) by a singular value decomposition; all zero
+// when the equations are not finite.
 void SolveNormalEquations(const TleNormalMatrix& normal, const TleNormalVector& rhs,
                           TleNormalVector& corrections);

@@ -40,7 +40,10 @@ void CPlotSatSitesDlg::OnOkButton() {
   const std::string text = CrLfLineEnds(text_.GetWindowText());
   const std::string path = DataFolderFile(kSatSitesFile);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  if (path.empty() || !WriteFileAtomic(path, std::span(bytes, text.size())))
+  if (path.empty() || !WriteFileAtomic(path, std::span(bytes, text.size()))) {
+    // The window stays open so that the user's text is not lost.
     platform::MessageBox(GetSafeHwnd(), "Could not open file for writing", "Error");
+    return;
+  }
   DestroyWindow();
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/paths.h"
 #include "satellites/sat_sites.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -38,6 +39,11 @@ struct Window {
   }
 };
 
+TEST(SatSitesUiTest, TextsFitTheirControls) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(822);
+}
+
 TEST(SatSitesUiTest, OkWritesTheTextAsTheWholeFile) {
   Window w;
   w.Open();
@@ -60,23 +66,41 @@ TEST(SatSitesUiTest, OkWritesTheTextAsTheWholeFile) {
   EXPECT_TRUE(ReadSatSites()->empty());
 }
 
-TEST(SatSitesUiTest, CancelLeavesTheFileAndAFailedWriteIsShown) {
+TEST(SatSitesUiTest, CancelLeavesTheFile) {
   Window w;
   varnu::test::WriteFileBytes(SitesPath(), {'a', '\r', '\n'});
   w.Open();
+  EXPECT_EQ(w.dlg->GetDlgItemText(1808), "a\n");
   w.dlg->SetDlgItemText(1808, "changed");
   w.dlg->SendCommand(1041);
   EXPECT_FALSE(w.dlg->IsWindow());
   EXPECT_EQ(ReadText(), "a\r\n");
+  EXPECT_TRUE(w.boxes.boxes().empty());
+}
 
-  fs::remove(SitesPath());
+// A file that cannot be written is reported and the window keeps the user's text, so that a
+// second OK can still save it.
+TEST(SatSitesUiTest, AFailedWriteKeepsTheWindowAndItsText) {
+  Window w;
   fs::create_directory(SitesPath());
   w.Open();
+  const std::string typed = "0005 Roof 12.5 13.5 14 typed by hand";
+  w.dlg->SetDlgItemText(1808, typed);
   w.dlg->SendCommand(1002);
   ASSERT_EQ(w.boxes.boxes().size(), 1u);
   EXPECT_EQ(w.boxes.boxes()[0].text, "Could not open file for writing");
   EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  EXPECT_EQ(w.boxes.boxes()[0].owner, w.dlg->GetSafeHwnd());
+  ASSERT_TRUE(w.dlg->IsWindow());
+  EXPECT_TRUE(w.dlg->IsWindowVisible());
+  EXPECT_EQ(w.dlg->GetDlgItemText(1808), typed);
+  EXPECT_TRUE(fs::is_directory(SitesPath()));
+
+  fs::remove(SitesPath());
+  w.dlg->SendCommand(1002);
+  EXPECT_EQ(w.boxes.boxes().size(), 1u);
   EXPECT_FALSE(w.dlg->IsWindow());
+  EXPECT_EQ(ReadText(), typed);
 }
 
 }  // namespace

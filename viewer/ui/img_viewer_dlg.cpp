@@ -15,6 +15,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "improc/ui/stack_dlg.h"
+#include "orbits/ui/uncertainty_plot_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
@@ -182,6 +183,7 @@ void CImgViewerDlg::RegisterHandlers() {
   RegisterGifCommand();
   RegisterMotionStackCommands();
   RegisterMarkerInfoCommands();
+  RegisterUncertaintyPlotCommand();
   RegisterDisplayToolCommands();
   Register3DViewerCommand();
   RegisterStackControls();
@@ -411,6 +413,8 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   in.centroidCross = CentroidCrossPoint(cross);
   std::vector<KnownObjectMark> knownMarks;
   FillKnownObjectOverlay(in, knownMarks);
+  std::vector<UncertaintyPoint> uncertaintyPoints;
+  FillUncertaintyOverlay(in, uncertaintyPoints);
   DrawViewOverlays(painter, in);
 }
 

@@ -49,6 +49,7 @@ class COverlaySettingsDlg;
 class CSkyloomDlg;
 class CStackDlg;
 class CTransformDisplayDlg;
+class CUncertaintyPlotDlg;
 class GifRecording;
 class ImgFrame;
 class ViewerLineFixPreview;
@@ -285,6 +286,10 @@ class CImgViewerDlg : public CResizingDialog {
   // The open Markers window, null when there is none; its read-outs after a marker change.
   CMarkerDlg* MarkerWindow() const;
   void UpdateMarkerWindow();
+  // "&Uncertainty Plot": a new Uncertainty Plot window in place of an open one; the open one,
+  // null when there is none.
+  void OpenUncertaintyPlot();
+  CUncertaintyPlotDlg* UncertaintyPlotWindow() const;
   // The object at the view centre measured for the Object Profile window, which is opened
   // first when open is set; nothing without that window.
   void ShowPsfAtCenter(bool open);
@@ -399,6 +404,9 @@ class CImgViewerDlg : public CResizingDialog {
   void RegisterMarkerInfoCommands();
   // The Markers window's prediction for the ruler.
   void FillPrediction(ViewOverlayInputs& in) const;
+  void RegisterUncertaintyPlotCommand();
+  // The Uncertainty Plot window's points, coloured; points holds what the inputs point to.
+  void FillUncertaintyOverlay(ViewOverlayInputs& in, std::vector<UncertaintyPoint>& points) const;
   // "Create Stack - Custom": a new Stack window in place of an open one.
   void RegisterCustomStackCommand();
   // "Create Animated GIF...": the recording window in place of an open one.
@@ -484,6 +492,7 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<ViewerEditTools> editTools_;
   std::unique_ptr<CStackDlg> stackDlg_;
   std::unique_ptr<CRecordImgViewerDlg> recorderDlg_;
+  std::unique_ptr<CUncertaintyPlotDlg> uncertaintyPlotDlg_;
   std::vector<OverlayStar> catalogStarMarks_;
   std::set<int> handledCommands_;
   std::unique_ptr<GifRecording> gifRecording_;

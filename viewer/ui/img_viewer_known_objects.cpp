@@ -1,5 +1,6 @@
 // The viewer's known objects: the load of the database behind "Load Known Objects...", the
 // Known Objects window it opens, and that window's objects on the overlay.
+#include <algorithm>
 #include <array>
 
 #include "foundation/positional_astronomy.h"
@@ -24,6 +25,12 @@ double FrameMidTime(const CSkyloomDlg& main, const ImgFrame& frame) {
   const ObservationTiming timing = main.ActiveTiming();
   return ComputeObservationMidTime(frame.obsTime(), frame.obsTime(), frame.exposure(),
                                    frame.exposure(), timing, main.stackedSet, timing);
+}
+
+// The uncertainty plot's variant orbits alone are not a loaded database.
+bool HoldsKnownObjects(const std::vector<OrbitRecord>& orbits) {
+  return std::any_of(orbits.begin(), orbits.end(),
+                     [](const OrbitRecord& r) { return r.elementType != kElementsVariant; });
 }
 
 }  // namespace
@@ -51,7 +58,7 @@ void CImgViewerDlg::LoadKnownObjects() {
   if (!first->plateSolutionValid()) return refuse("The first image must be plate solved");
   MPCORB& database = mainDlg->Mpcorb();
   database.SetNotifyWindow(GetSafeHwnd());
-  if (database.orbits().empty()) {
+  if (!HoldsKnownObjects(database.orbits())) {
     database.StartLoad(false);
   } else {
     OpenKnownObjectsWindow();

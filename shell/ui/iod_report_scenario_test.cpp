@@ -1,0 +1,181 @@
+// A user's session with another observer's satellite positions: the pasted IOD lines name a
+// station that only Sites.txt can place, so the first initial TLE fails; once the station is
+// added (after a failed save that keeps the typed text), "Initial TLE - Single Range" puts a
+// new element set into the TLE Propagator, which reproduces the pasted positions.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "foundation/paths.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
+#include "satellites/iod_observations.h"
+#include "satellites/observer_position.h"
+#include "satellites/sat_input_lines.h"
+#include "satellites/sat_sites.h"
+#include "satellites/tle_lines.h"
+#include "satellites/tle_observation_test_lines.h"
+#include "satellites/tle_store.h"
+#include "satellites/tle_test_lines.h"
+#include "satellites/ui/report_iod_dlg.h"
+#include "satellites/ui/sat_sites_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
+#include "shell/ui/test_program.h"
+#include "tests/test_support.h"
+#include "tests/window_shot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kText = 1808, kOk = 1002;
+constexpr int kNameColumn = 3, kInclinationColumn = 4, kRevsPerDayColumn = 7;
+
+struct Fixture {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+};
+
+std::string BoxTexts(const varnu::test::MessageBoxRecorder& boxes) {
+  std::string texts;
+  for (const auto& box : boxes.boxes()) texts += box.caption + ": " + box.text + "\n";
+  return texts;
+}
+
+// Chooses popup > item of the window's menu as a user would, by their texts.
+void Choose(platform::ui::CWnd& window, std::string_view popup, std::string_view item) {
+  platform::ui::CMenu* bar = window.GetMenu();
+  ASSERT_NE(bar, nullptr);
+  for (int p = 0; p < bar->GetMenuItemCount(); ++p) {
+    if (bar->GetMenuString(p) != popup) continue;
+    platform::ui::CMenu* sub = bar->GetSubMenu(p);
+    for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
+      if (sub->GetMenuString(i) != item) continue;
+      const int id = sub->GetMenuItemID(i);
+      ASSERT_TRUE(sub->IsMenuItemEnabled(id)) << item;
+      window.SendCommand(id);
+      return;
+    }
+  }
+  FAIL() << "no menu item " << popup << " > " << item;
+}
+
+void PasteInto(platform::ui::CDialog& window, const std::string& text) {
+  QApplication::clipboard()->setText(QString::fromStdString(text));
+  auto* box = window.Item<platform::ui::CRichEditCtrl>(kText);
+  ASSERT_NE(box, nullptr);
+  box->SetFocus();
+  box->Paste();
+}
+
+// The element set's topocentric position for the site at the observation's time.
+void PredictedPosition(const Sgp4Satellite& satellite, const sat_test::TestSite& site, double jd,
+                       double& ra, double& dec) {
+  std::array<double, 3> observer, position;
+  ObserverLonLat lonLat;
+  ObserverGeocentricPosition(site.latitude, site.longitude, site.height, jd, observer, lonLat);
+  std::uint8_t shadow;
+  TopocentricAltAz altAz;
+  double range, rate, pa;
+  satellite.ComputeTopocentric(jd, observer, nullptr, position, lonLat, ra, dec, range, shadow,
+                               altAz, rate, pa, std::nullopt);
+}
+
+double AngleArcsec(double ra1, double dec1, double ra2, double dec2) {
+  const double k = std::numbers::pi / 180.0;
+  const double c = std::sin(dec1 * k) * std::sin(dec2 * k) +
+                   std::cos(dec1 * k) * std::cos(dec2 * k) * std::cos((ra1 - ra2) * k);
+  return std::acos(std::min(1.0, c)) / k * 3600.0;
+}
+
+TEST(IodReportScenarioUiTest, PastedObservationsOfASitesTxtStationGiveATleInThePropagator) {
+  Fixture f;
+  // Another observer's station far from the active observatory; its lines carry no station
+  // block.
+  const sat_test::TestSite site{5107, -35.5, -120.25, 250.0};
+  Sgp4Satellite truth;
+  ASSERT_GE(ParseTLELines(sat_test::Line1({}), sat_test::Line2({}), truth), 0);
+  const std::int64_t start = sat_test::FirstVisibleTime(truth, site, 1704110400, 40.0);
+  std::vector<sat_test::TestObservation> observations;
+  std::string pasted;
+  for (int i = 0; i < 5; ++i) {
+    observations.push_back(sat_test::Observe(truth, site, start + 20 * i));
+    pasted += observations.back().line + "\r\n";
+  }
+
+  Choose(f.p.window, "Sate&llites", "Observations");
+  CReportIODDlg* report = f.p.window.ReportIod();
+  ASSERT_NE(report, nullptr);
+  PasteInto(*report, pasted);
+  ASSERT_EQ(ParseIodObservations(report->ReportText()).size(), 5u);
+  Choose(*report, "&TLE Analysis", "Initial TLE - Single Range");
+  EXPECT_EQ(BoxTexts(f.boxes),
+            "Error: Could not identify site with designation [5107]\r\nVerify sites.txt file.\n");
+  EXPECT_EQ(f.p.window.TlePropagator(), nullptr);
+  f.boxes.clear();
+
+  // Sites.txt: the first OK cannot write (a folder stands where the file goes) and keeps the
+  // window and the typed line; the second writes it.
+  const std::string siteLine = "5107 Pacific -35.500000 -120.250000 250 A. Observer";
+  const fs::path sitesPath = DataFolderFile(kSatSitesFile);
+  fs::create_directory(sitesPath);
+  Choose(f.p.window, "Sate&llites", "Sites.txt");
+  CPlotSatSitesDlg* sites = f.p.window.SitesFile();
+  ASSERT_NE(sites, nullptr);
+  PasteInto(*sites, siteLine);
+  sites->SendCommand(kOk);
+  EXPECT_EQ(BoxTexts(f.boxes), "Error: Could not open file for writing\n");
+  ASSERT_EQ(f.p.window.SitesFile(), sites);
+  EXPECT_EQ(sites->GetDlgItemText(kText), siteLine);
+  f.boxes.clear();
+  fs::remove(sitesPath);
+  sites->SendCommand(kOk);
+  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  EXPECT_EQ(f.p.window.SitesFile(), nullptr);
+  const auto written = ReadSatSites();
+  ASSERT_TRUE(written);
+  ASSERT_EQ(written->size(), 1u);
+  EXPECT_EQ((*written)[0].latitude, -35.5);
+
+  Choose(*report, "&TLE Analysis", "Initial TLE - Single Range");
+  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  CTLEPropagatorDlg* propagator = f.p.window.TlePropagator();
+  ASSERT_NE(propagator, nullptr);
+  ASSERT_EQ(propagator->Store().size(), 1u);
+  ASSERT_EQ(propagator->List().GetItemCount(), 1);
+  EXPECT_EQ(propagator->List().GetItemText(0, kNameColumn), "USER_TLE");
+  // Inclination and mean motion come from five minutes' worth of positions only.
+  EXPECT_NEAR(std::stod(propagator->List().GetItemText(0, kInclinationColumn)),
+              truth.inclination * 180.0 / std::numbers::pi, 1.0);
+  EXPECT_NEAR(std::stod(propagator->List().GetItemText(0, kRevsPerDayColumn)) /
+                  (truth.meanMotion * 1440.0 / (2.0 * std::numbers::pi)),
+              1.0, 0.05);
+
+  // The new set puts the satellite where the two observations it was not computed from saw it.
+  const auto bytes = varnu::test::ReadFileBytes(GetTleFilePath(propagator->Store()[0].id));
+  const std::optional<TlePair> lines = ExtractTlePair(std::string(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(lines);
+  Sgp4Satellite made;
+  ASSERT_GE(ParseTLELines(lines->line1, lines->line2, made), 0);
+  for (int i : {2, 3}) {
+    SCOPED_TRACE(i);
+    double ra = 0, dec = 0;
+    PredictedPosition(made, site, observations[i].jd, ra, dec);
+    EXPECT_LT(AngleArcsec(ra, dec, observations[i].ra, observations[i].dec), 60.0);
+  }
+
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*report->GetWidget(), "iod_report"));
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*propagator->GetWidget(), "tle_propagator"));
+}
+
+}  // namespace
