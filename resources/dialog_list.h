@@ -147,6 +147,7 @@ const platform::ui::DialogTemplate& SettingsDatasetNavigator();   // 800
 const platform::ui::DialogTemplate& FindOrbOnlineResult();        // 754
 const platform::ui::DialogTemplate& FindOrbViewElements();        // 898
 const platform::ui::DialogTemplate& ObjectRepositories();         // 450
+const platform::ui::DialogTemplate& ObsLinker();                  // 446
 const platform::ui::DialogTemplate& AddRepo();                    // 452
 const platform::ui::DialogTemplate& RepositoryView();             // 457
 const platform::ui::DialogTemplate& LinkResults();                // 454

@@ -157,6 +157,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
              &dialogs::ObjectRepositories(),
+             &dialogs::ObsLinker(),
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),
              &dialogs::LinkResults(),

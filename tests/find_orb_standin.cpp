@@ -22,7 +22,12 @@
 // residual run ("600 0 1 <folder>", or "zobs.txt 102" with standin_resids.txt present) needs
 // zobs.txt in the folder (else it ends with 2) and writes 000_resids.txt there: each line of the
 // folder's standin_resids.txt whose first field occurs in zobs.txt, its whitespace-separated
-// fields joined by tabs. standin_hold makes it wait until that file is gone, then write
+// fields joined by tabs. With standin_fit beside it or in that folder, a residual run instead
+// fits one straight motion in right ascension and declination over time to every 80-column
+// line of zobs.txt and writes each line's residuals against it (arc seconds, "%+.3f") to
+// 000_resids.txt, and "q" with 1 plus the motion in degrees a day to elements.txt, both in the
+// folder. A residual run whose folder holds standin_hold first writes standin_held.txt there
+// and waits until that file is gone. standin_hold makes it wait until that file is gone, then write
 // standin_done.txt.
 
 #include <unistd.h>
@@ -125,7 +130,7 @@ bool IsComputeRequest(const std::vector<std::string>& args) {
 
 bool IsLegacyElementsRun(const std::vector<std::string>& args) {
   return args.size() == 2 && args[0] == "zobs.txt" && args[1] == "102" &&
-         !std::filesystem::exists("standin_resids.txt");
+         !std::filesystem::exists("standin_resids.txt") && !std::filesystem::exists("standin_fit");
 }
 
 bool IsElementsRun(const std::vector<std::string>& args) {
@@ -264,10 +269,93 @@ int WriteResiduals(const std::filesystem::path& folder) {
   return 0;
 }
 
+struct FitPoint {
+  std::string name, station, raText, decText;
+  int year = 0, month = 0;
+  double day = 0.0, t = 0.0, ra = 0.0, dec = 0.0;
+};
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Days since 1970 of a civil date.
+double CivilDays(int year, int month, double day) {
+  year -= month <= 2;
+  const int era = (year >= 0 ? year : year - 399) / 400;
+  const int yoe = year - era * 400;
+  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097.0 + doe - 719468.0 + (day - 1.0);
+}
+
+std::optional<FitPoint> ParseFitLine(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() < 80) return std::nullopt;
+  FitPoint p;
+  p.name = Trim(line.substr(0, 12));
+  p.raText = line.substr(32, 12);
+  p.decText = line.substr(44, 12);
+  p.station = line.substr(77, 3);
+  if (std::sscanf(line.substr(15, 17).c_str(), "%d %d %lf", &p.year, &p.month, &p.day) != 3)
+    return std::nullopt;
+  int h = 0, m = 0, d = 0, dm = 0;
+  double s = 0, ds = 0;
+  char sign = '+';
+  if (std::sscanf(p.raText.c_str(), "%d %d %lf", &h, &m, &s) != 3 ||
+      std::sscanf(p.decText.c_str(), "%c%d %d %lf", &sign, &d, &dm, &ds) != 4)
+    return std::nullopt;
+  p.ra = 15.0 * (h + m / 60.0 + s / 3600.0);
+  p.dec = (sign == '-' ? -1.0 : 1.0) * (d + dm / 60.0 + ds / 3600.0);
+  p.t = CivilDays(p.year, p.month, p.day);
+  return p;
+}
+
+// Slope and intercept of the least-squares line of v over t.
+std::pair<double, double> FitLine(const std::vector<FitPoint>& points, double FitPoint::*v) {
+  double st = 0, sv = 0, stt = 0, stv = 0;
+  const double n = static_cast<double>(points.size());
+  for (const auto& p : points) st += p.t, sv += p.*v, stt += p.t * p.t, stv += p.t * (p.*v);
+  const double den = n * stt - st * st;
+  const double slope = den != 0.0 ? (n * stv - st * sv) / den : 0.0;
+  return {slope, (sv - slope * st) / n};
+}
+
+int WriteFittedResiduals(const std::filesystem::path& folder) {
+  std::ifstream zobs(folder / "zobs.txt");
+  if (!zobs) return 2;
+  std::vector<FitPoint> points;
+  for (std::string line; std::getline(zobs, line);)
+    if (auto p = ParseFitLine(line)) points.push_back(*p);
+  std::ofstream out(folder / "000_resids.txt", std::ios::binary);
+  if (points.empty()) return 0;
+  const auto [raRate, ra0] = FitLine(points, &FitPoint::ra);
+  const auto [decRate, dec0] = FitLine(points, &FitPoint::dec);
+  for (const auto& p : points) {
+    const double dRa = (p.ra - (ra0 + raRate * p.t)) * std::cos(p.dec * M_PI / 180.0) * 3600.0;
+    const double dDec = (p.dec - (dec0 + decRate * p.t)) * 3600.0;
+    char text[512];
+    std::snprintf(text, sizeof text, "%s\t%i\t%i\t%.5f\t1\t%s\t%s\t%s\t%+.3f\t%+.3f\t-\t-\n",
+                  p.name.c_str(), p.year, p.month, p.day, p.station.c_str(), p.raText.c_str(),
+                  p.decText.c_str(), dRa, dDec);
+    out << text;
+  }
+  std::ofstream(folder / "elements.txt")
+      << "e 0.1\nq " << 1.0 + std::hypot(raRate, decRate) << "\ni 5.0\n";
+  return 0;
+}
+
+bool FitsResiduals(const std::filesystem::path& here, const std::filesystem::path& folder) {
+  return std::filesystem::exists(here / "standin_fit") ||
+         std::filesystem::exists(folder / "standin_fit");
+}
+
 bool IsResidualRun(const std::vector<std::string>& args) {
   if (IsNumbered(args) && args[0] == "600") return true;
   return args.size() == 2 && args[0] == "zobs.txt" && args[1] == "102" &&
-         std::filesystem::exists("standin_resids.txt");
+         (std::filesystem::exists("standin_resids.txt") || std::filesystem::exists("standin_fit"));
 }
 
 }  // namespace
@@ -309,7 +397,13 @@ int main(int argc, char** argv) {
   }
   if (IsElementsRun(args)) AnswerElementsRun(args, here);
   if (IsResidualRun(args)) {
-    const int written = WriteResiduals(args.size() == 4 ? args[3] : ".");
+    const std::filesystem::path folder = args.size() == 4 ? args[3] : ".";
+    if (std::filesystem::exists(folder / "standin_hold")) {
+      std::ofstream(folder / "standin_held.txt") << "held\n";
+      while (std::filesystem::exists(folder / "standin_hold")) usleep(10'000);
+    }
+    const int written =
+        FitsResiduals(here, folder) ? WriteFittedResiduals(folder) : WriteResiduals(folder);
     if (written != 0) return written;
   }
   if (args.size() == 2 && args[0] == "zobs.txt" && args[1] == "105") {

@@ -59,6 +59,7 @@
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
 #include "orbits/ui/object_repositories_dlg.h"
+#include "orbits/ui/obs_linker_dlg.h"
 #include "orbits/ui/orbital_elements_dlg.h"
 #include "orbits/ui/sat_matches_dlg.h"
 #include "platform/message_box.h"
@@ -151,6 +152,7 @@ constexpr int kModeDebayer = 12;
 constexpr int kModeDrizzle = 16;
 constexpr int kModeMerge = 10;
 constexpr int kModeCrossmatch = 11;
+constexpr int kModeObsLinker = 14;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -197,6 +199,7 @@ const std::set<int>& BuiltCommands() {
       33563,                                     // Session Planner
       33966,                                     // TLE Propagator
       33674,                                     // Dataset Navigator
+      33048,                                     // Identify Linkages
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
       33895,                                     // Fast Tracker
@@ -234,6 +237,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterBatchModeCommands();
   RegisterOrbitWindowCommands();
   RegisterRepositoryCommands();
+  RegisterLinkerCommands();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 
@@ -434,6 +438,11 @@ void CSkyloomWnd::HandleCmdLineModes() {
                        : info->mode == kModeMerge        ? HandleCmdLine_Merge(main_)
                                                          : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
+    return;
+  }
+  if (info->mode == kModeObsLinker) {
+    InstallUnattendedBoxes();
+    if (const auto error = HandleCmdLine_ObsLinker()) CommandLineFailure(info->caption, *error, 1);
     return;
   }
   if (info->mode == kModeDebayer) {

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "foundation/ui/base_dialog.h"
+#include "orbits/obs_linker_cmd_line.h"
 #include "platform/message_box.h"
 #include "review/track_observation_designations.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 
 class CProgressMainDlg;
+class CObsLinkerDlg;
 class CProgressDlg;
 class CProgressGenericDlg;
 class CProgressVizierDlg;
@@ -716,4 +718,22 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
  private:
   std::unique_ptr<CDownloadObsDlg> downloadObs_;
+
+  // The object linker (skyloom_wnd_obs_linker.cpp).
+ public:
+  // "Identify Linkages" and mode 14: a new window when none is open.
+  CObsLinkerDlg* OpenObsLinker();
+  // Null while there is none or its user closed it.
+  CObsLinkerDlg* ObsLinker() const;
+  // Takes a finished run's ranked links to the link results and gives them back in the order
+  // shown there; unset, the linker takes the results' first settings.
+  std::function<std::vector<RankedLink>(std::vector<RankedLink>)> showLinkResults;
+
+ private:
+  void RegisterLinkerCommands();
+  void OnIdentifyLinkages();
+  // Mode 14 up to the start of the run: the reason when it cannot start.
+  std::optional<std::string> HandleCmdLine_ObsLinker();
+  std::unique_ptr<CObsLinkerDlg> obsLinker_;
+  ObsLinkerCmdLine obsLinkerCmdLine_;
 };
