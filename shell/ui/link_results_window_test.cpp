@@ -3,17 +3,22 @@
 // the designations of the links its observations confirm.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "orbits/obs_linker_cmd_line.h"
 #include "orbits/ui/link_results_dlg.h"
+#include "orbits/ui/obs_linker_dlg.h"
 #include "platform/message_box.h"
 #include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/link_fixtures.h"
 #include "tests/list_context_menu.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -116,6 +121,76 @@ TEST(LinkResultsWindowUiTest, TheListTakesTheDesignationsOfConfirmedLinks) {
   list->SendCommand(kRemoveUnconfirmed);
   EXPECT_EQ(list->Records().size(), 2u);
   EXPECT_EQ(l.boxes.boxes().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The linker's finished run: the window's settings decide which links it shows, and the run
+// gets them back in the window's order for its CSV.
+TEST(LinkResultsWindowUiTest, ALinkerRunShowsItsLinksByTheStoredSettings) {
+  struct Case {
+    int linksPerObject;
+    const char* shown;
+  };
+  for (const Case c :
+       {Case{2, "A2/B1 A1/B2 A3/B1 A4/B2 "}, Case{3, "A2/B1 A1/B2 A3/B1 A5/B1 A4/B2 "}}) {
+    varnu::test::ScopedDataDir data;
+    ASSERT_TRUE(SaveLinkResultsSettings({false, 1.3, c.linksPerObject}));
+    Program p;
+    std::vector<RankedLink> run;
+    const auto add = [&](const char* a, const char* b, int rank, double median, double max) {
+      run.push_back({"", a, "", b, 0.0, median, max, rank});
+    };
+    add("A2", "B1", 1, 0.1, 0.2);
+    add("A3", "B1", 2, 0.2, 0.5);
+    add("A5", "B1", 3, 0.3, 0.6);
+    add("A1", "B2", 1, 0.1, 0.3);
+    add("A4", "B2", 2, 0.2, 0.9);
+    std::string shown;
+    for (const RankedLink& link : p.window.ShowLinkResults(run))
+      shown += link.nameA + "/" + link.nameB + " ";
+    EXPECT_EQ(shown, c.shown);
+    ASSERT_NE(p.window.LinkResults(), nullptr);
+    EXPECT_EQ(p.window.LinkResults()->Rows().size(), 5u);
+    EXPECT_EQ(p.window.LinkResults()->List().GetItemCount(), c.linksPerObject == 2 ? 4 : 5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "Identify Linkages" on two generated repositories with the stand-in fitter: the run's end
+// opens the link results, which show the two best partners of each of the three objects.
+TEST(LinkResultsWindowUiTest, IdentifyLinkagesEndsInTheLinkResultsWindow) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir dir;
+  varnu::test::WriteLinkRepositories(dir.path() / "a", dir.path() / "b");
+  varnu::test::InstallLinkingStandin(dir.path() / "fo");
+  Program p;
+  p.window.SendCommand(33048);
+  CObsLinkerDlg* linker = p.window.ObsLinker();
+  ASSERT_NE(linker, nullptr);
+  linker->AddFolder(CObsLinkerDlg::kSetA, (dir.path() / "a").string());
+  linker->AddFolder(CObsLinkerDlg::kSetB, (dir.path() / "b").string());
+  linker->SendCommand(1412);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  platform::WaitUntil([&] { return linker->Idle() || std::chrono::steady_clock::now() > end; });
+  ASSERT_TRUE(linker->Idle());
+
+  CLinkResultsDlg* results = p.window.LinkResults();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->Rows().size(), 9u);
+  ASSERT_EQ(results->List().GetItemCount(), 6);
+  EXPECT_EQ(linker->ShownLinks().size(), 6u);
+  for (const LinkResultRow* row : results->ShownRows()) {
+    EXPECT_LE(row->rank, 2);
+    if (row->rank == 1) EXPECT_EQ(row->nameA.back(), row->nameB.back()) << row->nameA;
+  }
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*results->GetWidget(), "link_results_after_run"));
 }
 
 }  // namespace

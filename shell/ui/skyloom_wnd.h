@@ -705,6 +705,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLinkResultsDlg* OpenLinkResults();
   // Null while there is none or its user closed it.
   CLinkResultsDlg* LinkResults() const;
+  // A finished run's links into a new link results window; the rows it shows, in its order
+  // (the first settings' rows when no window can be had).
+  std::vector<RankedLink> ShowLinkResults(std::vector<RankedLink> rows);
 
  private:
   std::unique_ptr<CLinkResultsDlg> linkResults_;
