@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "foundation/paths.h"
+#include "orbits/obs_linker_cmd_line.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -131,6 +132,24 @@ TEST(LinkResultsTest, CsvRowsReadBackWithRanksByMedianPerObject) {
        {"1,A1,\"B1\",0.4,0.9", "x,\"A1\",\"B1\",0.4,0.9", "1,\"A1\",\"B1\",0.4",
         "1,\"A1\",\"B1\",0.4,0.9,7", "1,\"A1\",\"B1\",zero,0.9", ",\"A\",\"B\",1,1"})
     EXPECT_FALSE(ParseLinkResultsCsvLine(bad)) << bad;
+}
+
+// The rows the linker writes in command-line mode read back as it wrote them.
+TEST(LinkResultsTest, TheLinkersCsvReadsBack) {
+  const std::vector<RankedLink> shown = {{"", "2024 AB1", "", "ab12 (night 1)", 1.4, 0.25, 0.5, 1},
+                                         {"", "433", "", "ab12", 0.0, 0.125, 3.75, 2}};
+  varnu::test::TempDir dir;
+  const std::string path = (dir.path() / "out.csv").string();
+  ASSERT_FALSE(WriteLinkResultsCsv(path, shown));
+  const auto rows = ReadLinkResultsCsv(path);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ((*rows)[0]->nameA, "2024 AB1");
+  EXPECT_EQ((*rows)[0]->nameB, "ab12");  // cut at " (" by the writer
+  EXPECT_DOUBLE_EQ((*rows)[1]->median, 0.125);
+  EXPECT_DOUBLE_EQ((*rows)[1]->max, 3.75);
+  EXPECT_EQ((*rows)[0]->rank, 2);
+  EXPECT_EQ((*rows)[1]->rank, 1);
 }
 
 }  // namespace
