@@ -64,6 +64,8 @@ struct ObsListReportSource {
   std::function<CExistingObservations*()> existingObservations;
   // The text form, shown; null when it cannot be had.
   std::function<CExistingObservationsDlg*()> textForm;
+  // The text form, made when missing but not shown; unset: textForm.
+  std::function<CExistingObservationsDlg*()> hiddenTextForm;
   // The main dialog's residuals progress window: opened (when not open) and returned with
   // true, closed with false (null then).
   std::function<CProgressResidualsDlg*(bool open)> residualsProgress;

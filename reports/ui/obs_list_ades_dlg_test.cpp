@@ -111,6 +111,10 @@ struct Window {
     };
     source.existingObservations = [this] { return queries; };
     source.textForm = [this] { return textForm; };
+    source.hiddenTextForm = [this] {
+      ++hiddenAsked;
+      return textForm;
+    };
     source.linkObservations = [this] { return linked; };
     source.progressLog = [this](std::string_view text) { logged.emplace_back(text); };
     return source;
@@ -147,6 +151,7 @@ struct Window {
   CExistingObservationsDlg* textForm = nullptr;
   std::optional<ObsLineList> linked;  // the link results' observations; none: no window
   std::vector<std::string> logged;
+  int hiddenAsked = 0;  // the text form asked for without showing it
   CObsListADESDlg dlg;
 };
 
@@ -626,6 +631,7 @@ TEST(ObsListAdesDlgTest, ViewPutsTheSelectedObservationsAloneIntoTheTextForm) {
   EXPECT_NE(lines[0].find("K24A01B"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("bb"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find("cc"), std::string::npos) << lines[2];
+  EXPECT_EQ(w.hiddenAsked, 0);
   EXPECT_TRUE(w.mpc.asked.empty());
   const auto file = varnu::test::ReadFileBytes(Window::DataFile("obs_selected_mpc1992.txt"));
   std::string written(file.begin(), file.end());
@@ -1148,6 +1154,7 @@ TEST(ObsListAdesDlgTest, ResidualChecksFitTheSelectionAfterTheirQuery) {
       if (line.size() >= 80) designations.push_back(line.substr(0, 12));
     EXPECT_EQ(designations, c.designations);
     EXPECT_TRUE(w.boxes.boxes().empty());
+    EXPECT_EQ(w.hiddenAsked, 1);
   }
 }
 

@@ -29,8 +29,13 @@ bool ComputesOrbit(int kind) {
          kind == D::kListCheckPossibleLink || kind == D::kListCheckResidualsNeocp;
 }
 
-bool ShowsTextForm(int kind) {
+bool UsesTextForm(int kind) {
   return kind == D::kListView || QueriesPublished(kind) || ComputesOrbit(kind);
+}
+
+bool ShowsTextForm(int kind) {
+  return kind == D::kListView || kind == D::kListViewPublished ||
+         kind == D::kListViewPublishedNeocp;
 }
 
 // The name the published observations are asked for under.
@@ -68,8 +73,9 @@ void CObsListADESDlg::StartTextFormCommand(int kind) {
 }
 
 void CObsListADESDlg::OnObservationsQueried(bool downloaded, int kind) {
-  if (!ShowsTextForm(kind) || !source_.textForm) return;
-  CExistingObservationsDlg* form = source_.textForm();
+  if (!UsesTextForm(kind) || !source_.textForm) return;
+  const bool hidden = !ShowsTextForm(kind) && source_.hiddenTextForm;
+  CExistingObservationsDlg* form = hidden ? source_.hiddenTextForm() : source_.textForm();
   if (!form) return;
   form->ClearText();
   if (!downloaded) {
