@@ -94,7 +94,7 @@ struct LinkWindow {
   Texts viewed, viewedText;
 };
 
-TEST(LinkResultsDlgTest, TemplateTextsFit) {
+TEST(LinkResultsUiTest, TemplateTextsFit) {
   varnu::test::ExpectTemplateTextsFit(454);
 }
 
@@ -108,7 +108,7 @@ void AddFiveRows(LinkWindow& w) {
   w.dlg.Refresh();
 }
 
-TEST(LinkResultsDlgTest, FiltersByRankAndQAndSavesEachChange) {
+TEST(LinkResultsUiTest, FiltersByRankAndQAndSavesEachChange) {
   LinkWindow w;
   EXPECT_EQ(w.dlg.List().GetColumnCount(), 6);
   EXPECT_EQ(w.dlg.GetDlgItemText(kQEdit), "1.30");
@@ -152,7 +152,7 @@ TEST(LinkResultsDlgTest, FiltersByRankAndQAndSavesEachChange) {
   EXPECT_TRUE(fs::exists(settings));
 }
 
-TEST(LinkResultsDlgTest, OpensOnTheStoredSettings) {
+TEST(LinkResultsUiTest, OpensOnTheStoredSettings) {
   varnu::test::ScopedDataDir outer;
   ASSERT_TRUE(SaveLinkResultsSettings({true, 0.5, 4}));
   CLinkResultsDlg dlg(nullptr);
@@ -163,7 +163,7 @@ TEST(LinkResultsDlgTest, OpensOnTheStoredSettings) {
   dlg.DestroyWindow();
 }
 
-TEST(LinkResultsDlgTest, DeletingRowsRenumbersTheItems) {
+TEST(LinkResultsUiTest, DeletingRowsRenumbersTheItems) {
   LinkWindow w;
   AddFiveRows(w);
   CMyLinkListCtrl& list = w.dlg.List();
@@ -197,7 +197,7 @@ struct ObservedLinks : LinkWindow {
   std::string a, b, c;
 };
 
-TEST(LinkResultsDlgTest, ViewCommandsShowEitherSideOrTheMergedSet) {
+TEST(LinkResultsUiTest, ViewCommandsShowEitherSideOrTheMergedSet) {
   ObservedLinks w;
   CMyLinkListCtrl& list = w.dlg.List();
   ASSERT_EQ(w.Column(1), "cd34 K24A01B ");
@@ -228,7 +228,7 @@ TEST(LinkResultsDlgTest, ViewCommandsShowEitherSideOrTheMergedSet) {
   EXPECT_EQ(varnu::test::ChooseFromRowMenu(list, 0, ""), "Save Combined to Repository...|Delete");
 }
 
-TEST(LinkResultsDlgTest, CollectedObservationsComeFromRowsWithinTheRankTaggedWithTheirRow) {
+TEST(LinkResultsUiTest, CollectedObservationsComeFromRowsWithinTheRankTaggedWithTheirRow) {
   ObservedLinks w;
   w.dlg.SendCommand(kExclude);  // the q filter does not apply to the collection
   ASSERT_EQ(w.dlg.List().GetItemCount(), 1);
@@ -244,7 +244,7 @@ TEST(LinkResultsDlgTest, CollectedObservationsComeFromRowsWithinTheRankTaggedWit
   }
 }
 
-TEST(LinkResultsDlgTest, SavedCombinedSetsStayInTheRepositoryFolder) {
+TEST(LinkResultsUiTest, SavedCombinedSetsStayInTheRepositoryFolder) {
   ObservedLinks w;
   const std::string bad = w.File("bad", Line("     ../a", 17.5, 50.0, "C51"));
   w.Add("../a", "ab12", 1, 0.0, 0.1, 0.1, bad, w.b);
@@ -278,7 +278,7 @@ TEST(LinkResultsDlgTest, SavedCombinedSetsStayInTheRepositoryFolder) {
   EXPECT_EQ(lines.size(), 3u);
 }
 
-TEST(LinkResultsDlgTest, ShowsTheRowsOfALinkerCsv) {
+TEST(LinkResultsUiTest, ShowsTheRowsOfALinkerCsv) {
   LinkWindow w;
   const fs::path csv = w.data.path() / "links.csv";
   {
