@@ -156,6 +156,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsDatasetNavigator(),
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
+             &dialogs::FindOrbHandler(),
+             &dialogs::ApplyObject(),
              &dialogs::ObjectRepositories(),
              &dialogs::ObsLinker(),
              &dialogs::AddRepo(),
@@ -163,6 +165,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::LinkResults(),
              &dialogs::IdentifyDuplicates(),
              &dialogs::OrbitalElements(),
+             &dialogs::JplInterface(),
+             &dialogs::JplMajorBody(),
+             &dialogs::JplSelectRecord(),
          }) {
       m[t->id] = t;
     }

@@ -49,11 +49,16 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
+#include "orbits/find_orb_instance_channel.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
+#include "orbits/ui/find_orb_handler_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
+#include "orbits/ui/jpl_interface_dlg.h"
+#include "orbits/ui/jpl_major_body_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
 #include "orbits/ui/link_results_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
@@ -197,6 +202,7 @@ const std::set<int>& BuiltCommands() {
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
+      33723,                                     // JPL Horizons Interface
       33966,                                     // TLE Propagator
       33674,                                     // Dataset Navigator
       33048,                                     // Identify Linkages
@@ -236,13 +242,17 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterSetToolCommands();
   RegisterBatchModeCommands();
   RegisterOrbitWindowCommands();
+  RegisterFindOrbInstanceMessages();
   RegisterRepositoryCommands();
   RegisterLinkerCommands();
+  RegisterHorizonsCommands();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
   expressMode_.reset();  // its step thread ends first
+  jplMajorBody_.reset();
+  jplInterface_.reset();
   autoRun_.reset();
   RemoveRunPorts();
   CloseVerifyWindows();
@@ -771,6 +781,8 @@ void CSkyloomWnd::CreateImageManager() {
   if (imageManager_) {
     imageManager_->seams().ephemerisAttached = [this] { OnAutoRunEphemerisAttached(); };
     imageManager_->seams().ephemerisFailed = [this] { OrbitRequestFailed(); };
+    imageManager_->seams().openHorizons = [this] { OpenJplInterface(); };
+    imageManager_->UpdateMenus();
   }
   if (imageManager_ && !hidden) PlaceToolWindow(imageManager_.get(), 0, 0, 0, false);
 }

@@ -107,7 +107,13 @@ class CSettingsBatchModeDlg;
 class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
+class CFindOrbHandlerDlg;
+class FindOrbInstanceChannel;
+struct FindOrbInstanceLinks;
+struct ApplyObjectLinks;
 class CObjectRepositoriesDlg;
+class CJPLInterfaceDlg;
+class CJPLMajorBodyDlg;
 class COrbitalElementsDlg;
 class CSatMatchesDlg;
 class CLinkResultsDlg;
@@ -681,6 +687,22 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // They ask the image manager, the planner and the viewer: they go first.
   std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
 
+  // Running Find_Orb instances and the viewer's object ephemeris
+  // (skyloom_wnd_find_orb_instances.cpp).
+ public:
+  // The local socket instances register on, opened on first use; null when it cannot be.
+  FindOrbInstanceChannel* FindOrbChannel();
+  // "Select FindOrb Instance" in place of an open one, for the image set.
+  CFindOrbHandlerDlg* OpenFindOrbHandler();
+  CFindOrbHandlerDlg* FindOrbHandler() const;
+  FindOrbInstanceLinks DefaultFindOrbInstanceLinks();
+  ApplyObjectLinks DefaultApplyObjectLinks();
+
+ private:
+  void RegisterFindOrbInstanceMessages();
+  std::unique_ptr<FindOrbInstanceChannel> findOrbChannel_;
+  std::unique_ptr<CFindOrbHandlerDlg> findOrbHandler_;
+
   // The object repositories (skyloom_wnd_repositories.cpp).
  public:
   // "Manage Repositories": the repositories window in browse mode, raised when open.
@@ -739,4 +761,18 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::optional<std::string> HandleCmdLine_ObsLinker();
   std::unique_ptr<CObsLinkerDlg> obsLinker_;
   ObsLinkerCmdLine obsLinkerCmdLine_;
+
+  // JPL Horizons (skyloom_wnd_jpl_horizons.cpp).
+ public:
+  // "JPL Horizons Interface": a new window in place of an open one.
+  CJPLInterfaceDlg* OpenJplInterface();
+  CJPLInterfaceDlg* JplInterface() const;
+  // The bodies of the last major-body answer, in place of an open list.
+  CJPLMajorBodyDlg* OpenJplMajorBody();
+  CJPLMajorBodyDlg* JplMajorBody() const;
+
+ private:
+  void RegisterHorizonsCommands();
+  std::unique_ptr<CJPLInterfaceDlg> jplInterface_;
+  std::unique_ptr<CJPLMajorBodyDlg> jplMajorBody_;
 };
