@@ -57,11 +57,6 @@ std::string FitColumns(std::string_view text, std::size_t columns) {
   return fitted;
 }
 
-// Station modes 1 and 2.
-bool ApplyingForCode(const Observatory& observatory) {
-  return observatory.status != kObsStatusHaveCode && observatory.status != kObsStatusRoving;
-}
-
 char ObservationType(int stationMode, const Observatory& observatory) {
   if (stationMode == kObsStatusRoving) return 'V';
   return observatory.timing.cameraType == kCameraTypeCcd ? 'C' : 'B';
@@ -163,6 +158,10 @@ void AppendHeader(std::string& out, const ObsRecordList& list, const MpcReportIn
 }
 
 }  // namespace
+
+bool ApplyingForCode(const Observatory& observatory) {
+  return observatory.status != kObsStatusHaveCode && observatory.status != kObsStatusRoving;
+}
 
 std::optional<ReportFailure> CheckReportInputs(const MpcReportInputs& inputs) {
   if (!inputs.catalogSettingsValid)

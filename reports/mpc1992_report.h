@@ -42,6 +42,9 @@ struct MpcReportInputs {
   bool stackedSet = false;  // the image set holds a stacked image
 };
 
+// Station modes 1 and 2: the observatory still applies for its code and reports as "247".
+bool ApplyingForCode(const Observatory& observatory);
+
 // The star-catalog and observatory checks shared with the ADES report.
 std::optional<ReportFailure> CheckReportInputs(const MpcReportInputs& inputs);
 

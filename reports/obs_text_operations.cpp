@@ -25,18 +25,6 @@ std::optional<std::string> WriteLines(std::string_view output, const ObsLineList
   return std::nullopt;
 }
 
-// Read by the 80-column reader when it accepts the file, else by the ADES reader; nothing for
-// neither format or a file that cannot be read.
-std::optional<ObsLineList> ReadEitherFormat(std::string_view path) {
-  ObsLineList lines;
-  if (IsMpc1992ObsFile(path)) {
-    if (!ReadMpc1992ObsFile(path, lines)) return std::nullopt;
-  } else if (!IsAdesPsvObsFile(path) || !ReadAdesPsvObsFile(path, lines)) {
-    return std::nullopt;
-  }
-  return lines;
-}
-
 std::string_view WithoutOuterBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -50,6 +38,16 @@ bool NearAnalysed(const ObsLine& line, const ObsLineList& analysed) {
 }
 
 }  // namespace
+
+std::optional<ObsLineList> ReadObsFileEitherFormat(std::string_view path) {
+  ObsLineList lines;
+  if (IsMpc1992ObsFile(path)) {
+    if (!ReadMpc1992ObsFile(path, lines)) return std::nullopt;
+  } else if (!IsAdesPsvObsFile(path) || !ReadAdesPsvObsFile(path, lines)) {
+    return std::nullopt;
+  }
+  return lines;
+}
 
 bool NeedsLineBreak(std::string_view path) {
   std::ifstream in{std::filesystem::path(path), std::ios::binary | std::ios::ate};
@@ -98,7 +96,7 @@ std::optional<std::string> ApplyCommonDesignationFile(std::string_view input,
 
 std::optional<std::string> TruncateObsFile(std::string_view input, std::string_view output,
                                            std::int64_t referenceTime, double spanYears) {
-  std::optional<ObsLineList> lines = ReadEitherFormat(input);
+  std::optional<ObsLineList> lines = ReadObsFileEitherFormat(input);
   if (!lines) return "Unable to load observations";
   if (lines->empty()) return "Zero observations were found";
   ThinObsLineList(*lines, referenceTime, spanYears);
@@ -114,7 +112,7 @@ bool FilterResponseAgainstAnalysed(std::string_view response, std::string_view a
 }
 
 bool ReadFirstObsDesignation(std::string_view path, std::string& designation) {
-  const std::optional<ObsLineList> lines = ReadEitherFormat(path);
+  const std::optional<ObsLineList> lines = ReadObsFileEitherFormat(path);
   if (!lines || lines->empty()) return false;
   const ObsLine& first = lines->front();
   designation =

@@ -10,6 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "reports/obs_line.h"
+
+// Read by the 80-column reader when it accepts the file, else by the ADES reader; nothing for
+// neither format or a file that cannot be read.
+std::optional<ObsLineList> ReadObsFileEitherFormat(std::string_view path);
+
 // True when the file exists, holds at least 2 bytes and does not end with CR LF.
 bool NeedsLineBreak(std::string_view path);
 

@@ -153,6 +153,8 @@ const platform::ui::DialogTemplate& ObjectRepositories();         // 450
 const platform::ui::DialogTemplate& ObsLinker();                  // 446
 const platform::ui::DialogTemplate& AddRepo();                    // 452
 const platform::ui::DialogTemplate& RepositoryView();             // 457
+const platform::ui::DialogTemplate& LinkResults();                // 454
+const platform::ui::DialogTemplate& IdentifyDuplicates();         // 298
 const platform::ui::DialogTemplate& OrbitalElements();            // 576
 const platform::ui::DialogTemplate& JplInterface();               // 657
 const platform::ui::DialogTemplate& JplMajorBody();               // 660

@@ -163,6 +163,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ObsLinker(),
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),
+             &dialogs::LinkResults(),
+             &dialogs::IdentifyDuplicates(),
              &dialogs::OrbitalElements(),
              &dialogs::JplInterface(),
              &dialogs::JplMajorBody(),

@@ -28,6 +28,7 @@
 #include "reports/reported_magnitude.h"
 #include "reports/sort_obs_records.h"
 #include "reports/track_id.h"
+#include "reports/ui/identify_duplicates_dlg.h"
 #include "reports/ui/label_ades_dlg.h"
 #include "reports/ui/quality_analysis_state.h"
 
@@ -55,13 +56,22 @@ constexpr int kSelectAllCommand = 33097;
 constexpr int kSelectNoneCommand = 33098;
 constexpr int kIodReportCommand = 33918;
 constexpr int kQualityAnalysisCommand = 32923;
+constexpr int kIdentifyDuplicatesCommand = 32903;
+constexpr int kIdentifySingleObsCommand = 33770;
+constexpr int kApplyConfirmedLinksCommand = 33062;
+constexpr int kRemoveUnconfirmedCommand = 33063;
+constexpr int kExportToRepositoryCommand = 33303;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
 constexpr std::uint64_t kMostReportBytes = 64ull << 20;
 
 bool IsTextFormKind(int kind) {
-  return kind == CObsListADESDlg::kListView || kind == CObsListADESDlg::kListViewPublished ||
-         kind == CObsListADESDlg::kListViewPublishedNeocp;
+  using D = CObsListADESDlg;
+  for (int k : {D::kListCheckResiduals, D::kListCheckResidualsPublished, D::kListView,
+                D::kListViewPublished, D::kListCheckPossibleLink, D::kListViewPublishedNeocp,
+                D::kListCheckResidualsNeocp})
+    if (kind == k) return true;
+  return false;
 }
 
 std::tm LocalNow() {
@@ -112,6 +122,11 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
   AddCommandHandler(kSelectNoneCommand, [this] { SelectAll(false); });
   AddCommandHandler(kIodReportCommand, [this] { WriteIodReport(); });
   AddCommandHandler(kQualityAnalysisCommand, [this] { OnQualityAnalysis(); });
+  AddCommandHandler(kIdentifyDuplicatesCommand, [this] { IdentifyDuplicates(true); });
+  AddCommandHandler(kIdentifySingleObsCommand, [this] { OnIdentifySingleObs(); });
+  AddCommandHandler(kApplyConfirmedLinksCommand, [this] { OnApplyConfirmedLinks(); });
+  AddCommandHandler(kRemoveUnconfirmedCommand, [this] { OnRemoveUnconfirmed(); });
+  AddCommandHandler(kExportToRepositoryCommand, [this] { OnExportToRepository(); });
   AddMessageHandler(kMsgResidualRunDone, [this](platform::Message&) -> platform::LRESULT {
     OnResidualRunDone();
     return 0;

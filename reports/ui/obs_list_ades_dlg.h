@@ -10,17 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/time_conversions.h"
 #include "foundation/ui/base_dialog.h"
 #include "platform/ui/choosers.h"
 #include "reports/ades_psv_report.h"
 #include "reports/iod_report.h"
 #include "reports/mpc1992_report.h"
+#include "reports/obs_line.h"
 #include "reports/obs_list_ades_settings.h"
 #include "reports/obs_record.h"
 #include "reports/ui/obs_ades_list_ctrl.h"
 
 class CExistingObservations;
 class CExistingObservationsDlg;
+class CIdentifyDuplicatesDlg;
 class CProgressResidualsDlg;
 class StarCatalog;
 struct QualityAnalysisState;
@@ -61,11 +64,16 @@ struct ObsListReportSource {
   std::function<CExistingObservations*()> existingObservations;
   // The text form, shown; null when it cannot be had.
   std::function<CExistingObservationsDlg*()> textForm;
+  // The text form, made when missing but not shown; unset: textForm.
+  std::function<CExistingObservationsDlg*()> hiddenTextForm;
   // The main dialog's residuals progress window: opened (when not open) and returned with
   // true, closed with false (null then).
   std::function<CProgressResidualsDlg*(bool open)> residualsProgress;
   std::function<void()> openQualityAnalysis;
   std::function<void(std::string_view)> progressLog;
+  // The observations of the link results' listed links, each tagged with its link; nothing
+  // without the link results window.
+  std::function<std::optional<ObsLineList>()> linkObservations;
 };
 
 class CObsListADESDlg : public CBaseDialog {
@@ -122,6 +130,10 @@ class CObsListADESDlg : public CBaseDialog {
   static constexpr int kListDelete = 4;
   static constexpr int kListPerformLink = 6;
   static constexpr int kListEditDesignation = 7;
+  static constexpr int kListCheckResiduals = 0;
+  static constexpr int kListCheckResidualsPublished = 1;
+  static constexpr int kListCheckPossibleLink = 5;
+  static constexpr int kListCheckResidualsNeocp = 15;
   static constexpr int kListView = 2;
   static constexpr int kListViewPublished = 3;
   static constexpr int kListViewPublishedNeocp = 14;
@@ -151,6 +163,16 @@ class CObsListADESDlg : public CBaseDialog {
   void NextQualityStep();
   void OnQualityQueried(bool downloaded);
   void OnResidualRunDone();
+
+  // The duplicate pairs of the list into the duplicates window, opened anew with reopen.
+  void IdentifyDuplicates(bool reopen);
+  CIdentifyDuplicatesDlg* Duplicates() const { return duplicates_.get(); }
+  // Selects exactly the rows of tracks observed at one moment only.
+  void OnIdentifySingleObs();
+  void OnApplyConfirmedLinks();
+  void OnRemoveUnconfirmed();
+  void OnExportToRepository();
+  void ExportToRepository(std::string_view folder, bool append);
 
   const ObsListAdesSettings& Settings() const { return settings_; }
   // Set when a quality analysis has classified the records; rows then show their class.
@@ -196,6 +218,10 @@ class CObsListADESDlg : public CBaseDialog {
   void QualityLog(std::string_view text);
   bool StartResidualRun();
   void AppendObjectResiduals(const std::vector<ResidualEntry>& residuals);
+  ObservationTiming ActiveTiming() const;
+  bool StackedSet() const;
+  // The link results' observations; nothing, after its box, without the window.
+  std::optional<ObsLineList> LinkObservations();
 
   ObsListReportSource source_;
   ObsRecordList records_;
@@ -211,4 +237,5 @@ class CObsListADESDlg : public CBaseDialog {
   bool selectedKnownObject_ = false;
   bool qualityColours_ = false;
   std::unique_ptr<QualityAnalysisState> quality_;
+  std::unique_ptr<CIdentifyDuplicatesDlg> duplicates_;
 };

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <tuple>
 
@@ -16,8 +18,12 @@
 
 #include "astrometry/star_catalog.h"
 #include "foundation/paths.h"
+#include "foundation/sexagesimal_text.h"
 #include "foundation/time_conversions.h"
+#include "orbits/compute_request.h"
 #include "orbits/find_orb_config.h"
+#include "orbits/object_repositories.h"
+#include "orbits/ui/object_repositories_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
@@ -28,6 +34,7 @@
 #include "reports/obs_list_csv.h"
 #include "reports/obs_record_list.h"
 #include "reports/ui/existing_observations_dlg.h"
+#include "reports/ui/identify_duplicates_dlg.h"
 #include "reports/ui/label_ades_dlg.h"
 #include "reports/ui/quality_analysis_dlg.h"
 #include "tests/ades_psv_checker.h"
@@ -41,6 +48,7 @@
 #include "tests/report_context_fixture.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
+#include "tests/window_shot.h"
 
 namespace {
 
@@ -103,6 +111,12 @@ struct Window {
     };
     source.existingObservations = [this] { return queries; };
     source.textForm = [this] { return textForm; };
+    source.hiddenTextForm = [this] {
+      ++hiddenAsked;
+      return textForm;
+    };
+    source.linkObservations = [this] { return linked; };
+    source.progressLog = [this](std::string_view text) { logged.emplace_back(text); };
     return source;
   }
   void Add(const ObsRecord& record) { Send(MSG_OBS_LIST_ADD, &record); }
@@ -135,6 +149,9 @@ struct Window {
   std::vector<std::pair<ReportFormat, std::string>> shown;
   CExistingObservations* queries = nullptr;
   CExistingObservationsDlg* textForm = nullptr;
+  std::optional<ObsLineList> linked;  // the link results' observations; none: no window
+  std::vector<std::string> logged;
+  int hiddenAsked = 0;  // the text form asked for without showing it
   CObsListADESDlg dlg;
 };
 
@@ -146,6 +163,7 @@ std::string TrkSubs(const ObsRecordList& list) {
 
 TEST(ObsListAdesDlgTest, TemplateTextsFit) {
   varnu::test::ExpectTemplateTextsFit(268);
+  varnu::test::ExpectTemplateTextsFit(298);
 }
 
 TEST(ObsListAdesDlgTest, WorkerMessagesFillRefillAndReset) {
@@ -312,9 +330,17 @@ TEST(ObsListAdesDlgTest, MenuCarriesTheFileAndSettingCommands) {
   CMenu* menu = w.dlg.GetMenu();
   ASSERT_NE(menu, nullptr);
   const std::pair<int, const char*> items[] = {
-      {32897, "&Save observations to .obs file"},  {32898, "Load observations from .obs file"},
-      {33261, "Load observations from Auto Save"}, {33076, "Save observations to .csv file"},
-      {33304, "Keep open during resets"},          {34043, "Auto reset on submit"},
+      {32897, "&Save observations to .obs file"},
+      {32898, "Load observations from .obs file"},
+      {33261, "Load observations from Auto Save"},
+      {33076, "Save observations to .csv file"},
+      {33304, "Keep open during resets"},
+      {34043, "Auto reset on submit"},
+      {33303, "Export to repository (.txt format)"},
+      {32903, "Identify &Duplicates"},
+      {33770, "Identify &Single Obs"},
+      {33062, "Apply Confirmed Links"},
+      {33063, "Remove Unconfirmed"},
   };
   for (const auto& [id, text] : items) EXPECT_EQ(menu->GetMenuStringById(id), text) << id;
 }
@@ -597,13 +623,15 @@ constexpr int kViewCommand = 32876, kViewPublishedCommand = 32874, kViewNeocpCom
 
 TEST(ObsListAdesDlgTest, ViewPutsTheSelectedObservationsAloneIntoTheTextForm) {
   TextFormWindow w;
-  w.Select({0, 2});
+  w.Select({0, 1, 2});
   w.Run(kViewCommand);
   const std::vector<std::string> lines = w.FormLines();
-  ASSERT_EQ(lines.size(), 2u) << w.form.Text();
+  ASSERT_EQ(lines.size(), 3u) << w.form.Text();
   for (const std::string& line : lines) EXPECT_EQ(line.size(), 80u) << line;
   EXPECT_NE(lines[0].find("K24A01B"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("cc"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("bb"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("cc"), std::string::npos) << lines[2];
+  EXPECT_EQ(w.hiddenAsked, 0);
   EXPECT_TRUE(w.mpc.asked.empty());
   const auto file = varnu::test::ReadFileBytes(Window::DataFile("obs_selected_mpc1992.txt"));
   std::string written(file.begin(), file.end());
@@ -1074,4 +1102,214 @@ TEST(ObsListAdesDlgTest, DeletingATrackTakesAllItsResidualsAndRecords) {
   EXPECT_EQ(TrkSubs(w.dlg.Records()), "T u ");
   EXPECT_EQ(FileString(Window::DataFile("qa_resids.txt")), QaLine("1", "u", 1, 1, "C51"));
   EXPECT_EQ(qa.List().GetItemCount(), 1);
+}
+
+// The residual checks write the selection like View, then fit an orbit to the text form's
+// observations; only the published kinds download first.
+TEST(ObsListAdesDlgTest, ResidualChecksFitTheSelectionAfterTheirQuery) {
+  struct Case {
+    int command;
+    std::vector<int> rows;
+    const char* asked;  // "" for no download
+    std::vector<std::string> designations;
+  };
+  const std::vector<Case> cases = {
+      {32872, {0, 1, 2}, "", {"     K24A01B", "     bb     ", "     cc     "}},
+      // Check for Possible Link: every line under the first selected record's designation.
+      {32907, {1, 2}, "", {"     bb     ", "     bb     "}},
+      {33235, {1}, "find bb", {"00433       ", "     bb     "}},
+      {32859, {0}, "find 2024 AB1", {"00433       ", "     K24A01B"}},
+  };
+  // A published observation of 433, a month earlier, column by column.
+  std::string published = "00433         C2023 12 14.12500 00 41 00.00 +05 30 00.0 ";
+  published.resize(65, ' ');
+  published += "15.0 V";
+  published.resize(77, ' ');
+  published += "C51\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TextFormWindow w;
+    w.mpc.observations = published;
+    std::vector<std::string> submitted;
+    int shownResults = 0;
+    w.form.SetOrbitLinks({[&](std::unique_ptr<ComputeRequest> request) {
+                            shownResults += request->openResult ? 1 : 0;
+                            submitted.push_back(FileString(request->observationFile));
+                            return true;
+                          },
+                          {}});
+    for (int row : c.rows) w.dlg.ListCtrl().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    w.Run(c.command);
+    if (*c.asked == '\0') {
+      EXPECT_TRUE(w.mpc.asked.empty());
+    } else {
+      ASSERT_FALSE(w.mpc.asked.empty());
+      EXPECT_EQ(w.mpc.asked.front(), c.asked);
+    }
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(shownResults, 1);
+    std::vector<std::string> designations;
+    std::istringstream in(submitted[0]);
+    for (std::string line; std::getline(in, line);)
+      if (line.size() >= 80) designations.push_back(line.substr(0, 12));
+    EXPECT_EQ(designations, c.designations);
+    EXPECT_TRUE(w.boxes.boxes().empty());
+    EXPECT_EQ(w.hiddenAsked, 1);
+  }
+}
+
+// Records at one time and place; the distances in arcseconds east of the first.
+struct DuplicatesWindow : Window {
+  explicit DuplicatesWindow(std::initializer_list<std::pair<const char*, double>> records) {
+    for (auto [trkSub, east] : records) {
+      ObsRecord r = Record(trkSub, 19, 15.0);
+      r.ra += east / 3600.0 / std::cos(r.dec * M_PI / 180.0);
+      const std::string ra = FormatSexagesimal(r.ra, true, false, false);
+      SetFieldText(r.raText, ra);
+      Add(r);
+    }
+    Send(MSG_OBS_LIST_REFILL);
+  }
+  std::string Pairs() {
+    CIdentifyDuplicatesDlg* d = dlg.Duplicates();
+    if (!d) return "no window";
+    std::string text;
+    for (int row = 0; row < d->List().GetItemCount(); ++row)
+      text += d->List().GetItemText(row, 1) + "-" + d->List().GetItemText(row, 2) + ":" +
+              d->List().GetItemText(row, 10) + " ";
+    return text;
+  }
+};
+
+TEST(ObsListAdesDlgTest, DuplicatesPairTheFirstWithEachCopyAndDeleteTheSecond) {
+  DuplicatesWindow w({{"aa", 0.0}, {"bb", 0.0}, {"cc", 0.0}, {"dd", 5.0}});
+  w.dlg.SendCommand(32903);
+  ASSERT_NE(w.dlg.Duplicates(), nullptr);
+  CIdentifyDuplicatesDlg& d = *w.dlg.Duplicates();
+  EXPECT_EQ(d.GetDlgItemText(1324), "0.000");
+  EXPECT_EQ(d.GetDlgItemText(1325), "1.000");
+  EXPECT_EQ(w.Pairs(), "aa-bb:0.000 aa-cc:0.000 ");
+  EXPECT_EQ(d.List().GetItemText(0, 0), "1");
+  EXPECT_EQ(d.List().GetItemText(0, 5), "0.00");
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*d.GetWidget(), "identify_duplicates"));
+
+  d.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  d.SendCommand(1159);  // Delete Selected
+  EXPECT_EQ(TrkSubs(w.dlg.Records()), "aa cc dd ");
+  EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 3);
+  EXPECT_EQ(d.List().GetItemCount(), 1);
+
+  // A wider distance takes in dd; a time limit that is no number is stored as 0.
+  d.SetDlgItemText(1324, "soon");
+  d.SetDlgItemText(1325, "6");
+  d.SendCommand(1124);
+  EXPECT_EQ(w.Pairs(), "aa-cc:0.000 aa-dd:5.000 ");
+  const auto conf = varnu::test::ReadFileBytes(Window::DataFile("obs_duplicate_conf.dat"));
+  ASSERT_EQ(conf.size(), 16u);
+  double stored[2] = {};
+  std::memcpy(stored, conf.data(), 16);
+  EXPECT_EQ(stored[0], 0.0);
+  EXPECT_EQ(stored[1], 6.0);
+
+  // Reopened, the window reads the stored limits.
+  w.dlg.SendCommand(32903);
+  EXPECT_EQ(w.dlg.Duplicates()->GetDlgItemText(1325), "6.000");
+  EXPECT_EQ(w.Pairs(), "aa-cc:0.000 aa-dd:5.000 ");
+}
+
+TEST(ObsListAdesDlgTest, HalfAnArcsecondApartIsADuplicateOneSecondLaterIsNot) {
+  DuplicatesWindow w({{"aa", 0.0}, {"bb", 0.5}});
+  ObsRecord later = Record("cc", 19, 15.0);
+  later.timeFirst = later.timeLast = later.timeFirst + 1;
+  w.Add(later);
+  w.Send(MSG_OBS_LIST_REFILL);
+  w.dlg.SendCommand(32903);
+  EXPECT_EQ(w.Pairs(), "aa-bb:0.500 ");
+}
+
+TEST(ObsListAdesDlgTest, SingleObservationsAreSelected) {
+  Window w;
+  for (const char* trkSub : {"aa", "aa", "aa"}) w.Add(Record(trkSub, 19, 15.0));
+  w.Add(Record("bb", 19, 15.0));
+  w.Add(Record("bb", 20, 15.0));
+  w.Send(MSG_OBS_LIST_REFILL);
+  w.dlg.ListCtrl().SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
+  w.dlg.SendCommand(33770);
+  std::string selected;
+  for (int row = 0; row < w.dlg.ListCtrl().GetItemCount(); ++row)
+    if (w.dlg.ListCtrl().GetItemState(row, LVIS_SELECTED))
+      selected += std::string(FieldText(w.dlg.RecordOfRow(row)->trkSub)) + " ";
+  EXPECT_EQ(selected, "aa aa aa ");
+}
+
+// Records at 19, 20 and 21 h; the linked observations lie at their mid-exposure times.
+TEST(ObsListAdesDlgTest, ConfirmedLinksRenameAndUnconfirmedRecordsGo) {
+  Window w;
+  ObsRecord first = Record("aa", 19, 15.0);
+  SetFieldText(first.provID, "2024 AB1");
+  w.Add(first);
+  w.Add(Record("bb", 20, 15.0));
+  w.Add(Record("cc", 21, 15.0));
+  w.Send(MSG_OBS_LIST_REFILL);
+
+  w.dlg.SendCommand(33062);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text,
+            "No link results available.\r\nYou may generate links by going to "
+            "Tools->Identify Linkages");
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+
+  const int link = 0;
+  w.linked = ObsLineList{};
+  for (int hour : {19, 20}) {
+    ObsLine line;
+    line.owner = &link;
+    line.time = MakeTime64Utc(2024, 1, 14, hour, 0, 30);
+    line.ra = 10.25;
+    line.dec = 5.5;
+    w.linked->push_back(line);
+  }
+  w.dlg.SendCommand(33062);
+  EXPECT_EQ(w.Column(1), "1 1 2 ");  // one object of two records
+  EXPECT_EQ(TrkSubs(w.dlg.Records()), "aa aa cc ");
+  EXPECT_EQ(FieldText(w.dlg.Records()[1].provID), "2024 AB1");
+  w.dlg.SendCommand(33063);
+  EXPECT_EQ(TrkSubs(w.dlg.Records()), "aa aa ");
+  EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 2);
+}
+
+TEST(ObsListAdesDlgTest, ExportAsksBeforeAppendingAndNeverLeavesTheRepository) {
+  Window w;
+  w.Add(Record("aa", 19, 15.0));
+  w.Add(Record("../a", 20, 15.0));
+  w.Add(Record("aa", 21, 15.0));
+  w.Send(MSG_OBS_LIST_REFILL);
+  const fs::path folder = w.data.path() / "repos" / "mine";
+  fs::create_directories(folder);
+  const std::string old =
+      "     ab12  C2024 01 10.10000 10 02 00.30 -12 15 15.0          18.5 V      C51";
+  std::ofstream(folder / "aa.txt", std::ios::binary) << old;
+  ASSERT_FALSE(SaveRepositories((w.data.path() / "repositories_conf.dat").string(),
+                                std::vector<RepositoryEntry>{{"mine", folder.string()}}));
+  w.boxes.AnswerWith(platform::IDNO);
+  const int opened =
+      varnu::test::AnswerModal<CObjectRepositoriesDlg>(w.dlg, 33303, [](CObjectRepositoriesDlg& d) {
+        d.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        d.SendCommand(1002);
+      });
+  ASSERT_EQ(opened, 1);
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text, "Overwrite existing observations?\r\n");
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Existing Observations");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"aa.txt"});
+  EXPECT_FALSE(fs::exists(folder.parent_path() / "a.txt"));
+  EXPECT_FALSE(fs::exists(folder.parent_path() / ".txt"));
+  const std::string text = FileString(folder / "aa.txt");
+  EXPECT_EQ(text.substr(0, old.size() + 2), old + "\r\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  ASSERT_EQ(w.logged.size(), 1u);
+  EXPECT_NE(w.logged[0].find("../a"), std::string::npos);
 }

@@ -14,6 +14,7 @@
 #include "reports/existing_observations.h"
 #include "reports/quality_residuals.h"
 #include "reports/ui/existing_observations_dlg.h"
+#include "reports/ui/identify_duplicates_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "reports/ui/quality_analysis_state.h"
 
@@ -23,10 +24,6 @@ constexpr const char* kSelectedObsFile = "/obs_selected_mpc1992.txt";
 
 std::string QaResidualsPath() {
   return DataFolderFile("/" + std::string(kQaResidualsFileName));
-}
-
-bool ApplyingForCode(const Observatory& observatory) {
-  return observatory.status != kObsStatusHaveCode && observatory.status != kObsStatusRoving;
 }
 
 std::int64_t MidTime(const ObsRecord& r, const Observatory& observatory, bool stackedSet) {

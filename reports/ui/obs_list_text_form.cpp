@@ -12,13 +12,30 @@ namespace {
 
 constexpr const char* kSelectedObsFile = "/obs_selected_mpc1992.txt";
 
+using D = CObsListADESDlg;
+constexpr double kOrbitSpanYears = 50.0;
+
 bool QueriesPublished(int kind) {
-  return kind == CObsListADESDlg::kListViewPublished ||
-         kind == CObsListADESDlg::kListViewPublishedNeocp;
+  return kind == D::kListViewPublished || kind == D::kListViewPublishedNeocp ||
+         kind == D::kListCheckResidualsPublished || kind == D::kListCheckResidualsNeocp;
+}
+
+bool QueriesNeocp(int kind) {
+  return kind == D::kListViewPublishedNeocp || kind == D::kListCheckResidualsNeocp;
+}
+
+bool ComputesOrbit(int kind) {
+  return kind == D::kListCheckResiduals || kind == D::kListCheckResidualsPublished ||
+         kind == D::kListCheckPossibleLink || kind == D::kListCheckResidualsNeocp;
+}
+
+bool UsesTextForm(int kind) {
+  return kind == D::kListView || QueriesPublished(kind) || ComputesOrbit(kind);
 }
 
 bool ShowsTextForm(int kind) {
-  return kind == CObsListADESDlg::kListView || QueriesPublished(kind);
+  return kind == D::kListView || kind == D::kListViewPublished ||
+         kind == D::kListViewPublishedNeocp;
 }
 
 // The name the published observations are asked for under.
@@ -51,13 +68,14 @@ void CObsListADESDlg::StartTextFormCommand(int kind) {
     platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(kMsgExistingObservations, 1, kind));
     return;
   }
-  const bool neocp = kind == kListViewPublishedNeocp;
+  const bool neocp = QueriesNeocp(kind);
   queries->StartQuery(QueryName(*written.firstMarked, neocp), GetSafeHwnd(), kind, neocp, true);
 }
 
 void CObsListADESDlg::OnObservationsQueried(bool downloaded, int kind) {
-  if (!ShowsTextForm(kind) || !source_.textForm) return;
-  CExistingObservationsDlg* form = source_.textForm();
+  if (!UsesTextForm(kind) || !source_.textForm) return;
+  const bool hidden = !ShowsTextForm(kind) && source_.hiddenTextForm;
+  CExistingObservationsDlg* form = hidden ? source_.hiddenTextForm() : source_.textForm();
   if (!form) return;
   form->ClearText();
   if (!downloaded) {
@@ -67,4 +85,7 @@ void CObsListADESDlg::OnObservationsQueried(bool downloaded, int kind) {
   }
   if (QueriesPublished(kind)) form->ShowQueryResponse(kind);
   form->InsertFileText(selectedObsPath_);
+  if (!ComputesOrbit(kind)) return;
+  form->Truncate(0, kOrbitSpanYears);
+  form->ComputeOrbit(true);
 }

@@ -164,6 +164,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &MonitorQueueMenu();
     case 793:
       return &MonitorQueueListMenu();
+    case 456:
+      return &LinkResultsListMenu();
     case 462:
       return &ObjectRepositoriesMenu();
     case 465:

@@ -38,6 +38,7 @@ const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueListMenu();      
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465
 const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu();      // 461
+const std::vector<platform::ui::MenuTemplateItem>& LinkResultsListMenu();         // 456
 const std::vector<platform::ui::MenuTemplateItem>& QualityAnalysisListMenu();     // 310
 const std::vector<platform::ui::MenuTemplateItem>& OrbitalElementsMenu();         // 579
 const std::vector<platform::ui::MenuTemplateItem>& OrbitalElementsListMenu();     // 305

@@ -14,7 +14,8 @@ const std::vector<MenuTemplateItem>& ObsListAdesMenu() {
       MenuPopup("&File", {MenuItem("&Save observations to .obs file", 32897),
                           MenuItem("Load observations from .obs file", 32898),
                           MenuItem("Load observations from Auto Save", 33261), MenuSeparator(),
-                          MenuItem("Save observations to .csv file", 33076)}),
+                          MenuItem("Save observations to .csv file", 33076), MenuSeparator(),
+                          MenuItem("Export to repository (.txt format)", 33303)}),
       MenuPopup("&Edit",
                 {MenuItem("&All", 33097), MenuItem("&None", 33098), MenuSeparator(),
                  MenuItem("R&efresh", 32902), MenuSeparator(), MenuItem("&Reset All", 32896),
@@ -24,6 +25,10 @@ const std::vector<MenuTemplateItem>& ObsListAdesMenu() {
                 {MenuItem("Generate ADES Report", 32894),
                  MenuItem("Generate MPC1992 Report", 32895), MenuItem("Generate IOD Report", 33918),
                  MenuSeparator(), MenuItem("&Quality Analysis", 32923)}),
+      MenuPopup("&Observations",
+                {MenuItem("Identify &Duplicates", 32903), MenuItem("Identify &Single Obs", 33770),
+                 MenuSeparator(), MenuItem("Apply Confirmed Links", 33062),
+                 MenuItem("Remove Unconfirmed", 33063)}),
   };
   return menu;
 }

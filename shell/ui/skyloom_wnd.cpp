@@ -60,6 +60,7 @@
 #include "orbits/ui/jpl_interface_dlg.h"
 #include "orbits/ui/jpl_major_body_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
+#include "orbits/ui/link_results_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
 #include "orbits/ui/object_repositories_dlg.h"

@@ -117,6 +117,7 @@ class CJPLInterfaceDlg;
 class CJPLMajorBodyDlg;
 class COrbitalElementsDlg;
 class CSatMatchesDlg;
+class CLinkResultsDlg;
 struct EphemerisLinks;
 struct OrbitRequestOrigin;
 struct OrbitWindowLinks;
@@ -725,6 +726,19 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<COrbitalElementsDlg> orbitalElements_;
   std::unique_ptr<CSatMatchesDlg> satMatches_;
   std::unique_ptr<CObjectRepositoriesDlg> repositories_;
+
+  // The object linker's link results (skyloom_wnd_link_results.cpp).
+ public:
+  // A new "Link Results" window in place of an open one, its settings from their file.
+  CLinkResultsDlg* OpenLinkResults();
+  // Null while there is none or its user closed it.
+  CLinkResultsDlg* LinkResults() const;
+  // A finished run's links into a new link results window; the rows it shows, in its order
+  // (the first settings' rows when no window can be had).
+  std::vector<RankedLink> ShowLinkResults(std::vector<RankedLink> rows);
+
+ private:
+  std::unique_ptr<CLinkResultsDlg> linkResults_;
 
   // Downloads by object name (skyloom_wnd_download_obs.cpp).
  public:

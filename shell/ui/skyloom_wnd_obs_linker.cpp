@@ -24,7 +24,7 @@ CObsLinkerDlg* CSkyloomWnd::OpenObsLinker() {
   if (CObsLinkerDlg* open = ObsLinker()) return open;
   obsLinker_ = std::make_unique<CObsLinkerDlg>(this);
   obsLinker_->showResults = [this](std::vector<RankedLink> rows) {
-    return showLinkResults ? showLinkResults(std::move(rows)) : DefaultShownLinks(std::move(rows));
+    return showLinkResults ? showLinkResults(std::move(rows)) : ShowLinkResults(std::move(rows));
   };
   if (!obsLinker_->Create()) {
     obsLinker_.reset();

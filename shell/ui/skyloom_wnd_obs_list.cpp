@@ -5,8 +5,10 @@
 #include "astrometry/wcs_solution.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "orbits/ui/link_results_dlg.h"
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"
+#include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
@@ -84,12 +86,24 @@ CObsListADESDlg* CSkyloomWnd::OpenObsList() {
     source.openIodReport = [this](std::string_view path) { ShowIodReport(path); };
     source.existingObservations = [this] { return &main_.ExistingObservations(); };
     source.textForm = [this] { return OpenExistingObservations(); };
+    source.hiddenTextForm = [this]() -> CExistingObservationsDlg* {
+      if (existingObservations_ && existingObservations_->IsWindow())
+        return existingObservations_.get();
+      CExistingObservationsDlg* form = OpenExistingObservations();
+      if (form) form->ShowWindow(platform::ui::SW_HIDE);
+      return form;
+    };
     source.residualsProgress = [this](bool open) {
       OpenResidualsProgress(open);
       return open ? ResidualsProgress() : nullptr;
     };
     source.openQualityAnalysis = [this] { OpenQualityAnalysis(); };
     source.progressLog = [this](std::string_view text) { ShowProgressLogLine(text, false, false); };
+    source.linkObservations = [this]() -> std::optional<ObsLineList> {
+      CLinkResultsDlg* results = LinkResults();
+      if (!results) return std::nullopt;
+      return results->CollectObservations();
+    };
     auto made = std::make_unique<CObsListADESDlg>(this, std::move(source));
     made->SetObservationViewer([this](const ObsRecord& record, const ObsRecord* neighbour) {
       ShowObservationInViewer(record, neighbour);
