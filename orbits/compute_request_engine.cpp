@@ -11,7 +11,7 @@ ComputeRequestEngine::~ComputeRequestEngine() {
 }
 
 void ComputeRequestEngine::Wait() {
-  platform::WaitUntil([this] { return !busy_.load(); });
+  platform::WaitUntil([this] { return !running_.load(); });
   std::lock_guard held(threadMutex_);
   if (thread_.joinable()) thread_.join();
 }
@@ -29,12 +29,15 @@ bool ComputeRequestEngine::Admit(const platform::WindowHandle& owner) {
 void ComputeRequestEngine::Start(std::function<Delivery(const ComputeRunContext&)> run) {
   ComputeRunContext context = links_.context ? links_.context() : ComputeRunContext{};
   if (zip_) context.zip = *zip_;
+  platform::WaitUntil([this] { return !running_.load(); });
   std::lock_guard held(threadMutex_);
-  if (thread_.joinable()) thread_.join();  // the previous run has cleared the flag
+  if (thread_.joinable()) thread_.join();
+  running_.store(true);
   thread_ = std::thread([this, run = std::move(run), context = std::move(context)] {
     const Delivery deliver = run(context);
     busy_.store(false);
     if (deliver) deliver();
+    running_.store(false);
   });
 }
 

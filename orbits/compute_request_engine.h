@@ -60,6 +60,8 @@ class ComputeRequestEngine {
 
   ComputeEngineLinks links_;
   std::atomic<bool> busy_{false};
+  // Set until the run has delivered; a delivery may need the main thread, so joins wait on it.
+  std::atomic<bool> running_{false};
   std::optional<ZipHelpers> zip_;
   ObservationCopyCounter counter_;  // only touched by orbit runs, which the busy flag serialises
   std::mutex threadMutex_;

@@ -120,16 +120,18 @@ class ComputeRequestEngineTest : public ::testing::Test {
       links.mainWindow = mainWindow.handle;
       links.context = [this] { return Context(); };
       links.bringLogToFront = [this] { ++fronts; };
+      // As in the program, failures are handled on the main thread, which may be waiting on
+      // the engine.
       links.orbitFailed = [this](const ComputeRequest& request) {
         EXPECT_FALSE(engine->Busy());
-        failed.push_back(request.observationFile);
+        platform::RunOnMainThread([&] { failed.push_back(request.observationFile); });
       };
       links.ephemerisWindow = [this](std::int32_t kind) {
         return kind == kTargetImageSet ? imageManager.handle : platform::WindowHandle{};
       };
       links.ephemerisFailed = [this] {
         EXPECT_FALSE(engine->Busy());
-        ++ephemerisFailures;
+        platform::RunOnMainThread([this] { ++ephemerisFailures; });
       };
       engine = std::make_unique<ComputeRequestEngine>(std::move(links));
     }
