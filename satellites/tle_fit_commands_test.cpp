@@ -166,7 +166,8 @@ TEST(TleFitCommandsTest, ResidualsFollowTheOrderOfTheText) {
   const iod_test::KnownPass pass = iod_test::ObserveKnownPass(4, 30);
   std::vector<std::string> lines = pass.Lines();
   const std::string other = iod_test::StationLine("0002", 50.01, 10.01, 300);
-  for (std::size_t i : {1u, 3u}) {
+  // The second site holds the first and the last observation: the arc spans both sites.
+  for (std::size_t i : {0u, 3u}) {
     const auto& o = pass.observations[i];
     lines[i] = iod_test::Line(static_cast<double>(pass.start) + 30.0 * i, o.ra, o.dec, "0002");
   }
@@ -174,7 +175,8 @@ TEST(TleFitCommandsTest, ResidualsFollowTheOrderOfTheText) {
   Log log;
   auto input = PrepareTleFitCommand(&window, kTle, log.Sink());
   ASSERT_TRUE(input);
-  EXPECT_EQ(log.Texts()[0], "Found [4] observations across [2] site(s).");
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Found [4] observations across [2] site(s).",
+                                                   "Observation arc=[1.50] minutes"}));
   ASSERT_NE(input->observations[1].line, lines[1]);
   SortByFileIndex(input->observations);
   EvaluateObservations(input->satellite, input->observations, false, log.Sink());
