@@ -79,7 +79,7 @@ std::string TleText(const sat_test::TleFields& f) {
   return sat_test::Line1(f) + "\r\n" + sat_test::Line2(f) + "\r\n";
 }
 
-TEST(TleToolsWindowTest, EvaluateFindsTheClockErrorAndLeavesTheTimesAsTheyWere) {
+TEST(TleToolsWindowUiTest, EvaluateFindsTheClockErrorAndLeavesTheTimesAsTheyWere) {
   Fixture f;
   CFitTLEEvaluateDlg* evaluate = f.p.window.OpenFitTleEvaluate();
   ASSERT_NE(evaluate, nullptr);
@@ -118,7 +118,7 @@ TEST(TleToolsWindowTest, EvaluateFindsTheClockErrorAndLeavesTheTimesAsTheyWere) 
   EXPECT_EQ(f.p.window.FitTleEvaluate(), nullptr);
 }
 
-TEST(TleToolsWindowTest, RefineGivesTheSameRefinedTleAgainAndCopiesIt) {
+TEST(TleToolsWindowUiTest, RefineGivesTheSameRefinedTleAgainAndCopiesIt) {
   Fixture f;
   ASSERT_NE(f.OpenReport(f.pass.Text()), nullptr);
   CFitTLERefineDlg* refine = f.p.window.OpenFitTleRefine();
@@ -166,7 +166,7 @@ TEST(TleToolsWindowTest, RefineGivesTheSameRefinedTleAgainAndCopiesIt) {
   EXPECT_EQ(f.p.window.FitTleRefine(), nullptr);
 }
 
-TEST(TleToolsWindowTest, TheSearchPlotsInANewGraphAndItsBestReachesThePropagator) {
+TEST(TleToolsWindowUiTest, TheSearchPlotsInANewGraphAndItsBestReachesThePropagator) {
   Fixture f;
   ASSERT_NE(f.OpenReport(f.pass.Text()), nullptr);
   CInitialTLEDlg* search = f.p.window.OpenInitialTle();
