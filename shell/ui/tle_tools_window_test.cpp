@@ -6,6 +6,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "charts/ui/graph_multi_range_dlg.h"
@@ -17,6 +18,7 @@
 #include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -75,6 +77,13 @@ std::string LatePass(const iod_test::KnownPass& pass) {
   return iod_test::Report({sat_test::SiteLine(pass.site)}, lines);
 }
 
+void SaveShot(platform::ui::CWnd& window, const std::string& name) {
+  const std::string folder = varnu::test::BinDir() + "/satellite_shots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(window.GetWidget()->grab().toImage().save(
+      QString::fromStdString(folder + "/" + name + ".png")));
+}
+
 std::string TleText(const sat_test::TleFields& f) {
   return sat_test::Line1(f) + "\r\n" + sat_test::Line2(f) + "\r\n";
 }
@@ -110,6 +119,7 @@ TEST(TleToolsWindowUiTest, EvaluateFindsTheClockErrorAndLeavesTheTimesAsTheyWere
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 8), first);
   EXPECT_NE(rows[8], first[0]);
 
+  SaveShot(*evaluate, "evaluate_observations");
   evaluate->SendCommand(CFitTLEEvaluateDlg::kReset);
   evaluate->SendCommand(CFitTLEEvaluateDlg::kStart);
   EXPECT_EQ(ResidualRows(Unstamped(evaluate->GetDlgItemText(CFitTLEEvaluateDlg::kOutput))), first);
@@ -139,6 +149,7 @@ TEST(TleToolsWindowUiTest, RefineGivesTheSameRefinedTleAgainAndCopiesIt) {
   EXPECT_EQ(heading[1], line1);
   EXPECT_EQ(heading[2], line2);
 
+  SaveShot(*refine, "refine_tle");
   refine->SendCommand(CFitTLERefineDlg::kCopy);
   refine->SendCommand(CFitTLERefineDlg::kStart);
   EXPECT_EQ(refine->RefinedLine1(), line1);
@@ -190,6 +201,7 @@ TEST(TleToolsWindowUiTest, TheSearchPlotsInANewGraphAndItsBestReachesThePropagat
     for (std::size_t i = 1; i < results.size(); ++i)
       EXPECT_GT(results[i].range, results[i - 1].range);
   }
+  SaveShot(*search, "initial_tle_search");
   EXPECT_GE(search->BestRmse(), 0.0);
   EXPECT_LT(search->BestRmse(), 0.01);
   search->SendCommand(CInitialTLEDlg::kCopy);
