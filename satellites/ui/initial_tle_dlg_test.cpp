@@ -17,6 +17,7 @@
 #include "platform/ui/controls.h"
 #include "satellites/iod_known_pass.h"
 #include "satellites/tle_test_lines.h"
+#include "tests/template_checks.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 
@@ -145,6 +146,11 @@ struct HeldSolver {
     };
   }
 };
+
+TEST(InitialTleUiTest, TemplateTextsFit) {
+  varnu::test::ScopedDataDir data;
+  for (int id : {858, 860, 831, 829}) varnu::test::ExpectTemplateTextsFit(id);
+}
 
 TEST(InitialTleUiTest, OpensWithTheSavedLimitsAndDefaultsLeaveTheFileAlone) {
   varnu::test::ScopedDataDir data;
