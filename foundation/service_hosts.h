@@ -19,6 +19,7 @@ struct ServiceHosts {
   // The Minor Planet Center's CGI queries: scheme and host.
   std::string minorPlanetCenterCgi = "https://cgi.minorplanetcenter.net";
   std::string skySurveyService = "https://archive.stsci.edu";  // survey cut-outs: scheme and host
+  std::string jplHorizons = "https://ssd.jpl.nasa.gov";        // Horizons: scheme and host
   // The VizieR server and its mirrors: a host name, or scheme, host and port.
   std::array<std::string, 9> vizierServers = {
       "vizier.cds.unistra.fr", "vizier.cfa.harvard.edu", "vizier.nao.ac.jp",

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "foundation/binary_io.h"
+#include "foundation/earth_shadow.h"
 #include "foundation/ops_path.h"
 #include "foundation/time_conversions.h"
+#include "orbits/horizons_rows.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr std::size_t kTextFields = 18;
 constexpr std::int32_t kMaxBlocks = 9999;
 constexpr std::int32_t kMaxBlockBytes = 104857600;
 constexpr std::int32_t kMaxTableCount = 9999999;
+constexpr double kKmPerAu = 149597870.7;
+constexpr std::size_t kMostHorizonsLine = 4095;
 
 double SecondsOfJulianDate(double jd) {
   double seconds = 0.0;
@@ -56,6 +60,16 @@ void ReadFindOrbText(std::istream& in, EphemerisList& points, const EphemerisGeo
     if (end == std::string::npos) end = text.size();
     ParseEphemerisText(std::string_view(text).substr(start, end - start), points, geometry);
     start = end + 1;
+  }
+}
+
+void ReadHorizonsText(std::string_view text, EphemerisList& points,
+                      const EphemerisGeometry& geometry, const HorizonsRowSite& site) {
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    ParseHorizonsLine(text.substr(0, std::min(end, kMostHorizonsLine)), points, geometry, site);
+    text.remove_prefix(end);
   }
 }
 
@@ -108,6 +122,25 @@ bool ParseEphemerisText(std::string_view line, EphemerisList& points,
   p.values[kEphEarthDistance] = f[3];
   p.values[kEphSunDistance] = f[4];
   for (std::size_t k = 6; k < kTextFields; ++k) p.values[k + 1] = f[k];
+  SetPixelPosition(p, geometry);
+  points.push_back(p);
+  return true;
+}
+
+bool ParseHorizonsLine(std::string_view line, EphemerisList& points,
+                       const EphemerisGeometry& geometry, const HorizonsRowSite& site) {
+  const std::optional<double> time = ParseHorizonsDate(line);
+  if (!time) return false;
+  EphemerisPoint p;
+  p.values[kEphTime] = *time;
+  ParseHorizonsEphemerisRow(line, p, *time, site.latitude, site.longitude);
+  if (site.visibility) {
+    EarthShadow shadow;
+    const bool dark = shadow.IsInEarthShadow(
+        site.latitude, site.longitude, site.altitudeMetres, p.values[kEphRa], p.values[kEphDec],
+        p.values[kEphEarthDistance] * kKmPerAu, 2440587.5 + *time / 86400.0);
+    p.values[kEphMagnitude] = dark ? 0.0 : 1.0;
+  }
   SetPixelPosition(p, geometry);
   points.push_back(p);
   return true;
@@ -168,9 +201,14 @@ void SortEphemerisPointsByTime(EphemerisList& points) {
 }
 
 bool ReadEphemerisFile(std::string_view path, int type, EphemerisList& points,
-                       const EphemerisGeometry& geometry) {
+                       const EphemerisGeometry& geometry, const HorizonsRowSite& site) {
   const auto bytes = ReadWholeFile(path, std::numeric_limits<std::uint64_t>::max());
   if (!bytes) return false;
+  if (type == kEphSourceHorizons) {
+    ReadHorizonsText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                     points, geometry, site);
+    return true;
+  }
   std::istringstream in(std::string(bytes->begin(), bytes->end()));
   if (type == kEphSourceFindOrbText)
     ReadFindOrbText(in, points, geometry);

@@ -57,10 +57,22 @@ void AddTlePoints(const EphemerisGeometry& geometry, EphemerisList& points,
 // Stable, by time.
 void SortEphemerisPointsByTime(EphemerisList& points);
 
-// Appends the points of a Find_Orb text file (type 0) or an online result file (type 2);
-// false only when the file cannot be opened. Other types read nothing.
+// The site Horizons rows are read for (degrees north and east positive, metres), and whether
+// slot 10 holds the visibility (a TLE target) instead of the magnitude.
+struct HorizonsRowSite {
+  double latitude = 0.0, longitude = 0.0, altitudeMetres = 0.0;
+  bool visibility = false;
+};
+
+// One Horizons row whose date reads; false (nothing added) otherwise.
+bool ParseHorizonsLine(std::string_view line, EphemerisList& points,
+                       const EphemerisGeometry& geometry, const HorizonsRowSite& site);
+
+// Appends the points of a Find_Orb text file (type 0), a Horizons answer (type 1) or an
+// online result file (type 2); false only when the file cannot be opened. Other types read
+// nothing.
 bool ReadEphemerisFile(std::string_view path, int type, EphemerisList& points,
-                       const EphemerisGeometry& geometry);
+                       const EphemerisGeometry& geometry, const HorizonsRowSite& site = {});
 
 // <data folder>/ops/f<process id>/online_findorb_result.dat
 std::string OnlineOrbitResultPath();

@@ -180,17 +180,18 @@ void DistributeEphemeris(EntryList& entries, EphemerisList collected, int source
 
 AttachOutcome AttachEphemerisToEntries(EntryList& entries, std::string_view path, int sourceType,
                                        std::span<const SatelliteSample> samples,
-                                       ImageEphemerides& state, const EphemerisTiming& timing) {
+                                       ImageEphemerides& state, const EphemerisTiming& timing,
+                                       const HorizonsRowSite& site) {
   const bool satellites = sourceType == kEphSourceSatellites;
   state.visibilityColumn = false;
   if (entries.empty()) return AttachOutcome::kNoImages;
-  state.visibilityColumn = satellites;
+  state.visibilityColumn = satellites || (sourceType == kEphSourceHorizons && site.visibility);
   const FirstImageGeometry geometry = ReadFirstImageGeometry(entries.front()->path);
   EphemerisList collected;
   if (satellites) {
     AddTlePoints(geometry.view(), collected, samples);
     SortEphemerisPointsByTime(collected);
-  } else if (!ReadEphemerisFile(path, sourceType, collected, geometry.view())) {
+  } else if (!ReadEphemerisFile(path, sourceType, collected, geometry.view(), site)) {
     return AttachOutcome::kUnreadable;
   }
   // Emptied only once the new ephemeris was read, so that a failed attach keeps the points

@@ -71,9 +71,11 @@ enum class AttachOutcome { kAttached, kNoPoints, kNoImages, kUnreadable };
 
 // Reads the source (a file, or the samples for satellites), then replaces the attached points
 // and the path cache and distributes. An unreadable file changes nothing.
+// Horizons rows (type 1) are read for site; a TLE target's visibility titles column 14.
 AttachOutcome AttachEphemerisToEntries(EntryList& entries, std::string_view path, int sourceType,
                                        std::span<const SatelliteSample> samples,
-                                       ImageEphemerides& state, const EphemerisTiming& timing);
+                                       ImageEphemerides& state, const EphemerisTiming& timing,
+                                       const HorizonsRowSite& site = {});
 
 // Frame j (list order) of an entry with a point follows the point's pixel position, and slot j
 // of the first frame carries it; frames of entries without a point are left as they are.

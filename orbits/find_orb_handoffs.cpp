@@ -23,7 +23,8 @@ bool CopyObsToFindOrbFolder(std::string_view folder, std::optional<std::string_v
   return CopyFileNarrow(from, std::string(folder) + "/zobs.txt", false);
 }
 
-bool ViewInFindOrb_Executable(std::string_view executable) {
+bool ViewInFindOrb_Executable(std::string_view executable,
+                              const std::vector<std::string>& environment) {
   const std::string folder = GetDirectoryPart(executable);
   if (!CopyObsToFindOrbFolder(folder)) {
     ShowError(
@@ -31,8 +32,8 @@ bool ViewInFindOrb_Executable(std::string_view executable) {
         "directory\r\nVerify FindOrb path in Settings->FindOrb");
     return false;
   }
-  const FindOrbRun run =
-      MakeFindOrbRun(FindOrbTask::kInteractive, kFindOrbLegacy, executable, folder);
+  FindOrbRun run = MakeFindOrbRun(FindOrbTask::kInteractive, kFindOrbLegacy, executable, folder);
+  run.environment = environment;
   const FindOrbRunResult started = StartFindOrb(run);
   if (!started.started) {
     ShowError("ViewInFindOrb_Executable(...):\r\nUnable to start '" + run.executable +

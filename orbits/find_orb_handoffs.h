@@ -19,9 +19,11 @@ inline constexpr unsigned kMsgResidualRunDone = 32800;
 bool CopyObsToFindOrbFolder(std::string_view folder,
                             std::optional<std::string_view> source = std::nullopt);
 
-// Shows the default observation file in an interactive run of the executable, not waited for.
-// False (after an "Error" box) when the copy or the start failed.
-bool ViewInFindOrb_Executable(std::string_view executable);
+// Shows the default observation file in an interactive run of the executable, not waited for,
+// with environment ("NAME=value") added. False (after an "Error" box) when the copy or the
+// start failed.
+bool ViewInFindOrb_Executable(std::string_view executable,
+                              const std::vector<std::string>& environment = {});
 
 struct QualityAnalysisJob {
   std::string objectName;

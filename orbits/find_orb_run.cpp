@@ -6,6 +6,7 @@
 FindOrbRunResult RunFindOrb(const FindOrbRun& run) {
   platform::ProcessOptions options;
   options.workingFolder = run.folder;
+  options.extraEnvironment = run.environment;
   options.stdoutTarget.kind = platform::OutputKind::kCapture;
   const platform::ProcessResult p =
       platform::RunProcess(run.executable, run.args, options, run.limitMs);
@@ -21,6 +22,7 @@ FindOrbRunResult RunFindOrb(const FindOrbRun& run) {
 FindOrbRunResult StartFindOrb(const FindOrbRun& run) {
   platform::ProcessOptions options;
   options.workingFolder = run.folder;
+  options.extraEnvironment = run.environment;
   platform::Process process = platform::Process::Start(run.executable, run.args, options);
   FindOrbRunResult result;
   result.started = process.started();

@@ -179,6 +179,20 @@ void ReadAvailable(int& fd, std::string& text) {
   }
 }
 
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+  const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> out;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view entry(*e);
+    const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& x) {
+      return nameOf(x) == nameOf(entry);
+    });
+    if (!replaced) out.emplace_back(entry);
+  }
+  out.insert(out.end(), extra.begin(), extra.end());
+  return out;
+}
+
 }  // namespace
 
 Process Process::Start(const std::filesystem::path& exe, std::span<const std::string> args,
@@ -215,13 +229,19 @@ Process Process::Start(const std::filesystem::path& exe, std::span<const std::st
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  std::vector<std::string> environment = ChildEnvironment(options.extraEnvironment);
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
   pid_t pid = -1;
-  int rc = ::posix_spawn(&pid, program.c_str(), actions.get(), attr.get(), argv.data(), environ);
+  int rc =
+      ::posix_spawn(&pid, program.c_str(), actions.get(), attr.get(), argv.data(), envp.data());
   // A program written a moment ago can still be open for writing in a child another thread is
   // starting; that hold ends at the child's exec, so the start is tried again for a while.
   for (int retry = 0; rc == ETXTBSY && retry < 100; ++retry) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    rc = ::posix_spawn(&pid, program.c_str(), actions.get(), attr.get(), argv.data(), environ);
+    rc = ::posix_spawn(&pid, program.c_str(), actions.get(), attr.get(), argv.data(), envp.data());
   }
   if (rc != 0) {
     p.error_ = CannotStart(exe, ErrnoText(rc));

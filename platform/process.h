@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -31,6 +32,8 @@ struct ProcessOptions {
   std::filesystem::path workingFolder;  // empty: this process's current folder
   OutputTarget stdoutTarget;
   OutputTarget stderrTarget;
+  // "NAME=value" entries added to the inherited environment (replacing the same names).
+  std::vector<std::string> extraEnvironment;
 };
 
 // Owns a started child. Destruction kills its process group and reaps it unless detached.

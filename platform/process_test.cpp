@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,22 @@ TEST(Process, ArgumentsArriveUnchanged) {
   auto r = RunProcess("/usr/bin/printf", args, Captured());
   ASSERT_TRUE(r.started) << r.error;
   EXPECT_EQ(r.output, "[two words]\n[say \"hi\" 'there']\n[]\n[$HOME;*]\n");
+}
+
+TEST(Process, ExtraEnvironmentIsAddedAndReplacesItsNames) {
+  varnu::test::ScopedEnv kept("VARNU_PROCESS_KEPT", "old");
+  varnu::test::ScopedEnv replaced("VARNU_PROCESS_REPLACED", "old");
+  ProcessOptions options = Captured();
+  options.extraEnvironment = {"VARNU_PROCESS_REPLACED=new", "VARNU_PROCESS_ADDED=a=b"};
+  auto r = RunProcess("/usr/bin/env", {}, options);
+  ASSERT_TRUE(r.started) << r.error;
+  std::istringstream lines(r.output);
+  std::vector<std::string> ours;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("VARNU_PROCESS_", 0) == 0) ours.push_back(line);
+  std::sort(ours.begin(), ours.end());
+  EXPECT_EQ(ours, (std::vector<std::string>{"VARNU_PROCESS_ADDED=a=b", "VARNU_PROCESS_KEPT=old",
+                                            "VARNU_PROCESS_REPLACED=new"}));
 }
 
 TEST(Process, StdinIsEmptyAndStderrIsSeparate) {

@@ -150,9 +150,15 @@ const platform::ui::DialogTemplate& DatasetNavigator();           // 696
 const platform::ui::DialogTemplate& SettingsDatasetNavigator();   // 800
 const platform::ui::DialogTemplate& FindOrbOnlineResult();        // 754
 const platform::ui::DialogTemplate& FindOrbViewElements();        // 898
+const platform::ui::DialogTemplate& FindOrbHandler();             // 504
+const platform::ui::DialogTemplate& ApplyObject();                // 618
 const platform::ui::DialogTemplate& ObjectRepositories();         // 450
+const platform::ui::DialogTemplate& ObsLinker();                  // 446
 const platform::ui::DialogTemplate& AddRepo();                    // 452
 const platform::ui::DialogTemplate& RepositoryView();             // 457
 const platform::ui::DialogTemplate& OrbitalElements();            // 576
+const platform::ui::DialogTemplate& JplInterface();               // 657
+const platform::ui::DialogTemplate& JplMajorBody();               // 660
+const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 
 }  // namespace resources::dialogs

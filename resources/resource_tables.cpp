@@ -160,10 +160,16 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsDatasetNavigator(),
              &dialogs::FindOrbOnlineResult(),
              &dialogs::FindOrbViewElements(),
+             &dialogs::FindOrbHandler(),
+             &dialogs::ApplyObject(),
              &dialogs::ObjectRepositories(),
+             &dialogs::ObsLinker(),
              &dialogs::AddRepo(),
              &dialogs::RepositoryView(),
              &dialogs::OrbitalElements(),
+             &dialogs::JplInterface(),
+             &dialogs::JplMajorBody(),
+             &dialogs::JplSelectRecord(),
          }) {
       m[t->id] = t;
     }

@@ -48,6 +48,31 @@ std::vector<PlannerRow> PlannerRowsFromRequest(const ArtSatRequest& request) {
   return rows;
 }
 
+std::vector<PlannerRow> PlannerRowsFromHorizons(std::string_view path,
+                                                const HorizonsRowSite& site) {
+  EphemerisList points;
+  ReadEphemerisFile(path, kEphSourceHorizons, points, {}, site);
+  std::vector<PlannerRow> rows;
+  for (const EphemerisPoint& p : points) {
+    const auto& v = p.values;
+    PlannerRow row{.time = v[kEphTime],
+                   .ra = v[kEphRa],
+                   .dec = v[kEphDec],
+                   .altitude = static_cast<float>(v[kEphAltitude]),
+                   .azimuth = static_cast<float>(v[kEphAzimuth]),
+                   .sunAltitude = static_cast<float>(v[15]),
+                   .moonAltitude = static_cast<float>(v[17]),
+                   .rate = static_cast<float>(v[kEphRate]),
+                   .pa = static_cast<float>(v[kEphPositionAngle])};
+    if (site.visibility)
+      row.visible = v[kEphMagnitude] != 0.0;
+    else
+      row.magnitude = static_cast<float>(v[kEphMagnitude]);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 std::string FormatRaHms(double raDegrees) {
   constexpr std::int64_t kDay = 24LL * 3600 * 100;
   std::int64_t hundredths = std::llround(raDegrees / 15.0 * 3600.0 * 100.0) % kDay;

@@ -2,10 +2,12 @@
 // The session planner's rows as a satellite ephemeris fills them, the fast follow-up line of
 // the next visible position and the IOD export of chosen rows.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "imagemodel/ephemeris_sources.h"
 #include "orbits/artsat_request.h"
 #include "reports/obs_record.h"
 
@@ -17,13 +19,18 @@ struct PlannerRow {
   float azimuth = 0.0f;
   float sunAltitude = 0.0f;
   float moonAltitude = 0.0f;
-  float rate = 0.0f;     // arcsec per minute
-  float pa = 0.0f;       // degrees
-  bool visible = false;  // not in the Earth's shadow
+  float rate = 0.0f;               // arcsec per minute
+  float pa = 0.0f;                 // degrees
+  bool visible = false;            // not in the Earth's shadow
+  std::optional<float> magnitude;  // shown instead of the visibility when the source gives it
 };
 
 // One row per ephemeris point of every entry, ordered by time (stable).
 std::vector<PlannerRow> PlannerRowsFromRequest(const ArtSatRequest& request);
+
+// One row per Horizons row of the answer file, in file order; a TLE target's rows carry the
+// visibility, any other the magnitude.
+std::vector<PlannerRow> PlannerRowsFromHorizons(std::string_view path, const HorizonsRowSite& site);
 
 // "hh mm ss.ss" and "+dd mm ss.s", rounded before the fields are split.
 std::string FormatRaHms(double raDegrees);

@@ -192,6 +192,9 @@ void CImageManagerDlg::AddCommands() {
   // Ephemerides are attached by a later part of the program.
   for (int id : {kCmdAttachFindOrb, kCmdAttachHorizons, kCmdApplyOffset, kCmdResetOffset})
     AddCommandHandler(id, [] {});
+  AddCommandHandler(kCmdAttachHorizons, [this] {
+    if (seams_.openHorizons) seams_.openHorizons();
+  });
   AddNotifyHandler(kImageManagerList, LVN_ITEMCHANGED, [this] { OnListItemChanged(); });
 }
 
@@ -468,6 +471,7 @@ void CImageManagerDlg::UpdateMenus() {
   // Greyed until the windows they open exist: the ephemeris sources and the viewer's offsets.
   for (int id : {kCmdAttachFindOrb, kCmdAttachHorizons, kCmdApplyOffset, kCmdResetOffset})
     menu->EnableMenuItem(id, false);
+  if (seams_.openHorizons) menu->EnableMenuItem(kCmdAttachHorizons, true);
   if (!seams_.runExcludeDialog) menu->EnableMenuItem(kCmdExclude, false);
 }
 

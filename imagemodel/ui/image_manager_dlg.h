@@ -57,6 +57,8 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
     std::function<void()> ephemerisAttached;
     // An ephemeris could not be attached (no images, or a result that cannot be read).
     std::function<void()> ephemerisFailed;
+    // "Attach from JPL Horizons": opens the Horizons window; the item is greyed without it.
+    std::function<void()> openHorizons;
   };
 
   static constexpr int kTimerAnimate = 1;

@@ -5,6 +5,7 @@
 
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/jpl_interface_settings.h"
 #include "platform/message_box.h"
 #include "shell/skyloom_dlg.h"
 
@@ -17,6 +18,21 @@ void SetColumnTitle(platform::ui::CListCtrl& list, int column, const char* title
   auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
   if (tree && tree->headerItem() && column < tree->columnCount())
     tree->headerItem()->setText(column, title);
+}
+
+// The active observatory's site (none: 0, 0, 0), and a TLE target's visibility.
+HorizonsRowSite RowSite(const CSkyloomDlg* main) {
+  HorizonsRowSite site;
+  if (main && main->activeObservatoryFlag) {
+    const Observatory& o = main->observatory;
+    site.latitude = o.latHemisphere == 1 ? -o.latitude : o.latitude;
+    site.longitude = o.lonHemisphere == 1 ? -o.longitude : o.longitude;
+    site.altitudeMetres = o.height;
+  }
+  JplInterfaceSettings settings;
+  LoadJplInterfaceSettings(settings);
+  site.visibility = settings.lookupType == kLookupTle;
+  return site;
 }
 
 }  // namespace
@@ -38,8 +54,10 @@ void CImageManagerDlg::AttachEphemeris(std::string_view path, int sourceType,
   AttachOutcome outcome;
   {
     std::lock_guard lock(mutex_);
-    outcome =
-        AttachEphemerisToEntries(entries_, path, sourceType, samples, ephemerides_, EntryTiming());
+    const HorizonsRowSite site =
+        sourceType == kEphSourceHorizons ? RowSite(main_) : HorizonsRowSite{};
+    outcome = AttachEphemerisToEntries(entries_, path, sourceType, samples, ephemerides_,
+                                       EntryTiming(), site);
     if (outcome != AttachOutcome::kNoImages && outcome != AttachOutcome::kUnreadable) {
       if (ephemerides_.visibilityColumn) SetColumnTitle(list_, kMagnitudeColumn, "EPH_VIS");
       ShowEphemerisColumns();

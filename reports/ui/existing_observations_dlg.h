@@ -31,6 +31,8 @@ class CExistingObservationsDlg : public CResizingDialog {
     std::function<bool(std::unique_ptr<ComputeRequest>)> startOrbit;
     // A finished computation with the show-result flag.
     std::function<void(const ComputeRequest&)> openOrbitResult;
+    // What an interactive Find_Orb is started with to register as a running instance.
+    std::function<std::vector<std::string>()> instanceEnvironment;
   };
 
   explicit CExistingObservationsDlg(platform::ui::CWnd* parent);

@@ -69,7 +69,9 @@ bool CExistingObservationsDlg::ComputeOrbit(bool showResult) {
       platform::MessageBox(GetSafeHwnd(), kSpecifyPath, "Error");
       return false;
     }
-    return ViewInFindOrb_Executable(config.legacyPath);
+    return ViewInFindOrb_Executable(config.legacyPath, orbitLinks_.instanceEnvironment
+                                                           ? orbitLinks_.instanceEnvironment()
+                                                           : std::vector<std::string>{});
   }
   if (!orbitLinks_.startOrbit) return false;
   auto request = std::make_unique<ComputeRequest>();

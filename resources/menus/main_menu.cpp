@@ -192,6 +192,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &FindOrbViewElementsMenu();
     case 407:
       return &ExistingObservationsMenu();
+    case 659:
+      return &JplInterfaceMenu();
+    case 662:
+      return &JplMajorBodyListMenu();
     default:
       return nullptr;
   }

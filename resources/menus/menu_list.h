@@ -49,5 +49,7 @@ const std::vector<platform::ui::MenuTemplateItem>& DatasetListMenu();           
 const std::vector<platform::ui::MenuTemplateItem>& FindOrbOnlineResultMenu();     // 756
 const std::vector<platform::ui::MenuTemplateItem>& FindOrbViewElementsMenu();     // 900
 const std::vector<platform::ui::MenuTemplateItem>& ExistingObservationsMenu();    // 407
+const std::vector<platform::ui::MenuTemplateItem>& JplInterfaceMenu();            // 659
+const std::vector<platform::ui::MenuTemplateItem>& JplMajorBodyListMenu();        // 662
 
 }  // namespace resources::menus

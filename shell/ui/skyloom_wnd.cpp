@@ -49,15 +49,21 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
+#include "orbits/find_orb_instance_channel.h"
 #include "orbits/ui/filter_known_obj_dlg.h"
 #include "orbits/ui/find_orb_config_dlg.h"
+#include "orbits/ui/find_orb_handler_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
+#include "orbits/ui/jpl_interface_dlg.h"
+#include "orbits/ui/jpl_major_body_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
 #include "orbits/ui/object_repositories_dlg.h"
+#include "orbits/ui/obs_linker_dlg.h"
 #include "orbits/ui/orbital_elements_dlg.h"
 #include "orbits/ui/sat_matches_dlg.h"
 #include "platform/message_box.h"
@@ -154,6 +160,7 @@ constexpr int kModeDebayer = 12;
 constexpr int kModeDrizzle = 16;
 constexpr int kModeMerge = 10;
 constexpr int kModeCrossmatch = 11;
+constexpr int kModeObsLinker = 14;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -198,8 +205,10 @@ const std::set<int>& BuiltCommands() {
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
+      33723,                                     // JPL Horizons Interface
       33966,                                     // TLE Propagator
       33674,                                     // Dataset Navigator
+      33048,                                     // Identify Linkages
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
       33895,                                     // Fast Tracker
@@ -236,12 +245,17 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterSetToolCommands();
   RegisterBatchModeCommands();
   RegisterOrbitWindowCommands();
+  RegisterFindOrbInstanceMessages();
   RegisterRepositoryCommands();
+  RegisterLinkerCommands();
+  RegisterHorizonsCommands();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
   expressMode_.reset();  // its step thread ends first
+  jplMajorBody_.reset();
+  jplInterface_.reset();
   autoRun_.reset();
   RemoveRunPorts();
   CloseVerifyWindows();
@@ -437,6 +451,11 @@ void CSkyloomWnd::HandleCmdLineModes() {
                        : info->mode == kModeMerge        ? HandleCmdLine_Merge(main_)
                                                          : HandleCmdLine_SourceExtract(main_);
     if (error) CommandLineFailure(info->caption, *error, 1);
+    return;
+  }
+  if (info->mode == kModeObsLinker) {
+    InstallUnattendedBoxes();
+    if (const auto error = HandleCmdLine_ObsLinker()) CommandLineFailure(info->caption, *error, 1);
     return;
   }
   if (info->mode == kModeDebayer) {
@@ -765,6 +784,8 @@ void CSkyloomWnd::CreateImageManager() {
   if (imageManager_) {
     imageManager_->seams().ephemerisAttached = [this] { OnAutoRunEphemerisAttached(); };
     imageManager_->seams().ephemerisFailed = [this] { OrbitRequestFailed(); };
+    imageManager_->seams().openHorizons = [this] { OpenJplInterface(); };
+    imageManager_->UpdateMenus();
   }
   if (imageManager_ && !hidden) PlaceToolWindow(imageManager_.get(), 0, 0, 0, false);
 }

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "foundation/ui/base_dialog.h"
+#include "orbits/obs_linker_cmd_line.h"
 #include "platform/message_box.h"
 #include "review/track_observation_designations.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 
 class CProgressMainDlg;
+class CObsLinkerDlg;
 class CProgressDlg;
 class CProgressGenericDlg;
 class CProgressVizierDlg;
@@ -109,7 +111,13 @@ class CSettingsBatchModeDlg;
 class CMonitorQueueDlg;
 class CFindOrbOnlineResultDlg;
 class CFindOrbViewElementsDlg;
+class CFindOrbHandlerDlg;
+class FindOrbInstanceChannel;
+struct FindOrbInstanceLinks;
+struct ApplyObjectLinks;
 class CObjectRepositoriesDlg;
+class CJPLInterfaceDlg;
+class CJPLMajorBodyDlg;
 class COrbitalElementsDlg;
 class CSatMatchesDlg;
 struct EphemerisLinks;
@@ -699,6 +707,22 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // They ask the image manager, the planner and the viewer: they go first.
   std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
 
+  // Running Find_Orb instances and the viewer's object ephemeris
+  // (skyloom_wnd_find_orb_instances.cpp).
+ public:
+  // The local socket instances register on, opened on first use; null when it cannot be.
+  FindOrbInstanceChannel* FindOrbChannel();
+  // "Select FindOrb Instance" in place of an open one, for the image set.
+  CFindOrbHandlerDlg* OpenFindOrbHandler();
+  CFindOrbHandlerDlg* FindOrbHandler() const;
+  FindOrbInstanceLinks DefaultFindOrbInstanceLinks();
+  ApplyObjectLinks DefaultApplyObjectLinks();
+
+ private:
+  void RegisterFindOrbInstanceMessages();
+  std::unique_ptr<FindOrbInstanceChannel> findOrbChannel_;
+  std::unique_ptr<CFindOrbHandlerDlg> findOrbHandler_;
+
   // The object repositories (skyloom_wnd_repositories.cpp).
  public:
   // "Manage Repositories": the repositories window in browse mode, raised when open.
@@ -726,4 +750,36 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
  private:
   std::unique_ptr<CDownloadObsDlg> downloadObs_;
+
+  // The object linker (skyloom_wnd_obs_linker.cpp).
+ public:
+  // "Identify Linkages" and mode 14: a new window when none is open.
+  CObsLinkerDlg* OpenObsLinker();
+  // Null while there is none or its user closed it.
+  CObsLinkerDlg* ObsLinker() const;
+  // Takes a finished run's ranked links to the link results and gives them back in the order
+  // shown there; unset, the linker takes the results' first settings.
+  std::function<std::vector<RankedLink>(std::vector<RankedLink>)> showLinkResults;
+
+ private:
+  void RegisterLinkerCommands();
+  void OnIdentifyLinkages();
+  // Mode 14 up to the start of the run: the reason when it cannot start.
+  std::optional<std::string> HandleCmdLine_ObsLinker();
+  std::unique_ptr<CObsLinkerDlg> obsLinker_;
+  ObsLinkerCmdLine obsLinkerCmdLine_;
+
+  // JPL Horizons (skyloom_wnd_jpl_horizons.cpp).
+ public:
+  // "JPL Horizons Interface": a new window in place of an open one.
+  CJPLInterfaceDlg* OpenJplInterface();
+  CJPLInterfaceDlg* JplInterface() const;
+  // The bodies of the last major-body answer, in place of an open list.
+  CJPLMajorBodyDlg* OpenJplMajorBody();
+  CJPLMajorBodyDlg* JplMajorBody() const;
+
+ private:
+  void RegisterHorizonsCommands();
+  std::unique_ptr<CJPLInterfaceDlg> jplInterface_;
+  std::unique_ptr<CJPLMajorBodyDlg> jplMajorBody_;
 };

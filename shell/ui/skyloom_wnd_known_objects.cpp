@@ -2,6 +2,7 @@
 // Known Objects window and the known-object filter window; and command-line mode 18, which
 // writes the known objects of a folder's images as CSV.
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/apply_object_flow.h"
 #include "orbits/element_update_hosts.h"
 #include "orbits/known_object_filter_target.h"
 #include "orbits/mpcorb.h"
@@ -10,6 +11,7 @@
 #include "orbits/ui/known_objects_dlg.h"
 #include "orbits/ui/load_mpcorb_dlg.h"
 #include "orbits/ui/load_mpcorb_progress_dlg.h"
+#include "photometry/object_choice.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 
@@ -42,6 +44,10 @@ CKnownObjectsDlg* CSkyloomWnd::OpenKnownObjects() {
       return main_.Mpcorb().StartPositionComputation(std::move(request));
     };
     KnownObjectsHooks hooks;
+    hooks.applyObject = [this](const OrbitRecord& record) {
+      ApplyObjectInformation(DefaultApplyObjectLinks(), record);
+      StoreCometName(record);
+    };
     hooks.openFilterOptions = [this] {
       KnownObjectFilterTarget target;
       target.isOpen = [this] { return knownObjects_ && knownObjects_->IsWindow(); };

@@ -3,6 +3,7 @@
 // and the Track File Information window the navigator opens.
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "orbits/compute_request_engine.h"
+#include "orbits/find_orb_instance_channel.h"
 #include "orbits/ui/ephemeris_links.h"
 #include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
@@ -56,13 +57,17 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
 CExistingObservationsDlg* CSkyloomWnd::OpenExistingObservations() {
   return OpenToolWindow(existingObservations_, ToolWindowKind::kSingle, [this] {
     auto form = std::make_unique<CExistingObservationsDlg>(this);
-    form->SetOrbitLinks({[this](std::unique_ptr<ComputeRequest> request) {
-                           return main_.ComputeRequests().StartOnlineOrbitRequest(
-                               std::move(request));
-                         },
-                         [this](const ComputeRequest& request) {
-                           OpenOrbitResult({request.observationFile, request.sequenceNumber});
-                         }});
+    form->SetOrbitLinks(
+        {[this](std::unique_ptr<ComputeRequest> request) {
+           return main_.ComputeRequests().StartOnlineOrbitRequest(std::move(request));
+         },
+         [this](const ComputeRequest& request) {
+           OpenOrbitResult({request.observationFile, request.sequenceNumber});
+         },
+         [this] {
+           FindOrbInstanceChannel* channel = FindOrbChannel();
+           return channel ? channel->LaunchEnvironment() : std::vector<std::string>{};
+         }});
     form->SetHandoffLinks(
         {[this](const std::string& path, int kind) { OpenOrbitalElements(path, kind); },
          [this](const std::string& text) { OpenSatMatches(text); }});

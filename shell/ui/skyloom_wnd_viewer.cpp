@@ -1,6 +1,7 @@
 // The main window's image viewer: opened on the run's frames once they are loaded, closed with
 // the windows of the image set.
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "orbits/apply_object_flow.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/blink_stacks_dlg.h"
@@ -10,6 +11,7 @@ CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
   CImgViewerDlg* viewer = OpenToolWindow(imageViewer_, ToolWindowKind::kReplace, [this] {
     auto made = std::make_unique<CImgViewerDlg>(&main_, this);
     made->SetImageManagerSource([this] { return imageManager_.get(); });
+    made->SetApplyObjectHandler([this] { ApplyObject(DefaultApplyObjectLinks()); });
     made->SetBlinkSource([this]() -> std::optional<BlinkFrame> {
       if (!blinkStacks_ || !blinkStacks_->IsWindow()) return std::nullopt;
       return blinkStacks_->Frame();

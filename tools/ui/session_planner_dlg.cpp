@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "foundation/printf_text.h"
+#include "orbits/jpl_interface_settings.h"
 #include "platform/message_box.h"
 #include "reports/obs_record_list.h"
+#include "reports/observatory.h"
 #include "tools/date_time_text.h"
 #include "tools/planner_time_range.h"
 
@@ -169,7 +171,9 @@ void CSessionPlannerDlg::FillList() {
                                  FormatDecDms(r.dec),
                                  Degrees(r.altitude),
                                  Degrees(r.azimuth),
-                                 r.visible ? "Y" : "N",
+                                 r.magnitude ? PrintfText("%.2f", static_cast<double>(*r.magnitude))
+                                 : r.visible ? "Y"
+                                             : "N",
                                  Degrees(r.sunAltitude),
                                  Degrees(r.moonAltitude),
                                  PrintfText("%.2f", static_cast<double>(r.rate)),
@@ -185,9 +189,29 @@ void CSessionPlannerDlg::SetColumnHeading(int column, std::string_view text) {
     tree->headerItem()->setText(column, QString::fromUtf8(text.data(), text.size()));
 }
 
-void CSessionPlannerDlg::ShowEphemeris(std::string_view /*file*/, int source,
+HorizonsRowSite CSessionPlannerDlg::PlannerHorizonsSite() const {
+  HorizonsRowSite site;
+  const MpcReportInputs inputs = links_.reportInputs ? links_.reportInputs() : MpcReportInputs{};
+  if (const Observatory* o = inputs.observatory) {
+    site.latitude = o->latHemisphere == 1 ? -o->latitude : o->latitude;
+    site.longitude = o->lonHemisphere == 1 ? -o->longitude : o->longitude;
+    site.altitudeMetres = o->height;
+  }
+  JplInterfaceSettings settings;
+  LoadJplInterfaceSettings(settings);
+  site.visibility = settings.lookupType == kLookupTle;
+  return site;
+}
+
+void CSessionPlannerDlg::ShowEphemeris(std::string_view file, int source,
                                        const ArtSatRequest* request) {
-  if (source == kPlannerSourceSatellite && request) {
+  if (source == kPlannerSourceHorizons && !file.empty()) {
+    const HorizonsRowSite site = PlannerHorizonsSite();
+    SetColumnHeading(kVisibilityColumn, site.visibility ? "Vis" : "Mag");
+    ClearRows();
+    rows_ = PlannerRowsFromHorizons(file, site);
+    FillList();
+  } else if (source == kPlannerSourceSatellite && request) {
     SetColumnHeading(kVisibilityColumn, "Vis");
     ClearRows();
     rows_ = PlannerRowsFromRequest(*request);

@@ -21,6 +21,8 @@
 
 // The satellite ephemeris of a run, as ShowEphemeris takes it.
 inline constexpr int kPlannerSourceSatellite = 3;
+// A Horizons answer file.
+inline constexpr int kPlannerSourceHorizons = 1;
 
 class CSessionPlannerDlg : public CResizingDialog {
  public:
@@ -60,8 +62,9 @@ class CSessionPlannerDlg : public CResizingDialog {
   void ClearRows();
   // Lists the rows.
   void FillList();
-  // Rows from the request's points (source 3; other sources are not read), in time order; the
-  // "FastFollow:" line for a fast follow-up; then the window is shown.
+  // Rows of a Horizons answer file (source 1), or from the request's points (source 3), in time
+  // order, with the "FastFollow:" line for a fast follow-up; other sources are not read. Then
+  // the window is shown.
   void ShowEphemeris(std::string_view file, int source, const ArtSatRequest* request);
   // An IOD report of the selected rows; false when none is selected or it was not written.
   bool ExportSelectedRows();
@@ -82,6 +85,7 @@ class CSessionPlannerDlg : public CResizingDialog {
   std::optional<SessionPlannerSettings> ReadInputs();
   std::optional<PlannerRange> ReadRange(SessionPlannerSettings& inputs);
   double DisplayTime(double utc) const;
+  HorizonsRowSite PlannerHorizonsSite() const;
   void SetColumnHeading(int column, std::string_view text);
 
   SessionPlannerSettings settings_;

@@ -84,6 +84,11 @@ void CImgViewerDlg::UpdateEphemerisPanel() {
     panels.SetEphemerisValues(EphemerisValuesOf(*point), first);
 }
 
+void CImgViewerDlg::ShowObjectEphemeris(const EphemerisValues& values) {
+  panels.SetEphemerisValues(values, FrameAt(0));
+  Redraw();
+}
+
 bool CImgViewerDlg::ReadOnlineOrbitResult() {
   const std::string path = GetOpsPath("online_findorb_result.dat");
   const std::optional<std::vector<unsigned char>> file = ReadWholeFile(path, kLargestResultFile);

@@ -218,6 +218,11 @@ class CImgViewerDlg : public CResizingDialog {
   void SetImageManagerSource(std::function<CImageManagerDlg*()> source) {
     imageManager_ = std::move(source);
   }
+  // What "Apply Object..." of the overlay settings runs; unset: nothing.
+  void SetApplyObjectHandler(std::function<void()> handler) { applyObject_ = std::move(handler); }
+  // One object's ephemeris values into the panel, then a redraw (the overlay font is chosen at
+  // every paint).
+  void ShowObjectEphemeris(const EphemerisValues& values);
   // The blink window's stacks and shown index; absent while there is no blink window.
   void SetBlinkSource(std::function<std::optional<BlinkFrame>()> source) {
     blinkSource_ = std::move(source);
@@ -474,6 +479,7 @@ class CImgViewerDlg : public CResizingDialog {
 
   std::function<CImageManagerDlg*()> imageManager_;
   std::function<std::optional<BlinkFrame>()> blinkSource_;
+  std::function<void()> applyObject_;
   CImgViewCtrl view_;
   CMySliderCtrl zoom_, horizontal_, vertical_, contrast_, intensity_;
   platform::ui::CComboBox crosshair_, stackMode_;

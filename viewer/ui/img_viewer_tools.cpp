@@ -43,7 +43,11 @@ void CImgViewerDlg::OpenOverlaySettings() {
   OpenToolWindow(overlaySettingsDlg_, ToolWindowKind::kReplace, [this] {
     return std::make_unique<COverlaySettingsDlg>(
         overlays.overlaySettings,
-        COverlaySettingsDlg::Hooks{[this] { ApplyOverlaySettings(); }, {}}, this);
+        COverlaySettingsDlg::Hooks{[this] { ApplyOverlaySettings(); },
+                                   [this] {
+                                     if (applyObject_) applyObject_();
+                                   }},
+        this);
   });
 }
 
