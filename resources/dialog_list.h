@@ -127,6 +127,10 @@ const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& QualityAnalysis();            // 308
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 const platform::ui::DialogTemplate& TlePropagator();              // 785
+const platform::ui::DialogTemplate& InitialTle();                 // 858
+const platform::ui::DialogTemplate& GraphMultiRange();            // 860
+const platform::ui::DialogTemplate& FitTleEvaluate();             // 831
+const platform::ui::DialogTemplate& FitTleRefine();               // 829
 const platform::ui::DialogTemplate& BatchMode();                  // 502
 const platform::ui::DialogTemplate& SettingsBatchMode();          // 877
 const platform::ui::DialogTemplate& MonitorQueue();               // 790

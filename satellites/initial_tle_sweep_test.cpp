@@ -60,7 +60,6 @@ struct TestSink : InitialTleSweepSink {
   int polls = 0;
   bool AbortRequested() override { return abortAfter >= 0 && polls++ >= abortAfter; }
   void DeliverResult(InitialTleResult result) override { results.push_back(std::move(result)); }
-  void LogLine(std::string_view text) override { log.emplace_back(text); }
 };
 
 struct Sweep {
@@ -69,6 +68,12 @@ struct Sweep {
   iod_test::FixedSource window{Report({kSite}, Moving(500, {60, 120}))};
   TestSink sink;
   std::vector<double> ranges;  // the distances the solver was asked for
+  // The window's inputs as the search window takes them; the sweep then runs when they exist.
+  void Run(double min, double max, double step, const TleFromObservationsFn& solve) {
+    const auto input = PrepareInitialTleSweep(
+        window, [this](std::string_view text) { sink.log.emplace_back(text); });
+    if (input) RunInitialTleRangeSweep(*input, sink, min, max, step, solve);
+  }  // the distances the solver was asked for
   TleFromObservationsFn Failing() {
     return [this](std::string_view, std::string_view, std::optional<std::string_view> third,
                   std::string_view, std::string&, std::string&, double selector, double range) {
@@ -89,7 +94,7 @@ TEST(InitialTleSweepTest, DistancesStepByAtLeastAHundredth) {
                {2.0, 1.5, 0.1, {}}};
   for (const Case& c : cases) {
     Sweep s;
-    RunInitialTleRangeSweep(s.window, &s.sink, c.min, c.max, c.step, s.Failing());
+    s.Run(c.min, c.max, c.step, s.Failing());
     ASSERT_EQ(s.ranges.size(), c.ranges.size());
     for (std::size_t i = 0; i < c.ranges.size(); ++i) EXPECT_NEAR(s.ranges[i], c.ranges[i], 1e-12);
     EXPECT_TRUE(s.sink.results.empty());
@@ -97,30 +102,46 @@ TEST(InitialTleSweepTest, DistancesStepByAtLeastAHundredth) {
   }
 }
 
-TEST(InitialTleSweepTest, StopsWithoutASinkOnAbortAndOnBadInput) {
+TEST(InitialTleSweepTest, StopsOnAbortAndOnBadInput) {
   Sweep s;
-  RunInitialTleRangeSweep(s.window, nullptr, 1.002, 9.0, 0.01, s.Failing());
-  EXPECT_TRUE(s.ranges.empty());
-
   s.sink.abortAfter = 2;
-  RunInitialTleRangeSweep(s.window, &s.sink, 1.002, 9.0, 0.01, s.Failing());
+  s.Run(1.002, 9.0, 0.01, s.Failing());
   EXPECT_EQ(s.ranges.size(), 2u);
 
   // A site line without an elevation passes the pair choice but not the sites.
   s.ranges.clear();
   s.window.SetText(Report({"0001 FL 28.5 -81.25"}, Moving(500, {60, 120})));
-  RunInitialTleRangeSweep(s.window, &s.sink, 1.002, 9.0, 0.01, s.Failing());
+  s.Run(1.002, 9.0, 0.01, s.Failing());
   EXPECT_TRUE(s.ranges.empty());
   EXPECT_EQ(s.sink.log,
             std::vector<std::string>{"Could not extract lat/lon/alt information from site [0001]"});
   EXPECT_TRUE(s.boxes.boxes().empty());
 
   s.window.SetText(Report({kSite}, Moving(500, {})));
-  RunInitialTleRangeSweep(s.window, &s.sink, 1.002, 9.0, 0.01, s.Failing());
+  s.Run(1.002, 9.0, 0.01, s.Failing());
   EXPECT_TRUE(s.ranges.empty());
   ASSERT_EQ(s.boxes.boxes().size(), 1u);
   EXPECT_EQ(s.boxes.boxes()[0].text, "Two observations are required.");
   EXPECT_EQ(s.sink.log.size(), 1u);
+}
+
+// The pair and the observations are taken once, before the sweep: a text edited meanwhile in
+// the report window changes nothing of a running sweep.
+TEST(InitialTleSweepTest, SweepsWhatWasTakenBeforeItStarted) {
+  Sweep s;
+  const auto input = PrepareInitialTleSweep(s.window, {});
+  ASSERT_TRUE(input);
+  s.window.SetText("");
+  std::vector<std::string> seconds;
+  RunInitialTleRangeSweep(*input, s.sink, 2.0, 2.1, 0.05,
+                          [&](std::string_view, std::string_view line2, auto, std::string_view,
+                              std::string&, std::string&, double, double) {
+                            seconds.emplace_back(line2);
+                            return 5;
+                          });
+  EXPECT_EQ(seconds, std::vector<std::string>(3, Moving(500, {60, 120})[2]));
+  EXPECT_EQ(input->fit.observations.size(), 3u);
+  EXPECT_TRUE(s.boxes.boxes().empty());
 }
 
 TEST(InitialTleSweepTest, RefinedResultsOfAKnownSatellite) {
@@ -135,7 +156,7 @@ TEST(InitialTleSweepTest, RefinedResultsOfAKnownSatellite) {
   const auto& p = pass.observations[second - lines.begin()].satellite;
   const double trueRange = std::hypot(p[0], p[1], p[2]) / 6378.135;
 
-  RunInitialTleRangeSweep(s.window, &s.sink, trueRange - 0.03, trueRange + 0.03, 0.01);
+  s.Run(trueRange - 0.03, trueRange + 0.03, 0.01, DefaultTleFromObservations());
   ASSERT_FALSE(s.sink.results.empty());
   for (const InitialTleResult& r : s.sink.results) {
     Sgp4Satellite parsed;

@@ -98,6 +98,10 @@ class CPlotSatListDlg;
 class CPlotSatTopMatchesDlg;
 class CTLEPropagatorDlg;
 class CFitTLECustomDlg;
+class CInitialTLEDlg;
+class CGraphMultiRangeDlg;
+class CFitTLEEvaluateDlg;
+class CFitTLERefineDlg;
 class CAutoRunDlg;
 class CExpressModeDlg;
 class CEvalThresholdsDlg;
@@ -413,6 +417,18 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // "Refine TLE - Custom": a new Fit TLE - Custom window in place of an open one
   // (skyloom_wnd_fit_tle_custom.cpp).
   CFitTLECustomDlg* OpenFitTleCustom();
+  // The IOD report window's "Initial TLE - Multi Range", "Evaluate Observations" and "Refine
+  // TLE - Automatic": each a new window in place of an open one; the Multi Range Graph window
+  // that a search replaces (skyloom_wnd_tle_tools.cpp).
+  CInitialTLEDlg* OpenInitialTle();
+  CFitTLEEvaluateDlg* OpenFitTleEvaluate();
+  CFitTLERefineDlg* OpenFitTleRefine();
+  CGraphMultiRangeDlg* OpenGraphMultiRange();
+  // Null while the window is closed.
+  CInitialTLEDlg* InitialTle() const;
+  CFitTLEEvaluateDlg* FitTleEvaluate() const;
+  CFitTLERefineDlg* FitTleRefine() const;
+  CGraphMultiRangeDlg* GraphMultiRange() const;
   // Corner 0 top-left or 3 bottom-right of the client area, moved in by dx, dy. Unless force
   // is set, a window with a saved placement stays where that put it.
   void PlaceToolWindow(CMyDialog* window, int corner, int dx, int dy, bool force);
@@ -625,6 +641,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
   std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
   std::unique_ptr<CFitTLECustomDlg> fitTleCustom_;    // reads the IOD report window
+  // They read the report window and feed the propagator and the graph: they go first.
+  std::unique_ptr<CGraphMultiRangeDlg> graphMultiRange_;
+  std::unique_ptr<CInitialTLEDlg> initialTle_;
+  std::unique_ptr<CFitTLEEvaluateDlg> fitTleEvaluate_;
+  std::unique_ptr<CFitTLERefineDlg> fitTleRefine_;
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
   std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;

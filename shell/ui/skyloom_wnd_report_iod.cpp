@@ -24,6 +24,9 @@ CReportIODDlg* CSkyloomWnd::OpenReportIod(bool show) {
     ReportIodLinks links;
     links.openPropagator = [this]() -> TlePropagatorPort* { return OpenTlePropagator(); };
     links.openFitTleCustom = [this] { OpenFitTleCustom(); };
+    links.openInitialTle = [this] { OpenInitialTle(); };
+    links.openFitTleRefine = [this] { OpenFitTleRefine(); };
+    links.openFitTleEvaluate = [this] { OpenFitTleEvaluate(); };
     return std::make_unique<CReportIODDlg>(this, std::move(links));
   });
 }
