@@ -40,7 +40,7 @@ FindOrbConfig DecodeOldRecord(std::span<const unsigned char> body) {
 
 // The number the build prints, or else its exit code; nothing when the run gave neither.
 std::optional<int> ReadIdentifier(const FindOrbRunResult& run) {
-  if (!run.started) return std::nullopt;
+  if (!run.started || run.overran) return std::nullopt;
   int printed = 0;
   const std::string& out = run.output;
   const auto [end, ec] = std::from_chars(out.data(), out.data() + out.size(), printed);
@@ -153,13 +153,15 @@ bool IsFindOrbLegacyMode() {
   return config.mode == kFindOrbLegacy;
 }
 
-FindOrbVersionResult TestFindOrbVersion(const FindOrbConfig& config, const FindOrbLog& log) {
+FindOrbVersionResult TestFindOrbVersion(const FindOrbConfig& config, const FindOrbLog& log,
+                                        int limitMs) {
   FindOrbVersionResult result;
   const auto exe = CheckedExecutable(config, log);
   if (!exe) return result;
   result.pathExists = true;
-  const FindOrbRun run =
+  FindOrbRun run =
       MakeFindOrbRun(FindOrbTask::kVersionQuery, config.mode, *exe, GetDirectoryPart(*exe));
+  run.limitMs = limitMs;
   int failed = 0;
   for (; failed < kVersionAttempts; ++failed) {
     if (const auto identifier = ReadIdentifier(RunFindOrb(run))) {

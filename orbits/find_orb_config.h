@@ -54,6 +54,9 @@ bool IsFindOrbLegacyMode();
 // Receives the test's log lines; empty: no lines.
 using FindOrbLog = std::function<void(std::string_view)>;
 
+// A version query that overruns counts as an attempt without an exit code.
+inline constexpr int kFindOrbVersionLimitMs = 60'000;
+
 struct FindOrbVersionResult {
   bool pathExists = false;
   int identifier = 0;  // 0 when none was obtained
@@ -61,7 +64,8 @@ struct FindOrbVersionResult {
 
 // Runs the version query of the executable of the mode (101 and 102 only; other modes return
 // at once with nothing).
-FindOrbVersionResult TestFindOrbVersion(const FindOrbConfig& config, const FindOrbLog& log);
+FindOrbVersionResult TestFindOrbVersion(const FindOrbConfig& config, const FindOrbLog& log,
+                                        int limitMs = kFindOrbVersionLimitMs);
 // The diagnostic test's first step: the same path checks and failure lines as the version test.
 // True when the executable is there.
 bool RewriteFindOrbExecutable(const FindOrbConfig& config, const FindOrbLog& log);

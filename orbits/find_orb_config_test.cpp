@@ -176,6 +176,21 @@ TEST(FindOrbConfigTest, VersionQueryIsTriedThreeTimesWhenItGivesNoExitCode) {
   EXPECT_EQ(std::count(std::istreambuf_iterator<char>(crashes), {}, '\n'), 3);
 }
 
+TEST(FindOrbConfigTest, VersionQueryThatHangsIsEndedAtItsLimit) {
+  Standin s;
+  const fs::path exe = s.folder.path() / "fo_modified";
+  std::ofstream(exe) << "#!/bin/sh\nexec sleep 60\n";
+  fs::permissions(exe, fs::perms::owner_all);
+  FindOrbVersionResult result;
+  Lines lines;
+  result = TestFindOrbVersion(
+      {exe.string(), "", 101}, [&](std::string_view l) { lines.emplace_back(l); }, 200);
+  EXPECT_TRUE(result.pathExists);
+  EXPECT_EQ(result.identifier, 0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "[INFO] Returned identifier=[0], num tries=[3]");
+}
+
 TEST(FindOrbConfigTest, VersionQueryCommandLineOfEachMode) {
   const struct {
     std::int32_t mode;

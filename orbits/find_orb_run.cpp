@@ -41,7 +41,7 @@ struct TaskLine {
 };
 
 constexpr TaskLine kTasks[] = {
-    {FindOrbTask::kVersionQuery, 100, 500, platform::kNoTimeout},
+    {FindOrbTask::kVersionQuery, 100, 500, kFindOrbVersionLimitMs},
     {FindOrbTask::kElements, 102, 400, kFindOrbElementsLimitMs},
     {FindOrbTask::kResiduals, 102, 600, kFindOrbResidualsLimitMs},
     {FindOrbTask::kPositions, 105, 0, kFindOrbPositionsLimitMs},
