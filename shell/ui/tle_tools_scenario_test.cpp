@@ -6,6 +6,8 @@
 // where the true element set puts it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -197,11 +199,15 @@ TEST(TleToolsScenarioUiTest, ConvertSearchRefineAndAttachASatelliteToAnImageSet)
     pasted.insert(pasted.end(), pair.begin(), pair.end());
   }
 
-  // Convert > From MPC1992: five IOD lines of one station.
+  // Pasted, then Convert > From MPC1992: five IOD lines of one station.
   Choose(p.window, "Sate&llites", "Observations");
   CReportIODDlg* report = p.window.ReportIod();
   ASSERT_NE(report, nullptr);
-  report->SetDlgItemText(kReportText, conversion_test::Lines(pasted));
+  QApplication::clipboard()->setText(QString::fromStdString(conversion_test::Lines(pasted)));
+  auto* box = report->Item<platform::ui::CRichEditCtrl>(kReportText);
+  ASSERT_NE(box, nullptr);
+  box->SetFocus();
+  box->Paste();
   Choose(*report, "&Convert", "From MPC1992");
   EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
   const std::vector<IodObservation> iod = ParseIodObservations(report->ReportText());
