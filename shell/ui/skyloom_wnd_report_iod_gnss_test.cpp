@@ -86,6 +86,14 @@ TEST(SkyloomWndReportIodGnssUiTest, FindMatchingArtSatMakesTheOnlyTrack) {
   EXPECT_EQ(fixed.time1, track.IodTimes[0]);
   EXPECT_EQ(results->List().GetItemCount(), 1);
   EXPECT_EQ(results->GetDlgItemText(1055), "Track 1/1");
+  // The matching holds the track until its first log line is shown: a second search may not
+  // take the track away from it.
+  ASSERT_TRUE(results->MatchingArtSats());
+  report->SendCommand(kFindMatchingArtSat);
+  ASSERT_EQ(s.boxes.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes.boxes()[0].text, "Matching in progress -- please wait");
+  EXPECT_FALSE(s.boxes.boxes()[0].owner);
+  EXPECT_EQ(&s.p.main.fastTracks.front(), &track);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !results->MatchingArtSats(); }, 60000));
   QCoreApplication::processEvents();
 
