@@ -121,6 +121,7 @@ const platform::ui::DialogTemplate& KnownObjects();               // 408
 const platform::ui::DialogTemplate& SettingsArtSatMatch();        // 779
 const platform::ui::DialogTemplate& ReportIod();                  // 796
 const platform::ui::DialogTemplate& SatSites();                   // 822
+const platform::ui::DialogTemplate& PlotSatGnss();                // 833
 const platform::ui::DialogTemplate& FitTleCustom();               // 856
 const platform::ui::DialogTemplate& SessionPlanner();             // 663
 const platform::ui::DialogTemplate& PlotSatList();                // 815

@@ -133,6 +133,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsArtSatMatch(),
              &dialogs::ReportIod(),
              &dialogs::SatSites(),
+             &dialogs::PlotSatGnss(),
              &dialogs::FitTleCustom(),
              &dialogs::SessionPlanner(),
              &dialogs::PlotSatList(),

@@ -104,6 +104,8 @@ constexpr ConvertCommand kConversions[] = {{33975, IodSourceFormat::kMpc1992},
                                            {33982, IodSourceFormat::kRde},
                                            {33983, IodSourceFormat::kUk}};
 constexpr int kToMpc1992 = 34012;
+constexpr int kEvaluateGnss = 34015;
+constexpr int kFindMatchingArtSat = 34035;
 
 // The TLE Analysis commands and the ids answered like them.
 struct ToolCommand {
@@ -116,9 +118,6 @@ constexpr ToolCommand kToolCommands[] = {
     {34086, &ReportIodLinks::openFitTleCustom}, {34046, &ReportIodLinks::openFitTleCustom},
     {34050, &ReportIodLinks::openFitTleCustom}, {34010, &ReportIodLinks::openFitTleEvaluate},
 };
-
-// Menu items whose work comes with other tools.
-constexpr int kUnbuiltCommands[] = {34015, 34035};
 
 std::string DataFile(std::string_view name) {
   return DataFolderFile("/" + std::string(name));
@@ -158,6 +157,8 @@ CReportIODDlg::CReportIODDlg(CWnd* parent, ReportIodLinks links)
     AddCommandHandler(s.id, [this, s] { AddSimulatedError(s.mode, s.amount); });
   AddCommandHandler(kInitialTleSingleRange, [this] { GenerateTle(false, false); });
   AddToolCommands();
+  AddGnssCommands();
+  AddCommandHandler(kFindMatchingArtSat, [this] { FindMatchingArtSat(); });
   AddCommandHandler(kExit, [this] { DestroyWindow(); });
 }
 
@@ -204,7 +205,8 @@ void CReportIODDlg::FillCombos() {
 void CReportIODDlg::DisableUnbuiltCommands() {
   CMenu* menu = GetMenu();
   if (!menu) return;
-  for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
+  if (!links_.showGnssReport) menu->EnableMenuItem(kEvaluateGnss, false);
+  if (!links_.fastTrackerResults) menu->EnableMenuItem(kFindMatchingArtSat, false);
   for (const ToolCommand& c : kToolCommands)
     if (!(links_.*(c.opener))) menu->EnableMenuItem(c.id, false);
 }

@@ -100,6 +100,7 @@
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/online_text_result.h"
 #include "satellites/ui/fit_tle_custom_dlg.h"
+#include "satellites/ui/plot_sat_gnss_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
 #include "satellites/ui/report_iod_dlg.h"

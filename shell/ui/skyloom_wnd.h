@@ -101,6 +101,7 @@ class CFitTLECustomDlg;
 class CInitialTLEDlg;
 class CGraphMultiRangeDlg;
 class CFitTLEEvaluateDlg;
+class CPlotSatGNSSDlg;
 class CFitTLERefineDlg;
 class CAutoRunDlg;
 class CExpressModeDlg;
@@ -402,6 +403,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // (skyloom_wnd_report_iod.cpp).
   CReportIODDlg* OpenReportIod(bool show = true);
   CPlotSatSitesDlg* OpenSitesFile(bool open = true);
+  // A new GNSS evaluation window in place of an open one, showing the last GNSS check.
+  CPlotSatGNSSDlg* OpenGnssEvaluation();
   // The written IOD report file in the report window (opened when missing).
   void ShowIodReport(std::string_view path);
   // "Session Planner": a new window in place of an open one (skyloom_wnd_session_planner.cpp).
@@ -486,6 +489,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Null while the window is closed.
   CReportIODDlg* ReportIod() const;
   CPlotSatSitesDlg* SitesFile() const;
+  CPlotSatGNSSDlg* GnssEvaluation() const;
   CPlotSatListDlg* PlotSatList() const { return plotSatList_.get(); }
   CPlotSatTopMatchesDlg* PlotSatTopMatches() const { return plotSatTopMatches_.get(); }
   CTLEPropagatorDlg* TlePropagator() const { return tlePropagator_.get(); }
@@ -634,6 +638,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
   std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
   std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  std::unique_ptr<CPlotSatGNSSDlg> gnssEvaluation_;  // the report window's check opens it
   std::unique_ptr<CReportIODDlg> reportIod_;
   std::unique_ptr<CPlotSatSitesDlg> satSites_;
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;

@@ -1,5 +1,7 @@
 // The main window's IOD windows: the IOD report window that the satellite tools read, and the
 // Sites.txt window of the user's own site list.
+#include "review/ui/fast_tracker_results_dlg.h"
+#include "satellites/ui/plot_sat_gnss_dlg.h"
 #include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/sat_sites_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
@@ -27,6 +29,11 @@ CReportIODDlg* CSkyloomWnd::OpenReportIod(bool show) {
     links.openInitialTle = [this] { OpenInitialTle(); };
     links.openFitTleRefine = [this] { OpenFitTleRefine(); };
     links.openFitTleEvaluate = [this] { OpenFitTleEvaluate(); };
+    links.showGnssReport = [this] { OpenGnssEvaluation(); };
+    links.fastTrackerResults = [this] {
+      CFastTrackerResultsDlg* open = FastTrackerResults();
+      return open && open->IsWindow() ? open : OpenFastTrackerResults();
+    };
     return std::make_unique<CReportIODDlg>(this, std::move(links));
   });
 }
@@ -47,4 +54,13 @@ CPlotSatSitesDlg* CSkyloomWnd::OpenSitesFile(bool open) {
 
 CPlotSatSitesDlg* CSkyloomWnd::SitesFile() const {
   return Live(satSites_);
+}
+
+CPlotSatGNSSDlg* CSkyloomWnd::OpenGnssEvaluation() {
+  return OpenToolWindow(gnssEvaluation_, ToolWindowKind::kReplace,
+                        [this] { return std::make_unique<CPlotSatGNSSDlg>(this); });
+}
+
+CPlotSatGNSSDlg* CSkyloomWnd::GnssEvaluation() const {
+  return Live(gnssEvaluation_);
 }
