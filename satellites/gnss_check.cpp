@@ -90,7 +90,8 @@ std::unique_ptr<ArtSatRequest> MakeGnssCheckRequest() {
 }
 
 std::string GnssCheckReport(std::span<const SatEntry> results,
-                            std::span<const IodSiteObservation> observations) {
+                            std::span<const IodSiteObservation> observations,
+                            std::string_view moduleAddress) {
   std::string text =
       "Cross-track  |  Along-track  |    Matched Satellite\r\n"
       "-------------+---------------+-------------------------------------------------\r\n";
@@ -137,6 +138,7 @@ std::string GnssCheckReport(std::span<const SatEntry> results,
       "\r\n"
       "The above output is derived from a modified version of the GNSS astrometry module.\r\n"
       "The original GNSS astrometry module can be found here:\r\n";
+  text += std::string(moduleAddress) + "\r\n";
   return text;
 }
 

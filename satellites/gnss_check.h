@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "orbits/artsat_request.h"
 #include "satellites/iod_site_observations.h"
@@ -36,8 +37,10 @@ std::optional<std::string> GnssRequestRefusal(const GnssRequestSummary& summary)
 std::unique_ptr<ArtSatRequest> MakeGnssCheckRequest();
 
 // The text of observations_gnss_check.txt for the answer's entries.
+// moduleAddress ends it: where the original GNSS astrometry module is found.
 std::string GnssCheckReport(std::span<const SatEntry> results,
-                            std::span<const IodSiteObservation> observations);
+                            std::span<const IodSiteObservation> observations,
+                            std::string_view moduleAddress);
 
 struct GnssCheckHooks {
   std::function<bool(ArtSatRequest&)> compute;  // the online service fills the results

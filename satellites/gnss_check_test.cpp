@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kModule = "https://gnss.example/module";
+
 IodSiteObservation Observation(int index, double time, int site = 0) {
   IodSiteObservation o;
   o.index = index;
@@ -93,7 +95,7 @@ TEST(GnssCheckTest, OnePairGivesItsValuesWithNoSpread) {
   std::vector<SatEntry> results;
   AddPair(results, "GPS BIIR-2", "3", "0.5", "-0.2");
   const std::vector<IodSiteObservation> observations = {Observation(3, 1.7e9)};
-  const std::vector<std::string> lines = Lines(GnssCheckReport(results, observations));
+  const std::vector<std::string> lines = Lines(GnssCheckReport(results, observations, kModule));
   const std::vector<std::string> expected = {
       "Cross-track  |  Along-track  |    Matched Satellite",
       "-------------+---------------+-------------------------------------------------",
@@ -108,6 +110,7 @@ TEST(GnssCheckTest, OnePairGivesItsValuesWithNoSpread) {
       "",
       "The above output is derived from a modified version of the GNSS astrometry module.",
       "The original GNSS astrometry module can be found here:",
+      kModule,
   };
   EXPECT_EQ(lines, expected);
 }
@@ -124,7 +127,7 @@ TEST(GnssCheckTest, TableSortsKnownObservationsAndAveragesBelowTheLimit) {
   results.push_back(MakeTleOnlyEntry("7", "40.0", "1.0"));
   const std::vector<IodSiteObservation> observations = {
       Observation(2, 1.7e9), Observation(5, 1.7e9), Observation(7, 1.7e9)};
-  const std::vector<std::string> lines = Lines(GnssCheckReport(results, observations));
+  const std::vector<std::string> lines = Lines(GnssCheckReport(results, observations, kModule));
   ASSERT_GE(lines.size(), 11u);
   EXPECT_EQ(lines[2], "     ---     |      ---      |       No matching satellite found");
   EXPECT_EQ(lines[3], "  1500.0000    |     9.0000    |  [NAV C] [NAV C line 1] [NAV C line 2]");
@@ -140,7 +143,7 @@ TEST(GnssCheckTest, TableSortsKnownObservationsAndAveragesBelowTheLimit) {
 TEST(GnssCheckTest, NoUsableResultsGiveZeroAverages) {
   std::vector<SatEntry> results;
   AddPair(results, "NAV", "0", "1000", "0.1");
-  const std::vector<std::string> lines = Lines(GnssCheckReport(results, {}));
+  const std::vector<std::string> lines = Lines(GnssCheckReport(results, {}, kModule));
   EXPECT_EQ(lines.at(3), "0 observations found (0 matched)");
   EXPECT_EQ(lines.at(4), "Avg cross-track:  0.0000 +/-  0.0000\"");
   EXPECT_EQ(lines.at(5), "Avg along-track (timing):  0.0000 +/-  0.0000 seconds");

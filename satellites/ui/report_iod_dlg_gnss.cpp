@@ -3,6 +3,7 @@
 
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "foundation/service_hosts.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -93,7 +94,8 @@ void CReportIODDlg::OnGnssResult(const ArtSatRequest& request) {
 
 void CReportIODDlg::WriteGnssCheckResults(const ArtSatRequest& request) {
   const IodSiteObservations read = ReadIodObservationsWithSites(*this);
-  const std::string text = GnssCheckReport(request.results, read.observations);
+  const std::string text =
+      GnssCheckReport(request.results, read.observations, LoadServiceHosts().gnssAstrometryModule);
   const std::string path = DataFolderFile("/observations_gnss_check.txt");
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   if (path.empty() || !WriteFileAtomic(path, std::span(bytes, text.size()))) {

@@ -75,7 +75,8 @@ struct GnssWindow {
   std::vector<std::string> log;
 
   GnssWindow() {
-    std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+    std::ofstream(data.path() / "service_hosts.txt")
+        << "orbit_service=" << service.Url() << "\ngnss_astrometry_module=https://gnss.example/m\n";
     observatory.mpcCode = "Z99";
     observatory.latitude = 28.5;
     observatory.longitude = 81.25;
@@ -180,6 +181,7 @@ TEST(ReportIodGnssUiTest, CheckAgainstTheServiceWritesTheReportAndShowsIt) {
   EXPECT_NE(report.find("Avg cross-track:  0.5000 +/-  0.0000\"\r\n"), std::string::npos);
   EXPECT_NE(report.find("Avg along-track (timing): -0.2000 +/-  0.0000 seconds\r\n"),
             std::string::npos);
+  EXPECT_TRUE(report.ends_with("can be found here:\r\nhttps://gnss.example/m\r\n")) << report;
   ASSERT_NE(w.gnss, nullptr);
   ASSERT_TRUE(w.gnss->IsWindow());
   std::string shown = report;
