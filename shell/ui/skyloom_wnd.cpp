@@ -18,6 +18,7 @@
 #include "astrometry/ui/plate_solve_progress_dlg.h"
 #include "astrometry/ui/star_catalog_settings_dlg.h"
 #include "astrometry/wcs_loader.h"
+#include "charts/ui/graph_multi_range_dlg.h"
 #include "charts/ui/graph_residual_dlg.h"
 #include "charts/ui/plot_graph_dlg.h"
 #include "compute/ui/opencl_chooser_dlg.h"
@@ -66,6 +67,7 @@
 #include "orbits/ui/object_repositories_dlg.h"
 #include "orbits/ui/obs_linker_dlg.h"
 #include "orbits/ui/orbital_elements_dlg.h"
+#include "orbits/ui/sat_id_dlg.h"
 #include "orbits/ui/sat_matches_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
@@ -100,16 +102,15 @@
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/online_text_result.h"
 #include "satellites/ui/fit_tle_custom_dlg.h"
+#include "satellites/ui/fit_tle_evaluate_dlg.h"
+#include "satellites/ui/fit_tle_refine_dlg.h"
+#include "satellites/ui/initial_tle_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
 #include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/sat_sites_dlg.h"
 #include "satellites/ui/settings_artsat_match_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
-#include "satellites/ui/initial_tle_dlg.h"
-#include "satellites/ui/fit_tle_evaluate_dlg.h"
-#include "satellites/ui/fit_tle_refine_dlg.h"
-#include "charts/ui/graph_multi_range_dlg.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"
 #include "shell/ui/select_window_dlg.h"
@@ -197,6 +198,7 @@ const std::set<int>& BuiltCommands() {
       33142, 33910,                              // Batch Mode, Monitor Queue
       33191,                                     // ObsCodes
       32865,                                     // Find_Orb
+      32867,                                     // Sat ID
       32863,                                     // Known Objects
       34119,                                     // Heliocentric Elements
       33171,                                     // Report Parameters
@@ -331,6 +333,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, ObsCodesFindOrbExecutable()); });
   AddCommandHandler(32865, [this] { OpenFindOrbConfig(findOrbConfig_, this); });
+  AddCommandHandler(32867, [this] { OpenSatIdSettings(satIdSettings_, this); });
   AddCommandHandler(32863, [this] { OpenKnownObjectDatabase(); });
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });
