@@ -72,7 +72,12 @@ void CSatIDDlg::OnOkButton() {
   settings_.maxMatchesPerObject = IntegerOrZero(GetDlgItemText(kMatchesEdit));
   settings_.maxRadius = DecimalOrZero(GetDlgItemText(kRadiusEdit));
   settings_.maxMotionMismatch = DecimalOrZero(GetDlgItemText(kMismatchEdit));
-  SaveSatIdSettings(settings_);
+  if (!SaveSatIdSettings(settings_)) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "Unable to save the sat_id settings to '" + SatIdSettingsPath() + "'",
+                         "Error");
+    return;
+  }
   OnOK();
 }
 

@@ -146,6 +146,17 @@ TEST(SatIdDlgUiTest, OkStoresTheEditsInTheFile) {
   }
 }
 
+TEST(SatIdDlgUiTest, OkThatCannotWriteTheFileSaysSoAndStaysOpen) {
+  Window w;
+  fs::create_directory(w.File());  // in the way of the file
+  w.dlg.SetDlgItemText(kPath, "/opt/new/sat_id");
+  w.dlg.SendCommand(1002);
+  EXPECT_EQ(w.BoxTexts(),
+            Lines{"Error: Unable to save the sat_id settings to '" + w.File().string() + "'"});
+  EXPECT_TRUE(w.dlg.IsWindowVisible());
+  EXPECT_TRUE(fs::is_directory(w.File()));
+}
+
 TEST(SatIdDlgUiTest, CancelLeavesTheFileAsItWas) {
   const std::vector<unsigned char> old = Record(0x1ffff, "/opt/old/sat_id", 4, 2.0, 0.1);
   Window w(old);
