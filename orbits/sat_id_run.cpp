@@ -28,6 +28,11 @@ SatIdRunResult RunSatId(std::string_view executable, const SatIdOptions& options
     result.error = "No sat_id program set: add \"sat_id=<path>\" to outside_programs.txt";
     return result;
   }
+  // A bare name would put its files in the file-system root.
+  if (!std::filesystem::path(executable).is_absolute()) {
+    result.error = "The sat_id path must be a full path: '" + std::string(executable) + "'";
+    return result;
+  }
   const std::string folder = GetDirectoryPart(executable);
   const std::string matches = folder + "/sat_matches.txt";
   std::error_code error;

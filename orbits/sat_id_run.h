@@ -25,5 +25,6 @@ struct SatIdRunResult {
 std::string SatIdExecutable();
 
 // Runs the executable in its own folder on a fresh copy of the observations, waiting at most
-// kSatIdLimitMs; an earlier "sat_matches.txt" there is removed first.
+// kSatIdLimitMs; an earlier "sat_matches.txt" there is removed first. A path that is not
+// absolute starts nothing.
 SatIdRunResult RunSatId(std::string_view executable, const SatIdOptions& options);

@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -86,6 +88,18 @@ TEST(SatIdRunTest, FailuresStartNothingAndLeaveNoOldMatches) {
     const SatIdRunResult r = RunSatId((s.program.path() / "gone").string(), {});
     EXPECT_FALSE(r.started);
     EXPECT_FALSE(r.error.empty());
+  }
+  {
+    SatIdStand s;
+    const bool rootCopy = fs::exists("/sat_obs.txt");
+    const fs::path here = fs::current_path();
+    fs::current_path(s.program.path());
+    const SatIdRunResult r = RunSatId("sat_id", {});
+    fs::current_path(here);
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(r.error, "The sat_id path must be a full path: 'sat_id'");
+    EXPECT_EQ(fs::exists("/sat_obs.txt"), rootCopy);  // nothing copied to the root
+    EXPECT_FALSE(fs::exists(s.program.path() / "sat_id_args.txt"));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "foundation/service_hosts.h"
 
 namespace {
 
@@ -34,6 +35,16 @@ std::optional<SatIdSettings> DecodeSatIdSettings(std::span<const unsigned char> 
   return settings;
 }
 
+std::vector<unsigned char> EncodeSatIdSettings(const SatIdSettings& settings) {
+  ByteWriter w;
+  w.Int32(kSatIdSettingsVersion);
+  WriteTextField(w, settings.exePath, kPathBytes);
+  w.Int32(settings.maxMatchesPerObject);
+  w.Double(settings.maxRadius);
+  w.Double(settings.maxMotionMismatch);
+  return w.Take();
+}
+
 bool LoadSatIdSettings(SatIdSettings& settings) {
   const std::string path = SatIdSettingsPath();
   if (path.empty()) return false;
@@ -42,4 +53,15 @@ bool LoadSatIdSettings(SatIdSettings& settings) {
   if (!read) return false;
   settings = *read;
   return true;
+}
+
+bool SaveSatIdSettings(const SatIdSettings& settings) {
+  const std::string path = SatIdSettingsPath();
+  return !path.empty() && WriteFileAtomic(path, EncodeSatIdSettings(settings));
+}
+
+std::array<std::string, 6> SatIdResourceLinks() {
+  const std::string site = LoadServiceHosts().webSite;
+  return {site + "/sat_id",          site + "/sat_id/history",         site + "/tle",
+          site + "/tle/ALL_TLE.ZIP", site + "/tle/mirror/ALL_TLE.ZIP", site + "/tle/other"};
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,44 @@ TEST(SatIdSettingsTest, MissingFileKeepsTheDefaults) {
   varnu::test::WriteFileBytes(SatIdSettingsPath(), Record(kSatIdSettingsVersion, "/x/sat_id"));
   ASSERT_TRUE(LoadSatIdSettings(settings));
   EXPECT_EQ(settings.exePath, "/x/sat_id");
+}
+
+template <typename T>
+T At(const std::vector<unsigned char>& bytes, std::size_t offset) {
+  T value{};
+  std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+TEST(SatIdSettingsTest, SavedFileHoldsTheFieldsAtTheirOffsets) {
+  const struct {
+    const char* name;
+    std::string path;
+    std::string stored;
+  } cases[] = {
+      {"short path", "/opt/sat id/sat_id", "/opt/sat id/sat_id"},
+      {"path longer than its field", std::string(5000, 'p'), std::string(4095, 'p')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    varnu::test::ScopedDataDir data;
+    // An older, longer path must not show through after the terminator.
+    SatIdSettings settings{0.125, 7.5, 9, std::string(4000, 'o')};
+    ASSERT_TRUE(SaveSatIdSettings(settings));
+    settings.exePath = c.path;
+    ASSERT_TRUE(SaveSatIdSettings(settings));
+    const auto bytes = varnu::test::ReadFileBytes(SatIdSettingsPath());
+    ASSERT_EQ(bytes.size(), 4120u);
+    EXPECT_EQ(At<std::int32_t>(bytes, 0), 0x1ffff);
+    const auto* text = reinterpret_cast<const char*>(bytes.data() + 4);
+    EXPECT_EQ(std::string(text, strnlen(text, 4096)), c.stored);
+    EXPECT_EQ(At<std::int32_t>(bytes, 4100), 9);
+    EXPECT_EQ(At<double>(bytes, 4104), 7.5);
+    EXPECT_EQ(At<double>(bytes, 4112), 0.125);
+    SatIdSettings read;
+    ASSERT_TRUE(LoadSatIdSettings(read));
+    EXPECT_EQ(read.exePath, c.stored);
+  }
 }
 
 }  // namespace

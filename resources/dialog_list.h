@@ -17,6 +17,7 @@ const platform::ui::DialogTemplate& ConfigTrackerFast();          // 774
 const platform::ui::DialogTemplate& ExcludeImages();              // 176
 const platform::ui::DialogTemplate& ProgressCompare();            // 165
 const platform::ui::DialogTemplate& ExistingObservations();       // 271
+const platform::ui::DialogTemplate& SatId();                      // 379
 const platform::ui::DialogTemplate& SatMatches();                 // 382
 const platform::ui::DialogTemplate& LogFile();                    // 234
 const platform::ui::DialogTemplate& Progress();                   // 236

@@ -27,6 +27,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ExcludeImages(),
              &dialogs::ProgressCompare(),
              &dialogs::ExistingObservations(),
+             &dialogs::SatId(),
              &dialogs::SatMatches(),
              &dialogs::LogFile(),
              &dialogs::Progress(),

@@ -4,7 +4,8 @@
 // followed by an indented match line when the observation's designation (its first 12
 // columns, blanks trimmed) has a row "<designation>\t<match>" in sat_id_table.txt beside it.
 // sat_id_exit.txt beside it holds the exit code (default 0). Other arguments end it with 2, a
-// missing sat_obs.txt with 3.
+// missing sat_obs.txt with 3. Every call first writes its arguments, one a line, to
+// sat_id_args.txt beside it.
 
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +42,10 @@ bool ArgumentsAsExpected(const std::vector<std::string>& a) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto here = std::filesystem::path(argv[0]).parent_path();
+  {
+    std::ofstream record(here / "sat_id_args.txt");
+    for (const std::string& arg : args) record << arg << "\n";
+  }
   if (!ArgumentsAsExpected(args)) {
     std::fprintf(stderr, "usage: sat_obs.txt -q <int> -r <number> -y <number>\n");
     return 2;

@@ -10,6 +10,10 @@ constexpr int kSatMatchesPlacementVersion = 0x1FFFF;
 CSatMatchesDlg::CSatMatchesDlg(platform::ui::CWnd* parent)
     : CResizingDialog(kSatMatchesPlacementVersion, kSatMatchesTemplate, parent) {}
 
+void CSatMatchesDlg::DoDataExchange() {
+  BindControl(kTextControl, text_);
+}
+
 bool CSatMatchesDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
   AddControl(kTextControl, kStretch, kStretch, true);

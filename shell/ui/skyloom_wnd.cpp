@@ -66,6 +66,7 @@
 #include "orbits/ui/object_repositories_dlg.h"
 #include "orbits/ui/obs_linker_dlg.h"
 #include "orbits/ui/orbital_elements_dlg.h"
+#include "orbits/ui/sat_id_dlg.h"
 #include "orbits/ui/sat_matches_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
@@ -198,6 +199,7 @@ const std::set<int>& BuiltCommands() {
       33142, 33910,                              // Batch Mode, Monitor Queue
       33191,                                     // ObsCodes
       32865,                                     // Find_Orb
+      32867,                                     // Sat ID
       32863,                                     // Known Objects
       34119,                                     // Heliocentric Elements
       33171,                                     // Report Parameters
@@ -332,6 +334,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, ObsCodesFindOrbExecutable()); });
   AddCommandHandler(32865, [this] { OpenFindOrbConfig(findOrbConfig_, this); });
+  AddCommandHandler(32867, [this] { OpenSatIdSettings(satIdSettings_, this); });
   AddCommandHandler(32863, [this] { OpenKnownObjectDatabase(); });
   AddCommandHandler(33171, [this] { OpenReportParameters(configReport_, &main_); });
   AddCommandHandler(32866, [this] { OpenObservatory(observatories_, &main_); });

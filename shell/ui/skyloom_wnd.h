@@ -37,6 +37,7 @@ class CCalibrateDlg;
 class CLineFixerDlg;
 class CObsCodesDlg;
 class CPathFindOrbDlg;
+class CSatIDDlg;
 class CConfigReportDlg;
 class CObservatoryDlg;
 class CResizeImagesDlg;
@@ -459,6 +460,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CLineFixerDlg* LineFixer() const { return lineFixer_.get(); }
   CObsCodesDlg* ObsCodes() const { return obsCodes_.get(); }
   CPathFindOrbDlg* FindOrbConfigWindow() const { return findOrbConfig_.get(); }
+  CSatIDDlg* SatIdSettingsWindow() const { return satIdSettings_.get(); }
   CConfigReportDlg* ReportParameters() const { return configReport_.get(); }
   CObservatoryDlg* Observatories() const { return observatories_.get(); }
   CResizeImagesDlg* ResizeImages() const { return resizeImages_.get(); }
@@ -586,6 +588,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CLineFixerDlg> lineFixer_;
   std::unique_ptr<CObsCodesDlg> obsCodes_;
   std::unique_ptr<CPathFindOrbDlg> findOrbConfig_;
+  std::unique_ptr<CSatIDDlg> satIdSettings_;
   std::unique_ptr<CConfigReportDlg> configReport_;
   std::unique_ptr<CObservatoryDlg> observatories_;
   std::unique_ptr<CResizeImagesDlg> resizeImages_;
