@@ -9,12 +9,12 @@ const DialogTemplate& PlotSatCompare() {
   static const DialogTemplate t{
       820,
       "TLE Comparison",
-      760,
+      900,
       400,
       DS_RESIZABLE | DS_MINIMIZEBOX | DS_MAXIMIZEBOX,
       {
-          {ControlKind::ListView, 1544, "", At(6, 6, 748, 320)},
-          {ControlKind::RichEdit, 1324, "", At(6, 334, 748, 60), CS_MULTILINE | CS_READONLY},
+          {ControlKind::ListView, 1544, "", At(6, 6, 888, 320)},
+          {ControlKind::RichEdit, 1324, "", At(6, 334, 888, 60), CS_MULTILINE | CS_READONLY},
       },
   };
   return t;

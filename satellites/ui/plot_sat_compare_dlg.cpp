@@ -1,5 +1,7 @@
 #include "satellites/ui/plot_sat_compare_dlg.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 
 namespace {
@@ -41,7 +43,16 @@ void CPlotSatCompareDlg::Fill(std::vector<TleCompareRow> rows, const TleCompareS
   rows_.clear();
   list_.DeleteAllItems();
   for (const TleCompareRow& row : rows) AddRow(row);
+  WidenColumnsToContent();
   ShowSummary();
+}
+
+void CPlotSatCompareDlg::WidenColumnsToContent() {
+  std::vector<int> widths;
+  for (int c = 0; c < kTleCompareColumns; ++c) widths.push_back(list_.GetColumnWidth(c));
+  list_.FitColumnsToContent();
+  for (int c = 0; c < kTleCompareColumns; ++c)
+    list_.SetColumnWidth(c, std::max(widths[c], list_.GetColumnWidth(c)));
 }
 
 void CPlotSatCompareDlg::AddRow(const TleCompareRow& row) {

@@ -38,6 +38,8 @@ class CPlotSatCompareDlg : public CResizingDialog {
 
  private:
   void OnSelectionChanged();
+  // The given widths, widened where a text would be cut.
+  void WidenColumnsToContent();
 
   PlotSatCompareLinks links_;
   std::vector<TleCompareRow> rows_;
