@@ -425,7 +425,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // What the satellite plot window offers the lookup, heat-map and comparison windows; each
   // member is set by the plot while it is open.
   struct SatPlotHooks {
-    std::function<void()> openPlot;  // opens the satellite plot window when it is closed
+    std::function<void()> openPlot;         // opens the satellite plot window when it is closed
+    std::function<void()> startTrackQuery;  // the Satellite List's "Attach to Satellite Viewer"
     std::function<void(int slot)> startListQuery;
     std::function<void(int slot)> startHeatmapQuery;
     std::function<void()> redrawViewer;
