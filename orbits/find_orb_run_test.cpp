@@ -24,8 +24,8 @@ TEST(FindOrbRunTest, CommandLinesOfTheTasks) {
     Args args;
     int limitMs;
   } cases[] = {
-      {FindOrbTask::kVersionQuery, 101, {"500", "0", "1", "V"}, platform::kNoTimeout},
-      {FindOrbTask::kVersionQuery, 102, {"zobs.txt", "100"}, platform::kNoTimeout},
+      {FindOrbTask::kVersionQuery, 101, {"500", "0", "1", "V"}, 60000},
+      {FindOrbTask::kVersionQuery, 102, {"zobs.txt", "100"}, 60000},
       {FindOrbTask::kElements, 101, {"400", "0", "1", folder}, 20000},
       {FindOrbTask::kElements, 102, {"zobs.txt", "102"}, 20000},
       {FindOrbTask::kResiduals, 101, {"600", "0", "1", folder}, 60000},
