@@ -178,7 +178,8 @@ bool ReadArtSatHeatmapBlock(std::span<const unsigned char> block,
   if (!magic || *magic != kResultMagic || r.remaining() < 2 * kArtSatHeatmapCells) return false;
   for (std::uint16_t& cell : heatmap) {
     const std::uint8_t low = r.Byte().value_or(0), high = r.Byte().value_or(0);
-    if (cell < 65535) cell = static_cast<std::uint16_t>(cell + (low | (high << 8)));
+    const unsigned sum = cell + static_cast<unsigned>(low | (high << 8));
+    cell = static_cast<std::uint16_t>(std::min(sum, 65535u));
   }
   return true;
 }

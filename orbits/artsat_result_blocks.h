@@ -20,8 +20,8 @@ bool ParseArtSatBlock(std::span<const unsigned char> block, std::vector<SatEntry
 // Reads the result file at path into the request's results; false when its head fails a check.
 bool ReadArtSatPositions(ArtSatRequest& request, std::string_view path);
 
-// Adds the block's counts into heatmap; a cell at 65535 stays, others wrap. False for a bad
-// head or a short block.
+// Adds the block's counts into heatmap; a sum past 65535 stays at 65535. False for a bad head
+// or a short block.
 bool ReadArtSatHeatmapBlock(std::span<const unsigned char> block,
                             std::span<std::uint16_t, kArtSatHeatmapCells> heatmap);
 // Every block of the result file at path into the request's heat map (sized on first use);

@@ -145,15 +145,21 @@ std::vector<unsigned char> HeatmapBlock(std::size_t cell, std::uint16_t count) {
   return b;
 }
 
-TEST(ArtSatResultBlocksTest, HeatmapCountsAddAndWrapButAFullCellStays) {
+TEST(ArtSatResultBlocksTest, HeatmapCountsAddAndSaturate) {
   std::vector<std::uint16_t> cells(kArtSatHeatmapCells, 0);
   const std::span<std::uint16_t, kArtSatHeatmapCells> heatmap(cells.data(), cells.size());
-  cells[10] = 65535;
-  cells[kArtSatHeatmapCells - 1] = 65000;
-  ASSERT_TRUE(ReadArtSatHeatmapBlock(HeatmapBlock(10, 40000), heatmap));
-  ASSERT_TRUE(ReadArtSatHeatmapBlock(HeatmapBlock(kArtSatHeatmapCells - 1, 1000), heatmap));
-  EXPECT_EQ(cells[10], 65535);
-  EXPECT_EQ(cells[kArtSatHeatmapCells - 1], 464);
+  const struct {
+    std::size_t cell;
+    std::uint16_t before, added, after;
+  } cases[] = {
+      {10, 65535, 40000, 65535}, {kArtSatHeatmapCells - 1, 65000, 1000, 65535},
+      {20, 65000, 535, 65535},   {30, 65000, 534, 65534},
+      {40, 7, 65535, 65535},     {50, 0, 12, 12},
+  };
+  for (const auto& c : cases) cells[c.cell] = c.before;
+  for (const auto& c : cases)
+    ASSERT_TRUE(ReadArtSatHeatmapBlock(HeatmapBlock(c.cell, c.added), heatmap));
+  for (const auto& c : cases) EXPECT_EQ(cells[c.cell], c.after) << "cell " << c.cell;
 
   auto bad = HeatmapBlock(0, 1);
   bad[0] = 0;

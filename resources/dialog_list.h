@@ -126,6 +126,9 @@ const platform::ui::DialogTemplate& PlotSatGnss();                // 833
 const platform::ui::DialogTemplate& FitTleCustom();               // 856
 const platform::ui::DialogTemplate& SessionPlanner();             // 663
 const platform::ui::DialogTemplate& PlotSatList();                // 815
+const platform::ui::DialogTemplate& PlotSatLookup();              // 813
+const platform::ui::DialogTemplate& PlotSatHeatmap();             // 811
+const platform::ui::DialogTemplate& PlotSatCompare();             // 820
 const platform::ui::DialogTemplate& QualityAnalysis();            // 308
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 const platform::ui::DialogTemplate& TlePropagator();              // 785

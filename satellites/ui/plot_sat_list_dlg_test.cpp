@@ -230,6 +230,14 @@ TEST(PlotSatListUiTest, ThePropagatorStoresTheRowsAndTakesTheFirstAsItsRequest) 
   EXPECT_EQ(request, "0 SAT 22222\r\n" + std::string(TleBlockLine(lookup[1], 1)) + "\r\n" +
                          TleBlockLine(lookup[1], 2) + "\r\n");
   EXPECT_TRUE(boxes.boxes().empty());
+
+  // "Attach to Satellite Viewer" starts the plot's track query only while the plot is open.
+  list->List().SendCommand(33964);
+  int trackQueries = 0;
+  p.window.satPlotHooks.startTrackQuery = [&] { ++trackQueries; };
+  list->List().SendCommand(33964);
+  EXPECT_EQ(trackQueries, 1);
+  EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

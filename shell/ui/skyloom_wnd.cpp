@@ -101,8 +101,11 @@
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/online_text_result.h"
 #include "satellites/ui/fit_tle_custom_dlg.h"
+#include "satellites/ui/plot_sat_compare_dlg.h"
+#include "satellites/ui/plot_sat_heatmap_dlg.h"
 #include "satellites/ui/plot_sat_gnss_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
+#include "satellites/ui/plot_sat_lookup_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
 #include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/sat_sites_dlg.h"
@@ -213,6 +216,7 @@ const std::set<int>& BuiltCommands() {
       33563,                                     // Session Planner
       33723,                                     // JPL Horizons Interface
       33966,                                     // TLE Propagator
+      33969,                                     // Satellite Lookup
       33674,                                     // Dataset Navigator
       33048,                                     // Identify Linkages
       32915,                                     // About
@@ -346,6 +350,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
   AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
   AddCommandHandler(33966, [this] { OpenTlePropagator(); });
+  AddCommandHandler(33969, [this] { OpenPlotSatLookup(); });
   AddCommandHandler(33674, [this] { OpenDatasetNavigator(); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }

@@ -97,6 +97,9 @@ class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
 class CPlotSatListDlg;
 class CPlotSatTopMatchesDlg;
+class CPlotSatLookupDlg;
+class CPlotSatHeatmapDlg;
+class CPlotSatCompareDlg;
 class CTLEPropagatorDlg;
 class CFitTLECustomDlg;
 class CInitialTLEDlg;
@@ -416,6 +419,23 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // fillers are the satellite plot and the fast-tracker results (skyloom_wnd_sat_lists.cpp).
   CPlotSatListDlg* OpenPlotSatList();
   CPlotSatTopMatchesDlg* OpenPlotSatTopMatches();
+  // "Satellite Lookup", the heat-map window and the TLE comparison, each a new one in place of
+  // an open one; their queries and viewer moves go through satPlotHooks
+  // (skyloom_wnd_sat_lookup.cpp).
+  CPlotSatLookupDlg* OpenPlotSatLookup();
+  CPlotSatHeatmapDlg* OpenPlotSatHeatmap();
+  CPlotSatCompareDlg* OpenPlotSatCompare();
+  void ClosePlotSatCompare();
+  // What the satellite plot window offers the lookup, heat-map and comparison windows; each
+  // member is set by the plot while it is open.
+  struct SatPlotHooks {
+    std::function<void()> openPlot;         // opens the satellite plot window when it is closed
+    std::function<void()> startTrackQuery;  // the Satellite List's "Attach to Satellite Viewer"
+    std::function<void(int slot)> startListQuery;
+    std::function<void(int slot)> startHeatmapQuery;
+    std::function<void()> redrawViewer;
+    std::function<void(double time)> moveViewerToTime;
+  } satPlotHooks;
   // The TLE propagator, built when it is not open (skyloom_wnd_tle_propagator.cpp).
   CTLEPropagatorDlg* OpenTlePropagator();
   // "Refine TLE - Custom": a new Fit TLE - Custom window in place of an open one
@@ -494,6 +514,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlotSatGNSSDlg* GnssEvaluation() const;
   CPlotSatListDlg* PlotSatList() const { return plotSatList_.get(); }
   CPlotSatTopMatchesDlg* PlotSatTopMatches() const { return plotSatTopMatches_.get(); }
+  CPlotSatLookupDlg* PlotSatLookup() const;
+  CPlotSatHeatmapDlg* PlotSatHeatmap() const;
+  CPlotSatCompareDlg* PlotSatCompare() const;
   CTLEPropagatorDlg* TlePropagator() const { return tlePropagator_.get(); }
   CFitTLECustomDlg* FitTleCustom() const;
   // The one automatic-run window, built hidden at start-up and kept (skyloom_wnd_auto_run.cpp).
@@ -647,6 +670,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
+  std::unique_ptr<CPlotSatLookupDlg> plotSatLookup_;
+  std::unique_ptr<CPlotSatHeatmapDlg> plotSatHeatmap_;
+  std::unique_ptr<CPlotSatCompareDlg> plotSatCompare_;
   std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
   std::unique_ptr<CFitTLECustomDlg> fitTleCustom_;    // reads the IOD report window
   // They read the report window and feed the propagator and the graph: they go first.

@@ -16,8 +16,10 @@ std::function<TlePropagatorPort*()> PropagatorOf(CSkyloomWnd& window) {
 
 CPlotSatListDlg* CSkyloomWnd::OpenPlotSatList() {
   return OpenToolWindow(plotSatList_, ToolWindowKind::kReplace, [this] {
-    // No satellite plot window in this build: no track query follows the request file.
-    return std::make_unique<CPlotSatListDlg>(SatListLinks{PropagatorOf(*this), {}}, this);
+    const auto trackQuery = [this] {
+      if (satPlotHooks.startTrackQuery) satPlotHooks.startTrackQuery();
+    };
+    return std::make_unique<CPlotSatListDlg>(SatListLinks{PropagatorOf(*this), trackQuery}, this);
   });
 }
 
