@@ -20,6 +20,8 @@ struct ServiceHosts {
   std::string minorPlanetCenterCgi = "https://cgi.minorplanetcenter.net";
   std::string skySurveyService = "https://archive.stsci.edu";  // survey cut-outs: scheme and host
   std::string jplHorizons = "https://ssd.jpl.nasa.gov";        // Horizons: scheme and host
+  // The satellite plot's world map, a whole address on the cloud-storage endpoint.
+  std::string worldMap = "https://storage.varnu.org/plot_sat/world_map.tif";
   // The VizieR server and its mirrors: a host name, or scheme, host and port.
   std::array<std::string, 9> vizierServers = {
       "vizier.cds.unistra.fr", "vizier.cfa.harvard.edu", "vizier.nao.ac.jp",

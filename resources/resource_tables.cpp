@@ -136,6 +136,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FitTleCustom(),
              &dialogs::SessionPlanner(),
              &dialogs::PlotSatList(),
+             &dialogs::PlotSat(),
              &dialogs::QualityAnalysis(),
              &dialogs::PlotSatTopMatches(),
              &dialogs::TlePropagator(),

@@ -1,0 +1,249 @@
+#include "satellites/ui/plot_sat_dlg.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/paths.h"
+#include "satellites/tle_test_lines.h"
+#include "tests/loopback_server.h"
+#include "tests/template_checks.h"
+#include "tests/test_paths.h"
+#include "tests/test_support.h"
+#include "tests/window_shot.h"
+#include "tests/world_map_tiff.h"
+
+namespace {
+
+using namespace platform::ui;
+using varnu::test::Loopback;
+using varnu::test::MessageBoxRecorder;
+using varnu::test::ScopedDataDir;
+using varnu::test::TempDir;
+
+constexpr double kEpoch = 1704110400.0;  // the test element sets' epoch, 2024-01-01 12:00 UTC
+
+std::string ThreeLines(const std::string& name, const sat_test::TleFields& f) {
+  return "0 " + name + "\r\n" + sat_test::Line1(f) + "\r\n" + sat_test::Line2(f) + "\r\n";
+}
+
+struct MapServer {
+  Loopback<> loop;
+  std::vector<std::uint8_t> tiff = varnu::test::MakeWorldMapTiff(360, 180, 3, true, 16);
+  bool hold = false;
+  int requests = 0;
+  MapServer() {
+    loop.server().Get("/plot_sat/world_map.tif",
+                      [this](const httplib::Request&, httplib::Response& res) {
+                        ++requests;
+                        if (hold) loop.Hold();
+                        res.set_content(std::string(tiff.begin(), tiff.end()), "image/tiff");
+                      });
+    loop.Start();
+  }
+  std::string Url() const { return loop.Url("/plot_sat/world_map.tif"); }
+};
+
+std::filesystem::path IconFolder() {
+  return std::filesystem::path(GetExeFolder()) / "img" / "artsat";
+}
+
+struct PlotWindow {
+  ScopedDataDir data;
+  TempDir files;
+  MessageBoxRecorder boxes;
+  std::unique_ptr<CPlotSatDlg> dlg;
+  int comparisons = 0, closes = 0;
+  double sliderSpan = -1;
+  std::optional<PlotSatStart> start = PlotSatStart{false, "2024-01-01 12:00:00", 1440, 1};
+  PropagationContext context;
+
+  explicit PlotWindow(const std::string& mapUrl, bool open = true) {
+    std::ofstream(files.path() / "earth_polygons.xyz")
+        << "NEW\n6378 0 0\n0 6378 0\n0 0 6378\nEND\n";
+    context.requestPath = (files.path() / "tle_propagator.txt").string();
+    Observatory site;
+    site.latitude = 33.9;
+    site.latHemisphere = 1;
+    site.longitude = 70.7;
+    site.lonHemisphere = 1;
+    site.height = 2200.0;
+    context.observatory = site;
+    if (open) Open(mapUrl);
+  }
+  void Open(const std::string& mapUrl) {
+    PlotSatLinks links;
+    links.readStart = [this] { return start; };
+    links.propagation = [this] { return context; };
+    links.compareTwoTracks = [this](const PlotSatTrack&, const PlotSatTrack&) { ++comparisons; };
+    links.closeComparison = [this] { ++closes; };
+    links.setSliderSpan = [this](double span) { sliderSpan = span; };
+    links.home = [] { return std::optional<PlotSatHome>(PlotSatHome{33.9, 70.7}); };
+    links.clock = [] { return kEpoch; };
+    links.worldMapUrl = mapUrl;
+    links.files = {IconFolder().string(), (files.path() / "earth_polygons.xyz").string()};
+    dlg = std::make_unique<CPlotSatDlg>(std::move(links), nullptr);
+    ASSERT_TRUE(dlg->Create());
+    dlg->ShowWindow(SW_SHOW);
+  }
+  ~PlotWindow() {
+    if (dlg) dlg->DestroyWindow();
+    dlg.reset();
+  }
+  void WriteRequest(const std::string& text) const {
+    std::ofstream(context.requestPath, std::ios::binary) << text;
+  }
+  void Query() {
+    dlg->StartTrackQuery();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->QueryRunning(); }, 60000));
+  }
+  QImage Picture() { return dlg->Viewer().Render().copy(); }
+};
+
+bool HasColour(const QImage& image, QRgb colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+  return false;
+}
+
+struct ViewCase {
+  PlotSatView view;
+  const char* name;
+};
+constexpr ViewCase kViews[] = {{PlotSatView::kWorldMap, "world_map"},
+                               {PlotSatView::kSkyRaDec, "sky_ra_dec"},
+                               {PlotSatView::kSkyAltAz, "sky_alt_az"},
+                               {PlotSatView::kSpaceTop, "space_top"},
+                               {PlotSatView::kSpaceSide, "space_side"}};
+
+TEST(PlotSatUiTest, TemplateTextsFit) {
+  ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(kPlotSatTemplate);
+}
+
+TEST(PlotSatUiTest, BeforeTheMapArrivesEveryViewIsBlackWithTheDownloadText) {
+  MapServer server;
+  server.hold = true;
+  PlotWindow w(server.Url());
+  EXPECT_TRUE(w.boxes.boxes().empty());
+  EXPECT_TRUE(w.dlg->State().downloading);
+  EXPECT_EQ(w.dlg->State().statusText, "Starting map download...");
+  for (const ViewCase& v : kViews) {
+    w.dlg->SetViewMode(v.view);
+    const QImage picture = w.Picture();
+    EXPECT_EQ(w.dlg->State().mapWidth, 4096) << v.name;
+    EXPECT_EQ(w.dlg->State().mapHeight, 4096) << v.name;
+    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, 0u) << v.name;
+    EXPECT_TRUE(HasColour(picture, qRgb(128, 0, 0))) << v.name;  // the status box
+  }
+  server.loop.Release();
+}
+
+TEST(PlotSatUiTest, DownloadedMapIsCachedAndDrawn) {
+  MapServer server;
+  {
+    PlotWindow w(server.Url());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.dlg->Viewer().MapLoaded(); }, 60000));
+    EXPECT_FALSE(w.dlg->State().downloading);
+    EXPECT_EQ(w.dlg->State().mapWidth, 360);
+    EXPECT_EQ(w.dlg->State().centerX, 180);
+    const std::filesystem::path cache = CPlotSatDlg::CachedMapPath(false);
+    EXPECT_TRUE(std::filesystem::exists(cache));
+    for (const auto& entry : std::filesystem::directory_iterator(cache.parent_path()))
+      EXPECT_EQ(entry.path().filename(), "world_map.tif");  // no temporary file left
+    w.dlg->SetViewMode(PlotSatView::kSkyRaDec);
+    EXPECT_TRUE(HasColour(w.Picture(), qRgb(0x40, 0x40, 0x40)));
+    // A second window takes the cached map.
+    w.dlg->DestroyWindow();
+    w.dlg.reset();
+    w.Open(server.Url());
+    EXPECT_TRUE(w.dlg->Viewer().MapLoaded());
+  }
+  EXPECT_EQ(server.requests, 1);
+}
+
+TEST(PlotSatUiTest, DamagedCachedMapLeavesTheBlackCanvasAndIsDeleted) {
+  MapServer server;
+  PlotWindow w(server.Url(), false);
+  const std::string cache = CPlotSatDlg::CachedMapPath(true);
+  auto tiff = server.tiff;
+  tiff.resize(tiff.size() / 2);  // truncated
+  std::ofstream(cache, std::ios::binary)
+      .write(reinterpret_cast<const char*>(tiff.data()), static_cast<std::streamsize>(tiff.size()));
+  w.Open(server.Url());
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text, "Failed to load World Map image.");
+  EXPECT_FALSE(w.dlg->Viewer().MapLoaded());
+  EXPECT_FALSE(std::filesystem::exists(cache));
+  EXPECT_EQ(w.Picture().pixel(5, 5) & 0xFFFFFF, 0u);
+  EXPECT_EQ(server.requests, 0);
+}
+
+TEST(PlotSatUiTest, TwoTracksOpenTheComparisonAndOneTrackClosesIt) {
+  MapServer server;
+  PlotWindow w(server.Url());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.dlg->Viewer().MapLoaded(); }, 60000));
+  sat_test::TleFields second;
+  second.catalog = 43013;
+  second.inclination = 97.7;
+  second.meanMotion = 14.8;
+  w.WriteRequest(ThreeLines("ISS", {}) + ThreeLines("OTHER", second));
+  w.Query();
+  const auto& tracks = w.dlg->Viewer().Tracks().tracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  EXPECT_EQ(w.comparisons, 1);
+  EXPECT_EQ(w.closes, 0);
+  // Start 12:00 UTC, 10-minute steps from 11:00 to just past a day later.
+  EXPECT_EQ(tracks[0].points.front().time, kEpoch - 3600);
+  EXPECT_EQ(tracks[0].points[1].time - tracks[0].points[0].time, 600.0);
+  EXPECT_EQ(w.dlg->StartTime(), kEpoch);
+  EXPECT_EQ(tracks[0].baseTime, kEpoch);
+  EXPECT_DOUBLE_EQ(w.sliderSpan, 86400.0 + 3600.0);
+  EXPECT_EQ(w.dlg->Viewer().Sun().night.size(), 363u);
+  for (const ViewCase& v : kViews) {
+    w.dlg->SetViewMode(v.view);
+    QCoreApplication::processEvents();
+    const QImage picture = w.Picture();
+    EXPECT_TRUE(HasColour(picture, qRgb(225, 244, 72))) << v.name;  // the first track's pen
+    EXPECT_TRUE(
+        varnu::test::SaveWindowShot(*w.dlg->GetClientWidget(), std::string("plot_sat_") + v.name))
+        << v.name;
+  }
+  w.WriteRequest(ThreeLines("ISS", {}));
+  w.Query();
+  EXPECT_EQ(w.dlg->Viewer().Tracks().tracks().size(), 1u);
+  EXPECT_EQ(w.closes, 1);
+}
+
+TEST(PlotSatUiTest, SecondQueryWhileOneRunsIsRefused) {
+  MapServer server;
+  PlotWindow w(server.Url());
+  w.WriteRequest(ThreeLines("ISS", {}));
+  w.dlg->StartTrackQuery();
+  w.dlg->StartTrackQuery();
+  const bool refused = w.dlg->QueryRunning() || !w.boxes.boxes().empty();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.dlg->QueryRunning(); }, 60000));
+  EXPECT_TRUE(refused);
+  bool boxed = false;
+  for (const auto& box : w.boxes.boxes())
+    boxed |= box.text == "ArtSat query in progress -- please wait";
+  EXPECT_TRUE(boxed);
+}
+
+TEST(PlotSatUiTest, NoStartParametersStartNothing) {
+  MapServer server;
+  PlotWindow w(server.Url());
+  w.start.reset();
+  w.WriteRequest(ThreeLines("ISS", {}));
+  w.dlg->StartTrackQuery();
+  EXPECT_FALSE(w.dlg->QueryRunning());
+  EXPECT_TRUE(w.dlg->Viewer().Tracks().tracks().empty());
+}
+
+}  // namespace
