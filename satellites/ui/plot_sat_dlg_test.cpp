@@ -210,6 +210,10 @@ TEST(PlotSatUiTest, TwoTracksOpenTheComparisonAndOneTrackClosesIt) {
     w.dlg->SetViewMode(v.view);
     QCoreApplication::processEvents();
     const QImage picture = w.Picture();
+    EXPECT_EQ(picture.pixel(2, 2) & 0xFFFFFF, 0u) << v.name;  // outside the canvas
+    EXPECT_EQ(picture.size(), w.dlg->Viewer().GetWidget()->size()) << v.name;
+    const QImage grabbed = w.dlg->Viewer().GetWidget()->grab().toImage();
+    EXPECT_EQ(grabbed.pixel(2, 2) & 0xFFFFFF, 0u) << v.name;
     EXPECT_TRUE(HasColour(picture, qRgb(225, 244, 72))) << v.name;  // the first track's pen
     EXPECT_TRUE(
         varnu::test::SaveWindowShot(*w.dlg->GetClientWidget(), std::string("plot_sat_") + v.name))

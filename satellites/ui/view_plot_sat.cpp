@@ -154,6 +154,7 @@ const QImage& CViewPlotSat::Render() {
   const std::span<std::uint32_t> out(buffer_.data(),
                                      static_cast<std::size_t>(s.screenWidth) * s.screenHeight);
   RenderPlotSatBackground(state_.view, s, map, heat, out);
+  for (std::uint32_t& pixel : out) pixel |= 0xFF000000u;  // opaque for Qt
   QImage& back = gdi_->back;
   back = QImage(reinterpret_cast<const uchar*>(buffer_.data()), s.screenWidth, s.screenHeight,
                 s.screenWidth * 4, QImage::Format_RGB32)
