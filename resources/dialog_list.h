@@ -125,6 +125,7 @@ const platform::ui::DialogTemplate& FitTleCustom();               // 856
 const platform::ui::DialogTemplate& SessionPlanner();             // 663
 const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& PlotSat();                    // 802
+const platform::ui::DialogTemplate& PlotSatControl();             // 807
 const platform::ui::DialogTemplate& QualityAnalysis();            // 308
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 const platform::ui::DialogTemplate& TlePropagator();              // 785

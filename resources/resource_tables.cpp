@@ -137,6 +137,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SessionPlanner(),
              &dialogs::PlotSatList(),
              &dialogs::PlotSat(),
+             &dialogs::PlotSatControl(),
              &dialogs::QualityAnalysis(),
              &dialogs::PlotSatTopMatches(),
              &dialogs::TlePropagator(),

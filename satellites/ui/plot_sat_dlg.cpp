@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "satellites/sat_plot_results.h"
 #include "satellites/sat_plot_times.h"
+#include "satellites/ui/plot_sat_control_dlg.h"
 #include "satellites/world_map_image.h"
 #include "tools/date_time_text.h"
 
@@ -34,6 +35,7 @@ CPlotSatDlg::CPlotSatDlg(PlotSatLinks links, platform::ui::CWnd* parent)
 
 CPlotSatDlg::~CPlotSatDlg() {
   if (queryThread_.joinable()) queryThread_.join();
+  if (control_) control_->DestroyWindow();
 }
 
 void CPlotSatDlg::DoDataExchange() {
@@ -62,6 +64,14 @@ bool CPlotSatDlg::OnInitDialog() {
   for (int k = 0; k < 5; ++k) CheckDlgButton(kChecks[k], *flags[k] ? 1 : 0);
   if (links_.home) state_.home = links_.home();
   state_.clockTime = links_.clock ? links_.clock() : NowSeconds();
+  control_ = std::make_unique<CPlotSatControlDlg>(*this, links_.clock, nullptr);
+  state_.hasControlWindow = control_->Create();
+  if (state_.hasControlWindow) {
+    const platform::ui::Rect r = GetWindowRect();
+    control_->SetWindowPos(platform::ui::ZOrder::Keep, r.right + 10, r.top, 0, 0,
+                           platform::ui::SWP_NOSIZE | platform::ui::SWP_NOZORDER);
+    control_->ShowWindow(platform::ui::SW_SHOW);
+  }
   StartMap();
   return true;
 }
@@ -166,7 +176,11 @@ void CPlotSatDlg::StartTrackQuery() {
     platform::MessageBox({}, "ArtSat query in progress -- please wait", "Error");
     return;
   }
-  const std::optional<PlotSatStart> start = links_.readStart ? links_.readStart() : std::nullopt;
+  std::optional<PlotSatStart> start;
+  if (links_.readStart)
+    start = links_.readStart();
+  else if (control_ && state_.hasControlWindow)
+    start = control_->ReadStartParameters();
   if (!start) return;
   double s = links_.clock ? links_.clock() : NowSeconds();
   if (!start->now) ParseDateTimeText(start->utcStart, s);
@@ -199,6 +213,7 @@ void CPlotSatDlg::OnPlotResults(ArtSatRequest& request) {
   if (!request.heatmap.empty()) state_.heatmap = request.heatmap;
   const PlotResultSummary summary = BuildPlotTracks(request.results, request.times, startIndex_,
                                                     durationMinutes_, viewer_->Tracks());
+  if (control_) control_->SetSliderSpan(summary.longestSpan);
   if (links_.setSliderSpan) links_.setSliderSpan(summary.longestSpan);
   startTime_ = summary.sunTime;
   viewer_->SetSunTime(summary.sunTime);

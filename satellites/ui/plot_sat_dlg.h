@@ -18,6 +18,8 @@
 #include "satellites/propagation_runs.h"
 #include "satellites/ui/view_plot_sat.h"
 
+class CPlotSatControlDlg;
+
 constexpr int kPlotSatTemplate = 802;
 constexpr int kPlotSatPlacementVersion = 0x20000;
 constexpr int kPlotSatViewer = 1518;
@@ -32,7 +34,7 @@ struct PlotSatStart {
 };
 
 struct PlotSatLinks {
-  // The control window's start parameters; nothing (after its own message) stops the query.
+  // In place of the control window's start parameters (tests); nothing stops the query.
   std::function<std::optional<PlotSatStart>()> readStart;
   std::function<PropagationContext()> propagation;
   // Two tracks open the comparison window; any other count closes one the main window holds.
@@ -62,6 +64,7 @@ class CPlotSatDlg : public CResizingDialog {
   void ClearPlot();
 
   CViewPlotSat& Viewer() { return *viewer_; }
+  CPlotSatControlDlg* Control() const { return control_.get(); }
   PlotSatViewState& State() { return state_; }
   const PlotSatSettings& Settings() const { return settings_; }
   double StartTime() const { return startTime_; }
@@ -85,6 +88,7 @@ class CPlotSatDlg : public CResizingDialog {
   PlotSatViewState state_;
   PlotSatSettings settings_;
   std::unique_ptr<CViewPlotSat> viewer_;
+  std::unique_ptr<CPlotSatControlDlg> control_;
   FileDownloader downloader_;
   std::thread queryThread_;
   bool queryRunning_ = false;

@@ -10,7 +10,9 @@
 #include <fstream>
 
 #include "foundation/paths.h"
+#include "platform/ui/controls.h"
 #include "satellites/tle_test_lines.h"
+#include "satellites/ui/plot_sat_control_dlg.h"
 #include "tests/loopback_server.h"
 #include "tests/template_checks.h"
 #include "tests/test_paths.h"
@@ -62,6 +64,7 @@ struct PlotWindow {
   double sliderSpan = -1;
   std::optional<PlotSatStart> start = PlotSatStart{false, "2024-01-01 12:00:00", 1440, 1};
   PropagationContext context;
+  bool useControl = false;
 
   explicit PlotWindow(const std::string& mapUrl, bool open = true) {
     std::ofstream(files.path() / "earth_polygons.xyz")
@@ -78,7 +81,7 @@ struct PlotWindow {
   }
   void Open(const std::string& mapUrl) {
     PlotSatLinks links;
-    links.readStart = [this] { return start; };
+    if (!useControl) links.readStart = [this] { return start; };
     links.propagation = [this] { return context; };
     links.compareTwoTracks = [this](const PlotSatTrack&, const PlotSatTrack&) { ++comparisons; };
     links.closeComparison = [this] { ++closes; };
@@ -238,6 +241,100 @@ TEST(PlotSatUiTest, SecondQueryWhileOneRunsIsRefused) {
   for (const auto& box : w.boxes.boxes())
     boxed |= box.text == "ArtSat query in progress -- please wait";
   EXPECT_TRUE(boxed);
+}
+
+TEST(PlotSatControlUiTest, TemplateTextsFit) {
+  ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(kPlotSatControlTemplate);
+}
+
+struct ControlWindow : PlotWindow {
+  explicit ControlWindow(const std::string& url) : PlotWindow(url, false) {
+    useControl = true;
+    Open(url);
+  }
+  CPlotSatControlDlg& control() { return *dlg->Control(); }
+};
+
+TEST(PlotSatControlUiTest, LocalStartTimeWithOffsetStartsTheQueryInUtc) {
+  MapServer server;
+  ControlWindow w(server.Url());
+  ASSERT_NE(w.dlg->Control(), nullptr);
+  CPlotSatControlDlg& c = w.control();
+  c.SendCommand(1648);  // Manual
+  c.SendCommand(1650);  // 24 hrs
+  ASSERT_EQ(c.IsDlgButtonChecked(1356), BST_CHECKED);
+  c.CheckDlgButton(1356, BST_UNCHECKED);
+  c.SendCommand(1356);  // UTC time off
+  EXPECT_EQ(c.IsDlgButtonChecked(1356), BST_UNCHECKED);
+  EXPECT_TRUE(c.GetDlgItem(1180)->IsWindowEnabled());
+  c.SetDlgItemText(1180, "2");
+  c.SetDlgItemText(1119, "2024-01-01 12:00:00");
+  w.WriteRequest(ThreeLines("ISS", {}));
+  w.Query();
+  ASSERT_EQ(w.dlg->Viewer().Tracks().tracks().size(), 1u);
+  const double tenUtc = kEpoch - 2 * 3600;
+  EXPECT_EQ(w.dlg->Viewer().Tracks().tracks()[0].points.front().time, tenUtc - 3600);
+  EXPECT_EQ(w.dlg->StartTime(), tenUtc);
+  // The record reaches the settings file: version and 720 bytes.
+  const auto bytes = varnu::test::ReadFileBytes(w.data.path() / "settings_plot_sat_control.dat");
+  ASSERT_EQ(bytes.size(), 724u);
+  PlotSatControlSettings read;
+  ASSERT_TRUE(DecodePlotSatControlSettings(bytes, read));
+  EXPECT_EQ(read.offsetHours, 2);
+  EXPECT_EQ(read.utc, 0);
+  EXPECT_EQ(read.durationMinutes, 1440);
+}
+
+TEST(PlotSatControlUiTest, InvalidStartDateIsRefused) {
+  MapServer server;
+  ControlWindow w(server.Url());
+  for (const char* text : {"2024-01-01", "01/01/2024 12:00:00", "1599-12-31 12:00:00"}) {
+    w.boxes.clear();
+    w.control().SetDlgItemText(1119, text);
+    w.dlg->StartTrackQuery();
+    EXPECT_FALSE(w.dlg->QueryRunning()) << text;
+    ASSERT_EQ(w.boxes.boxes().size(), 1u) << text;
+    EXPECT_EQ(w.boxes.boxes()[0].text, "Invalid start date.\r\nMust be in YYYY-MM-DD HH:MM:SS");
+    EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  }
+}
+
+TEST(PlotSatControlUiTest, SliderShowsTheOffsetAndMovesTheMarkers) {
+  MapServer server;
+  ControlWindow w(server.Url());
+  CPlotSatControlDlg& c = w.control();
+  c.SendCommand(1648);
+  c.SetDlgItemText(1119, "2024-01-01 12:00:00");
+  c.SendCommand(1650);
+  w.WriteRequest(ThreeLines("ISS", {}));
+  w.Query();
+  auto* slider = c.Item<CSliderCtrl>(1105);
+  ASSERT_NE(slider, nullptr);
+  slider->SetPos(0);
+  c.ApplySliderPosition();
+  EXPECT_EQ(c.GetDlgItemText(1937), "-60.00 minutes");
+  const auto& points = w.dlg->Viewer().Tracks().tracks()[0].points;
+  EXPECT_TRUE(points.front().current);
+  c.SetSliderSpan(25 * 3600.0);
+  slider->SetPos(500);
+  c.ApplySliderPosition();
+  EXPECT_EQ(c.GetDlgItemText(1937), "+11.50 hours");
+  int current = -1;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (points[i].current) current = static_cast<int>(i);
+  EXPECT_GT(current, 0);
+  // The side view turns the space view on its side.
+  auto* types = c.Item<CComboBox>(1831);
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(types->GetCount(), 5);
+  EXPECT_EQ(types->GetLBText(4), "Space - Side View");
+  c.SetViewMode(104);
+  EXPECT_EQ(w.dlg->State().view, PlotSatView::kSpaceSide);
+  EXPECT_EQ(w.dlg->Viewer().Tilt(), 90.0);
+  c.SetViewMode(103);
+  EXPECT_EQ(w.dlg->Viewer().Tilt(), 180.0);
+  EXPECT_TRUE(varnu::test::SaveWindowShot(*c.GetClientWidget(), "plot_sat_control"));
 }
 
 TEST(PlotSatUiTest, NoStartParametersStartNothing) {
