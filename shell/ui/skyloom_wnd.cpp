@@ -100,6 +100,7 @@
 #include "review/ui/verify_track_dlg.h"
 #include "satellites/online_text_result.h"
 #include "satellites/ui/fit_tle_custom_dlg.h"
+#include "satellites/ui/plot_sat_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
 #include "satellites/ui/report_iod_dlg.h"
@@ -342,6 +343,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33809, [this] { ShowReportWindow(ReportFormat::kMpc1992); });
   AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
   AddCommandHandler(33966, [this] { OpenTlePropagator(); });
+  AddCommandHandler(33968, [this] { OpenPlotSat(); });
   AddCommandHandler(33674, [this] { OpenDatasetNavigator(); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }

@@ -95,6 +95,8 @@ class CReportIODDlg;
 class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
 class CPlotSatListDlg;
+class CPlotSatDlg;
+struct PlotSatTrack;
 class CPlotSatTopMatchesDlg;
 class CTLEPropagatorDlg;
 class CFitTLECustomDlg;
@@ -414,6 +416,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CPlotSatTopMatchesDlg* OpenPlotSatTopMatches();
   // The TLE propagator, built when it is not open (skyloom_wnd_tle_propagator.cpp).
   CTLEPropagatorDlg* OpenTlePropagator();
+  // "Satellite Viewer": the satellite plot, built when it is not open (skyloom_wnd_plot_sat.cpp).
+  CPlotSatDlg* OpenPlotSat();
+  // The open satellite plot, null while it is closed.
+  CPlotSatDlg* PlotSat() const;
+  // The TLE comparison window of two plotted tracks, and its closing; set by that window's code.
+  std::function<void(const PlotSatTrack&, const PlotSatTrack&)> plotSatCompareHook;
+  std::function<void()> plotSatCompareCloseHook;
   // "Refine TLE - Custom": a new Fit TLE - Custom window in place of an open one
   // (skyloom_wnd_fit_tle_custom.cpp).
   CFitTLECustomDlg* OpenFitTleCustom();
@@ -638,6 +647,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlotSatSitesDlg> satSites_;
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
+  std::unique_ptr<CPlotSatDlg> plotSat_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
   std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
   std::unique_ptr<CFitTLECustomDlg> fitTleCustom_;    // reads the IOD report window
