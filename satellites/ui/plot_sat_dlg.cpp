@@ -36,6 +36,8 @@ CPlotSatDlg::CPlotSatDlg(PlotSatLinks links, platform::ui::CWnd* parent)
 CPlotSatDlg::~CPlotSatDlg() {
   if (queryThread_.joinable()) queryThread_.join();
   if (control_) control_->DestroyWindow();
+  // The window goes while the viewer it holds still exists.
+  DestroyWindow();
 }
 
 void CPlotSatDlg::DoDataExchange() {
