@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "foundation/paths.h"
+#include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "platform/ui/controls.h"
 #include "satellites/sat_plot_results.h"
 #include "satellites/sat_plot_times.h"
 #include "satellites/ui/plot_sat_control_dlg.h"
@@ -64,6 +66,13 @@ bool CPlotSatDlg::OnInitDialog() {
                                  &settings_.showHome, &settings_.showLabels,
                                  &settings_.showSubPoints};
   for (int k = 0; k < 5; ++k) CheckDlgButton(kChecks[k], *flags[k] ? 1 : 0);
+  if (auto* zoom = Item<platform::ui::CSliderCtrl>(1105)) {
+    zoom->SetRange(0, 10);
+    int position = 0;
+    while (position < 10 && (1 << position) < state_.zoom) ++position;
+    zoom->SetPos(position);
+  }
+  SetDlgItemText(1914, PrintfText("Zoom Factor (%gx)", state_.zoom / 32.0));
   if (links_.home) state_.home = links_.home();
   state_.clockTime = links_.clock ? links_.clock() : NowSeconds();
   control_ = std::make_unique<CPlotSatControlDlg>(*this, links_.clock, nullptr);
@@ -76,6 +85,30 @@ bool CPlotSatDlg::OnInitDialog() {
   }
   StartMap();
   return true;
+}
+
+void CPlotSatDlg::OnHScroll(int code, int position, platform::ui::CWnd* bar) {
+  CResizingDialog::OnHScroll(code, position, bar);
+  if (!bar || bar->GetDlgCtrlID() != 1105) return;
+  if (auto* zoom = Item<platform::ui::CSliderCtrl>(1105)) SetZoomPosition(zoom->GetPos());
+}
+
+void CPlotSatDlg::SetZoomPosition(int position) {
+  if (position < 0 || position > 10) return;
+  state_.zoom = settings_.zoom = 1 << position;
+  SetDlgItemText(1914, PrintfText("Zoom Factor (%gx)", state_.zoom / 32.0));
+  Redraw();
+  KillTimer(6);
+  SetTimer(6, 500);
+}
+
+void CPlotSatDlg::OnTimer(int id) {
+  if (id == 6) {
+    KillTimer(6);
+    SavePlotSatSettings(settings_);
+    return;
+  }
+  CResizingDialog::OnTimer(id);
 }
 
 void CPlotSatDlg::ApplySettingsToState() {

@@ -56,6 +56,10 @@ class CPlotSatDlg : public CResizingDialog {
   bool OnInitDialog() override;
   void DoDataExchange() override;
   platform::LRESULT WindowProc(platform::Message& message) override;
+  void OnHScroll(int code, int position, platform::ui::CWnd* bar) override;
+  void OnTimer(int id) override;
+  // Zoom slider position p: Z = 2 to the power p, the label and the save timer.
+  void SetZoomPosition(int position);
 
   void Redraw();
   void SetViewMode(PlotSatView view);

@@ -337,6 +337,48 @@ TEST(PlotSatControlUiTest, SliderShowsTheOffsetAndMovesTheMarkers) {
   EXPECT_TRUE(varnu::test::SaveWindowShot(*c.GetClientWidget(), "plot_sat_control"));
 }
 
+TEST(PlotSatUiTest, DragsPanByTheZoomAndTurnWithBothButtons) {
+  MapServer server;
+  PlotWindow w(server.Url());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.dlg->Viewer().MapLoaded(); }, 60000));
+  CViewPlotSat& v = w.dlg->Viewer();
+  PlotSatViewState& s = w.dlg->State();
+  struct Case {
+    int zoom, move, pan;
+  } cases[] = {{32, 1, 0}, {32, 2, 2}, {512, 16, 2}, {1024, 8, 1 - 1}, {1024, 24, 3}};
+  for (const Case& c : cases) {
+    s.zoom = c.zoom;
+    s.centerX = 180;
+    v.OnLButtonDown(0, {100, 100});
+    v.OnDragMove({100 + c.move, 100}, true, false);
+    EXPECT_EQ(s.centerX, 180 - c.pan) << c.zoom << " " << c.move;
+  }
+  s.zoom = 32;
+  v.OnDragMove({400, 100}, false, false);  // no button: nothing
+  EXPECT_EQ(s.centerX, 177);
+  const double rotation = v.Rotation();
+  v.OnLButtonDown(0, {100, 100});
+  v.OnDragMove({110, 100}, true, true);
+  EXPECT_DOUBLE_EQ(v.Rotation(), rotation + 2.0);
+  EXPECT_EQ(s.centerX, 177);
+}
+
+TEST(PlotSatUiTest, ZoomSliderSetsThePowerOfTwoAndIsSaved) {
+  MapServer server;
+  PlotWindow w(server.Url());
+  EXPECT_EQ(w.dlg->GetDlgItemText(1914), "Zoom Factor (1x)");
+  w.dlg->SetZoomPosition(9);
+  EXPECT_EQ(w.dlg->State().zoom, 512);
+  EXPECT_EQ(w.dlg->GetDlgItemText(1914), "Zoom Factor (16x)");
+  const auto file = w.data.path() / "settings_plot_sat.dat";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }, 60000));
+  const auto saved = DecodePlotSatSettings(varnu::test::ReadFileBytes(file));
+  EXPECT_EQ(saved.zoom, 512);
+  EXPECT_EQ(saved.showTerminator, 1);
+  w.dlg->SetZoomPosition(11);  // outside the slider
+  EXPECT_EQ(w.dlg->State().zoom, 512);
+}
+
 TEST(PlotSatUiTest, NoStartParametersStartNothing) {
   MapServer server;
   PlotWindow w(server.Url());

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -77,8 +78,44 @@ CViewPlotSat::CViewPlotSat(PlotSatViewState& state, ViewPlotSatFiles files)
 CViewPlotSat::~CViewPlotSat() = default;
 
 void CViewPlotSat::PreSubclassWindow() {
-  hook_ = HookDrawnControl(*this,
-                           [this](QEvent& event) { return RouteDrawnControlPaint(event, *this); });
+  hook_ = HookDrawnControl(*this, [this](QEvent& event) {
+    if (RouteDrawnControlPaint(event, *this)) return true;
+    if (event.type() == QEvent::MouseButtonPress) {
+      const auto& m = static_cast<const QMouseEvent&>(event);
+      if (m.button() == Qt::LeftButton) {
+        const QPoint at = m.position().toPoint();
+        OnLButtonDown(0, {at.x(), at.y()});
+        return true;
+      }
+    }
+    if (event.type() == QEvent::MouseMove) {
+      const auto& m = static_cast<const QMouseEvent&>(event);
+      const QPoint at = m.position().toPoint();
+      OnDragMove({at.x(), at.y()}, m.buttons() & Qt::LeftButton, m.buttons() & Qt::RightButton);
+      return true;
+    }
+    return false;
+  });
+}
+
+void CViewPlotSat::OnLButtonDown(unsigned, platform::ui::Point p) {
+  dragFrom_ = p;
+  dragging_ = true;
+}
+
+void CViewPlotSat::OnDragMove(platform::ui::Point p, bool left, bool right) {
+  if (!left || !dragging_) return;
+  const auto step = PlotSatDragStep(state_.zoom, dragFrom_.x, dragFrom_.y, p.x, p.y);
+  if (!step) return;
+  if (right) {
+    rotation_ += step->dx / 5.0;
+    tilt_ += step->dy / 5.0;
+  } else {
+    state_.centerX -= step->dx;
+    state_.centerY -= step->dy;
+  }
+  dragFrom_ = p;
+  Redraw();
 }
 
 bool CViewPlotSat::LoadWorldMap(const std::string& path) {

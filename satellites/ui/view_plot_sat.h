@@ -45,6 +45,11 @@ class CViewPlotSat : public platform::ui::CWnd {
   // Markers at time t of every track; index of the sync track's marker.
   void SetMarkerTime(double time);
 
+  // Mouse: a left press starts a drag; moves with the left button pan the canvas, with both
+  // buttons they turn the space views.
+  void OnLButtonDown(unsigned flags, platform::ui::Point p) override;
+  void OnDragMove(platform::ui::Point p, bool left, bool right);
+
   // The drawing of the control's size; the same picture a paint shows.
   const QImage& Render();
   void Redraw() { Invalidate(false); }
@@ -73,6 +78,8 @@ class CViewPlotSat : public platform::ui::CWnd {
   double tilt_ = 180.0;
   EarthDisc disc_;
   bool mapLoaded_ = false;
+  bool dragging_ = false;
+  platform::ui::Point dragFrom_{};
   int mapWidth_ = 0, mapHeight_ = 0;
   std::vector<std::uint32_t> map_;
   std::vector<std::uint32_t> buffer_;
