@@ -54,4 +54,29 @@ TEST(SatPlotInteraction, MarkerStandsAtTheNextPointWithinAnHour) {
   }
 }
 
+TEST(SatPlotInteraction, HoverPicksTheNearestDrawnSegment) {
+  std::vector<PlotSatTrack> tracks(2);
+  auto add = [](PlotSatTrack& t, int x0, int y0, int x1, int y1) {
+    PlotSatPoint p;
+    p.previousScreenX = x0, p.previousScreenY = y0, p.screenX = x1, p.screenY = y1;
+    t.points.push_back(p);
+  };
+  tracks[0].points.push_back(PlotSatPoint{});  // never drawn: never hovered
+  add(tracks[0], 0, 0, 100, 0);
+  add(tracks[1], 0, 50, 100, 50);
+  add(tracks[1], 200, 200, 200, 200);  // a segment of length 0
+  EXPECT_TRUE(HoverNearestPoint(tracks, 50, 10));
+  EXPECT_TRUE(tracks[0].points[1].hovered);
+  EXPECT_FALSE(HoverNearestPoint(tracks, 60, 5));  // the same point
+  EXPECT_TRUE(HoverNearestPoint(tracks, 50, 40));
+  EXPECT_FALSE(tracks[0].points[1].hovered);
+  EXPECT_TRUE(tracks[1].points[0].hovered);
+  EXPECT_TRUE(HoverNearestPoint(tracks, 150, 205));  // beyond the ends, nearest the dot
+  EXPECT_TRUE(tracks[1].points[1].hovered);
+  const PlotSatTrack* owner = nullptr;
+  EXPECT_EQ(FirstFlaggedPoint(tracks, false, &owner), &tracks[1].points[1]);
+  EXPECT_EQ(owner, &tracks[1]);
+  EXPECT_EQ(FirstFlaggedPoint(tracks, true), nullptr);
+}
+
 }  // namespace

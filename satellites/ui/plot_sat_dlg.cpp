@@ -31,6 +31,11 @@ CPlotSatDlg::CPlotSatDlg(PlotSatLinks links, platform::ui::CWnd* parent)
     : CResizingDialog(kPlotSatPlacementVersion, kPlotSatTemplate, parent),
       links_(std::move(links)) {
   viewer_ = std::make_unique<CViewPlotSat>(state_, links_.files);
+  viewer_->onReadout = [this](const std::string& text) {
+    readout_ = text;
+    SetTimer(47, 1);
+  };
+  viewer_->clock = links_.clock ? links_.clock : NowSeconds;
   for (int id : kChecks) AddCommandHandler(id, [this, id] { OnCheck(id); });
   AddCommandHandler(1766, [this] { ClearPlot(); });
 }
@@ -103,6 +108,11 @@ void CPlotSatDlg::SetZoomPosition(int position) {
 }
 
 void CPlotSatDlg::OnTimer(int id) {
+  if (id == 47) {
+    KillTimer(47);
+    SetDlgItemText(1377, readout_);
+    return;
+  }
   if (id == 6) {
     KillTimer(6);
     SavePlotSatSettings(settings_);

@@ -99,4 +99,5 @@ class CPlotSatDlg : public CResizingDialog {
   int startIndex_ = 0;
   int durationMinutes_ = 1440;
   double startTime_ = 0.0;
+  std::string readout_;
 };

@@ -222,6 +222,18 @@ TEST(PlotSatUiTest, TwoTracksOpenTheComparisonAndOneTrackClosesIt) {
         varnu::test::SaveWindowShot(*w.dlg->GetClientWidget(), std::string("plot_sat_") + v.name))
         << v.name;
   }
+  // The cursor on a drawn segment hovers its point and the readout names its track.
+  w.dlg->SetViewMode(PlotSatView::kSkyRaDec);
+  w.Picture();
+  const PlotSatPoint& drawn = tracks[1].points[5];
+  ASSERT_NE(drawn.screenX, -1);
+  w.dlg->Viewer().OnDragMove({drawn.screenX, drawn.screenY}, false, false);
+  EXPECT_TRUE(drawn.hovered);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return w.dlg->GetDlgItemText(1377).find("Tgt=[43013U]") != std::string::npos; },
+      60000));
+  EXPECT_EQ(w.dlg->GetDlgItemText(1377).rfind(" RA=[", 0), 0u);
+
   w.WriteRequest(ThreeLines("ISS", {}));
   w.Query();
   EXPECT_EQ(w.dlg->Viewer().Tracks().tracks().size(), 1u);

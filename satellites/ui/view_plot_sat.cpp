@@ -14,8 +14,10 @@
 
 #include "charts/ui/drawn_control.h"
 #include "foundation/paths.h"
+#include "foundation/printf_text.h"
 #include "platform/message_box.h"
 #include "satellites/sat_plot_interaction.h"
+#include "satellites/sat_plot_readout.h"
 #include "satellites/world_map_image.h"
 #include "viewer/ui/widget_event_hook.h"
 
@@ -104,18 +106,72 @@ void CViewPlotSat::OnLButtonDown(unsigned, platform::ui::Point p) {
 }
 
 void CViewPlotSat::OnDragMove(platform::ui::Point p, bool left, bool right) {
-  if (!left || !dragging_) return;
-  const auto step = PlotSatDragStep(state_.zoom, dragFrom_.x, dragFrom_.y, p.x, p.y);
-  if (!step) return;
+  const auto step = left && dragging_
+                        ? PlotSatDragStep(state_.zoom, dragFrom_.x, dragFrom_.y, p.x, p.y)
+                        : std::nullopt;
+  if (!step) {
+    UpdateHoverAndReadout(p);
+    return;
+  }
   if (right) {
     rotation_ += step->dx / 5.0;
     tilt_ += step->dy / 5.0;
+    dragFrom_ = p;
+    Redraw();
+    return;
   } else {
     state_.centerX -= step->dx;
     state_.centerY -= step->dy;
   }
   dragFrom_ = p;
   Redraw();
+  UpdateHoverAndReadout(p);
+}
+
+void CViewPlotSat::UpdateHoverAndReadout(platform::ui::Point p) {
+  if (HoverNearestPoint(tracks_.tracks(), p.x, p.y)) Redraw();
+  if (onReadout) onReadout(ReadoutText(p));
+}
+
+std::string CViewPlotSat::ReadoutText(platform::ui::Point at) const {
+  const PlotSatScreen s = Screen();
+  const double z = s.Scale();
+  const double u = std::trunc(at.x * 32.0 / s.zoom - (s.screenWidth / 2) / z + s.centerX + 0.5);
+  const double v = std::trunc(at.y * 32.0 / s.zoom - (s.screenHeight / 2) / z + s.centerY + 0.5);
+  const double fu = std::clamp(u / s.width, 0.0, 1.0), fv = std::clamp(v / s.height, 0.0, 1.0);
+  const auto& tracks = tracks_.tracks();
+  const PlotSatTrack* owner = nullptr;
+  const PlotSatPoint* selected = FirstFlaggedPoint(tracks, true, &owner);
+  std::string text;
+  switch (state_.view) {
+    case PlotSatView::kWorldMap:
+      text = selected
+                 ? PrintfText("Lat=[%.3f]\r\nLon=[%.3f]", selected->latitude, selected->longitude)
+                 : PrintfText("Lat=[%.3f]\r\nLon=[%.3f]", (1 - fv) * 180 - 90, fu * 360 - 180);
+      break;
+    case PlotSatView::kSkyRaDec:
+      text = " RA=[" + ReadoutRa(selected ? selected->ra : fu * 360) + "]\r\nDec=[" +
+             ReadoutDec(selected ? selected->dec : (1 - fv) * 180 - 90) + "]";
+      break;
+    case PlotSatView::kSkyAltAz: {
+      double az = fu * 360 - 180;
+      if (az < 0) az += 360;
+      text = selected
+                 ? PrintfText("Alt=[%.3f]\r\n Az=[%.3f]", selected->altitude, selected->azimuth)
+                 : PrintfText("Alt=[%.3f]\r\n Az=[%.3f]", (1 - fv) * 180 - 90, az);
+      break;
+    }
+    default: {
+      const PlotSatPoint* target = selected ? selected : FirstFlaggedPoint(tracks, false);
+      text = target ? PrintfText("Alt=[%.2f] km\r\n",
+                                 TargetAltitude(target->x, target->y, target->z, target->latitude))
+                    : "No target\r\n";
+    }
+  }
+  const PlotSatPoint* eta = selected ? selected : FirstFlaggedPoint(tracks, false, &owner);
+  if (eta && owner)
+    text += "\r\n" + ReadoutEta(eta->time, clock ? clock() : state_.clockTime, owner->name);
+  return text;
 }
 
 bool CViewPlotSat::LoadWorldMap(const std::string& path) {

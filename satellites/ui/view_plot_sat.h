@@ -2,6 +2,7 @@
 // CViewPlotSat: the satellite plot's drawn control (1518). It holds the tracks, the world map,
 // the coastlines and the Sun, and draws one of five views over the common canvas.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ class CViewPlotSat : public platform::ui::CWnd {
   // buttons they turn the space views.
   void OnLButtonDown(unsigned flags, platform::ui::Point p) override;
   void OnDragMove(platform::ui::Point p, bool left, bool right);
+  // Hover and readout text for the cursor; the text goes to onReadout.
+  void UpdateHoverAndReadout(platform::ui::Point p);
+  std::string ReadoutText(platform::ui::Point p) const;
+  std::function<void(const std::string&)> onReadout;
+  std::function<double()> clock;  // seconds UTC for the ETA; the view state's clock time if unset
 
   // The drawing of the control's size; the same picture a paint shows.
   const QImage& Render();
