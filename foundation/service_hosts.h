@@ -22,6 +22,8 @@ struct ServiceHosts {
   std::string jplHorizons = "https://ssd.jpl.nasa.gov";        // Horizons: scheme and host
   // Named at the end of a GNSS check's report.
   std::string gnssAstrometryModule = "https://www.varnu.org/gnss_astrometry";
+  // The satellite plot's world map, a whole address on the cloud-storage endpoint.
+  std::string worldMap = "https://storage.varnu.org/plot_sat/world_map.tif";
   // The VizieR server and its mirrors: a host name, or scheme, host and port.
   std::array<std::string, 9> vizierServers = {
       "vizier.cds.unistra.fr", "vizier.cfa.harvard.edu", "vizier.nao.ac.jp",

@@ -129,6 +129,8 @@ const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& PlotSatLookup();              // 813
 const platform::ui::DialogTemplate& PlotSatHeatmap();             // 811
 const platform::ui::DialogTemplate& PlotSatCompare();             // 820
+const platform::ui::DialogTemplate& PlotSat();                    // 802
+const platform::ui::DialogTemplate& PlotSatControl();             // 807
 const platform::ui::DialogTemplate& QualityAnalysis();            // 308
 const platform::ui::DialogTemplate& PlotSatTopMatches();          // 847
 const platform::ui::DialogTemplate& TlePropagator();              // 785

@@ -141,6 +141,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::PlotSatLookup(),
              &dialogs::PlotSatHeatmap(),
              &dialogs::PlotSatCompare(),
+             &dialogs::PlotSat(),
+             &dialogs::PlotSatControl(),
              &dialogs::QualityAnalysis(),
              &dialogs::PlotSatTopMatches(),
              &dialogs::TlePropagator(),

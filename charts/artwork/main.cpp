@@ -1,6 +1,7 @@
 // Draws the graphs' artwork into every folder named on the command line: the plot-symbol strips
-// symbols1.png (64 symbols), symbols3.png (6 symbols) and the six axis-range arrows. Pure magenta
-// is the transparent colour. Usage: varnu_chart_artwork <folder>...
+// symbols1.png (64 symbols), symbols3.png (6 symbols), the six axis-range arrows and the
+// satellite viewer's icons in artsat/. Pure magenta is the transparent colour. Usage:
+// varnu_chart_artwork <folder>...
 
 #include <png.h>
 
@@ -146,6 +147,46 @@ Picture Arrow(bool up, Rgb fill) {
   return p;
 }
 
+// The satellite viewer's icons: a satellite with two panels, a house, and the Sun with rays.
+Picture SatelliteIcon() {
+  Picture p(17, 17);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 17; ++x) {
+      const int dx = x - 8, dy = y - 8;
+      if (std::abs(dx) <= 2 && std::abs(dy) <= 2) p.Set(x, y, {250, 250, 250});
+      if (std::abs(dx) >= 4 && std::abs(dx) <= 8 && std::abs(dy) <= 3) p.Set(x, y, {40, 110, 230});
+      if (std::abs(dx) == 3 && dy == 0) p.Set(x, y, {200, 200, 200});
+    }
+  return p;
+}
+
+Picture HomeIcon() {
+  Picture p(17, 17);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 17; ++x) {
+      const int dx = std::abs(x - 8);
+      if (y <= 7 && dx <= y) p.Set(x, y, {200, 40, 40});
+      if (y > 7 && y <= 15 && dx <= 6) p.Set(x, y, {240, 240, 240});
+      if (y >= 11 && y <= 15 && dx <= 1) p.Set(x, y, {110, 70, 30});
+    }
+  return p;
+}
+
+Picture SunIcon() {
+  Picture p(25, 25);
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 25; ++x) {
+      const double dx = x - 12, dy = y - 12, r = std::sqrt(dx * dx + dy * dy);
+      const bool ray = r <= 12 && (std::fabs(dx) < 1 || std::fabs(dy) < 1 ||
+                                   std::fabs(std::fabs(dx) - std::fabs(dy)) < 1);
+      if (r <= 6.5)
+        p.Set(x, y, {255, 220, 30});
+      else if (ray)
+        p.Set(x, y, {255, 170, 0});
+    }
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,10 +204,13 @@ int main(int argc, char** argv) {
       {"res_axis_range_arrow_left.png", Arrow(false, plain)},
       {"res_axis_range_arrow_left_highlight.png", Arrow(false, highlight)},
       {"res_axis_range_arrow_left_grabbed.png", Arrow(false, grabbed)},
+      {"artsat/artsat1.png", SatelliteIcon()},
+      {"artsat/home1.png", HomeIcon()},
+      {"artsat/sol.png", SunIcon()},
   };
   for (int a = 1; a < argc; ++a) {
     std::error_code ec;
-    std::filesystem::create_directories(argv[a], ec);
+    std::filesystem::create_directories(std::string(argv[a]) + "/artsat", ec);
     for (const auto& [name, picture] : files)
       if (!WritePng(picture, std::string(argv[a]) + "/" + name)) return 1;
   }

@@ -104,6 +104,7 @@
 #include "satellites/ui/plot_sat_compare_dlg.h"
 #include "satellites/ui/plot_sat_heatmap_dlg.h"
 #include "satellites/ui/plot_sat_gnss_dlg.h"
+#include "satellites/ui/plot_sat_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_lookup_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
@@ -351,6 +352,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33810, [this] { ShowReportWindow(ReportFormat::kAdes); });
   AddCommandHandler(33966, [this] { OpenTlePropagator(); });
   AddCommandHandler(33969, [this] { OpenPlotSatLookup(); });
+  AddCommandHandler(33968, [this] { OpenPlotSat(); });
   AddCommandHandler(33674, [this] { OpenDatasetNavigator(); });
   AddCommandRange(6000, 9700, [this](int id) { OnDynamicMenuCommand(id); });
 }

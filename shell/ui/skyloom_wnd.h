@@ -96,6 +96,8 @@ class CReportIODDlg;
 class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
 class CPlotSatListDlg;
+class CPlotSatDlg;
+struct PlotSatTrack;
 class CPlotSatTopMatchesDlg;
 class CPlotSatLookupDlg;
 class CPlotSatHeatmapDlg;
@@ -438,6 +440,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   } satPlotHooks;
   // The TLE propagator, built when it is not open (skyloom_wnd_tle_propagator.cpp).
   CTLEPropagatorDlg* OpenTlePropagator();
+  // "Satellite Viewer": the satellite plot, built when it is not open (skyloom_wnd_plot_sat.cpp).
+  CPlotSatDlg* OpenPlotSat();
+  // The open satellite plot, null while it is closed.
+  CPlotSatDlg* PlotSat() const;
+  // The TLE comparison window of two plotted tracks, and its closing; set by that window's code.
+  std::function<void(const PlotSatTrack&, const PlotSatTrack&)> plotSatCompareHook;
+  std::function<void()> plotSatCompareCloseHook;
   // "Refine TLE - Custom": a new Fit TLE - Custom window in place of an open one
   // (skyloom_wnd_fit_tle_custom.cpp).
   CFitTLECustomDlg* OpenFitTleCustom();
@@ -669,6 +678,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlotSatSitesDlg> satSites_;
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
+  std::unique_ptr<CPlotSatDlg> plotSat_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
   std::unique_ptr<CPlotSatLookupDlg> plotSatLookup_;
   std::unique_ptr<CPlotSatHeatmapDlg> plotSatHeatmap_;

@@ -1,5 +1,6 @@
 // The main window's satellite list windows: the Satellite List of a lookup and the Top Matches
 // of a fast track, both handing their entries to the TLE propagator.
+#include "satellites/ui/plot_sat_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_top_matches_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
@@ -16,10 +17,10 @@ std::function<TlePropagatorPort*()> PropagatorOf(CSkyloomWnd& window) {
 
 CPlotSatListDlg* CSkyloomWnd::OpenPlotSatList() {
   return OpenToolWindow(plotSatList_, ToolWindowKind::kReplace, [this] {
-    const auto trackQuery = [this] {
-      if (satPlotHooks.startTrackQuery) satPlotHooks.startTrackQuery();
+    auto startQuery = [this] {
+      if (CPlotSatDlg* plot = PlotSat()) plot->StartTrackQuery();
     };
-    return std::make_unique<CPlotSatListDlg>(SatListLinks{PropagatorOf(*this), trackQuery}, this);
+    return std::make_unique<CPlotSatListDlg>(SatListLinks{PropagatorOf(*this), startQuery}, this);
   });
 }
 

@@ -1,0 +1,271 @@
+#include "satellites/ui/plot_sat_dlg.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "foundation/paths.h"
+#include "foundation/printf_text.h"
+#include "foundation/service_hosts.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/ui/controls.h"
+#include "satellites/sat_plot_results.h"
+#include "satellites/sat_plot_times.h"
+#include "satellites/ui/plot_sat_control_dlg.h"
+#include "satellites/world_map_image.h"
+#include "tools/date_time_text.h"
+
+namespace {
+
+constexpr int kChecks[] = {1867, 1868, 1869, 1870, 1871};
+
+double NowSeconds() {
+  using namespace std::chrono;
+  return static_cast<double>(
+      duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+CPlotSatDlg::CPlotSatDlg(PlotSatLinks links, platform::ui::CWnd* parent)
+    : CResizingDialog(kPlotSatPlacementVersion, kPlotSatTemplate, parent),
+      links_(std::move(links)) {
+  viewer_ = std::make_unique<CViewPlotSat>(state_, links_.files);
+  viewer_->onReadout = [this](const std::string& text) {
+    readout_ = text;
+    SetTimer(47, 1);
+  };
+  viewer_->clock = links_.clock ? links_.clock : NowSeconds;
+  for (int id : kChecks) AddCommandHandler(id, [this, id] { OnCheck(id); });
+  AddCommandHandler(1766, [this] { ClearPlot(); });
+}
+
+CPlotSatDlg::~CPlotSatDlg() {
+  if (queryThread_.joinable()) queryThread_.join();
+  if (control_) control_->DestroyWindow();
+  // The window goes while the viewer it holds still exists.
+  DestroyWindow();
+}
+
+void CPlotSatDlg::DoDataExchange() {
+  BindControl(kPlotSatViewer, *viewer_);
+}
+
+std::string CPlotSatDlg::CachedMapPath(bool create) {
+  const std::string folder = DataFolderFile("/plot_sat");
+  if (create && !folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+  }
+  return WorldMapPath(DataFolder());
+}
+
+bool CPlotSatDlg::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  AddControl(kPlotSatViewer, kStretch, kStretch, true);
+  for (int id : {1914, 1105, 1377, 1867, 1868, 1869, 1870, 1871, 1766})
+    AddControl(id, kMove, kKeep, false);
+  settings_ = LoadPlotSatSettings();
+  ApplySettingsToState();
+  const std::uint8_t* flags[] = {&settings_.showShadow, &settings_.showTerminator,
+                                 &settings_.showHome, &settings_.showLabels,
+                                 &settings_.showSubPoints};
+  for (int k = 0; k < 5; ++k) CheckDlgButton(kChecks[k], *flags[k] ? 1 : 0);
+  if (auto* zoom = Item<platform::ui::CSliderCtrl>(1105)) {
+    zoom->SetRange(0, 10);
+    int position = 0;
+    while (position < 10 && (1 << position) < state_.zoom) ++position;
+    zoom->SetPos(position);
+  }
+  SetDlgItemText(1914, PrintfText("Zoom Factor (%gx)", state_.zoom / 32.0));
+  if (links_.home) state_.home = links_.home();
+  state_.clockTime = links_.clock ? links_.clock() : NowSeconds();
+  control_ = std::make_unique<CPlotSatControlDlg>(*this, links_.clock, nullptr);
+  state_.hasControlWindow = control_->Create();
+  if (state_.hasControlWindow) {
+    const platform::ui::Rect r = GetWindowRect();
+    control_->SetWindowPos(platform::ui::ZOrder::Keep, r.right + 10, r.top, 0, 0,
+                           platform::ui::SWP_NOSIZE | platform::ui::SWP_NOZORDER);
+    control_->ShowWindow(platform::ui::SW_SHOW);
+  }
+  StartMap();
+  return true;
+}
+
+void CPlotSatDlg::OnHScroll(int code, int position, platform::ui::CWnd* bar) {
+  CResizingDialog::OnHScroll(code, position, bar);
+  if (!bar || bar->GetDlgCtrlID() != 1105) return;
+  if (auto* zoom = Item<platform::ui::CSliderCtrl>(1105)) SetZoomPosition(zoom->GetPos());
+}
+
+void CPlotSatDlg::SetZoomPosition(int position) {
+  if (position < 0 || position > 10) return;
+  state_.zoom = settings_.zoom = 1 << position;
+  SetDlgItemText(1914, PrintfText("Zoom Factor (%gx)", state_.zoom / 32.0));
+  Redraw();
+  KillTimer(6);
+  SetTimer(6, 500);
+}
+
+void CPlotSatDlg::OnTimer(int id) {
+  if (id == 47) {
+    KillTimer(47);
+    SetDlgItemText(1377, readout_);
+    return;
+  }
+  if (id == 6) {
+    KillTimer(6);
+    SavePlotSatSettings(settings_);
+    return;
+  }
+  CResizingDialog::OnTimer(id);
+}
+
+void CPlotSatDlg::ApplySettingsToState() {
+  state_.showShadow = settings_.showShadow;
+  state_.showTerminator = settings_.showTerminator;
+  state_.showHome = settings_.showHome;
+  state_.showLabels = settings_.showLabels;
+  state_.showSubPoints = settings_.showSubPoints;
+  state_.zoom = settings_.zoom > 0 ? settings_.zoom : 32;
+}
+
+void CPlotSatDlg::OnCheck(int id) {
+  const bool on = IsDlgButtonChecked(id) != 0;
+  std::uint8_t* flags[] = {&settings_.showShadow, &settings_.showTerminator, &settings_.showHome,
+                           &settings_.showLabels, &settings_.showSubPoints};
+  *flags[id - kChecks[0]] = on ? 1 : 0;
+  ApplySettingsToState();
+  SavePlotSatSettings(settings_);
+  Redraw();
+}
+
+void CPlotSatDlg::StartMap() {
+  const std::string path = CachedMapPath(true);
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    LoadMapAndRedraw();
+    return;
+  }
+  state_.downloading = true;
+  state_.statusText = "Starting map download...";
+  const std::string url =
+      links_.worldMapUrl.empty() ? LoadServiceHosts().worldMap : links_.worldMapUrl;
+  if (!downloader_.Start(GetSafeHwnd(), url, "", "", path)) {
+    state_.downloading = false;
+    state_.statusText.clear();
+  }
+  Redraw();
+}
+
+void CPlotSatDlg::LoadMapAndRedraw() {
+  const std::string path = CachedMapPath(false);
+  if (!viewer_->LoadWorldMap(path)) {
+    // A cache that does not load would never be fetched again.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+  Redraw();
+}
+
+platform::LRESULT CPlotSatDlg::WindowProc(platform::Message& m) {
+  switch (m.id) {
+    case FileDownloader::kSucceededMessage:
+      state_.downloading = false;
+      state_.statusText.clear();
+      LoadMapAndRedraw();
+      return 0;
+    case FileDownloader::kFailedMessage:
+      state_.downloading = false;
+      state_.statusText = "Map download failed";
+      Redraw();
+      return 0;
+    case FileDownloader::kLineMessage:
+      return 0;
+    case kMsgPlotSatQueryEnded: {
+      std::unique_ptr<ArtSatRequest> done;
+      {
+        std::lock_guard lock(finished_->mutex);
+        done = std::move(finished_->request);
+      }
+      if (done) OnPlotResults(*done);
+      state_.busy = false;
+      queryRunning_ = false;
+      if (queryThread_.joinable()) queryThread_.join();
+      Redraw();
+      return 0;
+    }
+    default:
+      break;
+  }
+  return CResizingDialog::WindowProc(m);
+}
+
+void CPlotSatDlg::Redraw() {
+  if (viewer_->GetWidget()) viewer_->Redraw();
+}
+
+void CPlotSatDlg::SetViewMode(PlotSatView view) {
+  state_.view = view;
+  Redraw();
+}
+
+void CPlotSatDlg::ClearPlot() {
+  viewer_->ClearTracks();
+  state_.heatmap.clear();
+  Redraw();
+}
+
+void CPlotSatDlg::StartTrackQuery() {
+  if (queryRunning_) {
+    platform::MessageBox({}, "ArtSat query in progress -- please wait", "Error");
+    return;
+  }
+  std::optional<PlotSatStart> start;
+  if (links_.readStart)
+    start = links_.readStart();
+  else if (control_ && state_.hasControlWindow)
+    start = control_->ReadStartParameters();
+  if (!start) return;
+  double s = links_.clock ? links_.clock() : NowSeconds();
+  if (!start->now) ParseDateTimeText(start->utcStart, s);
+  const PlotTrackTimes times = FillTrackTimes(s, start->durationMinutes, start->stepCode);
+  auto request = std::make_unique<ArtSatRequest>();
+  request->kind = kArtSatKindViewerTrack;
+  request->times = times.times;
+  startIndex_ = times.startIndex;
+  durationMinutes_ = start->durationMinutes;
+  state_.busy = true;
+  Redraw();
+  queryRunning_ = true;
+  if (queryThread_.joinable()) queryThread_.join();
+  const platform::WindowHandle window = GetSafeHwnd();
+  const PropagationContext context =
+      links_.propagation ? links_.propagation() : PropagationContext{};
+  // The thread never waits for the window, so closing the window while it runs cannot hang.
+  queryThread_ =
+      std::thread([window, context, finished = finished_, request = std::move(request)]() mutable {
+        if (PropagateForViewer(*request, context)) {
+          std::lock_guard lock(finished->mutex);
+          finished->request = std::move(request);
+        }
+        platform::PostMessage(window, platform::MakeMessage(kMsgPlotSatQueryEnded, 0, 0));
+      });
+}
+
+void CPlotSatDlg::OnPlotResults(ArtSatRequest& request) {
+  viewer_->ClearTracks();
+  if (!request.heatmap.empty()) state_.heatmap = request.heatmap;
+  const PlotResultSummary summary = BuildPlotTracks(request.results, request.times, startIndex_,
+                                                    durationMinutes_, viewer_->Tracks());
+  if (control_) control_->SetSliderSpan(summary.longestSpan);
+  if (links_.setSliderSpan) links_.setSliderSpan(summary.longestSpan);
+  startTime_ = summary.sunTime;
+  viewer_->SetSunTime(summary.sunTime);
+  Redraw();
+  const auto& tracks = viewer_->Tracks().tracks();
+  if (tracks.size() == 2 && links_.compareTwoTracks)
+    links_.compareTwoTracks(tracks[0], tracks[1]);
+  else if (tracks.size() != 2 && links_.closeComparison)
+    links_.closeComparison();
+}

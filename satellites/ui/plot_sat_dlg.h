@@ -1,0 +1,103 @@
+#pragma once
+// CPlotSatDlg: the "Satellite Plot" window (template 802). It hosts the viewer, caches the
+// world map, runs track queries of the propagator's request file on a thread of its own and
+// turns their results into tracks.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "foundation/file_downloader.h"
+#include "foundation/ui/resizing_dialog.h"
+#include "orbits/artsat_request.h"
+#include "satellites/plot_sat_settings.h"
+#include "satellites/plot_sat_view_state.h"
+#include "satellites/propagation_runs.h"
+#include "satellites/ui/view_plot_sat.h"
+
+class CPlotSatControlDlg;
+
+constexpr int kPlotSatTemplate = 802;
+constexpr int kPlotSatPlacementVersion = 0x20000;
+constexpr int kPlotSatViewer = 1518;
+constexpr unsigned kMsgPlotSatQueryEnded = 32805;
+
+// What the control window gives a query.
+struct PlotSatStart {
+  bool now = false;
+  std::string utcStart;  // "YYYY-MM-DD HH:MM:SS"
+  int durationMinutes = 1440;
+  int stepCode = 0;  // 1, 10 or 60 minutes
+};
+
+struct PlotSatLinks {
+  // In place of the control window's start parameters (tests); nothing stops the query.
+  std::function<std::optional<PlotSatStart>()> readStart;
+  std::function<PropagationContext()> propagation;
+  // Two tracks open the comparison window; any other count closes one the main window holds.
+  std::function<void(const PlotSatTrack&, const PlotSatTrack&)> compareTwoTracks;
+  std::function<void()> closeComparison;
+  // The slider span of the control window, the longest track's span in seconds.
+  std::function<void(double)> setSliderSpan;
+  std::function<std::optional<PlotSatHome>()> home;
+  std::function<double()> clock;  // seconds since 1970 UTC
+  std::string worldMapUrl;        // empty: the service_hosts.txt setting
+  ViewPlotSatFiles files = ViewPlotSatFiles::Shipped();
+};
+
+class CPlotSatDlg : public CResizingDialog {
+ public:
+  CPlotSatDlg(PlotSatLinks links, platform::ui::CWnd* parent);
+  ~CPlotSatDlg() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange() override;
+  platform::LRESULT WindowProc(platform::Message& message) override;
+  void OnHScroll(int code, int position, platform::ui::CWnd* bar) override;
+  void OnTimer(int id) override;
+  // Zoom slider position p: Z = 2 to the power p, the label and the save timer.
+  void SetZoomPosition(int position);
+
+  void Redraw();
+  void SetViewMode(PlotSatView view);
+  void StartTrackQuery();
+  bool QueryRunning() const { return queryRunning_; }
+  void ClearPlot();
+
+  CViewPlotSat& Viewer() { return *viewer_; }
+  CPlotSatControlDlg* Control() const { return control_.get(); }
+  PlotSatViewState& State() { return state_; }
+  const PlotSatSettings& Settings() const { return settings_; }
+  double StartTime() const { return startTime_; }
+
+  // The cached map: the data folder's plot_sat/world_map.tif.
+  static std::string CachedMapPath(bool create);
+
+ private:
+  void ApplySettingsToState();
+  void OnCheck(int id);
+  void StartMap();
+  void LoadMapAndRedraw();
+  void OnPlotResults(ArtSatRequest& request);
+
+  struct Finished {
+    std::mutex mutex;
+    std::unique_ptr<ArtSatRequest> request;  // the results, handed over when the run ended
+  };
+  PlotSatLinks links_;
+  std::shared_ptr<Finished> finished_ = std::make_shared<Finished>();
+  PlotSatViewState state_;
+  PlotSatSettings settings_;
+  std::unique_ptr<CViewPlotSat> viewer_;
+  std::unique_ptr<CPlotSatControlDlg> control_;
+  FileDownloader downloader_;
+  std::thread queryThread_;
+  bool queryRunning_ = false;
+  int startIndex_ = 0;
+  int durationMinutes_ = 1440;
+  double startTime_ = 0.0;
+  std::string readout_;
+};

@@ -1,0 +1,32 @@
+// The main window's satellite plot: built once and kept while it is open; track queries come
+// from the TLE propagator and the satellite list, the comparison of two tracks goes to the
+// window the hooks name.
+#include "reports/observatory.h"
+#include "satellites/ui/plot_sat_dlg.h"
+#include "shell/main_dialog_observatory.h"
+#include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
+
+CPlotSatDlg* CSkyloomWnd::OpenPlotSat() {
+  return OpenToolWindow(plotSat_, ToolWindowKind::kSingle, [this] {
+    PlotSatLinks links;
+    links.propagation = [this] { return MainPropagationContext(main_); };
+    links.compareTwoTracks = [this](const PlotSatTrack& a, const PlotSatTrack& b) {
+      if (plotSatCompareHook) plotSatCompareHook(a, b);
+    };
+    links.closeComparison = [this] {
+      if (plotSatCompareCloseHook) plotSatCompareCloseHook();
+    };
+    links.home = [this]() -> std::optional<PlotSatHome> {
+      const Observatory* site = shell::ActiveObservatory(main_);
+      if (!site) return std::nullopt;
+      return PlotSatHome{site->latHemisphere ? -site->latitude : site->latitude,
+                         site->lonHemisphere ? -site->longitude : site->longitude};
+    };
+    return std::make_unique<CPlotSatDlg>(std::move(links), this);
+  });
+}
+
+CPlotSatDlg* CSkyloomWnd::PlotSat() const {
+  return plotSat_ && plotSat_->IsWindow() ? plotSat_.get() : nullptr;
+}

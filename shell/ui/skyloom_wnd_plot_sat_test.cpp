@@ -1,0 +1,114 @@
+// A user's session with the satellite viewer: two element sets pasted into the TLE propagator
+// and attached to the viewer, which draws both tracks in every view, hands them to the
+// comparison hook and moves its markers with the position slider.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <fstream>
+
+#include "platform/ui/controls.h"
+#include "satellites/tle_test_lines.h"
+#include "satellites/ui/plot_sat_control_dlg.h"
+#include "satellites/ui/plot_sat_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
+#include "shell/ui/test_program.h"
+#include "tests/loopback_server.h"
+#include "tests/test_support.h"
+#include "tests/window_shot.h"
+#include "tests/world_map_tiff.h"
+
+namespace {
+
+constexpr int kSatelliteViewerCommand = 33968;
+constexpr int kTlePropagatorCommand = 33966;
+constexpr double kEpoch = 1704110400.0;  // the test element sets' epoch, 2024-01-01 12:00 UTC
+
+TEST(SkyloomWndPlotSatUiTest, TwoPastedSetsAttachedToTheViewerInEveryView) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::Loopback<> map;
+  const auto tiff = varnu::test::MakeWorldMapTiff(720, 360, 3, true, 32);
+  map.server().Get("/world_map.tif", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(tiff.begin(), tiff.end()), "image/tiff");
+  });
+  map.Start();
+  std::ofstream(data.path() / "service_hosts.txt")
+      << "world_map=" << map.Url("/world_map.tif") << "\n";
+
+  Program p;
+  p.main.activeObservatoryFlag = true;
+  p.main.observatory.latitude = 33.9;
+  p.main.observatory.latHemisphere = 0;
+  p.main.observatory.longitude = 118.4;
+  p.main.observatory.lonHemisphere = 1;
+  p.main.observatory.height = 120.0;
+
+  p.window.SendCommand(kSatelliteViewerCommand);
+  CPlotSatDlg* plot = p.window.PlotSat();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return plot->Viewer().MapLoaded(); }, 60000));
+  EXPECT_EQ(plot->State().mapWidth, 720);
+  ASSERT_TRUE(plot->State().home.has_value());
+  EXPECT_DOUBLE_EQ(plot->State().home->longitude, -118.4);
+  CPlotSatControlDlg* control = plot->Control();
+  ASSERT_NE(control, nullptr);
+  control->SendCommand(1648);
+  control->SetDlgItemText(1119, "2024-01-01 12:00:00");
+  control->SendCommand(1650);
+
+  int compared = 0;
+  p.window.plotSatCompareHook = [&](const PlotSatTrack& a, const PlotSatTrack& b) {
+    ++compared;
+    EXPECT_NE(a.name, b.name);
+  };
+
+  p.window.SendCommand(kTlePropagatorCommand);
+  CTLEPropagatorDlg* propagator = p.window.TlePropagator();
+  ASSERT_NE(propagator, nullptr);
+  sat_test::TleFields other;
+  other.catalog = 43013;
+  other.inclination = 97.7;
+  other.meanMotion = 14.8;
+  propagator->SetDlgItemText(1808, "0 ISS\n" + sat_test::Line1({}) + "\n" + sat_test::Line2({}));
+  propagator->SendCommand(1419);
+  propagator->SetDlgItemText(1808,
+                             "0 OTHER\n" + sat_test::Line1(other) + "\n" + sat_test::Line2(other));
+  propagator->SendCommand(1419);
+  ASSERT_EQ(propagator->List().GetItemCount(), 2);
+  for (int row = 0; row < 2; ++row)
+    propagator->List().SetItemState(row, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  propagator->SendCommand(33940);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plot->QueryRunning(); }, 60000));
+  QCoreApplication::processEvents();
+
+  const auto& tracks = plot->Viewer().Tracks().tracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  EXPECT_EQ(compared, 1);
+  EXPECT_EQ(tracks[0].points.front().time, kEpoch - 3600);
+
+  auto* types = control->Item<platform::ui::CComboBox>(1831);
+  ASSERT_NE(types, nullptr);
+  const char* names[] = {"world_map", "sky_ra_dec", "sky_alt_az", "space_top", "space_side"};
+  for (int k = 0; k < 5; ++k) {
+    types->SetCurSel(k);
+    control->SendCommand(1831, platform::ui::CBN_SELCHANGE);
+    EXPECT_EQ(static_cast<int>(plot->State().view), 100 + k);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(varnu::test::SaveWindowShot(*plot->GetWidget(),
+                                            std::string("satellite_viewer_") + names[k]));
+    EXPECT_TRUE(varnu::test::SaveWindowShot(*control->GetWidget(),
+                                            std::string("satellite_viewer_control_") + names[k]));
+  }
+
+  auto* slider = control->Item<platform::ui::CSliderCtrl>(1105);
+  ASSERT_NE(slider, nullptr);
+  slider->SetPos(500);
+  control->ApplySliderPosition();
+  EXPECT_EQ(control->GetDlgItemText(1937), "+11.50 hours");
+  for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+}  // namespace
