@@ -260,6 +260,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterRepositoryCommands();
   RegisterLinkerCommands();
   RegisterHorizonsCommands();
+  InstallSatPlotHooks();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 

@@ -447,6 +447,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The TLE comparison window of two plotted tracks, and its closing; set by that window's code.
   std::function<void(const PlotSatTrack&, const PlotSatTrack&)> plotSatCompareHook;
   std::function<void()> plotSatCompareCloseHook;
+  // What the plot offers the lookup and heat-map windows that it has built.
+  void InstallSatPlotHooks();
   // "Refine TLE - Custom": a new Fit TLE - Custom window in place of an open one
   // (skyloom_wnd_fit_tle_custom.cpp).
   CFitTLECustomDlg* OpenFitTleCustom();

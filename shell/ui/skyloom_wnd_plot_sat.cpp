@@ -2,6 +2,8 @@
 // from the TLE propagator and the satellite list, the comparison of two tracks goes to the
 // window the hooks name.
 #include "reports/observatory.h"
+#include "satellites/sat_plot_compare.h"
+#include "satellites/ui/plot_sat_compare_dlg.h"
 #include "satellites/ui/plot_sat_dlg.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/ui/skyloom_wnd.h"
@@ -12,10 +14,13 @@ CPlotSatDlg* CSkyloomWnd::OpenPlotSat() {
     PlotSatLinks links;
     links.propagation = [this] { return MainPropagationContext(main_); };
     links.compareTwoTracks = [this](const PlotSatTrack& a, const PlotSatTrack& b) {
-      if (plotSatCompareHook) plotSatCompareHook(a, b);
+      if (plotSatCompareHook) return plotSatCompareHook(a, b);
+      const TleComparison c = CompareTwoTracks(a, b);
+      if (CPlotSatCompareDlg* window = OpenPlotSatCompare()) window->Fill(c.rows, c.summary);
     };
     links.closeComparison = [this] {
-      if (plotSatCompareCloseHook) plotSatCompareCloseHook();
+      if (plotSatCompareCloseHook) return plotSatCompareCloseHook();
+      ClosePlotSatCompare();
     };
     links.home = [this]() -> std::optional<PlotSatHome> {
       const Observatory* site = shell::ActiveObservatory(main_);
@@ -29,4 +34,14 @@ CPlotSatDlg* CSkyloomWnd::OpenPlotSat() {
 
 CPlotSatDlg* CSkyloomWnd::PlotSat() const {
   return plotSat_ && plotSat_->IsWindow() ? plotSat_.get() : nullptr;
+}
+
+void CSkyloomWnd::InstallSatPlotHooks() {
+  satPlotHooks.openPlot = [this] { OpenPlotSat(); };
+  satPlotHooks.startTrackQuery = [this] {
+    if (CPlotSatDlg* plot = PlotSat()) plot->StartTrackQuery();
+  };
+  satPlotHooks.redrawViewer = [this] {
+    if (CPlotSatDlg* plot = PlotSat()) plot->Redraw();
+  };
 }

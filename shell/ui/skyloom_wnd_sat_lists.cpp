@@ -17,10 +17,10 @@ std::function<TlePropagatorPort*()> PropagatorOf(CSkyloomWnd& window) {
 
 CPlotSatListDlg* CSkyloomWnd::OpenPlotSatList() {
   return OpenToolWindow(plotSatList_, ToolWindowKind::kReplace, [this] {
-    auto startQuery = [this] {
-      if (CPlotSatDlg* plot = PlotSat()) plot->StartTrackQuery();
+    const auto trackQuery = [this] {
+      if (satPlotHooks.startTrackQuery) satPlotHooks.startTrackQuery();
     };
-    return std::make_unique<CPlotSatListDlg>(SatListLinks{PropagatorOf(*this), startQuery}, this);
+    return std::make_unique<CPlotSatListDlg>(SatListLinks{PropagatorOf(*this), trackQuery}, this);
   });
 }
 
