@@ -11,6 +11,7 @@
 
 #include "platform/ui/controls.h"
 #include "satellites/tle_test_lines.h"
+#include "satellites/ui/plot_sat_compare_dlg.h"
 #include "satellites/ui/plot_sat_control_dlg.h"
 #include "satellites/ui/plot_sat_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
@@ -59,12 +60,6 @@ TEST(SkyloomWndPlotSatUiTest, TwoPastedSetsAttachedToTheViewerInEveryView) {
   control->SetDlgItemText(1119, "2024-01-01 12:00:00");
   control->SendCommand(1650);
 
-  int compared = 0;
-  p.window.plotSatCompareHook = [&](const PlotSatTrack& a, const PlotSatTrack& b) {
-    ++compared;
-    EXPECT_NE(a.name, b.name);
-  };
-
   p.window.SendCommand(kTlePropagatorCommand);
   CTLEPropagatorDlg* propagator = p.window.TlePropagator();
   ASSERT_NE(propagator, nullptr);
@@ -86,7 +81,11 @@ TEST(SkyloomWndPlotSatUiTest, TwoPastedSetsAttachedToTheViewerInEveryView) {
 
   const auto& tracks = plot->Viewer().Tracks().tracks();
   ASSERT_EQ(tracks.size(), 2u);
-  EXPECT_EQ(compared, 1);
+  // Two tracks open the comparison, a row for each point of the first while the second lasts.
+  CPlotSatCompareDlg* compare = p.window.PlotSatCompare();
+  ASSERT_NE(compare, nullptr);
+  EXPECT_EQ(compare->List().GetItemCount(), static_cast<int>(tracks[0].points.size()));
+  EXPECT_FALSE(compare->SummaryText().empty());
   EXPECT_EQ(tracks[0].points.front().time, kEpoch - 3600);
 
   auto* types = control->Item<platform::ui::CComboBox>(1831);
