@@ -15,8 +15,9 @@ inline constexpr std::int32_t kArtSatKindFieldMatch = 101;
 inline constexpr std::int32_t kArtSatKindEphemeris = 100;
 inline constexpr std::int32_t kArtSatKindViewerTrack = 102;
 inline constexpr std::int32_t kArtSatKindTleRefresh = 105;
-// The satellite plot's heat map.
+// The satellite plot's heat map and its lookup of the satellites near a sky position.
 inline constexpr std::int32_t kArtSatKindHeatmap = 103;
+inline constexpr std::int32_t kArtSatKindLookup = 104;
 
 // Six layers of 360 x 180 counts.
 inline constexpr std::size_t kArtSatHeatmapCells = 6 * 64800;

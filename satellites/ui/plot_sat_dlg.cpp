@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <tuple>
 
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
@@ -9,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/ui/controls.h"
+#include "satellites/propagation_times.h"
 #include "satellites/sat_plot_results.h"
 #include "satellites/sat_plot_times.h"
 #include "satellites/ui/plot_sat_control_dlg.h"
@@ -188,7 +190,11 @@ platform::LRESULT CPlotSatDlg::WindowProc(platform::Message& m) {
         std::lock_guard lock(finished_->mutex);
         done = std::move(finished_->request);
       }
-      if (done) OnPlotResults(*done);
+      if (done && done->kind == kArtSatKindLookup) {
+        if (links_.showSatelliteList) links_.showSatelliteList(done->results);
+      } else if (done) {
+        OnPlotResults(*done);
+      }
       state_.busy = false;
       queryRunning_ = false;
       if (queryThread_.joinable()) queryThread_.join();
@@ -202,6 +208,7 @@ platform::LRESULT CPlotSatDlg::WindowProc(platform::Message& m) {
 }
 
 void CPlotSatDlg::Redraw() {
+  if (links_.heatmapRange) std::tie(state_.heatMinimum, state_.heatMaximum) = links_.heatmapRange();
   if (viewer_->GetWidget()) viewer_->Redraw();
 }
 
@@ -216,36 +223,85 @@ void CPlotSatDlg::ClearPlot() {
   Redraw();
 }
 
-void CPlotSatDlg::StartTrackQuery() {
-  if (queryRunning_) {
-    platform::MessageBox({}, "ArtSat query in progress -- please wait", "Error");
-    return;
-  }
-  std::optional<PlotSatStart> start;
-  if (links_.readStart)
-    start = links_.readStart();
-  else if (control_ && state_.hasControlWindow)
-    start = control_->ReadStartParameters();
-  if (!start) return;
+bool CPlotSatDlg::RefuseWhileRunning() const {
+  if (!queryRunning_) return false;
+  platform::MessageBox({}, "ArtSat query in progress -- please wait", "Error");
+  return true;
+}
+
+std::optional<PlotSatStart> CPlotSatDlg::ReadStart() {
+  if (links_.readStart) return links_.readStart();
+  if (control_ && state_.hasControlWindow) return control_->ReadStartParameters();
+  return std::nullopt;
+}
+
+double CPlotSatDlg::StartSeconds(const PlotSatStart& start) const {
   double s = links_.clock ? links_.clock() : NowSeconds();
-  if (!start->now) ParseDateTimeText(start->utcStart, s);
-  const PlotTrackTimes times = FillTrackTimes(s, start->durationMinutes, start->stepCode);
+  if (!start.now) ParseDateTimeText(start.utcStart, s);
+  return s;
+}
+
+void CPlotSatDlg::StartTrackQuery() {
+  if (RefuseWhileRunning()) return;
+  const std::optional<PlotSatStart> start = ReadStart();
+  if (!start) return;
+  const PlotTrackTimes times =
+      FillTrackTimes(StartSeconds(*start), start->durationMinutes, start->stepCode);
   auto request = std::make_unique<ArtSatRequest>();
   request->kind = kArtSatKindViewerTrack;
   request->times = times.times;
   startIndex_ = times.startIndex;
   durationMinutes_ = start->durationMinutes;
-  state_.busy = true;
-  Redraw();
+  RunQuery(std::move(request), true);
+}
+
+void CPlotSatDlg::StartHeatmapQuery(int slot) {
+  if (RefuseWhileRunning()) return;
+  const std::optional<PlotSatStart> start = ReadStart();
+  if (!start) return;
+  auto request = std::make_unique<ArtSatRequest>();
+  request->kind = kArtSatKindHeatmap;
+  request->filterSet = slot + 1;
+  request->times = FillHeatmapTimes(StartSeconds(*start));
+  request->heatmap.assign(kArtSatHeatmapCells, 0);
+  startIndex_ = 0;
+  durationMinutes_ = 0;
+  RunQuery(std::move(request), true);
+}
+
+void CPlotSatDlg::StartListQuery(int slot) {
+  if (RefuseWhileRunning()) return;
+  auto request = std::make_unique<ArtSatRequest>();
+  request->kind = kArtSatKindLookup;
+  request->filterSet = slot + 1;
+  SetRequestTimeFromPlot(*request, [this]() -> std::optional<PlotStartParameters> {
+    const std::optional<PlotSatStart> start = ReadStart();
+    if (!start) return std::nullopt;
+    return PlotStartParameters{start->utcStart, start->now};
+  });
+  RunQuery(std::move(request), false);
+}
+
+void CPlotSatDlg::RunQuery(std::unique_ptr<ArtSatRequest> request, bool busy) {
+  if (busy) {
+    state_.busy = true;
+    Redraw();
+  }
   queryRunning_ = true;
   if (queryThread_.joinable()) queryThread_.join();
   const platform::WindowHandle window = GetSafeHwnd();
-  const PropagationContext context =
-      links_.propagation ? links_.propagation() : PropagationContext{};
+  std::function<bool(ArtSatRequest&)> run;
+  if (request->kind == kArtSatKindViewerTrack) {
+    const PropagationContext context =
+        links_.propagation ? links_.propagation() : PropagationContext{};
+    run = [context](ArtSatRequest& r) { return PropagateForViewer(r, context); };
+  } else if (links_.onlineCompute) {
+    run = links_.onlineCompute();
+  }
   // The thread never waits for the window, so closing the window while it runs cannot hang.
-  queryThread_ =
-      std::thread([window, context, finished = finished_, request = std::move(request)]() mutable {
-        if (PropagateForViewer(*request, context)) {
+  queryThread_ = std::thread(
+      [window, run = std::move(run), finished = finished_, request = std::move(request)]() mutable {
+        if (run && run(*request)) {
           std::lock_guard lock(finished->mutex);
           finished->request = std::move(request);
         }

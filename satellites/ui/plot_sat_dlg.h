@@ -1,14 +1,16 @@
 #pragma once
 // CPlotSatDlg: the "Satellite Plot" window (template 802). It hosts the viewer, caches the
-// world map, runs track queries of the propagator's request file on a thread of its own and
-// turns their results into tracks.
+// world map, runs its track, heat-map and lookup queries on a thread of its own and
+// turns their results into tracks, a heat map or a satellite list.
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "foundation/file_downloader.h"
 #include "foundation/ui/resizing_dialog.h"
@@ -37,6 +39,12 @@ struct PlotSatLinks {
   // In place of the control window's start parameters (tests); nothing stops the query.
   std::function<std::optional<PlotSatStart>()> readStart;
   std::function<PropagationContext()> propagation;
+  // The online compute service of the heat-map and lookup queries, made on the window's thread.
+  std::function<std::function<bool(ArtSatRequest&)>()> onlineCompute;
+  // A lookup's answer: the satellite list window the main window holds, made again.
+  std::function<void(std::span<const SatEntry>)> showSatelliteList;
+  // The counts the heat map colours from black to white: the heat-map window's range.
+  std::function<std::pair<int, int>()> heatmapRange;
   // Two tracks open the comparison window; any other count closes one the main window holds.
   std::function<void(const PlotSatTrack&, const PlotSatTrack&)> compareTwoTracks;
   std::function<void()> closeComparison;
@@ -64,10 +72,14 @@ class CPlotSatDlg : public CResizingDialog {
   void Redraw();
   void SetViewMode(PlotSatView view);
   void StartTrackQuery();
+  // Filter slot 0..4 of the heat-map or lookup window.
+  void StartHeatmapQuery(int slot);
+  void StartListQuery(int slot);
   bool QueryRunning() const { return queryRunning_; }
   void ClearPlot();
 
   CViewPlotSat& Viewer() { return *viewer_; }
+  PlotSatLinks& Links() { return links_; }
   CPlotSatControlDlg* Control() const { return control_.get(); }
   PlotSatViewState& State() { return state_; }
   const PlotSatSettings& Settings() const { return settings_; }
@@ -82,6 +94,10 @@ class CPlotSatDlg : public CResizingDialog {
   void StartMap();
   void LoadMapAndRedraw();
   void OnPlotResults(ArtSatRequest& request);
+  bool RefuseWhileRunning() const;
+  std::optional<PlotSatStart> ReadStart();
+  double StartSeconds(const PlotSatStart& start) const;
+  void RunQuery(std::unique_ptr<ArtSatRequest> request, bool busy);
 
   struct Finished {
     std::mutex mutex;

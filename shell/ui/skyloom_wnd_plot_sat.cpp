@@ -1,10 +1,13 @@
 // The main window's satellite plot: built once and kept while it is open; track queries come
-// from the TLE propagator and the satellite list, the comparison of two tracks goes to the
-// window the hooks name.
+// from the TLE propagator and the satellite list, lookups and heat maps from their windows, the
+// comparison of two tracks goes to the window the hooks name.
 #include "reports/observatory.h"
+#include "satellites/propagation_threads.h"
 #include "satellites/sat_plot_compare.h"
 #include "satellites/ui/plot_sat_compare_dlg.h"
 #include "satellites/ui/plot_sat_dlg.h"
+#include "satellites/ui/plot_sat_heatmap_dlg.h"
+#include "satellites/ui/plot_sat_list_dlg.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -28,6 +31,14 @@ CPlotSatDlg* CSkyloomWnd::OpenPlotSat() {
       return PlotSatHome{site->latHemisphere ? -site->latitude : site->latitude,
                          site->lonHemisphere ? -site->longitude : site->longitude};
     };
+    links.onlineCompute = [this] { return MainArtSatCompute(main_); };
+    links.showSatelliteList = [this](std::span<const SatEntry> results) {
+      if (CPlotSatListDlg* list = OpenPlotSatList()) list->ShowSatelliteList(results);
+    };
+    links.heatmapRange = [this] {
+      const HeatmapCountRange range = HeatmapCountRangeOf(PlotSatHeatmap());
+      return std::pair{range.minCount, range.maxCount};
+    };
     return std::make_unique<CPlotSatDlg>(std::move(links), this);
   });
 }
@@ -41,7 +52,19 @@ void CSkyloomWnd::InstallSatPlotHooks() {
   satPlotHooks.startTrackQuery = [this] {
     if (CPlotSatDlg* plot = PlotSat()) plot->StartTrackQuery();
   };
+  satPlotHooks.startListQuery = [this](int slot) {
+    if (CPlotSatDlg* plot = PlotSat()) plot->StartListQuery(slot);
+  };
+  satPlotHooks.startHeatmapQuery = [this](int slot) {
+    if (CPlotSatDlg* plot = PlotSat()) plot->StartHeatmapQuery(slot);
+  };
   satPlotHooks.redrawViewer = [this] {
     if (CPlotSatDlg* plot = PlotSat()) plot->Redraw();
+  };
+  satPlotHooks.moveViewerToTime = [this](double time) {
+    if (CPlotSatDlg* plot = PlotSat()) {
+      plot->Viewer().SetMarkerTime(time);
+      plot->Redraw();
+    }
   };
 }
