@@ -165,7 +165,14 @@ void CPlotSatControlDlg::OnHScroll(int code, int position, platform::ui::CWnd* b
   ApplySliderPosition();
 }
 
+void CPlotSatControlDlg::SyncSlider(double fraction) {
+  if (auto* slider = Item<platform::ui::CSliderCtrl>(kSlider))
+    slider->SetPos(static_cast<int>(fraction * 1000.0));
+  ShowTimeOffset(fraction);
+}
+
 void CPlotSatControlDlg::OnSpeed(int code) {
+  plot_.AccumulateAnimation(AnimationSpeedFactor(settings_.speedCode));
   settings_.speedCode = code;
   UpdateControls();
   SavePlotSatControlSettings(settings_);

@@ -29,6 +29,8 @@ class CPlotSatControlDlg : public CMyDialog {
   void ApplySliderPosition();
   void StepDate(bool now, double step);
   void SetSliderSpan(double span) { sliderSpan_ = span; }
+  // The position slider at trunc(fraction x 1000) and the offset text for the fraction.
+  void SyncSlider(double fraction);
   const PlotSatControlSettings& Settings() const { return settings_; }
 
  private:

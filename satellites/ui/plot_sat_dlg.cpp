@@ -1,5 +1,7 @@
 #include "satellites/ui/plot_sat_dlg.h"
 
+#include <QCursor>
+#include <QWidget>
 #include <chrono>
 #include <filesystem>
 #include <tuple>
@@ -10,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/ui/controls.h"
+#include "satellites/plot_sat_control_settings.h"
 #include "satellites/propagation_times.h"
 #include "satellites/sat_plot_results.h"
 #include "satellites/sat_plot_times.h"
@@ -85,12 +88,14 @@ bool CPlotSatDlg::OnInitDialog() {
   control_ = std::make_unique<CPlotSatControlDlg>(*this, links_.clock, nullptr);
   state_.hasControlWindow = control_->Create();
   if (state_.hasControlWindow) {
-    const platform::ui::Rect r = GetWindowRect();
-    control_->SetWindowPos(platform::ui::ZOrder::Keep, r.right + 10, r.top, 0, 0,
-                           platform::ui::SWP_NOSIZE | platform::ui::SWP_NOZORDER);
     control_->ShowWindow(platform::ui::SW_SHOW);
+    viewer_->onMarkerSync = [this](double fraction) {
+      if (control_) control_->SyncSlider(fraction);
+    };
   }
+  SetTimer(52, 1);
   StartMap();
+  SetTimer(1, 500);
   return true;
 }
 
@@ -120,7 +125,79 @@ void CPlotSatDlg::OnTimer(int id) {
     SavePlotSatSettings(settings_);
     return;
   }
+  if (id == 52) {
+    KillTimer(52);
+    PlaceControlWindow();
+    return;
+  }
+  if (id == 1) {
+    AnimationStep();
+    return;
+  }
   CResizingDialog::OnTimer(id);
+}
+
+double CPlotSatDlg::Now() const {
+  return links_.clock ? links_.clock() : NowSeconds();
+}
+
+void CPlotSatDlg::AnimationStep() {
+  if (!control_ || !state_.hasControlWindow) return;
+  const double factor = AnimationSpeedFactor(control_->Settings().speedCode);
+  const double now = Now();
+  if (animationReference_ == 0.0) {
+    animationReference_ = now;
+    return;
+  }
+  double offset = (now - animationReference_) * factor + animationOffset_;
+  bool first = true;
+  for (PlotSatTrack& track : viewer_->Tracks().tracks()) {
+    if (control_->Settings().realTime) {
+      track.baseTime = now;
+      offset = 0.0;
+    }
+    viewer_->MoveMarker(track, offset, first);
+    first = false;
+  }
+  if (const QWidget* widget = viewer_->GetWidget()) {
+    const QPoint cursor = widget->mapFromGlobal(QCursor::pos());
+    viewer_->UpdateHoverAndReadout({cursor.x(), cursor.y()});
+  }
+  Redraw();
+}
+
+void CPlotSatDlg::AccumulateAnimation(int oldFactor) {
+  const double now = Now();
+  if (animationReference_ != 0.0) animationOffset_ += (now - animationReference_) * oldFactor;
+  animationReference_ = now;
+}
+
+void CPlotSatDlg::PlaceControlWindow() {
+  if (!control_ || !state_.hasControlWindow) return;
+  const platform::ui::Rect r = GetWindowRect();
+  if (IsInteractive()) {
+    control_->SetWindowPos(platform::ui::ZOrder::Keep, r.right + 10, r.top, 0, 0,
+                           platform::ui::SWP_NOSIZE | platform::ui::SWP_NOZORDER);
+  } else {
+    control_->SetWindowPos(
+        platform::ui::ZOrder::Keep, -32000, -32000, 0, 0,
+        platform::ui::SWP_NOSIZE | platform::ui::SWP_NOZORDER | platform::ui::SWP_NOACTIVATE);
+  }
+  lastTopLeft_ = platform::ui::Point{r.left, r.top};
+}
+
+void CPlotSatDlg::OnWindowPosChanged(const platform::ui::WindowPos& pos) {
+  CResizingDialog::OnWindowPosChanged(pos);
+  if (!lastTopLeft_ || !control_ || !state_.hasControlWindow) return;
+  const platform::ui::Rect r = GetWindowRect();
+  const int dx = r.left - lastTopLeft_->x, dy = r.top - lastTopLeft_->y;
+  if (dx == 0 && dy == 0) return;
+  lastTopLeft_ = platform::ui::Point{r.left, r.top};
+  if (!IsInteractive()) return;
+  const platform::ui::Rect c = control_->GetWindowRect();
+  control_->SetWindowPos(
+      platform::ui::ZOrder::Keep, c.left + dx, c.top + dy, 0, 0,
+      platform::ui::SWP_NOSIZE | platform::ui::SWP_NOZORDER | platform::ui::SWP_NOACTIVATE);
 }
 
 void CPlotSatDlg::ApplySettingsToState() {
@@ -317,6 +394,8 @@ void CPlotSatDlg::OnPlotResults(ArtSatRequest& request) {
   if (control_) control_->SetSliderSpan(summary.longestSpan);
   if (links_.setSliderSpan) links_.setSliderSpan(summary.longestSpan);
   startTime_ = summary.sunTime;
+  animationOffset_ = 0.0;
+  animationReference_ = 0.0;
   viewer_->SetSunTime(summary.sunTime);
   Redraw();
   const auto& tracks = viewer_->Tracks().tracks();

@@ -75,6 +75,14 @@ class CPlotSatDlg : public CResizingDialog {
   // Filter slot 0..4 of the heat-map or lookup window.
   void StartHeatmapQuery(int slot);
   void StartListQuery(int slot);
+  // One animation step (timer 1): the markers at the animated offset from their base times.
+  void AnimationStep();
+  // Before a speed change: the offset run so far at the old factor is kept.
+  void AccumulateAnimation(int oldFactor);
+  double AnimationOffset() const { return animationOffset_; }
+  // The control window 10 pixels right of this window, level with its top (timer 52).
+  void PlaceControlWindow();
+  void OnWindowPosChanged(const platform::ui::WindowPos& pos) override;
   bool QueryRunning() const { return queryRunning_; }
   void ClearPlot();
 
@@ -95,6 +103,7 @@ class CPlotSatDlg : public CResizingDialog {
   void LoadMapAndRedraw();
   void OnPlotResults(ArtSatRequest& request);
   bool RefuseWhileRunning() const;
+  double Now() const;
   std::optional<PlotSatStart> ReadStart();
   double StartSeconds(const PlotSatStart& start) const;
   void RunQuery(std::unique_ptr<ArtSatRequest> request, bool busy);
@@ -116,4 +125,7 @@ class CPlotSatDlg : public CResizingDialog {
   int durationMinutes_ = 1440;
   double startTime_ = 0.0;
   std::string readout_;
+  double animationOffset_ = 0.0;
+  double animationReference_ = 0.0;  // 0: not started
+  std::optional<platform::ui::Point> lastTopLeft_;
 };

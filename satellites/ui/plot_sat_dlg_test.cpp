@@ -65,6 +65,7 @@ struct PlotWindow {
   std::optional<PlotSatStart> start = PlotSatStart{false, "2024-01-01 12:00:00", 1440, 1};
   PropagationContext context;
   bool useControl = false;
+  double clockNow = kEpoch;
 
   explicit PlotWindow(const std::string& mapUrl, bool open = true) {
     std::ofstream(files.path() / "earth_polygons.xyz")
@@ -87,7 +88,7 @@ struct PlotWindow {
     links.closeComparison = [this] { ++closes; };
     links.setSliderSpan = [this](double span) { sliderSpan = span; };
     links.home = [] { return std::optional<PlotSatHome>(PlotSatHome{33.9, 70.7}); };
-    links.clock = [] { return kEpoch; };
+    links.clock = [this] { return clockNow; };
     links.worldMapUrl = mapUrl;
     links.files = {IconFolder().string(), (files.path() / "earth_polygons.xyz").string()};
     dlg = std::make_unique<CPlotSatDlg>(std::move(links), nullptr);
@@ -347,6 +348,73 @@ TEST(PlotSatControlUiTest, SliderShowsTheOffsetAndMovesTheMarkers) {
   c.SetViewMode(103);
   EXPECT_EQ(w.dlg->Viewer().Tilt(), 180.0);
   EXPECT_TRUE(varnu::test::SaveWindowShot(*c.GetClientWidget(), "plot_sat_control"));
+}
+
+double MarkerTime(CPlotSatDlg& dlg) {
+  for (const PlotSatPoint& p : dlg.Viewer().Tracks().tracks().at(0).points)
+    if (p.current) return p.time;
+  return -1.0;
+}
+
+TEST(PlotSatControlUiTest, AnimationRunsTheMarkersAtTheChosenSpeed) {
+  MapServer server;
+  ControlWindow w(server.Url());
+  CPlotSatControlDlg& c = w.control();
+  c.SendCommand(1648);
+  c.SetDlgItemText(1119, "2024-01-01 12:00:00");
+  c.SendCommand(1650);
+  w.WriteRequest(ThreeLines("ISS", {}));
+  w.Query();
+  ASSERT_EQ(MarkerTime(*w.dlg), kEpoch);
+  const auto step = [&](double seconds) {
+    w.clockNow += seconds;
+    w.dlg->OnTimer(1);
+  };
+  struct Case {
+    int speedRadio;  // pressed before the steps
+    double seconds;  // clock advance of the step
+    double marker;   // marker time after it, from the start
+  };
+  // 1x for ten minutes, then 5x for two: the offset kept across the speed change.
+  // -2x for five minutes goes back ten; None stops.
+  const Case cases[] = {
+      {1470, 600, 600}, {1472, 120, 1200}, {1467, 300, 600}, {1469, 3000, 600}, {1470, 600, 1200}};
+  step(0);  // the first step only starts the clock
+  EXPECT_EQ(MarkerTime(*w.dlg), kEpoch);
+  for (const Case& k : cases) {
+    c.SendCommand(k.speedRadio);
+    step(k.seconds);
+    EXPECT_EQ(MarkerTime(*w.dlg), kEpoch + k.marker) << k.speedRadio;
+  }
+  // The slider follows the first track's marker.
+  const auto& points = w.dlg->Viewer().Tracks().tracks()[0].points;
+  std::size_t index = 0;
+  while (!points[index].current) ++index;
+  EXPECT_EQ(c.Item<CSliderCtrl>(1105)->GetPos(),
+            static_cast<int>(static_cast<double>(index) / points.size() * 1000));
+
+  // Real time: the marker follows the clock whatever the speed.
+  c.SendCommand(1867);
+  step(7200);
+  EXPECT_EQ(MarkerTime(*w.dlg), w.clockNow);
+  c.SendCommand(1468);  // -1x
+  step(60);
+  EXPECT_EQ(MarkerTime(*w.dlg), w.clockNow);
+}
+
+TEST(PlotSatControlUiTest, ControlWindowStandsBesideThePlotAndFollowsItsMoves) {
+  MapServer server;
+  ControlWindow w(server.Url());
+  w.dlg->OnTimer(52);
+  const Rect plot = w.dlg->GetWindowRect();
+  const Rect control = w.control().GetWindowRect();
+  EXPECT_EQ(control.left, plot.right + 10);
+  EXPECT_EQ(control.top, plot.top);
+  w.dlg->SetWindowPos(ZOrder::Keep, plot.left + 30, plot.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const Rect moved = w.control().GetWindowRect();
+  EXPECT_EQ(moved.left, control.left + 30);
+  EXPECT_EQ(moved.top, control.top + 20);
+  EXPECT_EQ(moved.Width(), control.Width());
 }
 
 TEST(PlotSatUiTest, DragsPanByTheZoomAndTurnWithBothButtons) {

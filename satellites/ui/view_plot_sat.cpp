@@ -204,6 +204,14 @@ void CViewPlotSat::SetMarkerTime(double time) {
   }
 }
 
+void CViewPlotSat::MoveMarker(PlotSatTrack& track, double offset, bool sync) {
+  const std::optional<std::size_t> index = MoveTrackMarker(track, offset);
+  if (!index) return;
+  SetSunTime(track.points[*index].time);
+  if (sync && onMarkerSync)
+    onMarkerSync(static_cast<double>(*index) / static_cast<double>(track.points.size()));
+}
+
 PlotSatScreen CViewPlotSat::Screen() const {
   PlotSatScreen s;
   s.width = mapLoaded_ ? mapWidth_ : kPlotSatBlankCanvas;

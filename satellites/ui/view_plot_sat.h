@@ -45,6 +45,10 @@ class CViewPlotSat : public platform::ui::CWnd {
 
   // Markers at time t of every track; index of the sync track's marker.
   void SetMarkerTime(double time);
+  // The track's marker at its base time plus offset; with sync onMarkerSync gets the marker's
+  // place in the track (index / count).
+  void MoveMarker(PlotSatTrack& track, double offset, bool sync);
+  std::function<void(double fraction)> onMarkerSync;
 
   // Mouse: a left press starts a drag; moves with the left button pan the canvas, with both
   // buttons they turn the space views.

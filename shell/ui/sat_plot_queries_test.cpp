@@ -15,6 +15,7 @@
 #include "orbits/result_file_fixture.h"
 #include "platform/ui/controls.h"
 #include "reports/observatory.h"
+#include "satellites/ui/plot_sat_control_dlg.h"
 #include "satellites/ui/plot_sat_dlg.h"
 #include "satellites/ui/plot_sat_heatmap_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
@@ -230,6 +231,27 @@ TEST(SatPlotQueriesTest, GenerateHeatmapColoursCellsInTheWindowsRange) {
   EXPECT_EQ(f.p.window.PlotSat(), nullptr);
   heatmap->SendCommand(kGenerateHeatmap);
   EXPECT_EQ(f.service.uploads.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SatPlotQueriesTest, HiddenModeKeepsTheControlWindowOffTheScreen) {
+  QueryFixture f;
+  ASSERT_NE(f.plot, nullptr);
+  ASSERT_NE(f.plot->Control(), nullptr);
+  f.p.main.interactive = false;
+  f.plot->OnTimer(52);
+  const Rect control = f.plot->Control()->GetWindowRect();
+  EXPECT_EQ(control.left, -32000);
+  EXPECT_EQ(control.top, -32000);
+  // A move of the plot leaves it there.
+  const Rect plot = f.plot->GetWindowRect();
+  f.plot->SetWindowPos(ZOrder::Keep, plot.left + 40, plot.top + 40, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(f.plot->Control()->GetWindowRect().left, -32000);
+  f.p.main.interactive = true;
 }
 
 }  // namespace
