@@ -156,6 +156,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &PlotSatListMenu();
     case 849:
       return &PlotSatTopMatchMenu();
+    case 810:
+      return &PlotSatViewerMenu();
     case 787:
       return &TlePropagatorMenu();
     case 806:

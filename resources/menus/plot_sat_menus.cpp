@@ -1,4 +1,5 @@
-// Menu 817 (the context menu of the Satellite List) and menu 849 (that of the Top Matches list).
+// Menu 817 (the context menu of the Satellite List), menu 849 (that of the Top Matches list) and
+// menu 810 (that of the satellite viewer).
 #include "resources/menus/menu_list.h"
 
 namespace resources::menus {
@@ -21,6 +22,17 @@ const std::vector<MenuTemplateItem>& PlotSatListMenu() {
 const std::vector<MenuTemplateItem>& PlotSatTopMatchMenu() {
   static const std::vector<MenuTemplateItem> menu = {
       MenuPopup("PLOT_SAT_TOP_MATCH", {MenuItem("Add to TLE Propagator", 34031)}),
+  };
+  return menu;
+}
+
+const std::vector<MenuTemplateItem>& PlotSatViewerMenu() {
+  static const std::vector<MenuTemplateItem> menu = {
+      MenuPopup("PLOT_SAT",
+                {MenuItem("World map", 33950), MenuItem("RA/Dec", 33951), MenuItem("Alt/Az", 33952),
+                 MenuItem("Top View", 33948), MenuItem("Side View", 33949), MenuSeparator(),
+                 MenuItem("Select", 33943), MenuItem("Goto Selection", 33953),
+                 MenuItem("Reset Selection", 33944)}),
   };
   return menu;
 }

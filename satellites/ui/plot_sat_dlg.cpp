@@ -41,6 +41,12 @@ CPlotSatDlg::CPlotSatDlg(PlotSatLinks links, platform::ui::CWnd* parent)
     SetTimer(47, 1);
   };
   viewer_->clock = links_.clock ? links_.clock : NowSeconds;
+  viewer_->onZoomStep = [this](int direction) { ZoomStep(direction); };
+  viewer_->onViewMode = [this](int mode) {
+    if (!control_ || !state_.hasControlWindow) return;
+    if (auto* list = control_->Item<platform::ui::CComboBox>(1831)) list->SetCurSel(mode - 100);
+    control_->SetViewMode(mode);
+  };
   for (int id : kChecks) AddCommandHandler(id, [this, id] { OnCheck(id); });
   AddCommandHandler(1766, [this] { ClearPlot(); });
 }
@@ -103,6 +109,15 @@ void CPlotSatDlg::OnHScroll(int code, int position, platform::ui::CWnd* bar) {
   CResizingDialog::OnHScroll(code, position, bar);
   if (!bar || bar->GetDlgCtrlID() != 1105) return;
   if (auto* zoom = Item<platform::ui::CSliderCtrl>(1105)) SetZoomPosition(zoom->GetPos());
+}
+
+void CPlotSatDlg::ZoomStep(int direction) {
+  auto* zoom = Item<platform::ui::CSliderCtrl>(1105);
+  if (!zoom) return;
+  const int position = zoom->GetPos() + direction;
+  if (position < zoom->GetRangeMin() || position > zoom->GetRangeMax()) return;
+  zoom->SetPos(position);
+  SetZoomPosition(position);
 }
 
 void CPlotSatDlg::SetZoomPosition(int position) {

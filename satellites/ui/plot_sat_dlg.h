@@ -68,6 +68,8 @@ class CPlotSatDlg : public CResizingDialog {
   void OnTimer(int id) override;
   // Zoom slider position p: Z = 2 to the power p, the label and the save timer.
   void SetZoomPosition(int position);
+  // One slider position up (1) or down (-1) within its range: the wheel's step.
+  void ZoomStep(int direction);
 
   void Redraw();
   void SetViewMode(PlotSatView view);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 
@@ -415,6 +416,99 @@ TEST(PlotSatControlUiTest, ControlWindowStandsBesideThePlotAndFollowsItsMoves) {
   EXPECT_EQ(moved.left, control.left + 30);
   EXPECT_EQ(moved.top, control.top + 20);
   EXPECT_EQ(moved.Width(), control.Width());
+}
+
+void Wheel(CViewPlotSat& viewer, int delta) {
+  QWidget* widget = viewer.GetWidget();
+  const QPointF at(10, 10);
+  QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST(PlotSatUiTest, WheelStepsTheZoomAtMostOnceIn15Milliseconds) {
+  MapServer server;
+  PlotWindow w(server.Url());
+  std::int64_t tick = 1000;
+  w.dlg->Viewer().tickMs = [&] { return tick; };
+  auto* slider = w.dlg->Item<CSliderCtrl>(1105);
+  ASSERT_EQ(slider->GetPos(), 5);
+  struct Case {
+    std::int64_t tick;
+    int delta;
+    int position;  // after the step
+  };
+  // 14 ms after an accepted step is too soon, 15 ms is not; delta 0 zooms out.
+  const Case cases[] = {
+      {1000, 120, 6}, {1014, 120, 6}, {1015, 120, 7}, {1100, -120, 6}, {1200, 0, 5}};
+  for (const Case& k : cases) {
+    tick = k.tick;
+    Wheel(w.dlg->Viewer(), k.delta);
+    EXPECT_EQ(slider->GetPos(), k.position) << k.tick;
+    EXPECT_EQ(w.dlg->State().zoom, 1 << k.position) << k.tick;
+  }
+  EXPECT_EQ(w.dlg->GetDlgItemText(1914), "Zoom Factor (1x)");
+  // The ends of the slider's range hold.
+  slider->SetPos(10);
+  w.dlg->SetZoomPosition(10);
+  tick = 2000;
+  Wheel(w.dlg->Viewer(), 120);
+  EXPECT_EQ(slider->GetPos(), 10);
+  EXPECT_EQ(w.dlg->State().zoom, 1024);
+}
+
+TEST(PlotSatUiTest, ContextCommandsSelectCentreAndChangeTheView) {
+  MapServer server;
+  ControlWindow w(server.Url());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.dlg->Viewer().MapLoaded(); }, 60000));
+  CPlotSatControlDlg& c = w.control();
+  c.SendCommand(1648);
+  c.SetDlgItemText(1119, "2024-01-01 12:00:00");
+  c.SendCommand(1650);
+  w.WriteRequest(ThreeLines("ISS", {}));
+  w.Query();
+  w.Picture();  // the segments get their screen places
+  CViewPlotSat& viewer = w.dlg->Viewer();
+  auto& points = viewer.Tracks().tracks().at(0).points;
+  const PlotSatPoint* far = nullptr;
+  for (const PlotSatPoint& p : points)
+    if (p.previousScreenX != -1 && p.screenX > 0 && (!far || p.screenX > far->screenX)) far = &p;
+  ASSERT_NE(far, nullptr);
+  viewer.UpdateHoverAndReadout({far->screenX, far->screenY});
+  const auto selected = [&] {
+    int n = 0;
+    for (const PlotSatPoint& p : points) n += p.selected;
+    return n;
+  };
+  viewer.SendCommand(33943);
+  ASSERT_EQ(selected(), 1);
+  const std::size_t index = static_cast<std::size_t>(far - points.data());
+  EXPECT_TRUE(points[index].selected);
+
+  // Goto Selection puts the segment's middle at the middle of the control.
+  const int centreBefore = w.dlg->State().centerX;
+  viewer.SendCommand(33953);
+  EXPECT_NE(w.dlg->State().centerX, centreBefore);
+  w.Picture();
+  const Rect r = viewer.GetClientRect();
+  const PlotSatPoint& p = points[index];
+  EXPECT_NEAR((p.screenX + p.previousScreenX) / 2.0, r.Width() / 2, 2.0);
+  EXPECT_NEAR((p.screenY + p.previousScreenY) / 2.0, r.Height() / 2, 2.0);
+
+  viewer.SendCommand(33944);
+  EXPECT_EQ(selected(), 0);
+  const int cx = w.dlg->State().centerX;
+  viewer.SendCommand(33953);  // nothing selected: the view stays
+  EXPECT_EQ(w.dlg->State().centerX, cx);
+
+  const std::pair<int, PlotSatView> views[] = {{33951, PlotSatView::kSkyRaDec},
+                                               {33948, PlotSatView::kSpaceTop},
+                                               {33950, PlotSatView::kWorldMap}};
+  for (auto [command, view] : views) {
+    viewer.SendCommand(command);
+    EXPECT_EQ(w.dlg->State().view, view) << command;
+    EXPECT_EQ(c.Item<CComboBox>(1831)->GetCurSel(), static_cast<int>(view) - 100) << command;
+  }
 }
 
 TEST(PlotSatUiTest, DragsPanByTheZoomAndTurnWithBothButtons) {

@@ -1,6 +1,7 @@
 #include "satellites/ui/view_plot_sat.h"
 
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -8,14 +9,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QWheelEvent>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "charts/ui/drawn_control.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "platform/message_box.h"
+#include "platform/ui/menu.h"
+#include "resources/resource_tables.h"
 #include "satellites/sat_plot_interaction.h"
 #include "satellites/sat_plot_readout.h"
 #include "satellites/world_map_image.h"
@@ -90,6 +95,17 @@ void CViewPlotSat::PreSubclassWindow() {
         return true;
       }
     }
+    if (event.type() == QEvent::Wheel) {
+      OnMouseWheel(static_cast<const QWheelEvent&>(event).angleDelta().y());
+      return true;
+    }
+    if (event.type() == QEvent::ContextMenu) {
+      const auto& c = static_cast<const QContextMenuEvent&>(event);
+      OnContextMenu(this, c.reason() == QContextMenuEvent::Keyboard
+                              ? platform::ui::Point{-1, -1}
+                              : platform::ui::Point{c.globalPos().x(), c.globalPos().y()});
+      return true;
+    }
     if (event.type() == QEvent::MouseMove) {
       const auto& m = static_cast<const QMouseEvent&>(event);
       const QPoint at = m.position().toPoint();
@@ -98,6 +114,73 @@ void CViewPlotSat::PreSubclassWindow() {
     }
     return false;
   });
+}
+
+void CViewPlotSat::OnMouseWheel(int delta) {
+  using namespace std::chrono;
+  const std::int64_t now =
+      tickMs ? tickMs()
+             : duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  if (lastWheelMs_ && now - *lastWheelMs_ <= 14) return;
+  lastWheelMs_ = now;
+  if (onZoomStep) onZoomStep(delta > 0 ? 1 : -1);
+}
+
+void CViewPlotSat::OnContextMenu(platform::ui::CWnd*, platform::ui::Point screen) {
+  if (screen.x == -1 && screen.y == -1) return;
+  const auto* items = resources::FindMenuTemplate(810);
+  if (!items) return;
+  const auto menu = platform::ui::CMenu::CreatePopupMenu(*items);
+  if (platform::ui::CMenu* popup = menu->GetSubMenu(0)) popup->TrackPopupMenu(screen, this);
+}
+
+bool CViewPlotSat::OnCommand(int id, int code) {
+  constexpr std::pair<int, int> kViews[] = {
+      {33950, 100}, {33951, 101}, {33952, 102}, {33948, 103}, {33949, 104}};
+  for (auto [command, mode] : kViews) {
+    if (id != command) continue;
+    if (onViewMode) onViewMode(mode);
+    return true;
+  }
+  if (id == 33943)
+    SelectHovered();
+  else if (id == 33944)
+    ClearSelection();
+  else if (id == 33953)
+    GotoSelection();
+  else
+    return CWnd::OnCommand(id, code);
+  return true;
+}
+
+void CViewPlotSat::ClearSelection() {
+  for (PlotSatTrack& track : tracks_.tracks())
+    for (PlotSatPoint& point : track.points) point.selected = false;
+  Redraw();
+}
+
+void CViewPlotSat::SelectHovered() {
+  ClearSelection();
+  for (PlotSatTrack& track : tracks_.tracks())
+    for (PlotSatPoint& point : track.points)
+      if (point.hovered) {
+        point.selected = true;
+        return;
+      }
+}
+
+void CViewPlotSat::GotoSelection() {
+  const PlotSatPoint* point = FirstFlaggedPoint(tracks_.tracks(), true);
+  if (!point || !point->selected) return;
+  const PlotSatScreen s = Screen();
+  const double z = s.Scale();
+  const int mx = static_cast<int>(std::trunc((point->screenX + point->previousScreenX) / 2.0));
+  const int my = static_cast<int>(std::trunc((point->screenY + point->previousScreenY) / 2.0));
+  state_.centerY = static_cast<int>(
+      std::trunc(my * 32.0 / s.zoom - (s.screenHeight / 2) / z + state_.centerY + 0.5));
+  state_.centerX = static_cast<int>(
+      std::trunc(mx * 32.0 / s.zoom - (s.screenWidth / 2) / z + state_.centerX + 0.5));
+  Redraw();
 }
 
 void CViewPlotSat::OnLButtonDown(unsigned, platform::ui::Point p) {

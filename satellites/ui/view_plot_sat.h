@@ -2,6 +2,7 @@
 // CViewPlotSat: the satellite plot's drawn control (1518). It holds the tracks, the world map,
 // the coastlines and the Sun, and draws one of five views over the common canvas.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,20 @@ class CViewPlotSat : public platform::ui::CWnd {
   void MoveMarker(PlotSatTrack& track, double offset, bool sync);
   std::function<void(double fraction)> onMarkerSync;
 
+  // A wheel step more than 14 ms after the last accepted one asks onZoomStep for one slider
+  // position more (delta > 0) or less.
+  void OnMouseWheel(int delta);
+  std::function<void(int direction)> onZoomStep;
+  std::function<std::int64_t()> tickMs;  // milliseconds of a steady clock
+  // Menu 810 at the screen point; none for a keyboard request (-1, -1).
+  void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
+  bool OnCommand(int id, int code) override;
+  // A view command of the menu: the plot type of the control window.
+  std::function<void(int mode)> onViewMode;
+  void SelectHovered();
+  void ClearSelection();
+  void GotoSelection();
+
   // Mouse: a left press starts a drag; moves with the left button pan the canvas, with both
   // buttons they turn the space views.
   void OnLButtonDown(unsigned flags, platform::ui::Point p) override;
@@ -80,6 +95,7 @@ class CViewPlotSat : public platform::ui::CWnd {
   PlotSatScreen Screen() const;
 
   PlotSatViewState& state_;
+  std::optional<std::int64_t> lastWheelMs_;
   PlotSatTracks tracks_;
   std::vector<EarthPolygonPoint> coastlines_;
   SunTerminator sun_;
