@@ -47,6 +47,7 @@ const DialogTemplate& PlotSatControl() {
           {ControlKind::Radio, 1472, "5x", At(348, 316, 50, 22)},
           {ControlKind::Check, 1867, "Now", At(94, 290, 80, 22)},
       },
+      809,
   };
   return t;
 }

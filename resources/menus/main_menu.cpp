@@ -158,6 +158,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &PlotSatTopMatchMenu();
     case 810:
       return &PlotSatViewerMenu();
+    case 809:
+      return &PlotSatControlMenu();
     case 787:
       return &TlePropagatorMenu();
     case 806:

@@ -32,6 +32,7 @@ const std::vector<platform::ui::MenuTemplateItem>& ReportIodMenu();             
 const std::vector<platform::ui::MenuTemplateItem>& PlotSatListMenu();             // 817
 const std::vector<platform::ui::MenuTemplateItem>& PlotSatTopMatchMenu();         // 849
 const std::vector<platform::ui::MenuTemplateItem>& PlotSatViewerMenu();           // 810
+const std::vector<platform::ui::MenuTemplateItem>& PlotSatControlMenu();          // 809
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorMenu();           // 787
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();       // 806
 const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueMenu();            // 792

@@ -1,5 +1,5 @@
 // Menu 817 (the context menu of the Satellite List), menu 849 (that of the Top Matches list) and
-// menu 810 (that of the satellite viewer).
+// menu 810 (that of the satellite viewer) and menu 809 (the bar of the plot's control window).
 #include "resources/menus/menu_list.h"
 
 namespace resources::menus {
@@ -33,6 +33,15 @@ const std::vector<MenuTemplateItem>& PlotSatViewerMenu() {
                  MenuItem("Top View", 33948), MenuItem("Side View", 33949), MenuSeparator(),
                  MenuItem("Select", 33943), MenuItem("Goto Selection", 33953),
                  MenuItem("Reset Selection", 33944)}),
+  };
+  return menu;
+}
+
+const std::vector<MenuTemplateItem>& PlotSatControlMenu() {
+  static const std::vector<MenuTemplateItem> menu = {
+      MenuPopup("Ephemeris", {MenuItem("Attach from TLE Propagator...", 33937),
+                              MenuItem("Attach from Satellite Lookup...", 33938),
+                              MenuItem("Attach from Orbit Heatmap...", 33939)}),
   };
   return menu;
 }

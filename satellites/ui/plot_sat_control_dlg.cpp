@@ -19,6 +19,10 @@ constexpr int kSpeedFirst = 1466, kSpeedLast = 1472;
 constexpr const char* kPlotTypes[] = {"World Map", "Sky - RA/Dec", "Sky - Alt/Az",
                                       "Space - Top View", "Space - Side View"};
 
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
 }  // namespace
 
 CPlotSatControlDlg::CPlotSatControlDlg(CPlotSatDlg& plot, std::function<double()> clock,
@@ -52,6 +56,9 @@ CPlotSatControlDlg::CPlotSatControlDlg(CPlotSatDlg& plot, std::function<double()
   });
   for (int id = kSpeedFirst; id <= kSpeedLast; ++id)
     AddCommandHandler(id, [this, id] { OnSpeed(100 + id - kSpeedFirst); });
+  AddCommandHandler(33937, [this] { Call(plot_.Links().openTlePropagator); });
+  AddCommandHandler(33938, [this] { Call(plot_.Links().openLookup); });
+  AddCommandHandler(33939, [this] { Call(plot_.Links().openHeatmap); });
   AddCommandHandler(kRealTime, [this] {
     ApplySliderPosition();
     settings_.realTime = settings_.realTime ? 0 : 1;
@@ -158,6 +165,7 @@ void CPlotSatControlDlg::ApplySliderPosition() {
 void CPlotSatControlDlg::OnHScroll(int code, int position, platform::ui::CWnd* bar) {
   CMyDialog::OnHScroll(code, position, bar);
   if (!bar || bar->GetDlgCtrlID() != kSlider) return;
+  plot_.ResetAnimation();
   if (settings_.realTime) {
     settings_.realTime = 0;
     UpdateControls();

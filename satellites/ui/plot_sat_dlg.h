@@ -45,6 +45,8 @@ struct PlotSatLinks {
   std::function<void(std::span<const SatEntry>)> showSatelliteList;
   // The counts the heat map colours from black to white: the heat-map window's range.
   std::function<std::pair<int, int>()> heatmapRange;
+  // The control window's "Ephemeris" menu: the windows satellites are attached from.
+  std::function<void()> openTlePropagator, openLookup, openHeatmap;
   // Two tracks open the comparison window; any other count closes one the main window holds.
   std::function<void(const PlotSatTrack&, const PlotSatTrack&)> compareTwoTracks;
   std::function<void()> closeComparison;
@@ -81,6 +83,8 @@ class CPlotSatDlg : public CResizingDialog {
   void AnimationStep();
   // Before a speed change: the offset run so far at the old factor is kept.
   void AccumulateAnimation(int oldFactor);
+  // The position slider moved: the animation starts again from the new place.
+  void ResetAnimation() { animationOffset_ = animationReference_ = 0.0; }
   double AnimationOffset() const { return animationOffset_; }
   // The control window 10 pixels right of this window, level with its top (timer 52).
   void PlaceControlWindow();

@@ -394,6 +394,15 @@ TEST(PlotSatControlUiTest, AnimationRunsTheMarkersAtTheChosenSpeed) {
   EXPECT_EQ(c.Item<CSliderCtrl>(1105)->GetPos(),
             static_cast<int>(static_cast<double>(index) / points.size() * 1000));
 
+  // Moving the position slider starts the animation again from the slider's place.
+  c.Item<CSliderCtrl>(1105)->SetPos(0);
+  c.OnHScroll(TB_THUMBTRACK, 0, c.Item<CSliderCtrl>(1105));
+  EXPECT_EQ(w.dlg->AnimationOffset(), 0.0);
+  EXPECT_EQ(MarkerTime(*w.dlg), kEpoch - 3600);
+  step(0);
+  step(600);                                     // still 1x
+  EXPECT_EQ(MarkerTime(*w.dlg), kEpoch - 3000);  // the slider's time plus 600
+
   // Real time: the marker follows the clock whatever the speed.
   c.SendCommand(1867);
   step(7200);

@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <fstream>
+#include <functional>
 
 #include "astrometry/zip_file.h"
 #include "foundation/binary_io.h"
@@ -14,12 +15,14 @@
 #include "orbits/fake_compute_service.h"
 #include "orbits/result_file_fixture.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "reports/observatory.h"
 #include "satellites/ui/plot_sat_control_dlg.h"
 #include "satellites/ui/plot_sat_dlg.h"
 #include "satellites/ui/plot_sat_heatmap_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
 #include "satellites/ui/plot_sat_lookup_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
@@ -252,6 +255,33 @@ TEST(SatPlotQueriesTest, HiddenModeKeepsTheControlWindowOffTheScreen) {
                        SWP_NOSIZE | SWP_NOZORDER);
   EXPECT_EQ(f.plot->Control()->GetWindowRect().left, -32000);
   f.p.main.interactive = true;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SatPlotQueriesTest, EphemerisMenuOpensTheWindowsSatellitesComeFrom) {
+  QueryFixture f;
+  ASSERT_NE(f.plot, nullptr);
+  CPlotSatControlDlg* control = f.plot->Control();
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(control->GetMenu(), nullptr);
+  struct Case {
+    int command;
+    std::function<bool()> open;
+  };
+  const Case cases[] = {
+      {33937, [&] { return f.p.window.TlePropagator() != nullptr; }},
+      {33938, [&] { return f.p.window.PlotSatLookup() != nullptr; }},
+      {33939, [&] { return f.p.window.PlotSatHeatmap() != nullptr; }},
+  };
+  for (const Case& k : cases) {
+    EXPECT_FALSE(k.open()) << k.command;
+    EXPECT_TRUE(control->GetMenu()->HasMenuItem(k.command)) << k.command;
+    control->SendCommand(k.command);
+    EXPECT_TRUE(k.open()) << k.command;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "satellites/ui/plot_sat_dlg.h"
 #include "satellites/ui/plot_sat_heatmap_dlg.h"
 #include "satellites/ui/plot_sat_list_dlg.h"
+#include "satellites/ui/plot_sat_lookup_dlg.h"
+#include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -32,6 +34,9 @@ CPlotSatDlg* CSkyloomWnd::OpenPlotSat() {
                          site->lonHemisphere ? -site->longitude : site->longitude};
     };
     links.onlineCompute = [this] { return MainArtSatCompute(main_); };
+    links.openTlePropagator = [this] { OpenTlePropagator(); };
+    links.openLookup = [this] { OpenPlotSatLookup(); };
+    links.openHeatmap = [this] { OpenPlotSatHeatmap(); };
     links.showSatelliteList = [this](std::span<const SatEntry> results) {
       if (CPlotSatListDlg* list = OpenPlotSatList()) list->ShowSatelliteList(results);
     };
