@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <fstream>
@@ -107,6 +109,19 @@ TEST(SkyloomWndPlotSatUiTest, TwoPastedSetsAttachedToTheViewerInEveryView) {
   slider->SetPos(500);
   control->ApplySliderPosition();
   EXPECT_EQ(control->GetDlgItemText(1937), "+11.50 hours");
+
+  // Hovering a drawn point of the first track and choosing Select marks that point alone.
+  plot->Viewer().Render();
+  auto& points = plot->Viewer().Tracks().tracks().at(0).points;
+  const auto drawn = std::find_if(points.begin(), points.end(), [](const PlotSatPoint& pt) {
+    return pt.previousScreenX != -1 && pt.screenX > 0;
+  });
+  ASSERT_NE(drawn, points.end());
+  plot->Viewer().UpdateHoverAndReadout({drawn->screenX, drawn->screenY});
+  plot->Viewer().SendCommand(33943);
+  EXPECT_EQ(std::count_if(points.begin(), points.end(),
+                          [](const PlotSatPoint& pt) { return pt.selected; }),
+            1);
   for (const auto& box : boxes.boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 }
 
