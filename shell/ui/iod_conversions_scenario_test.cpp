@@ -28,6 +28,7 @@
 #include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/menu_choice.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 
@@ -41,29 +42,6 @@ struct Fixture {
   varnu::test::MessageBoxRecorder boxes;
   Program p;
 };
-
-std::string BoxTexts(const varnu::test::MessageBoxRecorder& boxes) {
-  std::string texts;
-  for (const auto& box : boxes.boxes()) texts += box.caption + ": " + box.text + "\n";
-  return texts;
-}
-
-void Choose(platform::ui::CWnd& window, std::string_view popup, std::string_view item) {
-  platform::ui::CMenu* bar = window.GetMenu();
-  ASSERT_NE(bar, nullptr);
-  for (int p = 0; p < bar->GetMenuItemCount(); ++p) {
-    if (bar->GetMenuString(p) != popup) continue;
-    platform::ui::CMenu* sub = bar->GetSubMenu(p);
-    for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
-      if (sub->GetMenuString(i) != item) continue;
-      const int id = sub->GetMenuItemID(i);
-      ASSERT_TRUE(sub->IsMenuItemEnabled(id)) << item;
-      window.SendCommand(id);
-      return;
-    }
-  }
-  FAIL() << "no menu item " << popup << " > " << item;
-}
 
 // "yyyy mm dd.dddddd" of a time whose day fraction six decimals hold.
 std::string MpcDate(std::int64_t seconds) {
@@ -121,12 +99,12 @@ TEST(IodConversionsScenarioUiTest, MpcLinesOfARovingObserverGiveATleAndGoBack) {
     pasted.insert(pasted.end(), pair.begin(), pair.end());
   }
 
-  Choose(f.p.window, "Sate&llites", "Observations");
+  varnu::test::ChooseMenuItem(f.p.window, "Sate&llites", "Observations");
   CReportIODDlg* report = f.p.window.ReportIod();
   ASSERT_NE(report, nullptr);
   report->SetDlgItemText(kText, conversion_test::Lines(pasted));
-  Choose(*report, "&Convert", "From MPC1992");
-  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  varnu::test::ChooseMenuItem(*report, "&Convert", "From MPC1992");
+  EXPECT_TRUE(f.boxes.boxes().empty()) << varnu::test::BoxTexts(f.boxes);
   const std::vector<IodObservation> iod = ParseIodObservations(report->ReportText());
   ASSERT_EQ(iod.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -143,8 +121,8 @@ TEST(IodConversionsScenarioUiTest, MpcLinesOfARovingObserverGiveATleAndGoBack) {
   EXPECT_DOUBLE_EQ(std::stod(words[2]), site.latitude);
   EXPECT_DOUBLE_EQ(std::stod(words[3]), site.longitude);
 
-  Choose(*report, "&TLE Analysis", "Initial TLE - Single Range");
-  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  varnu::test::ChooseMenuItem(*report, "&TLE Analysis", "Initial TLE - Single Range");
+  EXPECT_TRUE(f.boxes.boxes().empty()) << varnu::test::BoxTexts(f.boxes);
   CTLEPropagatorDlg* propagator = f.p.window.TlePropagator();
   ASSERT_NE(propagator, nullptr);
   ASSERT_EQ(propagator->Store().size(), 1u);
@@ -167,8 +145,8 @@ TEST(IodConversionsScenarioUiTest, MpcLinesOfARovingObserverGiveATleAndGoBack) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(varnu::test::SaveWindowShot(*report->GetWidget(), "iod_report_converted"));
 
-  Choose(*report, "&Convert", "To MPC1992");
-  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  varnu::test::ChooseMenuItem(*report, "&Convert", "To MPC1992");
+  EXPECT_TRUE(f.boxes.boxes().empty()) << varnu::test::BoxTexts(f.boxes);
   ObsLineList back;
   ASSERT_TRUE(ReadMpc1992ObsFile(DataFolderFile("/" + std::string(kIodReportFileName)), back));
   ASSERT_EQ(back.size(), 6u);

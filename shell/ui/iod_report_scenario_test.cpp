@@ -29,6 +29,7 @@
 #include "satellites/ui/sat_sites_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/menu_choice.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 
@@ -44,30 +45,6 @@ struct Fixture {
   varnu::test::MessageBoxRecorder boxes;
   Program p;
 };
-
-std::string BoxTexts(const varnu::test::MessageBoxRecorder& boxes) {
-  std::string texts;
-  for (const auto& box : boxes.boxes()) texts += box.caption + ": " + box.text + "\n";
-  return texts;
-}
-
-// Chooses popup > item of the window's menu as a user would, by their texts.
-void Choose(platform::ui::CWnd& window, std::string_view popup, std::string_view item) {
-  platform::ui::CMenu* bar = window.GetMenu();
-  ASSERT_NE(bar, nullptr);
-  for (int p = 0; p < bar->GetMenuItemCount(); ++p) {
-    if (bar->GetMenuString(p) != popup) continue;
-    platform::ui::CMenu* sub = bar->GetSubMenu(p);
-    for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
-      if (sub->GetMenuString(i) != item) continue;
-      const int id = sub->GetMenuItemID(i);
-      ASSERT_TRUE(sub->IsMenuItemEnabled(id)) << item;
-      window.SendCommand(id);
-      return;
-    }
-  }
-  FAIL() << "no menu item " << popup << " > " << item;
-}
 
 void PasteInto(platform::ui::CDialog& window, const std::string& text) {
   QApplication::clipboard()->setText(QString::fromStdString(text));
@@ -112,13 +89,13 @@ TEST(IodReportScenarioUiTest, PastedObservationsOfASitesTxtStationGiveATleInTheP
     pasted += observations.back().line + "\r\n";
   }
 
-  Choose(f.p.window, "Sate&llites", "Observations");
+  varnu::test::ChooseMenuItem(f.p.window, "Sate&llites", "Observations");
   CReportIODDlg* report = f.p.window.ReportIod();
   ASSERT_NE(report, nullptr);
   PasteInto(*report, pasted);
   ASSERT_EQ(ParseIodObservations(report->ReportText()).size(), 5u);
-  Choose(*report, "&TLE Analysis", "Initial TLE - Single Range");
-  EXPECT_EQ(BoxTexts(f.boxes),
+  varnu::test::ChooseMenuItem(*report, "&TLE Analysis", "Initial TLE - Single Range");
+  EXPECT_EQ(varnu::test::BoxTexts(f.boxes),
             "Error: Could not identify site with designation [5107]\r\nVerify sites.txt file.\n");
   EXPECT_EQ(f.p.window.TlePropagator(), nullptr);
   f.boxes.clear();
@@ -128,26 +105,26 @@ TEST(IodReportScenarioUiTest, PastedObservationsOfASitesTxtStationGiveATleInTheP
   const std::string siteLine = "5107 Pacific -35.500000 -120.250000 250 A. Observer";
   const fs::path sitesPath = DataFolderFile(kSatSitesFile);
   fs::create_directory(sitesPath);
-  Choose(f.p.window, "Sate&llites", "Sites.txt");
+  varnu::test::ChooseMenuItem(f.p.window, "Sate&llites", "Sites.txt");
   CPlotSatSitesDlg* sites = f.p.window.SitesFile();
   ASSERT_NE(sites, nullptr);
   PasteInto(*sites, siteLine);
   sites->SendCommand(kOk);
-  EXPECT_EQ(BoxTexts(f.boxes), "Error: Could not open file for writing\n");
+  EXPECT_EQ(varnu::test::BoxTexts(f.boxes), "Error: Could not open file for writing\n");
   ASSERT_EQ(f.p.window.SitesFile(), sites);
   EXPECT_EQ(sites->GetDlgItemText(kText), siteLine);
   f.boxes.clear();
   fs::remove(sitesPath);
   sites->SendCommand(kOk);
-  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  EXPECT_TRUE(f.boxes.boxes().empty()) << varnu::test::BoxTexts(f.boxes);
   EXPECT_EQ(f.p.window.SitesFile(), nullptr);
   const auto written = ReadSatSites();
   ASSERT_TRUE(written);
   ASSERT_EQ(written->size(), 1u);
   EXPECT_EQ((*written)[0].latitude, -35.5);
 
-  Choose(*report, "&TLE Analysis", "Initial TLE - Single Range");
-  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  varnu::test::ChooseMenuItem(*report, "&TLE Analysis", "Initial TLE - Single Range");
+  EXPECT_TRUE(f.boxes.boxes().empty()) << varnu::test::BoxTexts(f.boxes);
   CTLEPropagatorDlg* propagator = f.p.window.TlePropagator();
   ASSERT_NE(propagator, nullptr);
   ASSERT_EQ(propagator->Store().size(), 1u);

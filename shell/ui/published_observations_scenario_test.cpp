@@ -34,6 +34,7 @@
 #include "reports/ui/quality_analysis_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/find_orb_standin.h"
+#include "tests/menu_choice.h"
 #include "tests/modal_answer.h"
 #include "tests/mpc_existing_obs_standin.h"
 #include "tests/obs_record_fixtures.h"
@@ -72,12 +73,6 @@ std::set<std::string> Designations(const ObsLineList& lines) {
   std::set<std::string> found;
   for (const ObsLine& line : lines) found.insert(line.designation);
   return found;
-}
-
-std::string BoxTexts(const varnu::test::MessageBoxRecorder& boxes) {
-  std::string texts;
-  for (const auto& box : boxes.boxes()) texts += box.caption + ": " + box.text + "\n";
-  return texts;
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -222,7 +217,7 @@ TEST(PublishedObservationsScenarioUiTest, DownloadConvertStoreAndRateAgainstTheP
         return s.p.window.QualityAnalysis() && s.p.window.QualityAnalysis()->IsWindowVisible();
       },
       120000))
-      << BoxTexts(s.boxes) << Joined(s.mpc.asked);
+      << varnu::test::BoxTexts(s.boxes) << Joined(s.mpc.asked);
   CQualityAnalysisDlg& residuals = *s.p.window.QualityAnalysis();
   EXPECT_EQ(residuals.GetWindowText(), "Quality Analysis -- Residuals");
   EXPECT_EQ(residuals.Rows().size(), 3u);

@@ -36,6 +36,7 @@
 #include "satellites/ui/report_iod_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/menu_choice.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 
@@ -55,30 +56,6 @@ struct Fixture {
   varnu::test::MessageBoxRecorder boxes;
   varnu::test::TempDir files;
 };
-
-std::string BoxTexts(const varnu::test::MessageBoxRecorder& boxes) {
-  std::string texts;
-  for (const auto& box : boxes.boxes()) texts += box.caption + ": " + box.text + "\n";
-  return texts;
-}
-
-// Chooses popup > item of the window's menu as a user would, by their texts.
-void Choose(platform::ui::CWnd& window, std::string_view popup, std::string_view item) {
-  platform::ui::CMenu* bar = window.GetMenu();
-  ASSERT_NE(bar, nullptr);
-  for (int p = 0; p < bar->GetMenuItemCount(); ++p) {
-    if (bar->GetMenuString(p) != popup) continue;
-    platform::ui::CMenu* sub = bar->GetSubMenu(p);
-    for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
-      if (sub->GetMenuString(i) != item) continue;
-      const int id = sub->GetMenuItemID(i);
-      ASSERT_TRUE(sub->IsMenuItemEnabled(id)) << item;
-      window.SendCommand(id);
-      return;
-    }
-  }
-  FAIL() << "no menu item " << popup << " > " << item;
-}
 
 std::string MpcDate(std::int64_t seconds) {
   const std::tm* t = TimeToCalendarUtc(&seconds);
@@ -200,7 +177,7 @@ TEST(TleToolsScenarioUiTest, ConvertSearchRefineAndAttachASatelliteToAnImageSet)
   }
 
   // Pasted, then Convert > From MPC1992: five IOD lines of one station.
-  Choose(p.window, "Sate&llites", "Observations");
+  varnu::test::ChooseMenuItem(p.window, "Sate&llites", "Observations");
   CReportIODDlg* report = p.window.ReportIod();
   ASSERT_NE(report, nullptr);
   QApplication::clipboard()->setText(QString::fromStdString(conversion_test::Lines(pasted)));
@@ -208,14 +185,14 @@ TEST(TleToolsScenarioUiTest, ConvertSearchRefineAndAttachASatelliteToAnImageSet)
   ASSERT_NE(box, nullptr);
   box->SetFocus();
   box->Paste();
-  Choose(*report, "&Convert", "From MPC1992");
-  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  varnu::test::ChooseMenuItem(*report, "&Convert", "From MPC1992");
+  EXPECT_TRUE(f.boxes.boxes().empty()) << varnu::test::BoxTexts(f.boxes);
   const std::vector<IodObservation> iod = ParseIodObservations(report->ReportText());
   ASSERT_EQ(iod.size(), observed.size());
   for (const IodObservation& o : iod) EXPECT_EQ(o.station, "0001");
 
   // Initial TLE - Multi Range over a short range of distances.
-  Choose(*report, "&TLE Analysis", "Initial TLE - Multi Range");
+  varnu::test::ChooseMenuItem(*report, "&TLE Analysis", "Initial TLE - Multi Range");
   CInitialTLEDlg* search = p.window.InitialTle();
   ASSERT_NE(search, nullptr);
   search->SetDlgItemText(CInitialTLEDlg::kMin, "1.002");
@@ -254,7 +231,7 @@ TEST(TleToolsScenarioUiTest, ConvertSearchRefineAndAttachASatelliteToAnImageSet)
 
   // Refine TLE - Custom: the stored set pasted in, synced, a 6 x 6 x 6 grid of TLE-digit steps
   // around it.
-  Choose(*report, "&TLE Analysis", "Refine TLE - Custom");
+  varnu::test::ChooseMenuItem(*report, "&TLE Analysis", "Refine TLE - Custom");
   CFitTLECustomDlg* fit = p.window.FitTleCustom();
   ASSERT_NE(fit, nullptr);
   fit->SetDlgItemText(kFitInput, StoredText(propagator->Store()[0]));
@@ -329,10 +306,10 @@ TEST(TleToolsScenarioUiTest, ConvertSearchRefineAndAttachASatelliteToAnImageSet)
             ? platform::ui::LVIS_SELECTED
             : 0,
         platform::ui::LVIS_SELECTED);
-  Choose(*propagator, "&Propagate", "Attach to Dataset");
+  varnu::test::ChooseMenuItem(*propagator, "&Propagate", "Attach to Dataset");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !propagator->EphemerisBusy(); }, 60000));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(f.boxes.boxes().empty()) << BoxTexts(f.boxes);
+  EXPECT_TRUE(f.boxes.boxes().empty()) << varnu::test::BoxTexts(f.boxes);
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
     const sat_test::TestObservation expected = sat_test::Observe(truth, site, mids[row]);
