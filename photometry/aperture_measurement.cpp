@@ -61,38 +61,47 @@ SkyLevels ShapedAnnulusSky(const PixelFrame& frame, const ApertureShape& shape,
   return SkyOfSamples(std::move(samples), settings);
 }
 
-struct ApertureSum {
-  double sum = 0.0;
-  double pixels = 0.0;
-};
-
-ApertureSum SumInCircle(const PixelFrame& frame, double x, double y, double radius) {
-  ApertureSum s;
-  const auto first = [](double v) { return static_cast<std::int32_t>(std::floor(v)); };
-  for (std::int32_t r = std::max(first(y - radius), 0);
-       r <= std::min(first(y + radius), frame.height - 1); ++r)
-    for (std::int32_t c = std::max(first(x - radius), 0);
-         c <= std::min(first(x + radius), frame.width - 1); ++c) {
-      const double dx = c + 0.5 - x, dy = r + 0.5 - y;
-      if (dx * dx + dy * dy > radius * radius) continue;
-      s.sum += frame.At(c, r);
-      s.pixels += 1.0;
-    }
-  return s;
-}
-
 struct WeightedSum {
   double flux = 0.0;
   double area = 0.0;
   double total = 0.0;
   double unusable = 0.0;
+
+  // Off the frame or below 2 the weight is unusable.
+  void Add(const PixelFrame& frame, std::int32_t col, std::int32_t row, double weight, double sky) {
+    total += weight;
+    const std::uint16_t value = frame.Contains(col, row) ? frame.At(col, row) : 0;
+    if (value < 2) {
+      unusable += weight;
+      return;
+    }
+    area += weight;
+    flux += weight * (value - sky);
+  }
 };
 
 constexpr double kSubPixelStep = 1.0 / 16.0;
 constexpr double kSubPixelWeight = 1.0 / 256.0;
 
-// Samples of the quarter (u, t) >= 0 mirrored into all four quarters, each read at its
-// rotated offset.
+// Pixel (i, j) has its centre at (i + 0.5, j + 0.5), as the centroids put it. Full weight
+// within the radius, tapering to none one pixel beyond it.
+WeightedSum SumTaperedCircle(const PixelFrame& frame, double x, double y, double radius,
+                             double sky) {
+  WeightedSum s;
+  if (!(2.0 * radius + 3.0 > 0.0)) return s;
+  const auto first = [](double v) { return static_cast<std::int32_t>(std::floor(v)); };
+  for (std::int32_t j = first(y - radius - 1.5); j <= first(y + radius + 1.5); ++j)
+    for (std::int32_t i = first(x - radius - 1.5); i <= first(x + radius + 1.5); ++i) {
+      const double d = std::hypot(i + 0.5 - x, j + 0.5 - y);
+      if (d > radius + 1.0) continue;
+      s.Add(frame, i, j, d <= radius ? 1.0 : 1.0 - (d - radius), sky);
+    }
+  return s;
+}
+
+// Samples of the quarter (u, t) >= 0 mirrored into the other quarters, each read at its
+// rotated offset in the pixel that holds it. A sample on an axis is its own mirror image and
+// counts once.
 WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shape, double x,
                               double y, double sky) {
   WeightedSum s;
@@ -101,16 +110,9 @@ WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shap
   const double c = std::cos(angle), n = std::sin(angle);
   const bool ellipse = shape.shape == kEllipticalAperture;
   const auto sample = [&](double u, double v) {
-    const auto col = static_cast<std::int32_t>(x + u * c - v * n + 0.5);
-    const auto row = static_cast<std::int32_t>(y + u * n + v * c + 0.5);
-    s.total += kSubPixelWeight;
-    const std::uint16_t value = frame.Contains(col, row) ? frame.At(col, row) : 0;
-    if (value < 2) {
-      s.unusable += kSubPixelWeight;
-      return;
-    }
-    s.area += kSubPixelWeight;
-    s.flux += (value - sky) * kSubPixelWeight;
+    const auto col = static_cast<std::int32_t>(std::floor(x + u * c - v * n));
+    const auto row = static_cast<std::int32_t>(std::floor(y + u * n + v * c));
+    s.Add(frame, col, row, kSubPixelWeight, sky);
   };
   for (int i = 0; i * kSubPixelStep <= b; ++i)
     for (int k = 0; k * kSubPixelStep <= a; ++k) {
@@ -119,9 +121,18 @@ WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shap
       const bool inside =
           ellipse ? u * u / (a * a) + t * t / (b * b) <= 1.0 : u / a <= 1.0 && t / b <= 1.0;
       if (!inside) continue;
-      sample(u, t), sample(u, -t), sample(-u, -t), sample(-u, t);
+      sample(u, t);
+      if (i > 0) sample(u, -t);
+      if (i > 0 && k > 0) sample(-u, -t);
+      if (k > 0) sample(-u, t);
     }
   return s;
+}
+
+// Nothing measurable (flux 1) without weight or with more than 60 % of it unusable.
+double FluxOf(const WeightedSum& sum) {
+  const bool usable = sum.total > 0.0 && sum.unusable <= 0.6 * sum.total;
+  return usable ? std::max(sum.flux, 1.0) : 1.0;
 }
 
 // The source's own noise in counts (gain in electrons per count) plus the sky noise of every
@@ -166,14 +177,17 @@ ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSe
   if (frame.Empty()) return result;
   const ApertureShape& shape = aperture.Member(member);
   FillSky(result, AnnulusSky(frame, shape, sky, x, y), sky);
-  const ApertureSum inside = SumInCircle(frame, x, y, shape.semiAxisA);
-  result.flux = inside.sum - inside.pixels * result.sky;
-  result.area = inside.pixels;
-  result.snr = SignalToNoise(result.flux, inside.pixels, result.skyDeviation, gain);
+  const WeightedSum sum = SumTaperedCircle(frame, x, y, shape.semiAxisA, result.sky);
+  result.flux = FluxOf(sum);
+  result.area = sum.area;
+  result.snr = SignalToNoise(result.flux, result.area, result.skyDeviation, gain);
   FillPeaks(result, frame, x, y);
+  // The same ratio with the brightest pixel left out.
+  const double withoutPeak = result.flux - (result.peakValue - result.sky);
   result.snrWithoutPeak =
-      SignalToNoise(result.flux - (result.peakValue - result.sky),
-                    std::max(inside.pixels - 1.0, 0.0), result.skyDeviation, gain);
+      withoutPeak >= 1.0 && result.area - 1.0 >= 1.0
+          ? SignalToNoise(withoutPeak, result.area - 1.0, result.skyDeviation, gain)
+          : result.snr;
   return result;
 }
 
@@ -187,8 +201,7 @@ ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const Aperture
   const bool summed = shape.shape == kEllipticalAperture || shape.shape == kRectangularAperture;
   const WeightedSum sum =
       summed ? SumShapedAperture(frame, shape, x, y, result.sky) : WeightedSum{};
-  const bool usable = sum.total > 0.0 && sum.unusable <= 0.6 * sum.total;
-  result.flux = usable ? std::max(sum.flux, 1.0) : 1.0;
+  result.flux = FluxOf(sum);
   result.area = sum.area;
   result.snr = SignalToNoise(result.flux, sum.area, result.skyDeviation, gain);
   FillPeaks(result, frame, x, y);

@@ -50,16 +50,17 @@ struct ApertureResult {
   std::int32_t peakY = 0;
 };
 
-// The circle of radius semi-axis a of the member's shape, the sky from the annulus between
-// a + gap and a + gap + outer; a negative gap g takes -g as the sky instead. The signal-to-noise
-// ratios take the camera's gain in electrons per count.
+// The circle of radius semi-axis a of the member's shape, each pixel weighted by the distance of
+// its centre: fully within a, tapering to none at a + 1. The sky from the annulus between
+// a + gap and a + gap + outer; a negative gap g takes -g as the sky instead. A flux below 1, or
+// more than 60 % of the weight off the frame or on invalid pixels (below 2), gives flux 1. The
+// signal-to-noise ratios take the camera's gain in electrons per count.
 ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSettings& aperture,
                                        const SkyBackgroundSettings& sky, double x, double y,
                                        std::int32_t member, double gain = 1.0);
 // The ellipse (or rectangle, by the member's shape) of semi-axes a and b turned by the rotation,
 // summed in sub-pixel steps of 1/16; the sky from the ring of the same shape beyond the gap.
-// Another shape code sums nothing. A flux below 1, or more than 60 % of the aperture off the
-// frame or on invalid pixels, gives flux 1.
+// Another shape code sums nothing. The same floor and 60 % rule as the circle.
 ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const ApertureSettings& aperture,
                                          const SkyBackgroundSettings& sky, double x, double y,
                                          std::int32_t member, double gain = 1.0);

@@ -111,14 +111,17 @@ TEST(ApertureMeasurementTest, SubtractedSkyAndPeakValueOfEveryShape) {
       EXPECT_EQ(r.sky, statistic == 0 ? r.skyMedian : r.skyMean) << shape << " " << statistic;
       EXPECT_EQ(r.peakValue, 1700.0) << shape;
       EXPECT_EQ(r.peakX, 31) << shape;
-      // The pixels summed, a 3-pixel circle or a 6 x 6 square.
-      EXPECT_NEAR(r.area, shape == kRectangularAperture ? 36.0 : std::numbers::pi * 9.0, 2.0)
-          << shape;
+      // The pixels summed: a 6 x 6 square, an ellipse of radius 3, or a circle of radius 3
+      // tapering over one more pixel, pi (r^2 + r + 1/3).
+      const double area = shape == kRectangularAperture ? (6.0 + 1.0 / 16.0) * (6.0 + 1.0 / 16.0)
+                          : shape == kEllipticalAperture
+                              ? std::numbers::pi * 9.0
+                              : std::numbers::pi * (9.0 + 3.0 + 1.0 / 3.0);
+      EXPECT_NEAR(r.area, area, 0.02 * area) << shape;
     }
 }
 
 TEST(ApertureMeasurementTest, EllipseAndRectangleCollectTheStarsLight) {
-  // The samples on the axes count twice over: a few percent more light than the star's.
   const double total = 2000.0 * 2.0 * std::numbers::pi * 1.5 * 1.5;
   const TestFrame frame = StarField(80, 80, {{40.0, 40.0, 2000}}, 34);
   struct Case {
@@ -130,8 +133,8 @@ TEST(ApertureMeasurementTest, EllipseAndRectangleCollectTheStarsLight) {
     double high;
   };
   const Case cases[] = {
-      {"ellipse", kEllipticalAperture, 40.0, 40.0, 1.0 * total, 1.06 * total},
-      {"rectangle", kRectangularAperture, 40.0, 40.0, 1.0 * total, 1.06 * total},
+      {"ellipse", kEllipticalAperture, 40.5, 40.5, 0.98 * total, 1.02 * total},
+      {"rectangle", kRectangularAperture, 40.5, 40.5, 0.98 * total, 1.02 * total},
       {"unknown shape sums nothing", 7, 40.0, 40.0, 1.0, 1.0},
       {"mostly off the frame", kEllipticalAperture, -3.0, -3.0, 1.0, 1.0},
   };
@@ -153,7 +156,7 @@ TEST(ApertureMeasurementTest, RotationTurnsTheEllipseOntoATrail) {
   settings.members[0].shape = kEllipticalAperture;
   const auto fluxAt = [&](double rotation) {
     settings.members[0].rotation = rotation;
-    return MeasureApertureElliptical(frame, settings, {}, 30.0, 30.0, 0).flux;
+    return MeasureApertureElliptical(frame, settings, {}, 30.5, 30.5, 0).flux;
   };
   EXPECT_NEAR(fluxAt(0.0), 13000.0, 1300.0);
   EXPECT_LT(fluxAt(90.0), 4000.0);
@@ -231,7 +234,8 @@ TEST(ApertureMeasurementTest, NegativeDeadZoneSetsTheSky) {
   EXPECT_EQ(r.skyDeviation, 1.0);
   EXPECT_EQ(r.skyLower, 898.0);
   EXPECT_EQ(r.skyUpper, 902.0);
-  EXPECT_NEAR(r.flux, 100.0 * 29.0, 1e-9);  // the 29 pixel centres within 3 of the position
+  EXPECT_NEAR(r.flux, 100.0 * r.area, 1e-9);
+  EXPECT_NEAR(r.area, std::numbers::pi * (9.0 + 3.0 + 1.0 / 3.0), 0.5);
 }
 
 TEST(ApertureMeasurementTest, ZeroSemiAxisSumsNothing) {
@@ -253,5 +257,76 @@ TEST(ApertureMeasurementTest, ZeroSemiAxisSumsNothing) {
     settings.members[0] = {c.a, c.b, 0.0, 2.0, 9.0, c.shape};
     EXPECT_EQ(MeasureApertureElliptical(frame.view(), settings, {}, 40.0, 40.0, 0).flux, 1.0)
         << c.name;
+  }
+}
+
+// One bright column beside a fixed sky: at the frame's left edge the circle must weigh column 0
+// as it weighs any column at the same distance inside the frame.
+TEST(ApertureMeasurementTest, EdgeColumnCountsOnceAsInsideTheFrame) {
+  const auto fluxWithBrightColumn = [](std::int32_t column, double x) {
+    std::vector<std::uint16_t> pixels(60 * 60, 100);
+    for (int y = 0; y < 60; ++y) pixels[y * 60 + column] = 1100;
+    ApertureSettings settings = Circle(3.0);
+    settings.members[0].annulusGap = -100.0;  // a fixed sky of 100
+    return MeasureApertureCircular(PixelFrame{pixels, 60, 60}, settings, {}, x, 20.5, 0).flux;
+  };
+  const double inside = fluxWithBrightColumn(40, 41.0);
+  EXPECT_GT(inside, 5000.0);
+  EXPECT_NEAR(fluxWithBrightColumn(0, 1.0), inside, 1e-9);
+  EXPECT_NEAR(fluxWithBrightColumn(0, 0.2), fluxWithBrightColumn(40, 40.2), 1e-9);
+}
+
+// Samples on the aperture's axes are their own mirror images: a flat frame's usable area is
+// the shape's own (a rectangle's samples reach both of its edges, 1/16 more each way).
+TEST(ApertureMeasurementTest, SubPixelAreaIsTheShapes) {
+  const std::vector<std::uint16_t> pixels(60 * 60, 500);
+  const PixelFrame frame{pixels, 60, 60};
+  struct Case {
+    std::int32_t shape;
+    double a, b, rotation, area;
+  };
+  const Case cases[] = {
+      {kEllipticalAperture, 3.0, 3.0, 0.0, std::numbers::pi * 9.0},
+      {kEllipticalAperture, 6.0, 2.0, 35.0, std::numbers::pi * 12.0},
+      {kRectangularAperture, 4.0, 2.0, 0.0, (8.0 + 1.0 / 16.0) * (4.0 + 1.0 / 16.0)},
+      {kRectangularAperture, 5.0, 3.0, -20.0, (10.0 + 1.0 / 16.0) * (6.0 + 1.0 / 16.0)},
+  };
+  for (const Case& c : cases) {
+    ApertureSettings settings = Circle(4.0);
+    settings.members[0] = {c.a, c.b, c.rotation, 2.0, 9.0, c.shape};
+    const ApertureResult r = MeasureApertureElliptical(frame, settings, {}, 30.3, 29.7, 0);
+    EXPECT_NEAR(r.area, c.area, 0.006 * c.area) << c.shape << " " << c.a << " x " << c.b;
+  }
+}
+
+// A rectangle one sample row high, five samples wide (u = -2/16 ... 2/16): at x = 10 + 1/32 two
+// fall in column 9 and three in column 10; at x = 10 - 3/32 four fall in column 9.
+TEST(ApertureMeasurementTest, SixtyPercentUnusableKeepsTheFlux) {
+  std::vector<std::uint16_t> pixels(20 * 20, 100);
+  pixels[10 * 20 + 9] = 0;  // invalid
+  pixels[10 * 20 + 10] = 900;
+  const PixelFrame frame{pixels, 20, 20};
+  ApertureSettings settings = Circle(4.0);
+  settings.members[0] = {2.0 / 16.0, 0.01, 0.0, -1.0, 0.0, kRectangularAperture};
+  struct Case {
+    const char* name;
+    double x;
+    std::uint16_t column10;
+    double flux;
+  };
+  const Case cases[] = {
+      {"40 % on an invalid pixel", 10.0 + 1.0 / 32.0, 900, 0.0},
+      {"60 % on an invalid pixel", 10.0 + 1.0 / 32.0, 0, 0.0},
+      {"80 % on an invalid pixel", 10.0 - 3.0 / 32.0, 900, 1.0},
+  };
+  for (const Case& c : cases) {
+    pixels[10 * 20 + 10] = c.column10;
+    pixels[10 * 20 + 9] = c.column10 == 0 ? 900 : 0;
+    const ApertureResult r = MeasureApertureElliptical(frame, settings, {}, c.x, 10.5, 0);
+    if (c.flux > 0.0) {
+      EXPECT_EQ(r.flux, c.flux) << c.name;
+    } else {
+      EXPECT_GT(r.flux, 1.0) << c.name;
+    }
   }
 }
