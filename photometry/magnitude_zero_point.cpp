@@ -121,11 +121,14 @@ bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZ
   std::vector<double> differences;
   for (const CatalogStar* star : order) {
     if (accepted.size() >= kMaxAcceptedStars || m.pixels.Empty()) break;
+    // A star without a magnitude in the frame's band tells nothing of the zero point.
+    const double catalogMagnitude = GetCatalogStarMagnitude(catalog, *star, frameIndex);
+    if (catalogMagnitude == 0.0) continue;
     const std::optional<double> flux = MeasureFlux(m, *star);
     if (!flux) continue;
     const double instrumental = -2.5 * std::log10(*flux);
     accepted.push_back({instrumental, star});
-    differences.push_back(GetCatalogStarMagnitude(catalog, *star, frameIndex) - instrumental);
+    differences.push_back(catalogMagnitude - instrumental);
   }
   result.zeroPoint = MedianOfList(differences);
   std::vector<double> squares;

@@ -1,6 +1,7 @@
 #pragma once
 // The magnitude zero point (MZERO) of a plate-solved frame: the median difference between the
-// catalog magnitudes of the frame's photometry stars and their instrumental magnitudes.
+// catalog magnitudes of the frame's photometry stars and their instrumental magnitudes. Stars
+// without a magnitude in the frame's band are left out.
 
 #include <string>
 #include <vector>

@@ -111,3 +111,21 @@ TEST(MagnitudeZeroPoint, ShuffleIsOneCycleTheSameEveryTime) {
   EXPECT_GE(ThreadRandom::State(), before);  // reseeded with the time, not left running
   EXPECT_LE(ThreadRandom::State(), after);
 }
+
+TEST(MagnitudeZeroPoint, StarsWithoutAMagnitudeInTheBandAreLeftOut) {
+  ZeroPointField f(0);
+  for (std::size_t k = 0; k < f.field.stars.size(); ++k) {
+    const CatalogStar& s = f.field.stars[k];
+    // Every other star in the photometry list has neither a band nor a usable generic magnitude.
+    const std::uint16_t flags =
+        k % 2 == 0 ? kStarFromCatalog | kStarInMagnitudeLimits | kStarGenericMagnitudeUsable
+                   : kStarFromCatalog | kStarInMagnitudeLimits;
+    f.t.main.starCatalog.AddStar({}, {}, s.ra, s.dec, s.magnitude, {}, kCatalogUcac4, flags);
+  }
+  f.t.main.starCatalog.RebuildLists();
+  MagnitudeZeroPoint result;
+  std::string error;
+  ASSERT_TRUE(ComputeMagnitudeZeroPoint(f.frame(), 0, result, error)) << error;
+  EXPECT_NEAR(result.zeroPoint, SyntheticStarField::zeroPoint, 0.02);
+  EXPECT_LT(result.spread, 0.01);
+}
