@@ -48,6 +48,11 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
   LoadTrackerSettings2(trackerSettings2);
   LoadSkyBackgroundSettings(skyBackgroundSettings);
   LoadApertureSettings(apertureSettings);
+  {
+    FilterTable filters;
+    LoadFilterTable(filters);
+    filterTranslator.ParseKeywordList(filters);
+  }
   accuracyTest = std::make_unique<AccuracyTest>(this);
   evalThresholds = std::make_unique<EvalThresholdsRun>(*this);
   evalImages = std::make_unique<EvalImagesRun>(*this);

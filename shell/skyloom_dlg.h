@@ -33,6 +33,7 @@
 #include "improc/sky_background_settings.h"
 #include "improc/target_injection_params.h"
 #include "photometry/aperture_measurement.h"
+#include "photometry/filter_translator.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
 #include "reports/report_persons.h"
@@ -246,8 +247,14 @@ class CSkyloomDlg {
   std::atomic<float> viewerKsKappa{2.0f};
   // Of the star centroid searches of catalog measurements.
   std::int32_t starSearchRadius = 2;
-  // The apertures of every measurement: the defaults, then the stored file.
+  // The apertures of every measurement: the defaults, then the stored file. Measurements take a
+  // copy through shell::Aperture; the editor replaces it through shell::PublishAperture.
   ApertureSettings apertureSettings;
+  mutable std::mutex apertureMutex;
+  // FITS filter values to band and filter ids, for every frame loaded; the Filter Translator
+  // window rebuilds it through shell::SetFilterTranslator.
+  FilterTranslator filterTranslator;
+  mutable std::mutex filterMutex;
   // An object measured at an integer position is centroided in a box of twice this (7 when 0
   // or less).
   std::int32_t measurementRadius = 0;

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "foundation/ops_path.h"
 #include "imagemodel/img_frame.h"
+#include "photometry/aperture_settings_file.h"
+#include "shell/main_dialog_measurement.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -215,3 +218,36 @@ TEST(MainDialog, ClosingRemovesThisProcesssWorkFolderOnly) {
 }
 
 }  // namespace
+
+// A measurement on a worker reads the record while the editor publishes: every copy it takes is
+// one of the published records whole, and the last one is stored.
+TEST(MainDialog, MeasurementsCopyTheAperturesWholeWhilePublished) {
+  ScopedDataDir data;
+  CSkyloomDlg main;
+  ApertureSettings small, large;
+  for (ApertureShape& m : small.members) m = {2.0, 2.0, 0.0, 1.0, 3.0, kCircularAperture};
+  for (ApertureShape& m : large.members) m = {9.0, 7.0, 45.0, 4.0, 12.0, kEllipticalAperture};
+  std::atomic<bool> done = false;
+  std::atomic<int> torn = 0, copies = 0;
+  std::thread reader([&] {
+    while (!done || copies < 1000) {
+      const ApertureSettings a = shell::Aperture(main);
+      const double r = a.members[0].semiAxisA;
+      const ApertureSettings& expected = r == 2.0 ? small : large;
+      for (int k = 0; k < 2; ++k)
+        if (a.members[k].semiAxisB != expected.members[k].semiAxisB ||
+            a.members[k].annulusOuter != expected.members[k].annulusOuter ||
+            a.members[k].shape != expected.members[k].shape)
+          ++torn;
+      ++copies;
+    }
+  });
+  for (int k = 0; k < 200000; ++k) shell::ReplaceAperture(main, k % 2 == 0 ? small : large);
+  done = true;
+  reader.join();
+  EXPECT_EQ(torn, 0);
+  ASSERT_TRUE(shell::PublishAperture(main, large));
+  ApertureSettings stored;
+  ASSERT_TRUE(LoadApertureSettings(stored));
+  EXPECT_EQ(stored.members[1].semiAxisA, 9.0);
+}

@@ -203,7 +203,7 @@ void EvalImagesRun::EvaluateFrame(std::span<const std::uint16_t> pixels, bool fi
   picture.firstImage = firstImage;
   picture.pixelScale = first.pixelScale();
   picture.solution = &first.plateSolution();
-  picture.aperture = &main_.apertureSettings;
+  picture.aperture = &context.aperture;  // the run's own copy
   picture.sky = &main_.skyBackgroundSettings;
   picture.gain = context.CameraGain();
   picture.context = &context;

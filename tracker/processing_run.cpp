@@ -18,6 +18,7 @@
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
+#include "shell/main_dialog_measurement.h"
 #include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
@@ -226,6 +227,7 @@ bool CSkyloomDlg::LoadRunFrames() {
   int loaded = 0;
   ImgFrameLoadOptions options;
   options.scale = ActiveScaleOptions();
+  shell::ApplyFilterTranslator(*this, options);
   auto load = [&](int from, int to) {
     FitsSampleBuffer samples;
     for (int i = from; i < to; ++i) {

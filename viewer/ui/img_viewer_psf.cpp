@@ -18,7 +18,7 @@ void CImgViewerDlg::ShowPsfAtCenter(bool open) {
   const FramePixel centre = Transform().DisplayToImage(FramePixel{centreX, centreY});
   if (shown.Empty() || !shown.Contains(centre.x, centre.y)) return;
   const ViewPoint at = MarkerPosition(shown, centre.x, centre.y, true);
-  const ApertureSettings& aperture = shell::Aperture(*mainDlg);
+  const ApertureSettings aperture = shell::Aperture(*mainDlg);
   const double gain = mainDlg->observatory.timing.cameraGain;
   const ApertureResult measured =
       aperture.members[0].shape == kCircularAperture
