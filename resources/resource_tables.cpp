@@ -154,6 +154,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::BatchMode(),
              &dialogs::SettingsBatchMode(),
              &dialogs::MonitorQueue(),
+             &dialogs::PhotometrySets(),
              &dialogs::SettingsMonitorQueue(),
              &dialogs::AutoRun(),
              &dialogs::OverrideFile(),

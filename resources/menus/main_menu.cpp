@@ -169,6 +169,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &MonitorQueueMenu();
     case 793:
       return &MonitorQueueListMenu();
+    case 481:
+      return &PhotometrySetsMenu();
+    case 476:
+      return &PhotometrySetsListMenu();
     case 456:
       return &LinkResultsListMenu();
     case 462:

@@ -37,6 +37,8 @@ const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorMenu();         
 const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();       // 806
 const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueMenu();            // 792
 const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueListMenu();        // 793
+const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsMenu();          // 481
+const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsListMenu();      // 476
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465
 const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu();      // 461

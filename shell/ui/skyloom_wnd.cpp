@@ -92,6 +92,7 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
 #include "review/ui/settings_monitor_queue_dlg.h"
@@ -227,6 +228,7 @@ const std::set<int>& BuiltCommands() {
       32915,                                     // About
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
       33895,                                     // Fast Tracker
+      33109,                                     // Photometry Analysis
   };
   return ids;
 }
@@ -259,6 +261,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterAutoRunCommands();
   RegisterSetToolCommands();
   RegisterBatchModeCommands();
+  RegisterPhotometryCommands();
   RegisterOrbitWindowCommands();
   RegisterFindOrbInstanceMessages();
   RegisterRepositoryCommands();

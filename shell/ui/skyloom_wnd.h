@@ -19,6 +19,7 @@
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 
+class CPhotometryDlg;
 class CProgressMainDlg;
 class CObsLinkerDlg;
 class CProgressDlg;
@@ -736,6 +737,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // "Monitor Queue": a new window in place of an open one; its "Configure...": the settings
   // window destroyed and, with show, a new one.
   CMonitorQueueDlg* OpenMonitorQueue();
+  CPhotometryDlg* OpenPhotometry();
+  CPhotometryDlg* Photometry();
   CSettingsMonitorQueueDlg* OpenMonitorQueueSettings(bool show);
   // Each null while its window does not exist.
   CBatchModeDlg* BatchMode() const;
@@ -748,6 +751,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
  private:
   void RegisterBatchModeCommands();
+  void RegisterPhotometryCommands();
+  void InstallCopyToPhotometry(CObsListADESDlg& list);
   // Starts the program on a dataset, handing it the session's plate-solve password.
   std::unique_ptr<review::DatasetLauncher> MakeDatasetLauncher();
   std::string datasetProgram_;
@@ -755,6 +760,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CBatchModeDlg> batchMode_;
   std::unique_ptr<CSettingsMonitorQueueDlg> monitorQueueSettings_;
   std::unique_ptr<CMonitorQueueDlg> monitorQueue_;
+  std::unique_ptr<CPhotometryDlg> photometry_;
 
   // The orbit windows (skyloom_wnd_orbit_windows.cpp).
  public:

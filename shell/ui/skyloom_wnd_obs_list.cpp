@@ -137,6 +137,7 @@ CObsListADESDlg* CSkyloomWnd::OpenObsListWindow() {
                          [this](CObsListADESDlg& list) { FindObservationInTrackNavigator(list); });
     made->SetListCommand(kModifyObservation,
                          [this](CObsListADESDlg& list) { ModifyListObservation(list); });
+    InstallCopyToPhotometry(*made);
     return made;
   });
 }

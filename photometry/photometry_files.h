@@ -1,0 +1,38 @@
+#pragma once
+// Loading and saving the Photometry Sets window's session as .pho files, and its auto-save.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "photometry/pho_file.h"
+
+inline constexpr std::int32_t kUserPhoFileId = 300;
+inline constexpr std::int32_t kAutoSavePhoFileId = 93500;
+inline constexpr std::string_view kAutoSaveFileName = "/photometry_auto_save.pho";
+
+struct PhoLoadOptions {
+  std::int32_t id = kUserPhoFileId;
+  bool dontRemember = false;
+  bool append = false;
+};
+
+struct PhoLoadResult {
+  bool ok = false;
+  std::string error;       // the box text when not ok
+  std::string backupPath;  // where an older file was copied before its upgrade
+};
+
+// Reads path into the session (after its sets unless append). A remembered file of an older
+// version is upgraded in place with only its own sets, after a copy to a free backup name; a
+// file that ended early is never rewritten. A failed load leaves the session as it was.
+PhoLoadResult LoadPhoIntoSession(PhotometrySession& session, std::string_view path,
+                                 const ObsBandDefaults& defaults, const PhoLoadOptions& options);
+
+// "Could not open '%s' for writing" on failure; remember makes it the open file.
+PhoLoadResult SaveSessionToPho(PhotometrySession& session, std::string_view path,
+                               std::string_view name, std::int32_t id, bool remember);
+
+std::string AutoSavePhoPath();
+// Nothing without sets; the open file's name, else "auto_save".
+bool AutoSaveSession(PhotometrySession& session);

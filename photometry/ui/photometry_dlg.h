@@ -1,0 +1,90 @@
+#pragma once
+// CPhotometryDlg: the "Photometry Sets" window (template 474, menu 481). It holds the program's
+// photometry session: the sets, the current one, the object data and the open .pho file. Its
+// list (1510) shows one row per set; its context menu (476) works on the selected sets.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/ui/my_list_ctrl.h"
+#include "foundation/ui/resizing_dialog.h"
+#include "photometry/photo_set.h"
+#include "photometry/photo_set_operations.h"
+#include "reports/obs_file.h"
+
+namespace platform::ui {
+class CMenu;
+}
+
+class CPhotometryDlg;
+
+class CMyPhotoObjListCtrl : public CMyListCtrlMFC {
+ public:
+  CMyPhotoObjListCtrl();
+  ~CMyPhotoObjListCtrl() override;
+  void SetOwnerWindow(CPhotometryDlg* owner) { owner_ = owner; }
+  void PreSubclassWindow() override;
+  void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
+  int OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) override;
+  platform::ui::CMenu* ContextMenu() const;
+  void UpdateContextMenu();
+
+ private:
+  CPhotometryDlg* owner_ = nullptr;
+  std::unique_ptr<platform::ui::CMenu> contextMenu_;
+};
+
+class CPhotometryDlg : public CResizingDialog {
+ public:
+  static constexpr int kTemplate = 474;
+  static constexpr int kList = 1510;
+  static constexpr int kTimerSelection = 41;
+
+  explicit CPhotometryDlg(platform::ui::CWnd* parent);
+  ~CPhotometryDlg() override;
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnTimer(int id) override;
+  void OnDestroy() override;
+
+  // What the main window gives the sets when observations arrive and for downloads.
+  std::function<SetMetadataSources()> metadataSources;
+  std::function<bool()> stackedSet;
+  std::function<ObsBandDefaults()> bandDefaults;
+  // Starts the observation query for an object; false while one runs.
+  std::function<bool(const std::string&)> downloadObservations;
+
+  // The senders of measured observations: each one with a band becomes an entry of the current
+  // set, or of a new one; then the set's metadata is filled.
+  void AddObservations(std::span<const ObsRecord> records, bool newSet);
+
+  void RefreshSetList();
+  void RefreshMeasurements();
+  PhotometrySession& Session() { return session_; }
+  CMyPhotoObjListCtrl& List() { return list_; }
+  PhotoSetSelection CollectSelectedSets() const;
+  void MarkSelectedSets();
+  void OnSelectionTimer();
+
+ private:
+  void OnLoad();
+  void OnSave();
+  void OnLoadAutoSave();
+  void OnImportAlcdef();
+  void OnExportAlcdef();
+  void SelectAll(bool select);
+  void OnDownloadObservations();
+  void AfterOperation(bool measurements);
+  void ShowError(const std::string& text);
+  void AddRow(PhotoSet& set, int row);
+
+  CMyPhotoObjListCtrl list_;
+  PhotometrySession session_;
+  std::vector<PhotoSet*> savedSelection_;
+  bool selectionPending_ = false;
+};

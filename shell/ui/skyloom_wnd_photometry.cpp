@@ -1,0 +1,62 @@
+// The main window's Photometry Sets window: built once by "Photometry Analysis" or by the
+// observation list's "Copy to Photometry", and kept.
+#include "astrometry/star_catalog_settings.h"
+#include "photometry/ui/photometry_dlg.h"
+#include "reports/ui/obs_list_ades_dlg.h"
+#include "shell/ui/skyloom_wnd.h"
+
+namespace {
+
+constexpr int kPhotometryAnalysis = 33109;
+constexpr int kCopyToNewSet = 12, kCopyToCurrentSet = 13;
+
+CPhotometryDlg* Live(const std::unique_ptr<CPhotometryDlg>& window) {
+  return window && window->IsWindow() ? window.get() : nullptr;
+}
+
+}  // namespace
+
+void CSkyloomWnd::RegisterPhotometryCommands() {
+  AddCommandHandler(kPhotometryAnalysis, [this] { OpenPhotometry(); });
+}
+
+CPhotometryDlg* CSkyloomWnd::Photometry() {
+  return Live(photometry_);
+}
+
+CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
+  if (CPhotometryDlg* open = Live(photometry_)) {
+    open->ShowWindow(platform::ui::SW_SHOW);
+    return open;
+  }
+  photometry_.reset();
+  photometry_ = std::make_unique<CPhotometryDlg>(this);
+  photometry_->metadataSources = [this] {
+    SetMetadataSources sources;
+    if (main_.activeObservatoryFlag) sources.observatory = &main_.observatory;
+    sources.catalogSettingsValid = main_.starCatalog.settings.valid;
+    sources.persons = &main_.reportPersons;
+    return sources;
+  };
+  photometry_->stackedSet = [this] { return main_.stackedSet; };
+  photometry_->bandDefaults = [this] {
+    return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);
+  };
+  if (!photometry_->Create()) return nullptr;
+  photometry_->ShowWindow(platform::ui::SW_SHOW);
+  return photometry_.get();
+}
+
+// The observation list's selected records become entries of a new or of the current set.
+void CSkyloomWnd::InstallCopyToPhotometry(CObsListADESDlg& list) {
+  for (const bool newSet : {true, false})
+    list.SetListCommand(newSet ? kCopyToNewSet : kCopyToCurrentSet,
+                        [this, newSet](CObsListADESDlg& from) {
+                          if (!from.MarkSelected()) return;
+                          ObsRecordList chosen;
+                          for (const ObsRecord& r : from.Records())
+                            if (r.mark) chosen.push_back(r);
+                          if (CPhotometryDlg* sets = OpenPhotometry())
+                            sets->AddObservations(chosen, newSet);
+                        });
+}
