@@ -19,6 +19,7 @@
 #include "orbits/local_find_orb_run.h"
 #include "orbits/orbit_result_file.h"
 #include "orbits/result_file_fixture.h"
+#include "orbits/ui/find_orb_handler_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
 #include "orbits/ui/orbit_result_fixture.h"
@@ -290,6 +291,51 @@ TEST(ComputeRequestsUiTest, UserComputesRecomputesAndAttachesAnOrbit) {
   EXPECT_EQ(service.uploads[2].Field("req_type"), "100");
   EXPECT_TRUE(varnu::test::SaveWindowShot(*second->GetWidget(), "orbit_computation_recomputed"));
   for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
+}
+
+// The image manager's Ephemeris > "Attach from Find_Orb": the observation text form, whose
+// orbit's ephemeris is attached to the set; with a legacy Find_Orb the instance window, aimed
+// at the set.
+TEST(ComputeRequestsUiTest, AttachFromFindOrbInTheImageManagerAttachesTheComputedOrbit) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir files;
+  varnu::test::FakeComputeService service;
+  std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+  service.result = PackedResult(
+      files,
+      varnu::test::ResultFileBytes({.blocks = {varnu::test::OrbitResultBlock("K24A01B", kRows)}}));
+  const auto observations = files.path() / "night.txt";
+  std::ofstream(observations) << kObservationLines;
+  varnu::test::TempDir runtime;  // where Find_Orb instances register
+  varnu::test::ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.str().c_str());
+
+  Program p;
+  SetObservatory(p.main);
+  p.main.ComputeRequests().SetZipHelpers(kZip);
+  LoadOneImage(p, files);
+  CImageManagerDlg* manager = p.window.ImageManager();
+  varnu::test::ChooseMenuItem(*manager, "&Ephemeris", "Attach from Find_Orb");
+  CExistingObservationsDlg* form = p.window.ExistingObservations();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->IsWindowVisible());
+  form->InsertFileText(observations.string());
+  varnu::test::PressButton(*form, "Compute Orbit");
+  p.main.ComputeRequests().Wait();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitResults().size() == 1; }, 10000));
+  service.result = PackedResult(files, EphemerisResult(77.0));
+  varnu::test::ChooseMenuItem(*p.window.OrbitResults()[0], "Ephemeris", "Attach to Dataset");
+  p.main.ComputeRequests().Wait();
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return manager->list().GetItemText(0, 12) == "77.000000"; }, 10000));
+  for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
+
+  ASSERT_TRUE(SaveFindOrbConfig({.legacyPath = "/usr/bin/true", .mode = kFindOrbLegacy}));
+  varnu::test::ChooseMenuItem(*manager, "&Ephemeris", "Attach from Find_Orb");
+  CFindOrbHandlerDlg* handler = p.window.FindOrbHandler();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(handler->GetWindowText(), "Select FindOrb Instance");
+  EXPECT_EQ(handler->TargetKind(), kInstanceTargetImageSet);
 }
 
 // An automatic run that finds an observation file beside its night: the local orbit program
