@@ -123,6 +123,12 @@ std::string NoSatellites(const TempDir& dir) {
   return {bytes.begin(), bytes.end()};
 }
 
+// The online compute service answering that no satellite is near the field.
+struct NoSatelliteService : FakeComputeService {
+  TempDir files;
+  NoSatelliteService() { result = NoSatellites(files); }
+};
+
 // The known object of elements crossing layout's field with an unknown mover (from start at
 // (vx, vy) pixels per second): the satellite match clears both, the known-object match names
 // the known one in the reports.
@@ -130,18 +136,10 @@ void ExpectTheKnownObjectNamed(const SampleElements& elements, fast_night::Layou
                                FieldPixel start, double vx, double vy) {
   const std::string line = FormatMpcorbLine(elements).value_or("");
   ASSERT_FALSE(line.empty());
-  // The field centre a little east of the object's middle place.
-  const std::optional<Sky> middle =
-      fast_night::OrbitPlace(line, kSite, layout.Time(layout.frames / 2));
-  ASSERT_TRUE(middle);
-  layout.camera.centre = {middle->ra + 80 * layout.camera.Pixel() / std::cos(middle->dec),
-                          middle->dec};
-  const std::optional<fast_night::Mover> known = fast_night::OrbitMover(layout, line, kSite);
+  const std::optional<fast_night::Mover> known = CentreOnOrbit(layout, line, kSite);
   ASSERT_TRUE(known);
   const fast_night::Mover unknown = fast_night::LinearMover(layout, start, vx, vy);
-  TempDir serviceFiles;
-  FakeComputeService service;
-  service.result = NoSatellites(serviceFiles);
+  NoSatelliteService service;
   FastNightRun run(layout, {*known, unknown}, line, service.Url());
   ASSERT_TRUE(run.night) << run.error;
 
@@ -234,47 +232,25 @@ TEST_F(AutoRunFastProcessTest, WithoutAnyElementFileTheRunEndsWithItsTracksUnnam
   layout.camera.rotation = 0.2;
   const std::string line = FormatMpcorbLine(kNearEarthObject).value_or("");
   ASSERT_FALSE(line.empty());
-  const std::optional<Sky> middle =
-      fast_night::OrbitPlace(line, kSite, layout.Time(layout.frames / 2));
-  ASSERT_TRUE(middle);
-  layout.camera.centre = {middle->ra + 80 * layout.camera.Pixel() / std::cos(middle->dec),
-                          middle->dec};
-  const std::optional<fast_night::Mover> known = fast_night::OrbitMover(layout, line, kSite);
+  const std::optional<fast_night::Mover> known = CentreOnOrbit(layout, line, kSite);
   ASSERT_TRUE(known);
-  TempDir serviceFiles;
-  FakeComputeService service;
-  service.result = NoSatellites(serviceFiles);
+  NoSatelliteService service;
   FastNightRun run(layout, {*known}, line, service.Url());
   ASSERT_TRUE(run.night) << run.error;
-  Loopback<> mpc;
-  std::atomic<int> asked = 0;
-  const auto fail = [&](const httplib::Request&, httplib::Response& response) {
-    ++asked;
-    response.status = 503;
-  };
-  mpc.server().Get(".*", fail);
-  mpc.server().Post(".*", fail);
-  mpc.Start();
-  {
-    ScopedEnv env("VARNU_DATA_DIR", run.data.c_str());
-    ASSERT_TRUE(fs::remove(run.data / "MPCORB.DAT"));
-    KnownObjectSettings settings;
-    ASSERT_TRUE(LoadKnownObjectSettings(settings));
-    settings.updateSchedule = 1;  // every 4 hours: never downloaded, so the load starts one
-    ASSERT_TRUE(SaveKnownObjectSettings(settings));
-    std::ofstream(run.data / "service_hosts.txt")
-        << "orbit_service=" << service.Url() << "\nminor_planet_center=" << mpc.Url("")
-        << "\nminor_planet_center_comets=" << mpc.Url("") << "\n";
-  }
+  FailingMpc mpc;
+  ASSERT_NO_FATAL_FAILURE(RemoveMpcorb(run.data));
+  std::ofstream(run.data / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n"
+                                                << mpc.HostLines();
 
   EXPECT_EQ(run.Run(), 0) << run.Log() << run.Errors();
-  EXPECT_GT(asked.load(), 0);
+  EXPECT_GT(mpc.asked.load(), 0);
   EXPECT_NE(run.Log().find(kCompleted), std::string::npos) << run.Log();
   const std::string log = run.Log(), said = "known-object match ran without an element file";
   EXPECT_NE(run.Errors().find(said), std::string::npos) << run.Errors();
   // Said once: the run goes on once.
   EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << log;
-  EXPECT_TRUE(Observations(run.Output() / "generated_obs_only_known_with_designations.txt").empty());
+  EXPECT_TRUE(
+      Observations(run.Output() / "generated_obs_only_known_with_designations.txt").empty());
   EXPECT_GE(Observations(run.Output() / "generated_obs_all.txt").size(), 3u) << run.Log();
 }
 

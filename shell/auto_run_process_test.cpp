@@ -336,35 +336,17 @@ TEST_F(AutoRunProcessTest, WithoutMpcorbTheCustomFileServesTheRunAndWithoutAnyFi
     SCOPED_TRACE(c.name);
     RunFolder run;
     ASSERT_TRUE(run.night && !run.inputs.empty()) << run.error;
-    Loopback<> mpc;
-    std::atomic<int> asked = 0;
-    const auto fail = [&](const httplib::Request&, httplib::Response& response) {
-      ++asked;
-      response.status = 503;
-    };
-    mpc.server().Get(".*", fail);
-    mpc.server().Post(".*", fail);
-    mpc.Start();
+    FailingMpc mpc;
     const fs::path custom = run.dir.path() / "my_elements.txt";
     if (c.customFile) std::ofstream(custom) << run.night->mpcorbLine << "\n";
-    {
-      ScopedEnv env("VARNU_DATA_DIR", run.data.c_str());
-      ASSERT_TRUE(fs::remove(run.data / "MPCORB.DAT"));
-      KnownObjectSettings known;
-      ASSERT_TRUE(LoadKnownObjectSettings(known));
-      SetFieldText(known.customElementFile, custom.string());
-      known.updateSchedule = 1;  // every 4 hours: never downloaded, so the load starts one
-      ASSERT_TRUE(SaveKnownObjectSettings(known));
-      std::ofstream(run.data / "service_hosts.txt")
-          << "minor_planet_center=" << mpc.Url("") << "\nminor_planet_center_comets=" << mpc.Url("")
-          << "\n";
-    }
+    ASSERT_NO_FATAL_FAILURE(RemoveMpcorb(run.data, custom.string()));
+    std::ofstream(run.data / "service_hosts.txt") << mpc.HostLines();
     platform::Process varnu = run.Start();
     ASSERT_TRUE(varnu.started()) << varnu.error();
     ASSERT_TRUE(varnu.Wait(10 * 60 * 1000)) << run.Log();
     const std::string errors = Text(run.dir.path() / "stderr.txt");
     EXPECT_EQ(varnu.exitCode(), 0) << run.Log() << errors;
-    EXPECT_GT(asked.load(), 0);
+    EXPECT_GT(mpc.asked.load(), 0);
     EXPECT_NE(run.Log().find(kCompleted), std::string::npos) << run.Log();
     const std::string line = "known-object match ran without an element file";
     EXPECT_EQ(errors.find(line) != std::string::npos, !c.customFile) << errors;

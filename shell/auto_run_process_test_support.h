@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "orbits/known_object_settings.h"
 #include "platform/process.h"
+#include "reports/obs_record.h"
+#include "shell/fast_night_test_set.h"
+#include "tests/loopback_server.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tools/sample_night/index_star_field.h"
@@ -51,6 +58,55 @@ inline platform::Process StartAutoRun(const std::filesystem::path& data,
   options.stderrTarget = {platform::OutputKind::kFile, dir / "stderr.txt"};
   const std::string args[] = {"1", obsFolder.string()};
   return platform::Process::Start(Program(), args, options);
+}
+
+// A loopback Minor Planet Center that answers every request with 503, counting them.
+class FailingMpc {
+ public:
+  FailingMpc() {
+    const auto fail = [this](const httplib::Request&, httplib::Response& response) {
+      ++asked;
+      response.status = 503;
+    };
+    server_.server().Get(".*", fail);
+    server_.server().Post(".*", fail);
+    server_.Start();
+  }
+  // The lines of service_hosts.txt that send the element downloads to it.
+  std::string HostLines() const {
+    return "minor_planet_center=" + server_.Url("") +
+           "\nminor_planet_center_comets=" + server_.Url("") + "\n";
+  }
+  std::atomic<int> asked = 0;
+
+ private:
+  varnu::test::Loopback<> server_;
+};
+
+// Removes MPCORB.DAT from the data folder and lets the run's known-object stage download it
+// again (it never was); the custom element file, when given, is named in the settings.
+inline void RemoveMpcorb(const std::filesystem::path& data,
+                         const std::optional<std::string>& customElementFile = std::nullopt) {
+  varnu::test::ScopedEnv env("VARNU_DATA_DIR", data.c_str());
+  ASSERT_TRUE(std::filesystem::remove(data / "MPCORB.DAT"));
+  KnownObjectSettings known;
+  ASSERT_TRUE(LoadKnownObjectSettings(known));
+  if (customElementFile) SetFieldText(known.customElementFile, *customElementFile);
+  known.updateSchedule = 1;  // every 4 hours: never downloaded, so the load starts one
+  ASSERT_TRUE(SaveKnownObjectSettings(known));
+}
+
+// Centres layout's camera a little east of the object's middle place on the night; the
+// object's path through the frames, none when its elements place it nowhere.
+inline std::optional<fast_night::Mover> CentreOnOrbit(fast_night::Layout& layout,
+                                                      const std::string& mpcorbLine,
+                                                      const GeodeticSite& site) {
+  const std::optional<Sky> middle =
+      fast_night::OrbitPlace(mpcorbLine, site, layout.Time(layout.frames / 2));
+  if (!middle) return std::nullopt;
+  layout.camera.centre = {middle->ra + 80 * layout.camera.Pixel() / std::cos(middle->dec),
+                          middle->dec};
+  return fast_night::OrbitMover(layout, mpcorbLine, site);
 }
 
 // Skips without the program or the star index its nights are drawn from.

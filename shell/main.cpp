@@ -1,8 +1,13 @@
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "foundation/tool_command_line.h"
 #include "platform/ui/app_dispatcher.h"
+#include "shell/command_line_usage.h"
 #include "shell/ui/skyloom_app.h"
 
 namespace {
@@ -16,13 +21,17 @@ bool Set(const char* name) {
 void UseOffscreenWithoutDisplay() {
   if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM")) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::fputs("No display found: starting Varnu on Qt's offscreen platform (no window will appear).\n",
-             stderr);
+  std::fputs(
+      "No display found: starting Varnu on Qt's offscreen platform (no window will appear).\n",
+      stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A mode's own arguments may read like options: only the first argument asks for the usage.
+  const std::vector<std::string> first(argv + std::min(argc, 1), argv + std::min(argc, 2));
+  if (AsksForUsage(first)) return PrintUsage(shell::CommandLineUsage());
   UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   platform::ui::AppDispatcher dispatcher;

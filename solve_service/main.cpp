@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/binary_io.h"
+#include "foundation/tool_command_line.h"
 #include "platform/local_folders.h"
 #include "solve_service/credentials.h"
 #include "solve_service/service_options.h"
@@ -26,16 +27,10 @@ void WaitForStopSignal(const sigset_t& signals) {
 int main(int argc, char** argv) {
   using namespace solve_service;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (WantsUsage(args)) {
-    std::fputs(ServiceUsage().c_str(), stdout);
-    return 0;
-  }
+  if (AsksForUsage(args)) return PrintUsage(ServiceUsage());
   std::string error;
   const auto options = ParseServiceOptions(args, error);
-  if (!options) {
-    std::fprintf(stderr, "varnu_solve_service: %s\n%s", error.c_str(), ServiceUsage().c_str());
-    return 2;
-  }
+  if (!options) return RefuseCommandLine("varnu_solve_service", error, ServiceUsage());
   ServiceSettings settings;
   settings.user = options->user;
   settings.passwordDigest = ReadPasswordFileDigest(options->passwordFile, error);

@@ -40,12 +40,6 @@ std::string ServiceUsage() {
          "       [--request-retention-days N]\n";
 }
 
-bool WantsUsage(std::span<const std::string> args) {
-  for (const std::string& arg : args)
-    if (arg == "--help" || arg == "-h") return true;
-  return false;
-}
-
 std::optional<ServiceOptions> ParseServiceOptions(std::span<const std::string> args,
                                                   std::string& error) {
   ServiceOptions options;

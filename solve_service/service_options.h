@@ -34,9 +34,6 @@ std::optional<ServiceOptions> ParseServiceOptions(std::span<const std::string> a
 
 std::string ServiceUsage();
 
-// Whether the command line asks for the usage (--help or -h anywhere).
-bool WantsUsage(std::span<const std::string> args);
-
 // The executable path of a program: the text itself when it holds a '/', else the first match
 // in $PATH; empty when there is none.
 std::string FindProgram(std::string_view name);

@@ -81,12 +81,24 @@ void RefineTrack(TrackRecord& track, const ThirdsFit& fit, const ConfidenceTimes
   track.refined = 1;
 }
 
+// The raw thirds, or the normalised ones when a long raw path bends more.
+ThirdsFit ChosenThirds(const TrackStampSet& s, const ConfidenceTimes& t) {
+  ThirdsFit raw = FitThirds(s, kRawThirds, t);
+  ThirdsFit normalised = FitThirds(s, kNormalisedThirds, t);
+  return raw.travel >= 7.0 && raw.residual > normalised.residual ? normalised : raw;
+}
+
+void BuildThirdStacks(std::int32_t referenceTimeMode, ImgFrame& first, const TrackRecord& track,
+                      TrackStampSet& stamps, std::span<const WCSSolution> frameSolutions) {
+  for (const bool normalised : {true, false})
+    for (std::int32_t part = 0; part < 3; ++part)
+      BuildTrackStamps(referenceTimeMode, first, track, stamps, part, 3, normalised,
+                       StampIndex(part, 3, normalised), frameSolutions);
+}
+
 void MeasureThirdStackFeatures(const ImgFrame& first, TrackRecord& track, const TrackStampSet& s,
                                const ConfidenceTimes& t, ConfidenceFeatures& f) {
-  const ThirdsFit raw = FitThirds(s, kRawThirds, t);
-  const ThirdsFit normalised = FitThirds(s, kNormalisedThirds, t);
-  const ThirdsFit& used =
-      raw.travel >= 7.0 && raw.residual > normalised.residual ? normalised : raw;
+  const ThirdsFit used = ChosenThirds(s, t);
   f.LinearityResidual = used.residual;
   f.Travel = used.travel;
   for (std::size_t i = 0; i < 3; ++i) {
@@ -195,4 +207,17 @@ std::int32_t ComputeTrackConfidence(std::int32_t referenceTimeMode, ImgFrame& fi
   out.PeakOrAnnulusMin = std::min(out.PeakThirdMin, out.AnnulusThirdMin);
   out.ConfidenceClass = ClassifyConfidence(out, sensitivity);
   return out.ConfidenceClass;
+}
+
+bool RefineTrackOnThirds(std::int32_t referenceTimeMode, ImgFrame& first, TrackRecord& track,
+                         TrackStampSet& stamps, const ConfidenceTimes& times,
+                         std::span<const WCSSolution> frameSolutions) {
+  if (track.refined) return true;
+  if (stamps.stamps.size() < static_cast<std::size_t>(kConfidenceStampSlots) ||
+      first.frameSlots().empty())
+    return false;
+  BuildThirdStacks(referenceTimeMode, first, track, stamps, frameSolutions);
+  const ThirdsFit used = ChosenThirds(stamps, times);
+  if (used.usable) RefineTrack(track, used, times, first.frameSlots()[0]);
+  return used.usable;
 }

@@ -28,3 +28,10 @@ std::int32_t ComputeTrackConfidence(std::int32_t referenceTimeMode, ImgFrame& fi
                                     TrackStampSet& stamps, const ConfidenceTimes& times,
                                     std::int32_t sensitivity,
                                     std::span<const WCSSolution> frameSolutions = {});
+
+// The motion and start of a track not yet refined, measured on its thirds as
+// ComputeTrackConfidence measures them (same stamps, times and solutions); false, the track left
+// as it was, when a third lies off the image.
+bool RefineTrackOnThirds(std::int32_t referenceTimeMode, ImgFrame& first, TrackRecord& track,
+                         TrackStampSet& stamps, const ConfidenceTimes& times,
+                         std::span<const WCSSolution> frameSolutions = {});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astrometry/plate_solve_state.h"
+#include "astrometry/plate_solve_test_service.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
@@ -36,6 +37,7 @@ std::filesystem::path ObservatoryFile() {
 
 struct Window {
   ScopedDataDir data;
+  ScriptedService service;  // every request answered 404
   MessageBoxRecorder boxes;
   TempDir dir;
   CSkyloomDlg main;
@@ -45,6 +47,8 @@ struct Window {
   std::unique_ptr<CPlateSolveDlg> dlg;
 
   explicit Window(const PlateSolveSettings* stored = nullptr, int images = 0) {
+    WriteBytes((data.path() / "service_hosts.txt").string(),
+               "plate_solve_service=" + service.Service().BaseUrl() + "\n");
     if (stored) {
       EXPECT_TRUE(WritePlateSolveSettings(false, *stored));
     }
@@ -268,6 +272,8 @@ TEST(PlateSolveUiTest, StartRunsUntilTheEndAndAbortOnlyAsksTheRunToStop) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "Plate solving failed.");
   EXPECT_TRUE(lines.back().starts_with("Reason: ")) << lines.back();
+  // The run asked the loopback service of the settings, never an outside host.
+  EXPECT_NE(lines.back().find(w.service.Service().Endpoint()), std::string::npos) << lines.back();
 }
 
 TEST(PlateSolveUiTest, RemoveWcsStripsEveryImageOnItsThread) {

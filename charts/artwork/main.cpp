@@ -1,7 +1,7 @@
 // Draws the graphs' artwork into every folder named on the command line: the plot-symbol strips
 // symbols1.png (64 symbols), symbols3.png (6 symbols), the six axis-range arrows and the
 // satellite viewer's icons in artsat/. Pure magenta is the transparent colour. Usage:
-// varnu_chart_artwork <folder>...
+// varnu_chart_artwork FOLDER..., or --help.
 
 #include <png.h>
 
@@ -14,7 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/tool_command_line.h"
+
 namespace {
+
+constexpr const char* kProgram = "varnu_chart_artwork";
+constexpr const char* kUsage =
+    "usage: varnu_chart_artwork FOLDER...\n"
+    "       varnu_chart_artwork --help\n"
+    "Draws the graphs' plot symbols, axis-range arrows and the satellite viewer's icons into\n"
+    "each FOLDER (made when missing).\n";
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -190,9 +199,13 @@ Picture SunIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "Usage: varnu_chart_artwork <folder>...\n");
-    return 1;
+  const std::vector<std::string> folders(argv + 1, argv + argc);
+  if (AsksForUsage(folders)) return PrintUsage(kUsage);
+  if (folders.empty()) return RefuseCommandLine(kProgram, "no folder given", kUsage);
+  for (const std::string& folder : folders) {
+    if (folder.empty()) return RefuseCommandLine(kProgram, "an empty folder name", kUsage);
+    if (folder.starts_with('-'))
+      return RefuseCommandLine(kProgram, "unknown option " + folder, kUsage);
   }
   const Rgb plain{170, 170, 170}, highlight{110, 170, 240}, grabbed{30, 90, 200};
   const std::vector<std::pair<std::string, Picture>> files = {
@@ -208,11 +221,11 @@ int main(int argc, char** argv) {
       {"artsat/home1.png", HomeIcon()},
       {"artsat/sol.png", SunIcon()},
   };
-  for (int a = 1; a < argc; ++a) {
+  for (const std::string& folder : folders) {
     std::error_code ec;
-    std::filesystem::create_directories(std::string(argv[a]) + "/artsat", ec);
+    std::filesystem::create_directories(folder + "/artsat", ec);
     for (const auto& [name, picture] : files)
-      if (!WritePng(picture, std::string(argv[a]) + "/" + name)) return 1;
+      if (!WritePng(picture, folder + "/" + name)) return 1;
   }
   return 0;
 }

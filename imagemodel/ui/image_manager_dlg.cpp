@@ -189,11 +189,13 @@ void CImageManagerDlg::AddCommands() {
   AddCommandHandler(kCmdAnimateNone, [this] { StopAnimation(); });
   for (const AnimateCommand& a : kAnimateCommands)
     AddCommandHandler(a.id, [this, a] { StartAnimation(a.period); });
-  // Ephemerides are attached by a later part of the program.
-  for (int id : {kCmdAttachFindOrb, kCmdAttachHorizons, kCmdApplyOffset, kCmdResetOffset})
-    AddCommandHandler(id, [] {});
+  // The viewer's offsets are applied by a later part of the program.
+  for (int id : {kCmdApplyOffset, kCmdResetOffset}) AddCommandHandler(id, [] {});
   AddCommandHandler(kCmdAttachHorizons, [this] {
     if (seams_.openHorizons) seams_.openHorizons();
+  });
+  AddCommandHandler(kCmdAttachFindOrb, [this] {
+    if (seams_.attachFindOrb) seams_.attachFindOrb();
   });
   AddNotifyHandler(kImageManagerList, LVN_ITEMCHANGED, [this] { OnListItemChanged(); });
 }
@@ -472,6 +474,7 @@ void CImageManagerDlg::UpdateMenus() {
   for (int id : {kCmdAttachFindOrb, kCmdAttachHorizons, kCmdApplyOffset, kCmdResetOffset})
     menu->EnableMenuItem(id, false);
   if (seams_.openHorizons) menu->EnableMenuItem(kCmdAttachHorizons, true);
+  if (seams_.attachFindOrb) menu->EnableMenuItem(kCmdAttachFindOrb, true);
   if (!seams_.runExcludeDialog) menu->EnableMenuItem(kCmdExclude, false);
 }
 

@@ -59,6 +59,8 @@ class CImageManagerDlg : public CResizingDialog, public ImageAddSink {
     std::function<void()> ephemerisFailed;
     // "Attach from JPL Horizons": opens the Horizons window; the item is greyed without it.
     std::function<void()> openHorizons;
+    // "Attach from Find_Orb": opens the window the orbit is computed in; greyed without it.
+    std::function<void()> attachFindOrb;
   };
 
   static constexpr int kTimerAnimate = 1;

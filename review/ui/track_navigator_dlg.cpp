@@ -14,6 +14,8 @@
 #include "review/post_run_chain.h"
 #include "review/track_filter.h"
 #include "review/track_find.h"
+#include "review/track_list_motion.h"
+#include "review/track_observations.h"
 #include "review/ui/settings_track_navigator_dlg.h"
 #include "review/ui/track_filter_dlg.h"
 #include "shell/skyloom_dlg.h"
@@ -147,6 +149,8 @@ void CTrackNavigatorDlg::RefreshList() {
   list_.DeleteAllItems();
   ImgFrame* first = main_.FirstFrame();
   if (!first) return;
+  review::MeasureListedTrackMotions(*first, main_.stackReferenceTime,
+                                    FramePlateSolutions(main_.runFrames));
   int num = 1;
   for (TrackRecord& track : first->tracks) {
     track.Num = num++;

@@ -240,7 +240,8 @@ TEST(VerifyTrackUiTest, BlinkStacksAreConsecutivePartsAlongTheTrack) {
   verify->SendCommand(1054);
   EXPECT_EQ(verify->GetDlgItemText(1013), "2");
   ASSERT_EQ(p.Blink()->Stacks().size(), 2u);
-  EXPECT_EQ(p.Blink()->Stacks()[1].x, 300);
+  // The still track's place as the navigator measured it on its thirds, near where it was put.
+  EXPECT_NEAR(p.Blink()->Stacks()[1].x, 300, 1.0);
   EXPECT_EQ(p.navigator->GetSelectedTrack(), verify->CurrentTrack());
   verify->SendCommand(1049);
   EXPECT_EQ(verify->GetDlgItemText(1013), "1");

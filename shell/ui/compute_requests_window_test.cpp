@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "foundation/binary_io.h"
 #include "foundation/ops_path.h"
@@ -19,6 +20,7 @@
 #include "orbits/local_find_orb_run.h"
 #include "orbits/orbit_result_file.h"
 #include "orbits/result_file_fixture.h"
+#include "orbits/ui/find_orb_handler_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
 #include "orbits/ui/orbit_result_fixture.h"
@@ -243,25 +245,40 @@ TEST(ComputeRequestsUiTest, TextFormComputesTheOrbitOfItsObservations) {
   for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
 }
 
-// As a user: an observation file loaded into the text form, its orbit computed through the
-// service, one observation disabled and the orbit computed again, and the second orbit's
-// ephemeris attached to the image set.
-TEST(ComputeRequestsUiTest, UserComputesRecomputesAndAttachesAnOrbit) {
+// The orbit service answering the orbit of the observation file night.txt, and the program
+// with one image in its image manager.
+struct OrbitSession {
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
   varnu::test::TempDir files;
   varnu::test::FakeComputeService service;
-  std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
-  service.result = PackedResult(
-      files,
-      varnu::test::ResultFileBytes({.blocks = {varnu::test::OrbitResultBlock("K24A01B", kRows)}}));
-  const auto observations = files.path() / "night.txt";
-  std::ofstream(observations) << kObservationLines;
+  std::filesystem::path observations = files.path() / "night.txt";
+  varnu::test::TempDir runtime;  // where Find_Orb instances register
+  varnu::test::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.str().c_str()};
+  std::optional<Program> p;
 
-  Program p;
-  SetObservatory(p.main);
-  p.main.ComputeRequests().SetZipHelpers(kZip);
-  LoadOneImage(p, files);
+  OrbitSession() {
+    std::ofstream(data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+    service.result =
+        PackedResult(files, varnu::test::ResultFileBytes(
+                                {.blocks = {varnu::test::OrbitResultBlock("K24A01B", kRows)}}));
+    std::ofstream(observations) << kObservationLines;
+    p.emplace();
+    SetObservatory(p->main);
+    p->main.ComputeRequests().SetZipHelpers(kZip);
+    LoadOneImage(*p, files);
+  }
+};
+
+// As a user: an observation file loaded into the text form, its orbit computed through the
+// service, one observation disabled and the orbit computed again, and the second orbit's
+// ephemeris attached to the image set.
+TEST(ComputeRequestsUiTest, UserComputesRecomputesAndAttachesAnOrbit) {
+  OrbitSession session;
+  Program& p = *session.p;
+  varnu::test::FakeComputeService& service = session.service;
+  const varnu::test::TempDir& files = session.files;
+  const auto& observations = session.observations;
   CExistingObservationsDlg* form = p.window.OpenExistingObservations();
   ASSERT_NE(form, nullptr);
   form->InsertFileText(observations.string());
@@ -289,7 +306,37 @@ TEST(ComputeRequestsUiTest, UserComputesRecomputesAndAttachesAnOrbit) {
   ASSERT_EQ(service.uploads.size(), 3u);
   EXPECT_EQ(service.uploads[2].Field("req_type"), "100");
   EXPECT_TRUE(varnu::test::SaveWindowShot(*second->GetWidget(), "orbit_computation_recomputed"));
-  for (const auto& box : boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
+  for (const auto& box : session.boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
+}
+
+// The image manager's Ephemeris > "Attach from Find_Orb": the observation text form, whose
+// orbit's ephemeris is attached to the set; with a legacy Find_Orb the instance window, aimed
+// at the set.
+TEST(ComputeRequestsUiTest, AttachFromFindOrbInTheImageManagerAttachesTheComputedOrbit) {
+  OrbitSession session;
+  Program& p = *session.p;
+  CImageManagerDlg* manager = p.window.ImageManager();
+  varnu::test::ChooseMenuItem(*manager, "&Ephemeris", "Attach from Find_Orb");
+  CExistingObservationsDlg* form = p.window.ExistingObservations();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->IsWindowVisible());
+  form->InsertFileText(session.observations.string());
+  varnu::test::PressButton(*form, "Compute Orbit");
+  p.main.ComputeRequests().Wait();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.window.OrbitResults().size() == 1; }, 10000));
+  session.service.result = PackedResult(session.files, EphemerisResult(77.0));
+  varnu::test::ChooseMenuItem(*p.window.OrbitResults()[0], "Ephemeris", "Attach to Dataset");
+  p.main.ComputeRequests().Wait();
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return manager->list().GetItemText(0, 12) == "77.000000"; }, 10000));
+  for (const auto& box : session.boxes.boxes()) EXPECT_NE(box.caption, "Error") << box.text;
+
+  ASSERT_TRUE(SaveFindOrbConfig({.legacyPath = "/usr/bin/true", .mode = kFindOrbLegacy}));
+  varnu::test::ChooseMenuItem(*manager, "&Ephemeris", "Attach from Find_Orb");
+  CFindOrbHandlerDlg* handler = p.window.FindOrbHandler();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(handler->GetWindowText(), "Select FindOrb Instance");
+  EXPECT_EQ(handler->TargetKind(), kInstanceTargetImageSet);
 }
 
 // An automatic run that finds an observation file beside its night: the local orbit program

@@ -818,6 +818,7 @@ void CSkyloomWnd::CreateImageManager() {
     imageManager_->seams().ephemerisAttached = [this] { OnAutoRunEphemerisAttached(); };
     imageManager_->seams().ephemerisFailed = [this] { OrbitRequestFailed(); };
     imageManager_->seams().openHorizons = [this] { OpenJplInterface(); };
+    imageManager_->seams().attachFindOrb = [this] { AttachFindOrbToImageSet(); };
     imageManager_->UpdateMenus();
   }
   if (imageManager_ && !hidden) PlaceToolWindow(imageManager_.get(), 0, 0, 0, false);

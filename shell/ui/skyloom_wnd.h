@@ -797,6 +797,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   FindOrbInstanceChannel* FindOrbChannel();
   // "Select FindOrb Instance" in place of an open one, for the image set.
   CFindOrbHandlerDlg* OpenFindOrbHandler();
+  // The image manager's "Attach from Find_Orb": the observation text form, whose orbit window
+  // attaches to the set; with a legacy Find_Orb its instance window, aimed at the set.
+  void AttachFindOrbToImageSet();
   CFindOrbHandlerDlg* FindOrbHandler() const;
   FindOrbInstanceLinks DefaultFindOrbInstanceLinks();
   ApplyObjectLinks DefaultApplyObjectLinks();

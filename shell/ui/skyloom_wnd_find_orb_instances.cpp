@@ -7,6 +7,7 @@
 #include "orbits/apply_object_flow.h"
 #include "orbits/compute_request.h"
 #include "orbits/compute_request_engine.h"
+#include "orbits/find_orb_config.h"
 #include "orbits/find_orb_ephemeris_request.h"
 #include "orbits/find_orb_instance_channel.h"
 #include "orbits/mpcorb.h"
@@ -61,6 +62,15 @@ CFindOrbHandlerDlg* CSkyloomWnd::OpenFindOrbHandler() {
   return OpenToolWindow(findOrbHandler_, ToolWindowKind::kReplace, [this] {
     return std::make_unique<CFindOrbHandlerDlg>(DefaultFindOrbInstanceLinks(), this);
   });
+}
+
+void CSkyloomWnd::AttachFindOrbToImageSet() {
+  if (!IsFindOrbLegacyMode()) {
+    OpenExistingObservations();
+    return;
+  }
+  if (CFindOrbHandlerDlg* handler = OpenFindOrbHandler())
+    handler->SetTargetKind(kInstanceTargetImageSet);
 }
 
 CFindOrbHandlerDlg* CSkyloomWnd::FindOrbHandler() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/printf_text.h"
+#include "foundation/tool_command_line.h"
 #include "tools/sample_night/sample_night.h"
 #include "tools/sample_night/sample_night_arguments.h"
 
@@ -28,14 +29,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string failure;
   const std::optional<SampleNightCommand> command = ParseSampleNightArguments(args, failure);
-  if (!command) {
-    std::fprintf(stderr, "varnu_sample_night: %s\n%s", failure.c_str(), SampleNightUsage().c_str());
-    return 2;
-  }
-  if (command->usage) {
-    std::fputs(SampleNightUsage().c_str(), stdout);
-    return 0;
-  }
+  if (!command) return RefuseCommandLine("varnu_sample_night", failure, SampleNightUsage());
+  if (command->usage) return PrintUsage(SampleNightUsage());
   const SampleNightOptions& options = command->options;
   const fs::path folder = fs::absolute(command->folder);
   std::error_code code;

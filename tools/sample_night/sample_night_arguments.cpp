@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "foundation/tool_command_line.h"
+
 namespace {
 
 bool WholeInt(const std::string& text, int& out) {
@@ -69,11 +71,10 @@ std::string SampleNightUsage() {
 std::optional<SampleNightCommand> ParseSampleNightArguments(std::span<const std::string> args,
                                                             std::string& error) {
   SampleNightCommand command;
-  for (const std::string& arg : args)
-    if (arg == "--help" || arg == "-h") {
-      command.usage = true;
-      return command;
-    }
+  if (AsksForUsage(args)) {
+    command.usage = true;
+    return command;
+  }
   if (args.empty() || args[0].empty() || args[0].starts_with('-')) {
     error = args.empty() || args[0].empty()
                 ? "no folder given"
