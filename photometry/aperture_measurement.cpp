@@ -61,6 +61,16 @@ SkyLevels ShapedAnnulusSky(const PixelFrame& frame, const ApertureShape& shape,
   return SkyOfSamples(std::move(samples), settings);
 }
 
+// A trail's sky: the mean of its whole ring, outliers rejected. The darkest quadrant and the
+// median of whole counts would shift the sky of a long aperture by a good part of a count.
+SkyBackgroundSettings TrailSky(const SkyBackgroundSettings& sky) {
+  SkyBackgroundSettings trail = sky;
+  trail.useQuadrants = false;
+  trail.removeOutliers = true;
+  trail.statistic = 1;
+  return trail;
+}
+
 struct ApertureSum {
   double sum = 0.0;
   double pixels = 0.0;
@@ -88,11 +98,13 @@ struct WeightedSum {
   double unusable = 0.0;
 };
 
-constexpr double kSubPixelStep = 1.0 / 16.0;
-constexpr double kSubPixelWeight = 1.0 / 256.0;
+constexpr int kSubPixels = 16;  // per pixel and axis
+constexpr double kSubPixelStep = 1.0 / kSubPixels;
+constexpr double kSubPixelWeight = kSubPixelStep * kSubPixelStep;
 
-// Samples of the quarter (u, t) >= 0 mirrored into all four quarters, each read at its
-// rotated offset.
+// Samples at the centres of the sub-pixel cells of the quarter (u, t) > 0 mirrored into all
+// four quarters, each read from the pixel under its rotated offset: every cell of the shape
+// counts once.
 WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shape, double x,
                               double y, double sky) {
   WeightedSum s;
@@ -101,8 +113,8 @@ WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shap
   const double c = std::cos(angle), n = std::sin(angle);
   const bool ellipse = shape.shape == kEllipticalAperture;
   const auto sample = [&](double u, double v) {
-    const auto col = static_cast<std::int32_t>(x + u * c - v * n + 0.5);
-    const auto row = static_cast<std::int32_t>(y + u * n + v * c + 0.5);
+    const auto col = static_cast<std::int32_t>(std::floor(x + u * c - v * n));
+    const auto row = static_cast<std::int32_t>(std::floor(y + u * n + v * c));
     s.total += kSubPixelWeight;
     const std::uint16_t value = frame.Contains(col, row) ? frame.At(col, row) : 0;
     if (value < 2) {
@@ -112,12 +124,10 @@ WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shap
     s.area += kSubPixelWeight;
     s.flux += (value - sky) * kSubPixelWeight;
   };
-  for (int i = 0; i * kSubPixelStep <= b; ++i)
-    for (int k = 0; k * kSubPixelStep <= a; ++k) {
-      const double t = i * kSubPixelStep, u = k * kSubPixelStep;
-      // A zero semi-axis makes the ratios NaN: nothing is kept.
-      const bool inside =
-          ellipse ? u * u / (a * a) + t * t / (b * b) <= 1.0 : u / a <= 1.0 && t / b <= 1.0;
+  for (int i = 0; (i + 0.5) * kSubPixelStep <= b; ++i)
+    for (int k = 0; (k + 0.5) * kSubPixelStep <= a; ++k) {
+      const double t = (i + 0.5) * kSubPixelStep, u = (k + 0.5) * kSubPixelStep;
+      const bool inside = !ellipse || u * u / (a * a) + t * t / (b * b) <= 1.0;
       if (!inside) continue;
       sample(u, t), sample(u, -t), sample(-u, -t), sample(-u, t);
     }
@@ -183,7 +193,8 @@ ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const Aperture
   ApertureResult result;
   if (frame.Empty()) return result;
   const ApertureShape& shape = aperture.Member(member);
-  FillSky(result, ShapedAnnulusSky(frame, shape, sky, x, y), sky);
+  const SkyBackgroundSettings used = aperture.trailSky ? TrailSky(sky) : sky;
+  FillSky(result, ShapedAnnulusSky(frame, shape, used, x, y), used);
   const bool summed = shape.shape == kEllipticalAperture || shape.shape == kRectangularAperture;
   const WeightedSum sum =
       summed ? SumShapedAperture(frame, shape, x, y, result.sky) : WeightedSum{};
@@ -203,5 +214,6 @@ ApertureSettings TrailAperture(const ApertureSettings& aperture, double length, 
                       kRectangularAperture};
   trail.members[1] = trail.members[0];
   trail.comparisonUsesTarget = true;
+  trail.trailSky = true;
   return trail;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "astrometry/test_star_field.h"
 
@@ -118,7 +119,7 @@ TEST(ApertureMeasurementTest, SubtractedSkyAndPeakValueOfEveryShape) {
 }
 
 TEST(ApertureMeasurementTest, EllipseAndRectangleCollectTheStarsLight) {
-  // The samples on the axes count twice over: a few percent more light than the star's.
+  // Every sub-pixel cell counts once (samples on the axes counted twice gave 3-4 % more light).
   const double total = 2000.0 * 2.0 * std::numbers::pi * 1.5 * 1.5;
   const TestFrame frame = StarField(80, 80, {{40.0, 40.0, 2000}}, 34);
   struct Case {
@@ -130,8 +131,8 @@ TEST(ApertureMeasurementTest, EllipseAndRectangleCollectTheStarsLight) {
     double high;
   };
   const Case cases[] = {
-      {"ellipse", kEllipticalAperture, 40.0, 40.0, 1.0 * total, 1.06 * total},
-      {"rectangle", kRectangularAperture, 40.0, 40.0, 1.0 * total, 1.06 * total},
+      {"ellipse", kEllipticalAperture, 40.5, 40.5, 0.99 * total, 1.01 * total},
+      {"rectangle", kRectangularAperture, 40.5, 40.5, 0.99 * total, 1.01 * total},
       {"unknown shape sums nothing", 7, 40.0, 40.0, 1.0, 1.0},
       {"mostly off the frame", kEllipticalAperture, -3.0, -3.0, 1.0, 1.0},
   };
@@ -153,10 +154,51 @@ TEST(ApertureMeasurementTest, RotationTurnsTheEllipseOntoATrail) {
   settings.members[0].shape = kEllipticalAperture;
   const auto fluxAt = [&](double rotation) {
     settings.members[0].rotation = rotation;
-    return MeasureApertureElliptical(frame, settings, {}, 30.0, 30.0, 0).flux;
+    return MeasureApertureElliptical(frame, settings, {}, 30.5, 30.5, 0).flux;
   };
   EXPECT_NEAR(fluxAt(0.0), 13000.0, 1300.0);
   EXPECT_LT(fluxAt(90.0), 4000.0);
+}
+
+// A square of one pixel sums the pixel it covers, half a pixel's shift from it half of each.
+TEST(ApertureMeasurementTest, SquareOfOnePixelSumsThePixelUnderIt) {
+  std::vector<std::uint16_t> pixels(40 * 40, 100);
+  pixels[20 * 40 + 20] = 1100;
+  const PixelFrame frame{pixels, 40, 40};
+  ApertureSettings settings = Circle(0.5);
+  settings.members[0].shape = kRectangularAperture;
+  SkyBackgroundSettings sky;
+  sky.useQuadrants = false;
+  struct Case {
+    double x, y, flux;
+  };
+  for (const Case& c : {Case{20.5, 20.5, 1000.0}, Case{20.0, 20.5, 500.0}, Case{20.5, 21.0, 500.0},
+                        Case{21.0, 21.0, 250.0}}) {
+    const ApertureResult r = MeasureApertureElliptical(frame, settings, sky, c.x, c.y, 0);
+    EXPECT_NEAR(r.flux, c.flux, 1e-9) << c.x << ", " << c.y;
+    EXPECT_NEAR(r.area, 1.0, 1e-12) << c.x << ", " << c.y;
+  }
+}
+
+// A sky of whole counts 999 to 1002 in turn and a star in the ring: a trail's sky is the whole
+// ring's mean without the star, where the median of the darkest quadrant (the settings) is a
+// whole count, half a count off.
+TEST(ApertureMeasurementTest, TrailSkyIsTheWholeRingsMeanWithoutOutliers) {
+  std::vector<std::uint16_t> pixels(80 * 80);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 80; ++x) pixels[y * 80 + x] = 999 + (x + y) % 4;
+  for (int y = 38; y < 41; ++y)
+    for (int x = 60; x < 63; ++x) pixels[y * 80 + x] = 5000;
+  const PixelFrame frame{pixels, 80, 80};
+  const ApertureSettings trail = TrailAperture(Circle(4.0), 20.0, 0.0);
+  ApertureSettings plain = trail;
+  plain.trailSky = false;
+  const SkyBackgroundSettings settings;  // darkest quadrant, median
+  const ApertureResult t = MeasureApertureElliptical(frame, trail, settings, 40.0, 40.0, 0);
+  const ApertureResult p = MeasureApertureElliptical(frame, plain, settings, 40.0, 40.0, 0);
+  EXPECT_NEAR(t.sky, 1000.5, 0.01);
+  EXPECT_NEAR(std::abs(p.sky - 1000.5), 0.5, 0.01);
+  EXPECT_EQ(TrailAperture(Circle(4.0), 20.0, 0.0).members[1].shape, kRectangularAperture);
 }
 
 // Flat sky of 100 and one brighter pixel: the sky has no deviation, so the noise is the
