@@ -6,7 +6,8 @@
 // 5 px trail, 0.21" along 20 px and 0.33" along 40 px, so that a bound of 0.5" on every single
 // frame is beyond SNR 20 for the longer trails and each place is held to 3 sigma instead; each
 // magnitude against the sum of the trail's light in the trail aperture's rectangle on the same
-// frame, within 0.1 (its sky and comparison stars leave it 0.02-0.03 mag of noise).
+// frames, within 0.1 on one frame and 0.1 / sqrt(n) on n (the sky and the comparison stars leave
+// 0.02-0.03 mag of noise on one frame).
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ struct RunOverNight {
 struct Misses {
   std::vector<double> places;      // arcseconds
   std::vector<double> noise;       // arcseconds: the place's own error at 1 sigma
-  std::vector<double> fromIdeal;   // sigmas: the place's distance from the ideal fit's (one frame)
+  std::vector<double> fromIdeal;   // sigmas: the place's distance from the ideal fit's
   std::vector<double> magnitudes;  // reported less true
   void Add(const Night& night, std::size_t mover, const ObsRecord& r) {
     const int first = r.firstIndex, last = r.lastIndex, frames = last - first + 1;
