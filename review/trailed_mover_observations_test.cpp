@@ -155,16 +155,27 @@ double Rms(const std::vector<double>& v) {
   return std::sqrt(sum / v.size());
 }
 
-// The oracle's sums hold the light drawn, within their noise: it measures what the frames show.
+// The oracle's sums hold the light drawn, within their noise, and its fits scatter about the
+// drawn middles as their noise says: it measures what the frames show.
 TEST(TrailedMoverObservationsTest, TheOracleSumsTheDrawnLight) {
   const Night night;
   if (!night.HasTruth()) GTEST_SKIP() << "needs python3 with astropy";
+  double squares = 0.0;
+  int count = 0;
   for (std::size_t i = 0; i < night.movers.size(); ++i) {
     double sum = 0.0;
     for (double flux : night.moverFlux[i]) sum += flux;
     const double mean = sum / night.moverFlux[i].size();
     EXPECT_NEAR(mean / Night::Flux(night.movers[i]), 1.0, 0.06) << night.movers[i].length;
+    for (const Night::IdealFit& fit : night.idealFits[i]) {
+      squares +=
+          std::pow(fit.along / fit.sigmaAlong, 2) + std::pow(fit.across / fit.sigmaAcross, 2);
+      count += 2;
+    }
   }
+  // Chi-square per degree of freedom, 36 of them: 0.59 to 1.51 at 95 %.
+  EXPECT_GT(squares / count, 0.5);
+  EXPECT_LT(squares / count, 1.6);
 }
 
 // Every hit of every mover becomes an observation at its reported time where the ideal fit of
