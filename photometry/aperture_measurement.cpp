@@ -61,6 +61,16 @@ SkyLevels ShapedAnnulusSky(const PixelFrame& frame, const ApertureShape& shape,
   return SkyOfSamples(std::move(samples), settings);
 }
 
+// A trail's sky: the mean of its whole ring, outliers rejected. The darkest quadrant and the
+// median of whole counts would shift the sky of a long aperture by a good part of a count.
+SkyBackgroundSettings TrailSky(const SkyBackgroundSettings& sky) {
+  SkyBackgroundSettings trail = sky;
+  trail.useQuadrants = false;
+  trail.removeOutliers = true;
+  trail.statistic = 1;
+  return trail;
+}
+
 struct WeightedSum {
   double flux = 0.0;
   double area = 0.0;
@@ -80,8 +90,9 @@ struct WeightedSum {
   }
 };
 
-constexpr double kSubPixelStep = 1.0 / 16.0;
-constexpr double kSubPixelWeight = 1.0 / 256.0;
+constexpr int kSubPixels = 16;  // per pixel and axis
+constexpr double kSubPixelStep = 1.0 / kSubPixels;
+constexpr double kSubPixelWeight = kSubPixelStep * kSubPixelStep;
 
 // Pixel (i, j) has its centre at (i + 0.5, j + 0.5), as the centroids put it. Full weight
 // within the radius, tapering to none one pixel beyond it.
@@ -99,8 +110,8 @@ WeightedSum SumTaperedCircle(const PixelFrame& frame, double x, double y, double
   return s;
 }
 
-// Samples of the quarter (u, t) >= 0 mirrored into the other quarters, each read at its
-// rotated offset in the pixel that holds it. A sample on an axis is its own mirror image and
+// Samples at the centres of the sub-pixel cells of the quarter (u, t) > 0 mirrored into all
+// four quarters, each read from the pixel under its rotated offset: every cell of the shape
 // counts once.
 WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shape, double x,
                               double y, double sky) {
@@ -114,17 +125,12 @@ WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shap
     const auto row = static_cast<std::int32_t>(std::floor(y + u * n + v * c));
     s.Add(frame, col, row, kSubPixelWeight, sky);
   };
-  for (int i = 0; i * kSubPixelStep <= b; ++i)
-    for (int k = 0; k * kSubPixelStep <= a; ++k) {
-      const double t = i * kSubPixelStep, u = k * kSubPixelStep;
-      // A zero semi-axis makes the ratios NaN: nothing is kept.
-      const bool inside =
-          ellipse ? u * u / (a * a) + t * t / (b * b) <= 1.0 : u / a <= 1.0 && t / b <= 1.0;
+  for (int i = 0; (i + 0.5) * kSubPixelStep <= b; ++i)
+    for (int k = 0; (k + 0.5) * kSubPixelStep <= a; ++k) {
+      const double t = (i + 0.5) * kSubPixelStep, u = (k + 0.5) * kSubPixelStep;
+      const bool inside = !ellipse || u * u / (a * a) + t * t / (b * b) <= 1.0;
       if (!inside) continue;
-      sample(u, t);
-      if (i > 0) sample(u, -t);
-      if (i > 0 && k > 0) sample(-u, -t);
-      if (k > 0) sample(-u, t);
+      sample(u, t), sample(u, -t), sample(-u, -t), sample(-u, t);
     }
   return s;
 }
@@ -197,7 +203,8 @@ ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const Aperture
   ApertureResult result;
   if (frame.Empty()) return result;
   const ApertureShape& shape = aperture.Member(member);
-  FillSky(result, ShapedAnnulusSky(frame, shape, sky, x, y), sky);
+  const SkyBackgroundSettings used = aperture.trailSky ? TrailSky(sky) : sky;
+  FillSky(result, ShapedAnnulusSky(frame, shape, used, x, y), used);
   const bool summed = shape.shape == kEllipticalAperture || shape.shape == kRectangularAperture;
   const WeightedSum sum =
       summed ? SumShapedAperture(frame, shape, x, y, result.sky) : WeightedSum{};
@@ -216,5 +223,6 @@ ApertureSettings TrailAperture(const ApertureSettings& aperture, double length, 
                       kRectangularAperture};
   trail.members[1] = trail.members[0];
   trail.comparisonUsesTarget = true;
+  trail.trailSky = true;
   return trail;
 }

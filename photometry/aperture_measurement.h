@@ -26,6 +26,7 @@ struct ApertureSettings {
   std::array<ApertureShape, 2> members{};  // target, comparison
   bool comparisonUsesTarget = true;
   bool largeApertureMode = false;  // the editor's limits ten times larger
+  bool trailSky = false;           // the sky of a trail (TrailAperture), whatever the settings
 
   const ApertureShape& Member(std::int32_t index) const {
     return index == 1 && !comparisonUsesTarget ? members[1] : members[0];
@@ -59,13 +60,15 @@ ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSe
                                        const SkyBackgroundSettings& sky, double x, double y,
                                        std::int32_t member, double gain = 1.0);
 // The ellipse (or rectangle, by the member's shape) of semi-axes a and b turned by the rotation,
-// summed in sub-pixel steps of 1/16; the sky from the ring of the same shape beyond the gap.
-// Another shape code sums nothing. The same floor and 60 % rule as the circle.
+// summed over sub-pixel cells of 1/16, each read from the pixel its centre lies on; the sky from
+// the ring of the same shape beyond the gap. Another shape code sums nothing. The same floor and 60
+// % rule as the circle.
 ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const ApertureSettings& aperture,
                                          const SkyBackgroundSettings& sky, double x, double y,
                                          std::int32_t member, double gain = 1.0);
 
 // The aperture of a trail of length pixels at angle degrees (from +x toward +y), for target and
 // comparison alike: the rectangle of the target's larger semi-axis on each side of the trail and
-// beyond each end, with the target's sky ring, so that stars lose as much light as the trail.
+// beyond each end, with the target's sky ring, so that stars lose as much light as the trail; its
+// sky is the mean of the whole ring after outlier rejection.
 ApertureSettings TrailAperture(const ApertureSettings& aperture, double length, double angle);

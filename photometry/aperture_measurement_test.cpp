@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "astrometry/test_star_field.h"
 
@@ -113,7 +114,7 @@ TEST(ApertureMeasurementTest, SubtractedSkyAndPeakValueOfEveryShape) {
       EXPECT_EQ(r.peakX, 31) << shape;
       // The pixels summed: a 6 x 6 square, an ellipse of radius 3, or a circle of radius 3
       // tapering over one more pixel, pi (r^2 + r + 1/3).
-      const double area = shape == kRectangularAperture ? (6.0 + 1.0 / 16.0) * (6.0 + 1.0 / 16.0)
+      const double area = shape == kRectangularAperture ? 6.0 * 6.0
                           : shape == kEllipticalAperture
                               ? std::numbers::pi * 9.0
                               : std::numbers::pi * (9.0 + 3.0 + 1.0 / 3.0);
@@ -122,6 +123,7 @@ TEST(ApertureMeasurementTest, SubtractedSkyAndPeakValueOfEveryShape) {
 }
 
 TEST(ApertureMeasurementTest, EllipseAndRectangleCollectTheStarsLight) {
+  // Every sub-pixel cell counts once (samples on the axes counted twice gave 3-4 % more light).
   const double total = 2000.0 * 2.0 * std::numbers::pi * 1.5 * 1.5;
   const TestFrame frame = StarField(80, 80, {{40.0, 40.0, 2000}}, 34);
   struct Case {
@@ -133,8 +135,8 @@ TEST(ApertureMeasurementTest, EllipseAndRectangleCollectTheStarsLight) {
     double high;
   };
   const Case cases[] = {
-      {"ellipse", kEllipticalAperture, 40.5, 40.5, 0.98 * total, 1.02 * total},
-      {"rectangle", kRectangularAperture, 40.5, 40.5, 0.98 * total, 1.02 * total},
+      {"ellipse", kEllipticalAperture, 40.5, 40.5, 0.99 * total, 1.01 * total},
+      {"rectangle", kRectangularAperture, 40.5, 40.5, 0.99 * total, 1.01 * total},
       {"unknown shape sums nothing", 7, 40.0, 40.0, 1.0, 1.0},
       {"mostly off the frame", kEllipticalAperture, -3.0, -3.0, 1.0, 1.0},
   };
@@ -160,6 +162,47 @@ TEST(ApertureMeasurementTest, RotationTurnsTheEllipseOntoATrail) {
   };
   EXPECT_NEAR(fluxAt(0.0), 13000.0, 1300.0);
   EXPECT_LT(fluxAt(90.0), 4000.0);
+}
+
+// A square of one pixel sums the pixel it covers, half a pixel's shift from it half of each.
+TEST(ApertureMeasurementTest, SquareOfOnePixelSumsThePixelUnderIt) {
+  std::vector<std::uint16_t> pixels(40 * 40, 100);
+  pixels[20 * 40 + 20] = 1100;
+  const PixelFrame frame{pixels, 40, 40};
+  ApertureSettings settings = Circle(0.5);
+  settings.members[0].shape = kRectangularAperture;
+  SkyBackgroundSettings sky;
+  sky.useQuadrants = false;
+  struct Case {
+    double x, y, flux;
+  };
+  for (const Case& c : {Case{20.5, 20.5, 1000.0}, Case{20.0, 20.5, 500.0}, Case{20.5, 21.0, 500.0},
+                        Case{21.0, 21.0, 250.0}}) {
+    const ApertureResult r = MeasureApertureElliptical(frame, settings, sky, c.x, c.y, 0);
+    EXPECT_NEAR(r.flux, c.flux, 1e-9) << c.x << ", " << c.y;
+    EXPECT_NEAR(r.area, 1.0, 1e-12) << c.x << ", " << c.y;
+  }
+}
+
+// A sky of whole counts 999 to 1002 in turn and a star in the ring: a trail's sky is the whole
+// ring's mean without the star, where the median of the darkest quadrant (the settings) is a
+// whole count, half a count off.
+TEST(ApertureMeasurementTest, TrailSkyIsTheWholeRingsMeanWithoutOutliers) {
+  std::vector<std::uint16_t> pixels(80 * 80);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 80; ++x) pixels[y * 80 + x] = 999 + (x + y) % 4;
+  for (int y = 38; y < 41; ++y)
+    for (int x = 60; x < 63; ++x) pixels[y * 80 + x] = 5000;
+  const PixelFrame frame{pixels, 80, 80};
+  const ApertureSettings trail = TrailAperture(Circle(4.0), 20.0, 0.0);
+  ApertureSettings plain = trail;
+  plain.trailSky = false;
+  const SkyBackgroundSettings settings;  // darkest quadrant, median
+  const ApertureResult t = MeasureApertureElliptical(frame, trail, settings, 40.0, 40.0, 0);
+  const ApertureResult p = MeasureApertureElliptical(frame, plain, settings, 40.0, 40.0, 0);
+  EXPECT_NEAR(t.sky, 1000.5, 0.01);
+  EXPECT_NEAR(std::abs(p.sky - 1000.5), 0.5, 0.01);
+  EXPECT_EQ(TrailAperture(Circle(4.0), 20.0, 0.0).members[1].shape, kRectangularAperture);
 }
 
 // Flat sky of 100 and one brighter pixel: the sky has no deviation, so the noise is the
@@ -276,8 +319,7 @@ TEST(ApertureMeasurementTest, EdgeColumnCountsOnceAsInsideTheFrame) {
   EXPECT_NEAR(fluxWithBrightColumn(0, 0.2), fluxWithBrightColumn(40, 40.2), 1e-9);
 }
 
-// Samples on the aperture's axes are their own mirror images: a flat frame's usable area is
-// the shape's own (a rectangle's samples reach both of its edges, 1/16 more each way).
+// Every sub-pixel cell counts once: a flat frame's usable area is the shape's own.
 TEST(ApertureMeasurementTest, SubPixelAreaIsTheShapes) {
   const std::vector<std::uint16_t> pixels(60 * 60, 500);
   const PixelFrame frame{pixels, 60, 60};
@@ -288,8 +330,8 @@ TEST(ApertureMeasurementTest, SubPixelAreaIsTheShapes) {
   const Case cases[] = {
       {kEllipticalAperture, 3.0, 3.0, 0.0, std::numbers::pi * 9.0},
       {kEllipticalAperture, 6.0, 2.0, 35.0, std::numbers::pi * 12.0},
-      {kRectangularAperture, 4.0, 2.0, 0.0, (8.0 + 1.0 / 16.0) * (4.0 + 1.0 / 16.0)},
-      {kRectangularAperture, 5.0, 3.0, -20.0, (10.0 + 1.0 / 16.0) * (6.0 + 1.0 / 16.0)},
+      {kRectangularAperture, 4.0, 2.0, 0.0, 8.0 * 4.0},
+      {kRectangularAperture, 5.0, 3.0, -20.0, 10.0 * 6.0},
   };
   for (const Case& c : cases) {
     ApertureSettings settings = Circle(4.0);
@@ -299,15 +341,16 @@ TEST(ApertureMeasurementTest, SubPixelAreaIsTheShapes) {
   }
 }
 
-// A rectangle one sample row high, five samples wide (u = -2/16 ... 2/16): at x = 10 + 1/32 two
-// fall in column 9 and three in column 10; at x = 10 - 3/32 four fall in column 9.
+// A rectangle two sample rows high and ten cells wide (u = -9/32 ... 9/32): at x = 10 + 1/16
+// four cells of a row fall in column 9 and six in column 10; at x = 10 - 2/16 seven fall in
+// column 9.
 TEST(ApertureMeasurementTest, SixtyPercentUnusableKeepsTheFlux) {
   std::vector<std::uint16_t> pixels(20 * 20, 100);
   pixels[10 * 20 + 9] = 0;  // invalid
   pixels[10 * 20 + 10] = 900;
   const PixelFrame frame{pixels, 20, 20};
   ApertureSettings settings = Circle(4.0);
-  settings.members[0] = {2.0 / 16.0, 0.01, 0.0, -1.0, 0.0, kRectangularAperture};
+  settings.members[0] = {4.5 / 16.0, 0.5 / 16.0, 0.0, -1.0, 0.0, kRectangularAperture};
   struct Case {
     const char* name;
     double x;
@@ -315,9 +358,9 @@ TEST(ApertureMeasurementTest, SixtyPercentUnusableKeepsTheFlux) {
     double flux;
   };
   const Case cases[] = {
-      {"40 % on an invalid pixel", 10.0 + 1.0 / 32.0, 900, 0.0},
-      {"60 % on an invalid pixel", 10.0 + 1.0 / 32.0, 0, 0.0},
-      {"80 % on an invalid pixel", 10.0 - 3.0 / 32.0, 900, 1.0},
+      {"40 % on an invalid pixel", 10.0 + 1.0 / 16.0, 900, 0.0},
+      {"60 % on an invalid pixel", 10.0 + 1.0 / 16.0, 0, 0.0},
+      {"70 % on an invalid pixel", 10.0 - 2.0 / 16.0, 900, 1.0},
   };
   for (const Case& c : cases) {
     pixels[10 * 20 + 10] = c.column10;

@@ -108,7 +108,6 @@ void WriteDesignations(const TrackObservationJob& job, ObsRecord& record) {
 struct FastTrackHit {
   std::int32_t image = 0;
   double x = 0.0, y = 0.0;
-  double length = 0.0;  // of its streak on the frame, pixels; 0 when unknown
 };
 
 // Hit i mod the hit count; none for a synthetic track.
@@ -116,8 +115,7 @@ std::optional<FastTrackHit> HitOfPart(const TrackObservationJob& job, std::int32
   const FastTrackRecord* fast = job.fastTrack;
   if (!fast || fast->HitCount <= 0) return std::nullopt;
   const auto k = static_cast<std::size_t>(part % std::min(fast->HitCount, kFastTrackMaxHits));
-  return FastTrackHit{fast->HitImage[k], fast->HitX[k], fast->HitY[k],
-                      TrailLengthOfStreak(fast->HitLength[k])};
+  return FastTrackHit{fast->HitImage[k], fast->HitX[k], fast->HitY[k]};
 }
 
 // Half a trail, whole pixels.
@@ -125,13 +123,12 @@ std::int32_t TrailReach(PixelPosition trail) {
   return static_cast<std::int32_t>(std::ceil(std::hypot(trail.x, trail.y) / 2));
 }
 
-// The trail measured on each frame of the part where the stack's shifts put it, averaged: the
-// stack of a motion a little off holds more (or less) than one trail.
-std::optional<ApertureResult> FrameAveragedTrailPhotometry(ImgFrame& first,
-                                                           const MotionArrays& shifts,
-                                                           ItemRange part, PixelPosition middle,
-                                                           const ApertureSettings& aperture,
-                                                           const ObservationContext& context) {
+// The trail measured on each frame of the part, where its fit on the frame puts it (from where
+// the stack's shifts put it), averaged: the stack of a motion a little off holds more (or less)
+// than one trail, and its shifts miss the trails of the part's first and last frames.
+std::optional<ApertureResult> FrameAveragedTrailPhotometry(
+    ImgFrame& first, const MotionArrays& shifts, ItemRange part, PixelPosition middle,
+    PixelPosition trail, const ApertureSettings& aperture, const ObservationContext& context) {
   const std::span<const FrameSlot> slots = first.frameSlots();
   const auto size = static_cast<std::size_t>(first.width()) * first.height();
   std::optional<ApertureResult> out;
@@ -143,9 +140,11 @@ std::optional<ApertureResult> FrameAveragedTrailPhotometry(ImgFrame& first,
         shifts.x0[f] == MotionArrays::kExcludedPosition)
       continue;
     const PixelFrame frame{{slots[f].pixels, size}, first.width(), first.height()};
-    const ApertureResult r = MeasureApertureElliptical(
-        frame, aperture, context.sky, middle.x + shifts.x0[f] + shifts.wx1[f],
-        middle.y + shifts.y0[f] + shifts.wy1[f], 0, context.CameraGain());
+    const PixelPosition shifted{middle.x + shifts.x0[f] + shifts.wx1[f],
+                                middle.y + shifts.y0[f] + shifts.wy1[f]};
+    const PixelPosition at = TrailMiddle(frame, shifted, trail).value_or(shifted);
+    const ApertureResult r = MeasureApertureElliptical(frame, aperture, context.sky, at.x, at.y, 0,
+                                                       context.CameraGain());
     if (!out) out = r;
     flux += r.flux;
     if (r.snr > 0.0) variance += (r.flux / r.snr) * (r.flux / r.snr);
@@ -157,16 +156,38 @@ std::optional<ApertureResult> FrameAveragedTrailPhotometry(ImgFrame& first,
   return out;
 }
 
-// The object's trail on the part: a fast track's along its velocity, as long as its hit's streak
-// or else its travel during the exposure.
+// The solution of frame `index`'s grid: its own on a drifting set, else the first frame's.
+const WCSSolution* FrameSolution(const TrackObservationJob& job, std::int32_t index) {
+  if (index >= 0 && static_cast<std::size_t>(index) < job.frameSolutions.size())
+    return &job.frameSolutions[static_cast<std::size_t>(index)];
+  return job.context->frame && job.context->frame->solved ? &job.context->frame->solution : nullptr;
+}
+
+// A fast track's motion on the sky during the hit frame's exposure, drawn on that frame through
+// its solution; nothing without a sky motion or a solution.
+std::optional<PixelPosition> SkyTrailOnFrame(const TrackObservationJob& job,
+                                             const FastTrackHit& hit, double exposure) {
+  const FastTrackRecord& fast = *job.fastTrack;
+  const WCSSolution* solution = FrameSolution(job, hit.image);
+  if (!solution || !(fast.Rate > 0.0f) || std::abs(fast.PA) > 360.0f) return std::nullopt;
+  const SkyPosition at = solution->PixelToSky(hit.x, hit.y);
+  const double half = fast.Rate * exposure / 60.0 / 3600.0 / 2;  // degrees
+  const double pa = fast.PA * std::numbers::pi / 180.0;
+  const double dra = half * std::sin(pa) / std::cos(at.dec * std::numbers::pi / 180.0);
+  const double ddec = half * std::cos(pa);
+  const PixelPosition a = solution->SkyToPixel(at.ra - dra, at.dec - ddec);
+  const PixelPosition b = solution->SkyToPixel(at.ra + dra, at.dec + ddec);
+  return PixelPosition{b.x - a.x, b.y - a.y};
+}
+
+// The object's trail on the part: a fast track's by its sky motion during the exposure (on a
+// drifting set the pixel velocity between frames holds the drift too), else its travel.
 PixelPosition PartTrail(const TrackObservationJob& job, ItemRange range,
                         const std::optional<FastTrackHit>& hit) {
   if (const FastTrackRecord* fast = job.fastTrack; fast && hit) {
     const double exposure = job.slots[static_cast<std::size_t>(range.first)].exposure;
-    const PixelPosition travel{fast->VelX * exposure, fast->VelY * exposure};
-    const double length = std::hypot(travel.x, travel.y);
-    if (!(hit->length > 0.0) || !(length > 0.0)) return travel;
-    return {travel.x * hit->length / length, travel.y * hit->length / length};
+    return SkyTrailOnFrame(job, *hit, exposure)
+        .value_or(PixelPosition{fast->VelX * exposure, fast->VelY * exposure});
   }
   return job.track ? TrackTrail(*job.track, job.slots, range) : PixelPosition{};
 }
@@ -335,7 +356,7 @@ std::optional<ApertureResult> MeasureStampPhotometry(ImgFrame& first, const Trac
     const TrackStamp& cut = photometry.stamps[0];
     const PixelPosition middle{at.x - photometry.radius + cut.x, at.y - photometry.radius + cut.y};
     return FrameAveragedTrailPhotometry(first, photometry.shifts, SplitRange(frames, part, parts),
-                                        middle, aperture, context);
+                                        middle, trail, aperture, context);
   }
   const auto measure =
       target.shape == kCircularAperture ? MeasureApertureCircular : MeasureApertureElliptical;

@@ -3,8 +3,10 @@
 // at 1" per pixel with three movers that trail 5, 20 and 40 px per exposure at a signal-to-noise
 // ratio of 20, written as FITS files with their TAN plate solution; the stars as the catalog, and
 // the truth from outside: astropy's sky place (the frame's header) of each trail's middle at
-// mid-exposure, and the sum of each trail's light above the sky in the trail aperture's
-// rectangle (4 px on each side of the trail and beyond each end).
+// mid-exposure, the sum of each trail's light above the sky in the trail aperture's rectangle
+// (4 px on each side of the trail and beyond each end), and numpy's least-squares fit of the drawn
+// trail to each frame's pixels: where the frame's own noise puts the trail's middle and how far it
+// may move it.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,8 @@ struct TrailedMoverNight {
   static constexpr int kSide = 512, kFrames = 6;
   static constexpr double kExposure = 60.0, kSky = 1000.0, kNoise = 10.0, kSigma = 1.3;
   static constexpr double kZeroPoint = 25.0, kSnr = 20.0;
+  static constexpr double kScale = 1.0;                // arcseconds per pixel, the frames' plate
+  static constexpr double kFirstStart = 1709323200.0;  // 2024-03-01T20:00:00 UTC, frame 0 opens
 
   // At SNR 20 in the box of 8 px around the trail (the trail aperture of radius 4).
   static double Flux(const TrailedMover& m) {
@@ -58,6 +62,12 @@ struct TrailedMoverNight {
   std::vector<SkyPosition> starSky;
   std::vector<std::vector<SkyPosition>> moverSky;  // per mover, per half frame from frame 0
   std::vector<std::vector<double>> moverFlux;      // rectangle sums, per mover, per frame
+  // The fit of the drawn trail to the frame's pixels: where the frame's noise puts its middle
+  // (pixels from the truth, along and across the trail) and how far that noise may move it.
+  struct IdealFit {
+    double along = 0.0, across = 0.0, sigmaAlong = 0.0, sigmaAcross = 0.0;
+  };
+  std::vector<std::vector<IdealFit>> idealFits;  // per mover, per frame
 
   TrailedMoverNight() {
     PlaceStars();
@@ -120,10 +130,50 @@ struct TrailedMoverNight {
   // sky of the pixels whose centres lie within a along theta and b across of (x, y).
   void AskOracle() {
     const std::string script = R"(
+import math
 import sys
 import numpy as np
 from astropy.io import fits
 from astropy.wcs import WCS
+def erf(a):
+    return np.vectorize(math.erf, otypes=[float])(a)
+# The pixels' shares of Gaussians of sigma at centres c (pixel i covers i to i + 1), and their
+# derivatives by the centre.
+def shares(c, n0, n1, sigma):
+    i = np.arange(n0, n1, dtype=float)[None, :]
+    a, b = (i + 1 - c[:, None]) / sigma, (i - c[:, None]) / sigma
+    s = 0.5 * (erf(a / math.sqrt(2)) - erf(b / math.sqrt(2)))
+    g = lambda z: np.exp(-0.5 * z * z) / (math.sqrt(2 * math.pi) * sigma)
+    return s, g(b) - g(a)
+# The least-squares fit of the drawn trail (length, angle and width known) to the frame's pixels
+# near it, its middle, flux and sky free: the middle's offset along and across from (x, y), and
+# the offset's standard deviations under the frame's noise.
+def ideal_fit(data, x, y, length, theta, flux, sigma, noise):
+    c, s = math.cos(theta), math.sin(theta)
+    reach = length / 2 + 8
+    r0, r1 = int(y - reach - 1), int(y + reach + 2)
+    c0, c1 = int(x - reach - 1), int(x + reach + 2)
+    yy, xx = np.mgrid[r0:r1, c0:c1] + 0.5
+    u = (xx - x) * c + (yy - y) * s
+    w = -(xx - x) * s + (yy - y) * c
+    inside = ((np.abs(u) <= reach) & (np.abs(w) <= 8)).ravel()
+    pixels = data[r0:r1, c0:c1].ravel()[inside]
+    points = int(math.ceil(length * 10)) + 1
+    f = np.linspace(0, 1, points) - 0.5 if points > 1 else np.zeros(1)
+    p = np.array([x, y, flux, 1000.0])
+    for _ in range(4):
+        sx, dsx = shares(p[0] + f * length * c, c0, c1, sigma)
+        sy, dsy = shares(p[1] + f * length * s, r0, r1, sigma)
+        unit = (sy.T @ sx / points).ravel()[inside]
+        byx = (sy.T @ dsx / points).ravel()[inside] * p[2]
+        byy = (dsy.T @ sx / points).ravel()[inside] * p[2]
+        J = np.stack([byx, byy, unit, np.ones_like(unit)], axis=1)
+        step = np.linalg.lstsq(J, pixels - (p[3] + p[2] * unit), rcond=None)[0]
+        p = p + step
+    cov = np.linalg.inv(J.T @ J)[:2, :2] * noise * noise
+    e, n = np.array([c, s]), np.array([-s, c])
+    d = p[:2] - [x, y]
+    return d @ e, d @ n, math.sqrt(e @ cov @ e), math.sqrt(n @ cov @ n)
 cut = sys.argv.index('--')
 paths, items, frames = sys.argv[1:cut], sys.argv[cut + 1:], {}
 for item in items:
@@ -136,6 +186,8 @@ for item in items:
     if kind == 'sky':
         p = WCS(header).pixel_to_world(v[0], v[1])
         print('%.10f %.10f' % (p.ra.deg, p.dec.deg))
+    elif kind == 'fit':
+        print('%.6f %.6f %.6f %.6f' % ideal_fit(data, v[0] + 0.5, v[1] + 0.5, *v[2:]))
     else:
         yy, xx = np.mgrid[0:data.shape[0], 0:data.shape[1]]
         u = (xx - v[0]) * np.cos(v[4]) + (yy - v[1]) * np.sin(v[4])
@@ -160,6 +212,8 @@ for item in items:
         item("sky", k, m.Middle(k), {});
         item("sky", k, m.Middle(k + 0.5), {});
         item("sum", k, m.Middle(k), {m.length / 2 + 4.0, 4.0, m.angle * std::numbers::pi / 180.0});
+        item("fit", k, m.Middle(k),
+             {m.length, m.angle * std::numbers::pi / 180.0, Flux(m), kSigma, kNoise});
       }
     const auto out = PythonOutput("import astropy.wcs, numpy", text, args);
     if (!out) return;
@@ -173,10 +227,14 @@ for item in items:
     for (std::size_t i = 0; i < movers.size(); ++i) {
       moverSky.emplace_back();
       moverFlux.emplace_back();
+      idealFits.emplace_back();
       for (int k = 0; k < kFrames; ++k) {
         moverSky.back().push_back(next());
         moverSky.back().push_back(next());
         moverFlux.back().push_back(next().ra);
+        IdealFit fit;
+        lines >> fit.along >> fit.across >> fit.sigmaAlong >> fit.sigmaAcross;
+        idealFits.back().push_back(fit);
       }
     }
     if (!lines) moverSky.clear();

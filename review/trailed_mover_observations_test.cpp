@@ -1,16 +1,23 @@
 // Trailed movers as a user's run reports them: the fast tracker's run (F8) over plate-solved
 // frames of three movers that trail 5, 20 and 40 px per exposure at SNR 20, and the synthetic
 // tracker's track of the 20 px one, made into observations; each reported place against astropy's
-// sky place of the trail's middle at mid-exposure, each magnitude against the sum of the trail's
-// light in the trail aperture's rectangle on the same frame.
+// sky place of the trail's middle at the reported mid-exposure, and against the frame's noise:
+// an ideal fit of the drawn trail to the same pixels misses the truth by 0.08" (1 sigma) along a
+// 5 px trail, 0.21" along 20 px and 0.33" along 40 px, so that a bound of 0.5" on every single
+// frame is beyond SNR 20 for the longer trails and each place is held to 3 sigma instead; each
+// magnitude against the sum of the trail's light in the trail aperture's rectangle on the same
+// frames, within 0.1 on one frame and 0.1 / sqrt(n) on n (the sky and the comparison stars leave
+// 0.02-0.03 mag of noise on one frame).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/time_conversions.h"
 #include "imagemodel/img_frame.h"
 #include "review/observation_job.h"
 #include "review/trailed_mover_night.h"
@@ -105,13 +112,35 @@ struct RunOverNight {
 // middle of the frames' mid-exposures, the light of one frame's trail.
 struct Misses {
   std::vector<double> places;      // arcseconds
+  std::vector<double> noise;       // arcseconds: the place's own error at 1 sigma
+  std::vector<double> fromIdeal;   // sigmas: the place's distance from the ideal fit's
   std::vector<double> magnitudes;  // reported less true
   void Add(const Night& night, std::size_t mover, const ObsRecord& r) {
-    const SkyPosition truth = night.moverSky[mover][std::size_t(r.firstIndex + r.lastIndex)];
+    const int first = r.firstIndex, last = r.lastIndex, frames = last - first + 1;
+    const double mid = ComputeObservationMidTime(r.timeFirst, r.timeLast, r.exposureFirst,
+                                                 r.exposureLast, {}, false, {});
+    EXPECT_NEAR(mid - Night::kFirstStart, (first + last + 1) * Night::kExposure / 2, 0.01)
+        << "frames " << first << "-" << last;
+    const SkyPosition truth = night.moverSky[mover][std::size_t(first + last)];
     places.push_back(varnu::test::ArcsecBetween({r.ra, r.dec}, truth));
-    double flux = 0.0;
-    for (int k = r.firstIndex; k <= r.lastIndex; ++k) flux += night.moverFlux[mover][k];
-    magnitudes.push_back(r.mag - Night::Magnitude(flux / (r.lastIndex - r.firstIndex + 1)));
+    // A part's ideal place is its frames' mean, their noise independent.
+    double along = 0.0, across = 0.0, flux = 0.0;
+    for (int k = first; k <= last; ++k) {
+      const Night::IdealFit& fit = night.idealFits[mover][std::size_t(k)];
+      along += fit.along / frames;
+      across += fit.across / frames;
+      flux += night.moverFlux[mover][std::size_t(k)] / frames;
+    }
+    const Night::IdealFit& fit = night.idealFits[mover][std::size_t(first)];
+    const double sigmaAlong = fit.sigmaAlong / std::sqrt(frames);
+    const double sigmaAcross = fit.sigmaAcross / std::sqrt(frames);
+    noise.push_back(std::hypot(sigmaAlong, sigmaAcross) * Night::kScale);
+    const TrailedMover& m = night.movers[mover];
+    const PixelPosition at = m.Middle((first + last) / 2.0);
+    const double dx = r.x - at.x, dy = r.y - at.y;
+    fromIdeal.push_back(std::max(std::abs(dx * m.Cos() + dy * m.Sin() - along) / sigmaAlong,
+                                 std::abs(-dx * m.Sin() + dy * m.Cos() - across) / sigmaAcross));
+    magnitudes.push_back(r.mag - Night::Magnitude(flux));
   }
   double MeanMagnitude() const {
     double sum = 0.0;
@@ -126,20 +155,32 @@ double Rms(const std::vector<double>& v) {
   return std::sqrt(sum / v.size());
 }
 
-// The oracle's sums hold the light drawn, within their noise: it measures what the frames show.
+// The oracle's sums hold the light drawn, within their noise, and its fits scatter about the
+// drawn middles as their noise says: it measures what the frames show.
 TEST(TrailedMoverObservationsTest, TheOracleSumsTheDrawnLight) {
   const Night night;
   if (!night.HasTruth()) GTEST_SKIP() << "needs python3 with astropy";
+  double squares = 0.0;
+  int count = 0;
   for (std::size_t i = 0; i < night.movers.size(); ++i) {
     double sum = 0.0;
     for (double flux : night.moverFlux[i]) sum += flux;
     const double mean = sum / night.moverFlux[i].size();
     EXPECT_NEAR(mean / Night::Flux(night.movers[i]), 1.0, 0.06) << night.movers[i].length;
+    for (const Night::IdealFit& fit : night.idealFits[i]) {
+      squares +=
+          std::pow(fit.along / fit.sigmaAlong, 2) + std::pow(fit.across / fit.sigmaAcross, 2);
+      count += 2;
+    }
   }
+  // Chi-square per degree of freedom, 36 of them: 0.59 to 1.51 at 95 %.
+  EXPECT_GT(squares / count, 0.5);
+  EXPECT_LT(squares / count, 1.6);
 }
 
-// Every hit of every mover becomes an observation within 0.5" (rms) of the trail's middle on the
-// sky and a magnitude within 0.1 of the trail's light.
+// Every hit of every mover becomes an observation at its reported time where the ideal fit of
+// the trail to its frame's pixels puts it (within half its noise), within 3 sigma of the trail's
+// middle on the sky, 0.5" rms over all, and each magnitude within 0.1 of the trail's light.
 TEST(TrailedMoverObservationsTest, FastTrackerObservationsSitOnTheTrails) {
   const Night night;
   if (!night.HasTruth()) GTEST_SKIP() << "needs python3 with astropy";
@@ -156,8 +197,10 @@ TEST(TrailedMoverObservationsTest, FastTrackerObservationsSitOnTheTrails) {
     Misses misses;
     for (const ObsRecord& r : records) misses.Add(night, i, r);
     for (std::size_t k = 0; k < records.size(); ++k) {
-      EXPECT_LT(misses.places[k], 1.2) << "frame " << records[k].firstIndex;
-      EXPECT_LT(std::abs(misses.magnitudes[k]), 0.25) << "frame " << records[k].firstIndex;
+      SCOPED_TRACE(testing::Message() << "frame " << records[k].firstIndex);
+      EXPECT_LT(misses.fromIdeal[k], 0.5);
+      EXPECT_LT(misses.places[k], 3 * misses.noise[k]);
+      EXPECT_LT(std::abs(misses.magnitudes[k]), 0.1);
     }
     EXPECT_LT(std::abs(misses.MeanMagnitude()), 0.1);
     places.insert(places.end(), misses.places.begin(), misses.places.end());
@@ -166,7 +209,9 @@ TEST(TrailedMoverObservationsTest, FastTrackerObservationsSitOnTheTrails) {
 }
 
 // The synthetic tracker finds the 20 px mover; each part of its track, one frame or the stack of
-// several, is reported at the trail's middle at the part's mid time, with the trail's light.
+// several, is reported at the trail's middle at the part's mid time, within 0.5" and 3 sigma (a
+// single frame where its ideal fit puts it), with the trail's light within 0.1 on one frame and
+// 0.1 / sqrt(n) on n.
 TEST(TrailedMoverObservationsTest, SyntheticTrackerObservationsSitOnTheTrail) {
   const Night night;
   if (!night.HasTruth()) GTEST_SKIP() << "needs python3 with astropy";
@@ -181,8 +226,14 @@ TEST(TrailedMoverObservationsTest, SyntheticTrackerObservationsSitOnTheTrail) {
     Misses misses;
     for (const ObsRecord& r : records) misses.Add(night, mover, r);
     for (std::size_t k = 0; k < records.size(); ++k) {
-      EXPECT_LT(misses.places[k], 1.0) << "from frame " << records[k].firstIndex;
-      EXPECT_LT(std::abs(misses.magnitudes[k]), 0.25) << "from frame " << records[k].firstIndex;
+      SCOPED_TRACE(testing::Message() << "from frame " << records[k].firstIndex);
+      if (parts == 6) {
+        EXPECT_LT(misses.fromIdeal[k], 0.5);
+      }
+      EXPECT_LT(misses.places[k], std::min(0.5, 3 * misses.noise[k]));
+      // The frames' noise averages over the part.
+      const int frames = records[k].lastIndex - records[k].firstIndex + 1;
+      EXPECT_LT(std::abs(misses.magnitudes[k]), 0.1 / std::sqrt(frames));
     }
     EXPECT_LT(Rms(misses.places), 0.5);
     EXPECT_LT(std::abs(misses.MeanMagnitude()), 0.1);
