@@ -56,8 +56,7 @@ void ImgFrame::Release() {
   ResetLoaded();
 }
 
-std::int32_t ImgFrame::LoadFits(std::string_view path, std::int32_t sliceIndex,
-                                const ImgFrameLoadOptions& options, FitsSampleBuffer* samples) {
+std::int32_t ImgFrame::LoadHeader(std::string_view path, const ImgFrameLoadOptions& options) {
   Release();
   path_ = std::string(path);
   header_ = std::make_unique<FitsFile>();
@@ -76,6 +75,12 @@ std::int32_t ImgFrame::LoadFits(std::string_view path, std::int32_t sliceIndex,
     height_ = forcedHeight_;
   }
   ReadHeaderValues(options);
+  return kLoaded;
+}
+
+std::int32_t ImgFrame::LoadFits(std::string_view path, std::int32_t sliceIndex,
+                                const ImgFrameLoadOptions& options, FitsSampleBuffer* samples) {
+  if (const std::int32_t code = LoadHeader(path, options); code != kLoaded) return code;
   FitsPixelReader reader;
   if (width_ <= 0 || height_ <= 0 || sliceIndex < 0 || !reader.Open(path, options.scale, samples)) {
     Release();
