@@ -117,7 +117,8 @@ bool CSkyloomDlg::ProcessImages(bool& subsetStarted,
       ShowInfo("Error returned from PerformCalibration(...)");
       return false;
     }
-    RunRepairs(*this, run.calibration);
+    // A stream repairs nothing: it is only opened for settings that ask for no repair.
+    if (!calibrationStream) RunRepairs(*this, run.calibration);
   }
   if (calibrationMode & 2) {
     StartSubsets(*this, run, folder, outputFolders, finish);
