@@ -93,6 +93,13 @@ std::int32_t ImgFrame::LoadFits(std::string_view path, std::int32_t sliceIndex,
     return kNoPixels;
   }
   pixels_ = bufferBase_.subspan(start, slice);
+  // Samples read into the slice itself become its pixels there only at its size and 16 bits.
+  const bool inPlace =
+      reader.ConvertsInPlace() && reader.width() == width_ && reader.height() == height_;
+  if (reader.SamplesIn(pixels_) && !inPlace && !reader.KeepOwnSamples()) {
+    Release();
+    return kNoPixels;
+  }
   if (!CopyPixels(reader)) {
     Release();
     return kNoPixels;

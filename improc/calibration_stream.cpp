@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "compute/compute_device.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "improc/perform_calibration.h"
 #include "improc/processing_run_settings.h"
@@ -23,8 +24,11 @@ bool StreamFrame(CSkyloomDlg& main, CalibrationStream& stream, int worker, int i
   ImgFrame& frame = *main.runFrames[static_cast<std::size_t>(index)];
   if (index > 0) {
     const std::string path = frame.path();
-    const std::int32_t code = frame.LoadFits(path, worker + 1, stream.options,
-                                             &stream.samples[static_cast<std::size_t>(worker)]);
+    // The samples are read into the worker's slot and become the frame's pixels there.
+    FitsSampleBuffer& samples = stream.samples[static_cast<std::size_t>(worker)];
+    const std::span<std::uint16_t> slot = main.runDevice->Frame(worker + 1);
+    samples.Lend({reinterpret_cast<unsigned char*>(slot.data()), slot.size_bytes()});
+    const std::int32_t code = frame.LoadFits(path, worker + 1, stream.options, &samples);
     if (code != ImgFrame::kLoaded) {
       std::lock_guard lock(stream.failureMutex);
       if (stream.failedFrame < 0 || index < stream.failedFrame) {
