@@ -1,15 +1,16 @@
 // Calibration of 40 frames of 2048x2048 against bias, dark and flat: the per-frame calibration
 // on the compute engine in pixel-frames per second (beside BM_MemoryCopy of the stack benchmark,
-// run in the same binary), and whole runs over the same FITS files: "varnu 7" against Siril's
-// preprocess, in seconds and peak resident memory.
+// run in the same binary), and whole runs over the same FITS files on 1, 4 and 8 cores: "varnu 7"
+// against Siril's preprocess side by side, in seconds and peak resident memory.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -146,7 +147,15 @@ ChildRun RunChild(const std::vector<std::string>& args, const std::vector<std::s
   std::vector<char*> argv, envp;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  // The variables given replace those of this process of the same name.
+  const auto given = [&](std::string_view variable) {
+    const std::string_view name = variable.substr(0, variable.find('='));
+    return std::ranges::any_of(env, [&](const std::string& e) {
+      return e.starts_with(name) && e.size() > name.size() && e[name.size()] == '=';
+    });
+  };
+  for (char** e = environ; *e; ++e)
+    if (!given(*e)) envp.push_back(*e);
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -158,79 +167,144 @@ ChildRun RunChild(const std::vector<std::string>& args, const std::vector<std::s
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
-      run.exitCode = WEXITSTATUS(status);
-      run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
   return run;
 }
 
-void ReportRun(benchmark::State& state, const ChildRun& run) {
-  state.SetIterationTime(run.seconds);
-  state.counters["pixel_frames/s"] = kPixelFrames / run.seconds;
-  state.counters["peak_MB"] = run.peakMb;
-  state.counters["set_MB"] = kPixelFrames * 2 / (1024.0 * 1024.0);
+// The program's own peak resident memory comes from time(1): a child this process spawns
+// directly inherits its high-water mark, the frames of the engine benchmark included.
+ChildRun RunMeasured(const fs::path& peakFile, std::vector<std::string> args,
+                     const std::vector<std::string>& env) {
+  args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", peakFile.string()});
+  ChildRun run = RunChild(args, env);
+  double kb = 0.0;
+  std::ifstream(peakFile) >> kb;
+  run.peakMb = kb / 1024.0;
+  return run;
 }
 
 fs::path ProgramPath() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "varnu";
 }
 
-void BM_VarnuCommandLineCalibration(benchmark::State& state) {
-  const RunFiles& f = Files();
-  const fs::path data = f.root / "data", out = f.root / "varnu_out";
+// "0,1,2": the first count CPUs this process may run on; empty when it has fewer.
+std::string FirstCpus(int count) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return {};
+  std::string list;
+  for (int cpu = 0; cpu < CPU_SETSIZE && count > 0; ++cpu) {
+    if (!CPU_ISSET(cpu, &set)) continue;
+    list += (list.empty() ? "" : ",") + std::to_string(cpu);
+    --count;
+  }
+  return count == 0 ? list : std::string();
+}
+
+double LoadAverage() {
+  double load = 0.0;
+  std::ifstream("/proc/loadavg") >> load;
+  return load;
+}
+
+// The data folder of the varnu runs: the bias in the stored settings (dark and flat come from
+// the command line) and the processor threads.
+fs::path VarnuDataFolder(const RunFiles& f, int threads) {
+  const fs::path data = f.root / ("data_" + std::to_string(threads));
   fs::create_directories(data);
-  // The run's processor threads are a setting of the data folder.
   ::setenv("VARNU_DATA_DIR", data.c_str(), 1);
-  WriteCpuThreadCountSetting(platform::UsableCpuCount());
+  WriteCpuThreadCountSetting(threads);
   ::unsetenv("VARNU_DATA_DIR");
   CalibrationSettings settings;
   settings.biasMode = 1;
   settings.biasPath = f.bias.string();
-  {
-    // The bias comes from the stored settings; dark and flat from the command line.
-    const std::vector<unsigned char> bytes = EncodeCalibrationSettingsFile(settings);
-    std::ofstream(data / kCalibrationSettingsFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
-  for (auto _ : state) {
-    const ChildRun run = RunChild({ProgramPath().string(), "7", "1", f.dark.string(),
-                                   f.flat.string(), "0", "0", f.lights.string(), out.string()},
-                                  {"VARNU_DATA_DIR=" + data.string(), "QT_QPA_PLATFORM=offscreen"});
-    if (run.exitCode != 0) {
-      state.SkipWithError("varnu 7 failed");
-      return;
-    }
-    ReportRun(state, run);
-  }
+  const std::vector<unsigned char> bytes = EncodeCalibrationSettingsFile(settings);
+  std::ofstream(data / kCalibrationSettingsFile, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return data;
 }
 
-void BM_SirilPreprocess(benchmark::State& state) {
-  const RunFiles& f = Files();
-  const fs::path seq = f.root / "siril_seq", script = f.root / "calibrate.ssf";
-  if (!fs::exists("/usr/bin/siril-cli")) {
-    state.SkipWithError("siril-cli is not installed (Debian package siril)");
-    return;
-  }
-  // Siril takes every processor this process may run on (its setcpu refuses more than those).
+// Siril takes every processor it may run on (its setcpu refuses more than those).
+fs::path SirilScript(const RunFiles& f, const fs::path& seq) {
+  const fs::path script = f.root / "calibrate.ssf";
   std::ofstream(script) << "requires 1.0.0\nset16bits\ncd " << f.lights.string()
                         << "\nconvert light -out=" << seq.string() << "\ncd " << seq.string()
                         << "\npreprocess light -bias=" << f.bias.string()
                         << " -dark=" << f.dark.string() << " -flat=" << f.flat.string() << "\n";
+  return script;
+}
+
+struct RunTotals {
+  double seconds = 0, peakMb = 0;
+  int runs = 0;
+  void Add(const ChildRun& run) {
+    seconds += run.seconds;
+    peakMb = std::max(peakMb, run.peakMb);
+    ++runs;
+  }
+  double Mean() const { return runs ? seconds / runs : 0.0; }
+};
+
+// "varnu 7" (bias from the settings, dark and flat on the command line) and, when the Debian
+// package siril is installed, Siril's preprocess on the same files, one after the other in every
+// iteration, each pinned to the same first cores of this process as taskset -c pins them. The
+// load average is that of the machine at the end.
+void BM_CalibrationAgainstSiril(benchmark::State& state) {
+  const int cores = static_cast<int>(state.range(0));
+  const std::string cpus = FirstCpus(cores);
+  if (cpus.empty() || !fs::exists("/usr/bin/taskset") || !fs::exists("/usr/bin/time")) {
+    state.SkipWithError("fewer processors than cores, or no taskset or time");
+    return;
+  }
+  const RunFiles& f = Files();
+  const fs::path data = VarnuDataFolder(f, cores), out = f.root / "varnu_out";
+  const fs::path seq = f.root / "siril_seq", script = SirilScript(f, seq);
+  const bool siril = fs::exists("/usr/bin/siril-cli");
+  const std::vector<std::string> pin = {"/usr/bin/taskset", "-c", cpus};
+  RunTotals varnu, other;
   for (auto _ : state) {
-    fs::remove_all(seq);
-    const ChildRun run = RunChild({"/usr/bin/siril-cli", "-s", script.string()}, {});
+    // Both programs write new files: replacing its own files of the last run, varnu flushes them
+    // to disk first.
+    fs::remove_all(out);
+    std::vector<std::string> args = pin;
+    args.insert(args.end(), {ProgramPath().string(), "7", "1", f.dark.string(), f.flat.string(),
+                             "0", "0", f.lights.string(), out.string()});
+    const ChildRun run =
+        RunMeasured(f.root / "peak.txt", args,
+                    {"VARNU_DATA_DIR=" + data.string(), "QT_QPA_PLATFORM=offscreen"});
     if (run.exitCode != 0) {
+      state.SkipWithError("varnu 7 failed");
+      return;
+    }
+    varnu.Add(run);
+    state.SetIterationTime(run.seconds);
+    if (!siril) continue;
+    fs::remove_all(seq);
+    args = pin;
+    args.insert(args.end(), {"/usr/bin/siril-cli", "-s", script.string()});
+    const ChildRun sirilRun = RunMeasured(f.root / "peak.txt", args, {});
+    if (sirilRun.exitCode != 0) {
       state.SkipWithError("siril-cli failed");
       return;
     }
-    ReportRun(state, run);
+    other.Add(sirilRun);
   }
+  state.counters["pixel_frames/s"] = kPixelFrames / varnu.Mean();
+  state.counters["varnu_s"] = varnu.Mean();
+  state.counters["varnu_peak_MB"] = varnu.peakMb;
+  state.counters["set_MB"] = kPixelFrames * 2 / (1024.0 * 1024.0);
+  if (siril) {
+    state.counters["siril_s"] = other.Mean();
+    state.counters["siril_peak_MB"] = other.peakMb;
+    state.counters["siril_over_varnu"] = other.Mean() / varnu.Mean();
+  } else {
+    state.SetLabel("siril-cli is not installed (Debian package siril)");
+  }
+  state.counters["load1"] = LoadAverage();
 }
 
 void Threads(benchmark::internal::Benchmark* b) {
@@ -243,5 +317,11 @@ void Threads(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_CalibrateFrames)->Apply(Threads);
-BENCHMARK(BM_VarnuCommandLineCalibration)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
-BENCHMARK(BM_SirilPreprocess)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CalibrationAgainstSiril)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);

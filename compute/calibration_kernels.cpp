@@ -41,16 +41,12 @@ i32 WindowStatistic(At at, i32 n, bool mean, i32 rank, std::array<u16, kMaxWindo
   return stack::SelectRank(scratch.data(), n, rank);
 }
 
-struct PreSmoothScales {
-  float dark, flat, gain, offset;
-};
-
 // One row of op 12; the four forms below let each loop vectorise without a test per pixel.
 template <bool kDark, bool kFlat>
 [[gnu::always_inline]] inline void PreSmoothRow(const u16* __restrict in,
                                                 const u16* __restrict dark,
                                                 const u16* __restrict flat, u16* __restrict out,
-                                                i32 n, PreSmoothScales k) {
+                                                i32 n, CalibrationScales k) {
   for (i32 x = 0; x < n; ++x) {
     float v = static_cast<float>(in[x]);
     if constexpr (kDark) v = v - static_cast<float>(dark[x]) * k.dark;
@@ -62,10 +58,10 @@ template <bool kDark, bool kFlat>
   }
 }
 
-#define VARNU_PRE_SMOOTH_ROW(name, withDark, withFlat)                                       \
-  __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void name(             \
-      const u16* in, const u16* dark, const u16* flat, u16* out, i32 n, PreSmoothScales k) { \
-    PreSmoothRow<withDark, withFlat>(in, dark, flat, out, n, k);                             \
+#define VARNU_PRE_SMOOTH_ROW(name, withDark, withFlat)                                         \
+  __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void name(               \
+      const u16* in, const u16* dark, const u16* flat, u16* out, i32 n, CalibrationScales k) { \
+    PreSmoothRow<withDark, withFlat>(in, dark, flat, out, n, k);                               \
   }
 VARNU_PRE_SMOOTH_ROW(PreSmoothPlain, false, false)
 VARNU_PRE_SMOOTH_ROW(PreSmoothDark, true, false)
@@ -74,6 +70,13 @@ VARNU_PRE_SMOOTH_ROW(PreSmoothDarkFlat, true, true)
 #undef VARNU_PRE_SMOOTH_ROW
 
 }  // namespace
+
+void CalibratePixels(const std::uint16_t* in, const std::uint16_t* dark, const std::uint16_t* flat,
+                     std::uint16_t* out, std::int32_t count, CalibrationScales k) {
+  const auto pixels =
+      dark ? (flat ? PreSmoothDarkFlat : PreSmoothDark) : (flat ? PreSmoothFlat : PreSmoothPlain);
+  pixels(in, dark, flat, out, count, k);
+}
 
 void CalPreSmooth(const KernelJob& job) {
   const std::uint16_t frame = job.Short(12);
@@ -85,12 +88,11 @@ void CalPreSmooth(const KernelJob& job) {
   u16* out = job.Mem<u16>(3);
   const float darkScale = job.Float(6), flatScale = job.Float(7);
   const float gain = job.Float(8), offset = job.Float(9);
-  const PreSmoothScales k{darkScale, flatScale, gain, offset};
-  const auto row =
-      dark ? (flat ? PreSmoothDarkFlat : PreSmoothDark) : (flat ? PreSmoothFlat : PreSmoothPlain);
+  const CalibrationScales k{darkScale, flatScale, gain, offset};
   stack::ForOwnRows(job, [&](i32 y) {
     const std::uint64_t at = static_cast<std::uint64_t>(y) * job.width;
-    row(in + at, dark ? dark + at : nullptr, flat ? flat + at : nullptr, out + at, job.width, k);
+    CalibratePixels(in + at, dark ? dark + at : nullptr, flat ? flat + at : nullptr, out + at,
+                    job.width, k);
   });
 }
 

@@ -67,6 +67,16 @@ VARNU_VECTORISE std::uint64_t CopyOffsetSixteenBit(const unsigned char* __restri
   return sum;
 }
 
+// The same where the samples lie.
+VARNU_VECTORISE std::uint64_t FlipOffsetSixteenBit(std::uint16_t* pixels, std::size_t n) {
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    pixels[i] = static_cast<std::uint16_t>(__builtin_bswap16(pixels[i]) ^ 0x8000u);
+    sum += pixels[i];
+  }
+  return sum;
+}
+
 template <class T>
 VARNU_VECTORISE std::uint64_t CopyScaled(const unsigned char* __restrict data,
                                          std::uint16_t* __restrict out, std::size_t n, double scale,
@@ -264,9 +274,38 @@ void FitsPixelReader::MapRow(int row, std::span<double> out) const {
   });
 }
 
+std::size_t FitsPixelReader::SampleBytes() const {
+  return sampleCount_ * static_cast<std::size_t>(std::abs(bitpix_) / 8);
+}
+
+bool FitsPixelReader::SamplesIn(std::span<const std::uint16_t> out) const {
+  const auto* from = reinterpret_cast<const unsigned char*>(out.data());
+  const auto* to = from + out.size_bytes();
+  return data_ && data_ < to && from < data_ + SampleBytes();
+}
+
+bool FitsPixelReader::ConvertsInPlace() const {
+  return bitpix_ == 16 && bscale_ == 1.0 && bzero_ == 32768.0 && Divisor() == 1.0;
+}
+
+bool FitsPixelReader::KeepOwnSamples() {
+  if (data_ == own_.Data()) return true;
+  unsigned char* own = own_.Reserve(SampleBytes());
+  if (!own) return false;
+  std::memcpy(own, data_, SampleBytes());
+  data_ = own;
+  return true;
+}
+
 std::optional<double> FitsPixelReader::CopyTo16(std::span<std::uint16_t> out,
                                                 const FitsCalibration* calibration) const {
   if (out.size() < sampleCount_ || sampleCount_ == 0) return std::nullopt;
+  if (SamplesIn(out)) {
+    if (calibration || !ConvertsInPlace() || data_ != reinterpret_cast<unsigned char*>(out.data()))
+      return std::nullopt;
+    return static_cast<double>(FlipOffsetSixteenBit(out.data(), sampleCount_)) /
+           static_cast<double>(sampleCount_);
+  }
   const unsigned char* data = data_;
   std::uint64_t sum = 0;
   if (calibration) {
@@ -292,7 +331,7 @@ std::optional<double> FitsPixelReader::CopyTo16(std::span<std::uint16_t> out,
         sum += row[x];
       }
     }
-  } else if (bitpix_ == 16 && bscale_ == 1.0 && bzero_ == 32768.0 && Divisor() == 1.0) {
+  } else if (ConvertsInPlace()) {
     sum = CopyOffsetSixteenBit(data, out.data(), sampleCount_);
   } else {
     sum = WithSampleType([&](auto type) {

@@ -46,9 +46,17 @@ class FitsPixelReader {
   // Mapped values of one row into out (width values).
   void MapRow(int row, std::span<double> out) const;
   // Fills width x height values clamped to 0..65535 and truncated; with calibration each is
-  // value - bias - dark + 0.5. Returns their mean; nothing when a size does not fit.
+  // value - bias - dark + 0.5. Returns their mean; nothing when a size does not fit, or when out
+  // holds the samples and they do not convert in place there.
   std::optional<double> CopyTo16(std::span<std::uint16_t> out,
                                  const FitsCalibration* calibration = nullptr) const;
+
+  // True when out shares memory with the stored samples (read into lent memory).
+  bool SamplesIn(std::span<const std::uint16_t> out) const;
+  // CopyTo16 may convert the samples where they lie: 16-bit samples at the usual offset.
+  bool ConvertsInPlace() const;
+  // The samples moved into storage of the reader's own; false when it cannot be had.
+  bool KeepOwnSamples();
 
   const FitsFile& header() const { return header_; }
   int bitpix() const { return bitpix_; }
@@ -74,6 +82,7 @@ class FitsPixelReader {
   void StretchFromStatistics();
   void TestSaturation();
   double Divisor() const;
+  std::size_t SampleBytes() const;
 
   // The samples as stored (big-endian), converted on each access.
   FitsSampleBuffer own_;

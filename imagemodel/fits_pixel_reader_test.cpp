@@ -188,6 +188,44 @@ TEST_F(FitsPixelReaderTest, EightBitSamplesAreUnsigned) {
   ExpectCopyMatchesPixels(reader);
 }
 
+// Samples read into memory the caller lent become the pixels there when they are 16-bit at the
+// usual offset; any other kind is moved into the reader's own storage first.
+TEST_F(FitsPixelReaderTest, SamplesReadIntoLentMemoryBecomeThePixelsThere) {
+  const struct Case {
+    std::string path;
+    bool inPlace;
+  } cases[] = {
+      {WriteImage(16, 2, 2, std::vector<std::int16_t>{-32768, 32767, -5, 0}), true},
+      {WriteImage(16, 2, 2, std::vector<std::int16_t>{-32768, 32767, -5, 7},
+                  {FitsCardText("BZERO", "0")}),
+       false},
+      {WriteImage(8, 2, 2, std::vector<std::uint8_t>{0, 128, 255, 3}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FitsPixelReader plain;
+    ASSERT_TRUE(plain.Open(c.path));
+    std::vector<std::uint16_t> expected(4);
+    ASSERT_TRUE(plain.CopyTo16(expected));
+    std::vector<std::uint16_t> pixels(4, 0xAAAA);
+    FitsSampleBuffer samples;
+    samples.Lend({reinterpret_cast<unsigned char*>(pixels.data()), pixels.size() * 2});
+    FitsPixelReader reader;
+    ASSERT_TRUE(reader.Open(c.path, {}, &samples));
+    EXPECT_TRUE(reader.SamplesIn(pixels));
+    EXPECT_EQ(reader.ConvertsInPlace(), c.inPlace);
+    if (!c.inPlace) {
+      EXPECT_FALSE(reader.CopyTo16(pixels));
+      ASSERT_TRUE(reader.KeepOwnSamples());
+      EXPECT_FALSE(reader.SamplesIn(pixels));
+    }
+    const auto mean = reader.CopyTo16(pixels);
+    ASSERT_TRUE(mean);
+    EXPECT_EQ(pixels, expected);
+    EXPECT_EQ(*mean, *plain.CopyTo16(expected));
+  }
+}
+
 TEST_F(FitsPixelReaderTest, CalibrationSubtractsBiasAndScaledDark) {
   const std::vector<std::int16_t> light = {1000, 2000, 3000, 10}, bias = {100, 100, 100, 100},
                                   dark = {150, 300, 100, 100};

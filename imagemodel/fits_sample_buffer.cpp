@@ -11,6 +11,7 @@ void FitsSampleUnmap::operator()(unsigned char* data) const {
 // A mapping of its own on huge pages where the system offers them: faulting in a frame's worth
 // of small pages can cost more than reading the file.
 unsigned char* FitsSampleBuffer::Reserve(std::size_t bytes) {
+  if (bytes <= lent_.size()) return lent_.data();
   if (bytes <= capacity_ && data_) return data_.get();
   Free();
   constexpr std::size_t kHuge = std::size_t{2} << 20;

@@ -56,8 +56,7 @@ void ImgFrame::Release() {
   ResetLoaded();
 }
 
-std::int32_t ImgFrame::LoadFits(std::string_view path, std::int32_t sliceIndex,
-                                const ImgFrameLoadOptions& options, FitsSampleBuffer* samples) {
+std::int32_t ImgFrame::LoadHeader(std::string_view path, const ImgFrameLoadOptions& options) {
   Release();
   path_ = std::string(path);
   header_ = std::make_unique<FitsFile>();
@@ -76,6 +75,12 @@ std::int32_t ImgFrame::LoadFits(std::string_view path, std::int32_t sliceIndex,
     height_ = forcedHeight_;
   }
   ReadHeaderValues(options);
+  return kLoaded;
+}
+
+std::int32_t ImgFrame::LoadFits(std::string_view path, std::int32_t sliceIndex,
+                                const ImgFrameLoadOptions& options, FitsSampleBuffer* samples) {
+  if (const std::int32_t code = LoadHeader(path, options); code != kLoaded) return code;
   FitsPixelReader reader;
   if (width_ <= 0 || height_ <= 0 || sliceIndex < 0 || !reader.Open(path, options.scale, samples)) {
     Release();
@@ -88,6 +93,13 @@ std::int32_t ImgFrame::LoadFits(std::string_view path, std::int32_t sliceIndex,
     return kNoPixels;
   }
   pixels_ = bufferBase_.subspan(start, slice);
+  // Samples read into the slice itself become its pixels there only at its size and 16 bits.
+  const bool inPlace =
+      reader.ConvertsInPlace() && reader.width() == width_ && reader.height() == height_;
+  if (reader.SamplesIn(pixels_) && !inPlace && !reader.KeepOwnSamples()) {
+    Release();
+    return kNoPixels;
+  }
   if (!CopyPixels(reader)) {
     Release();
     return kNoPixels;

@@ -56,6 +56,8 @@ class ImgFrame {
   // The set this frame's slices live in; its host buffer must be initialised.
   void AttachDevice(ComputeDevice* device);
   void Release();
+  // The header and its values, without pixels; LoadFits starts with it.
+  std::int32_t LoadHeader(std::string_view path, const ImgFrameLoadOptions& options = {});
   // samples: room for the file's samples that the caller reuses from frame to frame.
   std::int32_t LoadFits(std::string_view path, std::int32_t sliceIndex,
                         const ImgFrameLoadOptions& options = {},

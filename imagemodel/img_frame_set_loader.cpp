@@ -27,6 +27,12 @@ std::vector<std::int32_t> LoadImgFrameSet(std::span<ImgFrame* const> frames,
   return codes;
 }
 
+std::string FrameLoadErrorText(std::int32_t code, std::string_view path) {
+  return code == ImgFrame::kBadBitpix
+             ? "Unsupported bit per pixel\r\nImage must be 8, 16, 32, or 64 bit"
+             : "Failed to read '" + std::string(path) + "'";
+}
+
 void FillFrameSlots(std::span<ImgFrame* const> frames) {
   if (frames.empty() || !frames[0]) return;
   ImgFrame& first = *frames[0];

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imagemodel/img_frame.h"
@@ -16,6 +17,9 @@ inline constexpr int kMaxFrameLoadThreads = 6;
 std::vector<std::int32_t> LoadImgFrameSet(std::span<ImgFrame* const> frames,
                                           std::span<const std::string> paths,
                                           const ImgFrameLoadOptions& options, int threadCount);
+
+// What a run says when a frame's load gave code.
+std::string FrameLoadErrorText(std::int32_t code, std::string_view path);
 
 // The first frame gets one slot per frame, filled from the loaded frames.
 void FillFrameSlots(std::span<ImgFrame* const> frames);

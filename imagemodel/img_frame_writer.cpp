@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -124,6 +125,19 @@ void SetAxes(FitsFile& header, std::int32_t planes, std::int32_t width, std::int
 }
 
 constexpr const char* kSourceReason = "it is one of the loaded images";
+
+// v - 32768 as a big-endian 16-bit two's complement word is v with its top bit flipped, bytes
+// swapped; the build's -O2 leaves this loop, the cost of every save, scalar.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void EncodeOffsetSixteenBit(unsigned char* __restrict to, const std::uint16_t* __restrict from,
+                            std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto word = static_cast<std::uint16_t>(__builtin_bswap16(from[i]) ^ 0x80u);
+    std::memcpy(to + 2 * i, &word, 2);
+  }
+}
 
 std::string SystemText(int error) {
   return std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
@@ -269,15 +283,7 @@ void EncodePixels16(std::span<unsigned char> out, std::span<const std::uint16_t>
                     double bzero, double bscale) {
   unsigned char* to = out.data();
   const std::size_t n = std::min(pixels.size(), out.size() / 2);
-  if (bzero == 32768.0 && bscale == 1.0) {
-    // v - 32768 as a 16-bit two's complement word is v with its top bit flipped.
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto word = static_cast<std::uint16_t>(pixels[i] ^ 0x8000u);
-      to[2 * i] = static_cast<unsigned char>(word >> 8);
-      to[2 * i + 1] = static_cast<unsigned char>(word & 0xFF);
-    }
-    return;
-  }
+  if (bzero == 32768.0 && bscale == 1.0) return EncodeOffsetSixteenBit(to, pixels.data(), n);
   for (std::size_t i = 0; i < n; ++i) {
     const double scaled = std::trunc((pixels[i] - bzero) / (bscale != 0.0 ? bscale : 1.0));
     const auto word = static_cast<std::uint16_t>(

@@ -1,10 +1,13 @@
 #include "improc/calibration_run_end.h"
 
+#include "improc/calibration_stream.h"
 #include "shell/skyloom_dlg.h"
 
 void StartCalibrationSave(CSkyloomDlg& main) {
   main.finishThread.Start([&main] {
-    if (!main.SaveProcessedImages(false)) return main.EndFailedCalibration();
+    const bool saved = main.calibrationStream ? SaveStreamedFrames(main, *main.calibrationStream)
+                                              : main.SaveProcessedImages(false);
+    if (!saved) return main.EndFailedCalibration();
     main.finishThread.EndBusy();  // only posts from here on
     main.FinishRun();
   });

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "compute/calibration_kernels.h"
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
+#include "improc/calibration_stream.h"
 #include "improc/flat_table.h"
 #include "improc/master_dark_selection.h"
 #include "improc/progress_log.h"
@@ -101,13 +104,12 @@ bool LoadDark(CalibrationRun& run) {
   return true;
 }
 
-// Bias plus scaled dark, rounded; returns its sampled background.
-double BuildOffsetImage(CalibrationRun& run) {
+// Rows from to to of the offset image.
+void OffsetRows(const CalibrationRun& run, int from, int to, std::span<std::uint16_t> offset) {
   const std::size_t w = static_cast<std::size_t>(run.width);
-  std::vector<std::uint16_t> offset(w * static_cast<std::size_t>(run.height));
   std::vector<double> bias(w, 0.0), dark(w, 0.0);
   const bool minusBias = run.settings.subtractBiasFromDark;
-  for (int y = 0; y < run.height; ++y) {
+  for (int y = from; y < to; ++y) {
     if (run.bias) run.bias->MapRow(y, bias);
     if (run.dark) run.dark->MapRow(y, dark);
     for (std::size_t x = 0; x < w; ++x) {
@@ -116,6 +118,22 @@ double BuildOffsetImage(CalibrationRun& run) {
       offset[y * w + x] = static_cast<std::uint16_t>(std::clamp(v + 0.5, 0.0, 65535.0));
     }
   }
+}
+
+// Bias plus scaled dark, rounded, on the set's processor threads; returns its sampled
+// background.
+double BuildOffsetImage(CalibrationRun& run) {
+  constexpr int kRowsPerTask = 64;
+  std::vector<std::uint16_t> offset(static_cast<std::size_t>(run.width) *
+                                    static_cast<std::size_t>(run.height));
+  const int tasks = (run.height + kRowsPerTask - 1) / kRowsPerTask;
+  const ComputeDevice& device = *run.first.device();
+  device.Workers()->Run(
+      tasks,
+      [&](int k) {
+        OffsetRows(run, k * kRowsPerTask, std::min(run.height, (k + 1) * kRowsPerTask), offset);
+      },
+      device.CpuThreadCount());
   run.first.engine().SetBuffer(kOffsetBufferId, offset);
   return EstimateBackgroundMedian(PixelFrame{offset, run.width, run.height});
 }
@@ -256,26 +274,87 @@ bool PrepareMasters(CalibrationRun& run) {
   return LoadFlats(run);
 }
 
+enum class Preparation { kNothingToDo, kFailed, kReady };
+
+Preparation Prepare(CSkyloomDlg& main, const CalibrationSettings& settings,
+                    std::optional<CalibrationRun>& run) {
+  SendProgressLog(main, "Begin calibration...");
+  ImgFrame* first = shell::FirstFrame(main);
+  if (!first || !first->device()) return Preparation::kFailed;
+  run.emplace(main, settings, *first);
+  run->scale = settings.applyScaling ? static_cast<float>(settings.scalingFactor) : 1.0f;
+  run->pedestal = settings.addPedestal ? static_cast<float>(settings.pedestal) : 0.0f;
+  if (NothingToDo(settings)) {
+    shell::SetStatusText(main, "Calibration: skipping dark and flat frames");
+    return Preparation::kNothingToDo;
+  }
+  run->width = first->width();
+  run->height = first->height();
+  return PrepareMasters(*run) ? Preparation::kReady : Preparation::kFailed;
+}
+
+std::vector<std::uint16_t> EngineCopy(ComputeEngine& engine, std::int32_t id) {
+  const ComputeBuffer* buffer = engine.GetBuffer(id, false);
+  if (!buffer) return {};
+  const std::span<const std::uint16_t> pixels = buffer->Pixels();
+  return {pixels.begin(), pixels.end()};
+}
+
 }  // namespace
 
 bool PerformCalibration(CSkyloomDlg& main, const CalibrationSettings& settings) {
   if (shell::IsAbortRequested(main)) return true;
-  SendProgressLog(main, "Begin calibration...");
-  ImgFrame* first = shell::FirstFrame(main);
-  if (!first || !first->device()) return false;
-  CalibrationRun run(main, settings, *first);
-  run.scale = settings.applyScaling ? static_cast<float>(settings.scalingFactor) : 1.0f;
-  run.pedestal = settings.addPedestal ? static_cast<float>(settings.pedestal) : 0.0f;
-  if (NothingToDo(settings)) {
-    shell::SetStatusText(main, "Calibration: skipping dark and flat frames");
-    return true;
-  }
-  run.width = first->width();
-  run.height = first->height();
-  if (!PrepareMasters(run)) return false;
-  const FrameCalibration parameters = PseudoFlatParameters(run);
-  if (!CalibrateFrames(run, parameters)) return false;
-  if (parameters.passes > 0) TrimEdges(run, parameters.window / 2);
-  run.Log("Saving result...");
+  std::optional<CalibrationRun> run;
+  if (const Preparation p = Prepare(main, settings, run); p != Preparation::kReady)
+    return p == Preparation::kNothingToDo;
+  const FrameCalibration parameters = PseudoFlatParameters(*run);
+  if (!CalibrateFrames(*run, parameters)) return false;
+  if (parameters.passes > 0) TrimEdges(*run, parameters.window / 2);
+  run->Log("Saving result...");
   return true;
+}
+
+bool PrepareCalibrationStream(CSkyloomDlg& main, const CalibrationSettings& settings,
+                              CalibrationStream& stream) {
+  if (shell::IsAbortRequested(main)) return true;
+  std::optional<CalibrationRun> run;
+  if (const Preparation p = Prepare(main, settings, run); p != Preparation::kReady)
+    return p == Preparation::kNothingToDo;
+  ComputeEngine& engine = run->first.engine();
+  stream.calibrate = true;
+  stream.biasApplied = run->bias != nullptr;
+  stream.darkApplied = run->dark != nullptr;
+  stream.flatMode = settings.flatMode;
+  stream.scale = run->scale;
+  stream.pedestal = run->pedestal;
+  stream.offset = EngineCopy(engine, kOffsetBufferId);
+  for (const auto& [filter, flat] : run->flats)
+    stream.flats[filter] = {EngineCopy(engine, flat.bufferId), flat.meanLevel};
+  engine.Release();
+  run->Log("Calibrating images...");
+  run->Log("Saving result...");
+  return true;
+}
+
+void CalibrateStreamedFrame(const CalibrationStream& stream, ImgFrame& frame) {
+  if (!stream.calibrate) return;
+  const StreamedFlat* flat = nullptr;
+  if (stream.flatMode == 1 && !stream.flats.empty()) flat = &stream.flats.begin()->second;
+  if (stream.flatMode == 2) {
+    const auto found = stream.flats.find(FilterOf(frame));
+    if (found != stream.flats.end()) flat = &found->second;
+  }
+  const CalibrationScales k{1.0f, static_cast<float>(flat ? flat->level : 1.0), stream.scale,
+                            stream.pedestal};
+  const std::span<std::uint16_t> pixels = frame.pixels();
+  const auto width = static_cast<std::size_t>(frame.width());
+  for (std::size_t at = 0; at + width <= pixels.size() && at + width <= stream.offset.size();
+       at += width)
+    CalibratePixels(pixels.data() + at, stream.offset.data() + at,
+                    flat ? flat->pixels.data() + at : nullptr, pixels.data() + at, frame.width(),
+                    k);
+  frame.calstatWanted = true;
+  frame.biasApplied = stream.biasApplied;
+  frame.darkApplied = stream.darkApplied;
+  frame.flatApplied = flat != nullptr;
 }

@@ -10,10 +10,12 @@
 #include "compute/compute_device.h"
 #include "compute/compute_options.h"
 #include "imagemodel/img_frame.h"
+#include "improc/calibration_stream.h"
 #include "improc/calibration_test_files.h"
 #include "improc/pseudo_flat_settings.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/python_oracle.h"
+#include "tests/scoped_affinity.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -26,6 +28,7 @@ using caltest::ReadPixels;
 using caltest::WriteFits;
 using varnu::test::MessageBoxRecorder;
 using varnu::test::ReadFileBytes;
+using varnu::test::ScopedAffinity;
 using varnu::test::ScopedDataDir;
 using varnu::test::TempDir;
 
@@ -438,6 +441,151 @@ for p in sys.argv[4:]:
     std::vector<std::uint16_t> expected;
     for (int v; values >> v;) expected.push_back(static_cast<std::uint16_t>(v));
     EXPECT_EQ(run.Output(name), expected) << name;
+  }
+}
+
+// ---- sets larger than kWholeSetBytes, which stream through a slot per worker ----
+
+constexpr int kBigSide = 2048;
+
+int StreamedFrameCount() {
+  return static_cast<int>(kWholeSetBytes / (std::uint64_t{kBigSide} * kBigSide * 2)) + 1;
+}
+
+// Each frame its own pattern, so that a slot still holding an earlier frame shows.
+FitsSpec BigFrame(int seed, int low, int spread, std::vector<std::string> cards) {
+  FitsSpec s;
+  s.width = s.height = kBigSide;
+  s.cards = std::move(cards);
+  s.pixels.resize(std::size_t{kBigSide} * kBigSide);
+  for (std::size_t i = 0; i < s.pixels.size(); ++i)
+    s.pixels[i] = low + static_cast<int>((i * 2654435761u + seed * 40503u) >> 7) % spread;
+  return s;
+}
+
+FitsSpec BigLight(int i) {
+  return BigFrame(i, 2500, 3000,
+                  {"EXPTIME=60.0", "DATE-OBS='2024-03-01T20:00:00'",
+                   std::string("FILTER='") + (i % 2 ? "V" : "R") + "'"});
+}
+
+std::string BigName(int i) {
+  return "f" + std::to_string(i) + ".fit";
+}
+
+// Bias, a dark of half the exposure scaled, calibrated flats by filter (one with a zero pixel),
+// scale and pedestal.
+CalibrationSettings BigMasters(CalibrationRun& run) {
+  CalibrationSettings s;
+  s.biasMode = 1;
+  s.biasPath = run.Master("bias.fit", BigFrame(1, 100, 50, {}));
+  s.darkMode = 1;
+  s.darkPath = run.Master("dark.fit", BigFrame(2, 150, 200, {"EXPTIME=30.0"}));
+  fs::create_directories(run.masters + "/flats");
+  FitsSpec flatR = BigFrame(3, 4000, 2000, {"EXPTIME=10.0", "FILTER='R'"});
+  flatR.pixels[17] = 0;
+  WriteFits(run.masters + "/flats/r.fit", flatR);
+  WriteFits(run.masters + "/flats/v.fit", BigFrame(4, 9000, 3000, {"EXPTIME=10.0", "FILTER='V'"}));
+  s.flatMode = 2;
+  s.flatPath = run.masters + "/flats";
+  s.subtractBiasFromDark = s.scaleDark = s.calibrateFlat = true;
+  s.applyScaling = true;
+  s.scalingFactor = 1.5;
+  s.addPedestal = true;
+  s.pedestal = 20;
+  return s;
+}
+
+std::size_t OutputCount(const CalibrationRun& run) {
+  const std::string folder = run.lights + "_c";
+  if (!fs::exists(folder)) return 0;
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// Two workers share the slots, so that each takes several frames in turn; every file of the
+// stream equals the one a run holding its frames whole writes of the same frame.
+TEST(PerformCalibration, AStreamedSetSavesWhatAWholeSetRunSaves) {
+  const ScopedAffinity two(2);
+  CalibrationRun streamed, whole;
+  const int count = StreamedFrameCount();
+  for (int i = 0; i < count; ++i) {
+    const FitsSpec light = BigLight(i);
+    streamed.AddLight(BigName(i), light);
+    if (i < 2) whole.AddLight(BigName(i), light);
+  }
+  streamed.Run(BigMasters(streamed));
+  whole.Run(BigMasters(whole));
+  ASSERT_TRUE(streamed.main.runDevice);
+  EXPECT_LT(streamed.main.runDevice->FrameCount(), count);
+  EXPECT_EQ(whole.main.runDevice->FrameCount(), 2);
+  EXPECT_TRUE(streamed.Logged("Save complete: " + std::to_string(count) +
+                              " calibrated frame(s) in '" + streamed.lights + "_c'."));
+  EXPECT_EQ(OutputCount(streamed), static_cast<std::size_t>(count));
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(ReadFileBytes(streamed.lights + "_c/" + BigName(i)),
+              ReadFileBytes(whole.lights + "_c/" + BigName(i)))
+        << i;
+  EXPECT_FALSE(streamed.main.runAborted);
+}
+
+TEST(PerformCalibration, AnAbortWhileStreamingEndsTheRunBeforeEveryFrameIsSaved) {
+  const ScopedAffinity two(2);
+  CalibrationRun run;
+  const int count = StreamedFrameCount();
+  FitsSpec light = Light(1000);
+  light.width = light.height = kBigSide;
+  for (int i = 0; i < count; ++i) run.AddLight(BigName(i), light);
+  CalibrationSettings s;
+  FitsSpec dark = Master(200, 60);
+  dark.width = dark.height = kBigSide;
+  s.darkMode = 1;
+  s.darkPath = run.Master("dark.fit", dark);
+  run.window.abortAt = "Applying Image Calibration";
+  run.Run(s);
+  EXPECT_LT(OutputCount(run), static_cast<std::size_t>(count));
+  EXPECT_FALSE(run.SaveLogged());
+  EXPECT_TRUE(run.main.runAborted);
+  EXPECT_NE(run.main.GetRunProgress().status, "Processing complete.");
+}
+
+// A frame that cannot load ends the run before the first frame is saved.
+TEST(PerformCalibration, AStreamedSetWithAnUnreadableFrameWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> spoil;
+    const char* box;  // %s: the frame's path
+  } cases[] = {
+      {"cut short",
+       [](const std::string& path) { fs::resize_file(path, fs::file_size(path) - 2880); },
+       "Failed to read '%s'"},
+      {"64-bit integers",
+       [](const std::string& path) {
+         std::vector<unsigned char> bytes = ReadFileBytes(path);
+         const std::string card = varnu::test::FitsCardText("BITPIX", "64");
+         std::copy(card.begin(), card.end(), bytes.begin() + 80);
+         varnu::test::WriteFileBytes(path, bytes);
+       },
+       "Unsupported bit per pixel\r\nImage must be 8, 16, 32, or 64 bit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalibrationRun run;
+    const int count = StreamedFrameCount();
+    FitsSpec light = Light(1000);
+    light.width = light.height = kBigSide;
+    for (int i = 0; i < count; ++i) run.AddLight(BigName(i), light);
+    const std::string spoilt = run.lights + "/" + BigName(count - 1);
+    c.spoil(spoilt);
+    CalibrationSettings s;
+    s.applyScaling = true;
+    s.scalingFactor = 2.0;
+    run.Run(s);
+    std::string box = c.box;
+    if (const auto at = box.find("%s"); at != std::string::npos) box.replace(at, 2, spoilt);
+    EXPECT_EQ(run.BoxTexts(), std::vector<std::string>{box});
+    EXPECT_TRUE(run.main.runAborted);
+    EXPECT_FALSE(fs::exists(run.lights + "_c"));
   }
 }
 

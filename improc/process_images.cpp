@@ -5,6 +5,7 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
+#include "improc/calibration_stream.h"
 #include "improc/perform_calibration.h"
 #include "improc/processing_run_settings.h"
 #include "improc/run_frame_steps.h"
@@ -14,18 +15,6 @@
 namespace {
 
 constexpr const char* kCalibrationSuffix = "_c";
-
-ProcessingRunSettings LoadRunSettings(const CSkyloomDlg& main,
-                                      const std::optional<ScriptCalibrationRequest>& calibration,
-                                      const std::optional<ScriptResizeRequest>& resize) {
-  ProcessingRunSettings run;
-  LoadCalibrationSettings(run.calibration);
-  LoadResizeSettings(run.resize, main.AutoRunOverrides());
-  ApplyCalibrateRequest(main.calibrateRequest, run);
-  ApplyScriptRequests(calibration, resize, run);
-  if (run.calibration.pseudoFlat) run.calibration.normalise = false;
-  return run;
-}
 
 std::string OutputFolder(const CSkyloomDlg& main, const ProcessingRunSettings& run) {
   if (!run.requestedFolder.empty()) return run.requestedFolder;
@@ -87,6 +76,18 @@ void StartSubsets(CSkyloomDlg& main, const ProcessingRunSettings& run, const std
 
 }  // namespace
 
+ProcessingRunSettings LoadRunSettings(const CSkyloomDlg& main,
+                                      const std::optional<ScriptCalibrationRequest>& calibration,
+                                      const std::optional<ScriptResizeRequest>& resize) {
+  ProcessingRunSettings run;
+  LoadCalibrationSettings(run.calibration);
+  LoadResizeSettings(run.resize, main.AutoRunOverrides());
+  ApplyCalibrateRequest(main.calibrateRequest, run);
+  ApplyScriptRequests(calibration, resize, run);
+  if (run.calibration.pseudoFlat) run.calibration.normalise = false;
+  return run;
+}
+
 void CSkyloomDlg::StartCalibration(int processingFlags) {
   calibrationMode = processingFlags;
   if (MainWindowPort* window = GetWindow()) window->CloseCalibrationWindows();
@@ -111,11 +112,13 @@ bool CSkyloomDlg::ProcessImages(bool& subsetStarted,
     return false;
   }
   if (calibrationMode & 1) {
-    if (!PerformCalibration(*this, run.calibration)) {
+    if (!(calibrationStream ? PrepareCalibrationStream(*this, run.calibration, *calibrationStream)
+                            : PerformCalibration(*this, run.calibration))) {
       ShowInfo("Error returned from PerformCalibration(...)");
       return false;
     }
-    RunRepairs(*this, run.calibration);
+    // A stream repairs nothing: it is only opened for settings that ask for no repair.
+    if (!calibrationStream) RunRepairs(*this, run.calibration);
   }
   if (calibrationMode & 2) {
     StartSubsets(*this, run, folder, outputFolders, finish);

@@ -12,6 +12,7 @@
 #include "foundation/ops_path.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
+#include "improc/calibration_stream.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/element_progress_relay.h"
 #include "orbits/element_update_hosts.h"

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,7 @@
 #include "tracker/tracking_progress.h"
 
 struct AlignSettings;
+struct CalibrationStream;
 struct FitsWriteOptions;
 struct OrbitRecord;
 struct PlateSolveState;
@@ -190,7 +192,10 @@ class CSkyloomDlg {
   void FinishRun();
   void SetProcessingComplete(bool reenable);
   void StopRunTimer(bool updateMetadata);
-  bool SaveProcessedImages(bool removeWcs);
+  // prepare(worker, index) runs on the saving thread before frame index is saved; false stops
+  // the save. threads 0: as many as the processors, at most kMaxFrameLoadThreads.
+  bool SaveProcessedImages(bool removeWcs, const std::function<bool(int, int)>& prepare = {},
+                           int threads = 0);
   void OnProcessingFinished();
   void HandOffProcessedFolder(bool reset);
   void ShowTrackResults();
@@ -293,6 +298,8 @@ class CSkyloomDlg {
   // Message 32776 from the catalog thread: what waits for the catalog goes on.
   void StartEvalImages(bool loaded);
   std::unique_ptr<ComputeDevice> runDevice;
+  // A calibration run that streams its frames (improc/calibration_stream.h); null otherwise.
+  std::unique_ptr<CalibrationStream> calibrationStream;
   // The one plate-solve run; none until EnsurePlateSolveState, then kept for the program's life.
   std::unique_ptr<PlateSolveState> plateSolveState;
   // The accuracy test of the viewer's test-stars button, kept for the program's life.
@@ -398,8 +405,14 @@ class CSkyloomDlg {
   // of 10..65535 or, unless the run takes them, images of two sizes.
   bool CheckRunImageSizes(std::span<const RunImageEntry> entries, int& width, int& height);
   bool CheckRunPreconditions(int count);
-  bool CreateRunDevice(int width, int height);
+  bool RunForcesCpu() const;
+  // The whole set into the run device, or a streamed calibration's headers and first frame.
+  bool LoadRunSet(std::span<const RunImageEntry> entries, int width, int height);
+  // Slots 0: one per frame.
+  bool CreateRunDevice(int width, int height, int slots);
+  void CreateRunFrames(int count);
   bool LoadRunFrames();
+  bool LoadStreamedRunFrames();
   bool CheckLoadedSet();
   void DispatchRunMode();
   void FailRun();

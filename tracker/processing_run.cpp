@@ -12,6 +12,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "improc/calibration_run_end.h"
+#include "improc/calibration_stream.h"
 #include "improc/debayer_run.h"
 #include "improc/drizzle_run.h"
 #include "improc/merge_images.h"
@@ -118,8 +119,8 @@ bool CSkyloomDlg::RunProcessing() {
   int width = 0, height = 0;
   // Every failure goes through FailRun, so that an express chain waiting at its step hears it.
   if (!CheckRunImageSizes(entries, width, height) ||
-      !CheckRunPreconditions(static_cast<int>(entries.size())) || !CreateRunDevice(width, height) ||
-      !LoadRunFrames() || !CheckLoadedSet()) {
+      !CheckRunPreconditions(static_cast<int>(entries.size())) ||
+      !LoadRunSet(entries, width, height) || !CheckLoadedSet()) {
     FailRun();
     return false;
   }
@@ -172,7 +173,23 @@ bool CSkyloomDlg::CheckRunPreconditions(int count) {
   return true;
 }
 
-bool CSkyloomDlg::CreateRunDevice(int width, int height) {
+bool CSkyloomDlg::RunForcesCpu() const {
+  // A command-line calibration or resize may ask for the processor.
+  return ((calibrateRequest.calibrate || calibrateRequest.resize) && calibrateRequest.cpuOnly) ||
+         (alignRequest.requestActive && alignRequest.cpuOnly) ||
+         (debayerRequest.commandLine && debayerRequest.cpuOnly) ||
+         (drizzleRequest.commandLine && drizzleRequest.cpuOnly);
+}
+
+bool CSkyloomDlg::LoadRunSet(std::span<const RunImageEntry> entries, int width, int height) {
+  int threads = 1;
+  const bool cpu = UseCpuOnly(threads) || RunForcesCpu();
+  calibrationStream = cpu ? OpenCalibrationStream(*this, entries, width, height, threads) : nullptr;
+  if (!calibrationStream) return CreateRunDevice(width, height, 0) && LoadRunFrames();
+  return CreateRunDevice(width, height, calibrationStream->Slots()) && LoadStreamedRunFrames();
+}
+
+bool CSkyloomDlg::CreateRunDevice(int width, int height, int slots) {
   const std::vector<RunImageEntry> entries = imageSet->RunEntries();
   if (entries.empty()) {
     ErrorBox(*this, "Must have at least one image");
@@ -187,15 +204,10 @@ bool CSkyloomDlg::CreateRunDevice(int width, int height) {
   }
   runDevice.reset();
   runDevice = std::make_unique<ComputeDevice>(this);
-  const auto frames = static_cast<std::uint64_t>(entries.size());
+  const auto frames = static_cast<std::uint64_t>(slots > 0 ? slots : std::ssize(entries));
   const std::uint64_t bytes =
       frames * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 2;
-  // A command-line calibration or resize may ask for the processor.
-  const bool forceCpu =
-      ((calibrateRequest.calibrate || calibrateRequest.resize) && calibrateRequest.cpuOnly) ||
-      (alignRequest.requestActive && alignRequest.cpuOnly) ||
-      (debayerRequest.commandLine && debayerRequest.cpuOnly) ||
-      (drizzleRequest.commandLine && drizzleRequest.cpuOnly);
+  const bool forceCpu = RunForcesCpu();
   // Every slice is loaded (a smaller image padded with zeros) before any is read; a failed load
   // ends the run.
   if (!runDevice->Init(bytes, static_cast<std::int32_t>(frames), width, height, forceCpu,
@@ -207,9 +219,7 @@ bool CSkyloomDlg::CreateRunDevice(int width, int height) {
   return true;
 }
 
-bool CSkyloomDlg::LoadRunFrames() {
-  const std::vector<RunImageEntry> entries = imageSet->RunEntries();
-  const int count = static_cast<int>(entries.size());
+void CSkyloomDlg::CreateRunFrames(int count) {
   SetStatusText("Loading images...");
   SetProgressRange(0, count);
   SetProgressPos(0);
@@ -222,6 +232,12 @@ bool CSkyloomDlg::LoadRunFrames() {
     runFrames.push_back(std::move(frame));
   }
   loadError.clear();
+}
+
+bool CSkyloomDlg::LoadRunFrames() {
+  const std::vector<RunImageEntry> entries = imageSet->RunEntries();
+  const int count = static_cast<int>(entries.size());
+  CreateRunFrames(count);
   const int threads = std::clamp(platform::UsableCpuCount(), 1, kMaxFrameLoadThreads);
   const int share = count / threads;
   int loaded = 0;
@@ -240,10 +256,7 @@ bool CSkyloomDlg::LoadRunFrames() {
       if (code == ImgFrame::kLoaded) frame.LoadPlateSolution();
       std::lock_guard lock(runMutex_);
       if (code != ImgFrame::kLoaded) {
-        if (loadError.empty())
-          loadError = code == ImgFrame::kBadBitpix
-                          ? "Unsupported bit per pixel\r\nImage must be 8, 16, 32, or 64 bit"
-                          : "Failed to read '" + entries[i].path + "'";
+        if (loadError.empty()) loadError = FrameLoadErrorText(code, entries[i].path);
         return;
       }
       SetProgressPos(++loaded);
@@ -264,6 +277,29 @@ bool CSkyloomDlg::LoadRunFrames() {
              "Image checksum mismatch\r\nMake sure the track file is in the same directory as "
              "the images from which it was generated.\r\nAlternatively, you may first load the "
              "images into the Image Manager.");
+    return false;
+  }
+  return true;
+}
+
+// Every frame's header, checked as a load checks it, and the first frame whole into slot 0; the
+// stream loads the others as it goes.
+bool CSkyloomDlg::LoadStreamedRunFrames() {
+  const std::vector<RunImageEntry> entries = imageSet->RunEntries();
+  const int count = static_cast<int>(entries.size());
+  CreateRunFrames(count);
+  const ImgFrameLoadOptions& options = calibrationStream->options;
+  for (int i = 0; i < count && loadError.empty() && !abortRequested; ++i) {
+    ImgFrame& frame = *runFrames[i];
+    std::int32_t code = i == 0 ? frame.LoadFits(entries[i].path, 0, options)
+                               : frame.LoadHeader(entries[i].path, options);
+    if (code == ImgFrame::kLoaded && i == 0) frame.LoadPlateSolution();
+    if (code == ImgFrame::kLoaded && i > 0 && !HoldsItsPixels(frame)) code = ImgFrame::kNoPixels;
+    if (code != ImgFrame::kLoaded) loadError = FrameLoadErrorText(code, entries[i].path);
+  }
+  if (abortRequested) return false;
+  if (!loadError.empty()) {
+    ErrorBox(*this, loadError);
     return false;
   }
   return true;
@@ -440,6 +476,7 @@ void CSkyloomDlg::JoinRunThreads() {
 
 void CSkyloomDlg::FreeRunFrames() {
   slices.Clear();
+  calibrationStream.reset();
   for (auto& f : runFrames) f->Release();
   runFrames.clear();
   if (runDevice) runDevice->Release();

@@ -202,9 +202,11 @@ void CSkyloomDlg::StopRunTimer(bool updateMetadata) {
   if (trackListMetadata) trackListMetadata->runTime = static_cast<std::int32_t>(elapsedMs / 1000);
 }
 
-// False unless every marked frame was written; an abort counts as not written. Frames are
-// written on up to kMaxFrameLoadThreads threads; failures are logged in frame order.
-bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
+// False unless every marked frame was written; an abort or a failed prepare counts as not
+// written. Frames are written on up to kMaxFrameLoadThreads threads unless threads says how
+// many; failures are logged in frame order.
+bool CSkyloomDlg::SaveProcessedImages(bool removeWcs, const std::function<bool(int, int)>& prepare,
+                                      int threads) {
   if (runFrames.empty()) return false;
   if (IsAbortRequested()) {
     runAborted = true;
@@ -213,12 +215,17 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
   const int count = static_cast<int>(runFrames.size());
   std::vector<char> attempted(runFrames.size(), 0), written(runFrames.size(), 0);
   std::atomic<int> next{0}, done{0};
+  std::atomic<bool> stopped{false};
   SetProgressRange(0, count);
-  auto worker = [&] {
-    for (int i = next++; i < count && !IsAbortRequested(); i = next++) {
+  auto worker = [&](int t) {
+    for (int i = next++; i < count && !stopped && !IsAbortRequested(); i = next++) {
       ImgFrame& frame = *runFrames[i];
       frame.keepExtension = true;
       if (!frame.savingEnabled) continue;
+      if (prepare && !prepare(t, i)) {
+        stopped = true;
+        break;
+      }
       attempted[i] = 1;
       written[i] = SaveRunFrame(*this, frame, removeWcs);
       const int finished = ++done;
@@ -227,11 +234,11 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
     }
   };
   {
-    const int threads =
-        std::clamp(platform::UsableCpuCount(), 1, std::min(kMaxFrameLoadThreads, count));
+    if (threads <= 0) threads = std::min(platform::UsableCpuCount(), kMaxFrameLoadThreads);
+    threads = std::clamp(threads, 1, count);
     std::vector<std::jthread> savers;
-    for (int t = 1; t < threads; ++t) savers.emplace_back(worker);
-    worker();
+    for (int t = 1; t < threads; ++t) savers.emplace_back(worker, t);
+    worker(0);
   }
   int saved = 0, failed = 0;
   bool complete = true;
@@ -248,7 +255,7 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs) {
       LogSaveFailure(*this, frame, removeWcs);
     }
   }
-  complete = complete && failed == 0 && !IsAbortRequested();
+  complete = complete && failed == 0 && !stopped && !IsAbortRequested();
   if (complete && saved > 0)
     PostProgressLog(*this, "Save complete: " + SavedFramesText(*this, saved, folder) + ".",
                     kLogBitStamp);

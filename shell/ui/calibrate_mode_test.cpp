@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "improc/calibration_stream.h"
 #include "improc/calibration_test_files.h"
 #include "shell/ui/program_process.h"
+#include "tests/full_disk.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
@@ -231,6 +233,32 @@ TEST(CalibrateModeUiTest, HotPixelsAreRepairedInEveryFrameWhileAStarStays) {
     EXPECT_EQ(pixels[at(120, 90)], 4000) << name;
     EXPECT_EQ(pixels[at(10, 10)], light.pixels[at(10, 10)]) << name;
   }
+}
+
+// A set too large to hold whole streams through its workers' slots; a disk that is full ends the
+// run naming every frame it could not save, and leaves no part of a file.
+TEST(CalibrateModeUiTest, AFullDiskEndsAStreamedRunNamingEveryFrame) {
+  ProgramRun p;
+  FitsSpec light = Light(1000);
+  light.width = light.height = 2048;
+  const std::uint64_t frame = std::uint64_t{2048} * 2048 * 2;
+  const int count = static_cast<int>(kWholeSetBytes / frame) + 1;
+  for (int i = 0; i < count; ++i) WriteFits(p.lights + "/l" + std::to_string(i) + ".fit", light);
+  FitsSpec dark;
+  dark.width = dark.height = 2048;
+  dark.value = 200;
+  dark.cards = {"EXPTIME=60.0"};
+  WriteFits(p.masters + "/dark.fit", dark);
+  fs::create_directories(p.out);
+  {
+    const varnu::test::ScopedFullDisk full(1 << 20);
+    p.Run({"7", "1", p.masters + "/dark.fit", "0", "0", "0", p.lights, p.out});
+  }
+  for (int i = 0; i < count; ++i)
+    ExpectFailureTold(p.result, p.data.path(),
+                      "Failed to save '" + p.out + "/l" + std::to_string(i) + ".fit'");
+  EXPECT_EQ(p.result.errorOutput.find("complete"), std::string::npos);
+  EXPECT_TRUE(varnu::test::FolderNames(p.out).empty());
 }
 
 }  // namespace
