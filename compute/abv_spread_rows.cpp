@@ -188,7 +188,7 @@ void AbvSpreadRows::Medians(int frames, i32 x0, i32 x1, const std::uint8_t* pass
       comparators_ = BuildSortingNetwork(frames, network_.first(kMaxComparators));
       networkInputs_ = frames;
     }
-    SortColumns(network_.first(comparators_), values_.data());
+    SortColumns(frames, network_.first(comparators_), values_.data());
     for (i32 x = x0; x <= x1; ++x) {
       const i32 i = x - x0;
       if (pass[x] && taken_[i]) out[x] = values[(taken_[i] / 2) * kBlock + i];
