@@ -34,16 +34,16 @@ class VectorStack {
   // through Run (on a device, or when a batch's images would take too much memory).
   std::int32_t BatchSize() const;
   // The detector images of the motions, in their order, each as Run would give it: on the
-  // processor the motions take turns on each row, so that the pixels their samples share come
-  // from the cache. Empty when a stack is missing. The images stay until the next batch.
+  // processor each motion goes through RunGroup on the next free worker. Empty when a stack is
+  // missing. The images stay until the next batch.
   std::vector<std::span<const std::uint16_t>> RunBatch(std::span<const MotionArrays* const> motions,
                                                        std::uint16_t minThreshold);
 
   // Whether a run's motions go through PrepareGroups and RunGroup: on the processor.
   bool QueuesMotions() const;
   // Builds what every motion of a run reads at this threshold; false where the motions go
-  // through Run or a stack is missing. RunGroup may then run on any number of
-  // workers at once, each with its own rows, until the stacks or the threshold change.
+  // through Run or a stack is missing. RunGroup may then run on any number of workers at once,
+  // each with its own rows, until the stacks or the threshold change.
   bool PrepareGroups(std::uint16_t minThreshold);
   // A few motions stacked together on the calling thread, their detector hits to sink.
   void RunGroup(MotionGroupRows& rows, std::span<const MotionArrays* const> motions,
