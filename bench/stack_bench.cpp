@@ -261,9 +261,9 @@ void BM_DenseFieldTrackerBatch(benchmark::State& state) {
   ReportNightRate(state, set, kNightMotions);
 }
 
-// Motion m of a grid of 8 x 8 motions 0.5 px per frame apart about (0, 0).
+// Motion m of a grid of 16 x 16 motions 0.5 px per frame apart about (0, 0).
 void FillGridMotion(int m, MotionArrays& arrays) {
-  FillDrift(0.5 * (m % 8) - 1.75, 0.5 * (m / 8) - 1.75, arrays);
+  FillDrift(0.5 * (m % 16) - 3.75, 0.5 * (m / 16) - 3.75, arrays);
 }
 
 double ThreadCpuSeconds() {
@@ -277,7 +277,8 @@ double ThreadCpuSeconds() {
 class GridQueue final : public MotionQueueClient, private DetectorRowSink {
  public:
   explicit GridQueue(VectorStack& stack) : stack_(stack) {}
-  static constexpr int kMotions = 64;
+  // Four groups a worker at 8 threads, so that the last groups' ends count little.
+  static constexpr int kMotions = 256;
 
   bool Next(QueuedMotion& motion) override {
     if (next_ == kMotions) return false;
