@@ -1,12 +1,17 @@
 // Stacking operations on a 40-frame 2048x2048 set at 1 thread and at all threads, in
 // pixel-frames per second, beside a plain copy of the same bytes. The dense-field cases run the
 // tracker's per-motion chain (ops 1 and 5, then the detector) on star fields of 15 frames of
-// 1024x1024 and 40 of 2048x2048 over motions 0.5 px per frame apart, at 1 and 8 threads.
+// 1024x1024 and 40 of 2048x2048 over motions 0.5 px per frame apart, at 1 and 8 threads: through
+// the engine's ops, the tracker's chain, its batches and its queue of motions (with the share of
+// the wall time the workers were busy).
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +25,7 @@
 #include "compute/compute_engine.h"
 #include "compute/cpu_thread_pool.h"
 #include "platform/cpu_count.h"
+#include "tracker/motion_queue.h"
 #include "tracker/vector_stack.h"
 
 namespace {
@@ -150,9 +156,8 @@ void FillStarField(ComputeDevice& device, const NightShape& shape) {
   }
 }
 
-// Motion m of the chain: (0.5 m + 0.25, 0.25 m - 0.75) px per frame about the middle frame.
-void FillNightMotion(int m, MotionArrays& arrays) {
-  const double vx = 0.5 * m + 0.25, vy = 0.25 * m - 0.75;
+// A drift of (vx, vy) px per frame about the middle frame.
+void FillDrift(double vx, double vy, MotionArrays& arrays) {
   for (int k = 0; k < static_cast<int>(arrays.x0.size()); ++k) {
     const int middle = static_cast<int>(arrays.x0.size()) / 2;
     const double dx = vx * (k - middle), dy = vy * (k - middle);
@@ -162,6 +167,11 @@ void FillNightMotion(int m, MotionArrays& arrays) {
     arrays.wx1[k] = static_cast<float>(dx - fx), arrays.wx0[k] = 1.0f - arrays.wx1[k];
     arrays.wy1[k] = static_cast<float>(dy - fy), arrays.wy0[k] = 1.0f - arrays.wy1[k];
   }
+}
+
+// Motion m of the chain: (0.5 m + 0.25, 0.25 m - 0.75) px per frame.
+void FillNightMotion(int m, MotionArrays& arrays) {
+  FillDrift(0.5 * m + 0.25, 0.25 * m - 0.75, arrays);
 }
 
 // Arguments: the threads, then the shape.
@@ -249,6 +259,102 @@ void BM_DenseFieldTrackerBatch(benchmark::State& state) {
   if (failed) state.SkipWithError("batch failed");
   state.counters["batch"] = size;
   ReportNightRate(state, set, kNightMotions);
+}
+
+// Motion m of a grid of 16 x 16 motions 0.5 px per frame apart about (0, 0).
+void FillGridMotion(int m, MotionArrays& arrays) {
+  FillDrift(0.5 * (m % 16) - 3.75, 0.5 * (m / 16) - 3.75, arrays);
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The grid's motions through the tracker's queue, as a slice runs them; counts the hits and the
+// CPU time the workers spend stacking.
+class GridQueue final : public MotionQueueClient, private DetectorRowSink {
+ public:
+  explicit GridQueue(VectorStack& stack) : stack_(stack) {}
+  // Four groups a worker at 8 threads, so that the last groups' ends count little.
+  static constexpr int kMotions = 256;
+
+  bool Next(QueuedMotion& motion) override {
+    if (next_ == kMotions) return false;
+    FillGridMotion(next_++, motion.arrays);
+    return true;
+  }
+  bool Stack(std::int32_t lane, std::span<QueuedMotion* const> motions) override {
+    const double c0 = ThreadCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::array<const MotionArrays*, MotionGroupRows::kMaxMotions> arrays{};
+    for (std::size_t j = 0; j < motions.size(); ++j) arrays[j] = &motions[j]->arrays;
+    stack_.RunGroup(*rows_[lane], std::span(arrays.data(), motions.size()), *this);
+    busy_[lane] += ThreadCpuSeconds() - c0;
+    inside_[lane] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return true;
+  }
+  void Finished(QueuedMotion&) override {}
+  void Hits(std::size_t, std::int32_t, std::span<const DetectorHit> hits) override {
+    hits_ += static_cast<std::int64_t>(hits.size());
+  }
+  void Reset(int lanes, int w, int h) {
+    next_ = 0;
+    while (rows_.size() < static_cast<std::size_t>(lanes))
+      rows_.push_back(std::make_unique<MotionGroupRows>(w, h));
+    busy_.assign(lanes, 0.0);
+    inside_.assign(lanes, 0.0);
+  }
+  // The workers' CPU seconds in the stacks, and their wall seconds there.
+  double BusySeconds() const { return Sum(busy_); }
+  double InsideSeconds() const { return Sum(inside_); }
+  std::int64_t Hits() const { return hits_.load(); }
+
+ private:
+  VectorStack& stack_;
+  int next_ = 0;
+  std::vector<std::unique_ptr<MotionGroupRows>> rows_;
+  std::vector<double> busy_, inside_;
+  std::atomic<std::int64_t> hits_{0};
+
+  static double Sum(const std::vector<double>& seconds) {
+    double total = 0.0;
+    for (double s : seconds) total += s;
+    return total;
+  }
+};
+
+// The tracker's queued path on the grid: pixel-frames per second, the workers' CPU time in the
+// stacks over threads x wall (busy: below 1 where they wait or the system holds them back) and
+// their wall time there over the same (in_stack: below 1 only where they wait for the queue).
+void BM_DenseFieldTrackerQueue(benchmark::State& state) {
+  NightSet set(state);
+  VectorStack stack(set.engine);
+  const int threads = static_cast<int>(state.range(0));
+  if (!stack.PrepareGroups(70)) {
+    state.SkipWithError("no queued path");
+    return;
+  }
+  GridQueue queue(stack);
+  std::vector<QueuedMotion> ring;
+  for (int j = 0; j < threads * 32; ++j) ring.emplace_back(set.shape.frames);
+  double wall = 0.0, busy = 0.0, inside = 0.0;
+  for (auto _ : state) {
+    queue.Reset(threads, set.shape.size, set.shape.size);
+    const auto t0 = std::chrono::steady_clock::now();
+    RunMotionQueue(CpuChunks{set.device.Workers(), threads}, MotionGroupRows::kMaxMotions, ring,
+                   queue);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    busy += queue.BusySeconds();
+    inside += queue.InsideSeconds();
+  }
+  state.counters["busy"] = busy / (threads * wall);
+  state.counters["in_stack"] = inside / (threads * wall);
+  state.counters["ms/motion"] =
+      1000.0 * wall / (static_cast<double>(state.iterations()) * GridQueue::kMotions);
+  state.counters["hits"] = static_cast<double>(queue.Hits()) / state.iterations();
+  ReportNightRate(state, set, GridQueue::kMotions);
 }
 
 void BM_DenseFieldOp5(benchmark::State& state) {
@@ -365,6 +471,7 @@ BENCHMARK(BM_Op5MedianAbvSpread)->Apply(Threads);
 BENCHMARK(BM_DenseFieldChain)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldTrackerChain)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldTrackerBatch)->Apply(NightThreadsAndShapes);
+BENCHMARK(BM_DenseFieldTrackerQueue)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldOp5)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_Op8AvgZero)->Apply(Threads);
 BENCHMARK(BM_Op43KSigmaRegularZero)->Apply(Threads);

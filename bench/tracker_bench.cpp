@@ -206,6 +206,17 @@ struct BenchSet {
   bool ok = false;
 };
 
+// With VARNU_BENCH_DETECTIONS naming a folder, a run's detections are appended to name.det
+// there (the list's bytes), so that the lists of two builds can be compared.
+void KeepDetections(const std::string& name, std::span<const DetectionRecord> list) {
+  const char* folder = std::getenv("VARNU_BENCH_DETECTIONS");
+  if (!folder || !*folder) return;
+  const std::vector<unsigned char> bytes = EncodeDetectionList(list);
+  std::ofstream(std::filesystem::path(folder) / (name + ".det"), std::ios::binary | std::ios::app)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 bool DeviceAvailable() {
   int count = 0;
   return CountOpenCLGpuDevices(count) && count > 0;
@@ -233,6 +244,9 @@ void BM_TrackSlice(benchmark::State& state) {
     std::unique_ptr<ImgFrame> slice = set->first.Clone();
     slice->TrackSlice(-1, 1);
     detections = slice->detections.size();
+    KeepDetections(
+        "TrackSlice_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)),
+        slice->detections);
   }
   state.counters["motions"] = set->vectors;
   state.counters["motions/s"] =
@@ -271,6 +285,9 @@ void BM_DefaultSearch(benchmark::State& state) {
       seconds += s;
       longest = std::max(longest, s);
       detections += part->detections.size();
+      KeepDetections(
+          "DefaultSearch_" + std::to_string(state.range(1)) + "_" + std::to_string(parts),
+          part->detections);
     }
     motions = set->owner.trackingProgress.Done();
     std::unique_ptr<ImgFrame> frame = set->first.Clone();
@@ -393,7 +410,8 @@ std::map<long, double> ThreadCpuSeconds() {
 // The tracker stage of a 15-frame 1024x1024 night with the thread count of the argument set
 // while the set's pool holds a worker a core, sampled on one slice of the search: how many
 // threads worked (a quarter of the busiest one's CPU time or more), the busiest one's CPU seconds
-// against the mean of the others, and the slice's wall seconds.
+// against the mean of the others, the slice's wall seconds and the share of it the set threads
+// were busy.
 void BM_TrackerThreadUse(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   std::unique_ptr<BenchSet> set;
@@ -426,6 +444,8 @@ void BM_TrackerThreadUse(benchmark::State& state) {
   state.counters["others_mean_cpu_s"] = working > 1 ? (total - busiest) / (working - 1) : 0.0;
   state.counters["total_cpu_s"] = total;
   state.counters["slice_s"] = wall;
+  // The CPU time of all threads over the set threads x the slice's wall time.
+  state.counters["busy"] = total / (static_cast<double>(state.range(1)) * wall);
 }
 
 // Arguments: 0 the CPU path or 1 the OpenCL device, then the CPU threads.

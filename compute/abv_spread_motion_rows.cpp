@@ -20,6 +20,12 @@ using i32 = std::int32_t;
 
 AbvSpreadMotionRows::AbvSpreadMotionRows(const AbvSpreadInput& in, const Motion& motion,
                                          const u16* counts, u16* out)
+    : AbvSpreadMotionRows(in, motion, ImageRows<const u16>{counts, in.frames.w},
+                          ImageRows<u16>{out, in.frames.w}, true) {}
+
+AbvSpreadMotionRows::AbvSpreadMotionRows(const AbvSpreadInput& in, const Motion& motion,
+                                         const ImageRows<const u16>& counts,
+                                         const ImageRows<u16>& out, bool prefetch)
     : in_(in),
       motion_(motion),
       counts_(counts),
@@ -29,7 +35,8 @@ AbvSpreadMotionRows::AbvSpreadMotionRows(const AbvSpreadInput& in, const Motion&
       dense_(in.median, in.spread, in.frames.w),
       scratch_(in.frames.count),
       colMax_(in.frames.w),
-      rows_{SetUp(in.frames.count, in.frames.w), SetUp(in.frames.count, in.frames.w)} {}
+      rows_{SetUp(in.frames.count, in.frames.w), SetUp(in.frames.count, in.frames.w)},
+      prefetch_(prefetch) {}
 
 bool AbvSpreadMotionRows::Inside(i32 y) const {
   return y > 10 && y < in_.frames.h - 11 && first_ <= last_;
@@ -37,14 +44,14 @@ bool AbvSpreadMotionRows::Inside(i32 y) const {
 
 void AbvSpreadMotionRows::Prepare(SetUp& row, i32 y) {
   const Frames& f = in_.frames;
-  RegionRow({counts_, static_cast<std::size_t>(f.plane)}, f.w, y, first_, last_, in_.regionMode,
-            f.count / 2, colMax_.first(f.w), row.pass.first(f.w));
+  RegionRow(counts_, y, first_, last_, in_.regionMode, f.count / 2, colMax_.first(f.w),
+            row.pass.first(f.w));
   row.n = PrepareRow(f, motion_, in_.mask, y, row.samples.first(f.count));
   row.y = y;
 }
 
 void AbvSpreadMotionRows::Row(i32 y) {
-  u16* o = out_ + static_cast<std::int64_t>(y) * in_.frames.w;
+  u16* o = out_.Row(y);
   std::fill(o, o + in_.frames.w, u16{0});
   if (!Inside(y)) return;
   if (rows_[1 - current_].y == y) current_ = 1 - current_;
@@ -52,7 +59,7 @@ void AbvSpreadMotionRows::Row(i32 y) {
   if (row.y != y) Prepare(row, y);
   if (SetUp& next = rows_[1 - current_]; Inside(y + 1)) {
     Prepare(next, y + 1);
-    dense_.Prefetch(next.samples.first(next.n), first_, last_, next.pass.data());
+    if (prefetch_) dense_.Prefetch(next.samples.first(next.n), first_, last_, next.pass.data());
   }
   if (!dense_(row.samples.first(row.n), first_, last_, row.pass.data(), o)) PixelByPixel(row, o);
 }

@@ -6,6 +6,7 @@
 
 #include "compute/abv_spread_rows.h"
 #include "compute/cpu_scratch.h"
+#include "compute/image_rows.h"
 #include "compute/stack_common.h"
 
 // What op 5 reads besides a motion and its count map.
@@ -21,6 +22,12 @@ class AbvSpreadMotionRows {
  public:
   AbvSpreadMotionRows(const AbvSpreadInput& in, const stack::Motion& motion,
                       const std::uint16_t* counts, std::uint16_t* out);
+  // Count map and output held whole or as rings; a ring of counts holds rows y - 2 to y + 3
+  // when row y is made. Without prefetch the next row's pixels are not asked for ahead: where
+  // other motions have just read them they are in the cache already.
+  AbvSpreadMotionRows(const AbvSpreadInput& in, const stack::Motion& motion,
+                      const ImageRows<const std::uint16_t>& counts,
+                      const ImageRows<std::uint16_t>& out, bool prefetch);
 
   // Writes output row y whole. Each row sets up the next one too and asks for its pixels,
   // which then arrive while this row is worked on.
@@ -41,12 +48,13 @@ class AbvSpreadMotionRows {
 
   const AbvSpreadInput& in_;
   const stack::Motion motion_;
-  const std::uint16_t* counts_;
-  std::uint16_t* out_;
+  const ImageRows<const std::uint16_t> counts_;
+  const ImageRows<std::uint16_t> out_;
   std::int32_t first_, last_;
   AbvSpreadRows dense_;
   Scratch<std::uint16_t, 256> scratch_;
   Scratch<std::uint16_t, 8192> colMax_;
   SetUp rows_[2];
   int current_ = 0;
+  bool prefetch_ = true;
 };

@@ -8,7 +8,9 @@
 #include "compute/abv_spread_rows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 using stack::RowSample;
 using u16 = std::uint16_t;
@@ -121,6 +123,18 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ChunkVa
   }
 }
 
+// The first column from x to last whose pass byte is set (eight at a time), or last + 1.
+i32 NextPassing(const std::uint8_t* pass, i32 x, i32 last) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  for (; x + 8 <= last + 1; x += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, pass + x, sizeof eight);
+    if (eight != 0) return x + std::countr_zero(eight) / 8;
+  }
+  while (x <= last && !pass[x]) ++x;
+  return x;
+}
+
 }  // namespace
 
 AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
@@ -134,14 +148,13 @@ AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
 bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 last,
                                const std::uint8_t* pass, u16* out) {
   if (!Takes(rows, first, last)) return false;
-  for (i32 x0 = first; x0 <= last; ++x0) {
-    if (!pass[x0]) continue;
-    // The block from the next passing column, up to its last passing one.
+  // Each block from the next passing column, up to its last passing one.
+  for (i32 x0 = NextPassing(pass, first, last); x0 <= last;) {
     const i32 end = std::min(last, x0 + kBlock - 1);
     i32 x1 = end;
     while (!pass[x1]) --x1;
     Block(rows, x0, x1, pass, out);
-    x0 = end;
+    x0 = NextPassing(pass, end + 1, last);
   }
   return true;
 }
@@ -188,7 +201,7 @@ void AbvSpreadRows::Medians(int frames, i32 x0, i32 x1, const std::uint8_t* pass
       comparators_ = BuildSortingNetwork(frames, network_.first(kMaxComparators));
       networkInputs_ = frames;
     }
-    SortColumns(network_.first(comparators_), values_.data());
+    SortColumns(frames, network_.first(comparators_), values_.data());
     for (i32 x = x0; x <= x1; ++x) {
       const i32 i = x - x0;
       if (pass[x] && taken_[i]) out[x] = values[(taken_[i] / 2) * kBlock + i];

@@ -22,14 +22,20 @@ namespace {
 using u16 = std::uint16_t;
 using i32 = std::int32_t;
 
-// Columns of n rows, sorted by the network for n.
+// Columns of n rows, sorted by the network for n; the network the compiler knows sorts them
+// the same.
 std::vector<u16> SortedByNetwork(int n, std::vector<u16> values) {
   std::vector<Comparator> network(kMaxComparators);
   const int count = BuildSortingNetwork(n, network);
   EXPECT_LE(count, kMaxComparators);
   const std::span<const Comparator> used(network.data(), count);
   const std::size_t block = static_cast<std::size_t>(n) * kNetworkColumns;
-  for (std::size_t at = 0; at < values.size(); at += block) SortColumns(used, values.data() + at);
+  std::vector<u16> fixed = values;
+  for (std::size_t at = 0; at < values.size(); at += block) {
+    SortColumns(used, values.data() + at);
+    SortColumns(n, used, fixed.data() + at);
+  }
+  EXPECT_EQ(fixed, values) << n << " inputs";
   return values;
 }
 
@@ -52,7 +58,7 @@ TEST(SortingNetworkTest, SortsEveryZeroOneInputUpToSixteenAndRandomColumnsUpToSi
     }
   }
   std::mt19937 random(3);
-  for (int n : {17, 31, 33, 47, 63, 64}) {
+  for (int n : {17, 24, 31, 32, 33, 47, 63, 64}) {
     std::vector<u16> values(static_cast<std::size_t>(n) * kNetworkColumns);
     for (auto& v : values) v = static_cast<u16>(random() % (n % 2 ? 5 : 65536));
     const std::vector<u16> sorted = SortedByNetwork(n, values);

@@ -23,7 +23,9 @@ constexpr i32 kEdge = 20;
 struct Image {
   const u16* pixels;
   i32 w;
-  i32 operator()(i32 x, i32 y) const { return pixels[static_cast<std::int64_t>(y) * w + x]; }
+  i32 mask = -1;  // rows held as a ring, or whole
+  const u16* Row(i32 y) const { return pixels + static_cast<std::int64_t>(y & mask) * w; }
+  i32 operator()(i32 x, i32 y) const { return Row(y)[x]; }
 };
 
 // marks[i] = 1 where mid[i] is at least least and tops its 3 x 3 block.
@@ -43,9 +45,9 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void MarkPea
 bool MarkRowPeaks(const Image& a, i32 y, i32 t, std::uint8_t* marks) {
   if (t > 65535) return false;
   const auto least = static_cast<u16>(std::max(t, 0));
-  const u16* up = a.pixels + static_cast<std::int64_t>(y - 1) * a.w;
-  const u16* mid = up + a.w;
-  const u16* down = mid + a.w;
+  const u16* up = a.Row(y - 1);
+  const u16* mid = a.Row(y);
+  const u16* down = a.Row(y + 1);
   const i32 n = a.w - 2 * kEdge;
   if (n > 0) MarkPeaks(up + kEdge, mid + kEdge, down + kEdge, least, n, marks + kEdge);
   return true;
@@ -165,6 +167,21 @@ i32 PlateauMiddle(At at, i32 n, i32 level) {
   return (first + last) / 2;
 }
 
+// Op 14's value at centre (x, y), or false where it has no detection.
+bool AbvDetection(const Image& a, const Image& counts, i32 x, i32 y, i32 t, i32 minimumCount,
+                  u16& value) {
+  i32 cm = 0;
+  if (!PassesColumn(a, x, y, t, cm)) return false;
+  if (counts(x, y) < minimumCount) return false;
+  if (!PassesSlopes(a, x, y)) return false;
+  if (!PassesBlock(a, x, y, cm)) return false;
+  i32 e[9];
+  Block3(a, x, y, e);
+  if (!PassesShape(e, a(x, y))) return false;
+  value = SaturatedSum(e);
+  return true;
+}
+
 }  // namespace
 
 void DetectorAbv(const KernelJob& job) {
@@ -175,16 +192,25 @@ void DetectorAbv(const KernelJob& job) {
   const i32 t = job.Short(5);
   const i32 minimumCount = job.frames / 2;
   ForOwnCentres(job, a, h, t, [&](i32 x, i32 y) {
-    i32 cm = 0;
-    if (!PassesColumn(a, x, y, t, cm)) return;
-    if (counts(x, y) < minimumCount) return;
-    if (!PassesSlopes(a, x, y)) return;
-    if (!PassesBlock(a, x, y, cm)) return;
-    i32 e[9];
-    Block3(a, x, y, e);
-    if (!PassesShape(e, a(x, y))) return;
-    out[static_cast<std::int64_t>(y) * w + x] = SaturatedSum(e);
+    u16 value = 0;
+    if (AbvDetection(a, counts, x, y, t, minimumCount, value))
+      out[static_cast<std::int64_t>(y) * w + x] = value;
   });
+}
+
+std::int32_t DetectorAbvRow(const AbvDetectorRows& in, std::int32_t y,
+                            std::span<std::uint8_t> marks, std::span<DetectorHit> hits) {
+  const Image a{in.above.data, in.above.w, in.above.mask};
+  const Image counts{in.counts.data, in.counts.w, in.counts.mask};
+  if (y < kEdge || y > in.height - 1 - kEdge || !MarkRowPeaks(a, y, in.threshold, marks.data()))
+    return 0;
+  std::int32_t n = 0;
+  for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x) {
+    u16 value = 0;
+    if (marks[x] && AbvDetection(a, counts, x, y, in.threshold, in.minimumCount, value))
+      hits[n++] = DetectorHit{x, value};
+  }
+  return n;
 }
 
 void DetectorStarExtractor(const KernelJob& job) {

@@ -12,7 +12,6 @@ namespace {
 using u8 = std::uint8_t;
 using u16 = std::uint16_t;
 using i32 = std::int32_t;
-using i64 = std::int64_t;
 
 constexpr i32 kBox = 2;  // the box reaches 2 pixels out, the rays 9
 constexpr i32 kRay = 9;
@@ -45,11 +44,10 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void OrHits(
 
 // The eight rays past the box: at row offset d the vertical ray and both diagonals, on the
 // centre row the horizontal rays.
-void RayPass(const u16* counts, i32 w, i32 y, i32 first, i32 n, u16 threshold, u8* pass) {
+void RayPass(const ImageRows<const u16>& counts, i32 y, i32 first, i32 n, u16 threshold, u8* pass) {
   for (i32 d = kBox + 1; d <= kRay; ++d) {
-    for (const i32 dy : {-d, d})
-      OrHits(counts + static_cast<i64>(y + dy) * w + first, d, threshold, pass + first, n);
-    OrHits(counts + static_cast<i64>(y) * w + first, d, threshold, pass + first, n);
+    for (const i32 dy : {-d, d}) OrHits(counts.Row(y + dy) + first, d, threshold, pass + first, n);
+    OrHits(counts.Row(y) + first, d, threshold, pass + first, n);
   }
 }
 
@@ -60,6 +58,12 @@ namespace stack {
 void RegionRow(std::span<const std::uint16_t> counts, std::int32_t w, std::int32_t y,
                std::int32_t first, std::int32_t last, std::int32_t mode, std::int32_t threshold,
                std::span<std::uint16_t> colMax, std::span<std::uint8_t> pass) {
+  RegionRow(ImageRows<const u16>{counts.data(), w}, y, first, last, mode, threshold, colMax, pass);
+}
+
+void RegionRow(const ImageRows<const std::uint16_t>& counts, std::int32_t y, std::int32_t first,
+               std::int32_t last, std::int32_t mode, std::int32_t threshold,
+               std::span<std::uint16_t> colMax, std::span<std::uint8_t> pass) {
   if (first > last) return;
   const i32 n = last - first + 1;
   if (mode == 0 || threshold <= 0 || threshold > 65535) {
@@ -68,11 +72,11 @@ void RegionRow(std::span<const std::uint16_t> counts, std::int32_t w, std::int32
     return;
   }
   const auto t = static_cast<u16>(threshold);
-  const u16* up2 = counts.data() + static_cast<i64>(y - kBox) * w + first - kBox;
-  ColumnMax(up2, up2 + w, up2 + 2 * w, up2 + 3 * w, up2 + 4 * w, colMax.data() + first - kBox,
-            n + 2 * kBox);
-  BoxPass(colMax.data() + first - kBox, t, pass.data() + first, n);
-  if (mode == 2) RayPass(counts.data(), w, y, first, n, t, pass.data());
+  const i32 from = first - kBox;
+  ColumnMax(counts.Row(y - 2) + from, counts.Row(y - 1) + from, counts.Row(y) + from,
+            counts.Row(y + 1) + from, counts.Row(y + 2) + from, colMax.data() + from, n + 2 * kBox);
+  BoxPass(colMax.data() + from, t, pass.data() + first, n);
+  if (mode == 2) RayPass(counts, y, first, n, t, pass.data());
 }
 
 }  // namespace stack

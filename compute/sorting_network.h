@@ -23,3 +23,7 @@ constexpr int kNetworkColumns = 16;
 // Sorts each of the kNetworkColumns columns of the rows values + r * kNetworkColumns (r below
 // the network's inputs) into ascending order down the rows.
 void SortColumns(std::span<const Comparator> network, std::uint16_t* values);
+// The same for the network of the given inputs; up to kMaxFixedNetworkInputs of them the
+// columns stay in registers through a network the compiler knows.
+constexpr int kMaxFixedNetworkInputs = 32;
+void SortColumns(int inputs, std::span<const Comparator> network, std::uint16_t* values);

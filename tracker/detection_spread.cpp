@@ -106,6 +106,40 @@ std::array<std::int32_t, 2> FirstFrameOffsets(std::span<const FrameSlot> slots,
   return {WholeOffset(dt / rx), WholeOffset(dt / ry)};
 }
 
+namespace {
+
+void AddDetection(const DetectionScanSet& set, const MotionArrays& shifts,
+                  const std::array<double, 4>& rates, std::array<std::int32_t, 2> offsets,
+                  std::int32_t x, std::int32_t y, std::uint16_t peak, DetectionList& out,
+                  SpreadScratch& scratch) {
+  const double spread = ComputeDetectionSpread(set, shifts, x, y, scratch);
+  if (!(spread >= 1.0)) return;
+  DetectionRecord d;
+  d.RateX = rates[0];
+  d.RateY = rates[1];
+  d.RateXEnd = rates[2];
+  d.RateYEnd = rates[3];
+  d.Spread = spread;
+  d.Peak = peak;
+  d.X = x + offsets[0];
+  d.Y = y + offsets[1];
+  out.push_back(d);
+}
+
+}  // namespace
+
+void CollectRowDetections(const DetectionScanSet& set, const MotionArrays& shifts,
+                          const std::array<double, 4>& rates, std::int32_t y,
+                          std::span<const DetectorHit> hits, DetectionList& out,
+                          SpreadScratch& scratch) {
+  if (!Usable(set) || y < std::max(set.yFrom, 0) || y >= std::min(set.yTo, set.height)) return;
+  const std::int32_t x0 = std::max(set.xFrom, 0), x1 = std::min(set.xTo, set.width);
+  const auto offsets = FirstFrameOffsets(set.slots, set.referenceTimeMode, rates);
+  for (const DetectorHit& hit : hits)
+    if (hit.x >= x0 && hit.x < x1 && hit.value != 0)
+      AddDetection(set, shifts, rates, offsets, hit.x, y, hit.value, out, scratch);
+}
+
 void CollectDetections(const DetectionScanSet& set, const MotionArrays& shifts,
                        const std::array<double, 4>& rates, std::span<const std::uint16_t> detector,
                        DetectionList& out, SpreadScratch& scratch) {
@@ -115,19 +149,7 @@ void CollectDetections(const DetectionScanSet& set, const MotionArrays& shifts,
   const std::int32_t y0 = std::max(set.yFrom, 0), y1 = std::min(set.yTo, set.height);
   for (std::int32_t y = y0; y < y1; ++y) {
     const std::uint16_t* row = detector.data() + static_cast<std::int64_t>(y) * set.width;
-    for (std::int32_t x = NextHit(row, x0, x1); x < x1; x = NextHit(row, x + 1, x1)) {
-      const double spread = ComputeDetectionSpread(set, shifts, x, y, scratch);
-      if (!(spread >= 1.0)) continue;
-      DetectionRecord d;
-      d.RateX = rates[0];
-      d.RateY = rates[1];
-      d.RateXEnd = rates[2];
-      d.RateYEnd = rates[3];
-      d.Spread = spread;
-      d.Peak = row[x];
-      d.X = x + dx;
-      d.Y = y + dy;
-      out.push_back(d);
-    }
+    for (std::int32_t x = NextHit(row, x0, x1); x < x1; x = NextHit(row, x + 1, x1))
+      AddDetection(set, shifts, rates, {dx, dy}, x, y, row[x], out, scratch);
   }
 }

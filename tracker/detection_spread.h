@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "compute/detector_kernels.h"
 #include "compute/motion_arrays.h"
 #include "imagemodel/frame_slot.h"
 #include "tracker/detection_record.h"
@@ -47,6 +48,13 @@ double ComputeDetectionSpread(const DetectionScanSet& set, const MotionArrays& s
 void CollectDetections(const DetectionScanSet& set, const MotionArrays& shifts,
                        const std::array<double, 4>& rates, std::span<const std::uint16_t> detector,
                        DetectionList& out, SpreadScratch& scratch);
+
+// CollectDetections for the detector hits of row y (first column to last), as they stand in
+// the detector image.
+void CollectRowDetections(const DetectionScanSet& set, const MotionArrays& shifts,
+                          const std::array<double, 4>& rates, std::int32_t y,
+                          std::span<const DetectorHit> hits, DetectionList& out,
+                          SpreadScratch& scratch);
 
 // The whole-pixel offsets that move a stack position at the reference time to the first frame.
 std::array<std::int32_t, 2> FirstFrameOffsets(std::span<const FrameSlot> slots,

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tracker/detection_spread.h"
 #include "tracker/eval_thresholds_run.h"
 #include "tracker/motion_limits.h"
+#include "tracker/motion_queue.h"
 #include "tracker/motion_steps.h"
 #include "tracker/node_share.h"
 #include "tracker/tracking_progress.h"
@@ -41,7 +43,35 @@ SearchBorder SearchBoxOf(const TrackerParams& p, std::int32_t width, std::int32_
   return {p.CropPixels, width - p.CropPixels, p.CropPixels, height - p.CropPixels};
 }
 
-class SliceRun {
+// A worker's share of a queued run: its rows and its scan scratch.
+struct SliceLane {
+  SliceLane(std::int32_t w, std::int32_t h, std::int32_t frames) : rows(w, h), scratch(frames) {}
+  MotionGroupRows rows;
+  SpreadScratch scratch;
+};
+
+// The hits of a worker's motions scanned into each motion's own list.
+class LaneScan final : public DetectorRowSink {
+ public:
+  LaneScan(const DetectionScanSet& scan, std::span<QueuedMotion* const> motions,
+           SpreadScratch& scratch)
+      : scan_(scan), motions_(motions), scratch_(scratch) {}
+  void Hits(std::size_t j, std::int32_t y, std::span<const DetectorHit> hits) override {
+    QueuedMotion& m = *motions_[j];
+    CollectRowDetections(scan_, m.arrays, m.rates, y, hits, m.detections, scratch_);
+  }
+
+ private:
+  const DetectionScanSet& scan_;
+  std::span<QueuedMotion* const> motions_;
+  SpreadScratch& scratch_;
+};
+
+// Motions a worker takes at once, and motions on their way per worker.
+constexpr std::size_t kLaneGroup = MotionGroupRows::kMaxMotions;
+constexpr std::size_t kRingPerLane = 4 * kLaneGroup;
+
+class SliceRun final : private MotionQueueClient {
  public:
   SliceRun(ImgFrame& frame, const CSkyloomDlg& owner, const TrackerParams& params,
            std::int32_t slice, std::int32_t slices)
@@ -73,11 +103,12 @@ class SliceRun {
     scan_.yTo = box.yMax;
     scratch_.Reserve(scan_.frameCount);
     arrays_ = &engine_.CreateMotionArrays();
-    const std::int32_t batch = stack_.BatchSize();
-    if (batch > 1) {
-      batch_.reserve(batch);
-      for (std::int32_t j = 0; j < batch; ++j) batch_.emplace_back(scan_.frameCount);
-      batchRates_.resize(batch);
+    if (stack_.QueuesMotions()) {
+      const std::int32_t lanes = std::max(engine_.CpuThreadCount(), 1);
+      for (std::int32_t j = 0; j < lanes; ++j)
+        lanes_.push_back(std::make_unique<SliceLane>(scan_.width, scan_.height, scan_.frameCount));
+      ring_.reserve(lanes * kRingPerLane);
+      for (std::size_t j = 0; j < lanes * kRingPerLane; ++j) ring_.emplace_back(scan_.frameCount);
     }
   }
 
@@ -87,6 +118,10 @@ class SliceRun {
     const TrackingEstimate start = progress_.Estimate();
     owner_.SetProgressRange(0, start.barRange);
     owner_.SetProgressPos(start.barPosition);
+    if (!lanes_.empty()) {
+      RunQueued(inner, outer);
+      return;
+    }
     for (int q = 0; q < 4 && !Stopped(); ++q) {
       for (std::size_t j = 0; j < outer.size() && !Stopped(); ++j) {
         const double x = kQuadrantSigns[q][0] * outer[j];
@@ -100,7 +135,6 @@ class SliceRun {
         }
       }
     }
-    if (!Stopped()) RunBatch();
   }
 
  private:
@@ -134,7 +168,6 @@ class SliceRun {
     const std::array<double, 4> rates = {rateX, rateY, rateX, rateY};
     engine_.SetMotionParameters(rates);
     engine_.SetReferenceTimeMode(owner_.stackReferenceTime);
-    if (!batch_.empty()) return Queue(rates);
     engine_.FillMotionArrays(*arrays_);
     if (params_.MinTravel > arrays_->length) return true;
     const std::span<const std::uint16_t> detector = stack_.Run(frame_.minThreshold);
@@ -143,28 +176,75 @@ class SliceRun {
     return true;
   }
 
-  // The motion waits for a batch, which runs once full; false when it failed.
-  bool Queue(const std::array<double, 4>& rates) {
-    MotionArrays& arrays = batch_[queued_];
-    engine_.FillMotionArrays(arrays);
-    if (params_.MinTravel > arrays.length) return true;
-    batchRates_[queued_++] = rates;
-    return queued_ < batch_.size() || RunBatch();
+  // The motions on the engine's workers through the queue, each worker from start to end.
+  void RunQueued(std::span<const double> inner, std::span<const double> outer) {
+    if (!stack_.PrepareGroups(frame_.minThreshold)) return;
+    cursor_ = Cursor{inner, outer};
+    const CpuChunks workers{engine_.Device()->Workers(), static_cast<std::int32_t>(lanes_.size())};
+    RunMotionQueue(workers, kLaneGroup, ring_, *this);
   }
 
-  // The queued motions' detections, in the order they were queued.
-  bool RunBatch() {
-    if (queued_ == 0) return true;
-    std::vector<const MotionArrays*> motions;
-    for (std::size_t j = 0; j < queued_; ++j) motions.push_back(&batch_[j]);
-    const auto detectors = stack_.RunBatch(motions, frame_.minThreshold);
-    if (detectors.size() != queued_) return false;
-    for (std::size_t j = 0; j < queued_; ++j)
-      CollectDetections(scan_, batch_[j], batchRates_[j], detectors[j], frame_.detections,
-                        scratch_);
-    queued_ = 0;
+  // The next motion of this slice's share, in the order of the loop of Run.
+  bool Advance(double& rateX, double& rateY) {
+    Cursor& c = cursor_;
+    while (c.q < 4) {
+      if (c.j >= c.outer.size()) {
+        ++c.q, c.j = 0;
+      } else if (c.k >= c.inner.size()) {
+        ++c.j, c.k = 0;
+      } else {
+        const std::size_t k = c.k++;
+        WaitWhilePaused();
+        if (slice_ != -1 && static_cast<std::int32_t>(k % slices_) != slice_) continue;
+        rateX = kQuadrantSigns[c.q][0] * c.outer[c.j];
+        rateY = kQuadrantSigns[c.q][1] * c.inner[k];
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The motion's arrays and rates; false for a motion the search leaves out.
+  bool FillQueued(double rateX, double rateY, QueuedMotion& motion) {
+    if (IsNoVector(rateX, rateY)) return false;
+    if (limited_ && !PassesMotionLimits(geometry_, rateX, rateY, limits_)) return false;
+    motion.rates = {rateX, rateY, rateX, rateY};
+    engine_.SetMotionParameters(motion.rates);
+    engine_.SetReferenceTimeMode(owner_.stackReferenceTime);
+    engine_.FillMotionArrays(motion.arrays);
+    return !(params_.MinTravel > motion.arrays.length);
+  }
+
+  bool Next(QueuedMotion& motion) override {
+    double rateX = 0.0, rateY = 0.0;
+    while (!Stopped() && Advance(rateX, rateY)) {
+      const bool queued = FillQueued(rateX, rateY, motion);
+      progress_.AddDone();
+      ShowProgress(Clock::now());
+      if (queued) return true;
+    }
+    return false;
+  }
+
+  bool Stack(std::int32_t lane, std::span<QueuedMotion* const> motions) override {
+    SliceLane& own = *lanes_[static_cast<std::size_t>(lane)];
+    std::array<const MotionArrays*, kLaneGroup> arrays{};
+    for (std::size_t j = 0; j < motions.size(); ++j) arrays[j] = &motions[j]->arrays;
+    LaneScan scan(scan_, motions, own.scratch);
+    stack_.RunGroup(own.rows, std::span(arrays.data(), motions.size()), scan);
     return true;
   }
+
+  void Finished(QueuedMotion& motion) override {
+    frame_.detections.insert(frame_.detections.end(), motion.detections.begin(),
+                             motion.detections.end());
+  }
+
+  struct Cursor {
+    std::span<const double> inner, outer;
+    int q = 0;
+    std::size_t j = 0, k = 0;
+  };
 
   ImgFrame& frame_;
   const CSkyloomDlg& owner_;
@@ -181,10 +261,10 @@ class SliceRun {
   DetectionScanSet scan_;
   SpreadScratch scratch_;
   MotionArrays* arrays_ = nullptr;
-  // On the processor the motions go through the stacks in batches.
-  std::vector<MotionArrays> batch_;
-  std::vector<std::array<double, 4>> batchRates_;
-  std::size_t queued_ = 0;
+  // On the processor the motions go through the queue, on a lane per worker.
+  std::vector<std::unique_ptr<SliceLane>> lanes_;
+  std::vector<QueuedMotion> ring_;
+  Cursor cursor_;
   bool statusShown_ = false;
   Clock::time_point lastStatus_;
 };

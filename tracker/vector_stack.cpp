@@ -126,104 +126,72 @@ std::int32_t VectorStack::BatchSize() const {
   return static_cast<std::int32_t>(std::clamp<std::size_t>(fits, 1, kMaxBatch));
 }
 
-std::vector<std::span<const std::uint16_t>> VectorStack::RunBatch(
-    std::span<const MotionArrays* const> motions, std::uint16_t minThreshold) {
+bool VectorStack::QueuesMotions() const {
+  return engine_.RunsOnCpu() && engine_.Device()->FrameCount() <= 65535;
+}
+
+bool VectorStack::PrepareGroups(std::uint16_t minThreshold) {
+  if (!QueuesMotions()) return false;
   ComputeParams& params = engine_.Params();
   params.regionMode = 1;
   params.countThreshold = VectorCountThreshold(minThreshold);
   params.flag = 0;
-  if (!engine_.RunsOnCpu() || !BuildCountTable(params.countThreshold)) return {};
+  if (!BuildCountTable(params.countThreshold)) return false;
   const ComputeDevice& device = *engine_.Device();
   if (engine_.FrameMask().size() != static_cast<std::size_t>(device.FrameCount()))
     engine_.SetFrameMask({});
-  const std::size_t plane = static_cast<std::size_t>(device.Width()) * device.Height();
-  if (batch_.size() < motions.size()) batch_.resize(motions.size());
-  for (std::size_t j = 0; j < motions.size(); ++j) {
-    batch_[j].counts.resize(plane);
-    batch_[j].above.resize(plane);
-    batch_[j].detector.resize(plane);
-  }
-  BatchCounts(motions);
-  BatchAbove(motions);
-  BatchDetectors(motions.size(), params.countThreshold);
+  const std::int32_t w = device.Width(), h = device.Height();
+  group_.limits = &limits_;
+  group_.above = AbvSpreadInput{stack::Frames(device.Frames().data(), w, h, device.FrameCount()),
+                                engine_.GetMedianBuffer()->Data(),
+                                engine_.GetSpreadBuffer()->Data(), engine_.FrameMask().data(), 1};
+  group_.threshold = params.countThreshold;
   engine_.SetErrorCode(0);
-  std::vector<std::span<const std::uint16_t>> detectors;
-  for (std::size_t j = 0; j < motions.size(); ++j) detectors.emplace_back(batch_[j].detector);
-  return detectors;
+  return true;
 }
 
-// Op 1 of every motion, row by row.
-void VectorStack::BatchCounts(std::span<const MotionArrays* const> motions) {
-  const ComputeDevice& device = *engine_.Device();
-  const std::int32_t w = device.Width();
-  std::vector<CountFrames> frames;
-  for (const MotionArrays* m : motions)
-    frames.push_back({device.Frames().data(), device.FrameCount(), m->x0, m->y0});
-  ForRows(engine_, device.Height(), [&](std::int32_t y) {
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * w;
-    for (std::size_t j = 0; j < frames.size(); ++j)
-      CountRowOverLimits(limits_, frames[j], y, batch_[j].counts.data() + at);
-  });
+void VectorStack::RunGroup(MotionGroupRows& rows, std::span<const MotionArrays* const> motions,
+                           DetectorRowSink& sink) const {
+  rows.Run(group_, motions, sink);
 }
 
-// Op 5 of every motion, row by row, each worker in bands of rows with its own row state per
-// motion; the detector rows are cleared on the way.
-void VectorStack::BatchAbove(std::span<const MotionArrays* const> motions) {
+namespace {
+
+// Hits written into a cleared detector image.
+class ImageSink final : public DetectorRowSink {
+ public:
+  ImageSink(std::uint16_t* image, std::int32_t w) : image_(image), w_(w) {}
+  void Hits(std::size_t, std::int32_t y, std::span<const DetectorHit> hits) override {
+    for (const DetectorHit& hit : hits)
+      image_[static_cast<std::ptrdiff_t>(y) * w_ + hit.x] = hit.value;
+  }
+
+ private:
+  std::uint16_t* image_;
+  std::int32_t w_;
+};
+
+}  // namespace
+
+std::vector<std::span<const std::uint16_t>> VectorStack::RunBatch(
+    std::span<const MotionArrays* const> motions, std::uint16_t minThreshold) {
+  if (!PrepareGroups(minThreshold)) return {};
   const ComputeDevice& device = *engine_.Device();
   const std::int32_t w = device.Width(), h = device.Height();
+  const std::size_t plane = static_cast<std::size_t>(w) * h;
+  if (batch_.size() < motions.size()) batch_.resize(motions.size());
+  for (std::size_t j = 0; j < motions.size(); ++j) batch_[j].assign(plane, 0);
   const std::int32_t threads = std::max(engine_.CpuThreadCount(), 1);
-  const AbvSpreadInput in{stack::Frames(device.Frames().data(), w, h, device.FrameCount()),
-                          engine_.GetMedianBuffer()->Data(), engine_.GetSpreadBuffer()->Data(),
-                          engine_.FrameMask().data(), 1};
-  std::atomic<std::int32_t> next{0};
-  RunChunks(CpuChunks{engine_.Device()->Workers(), threads}, threads, [&](std::int32_t index) {
-    std::vector<std::unique_ptr<AbvSpreadMotionRows>> rows;
-    for (std::size_t j = 0; j < motions.size(); ++j) {
-      const MotionArrays& m = *motions[j];
-      const stack::Motion motion(m.x0.data(), m.x1.data(), m.wx0.data(), m.wx1.data(), m.y0.data(),
-                                 m.y1.data(), m.wy0.data(), m.wy1.data());
-      rows.push_back(std::make_unique<AbvSpreadMotionRows>(in, motion, batch_[j].counts.data(),
-                                                           batch_[j].above.data()));
-    }
-    KernelJob job;
-    job.threadIndex = index;
-    job.threadCount = threads;
-    job.nextRow = &next;
-    ForOwnRows(job, h, [&](std::int32_t y) {
-      for (std::size_t j = 0; j < rows.size(); ++j) {
-        rows[j]->Row(y);
-        std::uint16_t* d = batch_[j].detector.data() + static_cast<std::ptrdiff_t>(y) * w;
-        std::fill(d, d + w, std::uint16_t{0});
-      }
-    });
-  });
-}
-
-// The detector of every motion, one after the other, each shared out by rows.
-void VectorStack::BatchDetectors(std::size_t count, std::uint16_t threshold) {
-  const ComputeDevice& device = *engine_.Device();
-  const std::int32_t threads = std::max(engine_.CpuThreadCount(), 1);
-  std::vector<std::array<KernelArg, 6>> args(count);
-  std::vector<std::atomic<std::int32_t>> next(count);
-  for (std::size_t j = 0; j < count; ++j) {
-    args[j][0].host = batch_[j].above.data();
-    args[j][1].host = batch_[j].counts.data();
-    args[j][2].host = batch_[j].detector.data();
-    args[j][3].intValue = device.Width();
-    args[j][4].intValue = device.Height();
-    args[j][5].shortValue = threshold;
-  }
-  RunChunks(CpuChunks{engine_.Device()->Workers(), threads}, threads, [&](std::int32_t index) {
-    for (std::size_t j = 0; j < count; ++j) {
-      KernelJob job;
-      job.args = args[j];
-      job.width = device.Width();
-      job.height = device.Height();
-      job.frames = device.FrameCount();
-      job.threadIndex = index;
-      job.threadCount = threads;
-      job.nextRow = &next[j];
-      DetectorAbv(job);
+  while (lanes_.size() < static_cast<std::size_t>(threads))
+    lanes_.push_back(std::make_unique<MotionGroupRows>(w, h));
+  std::atomic<std::size_t> next{0};
+  RunChunks(CpuChunks{engine_.Device()->Workers(), threads}, threads, [&](std::int32_t lane) {
+    for (std::size_t j = next++; j < motions.size(); j = next++) {
+      ImageSink sink(batch_[j].data(), w);
+      RunGroup(*lanes_[static_cast<std::size_t>(lane)], motions.subspan(j, 1), sink);
     }
   });
+  std::vector<std::span<const std::uint16_t>> detectors;
+  for (std::size_t j = 0; j < motions.size(); ++j) detectors.emplace_back(batch_[j]);
+  return detectors;
 }

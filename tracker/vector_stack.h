@@ -3,10 +3,12 @@
 // median and spread stacks, and the detector image (buffer 20).
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "compute/count_limits.h"
+#include "tracker/motion_group_rows.h"
 
 class ComputeBuffer;
 class ComputeEngine;
@@ -32,27 +34,31 @@ class VectorStack {
   // through Run (on a device, or when a batch's images would take too much memory).
   std::int32_t BatchSize() const;
   // The detector images of the motions, in their order, each as Run would give it: on the
-  // processor the motions take turns on each row, so that the pixels their samples share come
-  // from the cache. Empty when a stack is missing. The images stay until the next batch.
+  // processor each motion goes through RunGroup on the next free worker. Empty when a stack is
+  // missing. The images stay until the next batch.
   std::vector<std::span<const std::uint16_t>> RunBatch(std::span<const MotionArrays* const> motions,
                                                        std::uint16_t minThreshold);
 
- private:
-  // The images of one motion of a batch.
-  struct BatchImages {
-    std::vector<std::uint16_t> counts, above, detector;
-  };
+  // Whether a run's motions go through PrepareGroups and RunGroup: on the processor.
+  bool QueuesMotions() const;
+  // Builds what every motion of a run reads at this threshold; false where the motions go
+  // through Run or a stack is missing. RunGroup may then run on any number of workers at once,
+  // each with its own rows, until the stacks or the threshold change.
+  bool PrepareGroups(std::uint16_t minThreshold);
+  // A few motions stacked together on the calling thread, their detector hits to sink.
+  void RunGroup(MotionGroupRows& rows, std::span<const MotionArrays* const> motions,
+                DetectorRowSink& sink) const;
 
+ private:
   bool BuildCountTable(std::uint16_t threshold);
   bool CountOnCpu();
   ComputeBuffer* ClearedDetector();
-  void BatchCounts(std::span<const MotionArrays* const> motions);
-  void BatchAbove(std::span<const MotionArrays* const> motions);
-  void BatchDetectors(std::size_t count, std::uint16_t threshold);
 
   ComputeEngine& engine_;
   CountLimits limits_;
-  std::vector<BatchImages> batch_;
+  MotionGroupInput group_;
+  std::vector<std::vector<std::uint16_t>> batch_;  // the detector images of a batch
+  std::vector<std::unique_ptr<MotionGroupRows>> lanes_;
 };
 
 // One motion on its own (the table is built for it alone).

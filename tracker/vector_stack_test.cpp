@@ -32,6 +32,19 @@ u16 NoisyPixel(std::mt19937& random, int k, int x, int y) {
   return static_cast<u16>(700 + r % 600);
 }
 
+// The noise of NoisyPixel under a grid of spots 12 columns and 9 rows apart, of five
+// brightnesses, moving as its spot does: many detections, each with others 9 rows away.
+u16 SpotGridPixel(std::mt19937& random, int k, int x, int y) {
+  const u16 noise = NoisyPixel(random, k, x, y);
+  const int gx = x - 2 * k - 14, gy = y - k - 14;
+  if (gx < 0 || gy < 0) return noise;
+  const int dx = (gx + 6) % 12 - 6, dy = (gy + 4) % 9 - 4, spot = gx / 12 + 2 * (gy / 9);
+  const int excess = 2000 + 400 * (spot % 5);
+  if (dx == 0 && dy == 0) return static_cast<u16>(1000 + excess);
+  if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) return static_cast<u16>(1000 + excess * 3 / 4);
+  return noise;
+}
+
 // Fractional drift along the spot; frame 3 excluded, frame 9 far outside the image.
 void FillMotion(MotionArrays& m) {
   for (int k = 0; k < static_cast<int>(m.x0.size()); ++k) {
@@ -98,11 +111,14 @@ Stacks PlainStacks(const ComputeDevice& d, const MotionArrays& m, std::span<cons
 }
 
 struct RandomSet {
-  explicit RandomSet(int threads)
+  explicit RandomSet(int threads, int height = kHeight, bool spotGrid = false)
       : random(2024),
         set(
-            kFrames, kWidth, kHeight,
-            [this](int k, int x, int y) { return NoisyPixel(random, k, x, y); }, threads) {
+            kFrames, kWidth, height,
+            [this, spotGrid](int k, int x, int y) {
+              return spotGrid ? SpotGridPixel(random, k, x, y) : NoisyPixel(random, k, x, y);
+            },
+            threads) {
     set.engine.SetMotionFiller([](const MotionRequest&, MotionArrays& m) { FillMotion(m); });
     mask.assign(kFrames, 1);
     mask[6] = 0;
@@ -195,6 +211,57 @@ TEST(VectorStackTest, BatchEqualsTheMotionsOneByOne) {
     }
   }
   EXPECT_GT(hits, 0) << "the detector finds nothing in the fixture";
+}
+
+// Each motion's hits of a group, as a detector image, and the rows in the order they came.
+class GroupImages final : public DetectorRowSink {
+ public:
+  GroupImages(std::size_t motions, std::size_t plane)
+      : images(motions, std::vector<u16>(plane)), lastRow(motions, -1) {}
+  void Hits(std::size_t j, std::int32_t y, std::span<const DetectorHit> hits) override {
+    EXPECT_GT(y, lastRow[j]) << "motion " << j;
+    lastRow[j] = y;
+    for (const DetectorHit& hit : hits)
+      images[j][static_cast<std::size_t>(y) * kWidth + hit.x] = hit.value;
+  }
+  std::vector<std::vector<u16>> images;
+  std::vector<std::int32_t> lastRow;
+};
+
+// Motions stacked together on one worker (rows held as rings much shorter than the image) give
+// each the detector image of its own run, in groups of every size and one after another.
+TEST(VectorStackTest, AGroupOfMotionsGivesEachItsOwnDetectorImage) {
+  constexpr int kTall = 150;
+  RandomSet grouped(2, kTall, true), single(2, kTall, true);
+  VectorStack stack(grouped.set.engine), one(single.set.engine);
+  std::vector<MotionArrays> motions;
+  for (int j = 0; j < 8; ++j) FillBatchMotion(j % 5, motions.emplace_back(kFrames));
+  motions[5].x0[1] += 1;
+  motions[6].y0[2] -= 2;
+  motions[7].wy1[4] = 0.25f, motions[7].wy0[4] = 0.75f;
+  MotionGroupRows rows(kWidth, kTall);
+  std::ptrdiff_t hits = 0;
+  for (const u16 minThreshold : {40, 300})
+    for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+      SCOPED_TRACE(testing::Message() << "minimum threshold " << minThreshold << ", " << size);
+      ASSERT_TRUE(stack.PrepareGroups(minThreshold));
+      std::vector<const MotionArrays*> group;
+      for (std::size_t j = 0; j < size; ++j) group.push_back(&motions[8 - size + j]);
+      GroupImages got(size, static_cast<std::size_t>(kWidth) * kTall);
+      stack.RunGroup(rows, group, got);
+      for (std::size_t j = 0; j < size; ++j) {
+        const MotionArrays& m = *group[j];
+        single.set.engine.SetMotionFiller([&m](const MotionRequest&, MotionArrays& a) {
+          a.x0 = m.x0, a.x1 = m.x1, a.wx0 = m.wx0, a.wx1 = m.wx1;
+          a.y0 = m.y0, a.y1 = m.y1, a.wy0 = m.wy0, a.wy1 = m.wy1;
+        });
+        single.set.engine.PrepareMotion();
+        const auto want = one.Run(minThreshold);
+        EXPECT_EQ(got.images[j], std::vector<u16>(want.begin(), want.end())) << "motion " << j;
+        hits += std::count_if(want.begin(), want.end(), [](u16 v) { return v; });
+      }
+    }
+  EXPECT_GT(hits, 50) << "the detector finds too little in the fixture";
 }
 
 TEST(VectorStackTest, TheSetHasCountsAboveHalfAndZeroMedians) {
