@@ -24,6 +24,10 @@ class ScopedEnv {
   std::optional<std::string> previous_;
 };
 
+// Writes service_hosts.txt into dataDir with every outside service at a loopback port where
+// nothing listens: commands that go online fail at once, and nothing leaves the machine.
+void WriteUnreachableServiceHosts(const std::filesystem::path& dataDir);
+
 // Points VARNU_DATA_DIR at a fresh empty folder for the life of the object.
 class ScopedDataDir {
  public:

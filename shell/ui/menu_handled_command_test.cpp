@@ -12,8 +12,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -102,20 +100,6 @@ class Answerer {
   platform::ui::ShellOpenHandler previousOpen_;
 };
 
-// Every outside service at a loopback port where nothing listens: the commands that go online
-// fail at once, and nothing leaves the machine.
-void WriteUnreachableServiceHosts(const std::filesystem::path& dataDir) {
-  const std::string nowhere = "http://127.0.0.1:1";
-  std::ofstream hosts(dataDir / "service_hosts.txt");
-  for (const char* key :
-       {"update_service", "web_site", "plate_solve_service", "orbit_service", "minor_planet_center",
-        "minor_planet_center_comets", "minor_planet_center_cgi", "sky_survey_service",
-        "jpl_horizons", "gnss_astrometry_module"})
-    hosts << key << '=' << nowhere << '\n';
-  hosts << "world_map=" << nowhere << "/world_map.tif\n";
-  for (int k = 0; k < 9; ++k) hosts << "vizier_server_" << k << '=' << nowhere << '\n';
-}
-
 std::vector<int> MenuIds(int menu) {
   const auto* items = resources::FindMenuTemplate(menu);
   EXPECT_NE(items, nullptr) << menu;
@@ -142,7 +126,7 @@ void PrepareMainCommand(CSkyloomWnd& window, int id) {
 
 void WalkMainMenu() {
   varnu::test::ScopedDataDir data;
-  WriteUnreachableServiceHosts(data.path());
+  varnu::test::WriteUnreachableServiceHosts(data.path());
   varnu::test::MessageBoxRecorder boxes;
   Answerer answerer;
   Program p;
@@ -264,7 +248,7 @@ struct ViewerAudit : varnu::test::ViewerSession {
 
 void WalkViewerMenus() {
   ViewerAudit a;
-  WriteUnreachableServiceHosts(a.data.path());
+  varnu::test::WriteUnreachableServiceHosts(a.data.path());
   ASSERT_NE(a.viewer, nullptr);
   CImgViewerDlg& v = *a.viewer;
   platform::ui::CMenu* menu = v.GetMenu();

@@ -48,6 +48,7 @@ struct ManagedProgram {
 
   // The windows of the start, framed before the test's windows open.
   ManagedProgram() {
+    varnu::test::WriteUnreachableServiceHosts(data.path());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Unframed().empty(); }, 10000)) << Unframed();
   }
   std::vector<CMyDialog*> Shown() const {
