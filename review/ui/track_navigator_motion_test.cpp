@@ -25,7 +25,9 @@
 #include "tests/menu_choice.h"
 #include "tests/modal_answer.h"
 #include "tests/python_oracle.h"
+#include "tests/solved_sample_night.h"
 #include "tests/test_support.h"
+#include "tests/track_list_click.h"
 #include "tools/sample_night/sample_night.h"
 #include "tracker/adaptive_tracker_config.h"
 
@@ -90,44 +92,10 @@ int RowOf(CMyTrkListCtrl& list, const SampleMover& m) {
   return best;
 }
 
-void ClickRow(CMyTrkListCtrl& list, int row) {
-  auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
-  ASSERT_NE(tree, nullptr);
-  QTreeWidgetItem* item = tree->topLevelItem(row);
-  ASSERT_NE(item, nullptr);
-  tree->scrollToItem(item);
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-}
-
-struct NightSession {
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  varnu::test::MessageBoxRecorder boxes;
-  std::optional<SampleNight> night;
-  std::string error;
-
-  NightSession() {
-    SampleNightOptions options;
-    options.withSolution = true;
-    options.express = false;
-    night = WriteSampleNight(dir.path() / "night", options, error);
-    if (!night || !WriteSampleDataFolder(*night, options, error)) return;
-    StarCatalogSettings catalog;
-    LoadStarCatalogSettings(catalog);
-    catalog.autoLoad = true;
-    SaveStarCatalogSettings(catalog);
-    AdaptiveTrackerSettings search;  // the stored choices of a hidden run
-    search.LimitSpeed = 1;
-    search.SpeedMin = options.speedStart;
-    search.SpeedMax = options.speedStop;
-    SaveAdaptiveTrackerConfig(search);
-  }
-};
-
 // Verify Tracks on the row, its observations added under label: their records.
 std::vector<ObsRecord> ObserveRow(Program& p, CTrackNavigatorDlg& navigator, int row,
                                   const std::string& label) {
-  ClickRow(navigator.List(), row);
+  varnu::test::ClickRow(navigator.List(), row);
   EXPECT_EQ(navigator.GetSelectedTrack(), navigator.List().TrackAt(row));
   varnu::test::ChooseMenuItem(navigator, "&Actions", "&Verify Tracks");
   CVerifyTrackDlg* verify = p.window.VerifyTrack();
@@ -152,7 +120,7 @@ std::vector<ObsRecord> ObserveRow(Program& p, CTrackNavigatorDlg& navigator, int
 
 TEST(TrackNavigatorMotionUiTest, EachMoversListedPositionAngleIsItsObservationsAndItsPaths) {
   if (!fs::exists(kTycho2IndexFile)) GTEST_SKIP() << "needs the Tycho-2 index files";
-  NightSession s;
+  varnu::test::SolvedSampleNight s;
   ASSERT_TRUE(s.night) << s.error;
   ASSERT_TRUE(s.error.empty()) << s.error;
   const std::optional<std::vector<double>> truth =

@@ -41,6 +41,7 @@
 #include "tests/mpc80_checker.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
+#include "tests/track_list_click.h"
 #include "tracker/sky_scene_test_set.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/config_tracker_adaptive_dlg.h"
@@ -167,16 +168,6 @@ Rows RowTexts(CMyTrkListCtrl& list) {
   return rows;
 }
 
-// A left click in the middle of a row of the list.
-void ClickRow(CMyTrkListCtrl& list, int row) {
-  auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
-  ASSERT_NE(tree, nullptr);
-  QTreeWidgetItem* item = tree->topLevelItem(row);
-  ASSERT_NE(item, nullptr);
-  tree->scrollToItem(item);
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-}
-
 // The navigator moved to the viewer's right and both windows drawn into one picture.
 bool SaveSideBySide(CImgViewerDlg& viewer, CTrackNavigatorDlg& navigator, const std::string& path) {
   const Rect at = viewer.GetWindowRect();
@@ -239,7 +230,7 @@ TEST(TrackReviewSessionUiTest, AFoundMoverIsShownSavedAndLoadedBackWithItsImages
   CImgViewerDlg* viewer = s.program.window.ImageViewer();
   ASSERT_NE(viewer, nullptr);
   ASSERT_FALSE(viewer->centreX == top->X && viewer->centreY == top->Y);
-  ClickRow(navigator->List(), 0);
+  varnu::test::ClickRow(navigator->List(), 0);
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return viewer->centreX == top->X && viewer->centreY == top->Y; }, 60000))
       << viewer->centreX << ", " << viewer->centreY;
@@ -490,7 +481,7 @@ TEST(TrackReviewSessionUiTest, UnknownMoverIsVerifiedAndReportedInTheEightyColum
   // Verify Tracks on the selected row: the default three stacks, consecutive parts of the set,
   // each centred where the mover is in its middle.
   CTrackNavigatorDlg* navigator = s.Navigator();
-  ClickRow(navigator->List(), set.unknownRow);
+  varnu::test::ClickRow(navigator->List(), set.unknownRow);
   ASSERT_EQ(navigator->GetSelectedTrack(), navigator->List().TrackAt(set.unknownRow));
   navigator->SendCommand(32879);
   CVerifyTrackDlg* verify = s.program.window.VerifyTrack();

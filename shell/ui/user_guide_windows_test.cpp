@@ -29,6 +29,7 @@
 #include "review/ui/verify_track_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
+#include "tests/solved_sample_night.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
@@ -140,36 +141,11 @@ std::optional<std::string> OpenAndShoot(CWnd& main, const GuideWindow& w) {
   return w.caption;
 }
 
-struct SampleNightProgram {
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  varnu::test::MessageBoxRecorder boxes;
-  std::optional<SampleNight> night;
-  std::string error;
-
-  SampleNightProgram() {
-    SampleNightOptions options;
-    options.withSolution = true;  // solved already: the windows need no service
-    options.express = false;
-    night = WriteSampleNight(dir.path() / "night", options, error);
-    if (!night || !WriteSampleDataFolder(*night, options, error)) return;
-    StarCatalogSettings catalog;
-    LoadStarCatalogSettings(catalog);
-    catalog.autoLoad = true;
-    SaveStarCatalogSettings(catalog);
-    AdaptiveTrackerSettings search;  // the stored choices of a hidden run: the night's movers
-    search.LimitSpeed = 1;
-    search.SpeedMin = options.speedStart;
-    search.SpeedMax = options.speedStop;
-    SaveAdaptiveTrackerConfig(search);
-  }
-};
-
 }  // namespace
 
 TEST(UserGuideScenarioUiTest, TheWindowsTheGuideNamesOpenFromTheirMenusUnderTheirCaptions) {
   if (!fs::exists(kTycho2IndexFile)) GTEST_SKIP() << "needs the Tycho-2 index files";
-  SampleNightProgram s;
+  varnu::test::SolvedSampleNight s;
   ASSERT_TRUE(s.night) << s.error;
   ASSERT_TRUE(s.error.empty()) << s.error;
   const std::string guide = GuideText();
