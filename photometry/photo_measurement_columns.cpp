@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "foundation/paths.h"
 #include "foundation/precession.h"
 #include "foundation/printf_text.h"
 #include "foundation/sun_position.h"
@@ -211,6 +212,10 @@ int MeasurementColumnOfCommand(int command) {
   for (int k = 1; k < kMeasurementColumnCount; ++k)
     if (kDefaults[k].command == command) return k;
   return -1;
+}
+
+std::string MeasurementColumnsPath() {
+  return DataFolderFile("/settings_col_info_photo_measurements.dat");
 }
 
 std::optional<MeasurementColumns> ReadMeasurementColumns(const std::string& path) {

@@ -13,7 +13,6 @@
 inline constexpr int kMeasurementColumnCount = 24;
 inline constexpr std::size_t kMeasurementColumnBytes = 80;
 inline constexpr std::int32_t kMeasurementColumnsVersion = 0x1FFFF;
-inline constexpr char kMeasurementColumnsFile[] = "settings_col_info_photo_measurements.dat";
 
 struct MeasurementColumn {
   std::string title;  // up to 63 characters
@@ -30,6 +29,8 @@ int MeasurementColumnCommand(int kind);
 // The kind a "Columns" command toggles; -1 for any other command.
 int MeasurementColumnOfCommand(int command);
 
+// In the data folder.
+std::string MeasurementColumnsPath();
 // Nothing unless the file holds version 0x1FFFF, count 24 and all 24 records.
 std::optional<MeasurementColumns> ReadMeasurementColumns(const std::string& path);
 bool WriteMeasurementColumns(const std::string& path, const MeasurementColumns& columns);
