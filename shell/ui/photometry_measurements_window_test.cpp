@@ -149,12 +149,13 @@ TEST(PhotometryMeasurementsWindowUiTest, SetEntriesAreListedSortedExportedAndEdi
               "Could not open file for writing\r\nMake sure it is not already open.");
     SetChooserHandler(previous);
 
-    // Delete the middle row (by magnitude): the row above it is selected afterwards.
-    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    // Delete the last row: the row above it is selected afterwards, the rows in time order.
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
     list.SendCommand(kDelete);
     ASSERT_EQ(sets->Session().current->entries.size(), 2u);
+    EXPECT_EQ(sets->Session().current->entries[0]->magMeasured, 15.4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetSelectedCount() == 1; }, 30000));
-    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
     EXPECT_EQ(sets->List().GetItemText(0, 1), "2");
 
     // The selected row goes to a new set after the others.
@@ -165,6 +166,11 @@ TEST(PhotometryMeasurementsWindowUiTest, SetEntriesAreListedSortedExportedAndEdi
     EXPECT_EQ(sets->List().GetItemText(1, 1), "1");
     EXPECT_EQ(sets->List().GetItemText(1, 8), "H06");
     ASSERT_EQ(list.GetItemCount(), 1);
+
+    // Closing the sets window frees its entries: the rows that showed them go.
+    ASSERT_TRUE(sets->DestroyWindow());
+    EXPECT_EQ(list.GetItemCount(), 0);
+    list.OnHeaderClicked(0);
   }
 
   // After a restart the hidden column stays hidden, and a stored title is shown.
