@@ -155,6 +155,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::SettingsBatchMode(),
              &dialogs::MonitorQueue(),
              &dialogs::PhotometrySets(),
+             &dialogs::PhotoMeasurements(),
              &dialogs::SettingsMonitorQueue(),
              &dialogs::AutoRun(),
              &dialogs::OverrideFile(),

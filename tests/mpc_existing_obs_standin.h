@@ -92,6 +92,10 @@ struct MpcStandIn {
     targets.push_back(std::move(target));
   }
   ExistingObsHosts Hosts() { return {server.Url(""), server.Url("")}; }
+  // The lines of service_hosts.txt that send the program here.
+  std::string ServiceHostLines() {
+    return "update_service=" + server.Url("") + "\nminor_planet_center=" + server.Url("") + "\n";
+  }
 };
 
 }  // namespace varnu::test

@@ -7,10 +7,12 @@
 #include "foundation/printf_text.h"
 #include "lightcurves/alcdef_file.h"
 #include "photometry/photometry_files.h"
+#include "photometry/ui/photo_measurements_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
+#include "reports/obs_record_neighbours.h"
 #include "resources/resource_tables.h"
 
 using namespace platform::ui;
@@ -84,24 +86,11 @@ int CompareText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-CMyPhotoObjListCtrl::CMyPhotoObjListCtrl() {
-  for (int id : kBuiltListCommands)
-    AddCommandHandler(id, [this, id] {
-      if (owner_) owner_->SendCommand(id);
-    });
-}
+CMyPhotoObjListCtrl::CMyPhotoObjListCtrl()
+    : CContextMenuListCtrl(kContextMenuId, kBuiltListCommands) {}
 
-CMyPhotoObjListCtrl::~CMyPhotoObjListCtrl() = default;
-
-void CMyPhotoObjListCtrl::PreSubclassWindow() {
-  if (const auto* items = resources::FindMenuTemplate(kContextMenuId))
-    contextMenu_ = CMenu::CreatePopupMenu(*items);
-  RouteContextMenuRequests(*this);
-  CMyListCtrlMFC::PreSubclassWindow();
-}
-
-CMenu* CMyPhotoObjListCtrl::ContextMenu() const {
-  return contextMenu_ ? contextMenu_->GetSubMenu(0) : nullptr;
+void CMyPhotoObjListCtrl::SetOwnerWindow(CPhotometryDlg* owner) {
+  SetCommandTarget(owner);
 }
 
 void CMyPhotoObjListCtrl::UpdateContextMenu() {
@@ -112,13 +101,6 @@ void CMyPhotoObjListCtrl::UpdateContextMenu() {
   for (int id : MenuCommandIds(*items))
     popup->EnableMenuItem(id, std::ranges::count(kBuiltListCommands, id) > 0);
   popup->EnableMenuItem(33082, GetSelectedCount() >= 2);
-}
-
-void CMyPhotoObjListCtrl::OnContextMenu(CWnd*, Point screen) {
-  Point at;
-  if (ContextMenuRowAt(*this, screen, at) < 0) return;
-  UpdateContextMenu();
-  if (CMenu* popup = ContextMenu()) popup->TrackPopupMenu(at, this);
 }
 
 int CMyPhotoObjListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) {
@@ -229,6 +211,13 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
     selectionPending_ = true;
     SetTimer(kTimerSelection, 1);
   });
+  AddMessageHandler(kMsgObservationsDownloaded, [this](platform::Message& m) -> platform::LRESULT {
+    if (m.wParam == 0)
+      ShowError("Download failed");
+    else if (showObservations)
+      showObservations(m.lParam);
+    return 0;
+  });
   AddMessageHandler(MSG_LIST_DELETE_KEY, [this](platform::Message&) -> platform::LRESULT {
     DeleteSelectedSets(session_, CollectSelectedSets());
     AfterOperation(true);
@@ -255,6 +244,9 @@ bool CPhotometryDlg::OnInitDialog() {
 
 void CPhotometryDlg::OnDestroy() {
   KillTimer(kTimerSelection);
+  // The rows point into this window's sets.
+  if (CPhotoMeasurementsDlg* rows = measurementsWindow ? measurementsWindow(false) : nullptr)
+    rows->ClearRows();
   AutoSaveSession(session_);
   CResizingDialog::OnDestroy();
 }
@@ -270,7 +262,7 @@ void CPhotometryDlg::OnSelectionTimer() {
   const PhotoSetSelection selected = CollectSelectedSets();
   if (selected.empty()) return;
   session_.current = selected.front();
-  SortEntriesAndTimes(*session_.current);
+  ShowCurrentSetEntries();
 }
 
 void CPhotometryDlg::ShowError(const std::string& text) {
@@ -315,7 +307,28 @@ void CPhotometryDlg::RefreshSetList() {
 
 void CPhotometryDlg::RefreshMeasurements() {
   RefreshSetList();
-  if (session_.current) SortEntriesAndTimes(*session_.current);
+  ShowCurrentSetEntries();
+}
+
+void CPhotometryDlg::ShowCurrentSetEntries() {
+  if (CPhotoMeasurementsDlg* rows = measurementsWindow ? measurementsWindow(false) : nullptr)
+    rows->ClearRows();
+  if (!session_.current) return;
+  SortEntriesAndTimes(*session_.current);
+  for (auto& entry : session_.current->entries) ShowInMeasurementsWindow(*entry);
+}
+
+void CPhotometryDlg::ShowInMeasurementsWindow(PhotoEntry& entry) {
+  if (CPhotoMeasurementsDlg* rows = measurementsWindow ? measurementsWindow(true) : nullptr)
+    rows->AddEntryRow(entry);
+}
+
+const ObsRecord* CPhotometryDlg::ListNeighboursInCurrentSet(const ObsRecord& record) const {
+  if (!session_.current) return nullptr;
+  std::vector<const ObsRecord*> records;
+  for (const auto& entry : session_.current->entries)
+    if (entry->obsRecord) records.push_back(&*entry->obsRecord);
+  return ListNeighbours(record, records);
 }
 
 void CPhotometryDlg::AfterOperation(bool measurements) {

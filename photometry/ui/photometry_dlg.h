@@ -10,32 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ui/my_list_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
 #include "photometry/photo_set.h"
 #include "photometry/photo_set_operations.h"
+#include "photometry/ui/context_menu_list_ctrl.h"
 #include "reports/obs_file.h"
 
-namespace platform::ui {
-class CMenu;
-}
-
 class CPhotometryDlg;
+class CPhotoMeasurementsDlg;
 
-class CMyPhotoObjListCtrl : public CMyListCtrlMFC {
+class CMyPhotoObjListCtrl : public CContextMenuListCtrl {
  public:
   CMyPhotoObjListCtrl();
-  ~CMyPhotoObjListCtrl() override;
-  void SetOwnerWindow(CPhotometryDlg* owner) { owner_ = owner; }
-  void PreSubclassWindow() override;
-  void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
+  void SetOwnerWindow(CPhotometryDlg* owner);
   int OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) override;
-  platform::ui::CMenu* ContextMenu() const;
-  void UpdateContextMenu();
-
- private:
-  CPhotometryDlg* owner_ = nullptr;
-  std::unique_ptr<platform::ui::CMenu> contextMenu_;
+  void UpdateContextMenu() override;
 };
 
 class CPhotometryDlg : public CResizingDialog {
@@ -56,8 +45,16 @@ class CPhotometryDlg : public CResizingDialog {
   std::function<SetMetadataSources()> metadataSources;
   std::function<bool()> stackedSet;
   std::function<ObsBandDefaults()> bandDefaults;
-  // Starts the observation query for an object; false while one runs.
+  // Starts the observation query for an object, answered by kMsgObservationsDownloaded to
+  // this window; false while one runs.
   std::function<bool(const std::string&)> downloadObservations;
+  // The downloaded observations of the query with this tag, shown in the text form.
+  std::function<void(platform::LPARAM)> showObservations;
+  // The main window's measurements window: built and shown when create is set, else the open
+  // one or none.
+  std::function<CPhotoMeasurementsDlg*(bool create)> measurementsWindow;
+
+  static constexpr unsigned kMsgObservationsDownloaded = 32794;
 
   // The senders of measured observations: each one with a band becomes an entry of the current
   // set, or of a new one; then the set's metadata is filled.
@@ -65,6 +62,10 @@ class CPhotometryDlg : public CResizingDialog {
 
   void RefreshSetList();
   void RefreshMeasurements();
+  // One row of the measurements window, which is opened when it is closed.
+  void ShowInMeasurementsWindow(PhotoEntry& entry);
+  // The neighbour of a record among the current set's observations; none without a set.
+  const ObsRecord* ListNeighboursInCurrentSet(const ObsRecord& record) const;
   PhotometrySession& Session() { return session_; }
   CMyPhotoObjListCtrl& List() { return list_; }
   PhotoSetSelection CollectSelectedSets() const;
@@ -82,6 +83,7 @@ class CPhotometryDlg : public CResizingDialog {
   void AfterOperation(bool measurements);
   void ShowError(const std::string& text);
   void AddRow(PhotoSet& set, int row);
+  void ShowCurrentSetEntries();
 
   CMyPhotoObjListCtrl list_;
   PhotometrySession session_;

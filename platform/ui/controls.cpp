@@ -618,6 +618,13 @@ bool CListCtrl::DeleteItem(int row) {
   delete t->takeTopLevelItem(row);
   return true;
 }
+void CListCtrl::DeleteAllColumns() {
+  if (QTreeWidget* t = Tree(this)) {
+    t->clear();
+    t->setColumnCount(0);
+    t->setHeaderLabels({});
+  }
+}
 void CListCtrl::DeleteAllItems() {
   if (QTreeWidget* t = Tree(this)) t->clear();
 }

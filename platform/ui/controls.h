@@ -92,6 +92,8 @@ class CListCtrl : public CWnd {
   // Each shown column as wide as its heading and its widest cell, so that nothing is cut off.
   void FitColumnsToContent();
   int GetColumnCount() const;
+  // The rows go with the columns.
+  void DeleteAllColumns();
   int GetColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
   int InsertItem(int index, std::string_view text);

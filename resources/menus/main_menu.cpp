@@ -173,6 +173,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &PhotometrySetsMenu();
     case 476:
       return &PhotometrySetsListMenu();
+    case 684:
+      return &PhotoMeasurementsMenu();
+    case 480:
+      return &PhotoMeasurementsListMenu();
     case 456:
       return &LinkResultsListMenu();
     case 462:

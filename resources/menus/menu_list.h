@@ -38,6 +38,8 @@ const std::vector<platform::ui::MenuTemplateItem>& TlePropagatorListMenu();     
 const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueMenu();            // 792
 const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueListMenu();        // 793
 const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsMenu();          // 481
+const std::vector<platform::ui::MenuTemplateItem>& PhotoMeasurementsMenu();       // 684
+const std::vector<platform::ui::MenuTemplateItem>& PhotoMeasurementsListMenu();   // 480
 const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsListMenu();      // 476
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465

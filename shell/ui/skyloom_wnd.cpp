@@ -92,6 +92,7 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"

@@ -20,6 +20,7 @@
 #include "shell/skyloom_dlg.h"
 
 class CPhotometryDlg;
+class CPhotoMeasurementsDlg;
 class CProgressMainDlg;
 class CObsLinkerDlg;
 class CProgressDlg;
@@ -739,6 +740,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CMonitorQueueDlg* OpenMonitorQueue();
   CPhotometryDlg* OpenPhotometry();
   CPhotometryDlg* Photometry();
+  // The Photometry Measurements window, built by the sets window when it shows entries.
+  CPhotoMeasurementsDlg* PhotoMeasurements();
   CSettingsMonitorQueueDlg* OpenMonitorQueueSettings(bool show);
   // Each null while its window does not exist.
   CBatchModeDlg* BatchMode() const;
@@ -753,6 +756,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterBatchModeCommands();
   void RegisterPhotometryCommands();
   void InstallCopyToPhotometry(CObsListADESDlg& list);
+  CPhotoMeasurementsDlg* OpenPhotoMeasurements();
   // Starts the program on a dataset, handing it the session's plate-solve password.
   std::unique_ptr<review::DatasetLauncher> MakeDatasetLauncher();
   std::string datasetProgram_;
@@ -760,6 +764,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CBatchModeDlg> batchMode_;
   std::unique_ptr<CSettingsMonitorQueueDlg> monitorQueueSettings_;
   std::unique_ptr<CMonitorQueueDlg> monitorQueue_;
+  // Before the sets window, whose entries its rows show: it outlives that window.
+  std::unique_ptr<CPhotoMeasurementsDlg> photoMeasurements_;
   std::unique_ptr<CPhotometryDlg> photometry_;
 
   // The orbit windows (skyloom_wnd_orbit_windows.cpp).

@@ -1,7 +1,11 @@
 // The main window's Photometry Sets window: built once by "Photometry Analysis" or by the
-// observation list's "Copy to Photometry", and kept.
+// observation list's "Copy to Photometry", and kept; with it the measurements window of its
+// current set.
 #include "astrometry/star_catalog_settings.h"
+#include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
+#include "reports/existing_observations.h"
+#include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 
@@ -10,7 +14,8 @@ namespace {
 constexpr int kPhotometryAnalysis = 33109;
 constexpr int kCopyToNewSet = 12, kCopyToCurrentSet = 13;
 
-CPhotometryDlg* Live(const std::unique_ptr<CPhotometryDlg>& window) {
+template <typename Window>
+Window* Live(const std::unique_ptr<Window>& window) {
   return window && window->IsWindow() ? window.get() : nullptr;
 }
 
@@ -22,6 +27,26 @@ void CSkyloomWnd::RegisterPhotometryCommands() {
 
 CPhotometryDlg* CSkyloomWnd::Photometry() {
   return Live(photometry_);
+}
+
+CPhotoMeasurementsDlg* CSkyloomWnd::PhotoMeasurements() {
+  return Live(photoMeasurements_);
+}
+
+CPhotoMeasurementsDlg* CSkyloomWnd::OpenPhotoMeasurements() {
+  if (CPhotoMeasurementsDlg* open = Live(photoMeasurements_)) return open;
+  photoMeasurements_.reset();
+  photoMeasurements_ = std::make_unique<CPhotoMeasurementsDlg>(this);
+  photoMeasurements_->InitColumns();
+  photoMeasurements_->photometry = [this] { return Photometry(); };
+  photoMeasurements_->showInViewer = [this](const ObsRecord& record, const ObsRecord* neighbour) {
+    ShowObservationInViewer(record, neighbour);
+  };
+  if (!photoMeasurements_->Create()) return nullptr;
+  photoMeasurements_->ShowWindow(platform::ui::SW_SHOW);
+  const platform::ui::Rect r = photoMeasurements_->GetWindowRect();
+  photoMeasurements_->MoveWindow(100, 100, r.Width(), r.Height());
+  return photoMeasurements_.get();
 }
 
 CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
@@ -41,6 +66,17 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
   photometry_->stackedSet = [this] { return main_.stackedSet; };
   photometry_->bandDefaults = [this] {
     return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);
+  };
+  photometry_->measurementsWindow = [this](bool create) {
+    return create ? OpenPhotoMeasurements() : PhotoMeasurements();
+  };
+  photometry_->downloadObservations = [this](const std::string& object) {
+    CExistingObservations& query = main_.ExistingObservations();
+    if (query.IsBusy() || !photometry_) return false;
+    return query.StartQuery(object, photometry_->GetSafeHwnd(), 0, false, false);
+  };
+  photometry_->showObservations = [this](platform::LPARAM tag) {
+    if (CExistingObservationsDlg* form = OpenExistingObservations()) form->ShowQueryResponse(tag);
   };
   if (!photometry_->Create()) return nullptr;
   photometry_->ShowWindow(platform::ui::SW_SHOW);
