@@ -171,6 +171,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FindOrbViewElements(),
              &dialogs::FindOrbHandler(),
              &dialogs::ApplyObject(),
+             &dialogs::ApertureSettingsEditor(),
              &dialogs::ObjectRepositories(),
              &dialogs::ObsLinker(),
              &dialogs::AddRepo(),
