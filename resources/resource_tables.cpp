@@ -172,6 +172,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FindOrbHandler(),
              &dialogs::ApplyObject(),
              &dialogs::ApertureSettingsEditor(),
+             &dialogs::FilterTranslator(),
              &dialogs::ObjectRepositories(),
              &dialogs::ObsLinker(),
              &dialogs::AddRepo(),

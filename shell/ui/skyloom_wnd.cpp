@@ -50,6 +50,7 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "photometry/ui/filter_translator_dlg.h"
 #include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/find_orb_instance_channel.h"
@@ -278,6 +279,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   filterKnownObjects_.reset();
   knownObjectDatabase_.reset();
   elementProgressWindow_.reset();
+  filterTranslator_.reset();
   starCatalog_.reset();
   lineFixer_.reset();
   alignImages_.reset();
@@ -341,6 +343,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33867, [this] { OpenDrizzleImages(); });
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
+  AddCommandHandler(33822, [this] { OpenFilterTranslator(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandHandler(32774, [this] { OpenDetectionSettings(); });
   AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, ObsCodesFindOrbExecutable()); });

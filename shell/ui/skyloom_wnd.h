@@ -52,6 +52,7 @@ class CDrizzleDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
+class CFilterTranslatorDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
 class CImgStatsDlg;
@@ -257,6 +258,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenPlateSolve();
   // "Star Catalog": a new settings window in place of an open one.
   void OpenStarCatalogSettings();
+  // Command 33822 and the star catalog's "Filter Translator..." button.
+  void OpenFilterTranslator();
+  CFilterTranslatorDlg* FilterTranslatorWindow() const;
   // A new plot window in place of an open one; the image-statistics report fills it.
   CPlotGraphDlg* OpenPlotGraph();
   // Destroys an open median-residual window; a new one only with show.
@@ -655,6 +659,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
+  std::unique_ptr<CFilterTranslatorDlg> filterTranslator_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;
   std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
