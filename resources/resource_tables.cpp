@@ -173,6 +173,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ApplyObject(),
              &dialogs::ApertureSettingsEditor(),
              &dialogs::FilterTranslator(),
+             &dialogs::CompStarsActive(),
              &dialogs::ObjectRepositories(),
              &dialogs::ObsLinker(),
              &dialogs::AddRepo(),

@@ -185,6 +185,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &OrbitalElementsListMenu();
     case 695:
       return &EvalImagesGraphMenu();
+    case 597:
+      return &CompStarsActiveMenu();
+    case 601:
+      return &ActiveCompStarsListMenu();
     case 556:
       return &ObjectProfileMenu();
     case 704:

@@ -50,6 +50,7 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
 #include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
@@ -279,6 +280,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   filterKnownObjects_.reset();
   knownObjectDatabase_.reset();
   elementProgressWindow_.reset();
+  compStarsActive_.reset();
   filterTranslator_.reset();
   starCatalog_.reset();
   lineFixer_.reset();

@@ -53,6 +53,7 @@ class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
 class CFilterTranslatorDlg;
+class CCompStarsActiveDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
 class CImgStatsDlg;
@@ -261,6 +262,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Command 33822 and the star catalog's "Filter Translator..." button.
   void OpenFilterTranslator();
   CFilterTranslatorDlg* FilterTranslatorWindow() const;
+  // The one comparison-star list of the program, made on first use and only hidden by closing.
+  CCompStarsActiveDlg* OpenCompStarsActive();
+  CCompStarsActiveDlg* CompStarsActive() const { return compStarsActive_.get(); }
   // A new plot window in place of an open one; the image-statistics report fills it.
   CPlotGraphDlg* OpenPlotGraph();
   // Destroys an open median-residual window; a new one only with show.
@@ -660,6 +664,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
   std::unique_ptr<CFilterTranslatorDlg> filterTranslator_;
+  std::unique_ptr<CCompStarsActiveDlg> compStarsActive_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;
   std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;

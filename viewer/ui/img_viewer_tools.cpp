@@ -24,6 +24,9 @@ void CImgViewerDlg::RegisterToolCommands() {
   AddCommandHandler(kCmdApplyBackground, [this] { EditTools().OpenApplyBackground(); });
   AddCommandHandler(kCmdColorCalibration, [this] { EditTools().OpenColorCalibration(); });
   AddCommandHandler(kCmdModifyAperture, [this] { OpenApertureSettings(); });
+  AddCommandHandler(kCmdOpenActiveCompStars, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenCompStarsActive();
+  });
 }
 
 void CImgViewerDlg::OpenApertureSettings() {
