@@ -174,6 +174,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ApertureSettingsEditor(),
              &dialogs::FilterTranslator(),
              &dialogs::CompStarsActive(),
+             &dialogs::CompStarFinder(),
              &dialogs::ObjectRepositories(),
              &dialogs::ObsLinker(),
              &dialogs::AddRepo(),

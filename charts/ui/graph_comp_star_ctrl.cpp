@@ -1,11 +1,13 @@
 #include "charts/ui/graph_comp_star_ctrl.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/message_box.h"
+#include "resources/resource_tables.h"
 
 using platform::ui::Point;
 
@@ -199,7 +201,31 @@ void CGraphCompStarCtrl::OnLButtonDown(unsigned, Point point) {
   PickAt(point);
 }
 
+void CGraphCompStarCtrl::OnContextMenu(platform::ui::CWnd*, Point screen) {
+  if (!addToActive || (screen.x == -1 && screen.y == -1)) return;
+  if (!menu_)
+    if (const auto* items = resources::FindMenuTemplate(600))
+      menu_ = platform::ui::CMenu::CreatePopupMenu(*items);
+  platform::ui::CMenu* popup = menu_ ? menu_->GetSubMenu(0) : nullptr;
+  if (!popup) return;
+  popup->EnableMenuItem(kAddToActive, picked_ != nullptr);
+  popup->TrackPopupMenu(screen, this);
+}
+
+bool CGraphCompStarCtrl::OnCommand(int id, int code) {
+  if (id != kAddToActive) return CGraphCtrlBase::OnCommand(id, code);
+  if (picked_ && addToActive) addToActive(picked_->ra, picked_->dec);
+  return true;
+}
+
 bool CGraphCompStarCtrl::OnMouseEvent(QEvent& event) {
+  if (event.type() == QEvent::ContextMenu) {
+    const auto& menu = static_cast<QContextMenuEvent&>(event);
+    OnContextMenu(this, menu.reason() == QContextMenuEvent::Keyboard
+                            ? Point{-1, -1}
+                            : Point{menu.globalPos().x(), menu.globalPos().y()});
+    return true;
+  }
   if (event.type() != QEvent::MouseButtonPress) return false;
   const auto& mouse = static_cast<QMouseEvent&>(event);
   const Point at{static_cast<int>(mouse.position().x()), static_cast<int>(mouse.position().y())};

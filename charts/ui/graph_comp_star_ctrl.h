@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "charts/ui/graph_ctrl_base.h"
+#include "platform/ui/menu.h"
 
 struct CompStarPlotPoint {
   double x = 0.0, y = 0.0;
@@ -32,6 +34,10 @@ class CGraphCompStarCtrl : public CGraphCtrlBase {
   int selectedSymbol = 56;
   // Called after every pick with the picked point, or none.
   std::function<void(const CompStarPlotPoint*)> onPick;
+  // Menu 600's "Add to Active Comp Stars" for the picked point's sky position; the owner adds
+  // the catalog star there. The menu opens only while this is set.
+  std::function<bool(double ra, double dec)> addToActive;
+  static constexpr int kAddToActive = 33348;
 
   const std::vector<CompStarPlotPoint>& Points() const { return points_; }
   const CompStarPlotPoint* Picked() const { return picked_; }
@@ -46,6 +52,8 @@ class CGraphCompStarCtrl : public CGraphCtrlBase {
   void RightPickAt(platform::ui::Point p);
 
   void OnLButtonDown(unsigned flags, platform::ui::Point point) override;
+  void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
+  bool OnCommand(int id, int code) override;
 
  protected:
   void LoadSymbols() override;
@@ -63,4 +71,5 @@ class CGraphCompStarCtrl : public CGraphCtrlBase {
   std::vector<CompStarPlotPoint> points_;
   bool rangeSet_ = false;
   const CompStarPlotPoint* picked_ = nullptr;
+  std::unique_ptr<platform::ui::CMenu> menu_;
 };

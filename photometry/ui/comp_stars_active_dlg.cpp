@@ -1,6 +1,5 @@
 #include "photometry/ui/comp_stars_active_dlg.h"
 
-#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 #include <thread>
@@ -11,7 +10,6 @@
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
-#include "resources/resource_tables.h"
 #include "shell/main_dialog_measurement.h"
 #include "shell/skyloom_dlg.h"
 
@@ -53,26 +51,6 @@ void ErrorBox(CWnd& owner, const char* text, const char* caption = "Error") {
 }
 
 }  // namespace
-
-void CMyActiveCompStarListCtrl::PreSubclassWindow() {
-  if (const auto* items = resources::FindMenuTemplate(601)) menu_ = CMenu::CreatePopupMenu(*items);
-  if (auto* tree = qobject_cast<QTreeWidget*>(GetWidget())) {
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
-                     [this, tree](const QPoint& at) {
-                       const QPoint global = tree->viewport()->mapToGlobal(at);
-                       OnContextMenu(this, Point{global.x(), global.y()});
-                     });
-  }
-  CMyListCtrlMFC::PreSubclassWindow();
-}
-
-void CMyActiveCompStarListCtrl::OnContextMenu(CWnd*, Point screen) {
-  Point at;
-  if (ContextMenuRowAt(*this, screen, at) < 0 || !menu_) return;
-  // The commands go to the window that owns the list.
-  if (CMenu* popup = menu_->GetSubMenu(0)) popup->TrackPopupMenu(at, GetParent());
-}
 
 COLORREF CMyActiveCompStarListCtrl::OnGetCellBkColor(int row, int column) {
   if (busy && !busy() && isCheckStar && row >= 0 && isCheckStar(static_cast<std::size_t>(row)))

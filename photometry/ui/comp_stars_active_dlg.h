@@ -12,26 +12,22 @@
 #include <vector>
 
 #include "charts/ui/graph_comp_star_ctrl.h"
-#include "foundation/ui/my_list_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
 #include "photometry/comp_star_graph.h"
 #include "photometry/comp_star_list.h"
+#include "photometry/ui/comp_star_list_ctrl.h"
 
 class CSkyloomDlg;
 namespace platform::ui {
 class CMenu;
 }
 
-class CMyActiveCompStarListCtrl : public CMyListCtrlMFC {
+class CMyActiveCompStarListCtrl : public CCompStarMenuListCtrl {
  public:
+  CMyActiveCompStarListCtrl() : CCompStarMenuListCtrl(601) {}
   std::function<bool(std::size_t row)> isCheckStar;
   std::function<bool()> busy;
-  void PreSubclassWindow() override;
-  void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
   platform::ui::COLORREF OnGetCellBkColor(int row, int column) override;
-
- private:
-  std::unique_ptr<platform::ui::CMenu> menu_;
 };
 
 struct CompStarsActiveLinks {

@@ -10,13 +10,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "astrometry/star_catalog_settings.h"
+#include "photometry/ui/comp_star_night_fixture.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
 #include "tests/test_paths.h"
 #include "tests/window_shot.h"
-#include "tracker/eval_star_night.h"
-#include "viewer/ui/viewer_session_fixture.h"
 
 namespace {
 
@@ -24,20 +22,10 @@ using namespace varnu::test;
 
 constexpr int kFrames = 10;
 
-struct ActiveStars : ViewerSession {
-  ActiveStars()
-      : ViewerSession([](const std::string& folder) {
-          std::filesystem::create_directories(folder + "/ucac4");
-          auto files = WriteEvalStarNight(folder, kFrames, 0.0, folder + "/ucac4");
-          StarCatalogSettings s;
-          LoadStarCatalogSettings(s);
-          s.autoLoad = true;
-          SaveStarCatalogSettings(s);
-          return files;
-        }) {
+struct ActiveStars : CompStarNight {
+  ActiveStars() : CompStarNight(kFrames) {
     if (!viewer) return;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return program.main.starCatalog.photometryStars.size() >= 3; }, 60000));
+    EXPECT_TRUE(WaitForCatalog(3));
     ChooseMenuItem(*viewer, "&Photometry", "Open Active Comp Stars");
     dlg = program.window.CompStarsActive();
   }
@@ -109,6 +97,30 @@ TEST(CompStarsActiveDlgUiTest, ThreeStarsMeasuredOnEveryFrameAndTheirGraph) {
     for (int x = 0; x < back.width(); ++x) dark += qGray(back.pixel(x, y)) < 80;
   EXPECT_GT(dark, 500) << "frame, ticks, labels and points";
   EXPECT_TRUE(SaveWindowShot(*s.dlg->GetWidget(), "comp_stars_active"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CompStarsActiveDlgUiTest, ViewersContextMenuAddsTheStarAtTheViewCentre) {
+  CompStarNight night(2);
+  ASSERT_NE(night.viewer, nullptr);
+  ASSERT_TRUE(night.WaitForCatalog(6));
+  const CatalogStar& star = *night.program.main.starCatalog.photometryStars[5];
+  night.viewer->CenterOnSky(star.ra, star.dec);
+  QWidget* view = night.viewer->View().GetWidget();
+  ASSERT_NE(view, nullptr);
+  // The view's context command "Add to Active Comp Stars", which takes the view's centre.
+  constexpr int kAddToActive = 33343;
+  night.viewer->View().SendCommand(kAddToActive);
+  CCompStarsActiveDlg* active = night.program.window.CompStarsActive();
+  ASSERT_NE(active, nullptr) << "the window opens for the star";
+  ASSERT_EQ(active->Stars().entries().size(), 1u);
+  EXPECT_EQ(active->Stars().entries()[0].ra, star.ra);
+  EXPECT_EQ(active->List().GetItemCount(), 1);
+  night.viewer->View().SendCommand(kAddToActive);
+  EXPECT_EQ(BoxTexts(night.boxes), "Error: Comparison star is already in list\n");
 }
 
 }  // namespace

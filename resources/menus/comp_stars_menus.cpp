@@ -1,5 +1,5 @@
-// Menu 597 (the Active Comparison Stars window's menu bar) and menu 601 (its list's context
-// menu).
+// Menu 597 (the Active Comparison Stars window's menu bar), menu 601 (its list's context
+// menu) and menu 600 (the finder's list and graph context menu).
 #include "resources/menus/menu_list.h"
 
 namespace resources::menus {
@@ -29,6 +29,13 @@ const std::vector<MenuTemplateItem>& ActiveCompStarsListMenu() {
       MenuPopup("ACTIVECOMPSTARS",
                 {MenuItem("Set as Check Star", 33786), MenuItem("Set as Comp Star", 33788),
                  MenuItem("Remove", 33349)}),
+  };
+  return menu;
+}
+
+const std::vector<MenuTemplateItem>& CompStarFinderMenu() {
+  static const std::vector<MenuTemplateItem> menu = {
+      MenuPopup("COMPSTAR", {MenuItem("Add to Active Comp Stars", 33348)}),
   };
   return menu;
 }

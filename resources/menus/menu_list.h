@@ -47,6 +47,7 @@ const std::vector<platform::ui::MenuTemplateItem>& OrbitalElementsListMenu();   
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
 const std::vector<platform::ui::MenuTemplateItem>& CompStarsActiveMenu();         // 597
 const std::vector<platform::ui::MenuTemplateItem>& ActiveCompStarsListMenu();     // 601
+const std::vector<platform::ui::MenuTemplateItem>& CompStarFinderMenu();          // 600
 const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();           // 556
 const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();             // 704
 const std::vector<platform::ui::MenuTemplateItem>& DatasetNavigatorMenu();        // 698

@@ -50,8 +50,6 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
-#include "photometry/ui/comp_stars_active_dlg.h"
-#include "photometry/ui/filter_translator_dlg.h"
 #include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/find_orb_instance_channel.h"
@@ -71,6 +69,9 @@
 #include "orbits/ui/orbital_elements_dlg.h"
 #include "orbits/ui/sat_id_dlg.h"
 #include "orbits/ui/sat_matches_dlg.h"
+#include "photometry/ui/comp_star_finder_dlg.h"
+#include "photometry/ui/comp_stars_active_dlg.h"
+#include "photometry/ui/filter_translator_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
@@ -280,6 +281,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   filterKnownObjects_.reset();
   knownObjectDatabase_.reset();
   elementProgressWindow_.reset();
+  compStarFinder_.reset();
   compStarsActive_.reset();
   filterTranslator_.reset();
   starCatalog_.reset();

@@ -27,6 +27,9 @@ void CImgViewerDlg::RegisterToolCommands() {
   AddCommandHandler(kCmdOpenActiveCompStars, [this] {
     if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenCompStarsActive();
   });
+  AddCommandHandler(kCmdFindCompStars, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenCompStarFinder();
+  });
 }
 
 void CImgViewerDlg::OpenApertureSettings() {
