@@ -38,10 +38,13 @@ inline constexpr std::uint16_t kStarFromCatalog = 0x0001;
 inline constexpr std::uint16_t kStarInMagnitudeLimits = 0x0002;
 inline constexpr std::uint16_t kStarHasBV = 0x0004;
 inline constexpr std::uint16_t kStarComparisonCandidate = 0x0008;
+// An active comparison star, for the viewer's overlay.
+inline constexpr std::uint16_t kStarActiveCompStar = 0x0010;
 inline constexpr std::uint16_t kStarImageEvaluation = 0x0020;
 inline constexpr std::uint16_t kStarChart = 0x0040;
 inline constexpr std::uint16_t kStarCheck = 0x0080;
-inline constexpr std::uint16_t kStarActiveComparison = 0x0100;
+// Measured already: a measurement takes the star's flux and position as they are.
+inline constexpr std::uint16_t kStarAlreadyMeasured = 0x0100;
 inline constexpr std::uint16_t kStarGenericMagnitudeUsable = 0x0200;
 inline constexpr std::uint16_t kStarHasGaiaColour = 0x0400;
 

@@ -146,7 +146,7 @@ bool MeasureCompStars(const ObservationContext& context, const PixelFrame& starI
                       const ApertureSettings& aperture, CatalogStarRefs& out,
                       const CatalogStarRefs& given) {
   for (CatalogStar* star : given) {
-    if (star->flags & kStarActiveComparison) {
+    if (star->flags & kStarAlreadyMeasured) {
       out.push_back(star);
       continue;
     }

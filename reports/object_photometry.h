@@ -48,7 +48,7 @@ struct ObjectPhotometry {
 std::optional<ObjectPhotometry> ComputeObjectPhotometry(const PhotometryInputs& in);
 
 // The given stars measured at their projected positions; stars off the image are left out,
-// stars flagged kStarActiveComparison are taken as they are.
+// stars flagged kStarAlreadyMeasured are taken as they are.
 bool MeasureCompStars(const ObservationContext& context, const PixelFrame& starImage,
                       std::int32_t width, std::int32_t height, const WCSSolution& solution,
                       const ApertureSettings& aperture, CatalogStarRefs& out,

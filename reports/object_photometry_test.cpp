@@ -296,7 +296,7 @@ TEST(ObjectPhotometryTest, GivenStarsOffTheImageAreLeftOut) {
   Field field;
   CatalogStar& on = field.AddStar(100.5, 100.5, 14.0);
   CatalogStar& off = field.AddStar(-20.5, 100.5, 14.0);
-  CatalogStar& present = field.AddStar(300.5, 100.5, 14.0, 14.0, kStarActiveComparison);
+  CatalogStar& present = field.AddStar(300.5, 100.5, 14.0, 14.0, kStarAlreadyMeasured);
   present.measured[kMeasuredFlux] = 1234.0;
   const PixelFrame image = field.Render();
   CatalogStarRefs out;

@@ -163,6 +163,10 @@ const platform::ui::DialogTemplate& FindOrbOnlineResult();        // 754
 const platform::ui::DialogTemplate& FindOrbViewElements();        // 898
 const platform::ui::DialogTemplate& FindOrbHandler();             // 504
 const platform::ui::DialogTemplate& ApplyObject();                // 618
+const platform::ui::DialogTemplate& ApertureSettingsEditor();     // 515
+const platform::ui::DialogTemplate& FilterTranslator();           // 748
+const platform::ui::DialogTemplate& CompStarsActive();            // 595
+const platform::ui::DialogTemplate& CompStarFinder();             // 598
 const platform::ui::DialogTemplate& ObjectRepositories();         // 450
 const platform::ui::DialogTemplate& ObsLinker();                  // 446
 const platform::ui::DialogTemplate& AddRepo();                    // 452

@@ -49,8 +49,8 @@ std::vector<MenuTemplateItem> MainMenu() {
           "&Settings",
           {MenuItem("&GPU Acceleration", 33844), MenuItem("&Known Objects", 32863),
            MenuItem("&Star Catalog", 32864), MenuItem("&Tracker", 32928),
-           MenuItem("&Detection and Tracking", 32774), MenuSeparator(),
-           MenuItem("ObsCodes", 33191), MenuItem("&Find_Orb", 32865), MenuItem("Sat ID", 32867),
+           MenuItem("&Detection and Tracking", 32774), MenuSeparator(), MenuItem("ObsCodes", 33191),
+           MenuItem("&Find_Orb", 32865), MenuItem("Sat ID", 32867),
            MenuItem("FITS Extraction", 32971), MenuSeparator(), MenuItem("&Observatory\tF7", 32866),
            MenuItem("Report Parameters", 33171), MenuItem("Image Directories", 33452),
            MenuSeparator(), MenuItem("&Auto Run", 32938)}),
@@ -193,6 +193,12 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &OrbitalElementsListMenu();
     case 695:
       return &EvalImagesGraphMenu();
+    case 597:
+      return &CompStarsActiveMenu();
+    case 601:
+      return &ActiveCompStarsListMenu();
+    case 600:
+      return &CompStarFinderMenu();
     case 556:
       return &ObjectProfileMenu();
     case 704:

@@ -49,6 +49,9 @@ const std::vector<platform::ui::MenuTemplateItem>& QualityAnalysisListMenu();   
 const std::vector<platform::ui::MenuTemplateItem>& OrbitalElementsMenu();         // 579
 const std::vector<platform::ui::MenuTemplateItem>& OrbitalElementsListMenu();     // 305
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesGraphMenu();         // 695
+const std::vector<platform::ui::MenuTemplateItem>& CompStarsActiveMenu();         // 597
+const std::vector<platform::ui::MenuTemplateItem>& ActiveCompStarsListMenu();     // 601
+const std::vector<platform::ui::MenuTemplateItem>& CompStarFinderMenu();          // 600
 const std::vector<platform::ui::MenuTemplateItem>& ObjectProfileMenu();           // 556
 const std::vector<platform::ui::MenuTemplateItem>& SkyCoverageMenu();             // 704
 const std::vector<platform::ui::MenuTemplateItem>& DatasetNavigatorMenu();        // 698

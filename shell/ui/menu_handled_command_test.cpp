@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "photometry/ui/aperture_settings_dlg.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu_ids.h"
@@ -264,6 +265,11 @@ void WalkViewerMenus() {
     EXPECT_TRUE(a.RunUntilChanged([&] { v.SendCommand(id); }))
         << "viewer command " << id << " changed nothing";
   }
+  // The aperture editor draws its rings about the view's centre, over a marker of the same
+  // radius made there; the user closes it first, from its title bar.
+  ASSERT_NE(v.ApertureSettingsWindow(), nullptr);
+  v.ApertureSettingsWindow()->GetWidget()->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return v.ApertureSettingsWindow() == nullptr; }));
   const std::map<int, bool> offered = a.ViewMenu();
   ASSERT_EQ(offered.size(), MenuIds(kViewContextMenuId).size());
   for (const auto& [id, on] : offered) {

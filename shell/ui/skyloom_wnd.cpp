@@ -69,6 +69,9 @@
 #include "orbits/ui/orbital_elements_dlg.h"
 #include "orbits/ui/sat_id_dlg.h"
 #include "orbits/ui/sat_matches_dlg.h"
+#include "photometry/ui/comp_star_finder_dlg.h"
+#include "photometry/ui/comp_stars_active_dlg.h"
+#include "photometry/ui/filter_translator_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
@@ -282,6 +285,9 @@ CSkyloomWnd::~CSkyloomWnd() {
   filterKnownObjects_.reset();
   knownObjectDatabase_.reset();
   elementProgressWindow_.reset();
+  compStarFinder_.reset();
+  compStarsActive_.reset();
+  filterTranslator_.reset();
   starCatalog_.reset();
   lineFixer_.reset();
   alignImages_.reset();
@@ -345,6 +351,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33867, [this] { OpenDrizzleImages(); });
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
+  AddCommandHandler(33822, [this] { OpenFilterTranslator(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandHandler(32774, [this] { OpenDetectionSettings(); });
   AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, ObsCodesFindOrbExecutable()); });

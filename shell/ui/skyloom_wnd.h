@@ -54,6 +54,9 @@ class CDrizzleDlg;
 class CPlateSolveDlg;
 class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
+class CFilterTranslatorDlg;
+class CCompStarsActiveDlg;
+class CCompStarFinderDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
 class CImgStatsDlg;
@@ -259,6 +262,18 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenPlateSolve();
   // "Star Catalog": a new settings window in place of an open one.
   void OpenStarCatalogSettings();
+  // Command 33822 and the star catalog's "Filter Translator..." button.
+  void OpenFilterTranslator();
+  CFilterTranslatorDlg* FilterTranslatorWindow() const;
+  // The one comparison-star list of the program, made on first use and only hidden by closing.
+  CCompStarsActiveDlg* OpenCompStarsActive();
+  CCompStarsActiveDlg* CompStarsActive() const { return compStarsActive_.get(); }
+  // The catalog star within 5 pixels of the position on the first frame into the active list,
+  // opened when needed; false when none was added (each case says why).
+  bool AddCatalogStarToActiveCompStars(double ra, double dec);
+  // The viewer's "Find Comp Stars": made once, shown, raised, and a load started.
+  CCompStarFinderDlg* OpenCompStarFinder();
+  CCompStarFinderDlg* CompStarFinder() const { return compStarFinder_.get(); }
   // A new plot window in place of an open one; the image-statistics report fills it.
   CPlotGraphDlg* OpenPlotGraph();
   // Destroys an open median-residual window; a new one only with show.
@@ -657,6 +672,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
   std::unique_ptr<CPlateSolveDlg> plateSolve_;
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
+  std::unique_ptr<CFilterTranslatorDlg> filterTranslator_;
+  std::unique_ptr<CCompStarsActiveDlg> compStarsActive_;
+  std::unique_ptr<CCompStarFinderDlg> compStarFinder_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;
   std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;

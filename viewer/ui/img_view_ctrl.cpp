@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "imagemodel/img_frame.h"
+#include "photometry/ui/comp_stars_active_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu_ids.h"
 #include "resources/resource_tables.h"
@@ -435,4 +436,8 @@ void CImgViewCtrl::OnAddActiveCompStar() {
   HandOffToActiveCompStars(*nearest.star);
 }
 
-void CImgViewCtrl::HandOffToActiveCompStars(const CatalogStar&) {}
+void CImgViewCtrl::HandOffToActiveCompStars(const CatalogStar& star) {
+  CSkyloomWnd* window = viewer_ ? SkyloomWndOf(viewer_->mainDlg) : nullptr;
+  CCompStarsActiveDlg* active = window ? window->OpenCompStarsActive() : nullptr;
+  if (active && active->AddCompStar(star, true) == 0) active->RefreshList();
+}

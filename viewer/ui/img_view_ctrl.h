@@ -107,7 +107,7 @@ class CImgViewCtrl : public platform::ui::CWnd {
   std::optional<FramePixel> CentreImagePixel() const;
   void OnViewStarInfo();
   void OnAddActiveCompStar();
-  // Where the active comparison-star window takes the star; there is no such window yet.
+  // The star into the active comparison-star list, its window opened when needed.
   void HandOffToActiveCompStars(const CatalogStar& star);
   void NoCatalogStarBox();
   bool FilterEvent(QEvent& event);

@@ -25,6 +25,7 @@
 #include "resources/resource_tables.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/skyloom_dlg.h"
+#include "photometry/ui/aperture_settings_dlg.h"
 #include "viewer/gif_recording.h"
 #include "viewer/image_render.h"
 #include "viewer/setup_panel_texts.h"
@@ -410,6 +411,8 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
     if (const auto p = modify->ActivePosition())
       cross.modifyObservationPoint = {p->first, p->second};
   in.centroidCross = CentroidCrossPoint(cross);
+  if (const CApertureSettingsDlg* aperture = ApertureSettingsWindow())
+    in.aperture = aperture->EditedShape();
   std::vector<KnownObjectMark> knownMarks;
   FillKnownObjectOverlay(in, knownMarks);
   std::vector<UncertaintyPoint> uncertaintyPoints;

@@ -31,6 +31,7 @@
 #include "viewer/viewer_marker.h"
 
 class CAnimatedGifDlg;
+class CApertureSettingsDlg;
 class CImageManagerDlg;
 struct FitsExtraCards;
 struct SaveFitsOptions;
@@ -104,6 +105,9 @@ constexpr int kCmdConvolveTest = 33246;
 constexpr int kCmdSubtractSignal = 33534;
 constexpr int kCmdApplyBackground = 33535;
 constexpr int kCmdColorCalibration = 33863;
+constexpr int kCmdModifyAperture = 33346;
+constexpr int kCmdFindCompStars = 33345;
+constexpr int kCmdOpenActiveCompStars = 33438;
 constexpr int kCmdModifySkyComputation = 33589;
 constexpr int kCmdCalibratedMagnitudes = 33713;
 constexpr int kCmdTrackSatelliteId = 33909;
@@ -366,6 +370,9 @@ class CImgViewerDlg : public CResizingDialog {
   bool RemeasureObservation(int mode, double& x, double& y);
   // The open Modify Observation window; null when there is none.
   CModifyObservationDlg* ModifyObservationWindow() const;
+  // The aperture editor while it is open.
+  CApertureSettingsDlg* ApertureSettingsWindow() const;
+  void OpenApertureSettings();
   // A measurement on the frames shown, with the stack's motion, goes to the main window's
   // Observations window, built when missing and shown unless the record is wanted in out.
   // False when nothing was made.
@@ -514,6 +521,7 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<ViewerStarExtraction> starExtractionView_;
   std::unique_ptr<CStarExtractionDlg> starExtraction_;
   std::unique_ptr<CMarkerSettingsDlg> markerSettingsDlg_;
+  std::unique_ptr<CApertureSettingsDlg> apertureDlg_;
   std::unique_ptr<CMarkerDlg> markerDlg_;
   std::unique_ptr<COverlaySettingsDlg> overlaySettingsDlg_;
   std::unique_ptr<CTransformDisplayDlg> transformDisplayDlg_;

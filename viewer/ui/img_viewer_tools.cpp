@@ -1,6 +1,7 @@
 // The viewer's settings windows (markers, overlay, display transform) and the Line Fix window
-// with its preview on the view.
+// with its preview on the view, and the aperture editor.
 #include "improc/ui/line_fixer_dlg.h"
+#include "photometry/ui/aperture_settings_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"
@@ -22,6 +23,25 @@ void CImgViewerDlg::RegisterToolCommands() {
   AddCommandHandler(kCmdSubtractSignal, [this] { EditTools().OpenSubtractSignal(); });
   AddCommandHandler(kCmdApplyBackground, [this] { EditTools().OpenApplyBackground(); });
   AddCommandHandler(kCmdColorCalibration, [this] { EditTools().OpenColorCalibration(); });
+  AddCommandHandler(kCmdModifyAperture, [this] { OpenApertureSettings(); });
+  AddCommandHandler(kCmdOpenActiveCompStars, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenCompStarsActive();
+  });
+  AddCommandHandler(kCmdFindCompStars, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenCompStarFinder();
+  });
+}
+
+void CImgViewerDlg::OpenApertureSettings() {
+  OpenToolWindow(apertureDlg_, ToolWindowKind::kReplace, [this] {
+    return std::make_unique<CApertureSettingsDlg>(
+        mainDlg, [this] { Redraw(); }, this);
+  });
+  Redraw();
+}
+
+CApertureSettingsDlg* CImgViewerDlg::ApertureSettingsWindow() const {
+  return apertureDlg_ && apertureDlg_->IsWindow() ? apertureDlg_.get() : nullptr;
 }
 
 ViewerEditTools& CImgViewerDlg::EditTools() {
