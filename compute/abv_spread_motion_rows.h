@@ -24,13 +24,13 @@ class AbvSpreadMotionRows {
                       const std::uint16_t* counts, std::uint16_t* out);
   // Count map and output held whole or as rings; a ring of counts holds rows y - 2 to y + 3
   // when row y is made. Without prefetch the next row's pixels are not asked for ahead: where
-  // other motions have just read them they are in the cache already.
+  // another motion of the same rows has just asked for them they are in the cache already.
   AbvSpreadMotionRows(const AbvSpreadInput& in, const stack::Motion& motion,
                       const ImageRows<const std::uint16_t>& counts,
                       const ImageRows<std::uint16_t>& out, bool prefetch);
 
-  // Writes output row y whole. Each row sets up the next one too and asks for its pixels,
-  // which then arrive while this row is worked on.
+  // Writes output row y whole. Each row sets up the next one too and asks for the frame,
+  // median and spread rows it reads first, which then arrive while this row is worked on.
   void Row(std::int32_t y);
 
  private:

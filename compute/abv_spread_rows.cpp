@@ -7,6 +7,8 @@
 
 #include "compute/abv_spread_rows.h"
 
+#include "compute/abv_spread_block_avx2.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -24,11 +26,8 @@ constexpr u16 kNotTaken = 65535;
 constexpr i32 kMaxStep = 2;
 constexpr i32 kBlock = AbvSpreadRows::kBlock;
 
-struct Planes {
-  const u16* median;
-  const u16* spread;
-  i32 w;
-};
+using Planes = AbvSpreadPlanes;
+static_assert(kBlock == 16, "the vector unit's block");
 
 // (frame - median) / spread at n positions.
 [[gnu::always_inline]] inline void Quotients(const u16* __restrict r, const u16* __restrict m,
@@ -79,11 +78,6 @@ struct Planes {
                  taken + (from - x0));
 }
 
-// Whether all of the block from x0 samples frame s at inner columns c and c + 1.
-inline bool WholeBlock(const RowSample& s, const Planes& p, i32 x0) {
-  return s.dx1 == s.dx0 + 1 && x0 + s.dx0 >= 2 && x0 + kBlock - 1 + s.dx0 <= p.w - 3;
-}
-
 // A whole block's quotient rows of frame s: q[0] for row b, q[1] for row b1, columns c to
 // c + kBlock.
 [[gnu::always_inline]] inline void WholeBlockQuotients(const RowSample& s, const Planes& p, i32 x0,
@@ -114,13 +108,24 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ChunkVa
   // the stores would wait for.
   float q[AbvSpreadRows::kMaxFrames][2][kBlock + 2 * kMaxStep];
   for (std::size_t k = 0; k < rows.size(); ++k)
-    if (WholeBlock(rows[k], p, x0)) WholeBlockQuotients(rows[k], p, x0, q[k]);
+    if (WholeBlock(rows[k], p.w, x0)) WholeBlockQuotients(rows[k], p, x0, q[k]);
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (WholeBlock(rows[k], p, x0))
+    if (WholeBlock(rows[k], p.w, x0))
       WholeBlockValues(rows[k], x0, q[k], values + k * kBlock, taken);
     else
       FrameValues(rows[k], p, x0, x1, values + k * kBlock, taken, q[k]);
   }
+}
+
+// ChunkValues with the vector unit: the whole-block frames in registers, the others as there.
+void VectorChunkValues(std::span<const RowSample> rows, const Planes& p, i32 x0, i32 x1,
+                       u16* values, std::uint8_t* taken) {
+  std::fill(taken, taken + kBlock, std::uint8_t{0});
+  WholeBlockValuesAvx2(rows, p, x0, x1 - x0 < kBlock / 2, values, taken);
+  float q[2][kBlock + 2 * kMaxStep];
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    if (!WholeBlock(rows[k], p.w, x0))
+      FrameValues(rows[k], p, x0, x1, values + k * kBlock, taken, q);
 }
 
 // The first column from x to last whose pass byte is set (eight at a time), or last + 1.
@@ -143,7 +148,8 @@ AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
       w_(w),
       network_(kMaxComparators),
       values_(static_cast<std::size_t>(kBlock) * kMaxFrames),
-      column_(kMaxFrames) {}
+      column_(kMaxFrames),
+      vectorUnit_(HasBlockVectorUnit()) {}
 
 bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 last,
                                const std::uint8_t* pass, u16* out) {
@@ -162,18 +168,19 @@ bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 l
 void AbvSpreadRows::Prefetch(std::span<const RowSample> rows, i32 first, i32 last,
                              const std::uint8_t* pass) const {
   if (!Takes(rows, first, last)) return;
-  for (i32 x0 = first; x0 <= last; ++x0) {
-    if (!pass[x0]) continue;
+  const auto ask = [&](const RowSample& s, i32 c) {
+    const bool lower = s.b1 > s.b0;
+    const std::int64_t at = static_cast<std::int64_t>(lower ? s.b1 : s.b0) * w_ + c;
+    __builtin_prefetch((lower ? s.r1 : s.r0) + c);
+    __builtin_prefetch(median_ + at);
+    __builtin_prefetch(spread_ + at);
+  };
+  for (i32 x0 = NextPassing(pass, first, last); x0 <= last;) {
     for (const RowSample& s : rows) {
-      const i32 a = std::clamp(x0 + s.dx0, 0, w_ - 1);
-      const i32 b = std::clamp(x0 + s.dx0 + kBlock, 0, w_ - 1);
-      __builtin_prefetch(s.r0 + a);
-      __builtin_prefetch(s.r0 + b);
-      if (s.b1 == s.b0) continue;
-      __builtin_prefetch(s.r1 + a);
-      __builtin_prefetch(s.r1 + b);
+      ask(s, std::clamp(x0 + s.dx0, 0, w_ - 1));
+      ask(s, std::clamp(x0 + s.dx0 + kBlock, 0, w_ - 1));
     }
-    x0 = std::min(last, x0 + kBlock - 1);
+    x0 = NextPassing(pass, std::min(last, x0 + kBlock - 1) + 1, last);
   }
 }
 
@@ -189,7 +196,11 @@ bool AbvSpreadRows::Takes(std::span<const RowSample> rows, i32 first, i32 last) 
 
 void AbvSpreadRows::Block(std::span<const RowSample> rows, i32 x0, i32 x1, const std::uint8_t* pass,
                           u16* out) {
-  ChunkValues(rows, Planes{median_, spread_, w_}, x0, x1, values_.data(), taken_);
+  const Planes planes{median_, spread_, w_};
+  if (vectorUnit_)
+    VectorChunkValues(rows, planes, x0, x1, values_.data(), taken_);
+  else
+    ChunkValues(rows, planes, x0, x1, values_.data(), taken_);
   Medians(static_cast<int>(rows.size()), x0, x1, pass, out);
 }
 

@@ -20,7 +20,8 @@ class AbvSpreadRows {
   // past its first row or column.
   bool operator()(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
                   const std::uint8_t* pass, std::uint16_t* out);
-  // Asks the cache for the frame pixels a later call with these arguments reads.
+  // Asks the cache for the lower sample rows (frame, median and spread) that a later call with
+  // these arguments reads: the upper ones are the row before's lower ones.
   void Prefetch(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
                 const std::uint8_t* pass) const;
 
@@ -39,4 +40,5 @@ class AbvSpreadRows {
   Scratch<std::uint16_t, kBlock * kMaxFrames> values_;
   Scratch<std::uint16_t, kMaxFrames> column_;
   std::uint8_t taken_[kBlock];
+  bool vectorUnit_;
 };

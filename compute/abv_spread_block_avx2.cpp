@@ -1,0 +1,135 @@
+#include "compute/abv_spread_block_avx2.h"
+
+#include <cstdlib>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+using stack::RowSample;
+using u16 = std::uint16_t;
+using i32 = std::int32_t;
+
+#if defined(__x86_64__)
+
+namespace {
+
+#define VARNU_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+VARNU_AVX2 __m256i Widen(const u16* at) {
+  return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// (r - m) / s at 8 columns, and at one.
+VARNU_AVX2 __m256 Quotients8(const u16* r, const u16* m, const u16* s) {
+  const __m256 d = _mm256_cvtepi32_ps(_mm256_sub_epi32(Widen(r), Widen(m)));
+  return _mm256_div_ps(d, _mm256_cvtepi32_ps(Widen(s)));
+}
+VARNU_AVX2 float Quotient1(const u16* r, const u16* m, const u16* s) {
+  return static_cast<float>(static_cast<i32>(*r) - static_cast<i32>(*m)) / static_cast<float>(*s);
+}
+
+// Lanes 1 to 7 of a, then lane 0 of b.
+VARNU_AVX2 __m256 OneOn(__m256 a, __m256 b) {
+  const __m256i t = _mm256_castps_si256(_mm256_permute2f128_ps(a, b, 0x21));
+  return _mm256_castsi256_ps(_mm256_alignr_epi8(t, _mm256_castps_si256(a), 4));
+}
+
+// A frame row's quotients at columns c to c + 15 (lo, hi) and c + 1 to c + 16 (lo1, hi1).
+struct QuotientRow {
+  __m256 lo, hi, lo1, hi1;
+};
+
+template <bool kHalf>
+VARNU_AVX2 QuotientRow RowQuotients(const u16* r, const u16* m, const u16* s) {
+  QuotientRow q;
+  q.lo = Quotients8(r, m, s);
+  if constexpr (kHalf) {
+    q.lo1 = OneOn(q.lo, _mm256_set1_ps(Quotient1(r + 8, m + 8, s + 8)));
+    q.hi = q.lo, q.hi1 = q.lo1;
+  } else {
+    q.hi = Quotients8(r + 8, m + 8, s + 8);
+    q.lo1 = OneOn(q.lo, q.hi);
+    q.hi1 = OneOn(q.hi, _mm256_set1_ps(Quotient1(r + 16, m + 16, s + 16)));
+  }
+  return q;
+}
+
+// 100 x the bilinear weighting, saturated to 0..65535, in the same single-precision steps as
+// the per-pixel rule.
+VARNU_AVX2 __m256i Weighted(__m256 q00, __m256 q01, __m256 q10, __m256 q11, const RowSample& s) {
+  const __m256 sum =
+      _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(s.wA), q01),
+                                                _mm256_mul_ps(_mm256_set1_ps(s.wB), q00)),
+                                  _mm256_mul_ps(_mm256_set1_ps(s.wC), q10)),
+                    _mm256_mul_ps(_mm256_set1_ps(s.wD), q11));
+  const __m256 v = _mm256_mul_ps(_mm256_set1_ps(100.0f), sum);
+  // max gives 0 for NaN as !(v > 0) does.
+  const __m256 clamped =
+      _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(65535.0f));
+  return _mm256_cvttps_epi32(clamped);
+}
+
+// Frame s's values of the block; returns all ones where the frame is not taken.
+template <bool kHalf>
+VARNU_AVX2 __m256i FrameBlock(const RowSample& s, const AbvSpreadPlanes& p, i32 x0, u16* values) {
+  const i32 c = x0 + s.dx0;
+  const std::int64_t at0 = static_cast<std::int64_t>(s.b0) * p.w + c;
+  const QuotientRow q0 = RowQuotients<kHalf>(s.r0 + c, p.median + at0, p.spread + at0);
+  QuotientRow q1 = q0;
+  if (s.b1 != s.b0) {
+    const std::int64_t at1 = static_cast<std::int64_t>(s.b1) * p.w + c;
+    q1 = RowQuotients<kHalf>(s.r1 + c, p.median + at1, p.spread + at1);
+  }
+  const __m256i lo = Weighted(q0.lo, q0.lo1, q1.lo, q1.lo1, s);
+  const __m256i hi = kHalf ? lo : Weighted(q0.hi, q0.hi1, q1.hi, q1.hi1, s);
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
+  // Raw values of 1 or less are not taken and sort last as 65535.
+  const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r0 + c));
+  const __m256i notTaken = _mm256_cmpeq_epi16(_mm256_min_epu16(raw, _mm256_set1_epi16(1)), raw);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(values), _mm256_or_si256(packed, notTaken));
+  return notTaken;
+}
+
+template <bool kHalf>
+__attribute__((target("avx2"))) void Frames(std::span<const RowSample> rows,
+                                            const AbvSpreadPlanes& p, i32 x0, u16* values,
+                                            std::uint8_t* taken) {
+  __m256i count = _mm256_setzero_si256();
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (!WholeBlock(rows[k], p.w, x0)) continue;
+    count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
+    count = _mm256_add_epi16(count, FrameBlock<kHalf>(rows[k], p, x0, values + k * 16));
+  }
+  const __m128i bytes =
+      _mm_packus_epi16(_mm256_castsi256_si128(count), _mm256_extracti128_si256(count, 1));
+  auto* at = reinterpret_cast<__m128i*>(taken);
+  _mm_storeu_si128(at, _mm_add_epi8(_mm_loadu_si128(at), bytes));
+}
+
+}  // namespace
+
+bool HasBlockVectorUnit() {
+  return __builtin_cpu_supports("avx2");
+}
+
+void WholeBlockValuesAvx2(std::span<const RowSample> rows, const AbvSpreadPlanes& p, i32 x0,
+                          bool half, u16* values, std::uint8_t* taken) {
+  if (half)
+    Frames<true>(rows, p, x0, values, taken);
+  else
+    Frames<false>(rows, p, x0, values, taken);
+}
+
+#else
+
+bool HasBlockVectorUnit() {
+  return false;
+}
+
+void WholeBlockValuesAvx2(std::span<const RowSample>, const AbvSpreadPlanes&, i32, bool, u16*,
+                          std::uint8_t*) {
+  std::abort();
+}
+
+#endif
