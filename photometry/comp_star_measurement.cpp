@@ -22,9 +22,9 @@ double UpperMedian(std::vector<double> v) {
 }
 
 std::optional<CompStarMeasurement> MeasureOne(const CompStarMeasureSetup& setup,
-                                              const PixelFrame& image,
+                                              const WCSSolution& plate, const PixelFrame& image,
                                               const ComparisonEntry& star) {
-  const PixelPosition at = setup.solution.SkyToPixel(star.ra, star.dec);
+  const PixelPosition at = plate.SkyToPixel(star.ra, star.dec);
   if (!(at.x >= 0 && at.y >= 0 && at.x < image.width && at.y < image.height)) return std::nullopt;
   const BrightestPixel bright = FindBrightestPixel(image, 1, static_cast<std::int32_t>(at.x + 0.5),
                                                    static_cast<std::int32_t>(at.y + 0.5));
@@ -37,7 +37,7 @@ std::optional<CompStarMeasurement> MeasureOne(const CompStarMeasureSetup& setup,
                                     kComparisonMember, setup.gain)
           : MeasureApertureElliptical(image, setup.aperture, setup.sky, centroid.x, centroid.y,
                                       kComparisonMember, setup.gain);
-  const SkyPosition sky = setup.solution.PixelToSky(centroid.x, centroid.y);
+  const SkyPosition sky = plate.PixelToSky(centroid.x, centroid.y);
   CompStarMeasurement m;
   m.flux = a.flux;
   m.snr = a.snr;
@@ -51,9 +51,10 @@ std::optional<CompStarMeasurement> MeasureOne(const CompStarMeasureSetup& setup,
 std::vector<std::optional<CompStarMeasurement>> MeasureCompStarFrame(
     const CompStarMeasureSetup& setup, const CompStarFrame& frame,
     std::span<const ComparisonEntry> stars) {
+  const WCSSolution& plate = frame.solution ? *frame.solution : setup.solution;
   std::vector<std::optional<CompStarMeasurement>> out;
   for (const ComparisonEntry& star : stars) {
-    out.push_back(MeasureOne(setup, frame.pixels, star));
+    out.push_back(MeasureOne(setup, plate, frame.pixels, star));
     if (out.back()) out.back()->time = frame.time;
   }
   for (std::size_t i = 0; i < stars.size(); ++i) {

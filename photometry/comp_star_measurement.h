@@ -1,8 +1,8 @@
 #pragma once
-// Generate Data's measurement of the active comparison stars on one frame: every star at the
-// first frame's plate position, centroided and measured with the comparison aperture, its
-// magnitude from the zero point of the other stars measured on that frame (check stars and
-// stars off the frame left out).
+// Generate Data's measurement of the active comparison stars on one frame: every star where the
+// frame's own plate solution puts it (the first frame's when the frame has none), centroided and
+// measured with the comparison aperture, its magnitude from the zero point of the other stars
+// measured on that frame (check stars and stars off the frame left out).
 
 #include <optional>
 #include <span>
@@ -16,7 +16,7 @@
 #include "photometry/comp_star_list.h"
 
 struct CompStarMeasureSetup {
-  WCSSolution solution;  // the first frame's
+  WCSSolution solution;  // the first frame's, for frames without their own
   ApertureSettings aperture;
   SkyBackgroundSettings sky;
   double gain = 1.0;
@@ -24,7 +24,8 @@ struct CompStarMeasureSetup {
 
 struct CompStarFrame {
   PixelFrame pixels;
-  double time = 0.0;  // seconds since 1970
+  double time = 0.0;                    // seconds since 1970
+  std::optional<WCSSolution> solution;  // the frame's own, when it is plate-solved
 };
 
 // One entry per star in list order; none for a star off the frame.

@@ -7,6 +7,7 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "photometry/comp_star_measurement.h"
+#include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
@@ -264,7 +265,7 @@ void CCompStarsActiveDlg::OnGenerateData() {
   measured_ = stars_.entries();
   const std::size_t frames = main_->runFrames.size();
   table_.assign(measured_.size() * frames, std::nullopt);
-  const int n = CompStarThreadCount(static_cast<int>(std::thread::hardware_concurrency()));
+  const int n = CompStarThreadCount(platform::UsableCpuCount());
   running_ = n;
   progressTotal_ = static_cast<double>(frames * measured_.size());
   progressCount_ = 0.0;
@@ -279,7 +280,11 @@ void CCompStarsActiveDlg::MeasureThread(int threads, int thread) {
   const int frameCount = static_cast<int>(main_->runFrames.size());
   for (int f : FramesOfThread(threads, thread, frameCount)) {
     const ImgFrame& frame = *main_->runFrames[static_cast<std::size_t>(f)];
-    const CompStarFrame pixels{{frame.pixels(), first.width(), first.height()}, frame.obsTime()};
+    const CompStarFrame pixels{{frame.pixels(), first.width(), first.height()},
+                               frame.obsTime(),
+                               frame.plateSolutionValid()
+                                   ? std::optional<WCSSolution>(frame.plateSolution())
+                                   : std::nullopt};
     std::vector<std::optional<CompStarMeasurement>> results =
         MeasureCompStarFrame(setup, pixels, measured_);
     {
