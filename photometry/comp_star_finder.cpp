@@ -190,3 +190,27 @@ CompStarFit FitCompStarCandidates(std::span<const CompStarCandidate> candidates)
   fit.deviation = std::sqrt(squares / n);
   return fit;
 }
+
+int CompareCompStarCandidates(const CompStarCandidate& a, const CompStarCandidate& b, int column) {
+  const auto order = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
+  switch (column) {
+    case 0:
+      return order(a.row, b.row);
+    case 1:
+      return order(a.ra, b.ra);
+    case 2:
+      return order(a.dec, b.dec);
+    case 3:
+      return order(a.catalogMag, b.catalogMag);
+    case 4:
+      return order(a.bMinusV, b.bMinusV);
+    case 5:
+      return order(a.vMinusR, b.vMinusR);
+    case 6:
+      return order(a.visibility, b.visibility);
+    case 7:
+      return order(a.snr, b.snr);
+    default:
+      return 0;
+  }
+}

@@ -86,3 +86,7 @@ struct CompStarFit {
 };
 // Catalog on instrumental magnitude over the candidates neither outlier nor filtered out.
 CompStarFit FitCompStarCandidates(std::span<const CompStarCandidate> candidates);
+
+// The finder list's order of two candidates by column (0 row, 1 RA, 2 Dec, 3 catalog magnitude,
+// 4 B-V, 5 V-R, 6 visibility, 7 SNR): -1, 0 or 1; other columns compare equal.
+int CompareCompStarCandidates(const CompStarCandidate& a, const CompStarCandidate& b, int column);

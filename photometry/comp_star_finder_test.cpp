@@ -204,3 +204,20 @@ TEST(CompStarFinderTest, SettingsRecord) {
 }
 
 }  // namespace
+
+TEST(CompStarFinderTest, ListOrderByColumn) {
+  CompStarCandidate a, b;
+  a.row = 1, b.row = 2;
+  a.ra = 10.0, b.ra = 9.0;
+  a.dec = -5.0, b.dec = -5.0;
+  a.catalogMag = 12.0, b.catalogMag = 13.0;
+  a.bMinusV = 0.6, b.bMinusV = 1000.0;
+  a.vMinusR = 0.4, b.vMinusR = 0.3;
+  a.visibility = 100.0, b.visibility = 80.0;
+  a.snr = 50.0, b.snr = 90.0;
+  const int expected[] = {-1, 1, 0, -1, -1, 1, 1, -1, 0};
+  for (int column = 0; column < 9; ++column) {
+    EXPECT_EQ(CompareCompStarCandidates(a, b, column), expected[column]) << column;
+    EXPECT_EQ(CompareCompStarCandidates(b, a, column), -expected[column]) << column;
+  }
+}

@@ -72,6 +72,22 @@ COLORREF CMyCompStarListCtrl::OnGetCellBkColor(int row, int column) {
   return CMyListCtrlMFC::OnGetCellBkColor(row, column);
 }
 
+COLORREF CMyCompStarListCtrl::OnGetCellTextColor(int row, int column) {
+  if (column == kColourColumn && busy && !busy()) return 0x000000;
+  return CMyListCtrlMFC::OnGetCellTextColor(row, column);
+}
+
+int CMyCompStarListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) {
+  const CompStarCandidate* a = candidateOf ? candidateOf(data1) : nullptr;
+  const CompStarCandidate* b = candidateOf ? candidateOf(data2) : nullptr;
+  return a && b ? CompareCompStarCandidates(*a, *b, column) : 0;
+}
+
+void CMyCompStarListCtrl::Sort(int column, bool ascending) {
+  if (busy && busy()) return;
+  CMyListCtrlMFC::Sort(column, ascending);
+}
+
 // What the loader reads: copies taken on the window's thread when the load starts.
 struct CCompStarFinderDlg::LoadInput {
   CompStarFinderFrames frames;
@@ -134,6 +150,10 @@ bool CCompStarFinderDlg::OnInitDialog() {
   list_.colourOf = [this](int row) {
     const auto index = static_cast<std::size_t>(list_.GetItemData(row));
     return index < candidates_.size() ? candidates_[index].colour : 0u;
+  };
+  list_.candidateOf = [this](std::intptr_t data) -> const CompStarCandidate* {
+    const auto index = static_cast<std::size_t>(data);
+    return index < candidates_.size() ? &candidates_[index] : nullptr;
   };
   int c = 0;
   for (const Column& column : kColumns) list_.InsertColumn(c++, column.title, column.width);

@@ -28,7 +28,11 @@ class CMyCompStarListCtrl : public CCompStarMenuListCtrl {
   CMyCompStarListCtrl() : CCompStarMenuListCtrl(600) {}
   std::function<bool()> busy;
   std::function<std::uint32_t(int row)> colourOf;
+  std::function<const CompStarCandidate*(std::intptr_t data)> candidateOf;
   platform::ui::COLORREF OnGetCellBkColor(int row, int column) override;
+  platform::ui::COLORREF OnGetCellTextColor(int row, int column) override;
+  int OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) override;
+  void Sort(int column, bool ascending) override;  // refused while the finder loads
 };
 
 struct CompStarFinderLinks {

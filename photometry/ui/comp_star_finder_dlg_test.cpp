@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -93,6 +95,25 @@ TEST(CompStarFinderDlgUiTest, FinderStarsAddedAndMeasuredOverTheFrames) {
   EXPECT_LT(finder->Fit().deviation, 0.03);
   EXPECT_EQ(finder->Graph().settings.title.rfind("Slope: 1.0", 0), 0u)
       << finder->Graph().settings.title;
+
+  // A click on the "Mag" header orders the rows by catalog magnitude, a second one reverses
+  // them; "Num" puts them back.
+  const auto magnitudes = [&] {
+    std::vector<double> m;
+    for (int row = 0; row < finder->List().GetItemCount(); ++row)
+      m.push_back(std::stod(finder->List().GetItemText(row, 3)));
+    return m;
+  };
+  finder->List().OnHeaderClicked(3);
+  const std::vector<double> up = magnitudes();
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+  EXPECT_LT(up.front(), up.back());
+  finder->List().OnHeaderClicked(3);
+  const std::vector<double> down = magnitudes();
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+  finder->List().OnHeaderClicked(0);
+  if (std::stoi(finder->List().GetItemText(0, 0)) != 1) finder->List().OnHeaderClicked(0);
+  EXPECT_EQ(finder->List().GetItemText(0, 0), "1");
 
   // Three rows to the active list from the list's context menu.
   auto* tree = qobject_cast<QTreeWidget*>(finder->List().GetWidget());
