@@ -138,6 +138,11 @@ int CCompStarsActiveDlg::AddCompStar(const ComparisonEntry& entry, bool) {
   return 0;
 }
 
+int CCompStarsActiveDlg::AddCompStarQuietly(const ComparisonEntry& entry) {
+  if (Measuring()) return 1;
+  return stars_.Add(entry) == CompStarList::AddResult::kDuplicate ? 2 : 0;
+}
+
 std::optional<std::vector<ComparisonEntry>> CCompStarsActiveDlg::GetActiveCompStars() const {
   if (stars_.empty() || !main_ || main_->starCatalog.stars.empty()) return std::nullopt;
   return stars_.entries();

@@ -51,6 +51,9 @@ class CCompStarsActiveDlg : public CResizingDialog {
 
   // 0 added, 1 refused while measuring, 2 a star within 0.5" is already listed.
   int AddCompStar(const ComparisonEntry& entry, bool takeChartId);
+  // AddCompStar's results without its boxes: a star refused while measuring (1) or as a
+  // duplicate (2) is only skipped.
+  int AddCompStarQuietly(const ComparisonEntry& entry);
   void RefreshList();
   // Copies of the listed stars, check stars included; none with an empty list or no catalog.
   std::optional<std::vector<ComparisonEntry>> GetActiveCompStars() const;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "photometry/photo_measurement_columns.h"
+#include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/ui/choosers.h"
@@ -30,6 +31,7 @@ using namespace platform::ui;
 
 constexpr int kPhotometryAnalysis = 33109, kCopyToNewSet = 33079;
 constexpr int kDelete = 33081, kMoveToNewSet = 33192, kDownloadObservations = 33217;
+constexpr int kViewCompStars = 33330;
 
 ObsRecord Observation(const char* number, const char* desig, int hour, double mag) {
   ObsRecord r = varnu::test::SampleObsRecord(number, desig, "");
@@ -237,3 +239,35 @@ TEST(PhotometryMeasurementsWindowUiTest, DownloadObservationsAsksForTheSetsObjec
 }
 
 }  // namespace
+
+// "View Comp Stars" on two rows: the active list holds the comparison stars of their
+// observations, each once and without a box for the star they share.
+TEST(PhotometryMeasurementsWindowUiTest, ViewCompStarsListsTheMarkedEntriesComparisonStars) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  const auto star = [](double ra, double dec, double mag) {
+    CompStarEntry e;
+    e.ra = ra;
+    e.dec = dec;
+    e.magnitude = mag;
+    return e;
+  };
+  ObsRecord a = Observation("433", "", 2, 15.2), b = Observation("433", "", 3, 15.3);
+  a.compStars = std::vector<CompStarEntry>{star(10.0, 20.0, 13.1), star(10.01, 20.0, 13.5)};
+  b.compStars = std::vector<CompStarEntry>{star(10.0, 20.0, 13.1), star(10.0, 20.02, 14.0)};
+  ASSERT_NE(CopySet(p, {a, b, Observation("433", "", 4, 15.4)}), nullptr);
+  CPhotoMeasurementsDlg* rows = p.window.PhotoMeasurements();
+  ASSERT_NE(rows, nullptr);
+  CListCtrl& list = rows->List();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  const std::size_t before = boxes.boxes().size();
+  list.SendCommand(kViewCompStars);  // the row menu's "View Comp Stars"
+  CCompStarsActiveDlg* active = p.window.CompStarsActive();
+  ASSERT_NE(active, nullptr);
+  EXPECT_TRUE(active->IsWindowVisible());
+  ASSERT_EQ(active->List().GetItemCount(), 3);
+  EXPECT_EQ(boxes.boxes().size(), before);
+}

@@ -21,6 +21,7 @@
 
 class CPhotometryDlg;
 class CPhotoMeasurementsDlg;
+struct PhotoEntry;
 class CProgressMainDlg;
 class CObsLinkerDlg;
 class CProgressDlg;
@@ -775,6 +776,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterPhotometryCommands();
   void InstallCopyToPhotometry(CObsListADESDlg& list);
   CPhotoMeasurementsDlg* OpenPhotoMeasurements();
+  // The measurements window's "View Comp Stars": the active comparison stars become those of
+  // the marked entries' observations.
+  void ShowCompStarsOf(std::span<PhotoEntry* const> marked);
   // Starts the program on a dataset, handing it the session's plate-solve password.
   std::unique_ptr<review::DatasetLauncher> MakeDatasetLauncher();
   std::string datasetProgram_;

@@ -1,6 +1,7 @@
 // The main window's comparison-star windows, which the image viewer and the photometry tools
 // reach: the active list and the finder.
 #include "imagemodel/img_frame.h"
+#include "photometry/photo_entry.h"
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "platform/message_box.h"
@@ -80,4 +81,15 @@ CCompStarFinderDlg* CSkyloomWnd::OpenCompStarFinder() {
       });
   if (finder) finder->StartLoading();
   return finder;
+}
+
+void CSkyloomWnd::ShowCompStarsOf(std::span<PhotoEntry* const> marked) {
+  CCompStarsActiveDlg* active = OpenCompStarsActive();
+  if (!active) return;
+  active->ClearList();
+  for (const PhotoEntry* entry : marked)
+    if (entry->obsRecord && entry->obsRecord->compStars)
+      for (const CompStarEntry& star : *entry->obsRecord->compStars)
+        active->AddCompStarQuietly(star);
+  active->RefreshList();
 }

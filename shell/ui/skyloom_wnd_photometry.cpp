@@ -42,6 +42,9 @@ CPhotoMeasurementsDlg* CSkyloomWnd::OpenPhotoMeasurements() {
   photoMeasurements_->showInViewer = [this](const ObsRecord& record, const ObsRecord* neighbour) {
     ShowObservationInViewer(record, neighbour);
   };
+  photoMeasurements_->viewCompStars = [this](std::span<PhotoEntry* const> marked) {
+    ShowCompStarsOf(marked);
+  };
   if (!photoMeasurements_->Create()) return nullptr;
   photoMeasurements_->ShowWindow(platform::ui::SW_SHOW);
   const platform::ui::Rect r = photoMeasurements_->GetWindowRect();
