@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/precession.h"
 #include "foundation/printf_text.h"
@@ -252,8 +253,7 @@ bool WriteMeasurementColumns(const std::string& path, const MeasurementColumns& 
     Put(bytes, at + 72, columns[k].position);
     Put(bytes, at + 76, columns[k].width);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  return out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return !WriteWholeFile(path, std::string_view(bytes.data(), bytes.size()), "not written");
 }
 
 int AssignColumnPositions(MeasurementColumns& columns) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "foundation/checked_file_write.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
@@ -170,17 +171,14 @@ void CPhotoMeasurementsDlg::OnExportCsv() {
   const std::optional<std::string> chosen = Choose(request);
   if (!chosen) return;
   const std::string path = MeasurementCsvPath(*chosen);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    platform::MessageBox(GetSafeHwnd(),
-                         "Could not open file for writing\r\nMake sure it is not already open.",
-                         "Error", platform::MB_OK);
+  std::string text = std::string(MeasurementCsvHeader()) + "\r\n";
+  for (int r = 0; r < list_.GetItemCount(); ++r)
+    if (PhotoEntry* entry = EntryOf(list_, r)) text += MeasurementCsvLine(*entry) + "\r\n";
+  if (const std::optional<std::string> failure = WriteWholeFile(
+          path, text, "Could not open file for writing\r\nMake sure it is not already open.")) {
+    platform::MessageBox(GetSafeHwnd(), *failure, "Error", platform::MB_OK);
     return;
   }
-  out << MeasurementCsvHeader() << "\r\n";
-  for (int r = 0; r < list_.GetItemCount(); ++r)
-    if (PhotoEntry* entry = EntryOf(list_, r)) out << MeasurementCsvLine(*entry) << "\r\n";
-  out.close();
   if (platform::MessageBox(GetSafeHwnd(), "CSV file saved OK\r\nWould you like to open it?", "Info",
                            platform::MB_YESNO) == platform::IDYES)
     ShellOpen(path);

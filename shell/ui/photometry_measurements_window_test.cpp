@@ -19,6 +19,7 @@
 #include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/full_disk.h"
 #include "tests/menu_choice.h"
 #include "tests/mpc_existing_obs_standin.h"
 #include "tests/obs_record_fixtures.h"
@@ -149,6 +150,16 @@ TEST(PhotometryMeasurementsWindowUiTest, SetEntriesAreListedSortedExportedAndEdi
     ASSERT_EQ(boxes.boxes().size(), 3u);
     EXPECT_EQ(boxes.boxes()[2].text,
               "Could not open file for writing\r\nMake sure it is not already open.");
+    // On a full disk the earlier export stays whole and the box names the file.
+    answer = (dir.path() / "run.csv").string();
+    const std::vector<std::string> before = Lines(answer);
+    {
+      const varnu::test::ScopedFullDisk full;
+      rows->SendCommand(32847);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 4u);
+    EXPECT_EQ(boxes.boxes()[3].text, "Could not write '" + answer + "'");
+    EXPECT_EQ(Lines(answer), before);
     SetChooserHandler(previous);
 
     // Delete the last row: the row above it is selected afterwards, the rows in time order.
