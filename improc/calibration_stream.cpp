@@ -11,7 +11,11 @@
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "shell/image_set_port.h"
-#include "shell/skyloom_dlg.h"
+#include "shell/main_dialog_frames.h"
+#include "shell/main_dialog_observatory.h"
+#include "shell/main_dialog_processing.h"
+#include "shell/main_dialog_progress.h"
+#include "shell/main_dialog_window.h"
 
 namespace {
 
@@ -21,12 +25,12 @@ bool RepairsFrames(const CalibrationSettings& s) {
 
 // Frame index loaded into the worker's slot (the first frame is there already) and calibrated.
 bool StreamFrame(CSkyloomDlg& main, CalibrationStream& stream, int worker, int index) {
-  ImgFrame& frame = *main.runFrames[static_cast<std::size_t>(index)];
+  ImgFrame& frame = *shell::RunFrames(main)[static_cast<std::size_t>(index)];
   if (index > 0) {
     const std::string path = frame.path();
     // The samples are read into the worker's slot and become the frame's pixels there.
     FitsSampleBuffer& samples = stream.samples[static_cast<std::size_t>(worker)];
-    const std::span<std::uint16_t> slot = main.runDevice->Frame(worker + 1);
+    const std::span<std::uint16_t> slot = shell::RunDevice(main)->Frame(worker + 1);
     samples.Lend({reinterpret_cast<unsigned char*>(slot.data()), slot.size_bytes()});
     const std::int32_t code = frame.LoadFits(path, worker + 1, stream.options, &samples);
     if (code != ImgFrame::kLoaded) {
@@ -40,8 +44,8 @@ bool StreamFrame(CSkyloomDlg& main, CalibrationStream& stream, int worker, int i
     frame.LoadPlateSolution();
   }
   CalibrateStreamedFrame(stream, frame);
-  main.SetProgressStatus("Applying Image Calibration", index,
-                         static_cast<int>(main.runFrames.size()));
+  shell::SetProgressStatus(main, "Applying Image Calibration", index,
+                           static_cast<int>(shell::RunFrames(main).size()));
   return true;
 }
 
@@ -53,7 +57,7 @@ CalibrationStream::CalibrationStream(int workerCount)
 std::unique_ptr<CalibrationStream> OpenCalibrationStream(const CSkyloomDlg& main,
                                                          std::span<const RunImageEntry> entries,
                                                          int width, int height, int threads) {
-  if (main.runMode != 11 || main.calibrationMode != 1) return nullptr;
+  if (shell::RunMode(main) != 11 || shell::CalibrationMode(main) != 1) return nullptr;
   const std::uint64_t bytes = entries.size() * static_cast<std::uint64_t>(width) *
                               static_cast<std::uint64_t>(height) * sizeof(std::uint16_t);
   if (bytes <= kWholeSetBytes) return nullptr;
@@ -65,7 +69,7 @@ std::unique_ptr<CalibrationStream> OpenCalibrationStream(const CSkyloomDlg& main
   const int workers = std::max(std::min(threads, cpus), loaders);
   auto stream =
       std::make_unique<CalibrationStream>(std::clamp(workers, 1, static_cast<int>(entries.size())));
-  stream->options.scale = main.ActiveScaleOptions();
+  stream->options.scale = shell::ActiveScaleOptions(main);
   return stream;
 }
 
@@ -86,13 +90,13 @@ bool HoldsItsPixels(const ImgFrame& frame) {
 }
 
 bool SaveStreamedFrames(CSkyloomDlg& main, CalibrationStream& stream) {
-  const bool saved = main.SaveProcessedImages(
-      false, [&](int worker, int index) { return StreamFrame(main, stream, worker, index); },
+  const bool saved = shell::SaveProcessedImages(
+      main, false, [&](int worker, int index) { return StreamFrame(main, stream, worker, index); },
       stream.workers);
   // The slots now hold other frames' pixels, or none.
-  for (const auto& frame : main.runFrames)
+  for (const auto& frame : shell::RunFrames(main))
     frame->SetPixelSlice({}, frame->width(), frame->height());
   if (stream.failedFrame >= 0)
-    platform::MessageBox(main.GetSafeHwnd(), stream.failure, "Error", platform::MB_OK);
+    platform::MessageBox(shell::MainWindowHandle(main), stream.failure, "Error", platform::MB_OK);
   return saved;
 }
