@@ -20,6 +20,7 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/full_disk.h"
+#include "tests/list_context_menu.h"
 #include "tests/menu_choice.h"
 #include "tests/mpc_existing_obs_standin.h"
 #include "tests/obs_record_fixtures.h"
@@ -32,7 +33,6 @@ using namespace platform::ui;
 
 constexpr int kPhotometryAnalysis = 33109, kCopyToNewSet = 33079;
 constexpr int kDelete = 33081, kMoveToNewSet = 33192, kDownloadObservations = 33217;
-constexpr int kViewCompStars = 33330;
 
 ObsRecord Observation(const char* number, const char* desig, int hour, double mag) {
   ObsRecord r = varnu::test::SampleObsRecord(number, desig, "");
@@ -275,7 +275,13 @@ TEST(PhotometryMeasurementsWindowUiTest, ViewCompStarsListsTheMarkedEntriesCompa
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
   const std::size_t before = boxes.boxes().size();
-  list.SendCommand(kViewCompStars);  // the row menu's "View Comp Stars"
+  // A right click on the second row, in its visible part (the row is wider than the list).
+  auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+  ASSERT_NE(tree, nullptr);
+  const QPoint at(20, tree->visualItemRect(tree->topLevelItem(1)).center().y());
+  const std::string offered =
+      varnu::test::ChooseFromContextMenu(tree->viewport(), at, "View Comp Stars");
+  EXPECT_NE(offered.find("View Comp Stars"), std::string::npos) << offered;
   CCompStarsActiveDlg* active = p.window.CompStarsActive();
   ASSERT_NE(active, nullptr);
   EXPECT_TRUE(active->IsWindowVisible());
