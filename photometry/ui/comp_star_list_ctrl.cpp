@@ -1,7 +1,5 @@
 #include "photometry/ui/comp_star_list_ctrl.h"
 
-#include <QTreeWidget>
-
 #include "platform/ui/menu.h"
 #include "resources/resource_tables.h"
 
@@ -14,14 +12,7 @@ CCompStarMenuListCtrl::~CCompStarMenuListCtrl() = default;
 void CCompStarMenuListCtrl::PreSubclassWindow() {
   if (const auto* items = resources::FindMenuTemplate(menuId_))
     menu_ = CMenu::CreatePopupMenu(*items);
-  if (auto* tree = qobject_cast<QTreeWidget*>(GetWidget())) {
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(tree, &QWidget::customContextMenuRequested, tree,
-                     [this, tree](const QPoint& at) {
-                       const QPoint global = tree->viewport()->mapToGlobal(at);
-                       OnContextMenu(this, Point{global.x(), global.y()});
-                     });
-  }
+  RouteContextMenuRequests(*this);
   CMyListCtrlMFC::PreSubclassWindow();
 }
 
