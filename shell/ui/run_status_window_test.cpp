@@ -40,7 +40,8 @@ struct LoadedProgram {
 
   void Load(const std::vector<std::string>& files) {
     CImageManagerDlg* manager = p.window.ImageManager();
-    ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 0, files, true));
+    // Step 1, as the window's own Add: its completion's notice back to the window resets nothing.
+    ASSERT_TRUE(manager->AddFiles(manager->GetSafeHwnd(), 1, files, true));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return manager->entries().size() == files.size() && !manager->IsAdding(); }, 60000));
   }
