@@ -66,11 +66,11 @@ std::vector<CompStarGraphPoint> SingleStarPoints(const CompStarSeries& star,
   std::optional<double> first;
   for (const auto& m : star.frames) {
     if (!m) continue;
-    if (!first) first = m->time;
+    if (!first) first = m->timeFirst;
     const double y = mode == kGraphSnr            ? m->snr
                      : mode == kGraphRawMagnitude ? RawMagnitude(m->flux)
-                                                  : m->magnitude;
-    points.push_back({m->time - *first, y, m->ra, m->dec, -1});
+                                                  : m->mag;
+    points.push_back({m->timeFirst - *first, y, m->ra, m->dec, -1});
   }
   return points;
 }
@@ -82,11 +82,11 @@ std::vector<CompStarGraphPoint> DeltaMagnitudePoints(std::span<const CompStarSer
   for (const CompStarSeries& s : stars) {
     frames = std::max(frames, s.frames.size());
     for (const auto& m : s.frames)
-      if (m) origin = std::min(origin, m->time);
+      if (m) origin = std::min(origin, m->timeFirst);
   }
   std::vector<CompStarGraphPoint> points;
   if (!std::isfinite(origin)) return points;
-  const auto delta = [](const CompStarSeries& s, const CompStarMeasurement& m) {
+  const auto delta = [](const CompStarSeries& s, const ObsRecord& m) {
     return s.defaultMagnitude - RawMagnitude(m.flux);
   };
   for (std::size_t k = 0; k < frames; ++k) {
@@ -105,8 +105,9 @@ std::vector<CompStarGraphPoint> DeltaMagnitudePoints(std::span<const CompStarSer
     for (std::size_t j = 0; j < stars.size(); ++j) {
       const CompStarSeries& s = stars[j];
       if (k >= s.frames.size() || !s.frames[k]) continue;
-      const CompStarMeasurement& m = *s.frames[k];
-      points.push_back({m.time - origin, delta(s, m) - level, m.ra, m.dec, static_cast<int>(j)});
+      const ObsRecord& m = *s.frames[k];
+      points.push_back(
+          {m.timeFirst - origin, delta(s, m) - level, m.ra, m.dec, static_cast<int>(j)});
     }
   }
   std::stable_sort(points.begin(), points.end(),

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/obs_record.h"
+
 inline constexpr const char* kCompStarGraphFile = "settings_comp_stars_active.dat";
 inline constexpr std::int32_t kCompStarGraphVersion = 0x1FFFF;
 inline constexpr int kMaxCompStarThreads = 6;
@@ -38,19 +40,11 @@ int CompStarThreadCount(int processors);
 // The frames thread t of n measures: f mod n = t, ascending.
 std::vector<int> FramesOfThread(int threads, int thread, int frameCount);
 
-// One star measured on one frame.
-struct CompStarMeasurement {
-  double time = 0.0;  // seconds since 1970
-  double flux = 0.0;
-  double snr = 0.0;
-  double magnitude = 0.0;
-  double ra = 0.0, dec = 0.0;
-};
-
-// One star's measurements by frame; a frame it was not measured on (off the image) has none.
+// One star's measurements by frame (first image time, flux, SNR, magnitude, RA and Dec of each
+// record); a frame without a record has none.
 struct CompStarSeries {
   double defaultMagnitude = 0.0;
-  std::vector<std::optional<CompStarMeasurement>> frames;
+  std::vector<std::optional<ObsRecord>> frames;
 };
 
 struct CompStarGraphPoint {

@@ -8,12 +8,12 @@
 
 namespace {
 
-CompStarMeasurement At(double time, double flux) {
-  CompStarMeasurement m;
-  m.time = time;
+ObsRecord At(double time, double flux) {
+  ObsRecord m;
+  m.timeFirst = m.timeLast = time;
   m.flux = flux;
   m.snr = flux / 100.0;
-  m.magnitude = 12.0 + time / 1000.0;
+  m.mag = 12.0 + time / 1000.0;
   return m;
 }
 

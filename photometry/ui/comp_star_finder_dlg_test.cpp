@@ -149,7 +149,7 @@ TEST(CompStarFinderDlgUiTest, FinderStarsAddedAndMeasuredOverTheFrames) {
     ASSERT_EQ(active->Results()[k].frames.size(), static_cast<std::size_t>(kFrames));
     for (const auto& m : active->Results()[k].frames) {
       ASSERT_TRUE(m);
-      EXPECT_NEAR(m->magnitude, active->Stars().entries()[k].magnitude, 0.1) << k;
+      EXPECT_NEAR(m->mag, active->Stars().entries()[k].magnitude, 0.1) << k;
     }
   }
   ChooseMenuItem(*active, "Graph", "Computed Mag vs Time");

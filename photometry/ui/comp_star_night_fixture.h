@@ -22,10 +22,15 @@ struct CompStarNight : ViewerSession {
           SaveStarCatalogSettings(s);
           return files;
         }) {}
-  // Until the catalog holds at least count photometry stars.
+  // Until the catalog's load has ended with at least count photometry stars (its zones come in
+  // one by one, each reordering the lists).
   bool WaitForCatalog(std::size_t count) {
-    return QTest::qWaitFor([&] { return program.main.starCatalog.photometryStars.size() >= count; },
-                           60000);
+    return QTest::qWaitFor(
+        [&] {
+          return !program.main.catalogThread.Busy() &&
+                 program.main.starCatalog.photometryStars.size() >= count;
+        },
+        60000);
   }
 };
 

@@ -6,12 +6,13 @@
 
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
-#include "photometry/comp_star_measurement.h"
+#include "photometry/comp_star_observation.h"
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "shell/main_dialog_measurement.h"
+#include "shell/main_dialog_star_catalog.h"
 #include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
@@ -268,6 +269,7 @@ void CCompStarsActiveDlg::OnGenerateData() {
   threads_.clear();
   series_.clear();
   measured_ = stars_.entries();
+  TakeMeasurementInputs();
   const std::size_t frames = main_->runFrames.size();
   table_.assign(measured_.size() * frames, std::nullopt);
   const int n = CompStarThreadCount(platform::UsableCpuCount());
@@ -277,25 +279,51 @@ void CCompStarsActiveDlg::OnGenerateData() {
   for (int t = 0; t < n; ++t) threads_.emplace_back([this, n, t] { MeasureThread(n, t); });
 }
 
+// The settings, catalog and median stack as they are when Generate Data starts; boxes stay on
+// this thread, so the threads' context only logs.
+void CCompStarsActiveDlg::TakeMeasurementInputs() {
+  context_ = ObservationContextFrom(*main_);
+  context_.showInfo = nullptr;
+  searchRadius_ = shell::StarSearchRadius(*main_);
+  ImgFrame& first = *main_->runFrames.front();
+  const std::span<const std::uint16_t> stack = first.GetMedianStack();
+  medianStack_.assign(stack.begin(), stack.end());
+  references_.clear();
+  for (const CatalogStar* star : shell::RunStarCatalog(*main_).usableStars)
+    references_.push_back(*star);
+}
+
 void CCompStarsActiveDlg::MeasureThread(int threads, int thread) {
-  // Read only: the frames, the first frame's plate and the settings copied under their locks.
   const ImgFrame& first = *main_->runFrames.front();
-  CompStarMeasureSetup setup{first.plateSolution(), shell::Aperture(*main_),
-                             main_->skyBackgroundSettings, 1.0};
+  const StarCatalog& catalog = shell::RunStarCatalog(*main_);
+  // The reference stars' measurements are written while fitting: each thread has its own.
+  std::vector<CatalogStar> references = references_;
+  CatalogStarRefs referenceRefs;
+  for (CatalogStar& star : references) referenceRefs.push_back(&star);
   const int frameCount = static_cast<int>(main_->runFrames.size());
+  PostMessage(kMsgProgress, 1, 0);
   for (int f : FramesOfThread(threads, thread, frameCount)) {
     const ImgFrame& frame = *main_->runFrames[static_cast<std::size_t>(f)];
-    const CompStarFrame pixels{{frame.pixels(), first.width(), first.height()},
-                               frame.obsTime(),
-                               frame.plateSolutionValid()
-                                   ? std::optional<WCSSolution>(frame.plateSolution())
-                                   : std::nullopt};
-    std::vector<std::optional<CompStarMeasurement>> results =
-        MeasureCompStarFrame(setup, pixels, measured_);
+    const CompStarFrameInputs in{
+        .context = &context_,
+        .catalog = &catalog,
+        .referenceStars = &referenceRefs,
+        .medianStack = {medianStack_, first.width(), first.height()},
+        .pixels = {frame.pixels(), first.width(), first.height()},
+        .ownSolution = frame.plateSolutionValid()
+                           ? std::optional<WCSSolution>(frame.plateSolution())
+                           : std::nullopt,
+        .searchRadius = searchRadius_,
+        .frameIndex = f,
+        .time = frame.obsTime(),
+        .exposure = frame.exposure(),
+    };
+    std::vector<std::optional<ObsRecord>> results = MeasureCompStarFrame(in, measured_);
     {
       const std::lock_guard<std::mutex> lock(tableMutex_);
       for (std::size_t i = 0; i < results.size(); ++i)
-        table_[i * static_cast<std::size_t>(frameCount) + static_cast<std::size_t>(f)] = results[i];
+        table_[i * static_cast<std::size_t>(frameCount) + static_cast<std::size_t>(f)] =
+            std::move(results[i]);
     }
     PostMessage(kMsgProgress, 1, static_cast<platform::LPARAM>(results.size()));
   }

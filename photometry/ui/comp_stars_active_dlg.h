@@ -16,6 +16,7 @@
 #include "photometry/comp_star_graph.h"
 #include "photometry/comp_star_list.h"
 #include "photometry/ui/comp_star_list_ctrl.h"
+#include "reports/observation_context.h"
 
 class CSkyloomDlg;
 namespace platform::ui {
@@ -74,6 +75,7 @@ class CCompStarsActiveDlg : public CResizingDialog {
   void Export();
   void Import();
   void OnGenerateData();
+  void TakeMeasurementInputs();
   void MeasureThread(int threads, int thread);
   platform::LRESULT OnProgress(platform::Message& m);
   void FinishMeasuring();
@@ -97,7 +99,12 @@ class CCompStarsActiveDlg : public CResizingDialog {
 
   // Generate Data: the stars measured, the results by star x frame, written under the lock.
   std::vector<ComparisonEntry> measured_;
-  std::vector<std::optional<CompStarMeasurement>> table_;
+  std::vector<std::optional<ObsRecord>> table_;
+  // Read by the threads: taken on the window's thread when Generate Data starts.
+  ObservationContext context_;
+  std::vector<std::uint16_t> medianStack_;
+  std::int32_t searchRadius_ = 2;
+  std::vector<CatalogStar> references_;  // the catalog's usable stars
   std::mutex tableMutex_;
   std::vector<std::thread> threads_;
   int running_ = 0;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "photometry/ui/comp_star_night_fixture.h"
 #include "tests/menu_choice.h"
@@ -65,11 +66,20 @@ TEST(CompStarsActiveDlgUiTest, ThreeStarsMeasuredOnEveryFrameAndTheirGraph) {
     double previous = -1.0;
     for (const auto& m : series.frames) {
       ASSERT_TRUE(m);
-      EXPECT_GT(m->time, previous) << "frame order";
-      previous = m->time;
+      EXPECT_GT(m->timeFirst, previous) << "frame order";
+      previous = m->timeFirst;
       EXPECT_GT(m->flux, 1.0);
       // The other two stars' zero point puts the star near its own catalog magnitude.
-      EXPECT_NEAR(m->magnitude, s.Star(k).magnitude, 0.25) << k;
+      EXPECT_NEAR(m->mag, s.Star(k).magnitude, 0.25) << k;
+      // Placed by the local plate fit on the catalog stars around it.
+      const double cosDec = std::cos(s.Star(k).dec * std::numbers::pi / 180.0);
+      EXPECT_LT(std::hypot((m->ra - s.Star(k).ra) * cosDec, m->dec - s.Star(k).dec) * 3600.0, 1.0)
+          << k;
+      EXPECT_GE(m->referenceStars, 3) << k;
+      EXPECT_GT(m->rmsRA, 0.0) << k;
+      EXPECT_EQ(m->firstIndex, static_cast<int>(&m - series.frames.data())) << k;
+      EXPECT_EQ(m->band, -1);
+      EXPECT_GT(m->photAperture, 0.0);
     }
   }
   // The last row is selected and its raw magnitudes drawn, one point a frame.
