@@ -1,5 +1,6 @@
 #include "foundation/service_hosts.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "foundation/key_value_settings.h"
@@ -23,6 +24,7 @@ bool SetHost(ServiceHosts& hosts, std::string_view key, const std::string& value
   if (key == "jpl_horizons") field = &hosts.jplHorizons;
   if (key == "gnss_astrometry_module") field = &hosts.gnssAstrometryModule;
   if (key == "world_map") field = &hosts.worldMap;
+  if (key == "cobs_service") field = &hosts.cobsService;
   for (std::size_t k = 0; k < hosts.vizierServers.size(); ++k)
     if (key == "vizier_server_" + std::to_string(k)) field = &hosts.vizierServers[k];
   if (!field) return false;
@@ -30,13 +32,24 @@ bool SetHost(ServiceHosts& hosts, std::string_view key, const std::string& value
   return true;
 }
 
+// Sets a wait of key from whole seconds above 0; false when no wait has that key.
+bool SetWait(ServiceHosts& hosts, std::string_view key, std::string_view value) {
+  int* field = nullptr;
+  if (key == "comet_services_connect_timeout") field = &hosts.cometServicesConnectTimeout;
+  if (key == "comet_services_timeout") field = &hosts.cometServicesTimeout;
+  if (!field) return false;
+  const int seconds = std::atoi(std::string(value).c_str());
+  if (seconds > 0) *field = seconds;
+  return true;
+}
+
 }  // namespace
 
 ServiceHosts LoadServiceHosts() {
   ServiceHosts hosts;
-  ReadKeyValueSettings("service_hosts.txt", "value",
-                       [&](std::string_view key, std::string_view value) {
-                         return SetHost(hosts, key, std::string(value));
-                       });
+  ReadKeyValueSettings(
+      "service_hosts.txt", "value", [&](std::string_view key, std::string_view value) {
+        return SetWait(hosts, key, value) || SetHost(hosts, key, std::string(value));
+      });
   return hosts;
 }

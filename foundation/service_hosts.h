@@ -24,6 +24,10 @@ struct ServiceHosts {
   std::string gnssAstrometryModule = "https://www.varnu.org/gnss_astrometry";
   // The satellite plot's world map, a whole address on the cloud-storage endpoint.
   std::string worldMap = "https://storage.varnu.org/plot_sat/world_map.tif";
+  std::string cobsService = "https://cobs.si";  // the comet-observation database: scheme, host
+  // The waits of the comet services' requests, seconds: to connect, and for the whole answer.
+  int cometServicesConnectTimeout = 30;
+  int cometServicesTimeout = 120;
   // The VizieR server and its mirrors: a host name, or scheme, host and port.
   std::array<std::string, 9> vizierServers = {
       "vizier.cds.unistra.fr", "vizier.cfa.harvard.edu", "vizier.nao.ac.jp",

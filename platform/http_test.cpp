@@ -8,6 +8,7 @@
 
 #include "platform/process.h"
 #include "tests/loopback_server.h"
+#include "tests/test_certificate.h"
 #include "tests/test_support.h"
 
 namespace platform::http {
@@ -211,29 +212,9 @@ TEST_F(HttpTest, FetchToFileReplacesTheTargetOnlyWithACompleteAnswer) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
-// A self-signed certificate for 127.0.0.1, made by the openssl tool.
-bool MakeCertificate(const std::filesystem::path& dir) {
-  const std::vector<std::string> args = {"req",
-                                         "-x509",
-                                         "-newkey",
-                                         "rsa:2048",
-                                         "-nodes",
-                                         "-days",
-                                         "1",
-                                         "-subj",
-                                         "/CN=127.0.0.1",
-                                         "-addext",
-                                         "subjectAltName=IP:127.0.0.1",
-                                         "-keyout",
-                                         (dir / "key.pem").string(),
-                                         "-out",
-                                         (dir / "cert.pem").string()};
-  return RunProcess("/usr/bin/openssl", args, {}, 60000).exitCode == 0;
-}
-
 TEST(HttpsTest, VerifiesThePeerAndNeverRedirectsAwayFromHttps) {
   varnu::test::TempDir dir;
-  if (!MakeCertificate(dir.path())) GTEST_SKIP() << "openssl tool not available";
+  if (!varnu::test::MakeCertificate(dir.path())) GTEST_SKIP() << "openssl tool not available";
   Loopback<> plain;
   plain.server().Get("/plain", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("plain", "text/plain");
