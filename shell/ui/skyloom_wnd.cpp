@@ -58,6 +58,8 @@
 #include "orbits/ui/find_orb_handler_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
+#include "comets/ui/comet_lookup_dlg.h"
+#include "comets/ui/comet_object_dlg.h"
 #include "orbits/ui/jpl_interface_dlg.h"
 #include "orbits/ui/jpl_major_body_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
@@ -223,6 +225,7 @@ const std::set<int>& BuiltCommands() {
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
       33723,                                     // JPL Horizons Interface
+      34104,                                     // COBS Comet Lookup
       33966,                                     // TLE Propagator
       33969,                                     // Satellite Lookup
       33968,                                     // Satellite Viewer
@@ -271,6 +274,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterRepositoryCommands();
   RegisterLinkerCommands();
   RegisterHorizonsCommands();
+  RegisterCometCommands();
   InstallSatPlotHooks();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }

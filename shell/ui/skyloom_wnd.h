@@ -40,6 +40,8 @@ class COpenCLChooserDlg;
 class CCheckUpdatesDlg;
 class CCalibrateDlg;
 class CLineFixerDlg;
+class CCometLookupDlg;
+class CCometObjectDlg;
 class CObsCodesDlg;
 class CPathFindOrbDlg;
 class CSatIDDlg;
@@ -909,4 +911,18 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterHorizonsCommands();
   std::unique_ptr<CJPLInterfaceDlg> jplInterface_;
   std::unique_ptr<CJPLMajorBodyDlg> jplMajorBody_;
+
+  // The COBS comet lookup (skyloom_wnd_comets.cpp).
+ public:
+  // "COBS Comet Lookup": a new window in place of an open one.
+  CCometLookupDlg* OpenCometLookup();
+  CCometLookupDlg* CometLookup() const;
+  // "Comet Results": a new window in place of an open one.
+  CCometObjectDlg* OpenCometObject();
+  CCometObjectDlg* CometObject() const;
+
+ private:
+  void RegisterCometCommands();
+  std::unique_ptr<CCometLookupDlg> cometLookup_;
+  std::unique_ptr<CCometObjectDlg> cometObject_;
 };
