@@ -1,4 +1,5 @@
 #include "comets/soho_search.h"
+#include "comets/soho_track_stages.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(SohoImageRoutinesTest, ClustersBecomeOnePixelOfTheirSize) {
 }
 
 // A 1024 x 1024 night of eight frames: the occulter, a bright ring falling off outwards, noise,
-// stars drifting with the field and a comet moving inwards 3 px a frame.
+// stars drifting with the field and a comet moving inwards 36 px an hour.
 struct SohoNight {
   static constexpr SohoImageSize kSize{1024, 1024};
   static constexpr std::size_t kFrames = 8;
@@ -120,7 +121,7 @@ struct SohoNight {
     std::vector<std::pair<double, double>> stars(40);
     for (auto& s : stars) s = {place(random), place(random)};
     for (std::size_t f = 0; f < kFrames; ++f) {
-      comet.emplace_back(780.0 - 3.0 * f, 300.0 + 2.0 * f);
+      comet.emplace_back(780.0 - 6.0 * f, 300.0 + 4.0 * f);
       for (int y = 0; y < kSize.height; ++y)
         for (int x = 0; x < kSize.width; ++x) {
           const double r = std::hypot(x - 512.0, y - 512.0);
@@ -167,6 +168,71 @@ TEST(SohoSearchTest, EveryFrameHasADetectionOnTheComet) {
     // The frame shows its clusters, one pixel each.
     EXPECT_TRUE(std::equal(d.Frame(f).begin(), d.Frame(f).end(), frames.Frame(f).begin())) << f;
   }
+}
+
+TEST(SohoSearchTest, TheCometIsTheTrackAndItsLine) {
+  SohoNight night;
+  SohoSearch search;
+  search.stopStage = kSohoTrackOutput;
+  SohoFrames frames = night.Frames();
+  const SohoDetections d = search.RunImageStages(frames);
+  const std::vector<SohoTrack> tracks = SohoRunTrackStages(search, d, frames);
+  ASSERT_EQ(tracks.size(), 1u) << "maxTracks 1";
+  const SohoTrack& t = tracks[0];
+  ASSERT_EQ(t.positions.size(), SohoNight::kFrames);
+  for (std::size_t f = 0; f < SohoNight::kFrames; ++f) {
+    EXPECT_LE(std::hypot(t.positions[f].first - night.comet[f].first,
+                         t.positions[f].second - night.comet[f].second),
+              1.0)
+        << f;
+    // Each frame shows the track's place alone.
+    const auto frame = frames.Frame(f);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), 1), 1) << f;
+    EXPECT_EQ(frame[At(SohoNight::kSize, t.positions[f].first, t.positions[f].second)], 1);
+  }
+  EXPECT_NEAR(t.speed, std::hypot(6.0, 4.0) * 5.0, 1.5);
+  EXPECT_NEAR(t.direction, std::atan2(4.0, -6.0) * 180.0 / M_PI, 3.0);
+  EXPECT_LT(t.radialRatio, -0.5) << "inwards";
+  EXPECT_EQ(t.month, 10) << "November 2023";
+  const std::vector<std::string> names = {"a", "b", "c", "d", "e", "f", "g", "h"};
+  const std::string line = SohoTrackLine(t, "set1", names);
+  EXPECT_EQ(line.rfind("set1,Kreutz,", 0), 0u);
+  EXPECT_EQ(line.back(), '\n');
+  EXPECT_EQ(std::count(line.begin(), line.end(), ','), 7 + 3 * 8 + 1);
+  char start[64];
+  std::snprintf(start, sizeof start, ",a,%d,%d,", t.positions[0].first, t.positions[0].second);
+  EXPECT_NE(line.find(start), std::string::npos) << line;
+}
+
+// Detections exactly on a line: every residual 0 counts in the best class.
+TEST(SohoSearchTest, ATrackOnItsLineHasTheBestFit) {
+  constexpr SohoImageSize size{256, 256};
+  SohoDetections d;
+  d.size = size;
+  d.stack.assign(6 * size.Pixels(), 0);
+  for (int f = 0; f < 6; ++f) {
+    d.times.push_back(1.7e9 + 600.0 * f);
+    d.stack[f * size.Pixels() + At(size, 60 + 8 * f, 40 + 6 * f)] = 4;
+  }
+  for (int f = 0; f < 6; ++f) {
+    d.grids.emplace_back();
+    d.grids.back().Build(d.Frame(f), size);
+  }
+  SohoSearch search;
+  std::vector<std::uint16_t> pixels(6 * size.Pixels());
+  SohoFrames frames{pixels, size, 6, d.times};
+  const std::vector<SohoTrack> tracks = SohoRunTrackStages(search, d, frames);
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks[0].residualsTo1, 4);
+  EXPECT_DOUBLE_EQ(tracks[0].fitScore, 16.0 / 24.0);
+  EXPECT_EQ(tracks[0].detections.size(), 6u);
+  EXPECT_EQ(tracks[0].mergeCount, 5) << "the five seeds of the line merged into one";
+  EXPECT_EQ(tracks[0].positions[5], std::make_pair(100, 70));
+
+  // Three frames of it are not enough.
+  for (int f = 3; f < 6; ++f) d.stack[f * size.Pixels() + At(size, 60 + 8 * f, 40 + 6 * f)] = 0;
+  for (int f = 0; f < 6; ++f) d.grids[f].Build(d.Frame(f), size);
+  EXPECT_TRUE(SohoRunTrackStages(search, d, frames).empty());
 }
 
 TEST(SohoSearchTest, EachRunStartsFromThePixelsAsLoaded) {
