@@ -296,3 +296,34 @@ bool LoadGraphSettings(LightcurveGraphSettings& s) {
 void SaveGraphSettings(const LightcurveGraphSettings& s) {
   WriteDataFile(kGraphFile, EncodeGraphSettings(s));
 }
+
+std::vector<unsigned char> EncodeDataSettings(const LightcurveDataSettings& s) {
+  ByteWriter w;
+  w.Int32(kDataSettingsVersion);
+  w.Byte(s.excludeOutliers);
+  w.Byte(s.combineSamples);
+  w.Zeros(6);
+  w.Double(s.outlierFactor);
+  w.Int32(s.samplesToCombine);
+  w.Zeros(4);
+  w.Double(s.combineMinutes);
+  return w.Take();
+}
+
+std::optional<LightcurveDataSettings> DecodeDataSettings(std::span<const unsigned char> b) {
+  const auto body = VersionedBody(b, kDataSettingsVersion, kDataSettingsBytes);
+  if (!body) return std::nullopt;
+  return LightcurveDataSettings{body->U(0), body->U(1), body->D(8), body->I(16), body->D(24)};
+}
+
+bool LoadDataSettings(LightcurveDataSettings& s) {
+  s = {};
+  const auto bytes = ReadDataFile("/lc_data_settings.dat", 4 + kDataSettingsBytes);
+  const auto decoded = bytes ? DecodeDataSettings(*bytes) : std::nullopt;
+  if (decoded) s = *decoded;
+  return decoded.has_value();
+}
+
+void SaveDataSettings(const LightcurveDataSettings& s) {
+  WriteDataFile("/lc_data_settings.dat", EncodeDataSettings(s));
+}

@@ -101,3 +101,20 @@ void SaveLegendOptions(const LightcurveLegendOptions& o);
 void SetGraphSettingsDefaults(LightcurveGraphSettings& s);
 bool LoadGraphSettings(LightcurveGraphSettings& s);
 void SaveGraphSettings(const LightcurveGraphSettings& s);
+
+inline constexpr std::int32_t kDataSettingsVersion = 0x1FFFF;
+inline constexpr std::size_t kDataSettingsBytes = 32;
+
+// "\lc_data_settings.dat": which points the lightcurve keeps and combines.
+struct LightcurveDataSettings {
+  std::uint8_t excludeOutliers = 1;
+  std::uint8_t combineSamples = 0;
+  double outlierFactor = 3.0;
+  std::int32_t samplesToCombine = 3;
+  double combineMinutes = 8.0;
+  bool operator==(const LightcurveDataSettings&) const = default;
+};
+std::vector<unsigned char> EncodeDataSettings(const LightcurveDataSettings& s);
+std::optional<LightcurveDataSettings> DecodeDataSettings(std::span<const unsigned char> b);
+bool LoadDataSettings(LightcurveDataSettings& s);
+void SaveDataSettings(const LightcurveDataSettings& s);
