@@ -577,6 +577,24 @@ void CLightcurveCtrl::DrawCurve(QPainter& p, const LightcurveSettingsRefs& s) {
   }
 }
 
+void CLightcurveCtrl::DrawMarkers(QPainter& p) {
+  p.setPen(QPen(Qt::black, 1));
+  const int y = static_cast<int>(std::trunc((context_.plotBottom + context_.plotTop) * 0.5));
+  for (const LightcurveMarker& m : markers) {
+    double px = 0, py = 0;
+    ValueToPixel(GetPhase(m.time), 0, px, py);
+    if (!std::isfinite(px)) continue;
+    const int x = static_cast<int>(std::trunc(px));
+    if (m.highlighted) {
+      p.setBrush(QColor(255, 0, 0));
+      p.drawEllipse(QRect(x - 5, y - 5, 10, 10));
+    } else {
+      p.setBrush(Qt::black);
+      GdiRectangle(p, x - 3, y - 3, x + 3, y + 3);
+    }
+  }
+}
+
 const QImage& CLightcurveCtrl::Render() {
   CreateGdiObjects();
   const LightcurveSettingsRefs s = Settings();
@@ -602,6 +620,7 @@ const QImage& CLightcurveCtrl::Render() {
   DrawPoints(p, s, true);
   DrawPoints(p, s, false);
   DrawCurve(p, s);
+  DrawMarkers(p);
   p.setPen(Qt::white);
   p.setBrush(Qt::white);
   p.drawRect(0, 0, c.width, c.plotTop);

@@ -30,6 +30,12 @@ struct LightcurveSettingsRefs {
   double referenceTime = -1;
 };
 
+// A target time (JD) of the session planner, drawn on the plot.
+struct LightcurveMarker {
+  bool highlighted = false;
+  double time = 0.0;
+};
+
 class CLightcurveCtrl : public platform::ui::CWnd {
  public:
   CLightcurveCtrl();
@@ -39,6 +45,7 @@ class CLightcurveCtrl : public platform::ui::CWnd {
 
   LightcurvePointList points;
   LightcurvePointList curve;
+  std::vector<LightcurveMarker> markers;
   double epoch = 0, period = 0, timeOffset = 0, phaseShift = 0;
   double xMin = 0, xMax = 1.0, yMin = 0, yMax = 1.0;
   double xLabelOffset = 0, xLabelFactor = 1.0;
@@ -104,6 +111,7 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   void DrawAxisTitles(QPainter& p, const LightcurveSettingsRefs& s);
   void DrawPoints(QPainter& p, const LightcurveSettingsRefs& s, bool errorBars);
   void DrawCurve(QPainter& p, const LightcurveSettingsRefs& s);
+  void DrawMarkers(QPainter& p);
   void DrawSymbol(QPainter& p, int x, int y, bool secondHalf, std::int32_t setIndex, int size,
                   std::int32_t code, const LightcurveSettingsRefs& s);
   std::int32_t PointCode(const LightcurvePoint& point, const LightcurveGraphSettings& g) const;

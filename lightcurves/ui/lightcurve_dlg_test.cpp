@@ -179,6 +179,63 @@ TEST(LightcurveDlgUiTest, RawThenPhasedAtTheFoundPeriodLegendMovedImageSaved) {
   EXPECT_EQ(w.sets.Lightcurve(), nullptr);
 }
 
+TEST(LightcurveDlgUiTest, BandTitleEmptyListAndCorrectionsWithoutObjectData) {
+  const struct {
+    const char* name;
+    std::vector<std::string> bands;  // one set each, none for an empty set
+    std::string yTitle;
+  } cases[] = {{"Sloan g in all sets", {"SG", "SG"}, "Magnitude (g')"},
+               {"mixed bands", {"SG", "V"}, "Magnitude"},
+               {"no points", {""}, "Magnitude"}};
+  for (const auto& c : cases) {
+    ScopedDataDir data;
+    MessageBoxRecorder boxes;
+    CPhotometryDlg sets(nullptr);
+    ASSERT_TRUE(sets.Create());
+    for (const std::string& band : c.bands) {
+      auto set = std::make_unique<PhotoSet>(1);
+      for (int i = 0; i < (band.empty() ? 0 : 4); ++i) {
+        PhotoEntry e;
+        e.jd = 2458786.6 + i * 0.01;
+        e.magMeasured = 14.5 + 0.01 * i;
+        std::strcpy(e.bandText, band.c_str());
+        set->Add(std::move(e));
+      }
+      sets.Session().sets.push_back(std::move(set));
+    }
+    sets.Session().Renumber();
+    sets.RefreshSetList();
+    ChooseMenuItem(sets, "&Plot", "Plot &all sets");
+    CLightcurveDlg* lc = sets.Lightcurve();
+    ASSERT_NE(lc, nullptr);
+    CLightcurveCtrl& plot = lc->Plot();
+    EXPECT_EQ(plot.yTitle, c.yTitle) << c.name;
+    if (plot.points.empty()) {
+      EXPECT_EQ(plot.Notes().text, "JDo: 0.000000         alpha(JDo): 0.0");
+      EXPECT_EQ(plot.xMin, 0.0);
+      EXPECT_EQ(plot.xMax, 0.0);
+      EXPECT_EQ(plot.yMin, 0.0);
+      EXPECT_EQ(plot.yMax, 0.0);
+    } else {
+      // Within 0.05 mag: a range of 0.12 mag around the middle.
+      EXPECT_NEAR(plot.yMax - plot.yMin, 0.12, 1e-6) << c.name;
+    }
+    // Neither correction without object data.
+    ChooseMenuItem(*lc, "&Magnitude", "Use &Light-time Correction");
+    ChooseMenuItem(*lc, "&Magnitude", "Use (H-G) correction");
+    ASSERT_EQ(boxes.boxes().size(), 2u) << c.name;
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Lighttime correction requires object data.\r\nRight-click on the photometry "
+              "set(s) and choose \"Apply Object Data\"");
+    EXPECT_EQ(boxes.boxes()[1].text,
+              "(H-G) correction requires object data.\r\nRight-click on photometry set(s) and "
+              "choose \"Apply Object Data\"");
+    EXPECT_FALSE(lc->Options().lightTimeCorrection);
+    EXPECT_FALSE(lc->Options().hgCorrection);
+    EXPECT_FALSE(lc->GetMenu()->IsMenuItemChecked(33132));
+  }
+}
+
 int Trunc(double v) {
   return static_cast<int>(std::trunc(v));
 }
