@@ -136,6 +136,16 @@ TEST(LightcurveDlgUiTest, RawThenPhasedAtTheFoundPeriodLegendMovedImageSaved) {
   for (const LightcurvePoint& p : plot.points) sum += std::pow(p.magnitude - p.curveValue, 2);
   EXPECT_LT(std::sqrt(sum / plot.points.size()), 0.03);
 
+  // The split plots fold the halves onto 0..0.5, or keep the whole phase.
+  ChooseMenuItem(*lc, "&Plot", "&Split Halves");
+  EXPECT_EQ(plot.Title().plotType, "Split Halves");
+  EXPECT_EQ(plot.xMax, 0.5);
+  EXPECT_TRUE(lc->GetMenu()->IsMenuItemChecked(33767));
+  ChooseMenuItem(*lc, "&Plot", "Split Phase");
+  EXPECT_EQ(plot.Title().plotType, "Split Phase");
+  EXPECT_EQ(plot.xMax, 1.0);
+  ChooseMenuItem(*lc, "&Plot", "&Phased Plot");
+
   // The legend dragged by the mouse.
   plot.Render();
   QWidget* widget = plot.GetWidget();
@@ -234,6 +244,51 @@ TEST(LightcurveDlgUiTest, BandTitleEmptyListAndCorrectionsWithoutObjectData) {
     EXPECT_FALSE(lc->Options().hgCorrection);
     EXPECT_FALSE(lc->GetMenu()->IsMenuItemChecked(33132));
   }
+}
+
+TEST(LightcurveDlgUiTest, ElementsAreSelectedMovedAndResizedByTheirGrips) {
+  Windows w;
+  CLightcurveDlg* lc = w.Open();
+  ASSERT_NE(lc, nullptr);
+  CLightcurveCtrl& plot = lc->Plot();
+  plot.Render();
+  QWidget* widget = plot.GetWidget();
+  auto drag = [&](QPoint from, QPoint to) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QTest::mouseMove(widget, to);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+  };
+  // A click inside the legend selects it without moving it.
+  const ElementRect legend = plot.Legend().rect;
+  const QPoint inside((legend.left + legend.right) / 2, legend.top + 30);
+  drag(inside, inside);
+  EXPECT_TRUE(plot.Legend().selected);
+  EXPECT_FALSE(plot.Legend().moved);
+  // Its bottom-right grip resizes only the right and bottom sides.
+  drag({legend.right, legend.bottom}, {legend.right - 20, legend.bottom - 50});
+  EXPECT_EQ(plot.Legend().rect,
+            (ElementRect{legend.left, legend.top, legend.right - 20, legend.bottom - 50}));
+  // A title click selects the title and clears the legend's selection; a drag moves it.
+  const ElementRect title = plot.Title().rect;
+  const QPoint onTitle((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+  drag(onTitle, onTitle + QPoint(30, -10));
+  EXPECT_TRUE(plot.Title().moved);
+  EXPECT_FALSE(plot.Legend().selected);
+  EXPECT_EQ(plot.Title().rect, ApplyGripDelta(title, 8, 30, -10));
+  // The plot's right edge: 5 pixels outside still resizes it, 6 do not.
+  const LightcurvePlotContext& c = plot.Context();
+  const int right = c.plotRight, midY = (c.plotTop + c.plotBottom) / 2;
+  drag({right + 6, midY}, {right + 26, midY});
+  EXPECT_EQ(plot.Context().plotRight, right);
+  EXPECT_FALSE(plot.PlotArea().moved);
+  drag({right + 5, midY}, {right - 45, midY});
+  EXPECT_TRUE(plot.PlotArea().moved);
+  EXPECT_EQ(plot.PlotArea().rect.right, right - 50);
+  // Hidden notes are not selected where they were.
+  lc->Graph().showNotes = 0;
+  const ElementRect notes = plot.Notes().rect;
+  drag({notes.left + 5, notes.top + 5}, {notes.left + 5, notes.top + 5});
+  EXPECT_FALSE(plot.Notes().selected);
 }
 
 int Trunc(double v) {
