@@ -23,6 +23,15 @@ void WriteDataFile(const char* name, const std::vector<unsigned char>& bytes) {
   if (!path.empty()) WriteFileAtomic(path, bytes);
 }
 
+// Reads the file's head into out through decode; out keeps what it holds when that fails.
+template <class Record, class Decode>
+bool LoadRecord(const char* name, std::size_t bytes, Record& out, Decode decode) {
+  const auto head = ReadDataFile(name, bytes);
+  const auto decoded = head ? decode(*head) : std::nullopt;
+  if (decoded) out = *decoded;
+  return decoded.has_value();
+}
+
 // Little-endian fields of a body at fixed offsets.
 struct Body {
   std::span<const unsigned char> b;
@@ -248,10 +257,7 @@ std::optional<LightcurveGraphSettings> DecodeGraphSettings(std::span<const unsig
 
 bool LoadDisplaySettings(LightcurveDisplaySettings& s) {
   s = {};
-  const auto bytes = ReadDataFile(kDisplayFile, 4 + kDisplaySettingsBytes);
-  const auto decoded = bytes ? DecodeDisplaySettings(*bytes) : std::nullopt;
-  if (decoded) s = *decoded;
-  return decoded.has_value();
+  return LoadRecord(kDisplayFile, 4 + kDisplaySettingsBytes, s, DecodeDisplaySettings);
 }
 
 void SaveLightcurveDisplaySettings(const LightcurveDisplaySettings& s) {
@@ -259,10 +265,7 @@ void SaveLightcurveDisplaySettings(const LightcurveDisplaySettings& s) {
 }
 
 bool LoadPlotStyle(std::int32_t& style) {
-  const auto bytes = ReadDataFile(kStyleFile, 8);
-  const auto decoded = bytes ? DecodePlotStyle(*bytes) : std::nullopt;
-  if (decoded) style = *decoded;
-  return decoded.has_value();
+  return LoadRecord(kStyleFile, 8, style, DecodePlotStyle);
 }
 
 void SavePlotStyle(std::int32_t style) {
@@ -271,10 +274,7 @@ void SavePlotStyle(std::int32_t style) {
 
 bool LoadLegendOptions(LightcurveLegendOptions& o) {
   o = {};
-  const auto bytes = ReadDataFile(kLegendFile, 4 + kLegendOptionsBytes);
-  const auto decoded = bytes ? DecodeLegendOptions(*bytes) : std::nullopt;
-  if (decoded) o = *decoded;
-  return decoded.has_value();
+  return LoadRecord(kLegendFile, 4 + kLegendOptionsBytes, o, DecodeLegendOptions);
 }
 
 void SaveLegendOptions(const LightcurveLegendOptions& o) {
@@ -287,10 +287,7 @@ void SetGraphSettingsDefaults(LightcurveGraphSettings& s) {
 
 bool LoadGraphSettings(LightcurveGraphSettings& s) {
   SetGraphSettingsDefaults(s);
-  const auto bytes = ReadDataFile(kGraphFile, 4 + kBody20011);
-  const auto decoded = bytes ? DecodeGraphSettings(*bytes) : std::nullopt;
-  if (decoded) s = *decoded;
-  return decoded.has_value();
+  return LoadRecord(kGraphFile, 4 + kBody20011, s, DecodeGraphSettings);
 }
 
 void SaveGraphSettings(const LightcurveGraphSettings& s) {
@@ -318,10 +315,7 @@ std::optional<LightcurveDataSettings> DecodeDataSettings(std::span<const unsigne
 
 bool LoadDataSettings(LightcurveDataSettings& s) {
   s = {};
-  const auto bytes = ReadDataFile("/lc_data_settings.dat", 4 + kDataSettingsBytes);
-  const auto decoded = bytes ? DecodeDataSettings(*bytes) : std::nullopt;
-  if (decoded) s = *decoded;
-  return decoded.has_value();
+  return LoadRecord("/lc_data_settings.dat", 4 + kDataSettingsBytes, s, DecodeDataSettings);
 }
 
 void SaveDataSettings(const LightcurveDataSettings& s) {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "charts/ui/drawn_control.h"
@@ -661,6 +662,10 @@ int CLightcurveCtrl::SaveImage(const std::string& path) {
   return picture.save(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()))) ? 0 : 1;
 }
 
+std::array<CLightcurveElement*, 4> CLightcurveCtrl::MouseOrder() {
+  return {&legend_, &plotArea_, &title_, &notes_};
+}
+
 void CLightcurveCtrl::OnLButtonDown(unsigned, Point p) {
   context_.buttonDown = true;
   context_.buttonDownPoint = p;
@@ -668,10 +673,7 @@ void CLightcurveCtrl::OnLButtonDown(unsigned, Point p) {
   if (alternateMode) return;
   const LightcurveGraphSettings& g = *Settings().graph;
   bool claimed = false;
-  for (CLightcurveElement* e :
-       {static_cast<CLightcurveElement*>(&legend_), static_cast<CLightcurveElement*>(&plotArea_),
-        static_cast<CLightcurveElement*>(&title_), static_cast<CLightcurveElement*>(&notes_)})
-    claimed = e->OnLButtonDown(p, g, claimed) || claimed;
+  for (CLightcurveElement* e : MouseOrder()) claimed = e->OnLButtonDown(p, g, claimed) || claimed;
   Invalidate(false);
 }
 
@@ -681,10 +683,7 @@ void CLightcurveCtrl::OnMouseMove(unsigned, Point p) {
   context_.cursorId = kCursorArrow;
   const LightcurveGraphSettings& g = *Settings().graph;
   bool claimed = false;
-  for (CLightcurveElement* e :
-       {static_cast<CLightcurveElement*>(&legend_), static_cast<CLightcurveElement*>(&plotArea_),
-        static_cast<CLightcurveElement*>(&title_), static_cast<CLightcurveElement*>(&notes_)})
-    claimed = e->OnMouseMove(p, g, claimed) || claimed;
+  for (CLightcurveElement* e : MouseOrder()) claimed = e->OnMouseMove(p, g, claimed) || claimed;
   if (QWidget* w = GetWidget()) w->setCursor(CursorShape(context_.cursorId));
   Invalidate(false);
 }
@@ -694,9 +693,7 @@ void CLightcurveCtrl::OnLButtonUp(Point p) {
   context_.buttonDown = false;
   if (alternateMode) return;
   const LightcurveGraphSettings& g = *Settings().graph;
-  for (CLightcurveElement* e :
-       {static_cast<CLightcurveElement*>(&legend_), static_cast<CLightcurveElement*>(&plotArea_),
-        static_cast<CLightcurveElement*>(&title_), static_cast<CLightcurveElement*>(&notes_)})
+  for (CLightcurveElement* e : MouseOrder())
     if (e->OnLButtonUp(p, g)) break;
   Invalidate(false);
 }

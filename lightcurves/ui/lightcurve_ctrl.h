@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +119,8 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   QColor ErrorBarColour(std::int32_t setIndex, std::int32_t code,
                         const LightcurveSettingsRefs& s) const;
   bool Drawable(int x, int y) const;
+  // The elements in the order they are offered the mouse.
+  std::array<CLightcurveElement*, 4> MouseOrder();
   void LoadSymbols();
 
   LightcurvePlotContext context_;

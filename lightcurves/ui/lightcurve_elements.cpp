@@ -122,6 +122,19 @@ void CLightcurveElement::FrameWhileDragged(QPainter& p, const ElementRect& r) co
   }
 }
 
+void CLightcurveElement::DrawText(QPainter& p, const QFont& font, const std::string& text,
+                                  int alignment) {
+  p.save();
+  p.setFont(font);
+  const ElementRect r = GetRect();
+  FrameWhileDragged(p, r);
+  p.setPen(Qt::black);
+  p.drawText(QRect(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top)),
+             alignment | Qt::AlignTop | Qt::TextDontClip, Text(text));
+  if (selected) DrawGrips(p, r);
+  p.restore();
+}
+
 std::string CLightcurveTitle::ComposeText(const LightcurveGraphSettings& g) const {
   std::string label;
   if (g.labelSource == 0)
@@ -137,16 +150,7 @@ void CLightcurveTitle::CreateGdiObjects(const LightcurveGraphSettings& g) {
 }
 
 void CLightcurveTitle::Draw(QPainter& p, const LightcurveGraphSettings& g) {
-  if (!g.showTitle) return;
-  p.save();
-  p.setFont(font_);
-  const ElementRect r = GetRect();
-  FrameWhileDragged(p, r);
-  p.setPen(Qt::black);
-  p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
-             Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, Text(ComposeText(g)));
-  if (selected) DrawGrips(p, r);
-  p.restore();
+  if (g.showTitle) DrawText(p, font_, ComposeText(g), Qt::AlignHCenter);
 }
 
 QSize CLightcurveNotes::Measure(const LightcurveGraphSettings& g) const {
@@ -159,16 +163,7 @@ void CLightcurveNotes::CreateGdiObjects(const LightcurveGraphSettings& g) {
 }
 
 void CLightcurveNotes::Paint(QPainter& p, const LightcurveGraphSettings& g) {
-  if (!g.showNotes) return;
-  p.save();
-  p.setFont(font_);
-  const ElementRect r = GetRect();
-  FrameWhileDragged(p, r);
-  p.setPen(Qt::black);
-  p.drawText(QRect(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top)),
-             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Text(text));
-  if (selected) DrawGrips(p, r);
-  p.restore();
+  if (g.showNotes) DrawText(p, font_, text, Qt::AlignLeft);
 }
 
 void CLightcurvePlotArea::Draw(QPainter& p, const LightcurveGraphSettings&) {

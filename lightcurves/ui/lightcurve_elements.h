@@ -77,6 +77,8 @@ class CLightcurveElement {
   virtual bool Shown(const LightcurveGraphSettings&) const { return true; }
   // Frames the rectangle red while it is dragged, else selects black; then the grips.
   void FrameWhileDragged(QPainter& p, const ElementRect& r) const;
+  // The text in the rectangle, top-aligned, framed while dragged, grips when selected.
+  void DrawText(QPainter& p, const QFont& font, const std::string& text, int alignment);
   LightcurvePlotContext& context_;
 };
 
