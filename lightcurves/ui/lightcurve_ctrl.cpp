@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -596,6 +597,61 @@ void CLightcurveCtrl::DrawMarkers(QPainter& p) {
   }
 }
 
+ElementRect CLightcurveCtrl::ClampedBand() const {
+  const LightcurvePlotContext& c = context_;
+  const int minX = std::min(bandStart.x, bandEnd.x), maxX = std::max(bandStart.x, bandEnd.x);
+  const int minY = std::min(bandStart.y, bandEnd.y), maxY = std::max(bandStart.y, bandEnd.y);
+  return {minX > c.plotLeft ? minX : c.plotLeft + 1, minY > c.plotTop ? minY : c.plotTop + 1,
+          maxX < c.plotRight ? maxX : c.plotRight - 1,
+          maxY < c.plotBottom ? maxY : c.plotBottom - 1};
+}
+
+int CLightcurveCtrl::SelectInBand(bool add) {
+  const ElementRect r = ClampedBand();
+  // Points are drawn half a label height below their rows: the rectangle is taken where they
+  // are seen.
+  const int shift = labelHeight_ / 2;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  PixelToValue(r.left, r.top - shift, x1, y1);
+  PixelToValue(r.right, r.bottom - shift, x2, y2);
+  const double lo = std::min(x1, x2), hi = std::max(x1, x2);
+  const bool down = magnitudesDown && !alternateMode;
+  int count = 0;
+  for (LightcurvePoint& point : points) {
+    const double v = GetPhase(point.time), m = point.magnitude;
+    const bool inside = v >= lo && v <= hi && (down ? y1 <= m && m <= y2 : y2 <= m && m <= y1);
+    if (inside) {
+      point.highlighted = 1;
+      ++count;
+    } else if (!add) {
+      point.highlighted = 0;
+    }
+  }
+  return count;
+}
+
+// The read-out of the selection: its time (or period fraction) and magnitude extent.
+void CLightcurveCtrl::DrawBandReadout(QPainter& p, const LightcurveSettingsRefs& s) {
+  const ElementRect r = ClampedBand();
+  double dt = (r.right - r.left) / double(xPixelMax_ - xPixelMin_) * (xMax - xMin) * xLabelFactor;
+  const std::int32_t unit = s.display->timeUnit;
+  if (context_.plotMode != kPlotRaw)
+    dt *= period * (unit >= 0 && unit <= 5 ? TimeUnitFactor(unit) : 0.0);
+  const double dm = (r.bottom - r.top) / double(ticks_.pixelBottom - ticks_.pixelTop) *
+                    (ShownHigh() - ShownLow());
+  static constexpr const char* kUnits[] = {"sec", "min", "hrs", "days", "wks", "yrs"};
+  const std::string text =
+      PrintfText("%.5f %s\r\n%.5f mag", dt, unit >= 0 && unit <= 5 ? kUnits[unit] : "??", dm);
+  const QSize size = LightcurveTextSize(tickFont_, text);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::black);
+  GdiRectangle(p, r.right + 7, r.top, r.right + size.width() + 21, r.top + size.height() + 14);
+  p.setFont(tickFont_);
+  p.setPen(Qt::white);
+  p.drawText(QRect(r.right + 14, r.top + 7, size.width() + 1, size.height()),
+             Qt::AlignLeft | Qt::AlignTop, Text(text));
+}
+
 const QImage& CLightcurveCtrl::Render() {
   CreateGdiObjects();
   const LightcurveSettingsRefs s = Settings();
@@ -621,6 +677,12 @@ const QImage& CLightcurveCtrl::Render() {
   DrawPoints(p, s, true);
   DrawPoints(p, s, false);
   DrawCurve(p, s);
+  if (bandActive) {
+    const ElementRect r = ClampedBand();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(240, 0, 0), 1));
+    GdiRectangle(p, r.left, r.top, r.right, r.bottom);
+  }
   DrawMarkers(p);
   p.setPen(Qt::white);
   p.setBrush(Qt::white);
@@ -649,6 +711,7 @@ const QImage& CLightcurveCtrl::Render() {
                     DrawSymbol(q, x, y, second, key, size, key, s);
                   });
   notes_.Paint(p, g);
+  if (bandActive) DrawBandReadout(p, s);
   return picture_;
 }
 
@@ -674,6 +737,12 @@ void CLightcurveCtrl::OnLButtonDown(unsigned, Point p) {
   const LightcurveGraphSettings& g = *Settings().graph;
   bool claimed = false;
   for (CLightcurveElement* e : MouseOrder()) claimed = e->OnLButtonDown(p, g, claimed) || claimed;
+  const LightcurvePlotContext& c = context_;
+  if (!claimed && c.plotLeft <= p.x && p.x <= c.plotRight && c.plotTop <= p.y &&
+      p.y <= c.plotBottom) {
+    bandActive = true;
+    bandStart = bandEnd = p;
+  }
   Invalidate(false);
 }
 
@@ -684,6 +753,7 @@ void CLightcurveCtrl::OnMouseMove(unsigned, Point p) {
   const LightcurveGraphSettings& g = *Settings().graph;
   bool claimed = false;
   for (CLightcurveElement* e : MouseOrder()) claimed = e->OnMouseMove(p, g, claimed) || claimed;
+  if (!claimed && bandActive) bandEnd = p;
   if (QWidget* w = GetWidget()) w->setCursor(CursorShape(context_.cursorId));
   Invalidate(false);
 }
@@ -693,7 +763,24 @@ void CLightcurveCtrl::OnLButtonUp(Point p) {
   context_.buttonDown = false;
   if (alternateMode) return;
   const LightcurveGraphSettings& g = *Settings().graph;
+  bool taken = false;
   for (CLightcurveElement* e : MouseOrder())
-    if (e->OnLButtonUp(p, g)) break;
+    if ((taken = e->OnLButtonUp(p, g))) break;
+  if (!taken && bandActive) {
+    // A click without a drag takes the points within 3 pixels.
+    if (bandStart.x == bandEnd.x) {
+      bandEnd.x += 3;
+      bandStart.x -= 3;
+    }
+    if (bandStart.y == bandEnd.y) {
+      bandEnd.y += 3;
+      bandStart.y -= 3;
+    }
+    const bool add = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    if (SelectInBand(add) < 1)
+      for (LightcurvePoint& point : points) point.highlighted = 0;
+  }
+  bandActive = false;
+  bandStart = bandEnd = {};
   Invalidate(false);
 }

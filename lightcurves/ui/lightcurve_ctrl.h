@@ -84,6 +84,11 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   const QFont& TickFont() const { return tickFont_; }
   const QFont& AxisTitleFont() const { return titleFont_; }
   bool layoutPending = true;
+  // The selection rectangle being dragged (client pixels).
+  bool bandActive = false;
+  platform::ui::Point bandStart, bandEnd;
+  // Marks the points inside the rectangle, clearing the others unless adding; the count inside.
+  int SelectInBand(bool add);
 
   bool OnPaint(QPainter& painter) override;
   void OnSize(int type, int cx, int cy) override;
@@ -113,6 +118,8 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   void DrawPoints(QPainter& p, const LightcurveSettingsRefs& s, bool errorBars);
   void DrawCurve(QPainter& p, const LightcurveSettingsRefs& s);
   void DrawMarkers(QPainter& p);
+  ElementRect ClampedBand() const;
+  void DrawBandReadout(QPainter& p, const LightcurveSettingsRefs& s);
   void DrawSymbol(QPainter& p, int x, int y, bool secondHalf, std::int32_t setIndex, int size,
                   std::int32_t code, const LightcurveSettingsRefs& s);
   std::int32_t PointCode(const LightcurvePoint& point, const LightcurveGraphSettings& g) const;

@@ -373,6 +373,32 @@ TEST(LightcurveDlgUiTest, SavedPlotHasAxesTicksAndPointsWhereTheLayoutPutsThem) 
       EXPECT_TRUE(Dark(image, c.plotLeft + 6, y)) << "magnitude tick " << v;
     }
   }
+  // A rectangle dragged around the middle point selects it alone; a click on nothing clears.
+  QWidget* widget = plot.GetWidget();
+  const auto at = [&](const LightcurvePoint& p) {
+    return QPoint(Trunc(xPixelMin + (p.time - plot.xMin) * (xPixelMax - xPixelMin)),
+                  Trunc(row(p.magnitude)) + h / 2);
+  };
+  const QPoint middle = at(plot.points[1]);
+  QTest::mousePress(widget, Qt::LeftButton, {}, middle - QPoint(20, 20));
+  QTest::mouseMove(widget, middle + QPoint(20, 20));
+  EXPECT_TRUE(plot.bandActive);
+  const QImage dragging = plot.Render();
+  EXPECT_EQ(dragging.pixel(middle.x() - 20, middle.y()), qRgb(240, 0, 0));
+  // The read-out box starts 7 pixels right of the rectangle.
+  EXPECT_EQ(dragging.pixel(middle.x() + 30, middle.y() - 18), qRgb(0, 0, 0));
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, middle + QPoint(20, 20));
+  EXPECT_FALSE(plot.bandActive);
+  EXPECT_EQ(plot.points[0].highlighted, 0);
+  EXPECT_EQ(plot.points[1].highlighted, 1);
+  EXPECT_EQ(plot.points[2].highlighted, 0);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(midX, c.plotTop + 20));
+  EXPECT_EQ(plot.points[1].highlighted, 0);
+  // A click within 3 pixels of a point takes it.
+  QTest::mouseClick(widget, Qt::LeftButton, {}, at(plot.points[2]) + QPoint(2, -2));
+  EXPECT_EQ(plot.points[2].highlighted, 1);
+  plot.points[2].highlighted = 0;
+
   // Each point a plain 5-pixel symbol (2 x 2 black) at its time and magnitude; fainter lower.
   int previousY = 0;
   for (const LightcurvePoint& p : plot.points) {
