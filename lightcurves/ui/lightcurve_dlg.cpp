@@ -135,11 +135,7 @@ bool CLightcurveDlg::OnInitDialog() {
   plot_.magnitudesDown = display_.invertedAxis;
   plot_.showErrors = display_.showErrors;
   plot_.jdAxis = display_.jdAxis;
-  options_.rejectOutliers = data_.excludeOutliers;
-  options_.outlierFactor = data_.outlierFactor;
-  options_.combine = data_.combineSamples;
-  options_.combineSamples = data_.samplesToCombine;
-  options_.combineMinutes = data_.combineMinutes;
+  TakeDataSettings();
   LoadPlotStyle(plotStyle_);
   AxisRangeState& t = timeRange_.range;
   t.isHorizontal = true;
@@ -346,6 +342,27 @@ void CLightcurveDlg::ApplyHGCorrection() {
     if (SetInUse(*set, options_))
       for (const auto& entry : set->entries)
         ComputeReducedMagnitude(*entry, session.objectData.gSlope);
+  Redraw(true, true, true);
+}
+
+void CLightcurveDlg::TakeDataSettings() {
+  options_.rejectOutliers = data_.excludeOutliers;
+  options_.outlierFactor = data_.outlierFactor;
+  options_.combine = data_.combineSamples;
+  options_.combineSamples = data_.samplesToCombine;
+  options_.combineMinutes = data_.combineMinutes;
+}
+
+void CLightcurveDlg::ApplyGraphSettings(const LightcurveGraphSettings& settings, bool setRanges) {
+  graph_ = settings;
+  UpdateMenuChecks();
+  Redraw(true, setRanges, setRanges);
+}
+
+void CLightcurveDlg::ApplyDataSettings(const LightcurveDataSettings& settings) {
+  data_ = settings;
+  TakeDataSettings();
+  UpdateMenuChecks();
   Redraw(true, true, true);
 }
 

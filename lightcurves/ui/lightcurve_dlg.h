@@ -45,6 +45,10 @@ class CLightcurveDlg : public CResizingDialog {
   void HighlightEntries(std::span<const PhotoEntry* const> entries);
   void SetTimeUnit(std::int32_t unit);
   void ApplyHGCorrection();
+  // The Graph Settings window's record; a rebuild, with both ranges when asked.
+  void ApplyGraphSettings(const LightcurveGraphSettings& settings, bool setRanges);
+  // The Data Settings window's record into the data settings and the options; a full redraw.
+  void ApplyDataSettings(const LightcurveDataSettings& settings);
   // The found period, or none; the phased plots need one.
   void SetPeriodSource(std::optional<LightcurvePeriodSource> source);
 
@@ -73,6 +77,7 @@ class CLightcurveDlg : public CResizingDialog {
   void ShowError(const std::string& text);
   LightcurveSettingsRefs SettingsRefs() const;
   void RebuildPoints();
+  void TakeDataSettings();
 
   CPhotometryDlg& photometry_;
   CLightcurveCtrl plot_;

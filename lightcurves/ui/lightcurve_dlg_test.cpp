@@ -185,6 +185,20 @@ TEST(LightcurveDlgUiTest, RawThenPhasedAtTheFoundPeriodLegendMovedImageSaved) {
   EXPECT_EQ(w.boxes.boxes().back().text, "CSV file saved OK\r\nWould you like to open it?");
   platform::ui::SetChooserHandler(previous);
 
+  // Combining three samples at most 8 minutes apart: the points of 4.3 minutes' spacing pair
+  // up or make threes, never across the two sets.
+  LightcurveDataSettings combine;
+  combine.combineSamples = 1;
+  combine.excludeOutliers = 0;
+  lc->ApplyDataSettings(combine);
+  EXPECT_EQ(plot.points.size(), (w.sets.Session().sets[0]->entries.size() + 2) / 3 +
+                                    (w.sets.Session().sets[1]->entries.size() + 2) / 3);
+  for (const LightcurvePoint& p : plot.points) EXPECT_EQ(p.entries.front()->bandText[0], 'R');
+  LightcurveGraphSettings hidden = lc->Graph();
+  hidden.showLegend = 0;
+  lc->ApplyGraphSettings(hidden, false);
+  EXPECT_EQ(plot.Context().plotRight, plot.GetWindowRect().Width() - 40);
+
   ChooseMenuItem(*lc, "&File", "E&xit");
   EXPECT_EQ(w.sets.Lightcurve(), nullptr);
 }
