@@ -260,6 +260,38 @@ TEST(LightcurveDlgUiTest, BandTitleEmptyListAndCorrectionsWithoutObjectData) {
   }
 }
 
+TEST(LightcurveDlgUiTest, RangeControlsSetTheView) {
+  Windows w;
+  CLightcurveDlg* lc = w.Open();
+  ASSERT_NE(lc, nullptr);
+  CLightcurveCtrl& plot = lc->Plot();
+  CAxisRangeCtrl& time = lc->TimeRange();
+  EXPECT_EQ(time.range.minValue, 2458786.0);
+  EXPECT_EQ(time.range.maxValue, 2458788.0);
+  time.range.lowValue = 2458786.5;
+  time.onRangeChanged(time.callbackOwner);
+  EXPECT_EQ(plot.xMin, 2458786.5);
+  EXPECT_EQ(plot.xMax, 2458788.0);
+  // With the axis no longer inverted (fainter upward) the magnitude control is inverted and its
+  // values are negated.
+  CAxisRangeCtrl& magnitude = lc->MagnitudeRange();
+  EXPECT_FALSE(magnitude.isInverted);
+  ChooseMenuItem(*lc, "&Magnitude", "&Inverted axis");
+  EXPECT_TRUE(magnitude.isInverted);
+  EXPECT_FALSE(plot.magnitudesDown);
+  EXPECT_EQ(magnitude.range.minValue, -plot.yMax);
+  EXPECT_EQ(magnitude.range.maxValue, -plot.yMin);
+  magnitude.range.lowValue = -14.8;
+  magnitude.range.highValue = -14.2;
+  magnitude.onRangeChanged(magnitude.callbackOwner);
+  EXPECT_EQ(plot.yMin, 14.2);
+  EXPECT_EQ(plot.yMax, 14.8);
+  // The change is kept in the display settings file.
+  LightcurveDisplaySettings saved;
+  EXPECT_TRUE(LoadDisplaySettings(saved));
+  EXPECT_EQ(saved.invertedAxis, 0);
+}
+
 TEST(LightcurveDlgUiTest, ElementsAreSelectedMovedAndResizedByTheirGrips) {
   Windows w;
   CLightcurveDlg* lc = w.Open();
