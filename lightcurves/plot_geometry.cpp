@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/printf_text.h"
+
 namespace {
 
 bool Near(int a, int b) {
@@ -151,6 +153,12 @@ MagnitudeTicks ComputeMagnitudeTicks(const MagnitudeTickInput& in) {
   t.pixelBottom = in.plotBottom - h / 2 - m;
   t.pixelTop = in.alternate ? in.plotTop + h / 2 + m : in.plotTop;
   return t;
+}
+
+std::string MagnitudeLabelText(const std::string& format, double value, bool centred, double c) {
+  double label = centred ? value - c : value;
+  if (std::abs(label) < 0.01) label = 0.0;
+  return PrintfText(format.c_str(), label);
 }
 
 std::optional<std::string> ExpandPhaseTimestamps(const std::vector<double>& targets, double start,

@@ -64,6 +64,9 @@ struct MagnitudeTicks {
 };
 MagnitudeTicks ComputeMagnitudeTicks(const MagnitudeTickInput& in);
 
+// The text of a magnitude tick: relative to the middle c when centred; below 0.01 shown as 0.
+std::string MagnitudeLabelText(const std::string& format, double value, bool centred, double c);
+
 // Targets repeated at the period nearest each step from start to end (Julian Dates, step in
 // minutes). An error text, and nothing added, for a period or step of 0 or less.
 std::optional<std::string> ExpandPhaseTimestamps(const std::vector<double>& targets, double start,

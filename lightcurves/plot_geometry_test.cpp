@@ -121,6 +121,17 @@ TEST(PlotGeometryTest, MagnitudeTicks) {
   EXPECT_EQ(t.step, 0.05);
 }
 
+TEST(PlotGeometryTest, MagnitudeLabels) {
+  const struct {
+    double value;
+    bool centred;
+    const char* text;
+  } cases[] = {{-0.004, false, " 0.00"}, {14.25, false, " 14.25"}, {14.25, true, " 0.10"},
+               {14.05, true, "-0.10"},   {14.154, true, " 0.00"},  {-0.2, false, "-0.20"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(MagnitudeLabelText("% 4.2f", c.value, c.centred, 14.15), c.text) << c.value;
+}
+
 TEST(PlotGeometryTest, PhaseTimestampsRefuseAStepOrPeriodOfZero) {
   std::vector<double> out;
   const std::vector<double> targets = {2458786.6};

@@ -364,11 +364,9 @@ void CLightcurveCtrl::DrawMagnitudeLabels(QPainter& p, const LightcurveSettingsR
     ValueToPixel(0, v, px, py);
     if (!std::isfinite(py) || py < context_.plotTop || py > context_.plotBottom - labelHeight_ / 2)
       continue;
-    double label = centreLabels && !alternateMode ? v - c : v;
-    if (std::abs(label) < 0.01) label = 0.0;
     const int top = static_cast<int>(std::trunc(py + 0.5));
     p.drawText(QRect(xl, top, context_.plotLeft - 5 - xl, 1000), Qt::AlignRight | Qt::AlignTop,
-               Text(PrintfText(yFormat.c_str(), label)));
+               Text(MagnitudeLabelText(yFormat, v, centreLabels && !alternateMode, c)));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <sstream>
 
 #include "foundation/printf_text.h"
 #include "photometry/ui/photometry_dlg.h"
@@ -182,6 +183,17 @@ TEST(LightcurveDlgUiTest, RawThenPhasedAtTheFoundPeriodLegendMovedImageSaved) {
   const std::string text(csv.begin(), csv.end());
   EXPECT_EQ(text.rfind("Phase,Mag,MagErr,Curve\r\n", 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(entries + 1));
+  // Rows by time, each with its point's fold at the period.
+  std::istringstream rows(text);
+  std::string line;
+  std::getline(rows, line);
+  std::vector<LightcurvePoint> byTime = plot.points;
+  for (std::size_t k = 0; k < 3 && std::getline(rows, line); ++k) {
+    double phase = 0, mag = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf", &phase, &mag), 2);
+    EXPECT_NEAR(phase, FoldPhase(byTime[k].time, found.period, 0, request.epoch), 1e-6);
+    EXPECT_NEAR(mag, byTime[k].magnitude, 1e-6);
+  }
   EXPECT_EQ(w.boxes.boxes().back().text, "CSV file saved OK\r\nWould you like to open it?");
   platform::ui::SetChooserHandler(previous);
 
