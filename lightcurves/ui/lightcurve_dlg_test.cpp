@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "foundation/printf_text.h"
+#include "photometry/photometry_files.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/ui/choosers.h"
 #include "tests/menu_choice.h"
@@ -51,15 +52,24 @@ void AddTwoNights(PhotometrySession& session) {
   session.Renumber();
 }
 
+// The Photometry Sets window with the two nights loaded from a .pho file by its "Load...".
 struct Windows {
   ScopedDataDir data;
+  TempDir files;
   MessageBoxRecorder boxes;
   CPhotometryDlg sets{nullptr};
   Windows() {
     EXPECT_TRUE(sets.Create());
     sets.ShowWindow(platform::ui::SW_SHOW);
-    AddTwoNights(sets.Session());
-    sets.RefreshSetList();
+    PhotometrySession nights;
+    AddTwoNights(nights);
+    const std::string pho = (files.path() / "two_nights.pho").string();
+    EXPECT_TRUE(SaveSessionToPho(nights, pho, "two_nights", kUserPhoFileId, false).ok);
+    const auto previous = platform::ui::SetChooserHandler(
+        [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(pho); });
+    ChooseMenuItem(sets, "&File", "Load...");
+    platform::ui::SetChooserHandler(previous);
+    EXPECT_EQ(sets.Session().sets.size(), 2u);
   }
   CLightcurveDlg* Open() {
     ChooseMenuItem(sets, "&Plot", "Plot &all sets");
