@@ -13,9 +13,15 @@ void FourierSeriesFit::Fit(int order) {
     const double x = points[static_cast<std::size_t>(i)].first;
     y(i) = points[static_cast<std::size_t>(i)].second;
     a(i, 0) = 1.0;
+    // Harmonics by the angle-addition recurrence from the fundamental.
+    const double c1 = std::cos(omega_ * x), s1 = std::sin(omega_ * x);
+    double ck = 1.0, sk = 0.0;
     for (int k = 1; k <= order; ++k) {
-      a(i, 2 * k - 1) = std::cos((k * omega_) * x);
-      a(i, 2 * k) = std::sin((k * omega_) * x);
+      const double c = ck * c1 - sk * s1;
+      sk = sk * c1 + ck * s1;
+      ck = c;
+      a(i, 2 * k - 1) = ck;
+      a(i, 2 * k) = sk;
     }
   }
   Eigen::VectorXd c = Eigen::VectorXd::Zero(2 * order + 1);
@@ -32,7 +38,13 @@ void FourierSeriesFit::Fit(int order) {
 double FourierSeriesFit::Evaluate(double x) const {
   double s = constantTerm_;
   const double u = omega_ * x;
-  for (int k = 1; k <= order_ && k <= cosCoeffs_.size(); ++k)
-    s += sinCoeffs_(k - 1) * std::sin(k * u) + cosCoeffs_(k - 1) * std::cos(k * u);
+  const double c1 = std::cos(u), s1 = std::sin(u);
+  double ck = 1.0, sk = 0.0;
+  for (int k = 1; k <= order_ && k <= cosCoeffs_.size(); ++k) {
+    const double c = ck * c1 - sk * s1;
+    sk = sk * c1 + ck * s1;
+    ck = c;
+    s += sinCoeffs_(k - 1) * sk + cosCoeffs_(k - 1) * ck;
+  }
   return s;
 }

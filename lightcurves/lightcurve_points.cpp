@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/printf_text.h"
+#include "lightcurves/combine_points.h"
 
 bool SetInUse(const PhotoSet& set, const LightcurveOptions& options) {
   return !set.entries.empty() && (set.selected || options.useAllSets);
@@ -76,6 +77,8 @@ void BuildLightcurvePoints(const PhotometrySession& session, LightcurvePointList
         {base + set->setId, set->setId, set->entries.front()->jd, set->entries.back()->jd});
   }
   if (options.rejectOutliers) RejectOutliers(points, options.outlierFactor);
+  if (options.combine)
+    CombineLightcurvePoints(points, options.combineSamples, options.combineMinutes);
 }
 
 LightcurveExtents GetExtents(const LightcurvePointList& points) {

@@ -59,7 +59,7 @@ struct LightcurveExtents {
 // With at least one entry, and selected or all sets used.
 bool SetInUse(const PhotoSet& set, const LightcurveOptions& options);
 // Appends the points of the sets in use (their `selected` marks already set) and their legend
-// entries. Combining runs of points belongs to the lightcurve window.
+// entries, drops the outliers and combines neighbouring samples as the options say.
 void BuildLightcurvePoints(const PhotometrySession& session, LightcurvePointList& points,
                            std::vector<LightcurveLegendEntry>& legend, LightcurveOptions& options);
 LightcurveExtents GetExtents(const LightcurvePointList& points);

@@ -144,6 +144,7 @@ const platform::ui::DialogTemplate& SettingsBatchMode();          // 877
 const platform::ui::DialogTemplate& MonitorQueue();               // 790
 const platform::ui::DialogTemplate& PhotometrySets();             // 474
 const platform::ui::DialogTemplate& PhotoMeasurements();          // 520
+const platform::ui::DialogTemplate& Lightcurve();                 // 490
 const platform::ui::DialogTemplate& SettingsMonitorQueue();       // 794
 const platform::ui::DialogTemplate& AutoRun();                    // 331
 const platform::ui::DialogTemplate& OverrideFile();               // 337

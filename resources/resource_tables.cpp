@@ -156,6 +156,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::MonitorQueue(),
              &dialogs::PhotometrySets(),
              &dialogs::PhotoMeasurements(),
+             &dialogs::Lightcurve(),
              &dialogs::SettingsMonitorQueue(),
              &dialogs::AutoRun(),
              &dialogs::OverrideFile(),

@@ -1,7 +1,7 @@
 // Draws the graphs' artwork into every folder named on the command line: the plot-symbol strips
-// symbols1.png (64 symbols), symbols3.png (6 symbols), the six axis-range arrows and the
-// satellite viewer's icons in artsat/. Pure magenta is the transparent colour. Usage:
-// varnu_chart_artwork FOLDER..., or --help.
+// symbols1.png (64 symbols), symbols2.png (32 outlined), symbols3.png (6 symbols), the six
+// axis-range arrows and the satellite viewer's icons in artsat/. Pure magenta is the transparent
+// colour. Usage: varnu_chart_artwork FOLDER..., or --help.
 
 #include <png.h>
 
@@ -116,6 +116,16 @@ Picture SymbolStrip64() {
   return p;
 }
 
+// 32 symbols of the outlined plot style: eight shapes in four colours, every row hollow.
+Picture SymbolStrip32() {
+  const Rgb colours[4] = {{128, 0, 0}, {0, 128, 0}, {0, 0, 128}, {128, 0, 128}};
+  Picture p(32 * kCell, kRows * kCell);
+  for (int i = 0; i < 32; ++i)
+    for (int row = 0; row < kRows; ++row)
+      DrawCell(p, i, row, static_cast<Shape>(i % 8), colours[i / 8], false);
+  return p;
+}
+
 // 6 symbols: rectangle, diamond and circle see-through, then the same three opaque.
 Picture SymbolStrip6() {
   const Shape shapes[3] = {kSquare, kDiamond, kCircle};
@@ -210,6 +220,7 @@ int main(int argc, char** argv) {
   const Rgb plain{170, 170, 170}, highlight{110, 170, 240}, grabbed{30, 90, 200};
   const std::vector<std::pair<std::string, Picture>> files = {
       {"symbols1.png", SymbolStrip64()},
+      {"symbols2.png", SymbolStrip32()},
       {"symbols3.png", SymbolStrip6()},
       {"res_axis_range_arrow_up.png", Arrow(true, plain)},
       {"res_axis_range_arrow_up_highlight.png", Arrow(true, highlight)},

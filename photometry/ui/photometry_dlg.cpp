@@ -6,6 +6,7 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "lightcurves/alcdef_file.h"
+#include "lightcurves/ui/lightcurve_dlg.h"
 #include "photometry/photometry_files.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "platform/message_box.h"
@@ -37,8 +38,7 @@ constexpr Column kColumns[] = {
 // Context-menu commands that act on the selected sets here; the others wait for their windows.
 constexpr int kBuiltListCommands[] = {33211, 33212, 33207, 33217, 33820, 33819,
                                       33448, 33449, 33082, 33138, 33081};
-constexpr int kUnbuiltMenuCommands[] = {32900, 57603, 33842, 33190, 33592,
-                                        33813, 33461, 33199, 33110, 33111};
+constexpr int kUnbuiltMenuCommands[] = {32900, 57603, 33842, 33190, 33592, 33813, 33461, 33199};
 
 std::string Signed(const char* format, double value) {
   return (value >= 0 ? "+" : "") + PrintfText(format, value);
@@ -207,6 +207,8 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
     AfterOperation(false);
   });
   AddCommandHandler(33217, [this] { OnDownloadObservations(); });
+  AddCommandHandler(33110, [this] { PlotLightcurve(true); });
+  AddCommandHandler(33111, [this] { PlotLightcurve(false); });
   AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] {
     selectionPending_ = true;
     SetTimer(kTimerSelection, 1);
@@ -244,6 +246,7 @@ bool CPhotometryDlg::OnInitDialog() {
 
 void CPhotometryDlg::OnDestroy() {
   KillTimer(kTimerSelection);
+  lightcurve_.reset();
   // The rows point into this window's sets.
   if (CPhotoMeasurementsDlg* rows = measurementsWindow ? measurementsWindow(false) : nullptr)
     rows->ClearRows();
@@ -263,6 +266,27 @@ void CPhotometryDlg::OnSelectionTimer() {
   if (selected.empty()) return;
   session_.current = selected.front();
   ShowCurrentSetEntries();
+}
+
+CLightcurveDlg* CPhotometryDlg::Lightcurve() const {
+  return lightcurve_ && lightcurve_->IsWindow() ? lightcurve_.get() : nullptr;
+}
+
+void CPhotometryDlg::PlotLightcurve(bool useAllSets) {
+  lightcurve_.reset();
+  lightcurve_ = std::make_unique<CLightcurveDlg>(*this, GetParent());
+  if (!lightcurve_->Create()) {
+    lightcurve_.reset();
+    return;
+  }
+  lightcurve_->ShowWindow(platform::ui::SW_SHOW);
+  MarkSelectedSets();
+  LightcurveOptions& options = lightcurve_->Options();
+  options.useAllSets = useAllSets;
+  options.lightTimeCorrection = options.hgCorrection =
+      SetsHaveLightTimeCorrection(session_, options);
+  lightcurve_->UpdateMenuChecks();
+  lightcurve_->Redraw(true, true, true);
 }
 
 void CPhotometryDlg::ShowError(const std::string& text) {

@@ -18,6 +18,7 @@
 
 class CPhotometryDlg;
 class CPhotoMeasurementsDlg;
+class CLightcurveDlg;
 
 class CMyPhotoObjListCtrl : public CContextMenuListCtrl {
  public:
@@ -71,6 +72,11 @@ class CPhotometryDlg : public CResizingDialog {
   PhotoSetSelection CollectSelectedSets() const;
   void MarkSelectedSets();
   void OnSelectionTimer();
+  // "Plot &all sets" and "Plot &selected": a new lightcurve window in place of an open one,
+  // raw, with the light-time and H-G corrections on when every set in use has object data.
+  void PlotLightcurve(bool useAllSets);
+  // The open lightcurve window, or none.
+  CLightcurveDlg* Lightcurve() const;
 
  private:
   void OnLoad();
@@ -87,6 +93,8 @@ class CPhotometryDlg : public CResizingDialog {
 
   CMyPhotoObjListCtrl list_;
   PhotometrySession session_;
+  // Its points refer to this window's entries: it goes with this window.
+  std::unique_ptr<CLightcurveDlg> lightcurve_;
   std::vector<PhotoSet*> savedSelection_;
   bool selectionPending_ = false;
 };

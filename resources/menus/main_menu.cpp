@@ -173,6 +173,12 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &PhotometrySetsMenu();
     case 476:
       return &PhotometrySetsListMenu();
+    case 492:
+      return &LightcurveMenu();
+    case 533:
+      return &LightcurvePlotMenu();
+    case 889:
+      return &LightcurveLegendMenu();
     case 684:
       return &PhotoMeasurementsMenu();
     case 480:

@@ -41,6 +41,9 @@ const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsMenu();        
 const std::vector<platform::ui::MenuTemplateItem>& PhotoMeasurementsMenu();       // 684
 const std::vector<platform::ui::MenuTemplateItem>& PhotoMeasurementsListMenu();   // 480
 const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsListMenu();      // 476
+const std::vector<platform::ui::MenuTemplateItem>& LightcurveMenu();              // 492
+const std::vector<platform::ui::MenuTemplateItem>& LightcurvePlotMenu();          // 533
+const std::vector<platform::ui::MenuTemplateItem>& LightcurveLegendMenu();        // 889
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465
 const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu();      // 461

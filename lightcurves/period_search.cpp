@@ -1,0 +1,355 @@
+#include "lightcurves/period_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/printf_text.h"
+#include "lightcurves/binned_median.h"
+#include "lightcurves/fourier_fit.h"
+
+namespace {
+
+constexpr std::size_t kMaxCandidates = 200;
+
+template <class Model>
+TrialFit Measure(const Model& model, std::span<const LightcurvePoint> points,
+                 std::span<const double> phases, int samples) {
+  TrialFit fit;
+  if (!points.empty()) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double d = model.Evaluate(phases[i]) - points[i].magnitude;
+      sum += d * d;
+    }
+    fit.rmse = std::sqrt(sum / static_cast<double>(points.size()));
+  }
+  if (samples <= 0) return fit;
+  double lo = model.Evaluate(0.0), hi = lo;
+  for (int k = 1; k < samples; ++k) {
+    const double v = model.Evaluate(static_cast<double>(k) / samples);
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  fit.amplitude = hi - lo;
+  return fit;
+}
+
+std::vector<double> Phases(double period, double offset, std::span<const LightcurvePoint> points,
+                           double epoch) {
+  std::vector<double> phases;
+  phases.reserve(points.size());
+  for (const LightcurvePoint& p : points)
+    phases.push_back(FoldPhase(p.time, period, offset, epoch));
+  return phases;
+}
+
+void FitFourier(FourierSeriesFit& fit, std::span<const double> phases,
+                std::span<const LightcurvePoint> points, int order) {
+  fit.rangeStart = 0.0;
+  fit.rangeEnd = 1.0;
+  fit.points.clear();
+  fit.points.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    fit.points.emplace_back(phases[i], points[i].magnitude);
+  fit.Fit(order);
+}
+
+void FitBinnedMedian(BinnedMedianTable& table, std::span<const double> phases,
+                     std::span<const LightcurvePoint> points, int order) {
+  table.Init(order, 0.0, 1.0);
+  for (std::size_t i = 0; i < points.size(); ++i) table.Add(phases[i], points[i].magnitude);
+  table.ComputeMedians();
+  table.FillEmptyBins();
+  table.Transform();
+}
+
+// Fits the model of the kind and hands it to use.
+template <class Use>
+void WithModel(std::int32_t kind, double period, double offset,
+               std::span<const LightcurvePoint> points, double epoch, int order, Use use) {
+  const std::vector<double> phases = Phases(period, offset, points, epoch);
+  if (kind == kModelBinnedMedian) {
+    BinnedMedianTable table;
+    FitBinnedMedian(table, phases, points, order);
+    use(table, phases);
+  } else {
+    FourierSeriesFit fit;
+    FitFourier(fit, phases, points, order);
+    use(fit, phases);
+  }
+}
+
+// Direction of the RMSE curve from one trial to the next.
+struct DirectionTracker {
+  int direction = 0;  // 1 rising, -1 falling, 0 before the first comparison
+  bool haveDirection = false;
+  // True when trial i turns the direction (trial i - 1 is then a turning point).
+  bool Step(const std::span<const LightcurvePoint> trials, std::size_t i) {
+    if (i == 0) return false;
+    const double a = trials[i - 1].magnitude, b = trials[i].magnitude;
+    int d = b > a ? 1 : b < a ? -1 : (haveDirection ? direction : -1);
+    const bool turned = haveDirection && d != direction;
+    direction = d;
+    haveDirection = true;
+    return turned;
+  }
+};
+
+struct SideChoice {
+  std::optional<std::size_t> index;
+  double e = 0.0;
+  void Offer(std::size_t i, double distance) {
+    if (!index || distance < e) {
+      index = i;
+      e = distance;
+    }
+  }
+};
+
+double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, double bestValue,
+                   std::size_t pointCount, double span, int order) {
+  const double d = std::max(1.0, static_cast<double>(pointCount) - (span + 2.0 * order + 1.0));
+  const double threshold = bestValue * bestValue * (1.0 + 1.0 / d);
+  SideChoice left, right;
+  bool rightSide = false;
+  DirectionTracker tracker;
+  for (std::size_t i = 0; i < trials.size(); ++i) {
+    const bool turned = tracker.Step(trials, i);
+    if (i == best) {
+      rightSide = true;
+      continue;
+    }
+    if (turned && !rightSide) left = {};
+    if (turned && rightSide && i - 1 != best) break;
+    if (i == 0) continue;
+    const double v = trials[i].magnitude;
+    const double e = std::abs(v * v - threshold);
+    if (threshold > 0 && e * 100.0 / threshold < 10.0) (rightSide ? right : left).Offer(i, e);
+  }
+  const double bestPeriod = trials[best].time;
+  const SideChoice* side = nullptr;
+  if (left.index && right.index)
+    side = right.e < left.e ? &right : &left;
+  else if (left.index)
+    side = &left;
+  else if (right.index)
+    side = &right;
+  return side ? std::abs(trials[*side->index].time - bestPeriod) : 0.0;
+}
+
+void ReportProgress(PeriodSearchShared& shared) {
+  int percent = 0;
+  {
+    std::lock_guard lock(shared.progressMutex);
+    ++shared.completed;
+    if (shared.totalSteps <= 0) return;
+    percent = static_cast<int>(static_cast<double>(shared.completed) /
+                               static_cast<double>(shared.totalSteps) * 100.0);
+    if (percent <= shared.postedPercent) return;
+    shared.postedPercent = percent;
+  }
+  if (shared.onProgress) shared.onProgress(percent);
+}
+
+}  // namespace
+
+double DaysToTimeUnit(double days, std::int32_t unit) {
+  static constexpr double kPerDay[] = {86400.0, 1440.0, 24.0, 1.0, 1.0 / 7.0, 1.0 / 365.2422};
+  return unit >= 0 && unit <= 5 ? days * kPerDay[unit] : 0.0;
+}
+
+double ConvertTimeUnit(double value, std::int32_t sourceUnit, std::int32_t targetUnit) {
+  if (sourceUnit < 0 || sourceUnit > 5) return 0.0;
+  const double days = value / DaysToTimeUnit(1.0, sourceUnit);
+  return DaysToTimeUnit(days, targetUnit);
+}
+
+int DecimalsForValue(double x) {
+  static constexpr double kLimits[] = {0.9999,   0.09999,  0.009999, 0.0009999,
+                                       9.999e-5, 9.999e-6, 9.999e-7, 9.999e-8};
+  for (int d = 0; d < 8; ++d)
+    if (x >= kLimits[d]) return d;
+  return 8;
+}
+
+std::string GetTimeUnitName(std::int32_t unit) {
+  static constexpr const char* kNames[] = {"seconds", "minutes", "hours", "days", "weeks", "years"};
+  return unit >= 0 && unit <= 5 ? kNames[unit] : "<unknown time unit>";
+}
+
+double FoldPhase(double t, double period, double offset, double epoch) {
+  return std::fmod(t - epoch - offset + 3650.0 * period, period) / period;
+}
+
+TrialFit EvaluateFourierTrial(double period, double offset, std::span<const LightcurvePoint> points,
+                              double epoch, int samples, int order) {
+  TrialFit fit;
+  WithModel(kModelFourier, period, offset, points, epoch, order,
+            [&](const auto& model, const auto& phases) {
+              fit = Measure(model, points, phases, samples);
+            });
+  return fit;
+}
+
+TrialFit EvaluateBinnedMedianTrial(double period, double offset,
+                                   std::span<const LightcurvePoint> points, double epoch,
+                                   int samples, int order) {
+  TrialFit fit;
+  WithModel(kModelBinnedMedian, period, offset, points, epoch, order,
+            [&](const auto& model, const auto& phases) {
+              fit = Measure(model, points, phases, samples);
+            });
+  return fit;
+}
+
+TrialFit EvaluateTrial(std::int32_t kind, double period, double offset,
+                       std::span<const LightcurvePoint> points, double epoch, int samples,
+                       int order) {
+  return kind == kModelBinnedMedian
+             ? EvaluateBinnedMedianTrial(period, offset, points, epoch, samples, order)
+             : EvaluateFourierTrial(period, offset, points, epoch, samples, order);
+}
+
+double ScanTrialPeriods(PeriodSearchShared& shared, std::span<const LightcurvePoint> points,
+                        LightcurvePointList& results, std::int32_t modelKind, double from,
+                        double to, std::int32_t steps, double epoch, int samples, int order) {
+  double bestPeriod = 0.0, bestValue = 0.0;
+  if (steps < 1) return bestPeriod;
+  const double step = (to - from) / steps;
+  for (std::int32_t i = 0; i < steps; ++i) {
+    if (shared.abort) return bestPeriod;
+    const double p = from + i * step;
+    const TrialFit fit = EvaluateTrial(modelKind, p, 0.0, points, epoch, samples, order);
+    const double value = fit.rmse * 100.0;
+    if (i == 0 || value < bestValue) {
+      bestValue = value;
+      bestPeriod = p;
+    }
+    LightcurvePoint r;
+    r.time = p;
+    r.magnitude = value;
+    r.phaseAngle = fit.amplitude;
+    results.push_back(std::move(r));
+    ReportProgress(shared);
+  }
+  return bestPeriod;
+}
+
+PeriodSearchRun::PeriodSearchRun(PeriodSearchRequest request, std::function<void(int)> onProgress,
+                                 std::function<void()> onDone)
+    : shared_(std::make_shared<PeriodSearchShared>()) {
+  const int jobs = std::max(1, static_cast<int>(request.jobs));
+  shared_->onProgress = std::move(onProgress);
+  shared_->onDone = std::move(onDone);
+  shared_->totalSteps = request.steps;
+  shared_->jobCount = jobs;
+  const double width = (request.stop - request.start) / jobs;
+  for (int k = 0; k < jobs; ++k) {
+    auto job = std::make_shared<Job>();
+    job->points = request.points;
+    job->from = request.start + k * width;
+    job->to = request.start + (k + 1) * width;
+    job->steps = request.steps / jobs;
+    jobs_.push_back(job);
+  }
+  for (const auto& job : jobs_)
+    threads_.emplace_back([shared = shared_, job, kind = request.modelKind, epoch = request.epoch,
+                           samples = request.curveSamples, order = request.order] {
+      ScanTrialPeriods(*shared, job->points, job->results, kind, job->from, job->to, job->steps,
+                       epoch, samples, order);
+      bool last = false;
+      {
+        std::lock_guard lock(shared->doneMutex);
+        last = ++shared->jobsDone == shared->jobCount;
+      }
+      if (last && shared->onDone) shared->onDone();
+    });
+}
+
+PeriodSearchRun::~PeriodSearchRun() {
+  Abort();
+  Wait();
+}
+
+void PeriodSearchRun::Wait() {
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+}
+
+bool PeriodSearchRun::Done() const {
+  std::lock_guard lock(shared_->doneMutex);
+  return shared_->jobsDone == shared_->jobCount;
+}
+
+LightcurvePointList PeriodSearchRun::MergedResults() const {
+  LightcurvePointList merged;
+  for (const auto& job : jobs_)
+    merged.insert(merged.end(), job->results.begin(), job->results.end());
+  return merged;
+}
+
+PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std::size_t pointCount,
+                                    double pointSpan, int order,
+                                    std::optional<AmplitudeLimits> amplitudes) {
+  PeriodSolution solution;
+  std::optional<std::size_t> best;
+  DirectionTracker tracker;
+  for (std::size_t i = 0; i < trials.size(); ++i) {
+    if (!tracker.Step(trials, i)) continue;
+    const LightcurvePoint& t = trials[i - 1];
+    if (amplitudes && (t.phaseAngle < amplitudes->minimum || t.phaseAngle > amplitudes->maximum))
+      continue;
+    solution.candidates.push_back({1.0, 1.0, t.time, t.magnitude, t.phaseAngle, 0});
+    if (!best || t.magnitude < trials[*best].magnitude) best = i - 1;
+  }
+  if (!best) return solution;
+  solution.period = trials[*best].time;
+  solution.rmse = trials[*best].magnitude;
+  solution.uncertainty = Uncertainty(trials, *best, solution.rmse, pointCount, pointSpan, order);
+  std::stable_sort(solution.candidates.begin(), solution.candidates.end(),
+                   [](const auto& a, const auto& b) { return a.rmse < b.rmse; });
+  if (solution.candidates.size() > kMaxCandidates) solution.candidates.resize(kMaxCandidates);
+  const PeriodCandidate first = solution.candidates.front();
+  for (PeriodCandidate& c : solution.candidates) {
+    c.factorX = first.period != 0 ? c.period / first.period : 0.0;
+    c.factorY = first.rmse != 0 ? c.rmse / first.rmse : 0.0;
+  }
+  return solution;
+}
+
+LightcurvePointList SampleModelCurve(std::int32_t kind, int samples, double period, double offset,
+                                     std::span<const LightcurvePoint> points, double epoch,
+                                     int order) {
+  LightcurvePointList curve;
+  if (period <= 0.0) return curve;
+  WithModel(kind, period, offset, points, epoch, order, [&](const auto& model, const auto&) {
+    for (int k = 0; k < samples; ++k) {
+      LightcurvePoint p;
+      p.time = static_cast<double>(k) / samples;
+      p.magnitude = model.Evaluate(p.time);
+      curve.push_back(std::move(p));
+    }
+  });
+  return curve;
+}
+
+void ApplyModel(std::int32_t kind, double period, double offset, std::span<LightcurvePoint> points,
+                double epoch, int order) {
+  if (period <= 0.0) return;
+  WithModel(kind, period, offset, points, epoch, order, [&](const auto& model, const auto& phases) {
+    for (std::size_t i = 0; i < points.size(); ++i)
+      points[i].curveValue = model.Evaluate(phases[i]);
+  });
+}
+
+std::string PeriodText(double periodDays, double uncertaintyDays, double nominalStep,
+                       std::int32_t stepUnit, std::int32_t unit) {
+  const double p = DaysToTimeUnit(periodDays, unit);
+  const double step = ConvertTimeUnit(nominalStep, stepUnit, unit);
+  const double u = DaysToTimeUnit(uncertaintyDays, unit);
+  const double error = u > step ? u : step;
+  const int d = DecimalsForValue(step);
+  const std::string errorText = PrintfText(PrintfText("±%%.%if", d).c_str(), error);
+  return PrintfText(PrintfText("Period: %%.%if%%s %%s", d).c_str(), p, errorText.c_str(),
+                    GetTimeUnitName(unit).c_str());
+}

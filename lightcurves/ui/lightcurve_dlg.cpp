@@ -1,0 +1,459 @@
+#include "lightcurves/ui/lightcurve_dlg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/checked_file_write.h"
+#include "foundation/paths.h"
+#include "foundation/printf_text.h"
+#include "photometry/ui/photometry_dlg.h"
+#include "platform/message_box.h"
+#include "platform/ui/choosers.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/shell_open.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kSaveCsv = 57603, kSavePng = 33136, kExit = 32771;
+constexpr int kStyleIds[] = {33114, 33180, 33181};
+constexpr int kUnitIds[] = {33120, 33121, 33122, 33123, 33124, 33126};
+constexpr int kJdAxis = 33814, kLightTime = 33132, kHG = 33440, kCentre = 33179, kInverted = 33187,
+              kErrors = 33186, kRaw = 33127, kPhased = 33128, kSplitPhase = 33769,
+              kSplitHalves = 33767;
+// Commands whose windows do not exist yet.
+constexpr int kUnbuiltCommands[] = {33594, 33131, 33141, 33445, 33130, 33735};
+
+constexpr char kCsvFilter[] = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
+constexpr char kPngFilter[] = "PNG images (*.png)|*.png|All Files (*.*)|*.*||";
+constexpr char kNoPeriodPhased[] =
+    "Phased plot can only be shown once a period is determined\r\nGo to Period->Find Period";
+constexpr char kNoPeriodSplit[] =
+    "'Split halves' plot can only be shown once a period is determined\r\nGo to "
+    "Period->Find Period";
+constexpr char kNoObjectDataLightTime[] =
+    "Lighttime correction requires object data.\r\nRight-click on the photometry set(s) and "
+    "choose \"Apply Object Data\"";
+constexpr char kNoObjectDataHG[] =
+    "(H-G) correction requires object data.\r\nRight-click on photometry set(s) and choose "
+    "\"Apply Object Data\"";
+
+std::string UnitTitle(std::int32_t unit) {
+  static constexpr const char* kTitles[] = {"Seconds", "Minutes", "Hours",
+                                            "Days",    "Weeks",   "Years"};
+  return unit >= 0 && unit <= 5 ? kTitles[unit] : std::string();
+}
+
+std::string BandShown(const std::string& band) {
+  static constexpr std::pair<const char*, const char*> kSloan[] = {
+      {"SU", "u'"}, {"SG", "g'"}, {"SR", "r'"}, {"SI", "i'"}, {"SZ", "z'"}};
+  for (auto [code, shown] : kSloan)
+    if (band == code) return shown;
+  return band;
+}
+
+}  // namespace
+
+CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
+    : CResizingDialog(kPlacementVersion, kTemplate, parent), photometry_(photometry) {
+  options_.rejectOutliers = true;
+  options_.outlierFactor = 3.0;
+  options_.combine = false;
+  options_.combineSamples = 3;
+  options_.combineMinutes = 8.0;
+  options_.useAllSets = true;
+  LoadLegendOptions(legendOptions_);
+  plot_.settingsSource = [this] { return SettingsRefs(); };
+  AddCommandHandler(kSaveCsv, [this] { OnSaveCsv(); });
+  AddCommandHandler(kSavePng, [this] { OnSavePng(); });
+  AddCommandHandler(kExit, [this] { DestroyWindow(); });
+  for (int k = 0; k < 3; ++k) AddCommandHandler(kStyleIds[k], [this, k] { SetStyle(k); });
+  for (int k = 0; k < 6; ++k) AddCommandHandler(kUnitIds[k], [this, k] { SetTimeUnit(k); });
+  AddCommandHandler(kJdAxis, [this] {
+    display_.jdAxis = !display_.jdAxis;
+    UpdateMenuChecks();
+    plot_.jdAxis = display_.jdAxis;
+    UpdateLabels(true);
+    SaveLightcurveDisplaySettings(display_);
+  });
+  AddCommandHandler(kLightTime, [this] { ToggleLightTime(); });
+  AddCommandHandler(kHG, [this] { ToggleHG(); });
+  AddCommandHandler(kCentre, [this] {
+    display_.centreLabels = !display_.centreLabels;
+    UpdateMenuChecks();
+    plot_.centreLabels = display_.centreLabels;
+    Redraw(true, true, true);
+    SaveLightcurveDisplaySettings(display_);
+  });
+  AddCommandHandler(kInverted, [this] {
+    display_.invertedAxis = !display_.invertedAxis;
+    magnitudeRange_.isInverted = !display_.invertedAxis;
+    UpdateMenuChecks();
+    plot_.magnitudesDown = display_.invertedAxis;
+    Redraw(true, true, true);
+    SaveLightcurveDisplaySettings(display_);
+  });
+  AddCommandHandler(kErrors, [this] {
+    display_.showErrors = !display_.showErrors;
+    UpdateMenuChecks();
+    plot_.showErrors = display_.showErrors;
+    Redraw(true, false, false);
+    SaveLightcurveDisplaySettings(display_);
+  });
+  AddCommandHandler(kRaw, [this] { SetPlotMode(kPlotRaw, splitHalves_); });
+  AddCommandHandler(kPhased, [this] { SetPlotMode(kPlotPhased, splitHalves_); });
+  AddCommandHandler(kSplitPhase, [this] { SetPlotMode(kPlotSplit, false); });
+  AddCommandHandler(kSplitHalves, [this] { SetPlotMode(kPlotSplit, true); });
+}
+
+CLightcurveDlg::~CLightcurveDlg() = default;
+
+void CLightcurveDlg::DoDataExchange() {
+  BindControl(kPlot, plot_);
+  BindControl(kTimeRange, timeRange_);
+  BindControl(kMagnitudeRange, magnitudeRange_);
+}
+
+LightcurveSettingsRefs CLightcurveDlg::SettingsRefs() const {
+  LightcurveSettingsRefs s;
+  s.graph = &graph_;
+  s.legend = &legendOptions_;
+  s.display = &display_;
+  s.ownerPlotMode = plotMode_;
+  const LightcurveExtents e = GetExtents(plot_.points);
+  s.referenceTime = e.earliest ? e.earliest->time : -1.0;
+  return s;
+}
+
+bool CLightcurveDlg::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  LoadGraphSettings(graph_);
+  LoadDataSettings(data_);
+  LoadDisplaySettings(display_);
+  plot_.centreLabels = display_.centreLabels;
+  plot_.magnitudesDown = display_.invertedAxis;
+  plot_.showErrors = display_.showErrors;
+  plot_.jdAxis = display_.jdAxis;
+  TakeDataSettings();
+  LoadPlotStyle(plotStyle_);
+  AxisRangeState& t = timeRange_.range;
+  t.isHorizontal = true;
+  t.minValue = t.lowValue = 0;
+  t.maxValue = t.highValue = 1000;
+  timeRange_.callbackOwner = magnitudeRange_.callbackOwner = this;
+  timeRange_.onRangeChanged = [](void* o) { static_cast<CLightcurveDlg*>(o)->ApplyTimeRange(); };
+  magnitudeRange_.onRangeChanged = [](void* o) {
+    static_cast<CLightcurveDlg*>(o)->ApplyMagnitudeRange();
+  };
+  magnitudeRange_.isInverted = !display_.invertedAxis;
+  AxisRangeState& m = magnitudeRange_.range;
+  m.isHorizontal = false;
+  m.minValue = m.lowValue = display_.invertedAxis ? 0 : -1000;
+  m.maxValue = m.highValue = display_.invertedAxis ? 1000 : 0;
+  AddControl(kTimeRange, kStretch, kMove, true);
+  AddControl(kMagnitudeRange, kMove, kStretch, true);
+  AddControl(kPlot, kStretch, kStretch, true);
+  plot_.Context().plotStyle = plotStyle_;
+  plot_.Title().plotType = "Raw Plot";
+  if (CMenu* menu = GetMenu())
+    for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
+  UpdateMenuChecks();
+  return true;
+}
+
+void CLightcurveDlg::ShowError(const std::string& text) {
+  platform::MessageBox(GetSafeHwnd(), text, "Error", platform::MB_OK);
+}
+
+void CLightcurveDlg::UpdateMenuChecks() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  for (int k = 0; k < 3; ++k) menu->CheckMenuItem(kStyleIds[k], plotStyle_ == k);
+  for (int k = 0; k < 6; ++k) menu->CheckMenuItem(kUnitIds[k], display_.timeUnit == k);
+  menu->CheckMenuItem(kJdAxis, display_.jdAxis);
+  menu->CheckMenuItem(kRaw, plotMode_ == kPlotRaw);
+  menu->CheckMenuItem(kPhased, plotMode_ == kPlotPhased);
+  menu->CheckMenuItem(kSplitHalves, plotMode_ == kPlotSplit && splitHalves_);
+  menu->CheckMenuItem(kSplitPhase, plotMode_ == kPlotSplit && !splitHalves_);
+  menu->CheckMenuItem(kLightTime, options_.lightTimeCorrection);
+  menu->CheckMenuItem(kHG, options_.hgCorrection);
+  menu->CheckMenuItem(kCentre, display_.centreLabels);
+  menu->CheckMenuItem(kErrors, display_.showErrors);
+  menu->CheckMenuItem(kInverted, display_.invertedAxis);
+}
+
+void CLightcurveDlg::RebuildPoints() {
+  plot_.points.clear();
+  plot_.curve.clear();
+  CLightcurveLegend& legend = plot_.Legend();
+  legend.Clear();
+  photometry_.MarkSelectedSets();
+  PhotometrySession& session = photometry_.Session();
+  std::vector<LightcurveLegendEntry> entries;
+  BuildLightcurvePoints(session, plot_.points, entries, options_);
+  for (const LightcurveLegendEntry& e : entries)
+    for (const auto& set : session.sets)
+      if (set->setId == e.setId) legend.AddSet(*set, e.legendIndex, e.setId, e.firstJd, e.lastJd);
+  const std::optional<std::string> object = GetLightcurveTitleObject(session, options_);
+  plot_.Title().objectText = object.value_or("");
+}
+
+void CLightcurveDlg::Redraw(bool rebuild, bool setTimeRange, bool setMagnitudeRange) {
+  if (!IsWindow()) return;
+  if (rebuild) RebuildPoints();
+  SetRanges(ComputeViewRanges(plot_.points, plotMode_ == kPlotRaw), setTimeRange,
+            setMagnitudeRange);
+  UpdateLabels(false);
+  plot_.Recreate();
+  if (setTimeRange) timeRange_.Invalidate(false);
+  if (setMagnitudeRange) magnitudeRange_.Invalidate(false);
+}
+
+void CLightcurveDlg::SetRanges(const LightcurveViewRanges& v, bool setTime, bool setMagnitude) {
+  LightcurvePlotContext& c = plot_.Context();
+  c.plotMode = plotMode_;
+  double xMin = v.xMin, xMax = v.xMax;
+  if (plotMode_ == kPlotRaw) {
+    plot_.period = 0;
+    plot_.SetCurvePoints(nullptr);
+    plot_.Title().plotType = "Raw Plot";
+  } else {
+    plot_.epoch = v.xMin;
+    if (period_) {
+      plot_.period = period_->period;
+      plot_.phaseShift = period_->phaseShift;
+      plot_.timeOffset = std::fmod(period_->phaseShift, 1.0) * period_->period;
+      plot_.SetCurvePoints(&period_->curve);
+      ApplyModel(period_->modelKind, plot_.period, plot_.timeOffset, plot_.points, plot_.epoch,
+                 period_->order);
+    } else {
+      plot_.SetCurvePoints(nullptr);
+      plot_.period = plot_.phaseShift = plot_.timeOffset = 0;
+    }
+    xMin = 0;
+    xMax = plotMode_ == kPlotSplit && splitHalves_ ? 0.5 : 1.0;
+    c.splitColouring = plotMode_ == kPlotSplit ? splitHalves_ : true;
+    plot_.Title().plotType = plotMode_ == kPlotPhased ? "Phased Plot"
+                             : splitHalves_           ? "Split Halves"
+                                                      : "Split Phase";
+  }
+  if (setTime) {
+    plot_.xMin = xMin;
+    plot_.xMax = xMax;
+    AxisRangeState& t = timeRange_.range;
+    t.minValue = t.lowValue = xMin;
+    t.maxValue = t.highValue = xMax;
+  }
+  if (setMagnitude) {
+    plot_.yMin = v.yLow;
+    plot_.yMax = v.yHigh;
+    AxisRangeState& m = magnitudeRange_.range;
+    const bool inverted = magnitudeRange_.isInverted;
+    m.minValue = m.lowValue = inverted ? -v.yHigh : v.yLow;
+    m.maxValue = m.highValue = inverted ? -v.yLow : v.yHigh;
+  }
+}
+
+void CLightcurveDlg::ApplyTimeRange() {
+  plot_.xMin = timeRange_.range.lowValue;
+  plot_.xMax = timeRange_.range.highValue;
+  plot_.Recreate();
+}
+
+void CLightcurveDlg::ApplyMagnitudeRange() {
+  const AxisRangeState& m = magnitudeRange_.range;
+  if (magnitudeRange_.isInverted) {
+    plot_.yMin = -m.highValue;
+    plot_.yMax = -m.lowValue;
+  } else {
+    plot_.yMin = m.lowValue;
+    plot_.yMax = m.highValue;
+  }
+  plot_.Recreate();
+}
+
+void CLightcurveDlg::UpdateLabels(bool recreate) {
+  const LightcurveExtents e = GetExtents(plot_.points);
+  double jdo = e.earliest ? e.earliest->time : 0.0;
+  double alpha = e.earliest ? e.earliest->phaseAngle : 0.0;
+  const bool phased = plotMode_ != kPlotRaw;
+  if (period_ && phased) {
+    jdo += std::fmod(period_->phaseShift, 1.0) * period_->period;
+    double nearest = 0;
+    bool found = false;
+    for (const LightcurvePoint& p : plot_.points)
+      if (!found || std::abs(p.time - jdo) < nearest) {
+        nearest = std::abs(p.time - jdo);
+        alpha = p.phaseAngle;
+        found = true;
+      }
+  }
+  const std::string a =
+      PrintfText(options_.lightTimeCorrection ? "JDo(LTC): %.6f" : "JDo: %.6f", jdo);
+  const std::string b = PrintfText("alpha(JDo): %.1f", alpha);
+  plot_.yTitle = "Magnitude";
+  if (options_.referenceValid && options_.singleBand && !options_.bandText.empty())
+    plot_.yTitle += " (" + BandShown(options_.bandText) + ")";
+  CLightcurveLegend& legend = plot_.Legend();
+  if (!phased) {
+    const std::string title = UnitTitle(display_.timeUnit);
+    if (!title.empty()) plot_.xTitle = title;
+    plot_.xLabelOffset = e.earliest ? -e.earliest->time : 0.0;
+    plot_.xLabelFactor = TimeUnitFactor(display_.timeUnit);
+    plot_.Notes().text = a + "         " + b;
+    legend.fitOrder = 0;
+  } else {
+    plot_.xTitle = "Phase";
+    plot_.xLabelOffset = 0;
+    plot_.xLabelFactor = 1.0;
+    if (period_) {
+      plot_.Notes().text = period_->periodText + "         " +
+                           PrintfText("Amp: %.3f", period_->amplitude) + "\r\n" + a + "         " +
+                           b;
+      legend.fitOrder = period_->order;
+    } else {
+      plot_.Notes().text = a + "         " + b;
+      legend.fitOrder = 0;
+    }
+  }
+  if (recreate) plot_.Recreate();
+}
+
+void CLightcurveDlg::HighlightEntries(std::span<const PhotoEntry* const> entries) {
+  for (LightcurvePoint& p : plot_.points) {
+    p.highlighted = 0;
+    for (const PhotoEntry* e : p.entries)
+      if (std::ranges::find(entries, e) != entries.end()) p.highlighted = 1;
+  }
+  plot_.Invalidate(false);
+}
+
+void CLightcurveDlg::SetTimeUnit(std::int32_t unit) {
+  display_.timeUnit = unit;
+  UpdateMenuChecks();
+  UpdateLabels(true);
+  SaveLightcurveDisplaySettings(display_);
+}
+
+void CLightcurveDlg::ApplyHGCorrection() {
+  PhotometrySession& session = photometry_.Session();
+  for (const auto& set : session.sets)
+    if (SetInUse(*set, options_))
+      for (const auto& entry : set->entries)
+        ComputeReducedMagnitude(*entry, session.objectData.gSlope);
+  Redraw(true, true, true);
+}
+
+void CLightcurveDlg::TakeDataSettings() {
+  options_.rejectOutliers = data_.excludeOutliers;
+  options_.outlierFactor = data_.outlierFactor;
+  options_.combine = data_.combineSamples;
+  options_.combineSamples = data_.samplesToCombine;
+  options_.combineMinutes = data_.combineMinutes;
+}
+
+void CLightcurveDlg::ApplyGraphSettings(const LightcurveGraphSettings& settings, bool setRanges) {
+  graph_ = settings;
+  UpdateMenuChecks();
+  Redraw(true, setRanges, setRanges);
+}
+
+void CLightcurveDlg::ApplyDataSettings(const LightcurveDataSettings& settings) {
+  data_ = settings;
+  TakeDataSettings();
+  UpdateMenuChecks();
+  Redraw(true, true, true);
+}
+
+void CLightcurveDlg::SetPeriodSource(std::optional<LightcurvePeriodSource> source) {
+  period_ = std::move(source);
+}
+
+void CLightcurveDlg::SetStyle(std::int32_t style) {
+  plotStyle_ = style;
+  plot_.Context().plotStyle = style;
+  plot_.Recreate();
+  UpdateMenuChecks();
+  SavePlotStyle(style);
+}
+
+void CLightcurveDlg::SetPlotMode(std::int32_t mode, bool splitHalves) {
+  if (mode != kPlotRaw && (!period_ || period_->period <= 0)) {
+    ShowError(mode == kPlotPhased ? kNoPeriodPhased : kNoPeriodSplit);
+    return;
+  }
+  plotMode_ = mode;
+  if (mode == kPlotSplit) splitHalves_ = splitHalves;
+  UpdateMenuChecks();
+  Redraw(true, true, true);
+}
+
+void CLightcurveDlg::ToggleLightTime() {
+  options_.lightTimeCorrection = !options_.lightTimeCorrection;
+  if (options_.lightTimeCorrection &&
+      !SetsHaveLightTimeCorrection(photometry_.Session(), options_)) {
+    ShowError(kNoObjectDataLightTime);
+    options_.lightTimeCorrection = false;
+  }
+  UpdateMenuChecks();
+  Redraw(true, true, true);
+}
+
+void CLightcurveDlg::ToggleHG() {
+  options_.hgCorrection = !options_.hgCorrection;
+  if (options_.hgCorrection && !SetsHaveLightTimeCorrection(photometry_.Session(), options_)) {
+    ShowError(kNoObjectDataHG);
+    options_.hgCorrection = false;
+  }
+  if (options_.hgCorrection) ApplyHGCorrection();
+  UpdateMenuChecks();
+  Redraw(true, true, true);
+}
+
+std::string CLightcurveDlg::CsvText() {
+  std::stable_sort(plot_.points.begin(), plot_.points.end(),
+                   [](const auto& a, const auto& b) { return a.time < b.time; });
+  const bool raw = plotMode_ == kPlotRaw;
+  std::string text = raw ? "JD,Mag,MagErr\r\n" : "Phase,Mag,MagErr,Curve\r\n";
+  const double p = plot_.period, jd0 = plot_.epoch, offset = plot_.timeOffset;
+  for (const LightcurvePoint& point : plot_.points) {
+    if (raw) {
+      text += PrintfText("%f,%f,%f\r\n", point.time, point.magnitude, point.magnitudeError);
+      continue;
+    }
+    const double phase = p > 0 ? std::fmod(p * 3650 + (point.time - jd0 - offset), p) / p : 0.0;
+    text += PrintfText("%f,%f,%f,%f\r\n", phase, point.magnitude, point.magnitudeError,
+                       point.curveValue);
+  }
+  return text;
+}
+
+void CLightcurveDlg::OnSaveCsv() {
+  ChooserRequest request;
+  request.kind = ChooserRequest::Kind::SaveFile;
+  request.filter = kCsvFilter;
+  std::optional<std::string> path = Choose(request);
+  if (!path) return;
+  ShowWindow(SW_SHOW);
+  BringWindowToTop();
+  if (path->size() < 4 || path->substr(path->size() - 4) != ".csv") *path += ".csv";
+  // A file that cannot be created ends the command quietly; a write that fails later says so.
+  if (const auto error = WriteWholeFile(*path, CsvText(), "")) {
+    if (!error->empty()) ShowError(*error);
+    return;
+  }
+  if (platform::MessageBox(GetSafeHwnd(), "CSV file saved OK\r\nWould you like to open it?", "Info",
+                           platform::MB_YESNO) == platform::IDYES)
+    ShellOpen(*path);
+}
+
+void CLightcurveDlg::OnSavePng() {
+  ChooserRequest request;
+  request.kind = ChooserRequest::Kind::SaveFile;
+  request.filter = kPngFilter;
+  const std::optional<std::string> path = Choose(request);
+  if (!path) return;
+  const std::string file = RemoveExtension(*path) + ".png";
+  if (plot_.SaveImage(file) != 0) ShowError(PrintfText("Unable to save '%s'", file.c_str()));
+}

@@ -1,0 +1,94 @@
+#pragma once
+// CLightcurveDlg: the modeless "Lightcurve" window (template 490, menu 492). It plots the
+// photometry sets of the Photometry Sets window as magnitude against time (raw), against the
+// phase of a found period (phased) or with the two halves of the period overlaid (split), with
+// a time or phase range control below the plot and a magnitude range control beside it.
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "charts/ui/axis_range_ctrl.h"
+#include "foundation/ui/resizing_dialog.h"
+#include "lightcurves/lightcurve_points.h"
+#include "lightcurves/lightcurve_settings.h"
+#include "lightcurves/period_search.h"
+#include "lightcurves/ui/lightcurve_ctrl.h"
+
+class CPhotometryDlg;
+
+// What a period search hands the window for the phased plots.
+struct LightcurvePeriodSource {
+  double period = 0.0;  // days
+  double phaseShift = 0.0;
+  std::int32_t modelKind = kModelFourier;
+  std::int32_t order = 4;
+  double amplitude = 0.0;
+  std::string periodText;
+  LightcurvePointList curve;  // the model sampled over one period
+};
+
+class CLightcurveDlg : public CResizingDialog {
+ public:
+  static constexpr int kTemplate = 490, kPlot = 1520, kTimeRange = 1518, kMagnitudeRange = 1519;
+  static constexpr int kPlacementVersion = 0x1FFFF;
+
+  CLightcurveDlg(CPhotometryDlg& photometry, platform::ui::CWnd* parent);
+  ~CLightcurveDlg() override;
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+
+  void Redraw(bool rebuild, bool setTimeRange, bool setMagnitudeRange);
+  void UpdateMenuChecks();
+  void UpdateLabels(bool recreate);
+  void HighlightEntries(std::span<const PhotoEntry* const> entries);
+  void SetTimeUnit(std::int32_t unit);
+  void ApplyHGCorrection();
+  // The Graph Settings window's record; a rebuild, with both ranges when asked.
+  void ApplyGraphSettings(const LightcurveGraphSettings& settings, bool setRanges);
+  // The Data Settings window's record into the data settings and the options; a full redraw.
+  void ApplyDataSettings(const LightcurveDataSettings& settings);
+  // The found period, or none; the phased plots need one.
+  void SetPeriodSource(std::optional<LightcurvePeriodSource> source);
+
+  CLightcurveCtrl& Plot() { return plot_; }
+  CAxisRangeCtrl& TimeRange() { return timeRange_; }
+  CAxisRangeCtrl& MagnitudeRange() { return magnitudeRange_; }
+  LightcurveOptions& Options() { return options_; }
+  LightcurveDisplaySettings& Display() { return display_; }
+  LightcurveGraphSettings& Graph() { return graph_; }
+  std::int32_t PlotMode() const { return plotMode_; }
+  std::int32_t Style() const { return plotStyle_; }
+
+  // The CSV rows of the points as the plot shows them (sorting them by time).
+  std::string CsvText();
+
+ private:
+  void SetRanges(const LightcurveViewRanges& v, bool setTime, bool setMagnitude);
+  void ApplyTimeRange();
+  void ApplyMagnitudeRange();
+  void SetStyle(std::int32_t style);
+  void SetPlotMode(std::int32_t mode, bool splitHalves);
+  void ToggleLightTime();
+  void ToggleHG();
+  void OnSaveCsv();
+  void OnSavePng();
+  void ShowError(const std::string& text);
+  LightcurveSettingsRefs SettingsRefs() const;
+  void RebuildPoints();
+  void TakeDataSettings();
+
+  CPhotometryDlg& photometry_;
+  CLightcurveCtrl plot_;
+  CAxisRangeCtrl timeRange_, magnitudeRange_;
+  LightcurveLegendOptions legendOptions_;
+  LightcurveDisplaySettings display_;
+  LightcurveDataSettings data_;
+  LightcurveGraphSettings graph_;
+  LightcurveOptions options_;
+  std::int32_t plotMode_ = kPlotRaw;
+  bool splitHalves_ = true;
+  std::int32_t plotStyle_ = kPlotClassic;
+  std::optional<LightcurvePeriodSource> period_;
+};
