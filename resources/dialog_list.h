@@ -180,5 +180,6 @@ const platform::ui::DialogTemplate& JplMajorBody();               // 660
 const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 const platform::ui::DialogTemplate& CometLookup();                // 892
 const platform::ui::DialogTemplate& CometResults();               // 890
+const platform::ui::DialogTemplate& SohoSearch();                 // 651
 
 }  // namespace resources::dialogs

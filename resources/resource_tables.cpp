@@ -190,6 +190,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplSelectRecord(),
              &dialogs::CometLookup(),
              &dialogs::CometResults(),
+             &dialogs::SohoSearch(),
          }) {
       m[t->id] = t;
     }

@@ -7,6 +7,7 @@
 
 #include "astrometry/accuracy_check.h"
 #include "astrometry/plate_solve_state.h"
+#include "comets/soho_search.h"
 #include "compute/compute_device.h"
 #include "compute/compute_options.h"
 #include "foundation/ops_path.h"
@@ -55,6 +56,7 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
     filterTranslator.ParseKeywordList(filters);
   }
   accuracyTest = std::make_unique<AccuracyTest>(this);
+  sohoSearch = std::make_unique<SohoSearch>();
   evalThresholds = std::make_unique<EvalThresholdsRun>(*this);
   evalImages = std::make_unique<EvalImagesRun>(*this);
 }

@@ -60,6 +60,7 @@ struct FitsWriteOptions;
 struct OrbitRecord;
 struct PlateSolveState;
 struct RunImageEntry;
+class SohoSearch;
 class CMyDialog;
 class CSelectWindowDlg;
 class AccuracyTest;
@@ -304,6 +305,8 @@ class CSkyloomDlg {
   std::unique_ptr<PlateSolveState> plateSolveState;
   // The accuracy test of the viewer's test-stars button, kept for the program's life.
   std::unique_ptr<AccuracyTest> accuracyTest;
+  // The SOHO comet search of command-line mode 13 (run mode 18).
+  std::unique_ptr<SohoSearch> sohoSearch;
   PlateSolveState& EnsurePlateSolveState();
   // Removes the plate-solution cards from every image file of the list; false at the first failure.
   bool StripWCSFromImageFiles();

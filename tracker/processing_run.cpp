@@ -7,6 +7,8 @@
 
 #include "astrometry/source_extraction_run.h"
 #include "astrometry/wcs_loader.h"
+#include "comets/soho_search.h"
+#include "comets/soho_search_run.h"
 #include "compute/compute_device.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
@@ -375,6 +377,8 @@ void CSkyloomDlg::DispatchRunMode() {
       return;
     case 17:
       return RunDebayerMode(*this);
+    case 18:
+      return RunSohoSearchMode(*this);
     case 20:
       SetStatusText("Extracting sources...");
       if (!RunSourceExtraction(*this)) runAborted = true;
@@ -433,7 +437,7 @@ bool CSkyloomDlg::EndsWithCommandLineJob() const {
   return autoRunActive || (knownObjectsJob.active && !knownObjectsJob.byScript) ||
          calibrateRequest.calibrate || calibrateRequest.resize || alignRequest.requestActive ||
          debayerRequest.commandLine || drizzleRequest.commandLine || mergeRequest.commandLine ||
-         sourceExtractRequest.commandLine;
+         sourceExtractRequest.commandLine || (sohoSearch && sohoSearch->commandLine);
 }
 
 void CSkyloomDlg::EndFailedRun() {

@@ -208,6 +208,8 @@ void CSkyloomDlg::RunStep(int step) {
       return StartCalibration(2);
     case 10:
       return start(16);
+    case 11:
+      return start(18);
     case 12:
       return start(20);
     case 13:

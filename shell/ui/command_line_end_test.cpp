@@ -120,6 +120,7 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
     add("15", {"1", "1", in, out});
     add("16", {"1", "1", "0", "0", "0", "0.5", in, out});
     add("18", {in, out + ".csv"}, f.viewReason);
+    add("13", {"25.7", "100", "2", in, out + ".csv"});
   }
   const std::string in = n.truncated.string(), out = (n.dir.path() / "out").string();
   const auto unbuilt = [](int mode, const std::string& caption) {
@@ -136,8 +137,6 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
                      {mode, in},
                      2,
                      unbuilt(std::stoi(mode), "TrackFileJob::HandleCmdLine")});
-  cases.push_back(
-      {"SOHO search", {"13", "0.5", "5", "10", in, out}, 2, unbuilt(13, "HandleCmdLine_SOHO")});
   cases.push_back({"object linker on folders for lists",
                    {"14", "20", "2", in, in, out + ".csv"},
                    1,

@@ -21,6 +21,11 @@
 #include "charts/ui/graph_multi_range_dlg.h"
 #include "charts/ui/graph_residual_dlg.h"
 #include "charts/ui/plot_graph_dlg.h"
+#include "comets/soho_search.h"
+#include "comets/soho_search_run.h"
+#include "comets/ui/comet_lookup_dlg.h"
+#include "comets/ui/comet_object_dlg.h"
+#include "comets/ui/soho_dlg.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
 #include "foundation/ui/check_updates_dlg.h"
@@ -58,8 +63,6 @@
 #include "orbits/ui/find_orb_handler_dlg.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
-#include "comets/ui/comet_lookup_dlg.h"
-#include "comets/ui/comet_object_dlg.h"
 #include "orbits/ui/jpl_interface_dlg.h"
 #include "orbits/ui/jpl_major_body_dlg.h"
 #include "orbits/ui/known_objects_dlg.h"
@@ -74,6 +77,8 @@
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
+#include "photometry/ui/photo_measurements_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
@@ -97,8 +102,6 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
-#include "photometry/ui/photo_measurements_dlg.h"
-#include "photometry/ui/photometry_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
 #include "review/ui/settings_monitor_queue_dlg.h"
@@ -178,6 +181,8 @@ constexpr int kModeDrizzle = 16;
 constexpr int kModeMerge = 10;
 constexpr int kModeCrossmatch = 11;
 constexpr int kModeObsLinker = 14;
+constexpr int kModeSoho = 13;
+constexpr int kStepSoho = 11;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -226,6 +231,7 @@ const std::set<int>& BuiltCommands() {
       33563,                                     // Session Planner
       33723,                                     // JPL Horizons Interface
       34104,                                     // COBS Comet Lookup
+      33536,                                     // SOHO Comet Search
       33966,                                     // TLE Propagator
       33969,                                     // Satellite Lookup
       33968,                                     // Satellite Viewer
@@ -494,6 +500,11 @@ void CSkyloomWnd::HandleCmdLineModes() {
     if (const auto error = HandleCmdLine_ObsLinker()) CommandLineFailure(info->caption, *error, 1);
     return;
   }
+  if (info->mode == kModeSoho) {
+    InstallUnattendedBoxes();
+    if (const auto error = HandleCmdLine_SOHO()) CommandLineFailure(error->caption, error->text, 1);
+    return;
+  }
   if (info->mode == kModeDebayer) {
     InstallUnattendedBoxes();
     if (const auto error = HandleCmdLine_Debayer(main_))
@@ -501,6 +512,18 @@ void CSkyloomWnd::HandleCmdLineModes() {
     return;
   }
   CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
+}
+
+std::optional<SohoCommandLineFailure> CSkyloomWnd::HandleCmdLine_SOHO() {
+  const shell::CommandLine& cmd = main_.GetCommandLine();
+  std::vector<std::string> args;
+  for (int i = 0; i < cmd.argc(); ++i) args.push_back(shell::CmdLineArgText(cmd, i));
+  if (auto failure = CheckSohoCommandLine(args, *main_.sohoSearch)) return failure;
+  if (!imageManager_ ||
+      !imageManager_->AddFolder(GetSafeHwnd(), kStepSoho, main_.sohoSearch->datasetFolder))
+    return SohoCommandLineFailure{
+        "No images could be added from " + main_.sohoSearch->datasetFolder, "HandleCmdLine_SOHO"};
+  return std::nullopt;
 }
 
 void CSkyloomWnd::HandleCmdLineImgPreview() {

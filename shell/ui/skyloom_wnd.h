@@ -41,6 +41,8 @@ class CCheckUpdatesDlg;
 class CCalibrateDlg;
 class CLineFixerDlg;
 class CCometLookupDlg;
+class CSOHODlg;
+struct SohoCommandLineFailure;
 class CCometObjectDlg;
 class CObsCodesDlg;
 class CPathFindOrbDlg;
@@ -601,6 +603,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Boxes go to standard error and the automatic-run log instead of waiting for a click.
   void InstallUnattendedBoxes();
   void CommandLineFailure(std::string_view caption, std::string_view text, int exitCode);
+  std::optional<SohoCommandLineFailure> HandleCmdLine_SOHO();
   // The run's messages (skyloom_wnd_run.cpp); false for any other message.
   bool OnRunMessage(platform::Message& message);
   // The plate-solve log and the end of a plate-solve run (skyloom_wnd_plate_solve.cpp).
@@ -920,9 +923,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // "Comet Results": a new window in place of an open one.
   CCometObjectDlg* OpenCometObject();
   CCometObjectDlg* CometObject() const;
+  // "SOHO Comet Search": a new window in place of an open one.
+  CSOHODlg* OpenSohoSearch();
+  CSOHODlg* SohoSearchWindow() const;
 
  private:
   void RegisterCometCommands();
   std::unique_ptr<CCometLookupDlg> cometLookup_;
   std::unique_ptr<CCometObjectDlg> cometObject_;
+  std::unique_ptr<CSOHODlg> sohoSearch_;
 };
