@@ -79,6 +79,7 @@ std::vector<RepoEntry> ScanRepositoryFolder(std::string_view folderPath) {
     if (!it->is_regular_file(typeError)) continue;
     if (auto entry = ReadEntry(it->path())) entries.push_back(std::move(*entry));
   }
+  std::ranges::sort(entries, {}, &RepoEntry::ident);
   return entries;
 }
 

@@ -26,7 +26,7 @@ std::string RepositoryFolderPath(std::string_view folder);
 // "<main>" first, then each subfolder of the root as the file system lists it.
 std::vector<std::string> ListRepositoryFolders();
 // Every readable .pho of a version 0x1FFFF to 0x20002, named by a number of 300 or more, with a
-// set count up to 999999; anything else is left out.
+// set count up to 999999, by number; anything else is left out.
 std::vector<RepoEntry> ScanRepositoryFolder(std::string_view folderPath);
 // One more than the highest number, or 300 without entries.
 std::int32_t NextRepositoryNumber(const std::vector<RepoEntry>& entries);

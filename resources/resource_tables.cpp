@@ -187,6 +187,15 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplInterface(),
              &dialogs::JplMajorBody(),
              &dialogs::JplSelectRecord(),
+             &dialogs::PhotoRepository(),
+             &dialogs::RenamePhotoEntry(),
+             &dialogs::PhotoMetadata(),
+             &dialogs::ExportSimple(),
+             &dialogs::AlcdefExport(),
+             &dialogs::AlcdefBrowser(),
+             &dialogs::ZeroAperture(),
+             &dialogs::Circumstances(),
+             &dialogs::LcDataSettings(),
          }) {
       m[t->id] = t;
     }
