@@ -109,8 +109,7 @@ CALCDEFBrowserDlg* CSkyloomWnd::AlcdefBrowser() {
 
 CALCDEFBrowserDlg* CSkyloomWnd::OpenAlcdefBrowser() {
   alcdefBrowser_.reset();
-  alcdefBrowser_ =
-      std::make_unique<CALCDEFBrowserDlg>(this, [this] { return OpenPhotometry(); });
+  alcdefBrowser_ = std::make_unique<CALCDEFBrowserDlg>(this, [this] { return OpenPhotometry(); });
   if (!alcdefBrowser_->Create()) return nullptr;
   alcdefBrowser_->ShowWindow(platform::ui::SW_SHOW);
   return alcdefBrowser_.get();
