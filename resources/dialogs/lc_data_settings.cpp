@@ -13,11 +13,11 @@ const DialogTemplate& LcDataSettings() {
       230,
       0,
       {
-          {ControlKind::Check, 1393, "Exclude outliers", At(10, 10, 300, 22)},
+          {ControlKind::Check, 1393, "Exclude outliers", At(10, 10, 180, 22)},
           {ControlKind::Static, -1, "Exclude samples that are a factor of", At(30, 40, 250, 20)},
           {ControlKind::Edit, 1181, "", At(285, 38, 70, 24)},
           {ControlKind::Static, -1, "outside the inner 50% range.", At(362, 40, 190, 20)},
-          {ControlKind::Check, 1392, "Combine samples", At(10, 76, 300, 22)},
+          {ControlKind::Check, 1392, "Combine samples", At(10, 76, 180, 22)},
           {ControlKind::Static, -1, "Bin the data by averaging", At(30, 106, 200, 20)},
           {ControlKind::Edit, 1180, "", At(235, 104, 60, 24)},
           {ControlKind::Static, -1, "samples into a single sample.", At(302, 106, 240, 20)},
