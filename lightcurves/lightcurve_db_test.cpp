@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QTest>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -171,9 +171,7 @@ struct Owner : platform::MessageTarget {
     if (m.id == LightcurveDbDownload::kDoneMessage) done = static_cast<int>(m.wParam);
     return 0;
   }
-  void WaitUntil(const std::function<bool()>& seen) {
-    while (!seen()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
+  void WaitUntil(const std::function<bool()>& seen) { ASSERT_TRUE(QTest::qWaitFor(seen, 30000)); }
   platform::WindowHandle handle;
   std::vector<std::string> lines;
   int done = -1;
