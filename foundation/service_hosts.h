@@ -14,6 +14,8 @@ struct ServiceHosts {
   // A file whose first line is the user's password (mode 0600); empty: asked for at use.
   std::string plateSolvePasswordFile;
   std::string orbitService = "https://orbits.varnu.org";  // the online compute service
+  // The lightcurve database's list and ALCDEF files: scheme, host and port.
+  std::string lightcurveDatabase = "https://lightcurves.varnu.org";
   std::string minorPlanetCenter = "https://www.minorplanetcenter.net";    // scheme and host
   std::string minorPlanetCenterComets = "https://minorplanetcenter.net";  // the comet file's
   // The Minor Planet Center's CGI queries: scheme and host.

@@ -181,5 +181,14 @@ const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 const platform::ui::DialogTemplate& CometLookup();                // 892
 const platform::ui::DialogTemplate& CometResults();               // 890
 const platform::ui::DialogTemplate& SohoSearch();                 // 651
+const platform::ui::DialogTemplate& PhotoRepository();            // 484
+const platform::ui::DialogTemplate& RenamePhotoEntry();           // 488
+const platform::ui::DialogTemplate& PhotoMetadata();              // 522
+const platform::ui::DialogTemplate& ExportSimple();               // 680
+const platform::ui::DialogTemplate& AlcdefExport();               // 531
+const platform::ui::DialogTemplate& AlcdefBrowser();              // 676
+const platform::ui::DialogTemplate& ZeroAperture();               // 865
+const platform::ui::DialogTemplate& Circumstances();              // 682
+const platform::ui::DialogTemplate& LcDataSettings();             // 500
 
 }  // namespace resources::dialogs

@@ -191,6 +191,15 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CometLookup(),
              &dialogs::CometResults(),
              &dialogs::SohoSearch(),
+             &dialogs::PhotoRepository(),
+             &dialogs::RenamePhotoEntry(),
+             &dialogs::PhotoMetadata(),
+             &dialogs::ExportSimple(),
+             &dialogs::AlcdefExport(),
+             &dialogs::AlcdefBrowser(),
+             &dialogs::ZeroAperture(),
+             &dialogs::Circumstances(),
+             &dialogs::LcDataSettings(),
          }) {
       m[t->id] = t;
     }

@@ -7,8 +7,12 @@
 #include "foundation/printf_text.h"
 #include "lightcurves/alcdef_file.h"
 #include "lightcurves/ui/lightcurve_dlg.h"
+#include "lightcurves/ui/alcdef_export_dlg.h"
 #include "photometry/photometry_files.h"
+#include "photometry/ui/export_simple_dlg.h"
 #include "photometry/ui/photo_measurements_dlg.h"
+#include "photometry/ui/photo_metadata_dlg.h"
+#include "photometry/ui/photo_repo_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
@@ -37,8 +41,8 @@ constexpr Column kColumns[] = {
 
 // Context-menu commands that act on the selected sets here; the others wait for their windows.
 constexpr int kBuiltListCommands[] = {33211, 33212, 33207, 33217, 33820, 33819,
-                                      33448, 33449, 33082, 33138, 33081};
-constexpr int kUnbuiltMenuCommands[] = {32900, 57603, 33842, 33190, 33592, 33813, 33461, 33199};
+                                      33448, 33449, 33082, 33138, 33081, 33194};
+constexpr int kUnbuiltMenuCommands[] = {33461};
 
 std::string Signed(const char* format, double value) {
   return (value >= 0 ? "+" : "") + PrintfText(format, value);
@@ -209,6 +213,7 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
   AddCommandHandler(33217, [this] { OnDownloadObservations(); });
   AddCommandHandler(33110, [this] { PlotLightcurve(true); });
   AddCommandHandler(33111, [this] { PlotLightcurve(false); });
+  RegisterExportCommands();
   AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] {
     selectionPending_ = true;
     SetTimer(kTimerSelection, 1);
@@ -247,6 +252,10 @@ bool CPhotometryDlg::OnInitDialog() {
 void CPhotometryDlg::OnDestroy() {
   KillTimer(kTimerSelection);
   lightcurve_.reset();
+  repository_.reset();
+  exportSimple_.reset();
+  metadata_.reset();
+  alcdefExport_.reset();
   // The rows point into this window's sets.
   if (CPhotoMeasurementsDlg* rows = measurementsWindow ? measurementsWindow(false) : nullptr)
     rows->ClearRows();

@@ -19,6 +19,10 @@
 class CPhotometryDlg;
 class CPhotoMeasurementsDlg;
 class CLightcurveDlg;
+class CPhotoRepoDlg;
+class CExportSimpleDlg;
+class CPhotoMetadataDlg;
+class CALCDEFExportDlg;
 
 class CMyPhotoObjListCtrl : public CContextMenuListCtrl {
  public:
@@ -55,7 +59,29 @@ class CPhotometryDlg : public CResizingDialog {
   // one or none.
   std::function<CPhotoMeasurementsDlg*(bool create)> measurementsWindow;
 
+  // The main window's "Lightcurve Database" window, opened by "Search Lightcurve Database...".
+  std::function<void()> openLightcurveDatabase;
+
   static constexpr unsigned kMsgObservationsDownloaded = 32794;
+
+  // A .pho file into the session (after its sets when addToExisting), or the session into one;
+  // false after the box that says why.
+  bool LoadPhoFile(const std::string& path, std::int32_t ident, bool remember, bool addToExisting);
+  bool SavePhoFile(const std::string& path, const std::string& name, std::int32_t ident,
+                   bool remember);
+  // "Load from Repository" (save false) and "&Save to Repository"; one window at a time.
+  CPhotoRepoDlg* OpenRepository(bool save);
+  CPhotoRepoDlg* Repository() const;
+  void CloseRepository();
+  CExportSimpleDlg* ExportSimpleWindow() const;
+  void CloseExportSimple();
+  CPhotoMetadataDlg* MetadataWindow() const;
+  CALCDEFExportDlg* AlcdefExportWindow() const;
+  // The three-column file of every entry of every set; false when it cannot be written.
+  bool ExportSimple(const struct SimpleExportSettings& settings);
+  // The box of CheckSetsForExport; false when one was shown.
+  bool CheckSetsForExport();
+  void ShowError(const std::string& text);
 
   // The senders of measured observations: each one with a band becomes an entry of the current
   // set, or of a new one; then the set's metadata is filled.
@@ -87,7 +113,12 @@ class CPhotometryDlg : public CResizingDialog {
   void SelectAll(bool select);
   void OnDownloadObservations();
   void AfterOperation(bool measurements);
-  void ShowError(const std::string& text);
+  void RegisterExportCommands();
+  void OnImportPhotReport();
+  void OnExportPhotReport();
+  void OnExportSimple();
+  void OnExportAlcdefWindow();
+  void OnEditMetadata();
   void AddRow(PhotoSet& set, int row);
   void ShowCurrentSetEntries();
 
@@ -97,4 +128,8 @@ class CPhotometryDlg : public CResizingDialog {
   std::unique_ptr<CLightcurveDlg> lightcurve_;
   std::vector<PhotoSet*> savedSelection_;
   bool selectionPending_ = false;
+  std::unique_ptr<CPhotoRepoDlg> repository_;
+  std::unique_ptr<CExportSimpleDlg> exportSimple_;
+  std::unique_ptr<CPhotoMetadataDlg> metadata_;
+  std::unique_ptr<CALCDEFExportDlg> alcdefExport_;
 };

@@ -183,6 +183,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &PhotoMeasurementsMenu();
     case 480:
       return &PhotoMeasurementsListMenu();
+    case 486:
+      return &PhotoRepositoryMenu();
+    case 487:
+      return &PhotoRepositoryListMenu();
     case 456:
       return &LinkResultsListMenu();
     case 462:

@@ -40,6 +40,8 @@ const std::vector<platform::ui::MenuTemplateItem>& MonitorQueueListMenu();      
 const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsMenu();          // 481
 const std::vector<platform::ui::MenuTemplateItem>& PhotoMeasurementsMenu();       // 684
 const std::vector<platform::ui::MenuTemplateItem>& PhotoMeasurementsListMenu();   // 480
+const std::vector<platform::ui::MenuTemplateItem>& PhotoRepositoryMenu();         // 486
+const std::vector<platform::ui::MenuTemplateItem>& PhotoRepositoryListMenu();     // 487
 const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsListMenu();      // 476
 const std::vector<platform::ui::MenuTemplateItem>& LightcurveMenu();              // 492
 const std::vector<platform::ui::MenuTemplateItem>& LightcurvePlotMenu();          // 533

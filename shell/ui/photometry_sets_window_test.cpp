@@ -6,11 +6,13 @@
 #include <QTest>
 
 #include "lightcurves/alcdef_file.h"
+#include "lightcurves/ui/alcdef_browser_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/menu_choice.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
@@ -113,6 +115,31 @@ TEST(PhotometrySetsWindowUiTest, ObservationsTravelThroughSetsFilesAndAlcdef) {
       EXPECT_NEAR(b.magMeasured, a.magMeasured + mine.sets[s]->magOffset, 5e-4);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "Lightcurve Database" opens from the main menu and from the sets window's File menu, each time
+// a fresh window in place of the open one.
+TEST(PhotometrySetsWindowUiTest, LightcurveDatabaseOpensFromBothMenus) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  ASSERT_TRUE(p.window.GetMenu()->IsMenuItemEnabled(33588));
+  p.window.SendCommand(33588);
+  CALCDEFBrowserDlg* first = p.window.AlcdefBrowser();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetWindowText(), "Lightcurve Database");
+  p.window.SendCommand(kPhotometryAnalysis);
+  CPhotometryDlg* sets = p.window.Photometry();
+  ASSERT_NE(sets, nullptr);
+  varnu::test::ChooseMenuItem(*sets, "&File", "Search Lightcurve Database...");
+  CALCDEFBrowserDlg* second = p.window.AlcdefBrowser();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->IsWindowVisible());
+  EXPECT_NE(second->Log().GetWindowText().find("Ready."), std::string::npos);
 }
 
 }  // namespace

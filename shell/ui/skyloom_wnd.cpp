@@ -102,6 +102,9 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "photometry/ui/photo_measurements_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
+#include "lightcurves/ui/alcdef_browser_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
 #include "review/ui/settings_monitor_queue_dlg.h"
@@ -242,6 +245,7 @@ const std::set<int>& BuiltCommands() {
       32784, 32806, 32833, 32940,                // tracker run, view images, load tracks
       33895,                                     // Fast Tracker
       33109,                                     // Photometry Analysis
+      33588,                                     // Lightcurve Database
   };
   return ids;
 }

@@ -20,6 +20,7 @@
 #include "shell/skyloom_dlg.h"
 
 class CPhotometryDlg;
+class CALCDEFBrowserDlg;
 class CPhotoMeasurementsDlg;
 struct PhotoEntry;
 class CProgressMainDlg;
@@ -763,6 +764,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // window destroyed and, with show, a new one.
   CMonitorQueueDlg* OpenMonitorQueue();
   CPhotometryDlg* OpenPhotometry();
+  // "Lightcurve Database": replaces an open one.
+  CALCDEFBrowserDlg* OpenAlcdefBrowser();
+  CALCDEFBrowserDlg* AlcdefBrowser();
   CPhotometryDlg* Photometry();
   // The Photometry Measurements window, built by the sets window when it shows entries.
   CPhotoMeasurementsDlg* PhotoMeasurements();
@@ -794,6 +798,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Before the sets window, whose entries its rows show: it outlives that window.
   std::unique_ptr<CPhotoMeasurementsDlg> photoMeasurements_;
   std::unique_ptr<CPhotometryDlg> photometry_;
+  std::unique_ptr<CALCDEFBrowserDlg> alcdefBrowser_;
 
   // The orbit windows (skyloom_wnd_orbit_windows.cpp).
  public:

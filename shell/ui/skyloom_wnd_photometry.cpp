@@ -2,6 +2,7 @@
 // observation list's "Copy to Photometry", and kept; with it the measurements window of its
 // current set.
 #include "astrometry/star_catalog_settings.h"
+#include "lightcurves/ui/alcdef_browser_dlg.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "reports/existing_observations.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kPhotometryAnalysis = 33109;
+constexpr int kPhotometryAnalysis = 33109, kLightcurveDatabase = 33588;
 constexpr int kCopyToNewSet = 12, kCopyToCurrentSet = 13;
 
 template <typename Window>
@@ -23,6 +24,7 @@ Window* Live(const std::unique_ptr<Window>& window) {
 
 void CSkyloomWnd::RegisterPhotometryCommands() {
   AddCommandHandler(kPhotometryAnalysis, [this] { OpenPhotometry(); });
+  AddCommandHandler(kLightcurveDatabase, [this] { OpenAlcdefBrowser(); });
 }
 
 CPhotometryDlg* CSkyloomWnd::Photometry() {
@@ -67,6 +69,7 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
     return sources;
   };
   photometry_->stackedSet = [this] { return main_.stackedSet; };
+  photometry_->openLightcurveDatabase = [this] { OpenAlcdefBrowser(); };
   photometry_->bandDefaults = [this] {
     return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);
   };
@@ -98,4 +101,16 @@ void CSkyloomWnd::InstallCopyToPhotometry(CObsListADESDlg& list) {
                           if (CPhotometryDlg* sets = OpenPhotometry())
                             sets->AddObservations(chosen, newSet);
                         });
+}
+
+CALCDEFBrowserDlg* CSkyloomWnd::AlcdefBrowser() {
+  return Live(alcdefBrowser_);
+}
+
+CALCDEFBrowserDlg* CSkyloomWnd::OpenAlcdefBrowser() {
+  alcdefBrowser_.reset();
+  alcdefBrowser_ = std::make_unique<CALCDEFBrowserDlg>(this, [this] { return OpenPhotometry(); });
+  if (!alcdefBrowser_->Create()) return nullptr;
+  alcdefBrowser_->ShowWindow(platform::ui::SW_SHOW);
+  return alcdefBrowser_.get();
 }

@@ -18,10 +18,12 @@
 #include "imagemodel/ephemeris_point.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "photometry/ui/zero_aperture_dlg.h"
 #include "reports/create_observation.h"
 #include "reports/observation_test_field.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "reports/ui/observations_dlg.h"
+#include "shell/main_dialog_measurement.h"
 #include "shell/ui/test_program.h"
 #include "tests/list_context_menu.h"
 #include "tests/menu_choice.h"
@@ -435,6 +437,49 @@ TEST(ShowObservationUiTest, ARecordOfPerImageOffsetsIsStackedAlongTheFollowedEph
   set.program.window.ShowObservationInViewer(record, nullptr);
   EXPECT_EQ(viewer.layers.motion.xRateFirst, kNoMotionRate);
   EXPECT_TRUE(set.boxes.boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// "Zero Aperture..." measures the object once per radius, each with its own circle, while the
+// shared aperture (an ellipse in large-aperture mode here) stays as it was.
+TEST(ShowObservationUiTest, ZeroApertureMeasuresEachRadiusWithItsOwnCircle) {
+  FieldSet f;
+  CImgViewerDlg& viewer = *f.set->viewer;
+  CSkyloomDlg& main = f.set->program.main;
+  ApertureSettings shared = shell::Aperture(main);
+  shared.members[0].semiAxisA = 6.0;
+  shared.members[0].semiAxisB = 3.0;
+  shared.members[0].shape = 101;
+  shared.largeApertureMode = true;
+  shell::ReplaceAperture(main, shared);
+  ASSERT_TRUE(viewer.GetMenu()->IsMenuItemEnabled(34061));
+  viewer.SendCommand(34061);
+  CZeroApertureDlg* tool = viewer.ZeroApertureWindow();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetDlgItemText(CZeroApertureDlg::kMin), "2");
+  tool->SetDlgItemText(CZeroApertureDlg::kMin, "1");
+  varnu::test::PressButton(*tool, "Create");
+  ASSERT_EQ(f.set->boxes.boxes().size(), 1u);
+  EXPECT_EQ(f.set->boxes.boxes()[0].text, "Min value must be at least 2");
+  EXPECT_EQ(f.set->program.window.Observations(), nullptr);
+  f.set->boxes.clear();
+  tool->SetDlgItemText(CZeroApertureDlg::kMin, "3");
+  tool->SetDlgItemText(CZeroApertureDlg::kMax, "6");
+  varnu::test::PressButton(*tool, "Create");
+  EXPECT_TRUE(f.set->boxes.boxes().empty()) << f.set->boxes.boxes()[0].text;
+  EXPECT_EQ(tool->LastCount(), 4);
+  CObservationsDlg* dlg = f.set->program.window.Observations();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_EQ(dlg->Records().size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(dlg->Records()[i].flux, dlg->Records()[i - 1].flux);
+  const ApertureSettings after = shell::Aperture(main);
+  EXPECT_EQ(after.members[0].semiAxisA, 6.0);
+  EXPECT_EQ(after.members[0].shape, 101);
+  EXPECT_TRUE(after.largeApertureMode);
+  EXPECT_EQ(LoadZeroApertureSettings().maxAperture, 6);
 }
 
 }  // namespace

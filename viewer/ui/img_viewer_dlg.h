@@ -18,6 +18,7 @@
 #include "foundation/ui/my_rich_edit_ctrl.h"
 #include "foundation/ui/my_slider_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
+#include "photometry/aperture_measurement.h"
 #include "platform/ui/controls.h"
 #include "viewer/display_levels.h"
 #include "viewer/display_transform.h"
@@ -32,6 +33,7 @@
 
 class CAnimatedGifDlg;
 class CApertureSettingsDlg;
+class CZeroApertureDlg;
 class CImageManagerDlg;
 struct FitsExtraCards;
 struct SaveFitsOptions;
@@ -384,6 +386,13 @@ class CImgViewerDlg : public CResizingDialog {
   // Observations window (to out when given). False after an "Error" box when nothing was made.
   bool CreateObservationAtCenter(ObsRecord* out = nullptr, std::int32_t kind = 0,
                                  std::optional<PixelPosition> position = std::nullopt);
+  // The same with its own aperture and centroid half-box in place of the shared ones, which
+  // stay as they are for every other measurement.
+  bool CreateObservationAtCenterWith(const ApertureSettings& aperture,
+                                     std::int32_t measurementRadius);
+  // "Zero Aperture...": replaces an open tool.
+  void OpenZeroAperture();
+  CZeroApertureDlg* ZeroApertureWindow() const;
   // The object at the star centroid near an image position, measured on the pixels shown
   // without comparison stars; nothing after an "Error" box.
   std::optional<Observation> MeasureAtPosition(const StarCatalog& catalog, double x, double y);
@@ -522,6 +531,8 @@ class CImgViewerDlg : public CResizingDialog {
   std::unique_ptr<CStarExtractionDlg> starExtraction_;
   std::unique_ptr<CMarkerSettingsDlg> markerSettingsDlg_;
   std::unique_ptr<CApertureSettingsDlg> apertureDlg_;
+  std::unique_ptr<CZeroApertureDlg> zeroApertureDlg_;
+  std::optional<std::pair<ApertureSettings, std::int32_t>> apertureOverride_;
   std::unique_ptr<CMarkerDlg> markerDlg_;
   std::unique_ptr<COverlaySettingsDlg> overlaySettingsDlg_;
   std::unique_ptr<CTransformDisplayDlg> transformDisplayDlg_;

@@ -89,6 +89,14 @@ bool CImgViewerDlg::CreateObservationAtCenter(ObsRecord* out, std::int32_t kind,
   return AddObservationToWindow(MeasurementOf(*result, kind), compStars, out);
 }
 
+bool CImgViewerDlg::CreateObservationAtCenterWith(const ApertureSettings& aperture,
+                                                  std::int32_t measurementRadius) {
+  apertureOverride_.emplace(aperture, measurementRadius);
+  const bool made = CreateObservationAtCenter();
+  apertureOverride_.reset();
+  return made;
+}
+
 std::optional<Observation> CImgViewerDlg::MeasureAtPosition(const StarCatalog& catalog, double x,
                                                             double y) {
   if (!CanMeasure()) return std::nullopt;
@@ -104,6 +112,10 @@ std::optional<Observation> CImgViewerDlg::Measure(
       layers, settings.viewLayer, {ShownPixelsNow(), frameWidth, frameHeight},
       GetBackgroundLevel(*FrameAt(0)));
   ObservationContext context = ObservationContextFrom(*mainDlg);
+  if (apertureOverride_) {
+    context.aperture = apertureOverride_->first;
+    context.measurementRadius = apertureOverride_->second;
+  }
   context.instrumentalMagnitudes = settings.rawMagnitudes != 0;
   CreateObservationInputs in;
   in.context = &context;

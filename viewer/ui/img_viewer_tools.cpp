@@ -2,6 +2,7 @@
 // with its preview on the view, and the aperture editor.
 #include "improc/ui/line_fixer_dlg.h"
 #include "photometry/ui/aperture_settings_dlg.h"
+#include "photometry/ui/zero_aperture_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"
@@ -24,6 +25,7 @@ void CImgViewerDlg::RegisterToolCommands() {
   AddCommandHandler(kCmdApplyBackground, [this] { EditTools().OpenApplyBackground(); });
   AddCommandHandler(kCmdColorCalibration, [this] { EditTools().OpenColorCalibration(); });
   AddCommandHandler(kCmdModifyAperture, [this] { OpenApertureSettings(); });
+  AddCommandHandler(34061, [this] { OpenZeroAperture(); });
   AddCommandHandler(kCmdOpenActiveCompStars, [this] {
     if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenCompStarsActive();
   });
@@ -38,6 +40,20 @@ void CImgViewerDlg::OpenApertureSettings() {
         mainDlg, [this] { Redraw(); }, this);
   });
   Redraw();
+}
+
+void CImgViewerDlg::OpenZeroAperture() {
+  OpenToolWindow(zeroApertureDlg_, ToolWindowKind::kReplace, [this] {
+    return std::make_unique<CZeroApertureDlg>(
+        [this](const ApertureSettings& aperture, std::int32_t radius) {
+          return CreateObservationAtCenterWith(aperture, radius);
+        },
+        this);
+  });
+}
+
+CZeroApertureDlg* CImgViewerDlg::ZeroApertureWindow() const {
+  return zeroApertureDlg_ && zeroApertureDlg_->IsWindow() ? zeroApertureDlg_.get() : nullptr;
 }
 
 CApertureSettingsDlg* CImgViewerDlg::ApertureSettingsWindow() const {
