@@ -7,6 +7,7 @@
 #include "foundation/printf_text.h"
 #include "lightcurves/alcdef_file.h"
 #include "photometry/photometry_files.h"
+#include "photometry/ui/photo_mag_offset_dlg.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
@@ -35,8 +36,8 @@ constexpr Column kColumns[] = {
 };
 
 // Context-menu commands that act on the selected sets here; the others wait for their windows.
-constexpr int kBuiltListCommands[] = {33211, 33212, 33207, 33217, 33820, 33819,
-                                      33448, 33449, 33082, 33138, 33081};
+constexpr int kBuiltListCommands[] = {33211, 33212, 33207, 33217, 33820, 33819, 33448,
+                                      33449, 33082, 33138, 33081, 33103, 33145, 33140};
 constexpr int kUnbuiltMenuCommands[] = {32900, 57603, 33842, 33190, 33592,
                                         33813, 33461, 33199, 33110, 33111};
 
@@ -207,6 +208,13 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
     AfterOperation(false);
   });
   AddCommandHandler(33217, [this] { OnDownloadObservations(); });
+  AddCommandHandler(33103, [this] { OnCustomMagOffset(); });
+  AddCommandHandler(33145, [this] { OnApplyObjectData(); });
+  AddCommandHandler(33140, [this] { OnResetObjectData(); });
+  AddMessageHandler(kMsgEphemerisDone, [this](platform::Message& m) -> platform::LRESULT {
+    OnEphemerisDone(m.lParam);
+    return 0;
+  });
   AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] {
     selectionPending_ = true;
     SetTimer(kTimerSelection, 1);
@@ -225,7 +233,9 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
   });
 }
 
-CPhotometryDlg::~CPhotometryDlg() = default;
+CPhotometryDlg::~CPhotometryDlg() {
+  if (ephemerisWorker_.joinable()) ephemerisWorker_.join();
+}
 
 void CPhotometryDlg::DoDataExchange() {
   BindControl(kList, list_);
@@ -244,6 +254,7 @@ bool CPhotometryDlg::OnInitDialog() {
 
 void CPhotometryDlg::OnDestroy() {
   KillTimer(kTimerSelection);
+  if (ephemerisWorker_.joinable()) ephemerisWorker_.join();
   // The rows point into this window's sets.
   if (CPhotoMeasurementsDlg* rows = measurementsWindow ? measurementsWindow(false) : nullptr)
     rows->ClearRows();

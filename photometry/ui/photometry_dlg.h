@@ -8,9 +8,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/ui/resizing_dialog.h"
+#include "photometry/ephemeris_attach.h"
 #include "photometry/photo_set.h"
 #include "photometry/photo_set_operations.h"
 #include "photometry/ui/context_menu_list_ctrl.h"
@@ -18,6 +20,9 @@
 
 class CPhotometryDlg;
 class CPhotoMeasurementsDlg;
+class CPhotoMagOffsetDlg;
+struct OrbitRecord;
+struct Observatory;
 
 class CMyPhotoObjListCtrl : public CContextMenuListCtrl {
  public:
@@ -55,6 +60,15 @@ class CPhotometryDlg : public CResizingDialog {
   std::function<CPhotoMeasurementsDlg*(bool create)> measurementsWindow;
 
   static constexpr unsigned kMsgObservationsDownloaded = 32794;
+  // The local orbit-program run for "Apply object data" ended; lParam its outcome.
+  static constexpr unsigned kMsgEphemerisDone = 32838;
+
+  // The known-object database the "Apply Object Data" window searches.
+  std::function<std::span<const OrbitRecord>()> knownObjects;
+  // The limit of the local orbit-program run.
+  int findOrbLimitMs = 180'000;
+  CPhotoMagOffsetDlg* MagOffsetWindow() { return magOffset_.get(); }
+  bool EphemerisRunning() const { return ephemerisWorker_.joinable() && ephemerisBusy_; }
 
   // The senders of measured observations: each one with a band becomes an entry of the current
   // set, or of a new one; then the set's metadata is filled.
@@ -84,9 +98,20 @@ class CPhotometryDlg : public CResizingDialog {
   void ShowError(const std::string& text);
   void AddRow(PhotoSet& set, int row);
   void ShowCurrentSetEntries();
+  void OnCustomMagOffset();
+  void OnApplyObjectData();
+  void OnResetObjectData();
+  void RunFindOrbForSets(int choice, const OrbitRecord* object);
+  void OnEphemerisDone(platform::LPARAM outcome);
+  void ShowEphemerisResults();
 
   CMyPhotoObjListCtrl list_;
   PhotometrySession session_;
   std::vector<PhotoSet*> savedSelection_;
   bool selectionPending_ = false;
+  std::unique_ptr<CPhotoMagOffsetDlg> magOffset_;
+  EphemerisTargets ephemerisTargets_;
+  std::thread ephemerisWorker_;
+  LocalEphemerisOutcome ephemerisOutcome_;  // written by the worker before it posts
+  bool ephemerisBusy_ = false;
 };
