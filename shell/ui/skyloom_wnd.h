@@ -20,6 +20,7 @@
 #include "shell/skyloom_dlg.h"
 
 class CPhotometryDlg;
+class CCometPhotometryDlg;
 class CPhotoMeasurementsDlg;
 struct PhotoEntry;
 class CProgressMainDlg;
@@ -759,6 +760,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CMonitorQueueDlg* OpenMonitorQueue();
   CPhotometryDlg* OpenPhotometry();
   CPhotometryDlg* Photometry();
+  // The image viewer's "Comet Photometry": a new window in place of an open one.
+  CCometPhotometryDlg* OpenCometPhotometry();
+  CCometPhotometryDlg* CometPhotometry();
   // The Photometry Measurements window, built by the sets window when it shows entries.
   CPhotoMeasurementsDlg* PhotoMeasurements();
   CSettingsMonitorQueueDlg* OpenMonitorQueueSettings(bool show);
@@ -789,6 +793,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Before the sets window, whose entries its rows show: it outlives that window.
   std::unique_ptr<CPhotoMeasurementsDlg> photoMeasurements_;
   std::unique_ptr<CPhotometryDlg> photometry_;
+  std::unique_ptr<CCometPhotometryDlg> cometPhotometry_;
 
   // The orbit windows (skyloom_wnd_orbit_windows.cpp).
  public:
