@@ -2,6 +2,7 @@
 // observation list's "Copy to Photometry", and kept; with it the measurements window of its
 // current set.
 #include "astrometry/star_catalog_settings.h"
+#include "orbits/mpcorb.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "reports/existing_observations.h"
@@ -67,6 +68,9 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
     return sources;
   };
   photometry_->stackedSet = [this] { return main_.stackedSet; };
+  photometry_->knownObjects = [this] {
+    return std::span<const OrbitRecord>(main_.Mpcorb().orbits());
+  };
   photometry_->bandDefaults = [this] {
     return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);
   };
