@@ -56,6 +56,16 @@ struct Sets {
   CPhotometryDlg* sets = nullptr;
 };
 
+// "Apply Object Data": Eros found by name and chosen.
+void ChooseEros(ModalAnswers& answers) {
+  answers.Next<CApplyObjectDlg>([](CApplyObjectDlg& dlg) {
+    dlg.SetDlgItemText(1325, "eros");
+    dlg.SendCommand(1124);
+    dlg.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    dlg.SendCommand(1002);
+  });
+}
+
 TEST(PhotometryObjectDataUiTest, CustomOffsetFollowsTheSliderAndTheTypedValue) {
   Sets s;
   ASSERT_NE(s.sets, nullptr);
@@ -105,12 +115,7 @@ TEST(PhotometryObjectDataUiTest, ApplyObjectDataGivesEveryEntryItsDistances) {
   s.p.main.Mpcorb().orbits().push_back(object);
 
   ModalAnswers answers;
-  answers.Next<CApplyObjectDlg>([](CApplyObjectDlg& dlg) {
-    dlg.SetDlgItemText(1325, "eros");
-    dlg.SendCommand(1124);
-    dlg.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    dlg.SendCommand(1002);
-  });
+  ChooseEros(answers);
   EXPECT_NE(ChooseFromRowMenu(s.sets->List(), 0, "Apply object data"), "");
   // The window goes on while the orbit program runs.
   ASSERT_TRUE(s.sets->EphemerisRunning());
@@ -150,12 +155,7 @@ TEST(PhotometryObjectDataUiTest, AStandinThatNeverEndsIsStoppedAtTheLimit) {
   object.name = "Eros";
   s.p.main.Mpcorb().orbits().push_back(object);
   ModalAnswers answers;
-  answers.Next<CApplyObjectDlg>([](CApplyObjectDlg& dlg) {
-    dlg.SetDlgItemText(1325, "eros");
-    dlg.SendCommand(1124);
-    dlg.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    dlg.SendCommand(1002);
-  });
+  ChooseEros(answers);
   EXPECT_NE(ChooseFromRowMenu(s.sets->List(), 0, "Apply object data"), "");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !s.sets->EphemerisRunning(); }, 60000));
   EXPECT_EQ(BoxTexts(s.boxes), "Error: ApplyObject: Unable to invoke Find_Orb\n");
