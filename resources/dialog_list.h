@@ -169,6 +169,7 @@ const platform::ui::DialogTemplate& PhotoMagOffset();             // 482
 const platform::ui::DialogTemplate& CometPhotometry();            // 838
 const platform::ui::DialogTemplate& CometReport();                // 840
 const platform::ui::DialogTemplate& CometGraph();                 // 842
+const platform::ui::DialogTemplate& PhemuPhotometry();            // 896
 const platform::ui::DialogTemplate& CompStarsActive();            // 595
 const platform::ui::DialogTemplate& CompStarFinder();             // 598
 const platform::ui::DialogTemplate& ObjectRepositories();         // 450

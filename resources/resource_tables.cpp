@@ -179,6 +179,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CometPhotometry(),
              &dialogs::CometReport(),
              &dialogs::CometGraph(),
+             &dialogs::PhemuPhotometry(),
              &dialogs::CompStarsActive(),
              &dialogs::CompStarFinder(),
              &dialogs::ObjectRepositories(),

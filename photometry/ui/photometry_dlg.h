@@ -22,6 +22,7 @@ class CPhotometryDlg;
 class CPhotoMeasurementsDlg;
 class CPhotoMagOffsetDlg;
 struct OrbitRecord;
+class MPCORB;
 struct Observatory;
 
 class CMyPhotoObjListCtrl : public CContextMenuListCtrl {
@@ -63,8 +64,8 @@ class CPhotometryDlg : public CResizingDialog {
   // The local orbit-program run for "Apply object data" ended; lParam its outcome.
   static constexpr unsigned kMsgEphemerisDone = 32838;
 
-  // The known-object database the "Apply Object Data" window searches.
-  std::function<std::span<const OrbitRecord>()> knownObjects;
+  // The known-object database the "Apply Object Data" window searches (and loads when empty).
+  std::function<MPCORB*()> knownObjects;
   // The limit of the local orbit-program run.
   int findOrbLimitMs = 180'000;
   CPhotoMagOffsetDlg* MagOffsetWindow() { return magOffset_.get(); }

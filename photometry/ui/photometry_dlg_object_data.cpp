@@ -29,12 +29,10 @@ void CPhotometryDlg::OnApplyObjectData() {
     return platform::MessageBox(GetSafeHwnd(), "Please wait for processing to finish", "Error",
                                 platform::MB_OK),
            void();
-  const std::span<const OrbitRecord> records =
-      knownObjects ? knownObjects() : std::span<const OrbitRecord>{};
-  CApplyObjectDlg dlg(records, this);
-  for (const PhotoSet& set : session_.sets | std::views::transform([](auto& s) -> PhotoSet& {
-                               return *s;
-                             }))
+  CApplyObjectDlg dlg({}, this);
+  dlg.SetDatabase(knownObjects ? knownObjects() : nullptr);
+  for (const PhotoSet& set :
+       session_.sets | std::views::transform([](auto& s) -> PhotoSet& { return *s; }))
     if (set.selected && set.metadata) {
       if (!FieldText(set.metadata->objectNumber).empty())
         dlg.numberText = FieldText(set.metadata->objectNumber);
@@ -54,11 +52,13 @@ void CPhotometryDlg::OnApplyObjectData() {
   FindOrbConfig config;
   const bool local = LoadFindOrbConfig(config, nullptr, false) && config.mode != kFindOrbOnline &&
                      !config.Executable().empty();
-  if (local) return RunFindOrbForSets(dlg.applyMode, dlg.chosenObject ? &*dlg.chosenObject : nullptr);
+  if (local)
+    return RunFindOrbForSets(dlg.applyMode, dlg.chosenObject ? &*dlg.chosenObject : nullptr);
   if (dlg.applyMode == 1)
-    platform::MessageBox(GetSafeHwnd(),
-                         "Please choose Ephemeris->Attach to Photometry\r\nfrom the desired Orbit window",
-                         "Info", platform::MB_OK);
+    platform::MessageBox(
+        GetSafeHwnd(),
+        "Please choose Ephemeris->Attach to Photometry\r\nfrom the desired Orbit window", "Info",
+        platform::MB_OK);
   else
     ShowError(dlg.chosenObject ? "ApplyObject: Unable to invoke Find_Orb"
                                : "ApplyObject: Invalid object returned");
@@ -108,8 +108,8 @@ void CPhotometryDlg::OnEphemerisDone(platform::LPARAM) {
   ephemerisBusy_ = false;
   const LocalEphemerisOutcome outcome = std::move(ephemerisOutcome_);
   if (!outcome.error.empty()) return platform::MessageBox({}, outcome.error, "Error"), void();
-  const auto refused = ApplyResultRecords(session_, ephemerisTargets_, outcome.records,
-                                          session_.objectData.gSlope);
+  const auto refused =
+      ApplyResultRecords(session_, ephemerisTargets_, outcome.records, session_.objectData.gSlope);
   if (refused) platform::MessageBox({}, *refused, "Error");
   ShowEphemerisResults();
 }

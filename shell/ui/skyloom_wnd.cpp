@@ -73,6 +73,7 @@
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
+#include "photometry/ui/phemu_photometry_dlg.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"

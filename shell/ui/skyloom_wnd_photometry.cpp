@@ -68,9 +68,7 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
     return sources;
   };
   photometry_->stackedSet = [this] { return main_.stackedSet; };
-  photometry_->knownObjects = [this] {
-    return std::span<const OrbitRecord>(main_.Mpcorb().orbits());
-  };
+  photometry_->knownObjects = [this] { return &main_.Mpcorb(); };
   photometry_->bandDefaults = [this] {
     return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);
   };

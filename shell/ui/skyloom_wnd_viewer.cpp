@@ -8,7 +8,7 @@
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
-constexpr int kCometPhotometryCommand = 34036;
+constexpr int kCometPhotometryCommand = 34036, kPhemuPhotometryCommand = 34113;
 }  // namespace
 
 CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
@@ -17,6 +17,7 @@ CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
     made->SetImageManagerSource([this] { return imageManager_.get(); });
     made->SetApplyObjectHandler([this] { ApplyObject(DefaultApplyObjectLinks()); });
     made->SetToolCommand(kCometPhotometryCommand, [this] { OpenCometPhotometry(); });
+    made->SetToolCommand(kPhemuPhotometryCommand, [this] { OpenPhemuPhotometry(); });
     made->SetBlinkSource([this]() -> std::optional<BlinkFrame> {
       if (!blinkStacks_ || !blinkStacks_->IsWindow()) return std::nullopt;
       return blinkStacks_->Frame();
