@@ -50,7 +50,7 @@ void CPhotometryDlg::OnApplyObjectData() {
         SetFieldText(set->metadata->objectName, dlg.nameText);
       }
   FindOrbConfig config;
-  const bool local = LoadFindOrbConfig(config, nullptr, false) && config.mode != kFindOrbOnline &&
+  const bool local = LoadFindOrbConfig(config, nullptr, false) && config.mode == kFindOrbLegacy &&
                      !config.Executable().empty();
   if (local)
     return RunFindOrbForSets(dlg.applyMode, dlg.chosenObject ? &*dlg.chosenObject : nullptr);
@@ -60,8 +60,10 @@ void CPhotometryDlg::OnApplyObjectData() {
         "Please choose Ephemeris->Attach to Photometry\r\nfrom the desired Orbit window", "Info",
         platform::MB_OK);
   else
-    ShowError(dlg.chosenObject ? "ApplyObject: Unable to invoke Find_Orb"
-                               : "ApplyObject: Invalid object returned");
+    ShowError(dlg.chosenObject
+                  ? "The online orbit service does not compute photometry ephemerides in this "
+                    "version; choose a legacy Find_Orb in Settings->Find_Orb."
+                  : "ApplyObject: Invalid object returned");
   RefreshSetList();
 }
 
