@@ -85,6 +85,8 @@ struct CometNight : ViewerSession {
 TEST(CometPhotometryDlgUiTest, TemplateTextsFit) {
   ScopedDataDir data;
   ExpectTemplateTextsFit(CCometPhotometryDlg::kTemplate);
+  ExpectTemplateTextsFit(CCometResultsFocasDlg::kTemplate);
+  ExpectTemplateTextsFit(CCometResultsKOPRDlg::kTemplate);
 }
 
 TEST(CometPhotometryDlgUiTest, AUsersCometNight) {

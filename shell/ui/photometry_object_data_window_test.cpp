@@ -18,6 +18,7 @@
 #include "tests/menu_choice.h"
 #include "tests/modal_answer.h"
 #include "tests/obs_record_fixtures.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 
@@ -64,6 +65,11 @@ void ChooseEros(ModalAnswers& answers) {
     dlg.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     dlg.SendCommand(1002);
   });
+}
+
+TEST(PhotometryObjectDataUiTest, TemplateTextsFit) {
+  ScopedDataDir data;
+  ExpectTemplateTextsFit(CPhotoMagOffsetDlg::kTemplate);
 }
 
 TEST(PhotometryObjectDataUiTest, CustomOffsetFollowsTheSliderAndTheTypedValue) {
