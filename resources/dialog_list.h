@@ -166,6 +166,11 @@ const platform::ui::DialogTemplate& FindOrbHandler();             // 504
 const platform::ui::DialogTemplate& ApplyObject();                // 618
 const platform::ui::DialogTemplate& ApertureSettingsEditor();     // 515
 const platform::ui::DialogTemplate& FilterTranslator();           // 748
+const platform::ui::DialogTemplate& PhotoMagOffset();             // 482
+const platform::ui::DialogTemplate& CometPhotometry();            // 838
+const platform::ui::DialogTemplate& CometReport();                // 840
+const platform::ui::DialogTemplate& CometGraph();                 // 842
+const platform::ui::DialogTemplate& PhemuPhotometry();            // 896
 const platform::ui::DialogTemplate& CompStarsActive();            // 595
 const platform::ui::DialogTemplate& CompStarFinder();             // 598
 const platform::ui::DialogTemplate& ObjectRepositories();         // 450

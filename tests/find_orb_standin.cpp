@@ -31,7 +31,9 @@
 // and waits until that file is gone. standin_hold makes it wait until that file is gone, then write
 // standin_done.txt. The viewer's run ("zobs.txt 106") needs requested_jd.txt (else it ends with
 // 5) and answers like the positions run; a line of the table may go on with the Sun distance,
-// phase angle, PABL, PABB, altitude and azimuth. standin_count.txt replaces the count it writes
+// phase angle, PABL, PABB, altitude and azimuth; it writes the object's record once for each time
+// of requested_jd.txt, record i with the Earth distance of line i of standin_distances.txt
+// (beside it) when that file has one. standin_count.txt replaces the count it writes
 // and standin_cut.txt the number of bytes of the result kept; standin_hang_106 makes that run
 // wait until it is killed.
 // Started with "zobs.txt" alone and the program's socket in its environment, it is an
@@ -115,9 +117,16 @@ int ComputePositions(const std::filesystem::path& here, bool withEphemeris) {
   if (Get<std::int32_t>(request, 0) != kVersion) return 3;
   const auto count = static_cast<std::size_t>(std::max(0, Get<std::int32_t>(request, 12)));
   const auto table = PositionTable(here);
+  std::size_t times = 0;
+  std::ifstream jd("requested_jd.txt");
+  for (std::string line; std::getline(jd, line);) times += !line.empty() && line != "\r";
+  times = std::max<std::size_t>(times, 1);
+  std::vector<double> distances;
+  std::ifstream given(here / "standin_distances.txt");
+  for (double d; given >> d;) distances.push_back(d);
   std::string out;
   Append(out, kVersion);
-  Append(out, static_cast<std::int32_t>(count));
+  Append(out, static_cast<std::int32_t>(count * (withEphemeris ? times : 1)));
   for (std::size_t k = 0; k < count && 16 + (k + 1) * kRecordBytes <= request.size(); ++k) {
     std::string record(request.data() + 16 + k * kRecordBytes, kRecordBytes);
     const std::string packed(record.c_str());
@@ -130,7 +139,11 @@ int ComputePositions(const std::filesystem::path& here, bool withEphemeris) {
       const double v = row != table.end() ? row->second[6 + f] : 0.0;
       std::memcpy(record.data() + kEphemerisOffset + 8 * f, &v, sizeof v);
     }
-    out += record;
+    for (std::size_t t = 0; t < (withEphemeris ? times : 1); ++t) {
+      if (t < distances.size())
+        std::memcpy(record.data() + kComputedOffset + 40, &distances[t], sizeof(double));
+      out += record;
+    }
   }
   if (const std::string count = FirstLine(here / "standin_count.txt"); !count.empty()) {
     const auto written = static_cast<std::int32_t>(std::stoi(count));

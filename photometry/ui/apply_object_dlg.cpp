@@ -1,6 +1,7 @@
 #include "photometry/ui/apply_object_dlg.h"
 
 #include "foundation/printf_text.h"
+#include "orbits/mpcorb.h"
 #include "photometry/object_choice.h"
 #include "platform/message_box.h"
 
@@ -33,6 +34,10 @@ void CApplyObjectDlg::RegisterCommands() {
   AddCommandHandler(kFromObservations, [this] { applyMode = 1; });
   AddCommandHandler(kOk, [this] { OnOK(); });
   AddCommandHandler(kCancel, [this] { OnCancel(); });
+  AddMessageHandler(kMsgDatabaseLoaded, [this](platform::Message& m) -> platform::LRESULT {
+    if (m.lParam != 2) ErrorBox("Unable to load known objects");
+    return 0;
+  });
 }
 
 void CApplyObjectDlg::DoDataExchange() {
@@ -47,7 +52,15 @@ bool CApplyObjectDlg::OnInitDialog() {
   SetDlgItemText(kName, nameText);
   GetDlgItem(kFromObject)->EnableWindow(chosenObject.has_value());
   ShowRadios();
+  if (database_) {
+    database_->SetNotifyWindow(GetSafeHwnd());
+    if (database_->orbits().empty()) database_->StartLoad(false);
+  }
   return true;
+}
+
+std::span<const OrbitRecord> CApplyObjectDlg::Records() const {
+  return database_ ? std::span<const OrbitRecord>(database_->orbits()) : records_;
 }
 
 void CApplyObjectDlg::ReadEdits() {
@@ -64,13 +77,13 @@ void CApplyObjectDlg::SearchByNumber() {
   if (numberText.empty()) return ErrorBox("Please specify an object number");
   const int number = ParseObjectNumber(numberText);
   if (number <= 0) return ErrorBox("Invalid object number");
-  ShowMatches(FindObjectsByNumber(records_, number));
+  ShowMatches(FindObjectsByNumber(Records(), number));
 }
 
 void CApplyObjectDlg::SearchByName() {
   ReadEdits();
   if (nameText.empty()) return ErrorBox("Please specify an object name");
-  ShowMatches(FindObjectsByName(records_, nameText));
+  ShowMatches(FindObjectsByName(Records(), nameText));
 }
 
 void CApplyObjectDlg::ShowMatches(std::span<const OrbitRecord* const> matches) {

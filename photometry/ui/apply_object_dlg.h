@@ -10,12 +10,19 @@
 #include "foundation/ui/my_list_ctrl.h"
 #include "platform/ui/dialog.h"
 
+class MPCORB;
+
 class CApplyObjectDlg : public platform::ui::CDialog {
  public:
   static constexpr int kTemplate = 618;
 
+  static constexpr unsigned kMsgDatabaseLoaded = 32774;
+
   // records: the element database, read while the window is open.
   CApplyObjectDlg(std::span<const OrbitRecord> records, platform::ui::CWnd* parent);
+  // The known-object database in place of the records: it tells this window when a load ends,
+  // and an empty one starts loading when the window opens.
+  void SetDatabase(MPCORB* database) { database_ = database; }
 
   bool OnInitDialog() override;
   void DoDataExchange() override;
@@ -41,7 +48,10 @@ class CApplyObjectDlg : public platform::ui::CDialog {
   void ShowRadios();
   void ErrorBox(const char* text);
 
+  std::span<const OrbitRecord> Records() const;
+
   std::span<const OrbitRecord> records_;
+  MPCORB* database_ = nullptr;
   std::vector<const OrbitRecord*> shown_;
   CMyListCtrlReg list_;
 };

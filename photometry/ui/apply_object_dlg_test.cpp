@@ -95,3 +95,22 @@ TEST(ApplyObjectDlgUiTest, ChosenRowIsTheObjectOnOk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplyObjectDlgUiTest, AFailedDatabaseLoadIsSaid) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  CApplyObjectDlg dlg({}, nullptr);
+  int result = 0;
+  ASSERT_TRUE(dlg.StartModal(result));
+  dlg.SendMessage(platform::MakeMessage(CApplyObjectDlg::kMsgDatabaseLoaded, 0, 2));
+  EXPECT_TRUE(boxes.boxes().empty());
+  dlg.SendMessage(platform::MakeMessage(CApplyObjectDlg::kMsgDatabaseLoaded, 0, 0));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Unable to load known objects");
+  EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+  dlg.EndDialog(0);
+}
+
+}  // namespace

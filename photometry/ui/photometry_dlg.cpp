@@ -10,6 +10,7 @@
 #include "lightcurves/ui/alcdef_export_dlg.h"
 #include "photometry/photometry_files.h"
 #include "photometry/ui/export_simple_dlg.h"
+#include "photometry/ui/photo_mag_offset_dlg.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photo_metadata_dlg.h"
 #include "photometry/ui/photo_repo_dlg.h"
@@ -40,8 +41,8 @@ constexpr Column kColumns[] = {
 };
 
 // Context-menu commands that act on the selected sets here; the others wait for their windows.
-constexpr int kBuiltListCommands[] = {33211, 33212, 33207, 33217, 33820, 33819,
-                                      33448, 33449, 33082, 33138, 33081, 33194};
+constexpr int kBuiltListCommands[] = {33211, 33212, 33207, 33217, 33820, 33819, 33448, 33449,
+                                      33082, 33138, 33081, 33194, 33103, 33145, 33140};
 constexpr int kUnbuiltMenuCommands[] = {33461};
 
 std::string Signed(const char* format, double value) {
@@ -214,6 +215,13 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
   AddCommandHandler(33110, [this] { PlotLightcurve(true); });
   AddCommandHandler(33111, [this] { PlotLightcurve(false); });
   RegisterExportCommands();
+  AddCommandHandler(33103, [this] { OnCustomMagOffset(); });
+  AddCommandHandler(33145, [this] { OnApplyObjectData(); });
+  AddCommandHandler(33140, [this] { OnResetObjectData(); });
+  AddMessageHandler(kMsgEphemerisDone, [this](platform::Message& m) -> platform::LRESULT {
+    OnEphemerisDone(m.lParam);
+    return 0;
+  });
   AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] {
     selectionPending_ = true;
     SetTimer(kTimerSelection, 1);
@@ -232,7 +240,9 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
   });
 }
 
-CPhotometryDlg::~CPhotometryDlg() = default;
+CPhotometryDlg::~CPhotometryDlg() {
+  if (ephemerisWorker_.joinable()) ephemerisWorker_.join();
+}
 
 void CPhotometryDlg::DoDataExchange() {
   BindControl(kList, list_);
@@ -256,6 +266,7 @@ void CPhotometryDlg::OnDestroy() {
   exportSimple_.reset();
   metadata_.reset();
   alcdefExport_.reset();
+  if (ephemerisWorker_.joinable()) ephemerisWorker_.join();
   // The rows point into this window's sets.
   if (CPhotoMeasurementsDlg* rows = measurementsWindow ? measurementsWindow(false) : nullptr)
     rows->ClearRows();

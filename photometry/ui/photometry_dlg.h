@@ -8,9 +8,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/ui/resizing_dialog.h"
+#include "photometry/ephemeris_attach.h"
 #include "photometry/photo_set.h"
 #include "photometry/photo_set_operations.h"
 #include "photometry/ui/context_menu_list_ctrl.h"
@@ -23,6 +25,10 @@ class CPhotoRepoDlg;
 class CExportSimpleDlg;
 class CPhotoMetadataDlg;
 class CALCDEFExportDlg;
+class CPhotoMagOffsetDlg;
+struct OrbitRecord;
+class MPCORB;
+struct Observatory;
 
 class CMyPhotoObjListCtrl : public CContextMenuListCtrl {
  public:
@@ -63,6 +69,15 @@ class CPhotometryDlg : public CResizingDialog {
   std::function<void()> openLightcurveDatabase;
 
   static constexpr unsigned kMsgObservationsDownloaded = 32794;
+  // The local orbit-program run for "Apply object data" ended; lParam its outcome.
+  static constexpr unsigned kMsgEphemerisDone = 32838;
+
+  // The known-object database the "Apply Object Data" window searches (and loads when empty).
+  std::function<MPCORB*()> knownObjects;
+  // The limit of the local orbit-program run.
+  int findOrbLimitMs = 180'000;
+  CPhotoMagOffsetDlg* MagOffsetWindow() { return magOffset_.get(); }
+  bool EphemerisRunning() const { return ephemerisWorker_.joinable() && ephemerisBusy_; }
 
   // A .pho file into the session (after its sets when addToExisting), or the session into one;
   // false after the box that says why.
@@ -121,6 +136,12 @@ class CPhotometryDlg : public CResizingDialog {
   void OnEditMetadata();
   void AddRow(PhotoSet& set, int row);
   void ShowCurrentSetEntries();
+  void OnCustomMagOffset();
+  void OnApplyObjectData();
+  void OnResetObjectData();
+  void RunFindOrbForSets(int choice, const OrbitRecord* object);
+  void OnEphemerisDone(platform::LPARAM outcome);
+  void ShowEphemerisResults();
 
   CMyPhotoObjListCtrl list_;
   PhotometrySession session_;
@@ -132,4 +153,9 @@ class CPhotometryDlg : public CResizingDialog {
   std::unique_ptr<CExportSimpleDlg> exportSimple_;
   std::unique_ptr<CPhotoMetadataDlg> metadata_;
   std::unique_ptr<CALCDEFExportDlg> alcdefExport_;
+  std::unique_ptr<CPhotoMagOffsetDlg> magOffset_;
+  EphemerisTargets ephemerisTargets_;
+  std::thread ephemerisWorker_;
+  LocalEphemerisOutcome ephemerisOutcome_;  // written by the worker before it posts
+  bool ephemerisBusy_ = false;
 };

@@ -123,6 +123,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &EvalResultsMenu();
     case 747:
       return &EvalImagesReportListMenu();
+    case 850:
+      return &CometReportMenu();
+    case 851:
+      return &CometGraphMenu();
     case 266:
       return &ImgViewerMenu();
     case 506:

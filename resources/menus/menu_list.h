@@ -14,6 +14,8 @@ const std::vector<platform::ui::MenuTemplateItem>& ImageManagerListMenu();      
 const std::vector<platform::ui::MenuTemplateItem>& ImgStatsReportMenu();          // 441
 const std::vector<platform::ui::MenuTemplateItem>& EvalResultsMenu();             // 564
 const std::vector<platform::ui::MenuTemplateItem>& EvalImagesReportListMenu();    // 747
+const std::vector<platform::ui::MenuTemplateItem>& CometReportMenu();             // 850
+const std::vector<platform::ui::MenuTemplateItem>& CometGraphMenu();              // 851
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewerMenu();               // 266
 const std::vector<platform::ui::MenuTemplateItem>& ImgViewContextMenu();          // 506
 const std::vector<platform::ui::MenuTemplateItem>& TrackNavigatorMenu();          // 211

@@ -21,6 +21,8 @@
 
 class CPhotometryDlg;
 class CALCDEFBrowserDlg;
+class CCometPhotometryDlg;
+class CPhemuPhotometryDlg;
 class CPhotoMeasurementsDlg;
 struct PhotoEntry;
 class CProgressMainDlg;
@@ -768,6 +770,12 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CALCDEFBrowserDlg* OpenAlcdefBrowser();
   CALCDEFBrowserDlg* AlcdefBrowser();
   CPhotometryDlg* Photometry();
+  // The image viewer's "Comet Photometry": a new window in place of an open one.
+  CCometPhotometryDlg* OpenCometPhotometry();
+  CCometPhotometryDlg* CometPhotometry();
+  // The image viewer's "PHEMU Photometry": a new window in place of an open one.
+  CPhemuPhotometryDlg* OpenPhemuPhotometry();
+  CPhemuPhotometryDlg* PhemuPhotometry();
   // The Photometry Measurements window, built by the sets window when it shows entries.
   CPhotoMeasurementsDlg* PhotoMeasurements();
   CSettingsMonitorQueueDlg* OpenMonitorQueueSettings(bool show);
@@ -799,6 +807,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CPhotoMeasurementsDlg> photoMeasurements_;
   std::unique_ptr<CPhotometryDlg> photometry_;
   std::unique_ptr<CALCDEFBrowserDlg> alcdefBrowser_;
+  std::unique_ptr<CCometPhotometryDlg> cometPhotometry_;
+  std::unique_ptr<CPhemuPhotometryDlg> phemuPhotometry_;
 
   // The orbit windows (skyloom_wnd_orbit_windows.cpp).
  public:

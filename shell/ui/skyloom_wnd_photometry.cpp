@@ -3,6 +3,7 @@
 // current set.
 #include "astrometry/star_catalog_settings.h"
 #include "lightcurves/ui/alcdef_browser_dlg.h"
+#include "orbits/mpcorb.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "reports/existing_observations.h"
@@ -70,6 +71,7 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
   };
   photometry_->stackedSet = [this] { return main_.stackedSet; };
   photometry_->openLightcurveDatabase = [this] { OpenAlcdefBrowser(); };
+  photometry_->knownObjects = [this] { return &main_.Mpcorb(); };
   photometry_->bandDefaults = [this] {
     return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);
   };

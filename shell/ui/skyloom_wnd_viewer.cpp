@@ -7,11 +7,17 @@
 #include "viewer/ui/blink_stacks_dlg.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
+namespace {
+constexpr int kCometPhotometryCommand = 34036, kPhemuPhotometryCommand = 34113;
+}  // namespace
+
 CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
   CImgViewerDlg* viewer = OpenToolWindow(imageViewer_, ToolWindowKind::kReplace, [this] {
     auto made = std::make_unique<CImgViewerDlg>(&main_, this);
     made->SetImageManagerSource([this] { return imageManager_.get(); });
     made->SetApplyObjectHandler([this] { ApplyObject(DefaultApplyObjectLinks()); });
+    made->SetToolCommand(kCometPhotometryCommand, [this] { OpenCometPhotometry(); });
+    made->SetToolCommand(kPhemuPhotometryCommand, [this] { OpenPhemuPhotometry(); });
     made->SetBlinkSource([this]() -> std::optional<BlinkFrame> {
       if (!blinkStacks_ || !blinkStacks_->IsWindow()) return std::nullopt;
       return blinkStacks_->Frame();

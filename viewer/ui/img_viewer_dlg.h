@@ -228,6 +228,11 @@ class CImgViewerDlg : public CResizingDialog {
   }
   // What "Apply Object..." of the overlay settings runs; unset: nothing.
   void SetApplyObjectHandler(std::function<void()> handler) { applyObject_ = std::move(handler); }
+  // A menu command whose window the main window opens (the tool windows of other subsystems).
+  void SetToolCommand(int id, std::function<void()> handler) {
+    AddCommandHandler(id, std::move(handler));
+    EnableHandledCommands();
+  }
   // One object's ephemeris values into the panel, then a redraw (the overlay font is chosen at
   // every paint).
   void ShowObjectEphemeris(const EphemerisValues& values);

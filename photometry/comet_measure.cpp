@@ -1,0 +1,83 @@
+#include "photometry/comet_measure.h"
+
+#include <cmath>
+
+#include "improc/background_samplers.h"
+#include "improc/list_statistics.h"
+#include "photometry/star_width.h"
+#include "reports/object_photometry.h"
+
+namespace {
+
+constexpr double kSigmaToFwhm = 2.35482;
+
+double CompStarFwhm(const CometScene& scene, const CatalogStarRefs& stars) {
+  const double sky = EstimateBackgroundMedian(scene.cometImage);
+  const double scale = scene.context->frame->pixelScale;
+  std::vector<double> widths;
+  for (const CatalogStar* star : stars) {
+    const StarWidth w = FitStarWidth(scene.cometImage, sky, -1, star->measured[3], star->measured[4]);
+    widths.push_back(w.sigma * kSigmaToFwhm * scale);
+  }
+  return widths.empty() ? 0.0 : MedianOfList(widths);
+}
+
+}  // namespace
+
+CometMeasureResult MeasureComet(const CometScene& scene, double radius, double deadZone,
+                                double annulus, double fixedSky, double k,
+                                CatalogStarRefs& compStars, bool wantFwhm) {
+  CometMeasureResult out;
+  const ObservationContext* context = scene.context;
+  if (!context || !context->frame) return out;
+  const ObservationFrame& frame = *context->frame;
+  if (!frame.solved) {
+    out.error = "Image is not plate solved.";
+    return out;
+  }
+  const PixelPosition origin = frame.solution.SkyToPixel(scene.originRa, scene.originDec);
+  const double x = static_cast<int>(origin.x + 0.5), y = static_cast<int>(origin.y + 0.5);
+  if (!scene.catalog || scene.catalog->usableStars.empty()) {
+    out.error = "Star catalog not loaded.";
+    return out;
+  }
+  const ApertureSettings aperture =
+      CometAperture(context->aperture, radius, deadZone, annulus, fixedSky);
+  CatalogStarRefs given;
+  if (scene.activeCompStars && !scene.activeCompStars->empty())
+    given = *scene.activeCompStars;
+  else
+    given = compStars;
+  compStars.clear();
+  PhotometryInputs in;
+  in.context = context;
+  in.frame = &frame;
+  in.starImage = scene.starImage;
+  in.objectImage = scene.cometImage;
+  in.solution = &frame.solution;
+  in.catalog = scene.catalog;
+  in.givenCompStars = given.empty() ? nullptr : &given;
+  in.compStarsOut = &compStars;
+  in.aperture = &aperture;
+  in.width = frame.width;
+  in.height = frame.height;
+  in.x = x;
+  in.y = y;
+  in.imageIndex = scene.imageIndex;
+  in.extinctionCoefficient = k;
+  const std::optional<ObjectPhotometry> photometry = ComputeObjectPhotometry(in);
+  if (!photometry) {
+    out.error = "Compute_Photometry2(...) failed";
+    return out;
+  }
+  if (wantFwhm) out.fwhm = CompStarFwhm(scene, compStars);
+  CometMeasurement m;
+  m.magnitude = photometry->magnitude;
+  m.magnitudeError = photometry->magnitudeUncertainty;
+  if (!(m.magnitudeError >= 0.01)) m.magnitudeError = 0.01;
+  m.snr = photometry->object.snr;
+  m.skyLevel = photometry->object.sky;
+  m.flux = photometry->object.flux;
+  out.measurement = m;
+  return out;
+}

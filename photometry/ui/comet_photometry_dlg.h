@@ -1,0 +1,117 @@
+#pragma once
+// CCometPhotometryDlg: the modeless "Comet Photometry" window (template 838). It takes the star
+// image, the comet image, the origin and the distances from the image viewer, holds the coma
+// rings and the settings, runs the measurement and the star removal on worker threads and opens
+// the report and graph windows of each run.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "astrometry/star_catalog.h"
+#include "foundation/ui/my_dialog.h"
+#include "foundation/ui/my_edit.h"
+#include "foundation/ui/my_slider_ctrl.h"
+#include "photometry/comet_growth.h"
+#include "photometry/comet_icq.h"
+#include "photometry/comet_settings.h"
+#include "reports/observation_context.h"
+
+class CCometResultsFocasDlg;
+class CCometResultsKOPRDlg;
+
+// A copy of what the viewer shows.
+struct CometImageGrab {
+  std::vector<std::uint16_t> pixels;
+  std::int32_t width = 0, height = 0;
+  double midTime = 0.0;   // seconds since 1970 UTC
+  double exposure = 0.0;  // total seconds of the selected frames
+  std::int32_t frameCount = 1;
+  std::int32_t firstIndex = -1;
+};
+
+// What the window reads of the viewer and the main window; unset members mean "none".
+struct CometWindowSeams {
+  std::function<std::optional<CometImageGrab>()> grabImage;
+  std::function<std::optional<std::pair<double, double>>()> centreSky;        // none: not solved
+  std::function<std::optional<std::pair<double, double>>()> objectDistances;  // Earth, Sun
+  std::function<ObservationContext()> context;
+  std::function<const StarCatalog*()> catalog;
+  std::function<int()> catalogBand;  // of the comet stack's first frame
+  std::function<std::optional<std::string>()> calstat;
+  std::function<std::optional<IcqSite>()> site;
+  std::function<std::optional<DrawnRegion>()> drawnRegion;
+  std::function<void(const std::vector<std::uint16_t>&, int, int)> showImage;
+};
+
+class CCometPhotometryDlg : public CMyDialog {
+ public:
+  static constexpr int kTemplate = 838;
+  static constexpr unsigned kMsgReportStage = 32797, kMsgRemovalDone = 32776;
+
+  CCometPhotometryDlg(platform::ui::CWnd* parent, CometWindowSeams seams);
+  ~CCometPhotometryDlg() override;
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnHScroll(int code, int position, platform::ui::CWnd* bar) override;
+  void OnDestroy() override;
+
+  CometPhotometrySettings settings;
+  const std::vector<ComaGrowthPoint>& GrowthPoints() const { return growth_.points; }
+  double CometMagnitude() const { return growth_.cometMagnitude; }
+  std::vector<std::uint16_t> CometPixels() const {
+    return comet_ ? comet_->pixels : std::vector<std::uint16_t>{};
+  }
+  bool ReportBusy() const { return reportBusy_; }
+  bool RemovalBusy() const { return removalBusy_; }
+  CCometResultsFocasDlg* ReportWindow() { return report_.get(); }
+  CCometResultsKOPRDlg* GraphWindow() { return graph_.get(); }
+
+  void OnRingEditKeyUp(int ring);
+  void OnEarthDistanceKeyUp();
+
+ private:
+  void RegisterCommands();
+  void FillControls();
+  void RefreshRingEdits(int skip);
+  void RefreshOptionButtons();
+  void UpdateComaTitle(bool refreshEdits);
+  void OptionChanged();
+  void ReadInputFields();
+  void EnableInputs(bool on);
+  void Error(const std::string& text);
+  void OnStarImage();
+  void OnCometImage();
+  void OnOrigin();
+  void OnDistance(bool earth);
+  void OnGenerateReport();
+  void OnReportStage(int stage);
+  void OnUpdateCometImage();
+  void OnRemovalDone();
+  void OnUpdateDrawnSky();
+  double Scale() const;
+  void RunReport();
+
+  CometWindowSeams seams_;
+  std::optional<CometImageGrab> star_, comet_;
+  std::vector<std::uint16_t> savedComet_;
+  bool revertAvailable_ = false;
+  bool originSet_ = false;
+  double originRa_ = 0.0, originDec_ = 0.0;
+  double cometAltitude_ = 0.0;
+  std::optional<double> drawnSky_;
+  GrowthCurve growth_;
+  std::string runErrors_;
+  std::atomic<bool> reportBusy_{false}, removalBusy_{false};
+  std::thread reportThread_, removalThread_;
+  std::unique_ptr<CCometResultsFocasDlg> report_;
+  std::unique_ptr<CCometResultsKOPRDlg> graph_;
+  CMyEdit innerEdit_, middleEdit_, skyEdit_, earthEdit_;
+  CMySliderCtrl innerSlider_, middleSlider_, skySlider_;
+};

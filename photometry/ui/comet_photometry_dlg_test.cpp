@@ -1,0 +1,188 @@
+// The Comet Photometry window as a user reaches it: a plate-solved night with a comet, the
+// viewer's "Comet Photometry", the images and origin taken from the viewer, Generate Report, the
+// report with its ICQ line and the graph saved; the refusals, the ring lock and the star removal
+// undone.
+
+#include "photometry/ui/comet_photometry_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "photometry/comet_icq.h"
+#include "photometry/comet_report.h"
+#include "photometry/ui/comet_results_dlgs.h"
+#include "photometry/ui/comp_star_night_fixture.h"
+#include "platform/ui/choosers.h"
+#include "shell/ui/skyloom_wnd.h"
+#include "tests/menu_choice.h"
+#include "tests/template_checks.h"
+#include "tests/window_shot.h"
+
+namespace {
+
+using namespace varnu::test;
+
+constexpr int kStarApply = 1942, kCometApply = 1050, kOriginApply = 1051, kNumber = 1945,
+              kName = 1946, kEarth = 1327, kSun = 1328, kInnerEdit = 1180, kMiddleEdit = 1181,
+              kSkyEdit = 1184, kLock = 1205, kGenerate = 1941, kUpdateImage = 1944;
+
+// The star grid with a 1/rho coma about the frame centre.
+std::vector<std::uint16_t> CometFrames(int frames) {
+  std::vector<std::uint16_t> pixels = EvalStarFrames(frames, 0.0);
+  constexpr int n = kEvalNightSize;
+  for (int k = 0; k < frames; ++k)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const double r = std::hypot(x + 0.5 - 150.5, y + 0.5 - 150.5);
+        auto& v = pixels[(std::size_t(k) * n + y) * n + x];
+        v = static_cast<std::uint16_t>(std::min(65535.0, v + 2500.0 / std::max(0.7, r)));
+      }
+  return pixels;
+}
+
+struct CometNight : ViewerSession {
+  CometNight()
+      : ViewerSession([](const std::string& folder) {
+          std::filesystem::create_directories(folder + "/ucac4");
+          auto files = WriteEvalStarNightFrames(folder, CometFrames(3), 3, folder + "/ucac4");
+          StarCatalogSettings s;
+          LoadStarCatalogSettings(s);
+          s.autoLoad = true;
+          SaveStarCatalogSettings(s);
+          return files;
+        }) {
+    if (!viewer) return;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return program.main.starCatalog.photometryStars.size() >= 10; }, 60000));
+    ChooseMenuItem(*viewer, "&Photometry", "Comet Photometry");
+    dlg = program.window.CometPhotometry();
+  }
+  void Click(int id) {
+    auto* button = qobject_cast<QAbstractButton*>(dlg->GetDlgItem(id)->GetWidget());
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  void Type(int id, const std::string& text) {
+    dlg->SetDlgItemText(id, text);
+    QTest::keyClick(dlg->GetDlgItem(id)->GetWidget(), Qt::Key_End);
+  }
+  bool WaitForRun() {
+    return QTest::qWaitFor(
+        [&] {
+          return !dlg->ReportBusy() && dlg->GetDlgItemText(kGenerate) == "Generate Measurements";
+        },
+        120000);
+  }
+  CCometPhotometryDlg* dlg = nullptr;
+};
+
+TEST(CometPhotometryDlgUiTest, TemplateTextsFit) {
+  ScopedDataDir data;
+  ExpectTemplateTextsFit(CCometPhotometryDlg::kTemplate);
+  ExpectTemplateTextsFit(CCometResultsFocasDlg::kTemplate);
+  ExpectTemplateTextsFit(CCometResultsKOPRDlg::kTemplate);
+}
+
+TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
+  CometNight n;
+  ASSERT_NE(n.dlg, nullptr);
+  EXPECT_EQ(n.dlg->GetWindowText(), "Comet Photometry");
+
+  // The distance is asked for first, even with no image set.
+  n.Type(kEarth, "0");
+  PressButton(*n.dlg, "Generate Report...");
+  ASSERT_FALSE(n.boxes.boxes().empty());
+  EXPECT_EQ(n.boxes.boxes().back().text,
+            "Please specify a value for the Comet-Earth distance, in AU");
+  n.Type(kEarth, "1.2");
+  PressButton(*n.dlg, "Generate Report...");
+  EXPECT_EQ(n.boxes.boxes().back().text, "Please set the star image.");
+
+  n.Select(0, 3);  // the stack of all three frames
+  n.Click(kStarApply);
+  n.Click(kCometApply);
+  n.Click(kOriginApply);
+  n.dlg->SetDlgItemText(kNumber, "C/2020 F3");
+  n.dlg->SetDlgItemText(kName, "NEOWISE");
+  n.dlg->SetDlgItemText(kSun, "1.5");
+
+  // Inner 60 with the lock on: middle 20, sky 80.
+  n.Click(kLock);
+  n.Type(kInnerEdit, "60");
+  EXPECT_EQ(n.dlg->GetDlgItemText(kMiddleEdit), "20.0");
+  EXPECT_EQ(n.dlg->GetDlgItemText(kSkyEdit), "80.0");
+  n.Click(kLock);
+  n.Type(kInnerEdit, "12");
+  n.Type(kMiddleEdit, "10");
+  n.Type(kSkyEdit, "15");
+
+  // Star removal, then its undo: the pixels as they were.
+  const std::vector<std::uint16_t> before = n.dlg->CometPixels();
+  ASSERT_FALSE(before.empty());
+  n.Click(kUpdateImage);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return n.dlg->GetDlgItemText(kUpdateImage) == "Revert Changes"; }, 60000));
+  EXPECT_NE(n.dlg->CometPixels(), before);
+  n.Click(kUpdateImage);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return n.dlg->GetDlgItemText(kUpdateImage) == "Update Comet Image"; }, 60000));
+  EXPECT_EQ(n.dlg->CometPixels(), before);
+
+  const std::size_t boxesBefore = n.boxes.boxes().size();
+  PressButton(*n.dlg, "Generate Report...");
+  ASSERT_TRUE(n.WaitForRun());
+  EXPECT_EQ(n.boxes.boxes().size(), boxesBefore) << BoxTexts(n.boxes);
+  const auto& points = n.dlg->GrowthPoints();
+  ASSERT_EQ(points.size(), 19u);  // 3 to 12 by 0.5
+  EXPECT_LT(points.back().magnitude, points.front().magnitude - 0.3);
+  for (const auto& p : points) EXPECT_GT(p.afrho, 0) << p.radiusPx;
+
+  CCometResultsFocasDlg* report = n.dlg->ReportWindow();
+  ASSERT_NE(report, nullptr);
+  // The report shows the file, its CR LF line ends as the text control keeps them.
+  std::ifstream file(FocasResultsPath(), std::ios::binary);
+  std::stringstream stored;
+  stored << file.rdbuf();
+  const std::string text = stored.str();
+  std::string shown = text;
+  for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 1);
+  EXPECT_EQ(report->GetDlgItemText(CCometResultsFocasDlg::kText), shown);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "C/2020 F3 (NEOWISE)");
+  const std::size_t icq = text.find("ICQ line:\r\n");
+  ASSERT_NE(icq, std::string::npos);
+  const std::size_t line = icq + 11 + kIcqTemplateLine.size();
+  EXPECT_EQ(text.substr(line, 11), "   2020F3  ");
+  EXPECT_EQ(text.substr(line + 11, 8), "2024 03 ") << text.substr(line, 60);
+  EXPECT_NE(text.find("U3*", line), std::string::npos);
+  std::size_t rows = 0;
+  for (std::size_t at = text.find("Radius(px)"); (at = text.find("\r\n", at)) != std::string::npos;
+       ++at)
+    ++rows;
+  EXPECT_EQ(rows, points.size() + 2);
+
+  CCometResultsKOPRDlg* graph = n.dlg->GraphWindow();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->View().Data().points.size(), points.size());
+  EXPECT_EQ(graph->View().settings.title, "C/2020 F3 (NEOWISE)");
+  const std::string png = (n.out.path() / "graph.jpg").string();
+  const platform::ui::ChooserHandler previous = platform::ui::SetChooserHandler(
+      [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(png); });
+  ChooseMenuItem(*graph, "&File", "&Save Graph...");
+  platform::ui::SetChooserHandler(previous);
+  EXPECT_TRUE(std::filesystem::exists(n.out.path() / "graph.png"));
+  EXPECT_FALSE(std::filesystem::exists(png));
+  EXPECT_TRUE(SaveWindowShot(*n.dlg->GetWidget(), "comet_photometry_window"));
+  EXPECT_TRUE(SaveWindowShot(*graph->GetWidget(), "comet_graph_profile"));
+  EXPECT_TRUE(SaveWindowShot(*report->GetWidget(), "comet_report_window"));
+
+  ChooseMenuItem(*report, "&COBS", "&Send to COBS...");
+  EXPECT_NE(n.boxes.boxes().back().text.find("not set up"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The windows a comet run opens: "Comet -- Report" (template 840) with the results file, and
+// "Comet -- Graph" (template 842) with the aperture profile.
+
+#include <string>
+
+#include "charts/ui/view_kopr.h"
+#include "foundation/ui/resizing_dialog.h"
+
+class CCometResultsFocasDlg : public CResizingDialog {
+ public:
+  static constexpr int kTemplate = 840;
+  static constexpr int kText = 1377;
+
+  explicit CCometResultsFocasDlg(platform::ui::CWnd* parent);
+  bool OnInitDialog() override;
+  void ShowText(const std::string& text);
+  void OnSaveReport();
+};
+
+class CCometResultsKOPRDlg : public CResizingDialog {
+ public:
+  static constexpr int kTemplate = 842;
+  static constexpr int kView = 1518;
+  static constexpr int kTimerRepaint = 1;
+
+  // title: "%s (%s)" of the number and name fields, or the one that is filled.
+  CCometResultsKOPRDlg(platform::ui::CWnd* parent, std::string title);
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnTimer(int id) override;
+  void OnSaveGraph();
+  // The run ended: no more repaints by the timer, the final picture.
+  void Finish();
+  CViewKOPR& View() { return view_; }
+
+ private:
+  std::string title_;
+  CViewKOPR view_;
+};
+
+// The PNG of the view at path with its extension replaced by ".png"; false when not written.
+bool SaveGraphPng(CViewKOPR& view, const std::string& path);
