@@ -1,22 +1,12 @@
 #pragma once
-// The lightcurve's data settings: outlier exclusion and the combining of neighbouring samples,
-// kept in lc_data_settings.dat.
+// The lightcurve's data settings window's rules over the record of lc_data_settings.dat
+// (LightcurveDataSettings): outlier exclusion and the combining of neighbouring samples.
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 
-inline constexpr std::string_view kLcDataSettingsFile = "/lc_data_settings.dat";
-inline constexpr std::int32_t kLcDataSettingsVersion = 0x1ffff;
+#include "lightcurves/lightcurve_settings.h"
 
-struct LcDataSettings {
-  std::uint8_t excludeOutliers = 1;
-  std::uint8_t combineSamples = 0;
-  double outlierFactor = 3.0;  // of the inner 50 % range
-  std::int32_t samplesToCombine = 3;
-  double maxDeltaMinutes = 8.0;
-  bool operator==(const LcDataSettings&) const = default;
-};
+using LcDataSettings = LightcurveDataSettings;
 
 // False, settings untouched, when the file is missing or of another version.
 bool LoadLcDataSettings(LcDataSettings& settings);

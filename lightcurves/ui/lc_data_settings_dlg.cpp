@@ -32,7 +32,7 @@ bool CLCDataSettingsDlg::OnInitDialog() {
   LoadLcDataSettings(working_);
   SetDlgItemText(kFactor, PrintfText("%.3f", working_.outlierFactor));
   SetDlgItemText(kSamples, PrintfText("%i", working_.samplesToCombine));
-  SetDlgItemText(kMaxDelta, PrintfText("%.3f", working_.maxDeltaMinutes));
+  SetDlgItemText(kMaxDelta, PrintfText("%.3f", working_.combineMinutes));
   UpdateChecks();
   filled_ = true;
   return true;
@@ -42,7 +42,7 @@ void CLCDataSettingsDlg::ReadEdit(int id) {
   const std::string text = GetDlgItemText(id);
   if (id == kFactor) working_.outlierFactor = std::atof(text.c_str());
   if (id == kSamples) working_.samplesToCombine = std::atoi(text.c_str());
-  if (id == kMaxDelta) working_.maxDeltaMinutes = std::atof(text.c_str());
+  if (id == kMaxDelta) working_.combineMinutes = std::atof(text.c_str());
 }
 
 void CLCDataSettingsDlg::UpdateChecks() {

@@ -61,7 +61,7 @@ TEST(LcSideWindowsUiTest, DataSettingsApplyLiveAndCancelRestores) {
   EXPECT_EQ(boxes.boxes().size(), 1u);
   LcDataSettings saved;
   ASSERT_TRUE(LoadLcDataSettings(saved));
-  EXPECT_EQ(saved.maxDeltaMinutes, -1.0);
+  EXPECT_EQ(saved.combineMinutes, -1.0);
   EXPECT_EQ(saved.samplesToCombine, 1);
   EXPECT_EQ(applied.back(), saved);
 }

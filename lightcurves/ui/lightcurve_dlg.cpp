@@ -6,6 +6,7 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "lightcurves/ui/lc_data_settings_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
@@ -23,7 +24,8 @@ constexpr int kJdAxis = 33814, kLightTime = 33132, kHG = 33440, kCentre = 33179,
               kErrors = 33186, kRaw = 33127, kPhased = 33128, kSplitPhase = 33769,
               kSplitHalves = 33767;
 // Commands whose windows do not exist yet.
-constexpr int kUnbuiltCommands[] = {33594, 33131, 33141, 33445, 33130, 33735};
+constexpr int kUnbuiltCommands[] = {33594, 33131, 33445, 33130, 33735};
+constexpr int kDataSettings = 33141;
 
 constexpr char kCsvFilter[] = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
 constexpr char kPngFilter[] = "PNG images (*.png)|*.png|All Files (*.*)|*.*||";
@@ -105,6 +107,16 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   AddCommandHandler(kPhased, [this] { SetPlotMode(kPlotPhased, splitHalves_); });
   AddCommandHandler(kSplitPhase, [this] { SetPlotMode(kPlotSplit, false); });
   AddCommandHandler(kSplitHalves, [this] { SetPlotMode(kPlotSplit, true); });
+  AddCommandHandler(kDataSettings, [this] { OpenDataSettings(); });
+}
+
+CLCDataSettingsDlg* CLightcurveDlg::OpenDataSettings() {
+  dataSettings_.reset();
+  dataSettings_ = std::make_unique<CLCDataSettingsDlg>(
+      this, data_, [this](const LightcurveDataSettings& s) { ApplyDataSettings(s); });
+  if (!dataSettings_->Create()) return nullptr;
+  dataSettings_->ShowWindow(platform::ui::SW_SHOW);
+  return dataSettings_.get();
 }
 
 CLightcurveDlg::~CLightcurveDlg() = default;

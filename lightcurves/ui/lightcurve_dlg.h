@@ -4,6 +4,7 @@
 // phase of a found period (phased) or with the two halves of the period overlaid (split), with
 // a time or phase range control below the plot and a magnitude range control beside it.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "lightcurves/ui/lightcurve_ctrl.h"
 
 class CPhotometryDlg;
+class CLCDataSettingsDlg;
 
 // What a period search hands the window for the phased plots.
 struct LightcurvePeriodSource {
@@ -49,6 +51,9 @@ class CLightcurveDlg : public CResizingDialog {
   void ApplyGraphSettings(const LightcurveGraphSettings& settings, bool setRanges);
   // The Data Settings window's record into the data settings and the options; a full redraw.
   void ApplyDataSettings(const LightcurveDataSettings& settings);
+  // "Data Settings": a new window in place of an open one.
+  CLCDataSettingsDlg* OpenDataSettings();
+  CLCDataSettingsDlg* DataSettingsWindow() const { return dataSettings_.get(); }
   // The found period, or none; the phased plots need one.
   void SetPeriodSource(std::optional<LightcurvePeriodSource> source);
 
@@ -91,4 +96,5 @@ class CLightcurveDlg : public CResizingDialog {
   bool splitHalves_ = true;
   std::int32_t plotStyle_ = kPlotClassic;
   std::optional<LightcurvePeriodSource> period_;
+  std::unique_ptr<CLCDataSettingsDlg> dataSettings_;
 };

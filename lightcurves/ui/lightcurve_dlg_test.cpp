@@ -2,6 +2,7 @@
 // PNG file: frame, ticks and points found at the pixels the layout rules give them.
 
 #include "lightcurves/ui/lightcurve_dlg.h"
+#include "lightcurves/ui/lc_data_settings_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -209,10 +210,13 @@ TEST(LightcurveDlgUiTest, RawThenPhasedAtTheFoundPeriodLegendMovedImageSaved) {
 
   // Combining three samples at most 8 minutes apart: the points of 4.3 minutes' spacing pair
   // up or make threes, never across the two sets.
-  LightcurveDataSettings combine;
-  combine.combineSamples = 1;
-  combine.excludeOutliers = 0;
-  lc->ApplyDataSettings(combine);
+  // From Data > Settings: each check applies at once.
+  ChooseMenuItem(*lc, "&Data", "&Settings");
+  CLCDataSettingsDlg* data = lc->DataSettingsWindow();
+  ASSERT_TRUE(data);
+  if (data->Working().excludeOutliers) data->SendCommand(CLCDataSettingsDlg::kExclude);
+  if (!data->Working().combineSamples) data->SendCommand(CLCDataSettingsDlg::kCombine);
+  ASSERT_TRUE(data->Working().combineSamples && !data->Working().excludeOutliers);
   EXPECT_EQ(plot.points.size(), (w.sets.Session().sets[0]->entries.size() + 2) / 3 +
                                     (w.sets.Session().sets[1]->entries.size() + 2) / 3);
   for (const LightcurvePoint& p : plot.points) EXPECT_EQ(p.entries.front()->bandText[0], 'R');
