@@ -165,22 +165,27 @@ bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 l
   return true;
 }
 
+// Every line from the first passing column to the last: the motions that take turns on these
+// rows read between the blocks of this one.
 void AbvSpreadRows::Prefetch(std::span<const RowSample> rows, i32 first, i32 last,
                              const std::uint8_t* pass) const {
   if (!Takes(rows, first, last)) return;
-  const auto ask = [&](const RowSample& s, i32 c) {
+  first = NextPassing(pass, first, last);
+  while (last >= first && !pass[last]) --last;
+  if (first > last) return;
+  constexpr i32 kLine = 64 / sizeof(u16);
+  for (const RowSample& s : rows) {
     const bool lower = s.b1 > s.b0;
-    const std::int64_t at = static_cast<std::int64_t>(lower ? s.b1 : s.b0) * w_ + c;
-    __builtin_prefetch((lower ? s.r1 : s.r0) + c);
-    __builtin_prefetch(median_ + at);
-    __builtin_prefetch(spread_ + at);
-  };
-  for (i32 x0 = NextPassing(pass, first, last); x0 <= last;) {
-    for (const RowSample& s : rows) {
-      ask(s, std::clamp(x0 + s.dx0, 0, w_ - 1));
-      ask(s, std::clamp(x0 + s.dx0 + kBlock, 0, w_ - 1));
+    const u16* r = lower ? s.r1 : s.r0;
+    const std::int64_t row = static_cast<std::int64_t>(lower ? s.b1 : s.b0) * w_;
+    const i32 from = std::clamp(first + s.dx0, 0, w_ - 1);
+    const i32 to = std::clamp(last + s.dx0 + kBlock, 0, w_ - 1);
+    for (i32 c = from; c <= to + kLine - 1; c += kLine) {
+      const i32 at = std::min(c, to);
+      __builtin_prefetch(r + at);
+      __builtin_prefetch(median_ + row + at);
+      __builtin_prefetch(spread_ + row + at);
     }
-    x0 = NextPassing(pass, std::min(last, x0 + kBlock - 1) + 1, last);
   }
 }
 

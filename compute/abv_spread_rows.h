@@ -21,7 +21,8 @@ class AbvSpreadRows {
   bool operator()(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
                   const std::uint8_t* pass, std::uint16_t* out);
   // Asks the cache for the lower sample rows (frame, median and spread) that a later call with
-  // these arguments reads: the upper ones are the row before's lower ones.
+  // these arguments reads, over every column from its first passing one to its last: the upper
+  // rows are the row before's lower ones.
   void Prefetch(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
                 const std::uint8_t* pass) const;
 
