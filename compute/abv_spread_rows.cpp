@@ -8,11 +8,10 @@
 #include "compute/abv_spread_rows.h"
 
 #include "compute/abv_spread_block_avx2.h"
+#include "compute/next_set_byte.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
-#include <cstring>
 
 using stack::RowSample;
 using u16 = std::uint16_t;
@@ -128,18 +127,6 @@ void VectorChunkValues(std::span<const RowSample> rows, const Planes& p, i32 x0,
       FrameValues(rows[k], p, x0, x1, values + k * kBlock, taken, q);
 }
 
-// The first column from x to last whose pass byte is set (eight at a time), or last + 1.
-i32 NextPassing(const std::uint8_t* pass, i32 x, i32 last) {
-  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-  for (; x + 8 <= last + 1; x += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, pass + x, sizeof eight);
-    if (eight != 0) return x + std::countr_zero(eight) / 8;
-  }
-  while (x <= last && !pass[x]) ++x;
-  return x;
-}
-
 }  // namespace
 
 AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
@@ -155,12 +142,12 @@ bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 l
                                const std::uint8_t* pass, u16* out) {
   if (!Takes(rows, first, last)) return false;
   // Each block from the next passing column, up to its last passing one.
-  for (i32 x0 = NextPassing(pass, first, last); x0 <= last;) {
+  for (i32 x0 = NextSetByte(pass, first, last); x0 <= last;) {
     const i32 end = std::min(last, x0 + kBlock - 1);
     i32 x1 = end;
     while (!pass[x1]) --x1;
     Block(rows, x0, x1, pass, out);
-    x0 = NextPassing(pass, end + 1, last);
+    x0 = NextSetByte(pass, end + 1, last);
   }
   return true;
 }
@@ -170,7 +157,7 @@ bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 l
 void AbvSpreadRows::Prefetch(std::span<const RowSample> rows, i32 first, i32 last,
                              const std::uint8_t* pass) const {
   if (!Takes(rows, first, last)) return;
-  first = NextPassing(pass, first, last);
+  first = NextSetByte(pass, first, last);
   while (last >= first && !pass[last]) --last;
   if (first > last) return;
   constexpr i32 kLine = 64 / sizeof(u16);
