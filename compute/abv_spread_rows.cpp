@@ -138,16 +138,37 @@ AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
       column_(kMaxFrames),
       vectorUnit_(HasBlockVectorUnit()) {}
 
+namespace {
+
+// The block from x0 reaches its last passing column x1 (at most kBlock - 1 on); returns the
+// next block's first column.
+i32 BlockEnd(const std::uint8_t* pass, i32 x0, i32 last, i32& x1) {
+  const i32 end = std::min(last, x0 + kBlock - 1);
+  x1 = end;
+  while (!pass[x1]) --x1;
+  return NextSetByte(pass, end + 1, last);
+}
+
+}  // namespace
+
 bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 last,
                                const std::uint8_t* pass, u16* out) {
   if (!Takes(rows, first, last)) return false;
-  // Each block from the next passing column, up to its last passing one.
+  // Two blocks of at most half a block's columns share one.
+  const bool pairs = vectorUnit_ && static_cast<int>(rows.size()) <= kMaxNetworkInputs;
   for (i32 x0 = NextSetByte(pass, first, last); x0 <= last;) {
-    const i32 end = std::min(last, x0 + kBlock - 1);
-    i32 x1 = end;
-    while (!pass[x1]) --x1;
+    i32 x1 = 0, xb1 = 0;
+    const i32 next = BlockEnd(pass, x0, last, x1);
+    if (pairs && x1 - x0 < kBlock / 2 && next <= last) {
+      const i32 after = BlockEnd(pass, next, last, xb1);
+      if (xb1 - next < kBlock / 2) {
+        PairBlock(rows, x0, x1, next, xb1, pass, out);
+        x0 = after;
+        continue;
+      }
+    }
     Block(rows, x0, x1, pass, out);
-    x0 = NextSetByte(pass, end + 1, last);
+    x0 = next;
   }
   return true;
 }
@@ -196,21 +217,53 @@ void AbvSpreadRows::Block(std::span<const RowSample> rows, i32 x0, i32 x1, const
   Medians(static_cast<int>(rows.size()), x0, x1, pass, out);
 }
 
+void AbvSpreadRows::PairBlock(std::span<const RowSample> rows, i32 xa, i32 xa1, i32 xb, i32 xb1,
+                              const std::uint8_t* pass, u16* out) {
+  constexpr i32 kHalf = kBlock / 2;
+  const Planes planes{median_, spread_, w_};
+  std::fill(taken_, taken_ + kBlock, std::uint8_t{0});
+  HalfPairValuesAvx2(rows, planes, xa, xb, values_.data(), taken_);
+  float q[2][kBlock + 2 * kMaxStep];
+  u16 half[kBlock];
+  std::uint8_t halfTaken[kBlock];
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (WholeBlock(rows[k], w_, xa) && WholeBlock(rows[k], w_, xb)) continue;
+    u16* values = values_.data() + k * kBlock;
+    FrameValues(rows[k], planes, xa, xa1, values, taken_, q);
+    std::fill(halfTaken, halfTaken + kBlock, std::uint8_t{0});
+    FrameValues(rows[k], planes, xb, xb1, half, halfTaken, q);
+    std::copy(half, half + kHalf, values + kHalf);
+    for (i32 i = 0; i < kHalf; ++i) taken_[kHalf + i] += halfTaken[i];
+  }
+  SortNetwork(static_cast<int>(rows.size()));
+  NetworkMedians(xa, xa1, 0, pass, out);
+  NetworkMedians(xb, xb1, kHalf, pass, out);
+}
+
+void AbvSpreadRows::SortNetwork(int frames) {
+  if (frames != networkInputs_) {
+    comparators_ = BuildSortingNetwork(frames, network_.first(kMaxComparators));
+    networkInputs_ = frames;
+  }
+  SortColumns(frames, network_.first(comparators_), values_.data());
+}
+
 // The median of column x is its taken values' element of rank taken / 2 (0 when none is).
-void AbvSpreadRows::Medians(int frames, i32 x0, i32 x1, const std::uint8_t* pass, u16* out) {
+void AbvSpreadRows::NetworkMedians(i32 x0, i32 x1, int lane0, const std::uint8_t* pass, u16* out) {
   const u16* values = values_.data();
+  for (i32 x = x0; x <= x1; ++x) {
+    const i32 i = lane0 + x - x0;
+    if (pass[x] && taken_[i]) out[x] = values[(taken_[i] / 2) * kBlock + i];
+  }
+}
+
+void AbvSpreadRows::Medians(int frames, i32 x0, i32 x1, const std::uint8_t* pass, u16* out) {
   if (frames <= kMaxNetworkInputs) {
-    if (frames != networkInputs_) {
-      comparators_ = BuildSortingNetwork(frames, network_.first(kMaxComparators));
-      networkInputs_ = frames;
-    }
-    SortColumns(frames, network_.first(comparators_), values_.data());
-    for (i32 x = x0; x <= x1; ++x) {
-      const i32 i = x - x0;
-      if (pass[x] && taken_[i]) out[x] = values[(taken_[i] / 2) * kBlock + i];
-    }
+    SortNetwork(frames);
+    NetworkMedians(x0, x1, 0, pass, out);
     return;
   }
+  const u16* values = values_.data();
   for (i32 x = x0; x <= x1; ++x) {
     const i32 i = x - x0;
     if (!pass[x] || !taken_[i]) continue;
