@@ -45,7 +45,7 @@ VARNU_AVX2 QuotientRow RowQuotients(const u16* r, const u16* m, const u16* s) {
   QuotientRow q;
   q.lo = Quotients8(r, m, s);
   if constexpr (kHalf) {
-    q.lo1 = OneOn(q.lo, _mm256_set1_ps(Quotient1(r + 8, m + 8, s + 8)));
+    q.lo1 = Quotients8(r + 1, m + 1, s + 1);
     q.hi = q.lo, q.hi1 = q.lo1;
   } else {
     q.hi = Quotients8(r + 8, m + 8, s + 8);
@@ -70,9 +70,11 @@ VARNU_AVX2 __m256i Weighted(__m256 q00, __m256 q01, __m256 q10, __m256 q11, cons
   return _mm256_cvttps_epi32(clamped);
 }
 
-// Frame s's values of the block; returns all ones where the frame is not taken.
+// Frame s's weighted values of the block from x0: lo for its first 8 columns, hi for the others
+// (lo again when half).
 template <bool kHalf>
-VARNU_AVX2 __m256i FrameBlock(const RowSample& s, const AbvSpreadPlanes& p, i32 x0, u16* values) {
+VARNU_AVX2 void BlockWeighted(const RowSample& s, const AbvSpreadPlanes& p, i32 x0, __m256i& lo,
+                              __m256i& hi) {
   const i32 c = x0 + s.dx0;
   const std::int64_t at0 = static_cast<std::int64_t>(s.b0) * p.w + c;
   const QuotientRow q0 = RowQuotients<kHalf>(s.r0 + c, p.median + at0, p.spread + at0);
@@ -81,14 +83,46 @@ VARNU_AVX2 __m256i FrameBlock(const RowSample& s, const AbvSpreadPlanes& p, i32 
     const std::int64_t at1 = static_cast<std::int64_t>(s.b1) * p.w + c;
     q1 = RowQuotients<kHalf>(s.r1 + c, p.median + at1, p.spread + at1);
   }
-  const __m256i lo = Weighted(q0.lo, q0.lo1, q1.lo, q1.lo1, s);
-  const __m256i hi = kHalf ? lo : Weighted(q0.hi, q0.hi1, q1.hi, q1.hi1, s);
+  lo = Weighted(q0.lo, q0.lo1, q1.lo, q1.lo1, s);
+  hi = kHalf ? lo : Weighted(q0.hi, q0.hi1, q1.hi, q1.hi1, s);
+}
+
+// Stores the 16 values lo and hi at values, all ones where raw is 1 or less (not taken, sorting
+// last as 65535); returns those all-ones lanes.
+VARNU_AVX2 __m256i StoreValues(__m256i lo, __m256i hi, __m256i raw, u16* values) {
   const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
-  // Raw values of 1 or less are not taken and sort last as 65535.
-  const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r0 + c));
   const __m256i notTaken = _mm256_cmpeq_epi16(_mm256_min_epu16(raw, _mm256_set1_epi16(1)), raw);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(values), _mm256_or_si256(packed, notTaken));
   return notTaken;
+}
+
+// Frame s's values of the block; returns all ones where the frame is not taken.
+template <bool kHalf>
+VARNU_AVX2 __m256i FrameBlock(const RowSample& s, const AbvSpreadPlanes& p, i32 x0, u16* values) {
+  __m256i lo, hi;
+  BlockWeighted<kHalf>(s, p, x0, lo, hi);
+  const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r0 + x0 + s.dx0));
+  return StoreValues(lo, hi, raw, values);
+}
+
+// Frame s's values of the first 8 columns of the blocks from xa and from xb.
+VARNU_AVX2 __m256i FramePair(const RowSample& s, const AbvSpreadPlanes& p, i32 xa, i32 xb,
+                             u16* values) {
+  __m256i a, b, again;
+  BlockWeighted<true>(s, p, xa, a, again);
+  BlockWeighted<true>(s, p, xb, b, again);
+  const __m256i raw =
+      _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xb + s.dx0)),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xa + s.dx0)));
+  return StoreValues(a, b, raw, values);
+}
+
+// Adds the taken frames per column, counted down the 16 lanes of count, to taken.
+VARNU_AVX2 void AddTaken(__m256i count, std::uint8_t* taken) {
+  const __m128i bytes =
+      _mm_packus_epi16(_mm256_castsi256_si128(count), _mm256_extracti128_si256(count, 1));
+  auto* at = reinterpret_cast<__m128i*>(taken);
+  _mm_storeu_si128(at, _mm_add_epi8(_mm_loadu_si128(at), bytes));
 }
 
 template <bool kHalf>
@@ -101,10 +135,19 @@ __attribute__((target("avx2"))) void Frames(std::span<const RowSample> rows,
     count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
     count = _mm256_add_epi16(count, FrameBlock<kHalf>(rows[k], p, x0, values + k * 16));
   }
-  const __m128i bytes =
-      _mm_packus_epi16(_mm256_castsi256_si128(count), _mm256_extracti128_si256(count, 1));
-  auto* at = reinterpret_cast<__m128i*>(taken);
-  _mm_storeu_si128(at, _mm_add_epi8(_mm_loadu_si128(at), bytes));
+  AddTaken(count, taken);
+}
+
+__attribute__((target("avx2"))) void PairFrames(std::span<const RowSample> rows,
+                                                const AbvSpreadPlanes& p, i32 xa, i32 xb,
+                                                u16* values, std::uint8_t* taken) {
+  __m256i count = _mm256_setzero_si256();
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (!WholeBlock(rows[k], p.w, xa) || !WholeBlock(rows[k], p.w, xb)) continue;
+    count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
+    count = _mm256_add_epi16(count, FramePair(rows[k], p, xa, xb, values + k * 16));
+  }
+  AddTaken(count, taken);
 }
 
 }  // namespace
@@ -121,6 +164,11 @@ void WholeBlockValuesAvx2(std::span<const RowSample> rows, const AbvSpreadPlanes
     Frames<false>(rows, p, x0, values, taken);
 }
 
+void HalfPairValuesAvx2(std::span<const RowSample> rows, const AbvSpreadPlanes& p, i32 xa, i32 xb,
+                        u16* values, std::uint8_t* taken) {
+  PairFrames(rows, p, xa, xb, values, taken);
+}
+
 #else
 
 bool HasBlockVectorUnit() {
@@ -129,6 +177,11 @@ bool HasBlockVectorUnit() {
 
 void WholeBlockValuesAvx2(std::span<const RowSample>, const AbvSpreadPlanes&, i32, bool, u16*,
                           std::uint8_t*) {
+  std::abort();
+}
+
+void HalfPairValuesAvx2(std::span<const RowSample>, const AbvSpreadPlanes&, i32, i32, u16*,
+                        std::uint8_t*) {
   std::abort();
 }
 

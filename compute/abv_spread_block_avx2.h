@@ -25,3 +25,10 @@ bool HasBlockVectorUnit();
 // to taken per column. Other frames are left as they are.
 void WholeBlockValuesAvx2(std::span<const stack::RowSample> rows, const AbvSpreadPlanes& p,
                           std::int32_t x0, bool half, std::uint16_t* values, std::uint8_t* taken);
+
+// For each frame k that samples the whole blocks from xa and from xb, the values of the first 8
+// columns of each at values + k * 16 (xa's, then xb's), and the frames taken added to taken per
+// lane. Other frames are left as they are.
+void HalfPairValuesAvx2(std::span<const stack::RowSample> rows, const AbvSpreadPlanes& p,
+                        std::int32_t xa, std::int32_t xb, std::uint16_t* values,
+                        std::uint8_t* taken);

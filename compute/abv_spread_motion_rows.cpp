@@ -21,11 +21,11 @@ using i32 = std::int32_t;
 AbvSpreadMotionRows::AbvSpreadMotionRows(const AbvSpreadInput& in, const Motion& motion,
                                          const u16* counts, u16* out)
     : AbvSpreadMotionRows(in, motion, ImageRows<const u16>{counts, in.frames.w},
-                          ImageRows<u16>{out, in.frames.w}, true) {}
+                          ImageRows<u16>{out, in.frames.w}) {}
 
 AbvSpreadMotionRows::AbvSpreadMotionRows(const AbvSpreadInput& in, const Motion& motion,
                                          const ImageRows<const u16>& counts,
-                                         const ImageRows<u16>& out, bool prefetch)
+                                         const ImageRows<u16>& out)
     : in_(in),
       motion_(motion),
       counts_(counts),
@@ -35,8 +35,7 @@ AbvSpreadMotionRows::AbvSpreadMotionRows(const AbvSpreadInput& in, const Motion&
       dense_(in.median, in.spread, in.frames.w),
       scratch_(in.frames.count),
       colMax_(in.frames.w),
-      rows_{SetUp(in.frames.count, in.frames.w), SetUp(in.frames.count, in.frames.w)},
-      prefetch_(prefetch) {}
+      rows_{SetUp(in.frames.count, in.frames.w), SetUp(in.frames.count, in.frames.w)} {}
 
 bool AbvSpreadMotionRows::Inside(i32 y) const {
   return y > 10 && y < in_.frames.h - 11 && first_ <= last_;
@@ -59,7 +58,7 @@ void AbvSpreadMotionRows::Row(i32 y) {
   if (row.y != y) Prepare(row, y);
   if (SetUp& next = rows_[1 - current_]; Inside(y + 1)) {
     Prepare(next, y + 1);
-    if (prefetch_) dense_.Prefetch(next.samples.first(next.n), first_, last_, next.pass.data());
+    dense_.Prefetch(next.samples.first(next.n), first_, last_, next.pass.data());
   }
   if (!dense_(row.samples.first(row.n), first_, last_, row.pass.data(), o)) PixelByPixel(row, o);
 }

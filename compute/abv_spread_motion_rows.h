@@ -23,11 +23,10 @@ class AbvSpreadMotionRows {
   AbvSpreadMotionRows(const AbvSpreadInput& in, const stack::Motion& motion,
                       const std::uint16_t* counts, std::uint16_t* out);
   // Count map and output held whole or as rings; a ring of counts holds rows y - 2 to y + 3
-  // when row y is made. Without prefetch the next row's pixels are not asked for ahead: where
-  // another motion of the same rows has just asked for them they are in the cache already.
+  // when row y is made.
   AbvSpreadMotionRows(const AbvSpreadInput& in, const stack::Motion& motion,
                       const ImageRows<const std::uint16_t>& counts,
-                      const ImageRows<std::uint16_t>& out, bool prefetch);
+                      const ImageRows<std::uint16_t>& out);
 
   // Writes output row y whole. Each row sets up the next one too and asks for the frame,
   // median and spread rows it reads first, which then arrive while this row is worked on.
@@ -56,5 +55,4 @@ class AbvSpreadMotionRows {
   Scratch<std::uint16_t, 8192> colMax_;
   SetUp rows_[2];
   int current_ = 0;
-  bool prefetch_ = true;
 };

@@ -8,11 +8,10 @@
 #include "compute/abv_spread_rows.h"
 
 #include "compute/abv_spread_block_avx2.h"
+#include "compute/next_set_byte.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
-#include <cstring>
 
 using stack::RowSample;
 using u16 = std::uint16_t;
@@ -128,18 +127,6 @@ void VectorChunkValues(std::span<const RowSample> rows, const Planes& p, i32 x0,
       FrameValues(rows[k], p, x0, x1, values + k * kBlock, taken, q);
 }
 
-// The first column from x to last whose pass byte is set (eight at a time), or last + 1.
-i32 NextPassing(const std::uint8_t* pass, i32 x, i32 last) {
-  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-  for (; x + 8 <= last + 1; x += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, pass + x, sizeof eight);
-    if (eight != 0) return x + std::countr_zero(eight) / 8;
-  }
-  while (x <= last && !pass[x]) ++x;
-  return x;
-}
-
 }  // namespace
 
 AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
@@ -151,36 +138,62 @@ AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
       column_(kMaxFrames),
       vectorUnit_(HasBlockVectorUnit()) {}
 
+namespace {
+
+// The block from x0 reaches its last passing column x1 (at most kBlock - 1 on); returns the
+// next block's first column.
+i32 BlockEnd(const std::uint8_t* pass, i32 x0, i32 last, i32& x1) {
+  const i32 end = std::min(last, x0 + kBlock - 1);
+  x1 = end;
+  while (!pass[x1]) --x1;
+  return NextSetByte(pass, end + 1, last);
+}
+
+}  // namespace
+
 bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 last,
                                const std::uint8_t* pass, u16* out) {
   if (!Takes(rows, first, last)) return false;
-  // Each block from the next passing column, up to its last passing one.
-  for (i32 x0 = NextPassing(pass, first, last); x0 <= last;) {
-    const i32 end = std::min(last, x0 + kBlock - 1);
-    i32 x1 = end;
-    while (!pass[x1]) --x1;
+  // Two blocks of at most half a block's columns share one.
+  const bool pairs = vectorUnit_ && static_cast<int>(rows.size()) <= kMaxNetworkInputs;
+  for (i32 x0 = NextSetByte(pass, first, last); x0 <= last;) {
+    i32 x1 = 0, xb1 = 0;
+    const i32 next = BlockEnd(pass, x0, last, x1);
+    if (pairs && x1 - x0 < kBlock / 2 && next <= last) {
+      const i32 after = BlockEnd(pass, next, last, xb1);
+      if (xb1 - next < kBlock / 2) {
+        PairBlock(rows, x0, x1, next, xb1, pass, out);
+        x0 = after;
+        continue;
+      }
+    }
     Block(rows, x0, x1, pass, out);
-    x0 = NextPassing(pass, end + 1, last);
+    x0 = next;
   }
   return true;
 }
 
+// Every line from the first passing column to the last: the motions that take turns on these
+// rows read between the blocks of this one.
 void AbvSpreadRows::Prefetch(std::span<const RowSample> rows, i32 first, i32 last,
                              const std::uint8_t* pass) const {
   if (!Takes(rows, first, last)) return;
-  const auto ask = [&](const RowSample& s, i32 c) {
+  first = NextSetByte(pass, first, last);
+  while (last >= first && !pass[last]) --last;
+  if (first > last) return;
+  constexpr i32 kLine = 64 / sizeof(u16);
+  for (const RowSample& s : rows) {
     const bool lower = s.b1 > s.b0;
-    const std::int64_t at = static_cast<std::int64_t>(lower ? s.b1 : s.b0) * w_ + c;
-    __builtin_prefetch((lower ? s.r1 : s.r0) + c);
-    __builtin_prefetch(median_ + at);
-    __builtin_prefetch(spread_ + at);
-  };
-  for (i32 x0 = NextPassing(pass, first, last); x0 <= last;) {
-    for (const RowSample& s : rows) {
-      ask(s, std::clamp(x0 + s.dx0, 0, w_ - 1));
-      ask(s, std::clamp(x0 + s.dx0 + kBlock, 0, w_ - 1));
+    const u16* r = lower ? s.r1 : s.r0;
+    const std::int64_t row = static_cast<std::int64_t>(lower ? s.b1 : s.b0) * w_;
+    const i32 from = std::clamp(first + s.dx0, 0, w_ - 1);
+    const i32 to = std::clamp(last + s.dx0 + kBlock, 0, w_ - 1);
+    for (i32 c = from; c <= to + kLine - 1; c += kLine) {
+      const i32 at = std::min(c, to);
+      __builtin_prefetch(r + at);
+      __builtin_prefetch(median_ + row + at);
+      __builtin_prefetch(spread_ + row + at);
     }
-    x0 = NextPassing(pass, std::min(last, x0 + kBlock - 1) + 1, last);
   }
 }
 
@@ -204,21 +217,53 @@ void AbvSpreadRows::Block(std::span<const RowSample> rows, i32 x0, i32 x1, const
   Medians(static_cast<int>(rows.size()), x0, x1, pass, out);
 }
 
+void AbvSpreadRows::PairBlock(std::span<const RowSample> rows, i32 xa, i32 xa1, i32 xb, i32 xb1,
+                              const std::uint8_t* pass, u16* out) {
+  constexpr i32 kHalf = kBlock / 2;
+  const Planes planes{median_, spread_, w_};
+  std::fill(taken_, taken_ + kBlock, std::uint8_t{0});
+  HalfPairValuesAvx2(rows, planes, xa, xb, values_.data(), taken_);
+  float q[2][kBlock + 2 * kMaxStep];
+  u16 half[kBlock];
+  std::uint8_t halfTaken[kBlock];
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (WholeBlock(rows[k], w_, xa) && WholeBlock(rows[k], w_, xb)) continue;
+    u16* values = values_.data() + k * kBlock;
+    FrameValues(rows[k], planes, xa, xa1, values, taken_, q);
+    std::fill(halfTaken, halfTaken + kBlock, std::uint8_t{0});
+    FrameValues(rows[k], planes, xb, xb1, half, halfTaken, q);
+    std::copy(half, half + kHalf, values + kHalf);
+    for (i32 i = 0; i < kHalf; ++i) taken_[kHalf + i] += halfTaken[i];
+  }
+  SortNetwork(static_cast<int>(rows.size()));
+  NetworkMedians(xa, xa1, 0, pass, out);
+  NetworkMedians(xb, xb1, kHalf, pass, out);
+}
+
+void AbvSpreadRows::SortNetwork(int frames) {
+  if (frames != networkInputs_) {
+    comparators_ = BuildSortingNetwork(frames, network_.first(kMaxComparators));
+    networkInputs_ = frames;
+  }
+  SortColumns(frames, network_.first(comparators_), values_.data());
+}
+
 // The median of column x is its taken values' element of rank taken / 2 (0 when none is).
-void AbvSpreadRows::Medians(int frames, i32 x0, i32 x1, const std::uint8_t* pass, u16* out) {
+void AbvSpreadRows::NetworkMedians(i32 x0, i32 x1, int lane0, const std::uint8_t* pass, u16* out) {
   const u16* values = values_.data();
+  for (i32 x = x0; x <= x1; ++x) {
+    const i32 i = lane0 + x - x0;
+    if (pass[x] && taken_[i]) out[x] = values[(taken_[i] / 2) * kBlock + i];
+  }
+}
+
+void AbvSpreadRows::Medians(int frames, i32 x0, i32 x1, const std::uint8_t* pass, u16* out) {
   if (frames <= kMaxNetworkInputs) {
-    if (frames != networkInputs_) {
-      comparators_ = BuildSortingNetwork(frames, network_.first(kMaxComparators));
-      networkInputs_ = frames;
-    }
-    SortColumns(frames, network_.first(comparators_), values_.data());
-    for (i32 x = x0; x <= x1; ++x) {
-      const i32 i = x - x0;
-      if (pass[x] && taken_[i]) out[x] = values[(taken_[i] / 2) * kBlock + i];
-    }
+    SortNetwork(frames);
+    NetworkMedians(x0, x1, 0, pass, out);
     return;
   }
+  const u16* values = values_.data();
   for (i32 x = x0; x <= x1; ++x) {
     const i32 i = x - x0;
     if (!pass[x] || !taken_[i]) continue;

@@ -21,7 +21,8 @@ class AbvSpreadRows {
   bool operator()(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
                   const std::uint8_t* pass, std::uint16_t* out);
   // Asks the cache for the lower sample rows (frame, median and spread) that a later call with
-  // these arguments reads: the upper ones are the row before's lower ones.
+  // these arguments reads, over every column from its first passing one to its last: the upper
+  // rows are the row before's lower ones.
   void Prefetch(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
                 const std::uint8_t* pass) const;
 
@@ -29,8 +30,15 @@ class AbvSpreadRows {
   bool Takes(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last) const;
   void Block(std::span<const stack::RowSample> rows, std::int32_t x0, std::int32_t x1,
              const std::uint8_t* pass, std::uint16_t* out);
+  // Two blocks of at most 8 columns (xa to xa1, xb to xb1) in the lanes of one.
+  void PairBlock(std::span<const stack::RowSample> rows, std::int32_t xa, std::int32_t xa1,
+                 std::int32_t xb, std::int32_t xb1, const std::uint8_t* pass, std::uint16_t* out);
   void Medians(int frames, std::int32_t x0, std::int32_t x1, const std::uint8_t* pass,
                std::uint16_t* out);
+  void SortNetwork(int frames);
+  // out[x] for the passing columns x0 to x1 of lanes lane0 on.
+  void NetworkMedians(std::int32_t x0, std::int32_t x1, int lane0, const std::uint8_t* pass,
+                      std::uint16_t* out);
 
   const std::uint16_t* median_;
   const std::uint16_t* spread_;

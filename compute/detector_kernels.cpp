@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute/cpu_scratch.h"
+#include "compute/next_set_byte.h"
 #include "compute/own_rows.h"
 
 namespace {
@@ -205,9 +206,11 @@ std::int32_t DetectorAbvRow(const AbvDetectorRows& in, std::int32_t y,
   if (y < kEdge || y > in.height - 1 - kEdge || !MarkRowPeaks(a, y, in.threshold, marks.data()))
     return 0;
   std::int32_t n = 0;
-  for (i32 x = kEdge; x <= a.w - 1 - kEdge; ++x) {
+  const i32 last = a.w - 1 - kEdge;
+  for (i32 x = NextSetByte(marks.data(), kEdge, last); x <= last;
+       x = NextSetByte(marks.data(), x + 1, last)) {
     u16 value = 0;
-    if (marks[x] && AbvDetection(a, counts, x, y, in.threshold, in.minimumCount, value))
+    if (AbvDetection(a, counts, x, y, in.threshold, in.minimumCount, value))
       hits[n++] = DetectorHit{x, value};
   }
   return n;

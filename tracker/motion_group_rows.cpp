@@ -14,7 +14,6 @@ using u16 = std::uint16_t;
 // row s - 3 and the detector row s - 10.
 constexpr i32 kAboveLag = 3, kDetectorLag = kAboveLag + 7;
 constexpr i32 kCountRing = 16, kAboveRing = 32;
-// The group's first motion asks for the next row's new frame rows; the others find them there.
 
 }  // namespace
 
@@ -35,8 +34,7 @@ void MotionGroupRows::Run(const MotionGroupInput& in, std::span<const MotionArra
                                m.y1.data(), m.wy0.data(), m.wy1.data());
     rows_[j].emplace(in.above, motion,
                      ImageRows<const u16>{counts_.data() + j * kCountRing * w_, w_, kCountRing - 1},
-                     ImageRows<u16>{above_.data() + j * kAboveRing * w_, w_, kAboveRing - 1},
-                     j == 0);
+                     ImageRows<u16>{above_.data() + j * kAboveRing * w_, w_, kAboveRing - 1});
   }
   for (i32 s = 0; s < h_ + kDetectorLag; ++s)
     for (std::size_t j = 0; j < n; ++j) Step(in, j, *motions[j], s, sink);
