@@ -24,6 +24,9 @@ struct ServiceHosts {
   std::string gnssAstrometryModule = "https://www.varnu.org/gnss_astrometry";
   // The satellite plot's world map, a whole address on the cloud-storage endpoint.
   std::string worldMap = "https://storage.varnu.org/plot_sat/world_map.tif";
+  // The AAVSO services: the standard-field list (VSX) and the variable-star plotter (VSP).
+  std::string aavsoVsx = "https://www.aavso.org";
+  std::string aavsoVsp = "https://app.aavso.org";
   // The VizieR server and its mirrors: a host name, or scheme, host and port.
   std::array<std::string, 9> vizierServers = {
       "vizier.cds.unistra.fr", "vizier.cfa.harvard.edu", "vizier.nao.ac.jp",
