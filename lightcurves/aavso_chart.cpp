@@ -17,9 +17,12 @@ void ParseStarBands(ChartStar& star, std::string_view bands) {
   while (true) {
     const auto name = ValueBetween(bands, "<list-item><band>", "</band>", at);
     if (!name) return;
-    const auto mag = ValueBetween(bands, "<mag>", "</mag>", name->afterClose);
+    // The values of this entry, before the next one starts.
+    const std::string_view entry =
+        bands.substr(0, FindNoCase(bands, "</list-item>", name->afterClose));
+    const auto mag = ValueBetween(entry, "<mag>", "</mag>", name->afterClose);
     if (!mag) return;
-    const auto err = ValueBetween(bands, "<error>", "</error>", mag->afterClose);
+    const auto err = ValueBetween(entry, "<error>", "</error>", mag->afterClose);
     if (!err) return;
     const std::int32_t band = BandIndexFromName(name->value);
     if (band >= 0 && static_cast<std::size_t>(band) < kChartSlots) {

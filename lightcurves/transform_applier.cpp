@@ -17,7 +17,7 @@ constexpr const char* kResultsFile = "transform_results.txt";
 constexpr const char* kChartResponse = "response_aavso_chart_data.txt";
 
 std::string DataFile(const char* name) {
-  return DataFolderFile(name);
+  return DataFolderFile(std::string("/") + name);
 }
 
 double Slot(const ChartStar& s, int band) {
