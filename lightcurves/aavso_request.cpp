@@ -18,8 +18,8 @@ std::string FailureText(const platform::http::Result& r, const AavsoRequest& q) 
     case Error::kRedirect:
       return PrintfText("SendRequest(...) failed for [%s] (redirected away from https)", host);
     case Error::kTimeout:
-      return PrintfText("SendRequest(...) failed for [%s] (no complete answer within %li s)", host,
-                        q.timeoutMs / 1000);
+      return PrintfText("SendRequest(...) failed for [%s] (no complete answer within %.1f s)", host,
+                        static_cast<double>(q.timeoutMs) / 1000.0);
     case Error::kTooLarge:
       return PrintfText("SendRequest(...) failed for [%s] (answer longer than %lli bytes)", host,
                         static_cast<long long>(q.mostBytes));
