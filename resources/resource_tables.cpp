@@ -187,6 +187,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplInterface(),
              &dialogs::JplMajorBody(),
              &dialogs::JplSelectRecord(),
+             &dialogs::ApplyTransforms(),
+             &dialogs::TransformResults(),
          }) {
       m[t->id] = t;
     }

@@ -57,6 +57,8 @@ class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
 class CFilterTranslatorDlg;
 class CCompStarsActiveDlg;
+class CApplyTransformsDlg;
+class CTransformResultsDlg;
 class CCompStarFinderDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
@@ -268,6 +270,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CFilterTranslatorDlg* FilterTranslatorWindow() const;
   // The one comparison-star list of the program, made on first use and only hidden by closing.
   CCompStarsActiveDlg* OpenCompStarsActive();
+  // The transform windows: a new one in place of an open one.
+  CApplyTransformsDlg* OpenApplyTransforms();
+  CApplyTransformsDlg* ApplyTransforms() const { return applyTransforms_.get(); }
+  CTransformResultsDlg* OpenTransformResults();
+  CTransformResultsDlg* TransformResults() const { return transformResults_.get(); }
   CCompStarsActiveDlg* CompStarsActive() const { return compStarsActive_.get(); }
   // The catalog star within 5 pixels of the position on the first frame into the active list,
   // opened when needed; false when none was added (each case says why).
@@ -675,6 +682,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
   std::unique_ptr<CFilterTranslatorDlg> filterTranslator_;
   std::unique_ptr<CCompStarsActiveDlg> compStarsActive_;
+  std::unique_ptr<CApplyTransformsDlg> applyTransforms_;
+  std::unique_ptr<CTransformResultsDlg> transformResults_;
   std::unique_ptr<CCompStarFinderDlg> compStarFinder_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;
