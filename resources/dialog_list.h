@@ -179,5 +179,6 @@ const platform::ui::DialogTemplate& JplMajorBody();               // 660
 const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 const platform::ui::DialogTemplate& ApplyTransforms();            // 729
 const platform::ui::DialogTemplate& TransformResults();           // 732
+const platform::ui::DialogTemplate& AavsoStarTable();             // 738
 
 }  // namespace resources::dialogs

@@ -189,6 +189,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplSelectRecord(),
              &dialogs::ApplyTransforms(),
              &dialogs::TransformResults(),
+             &dialogs::AavsoStarTable(),
          }) {
       m[t->id] = t;
     }

@@ -50,3 +50,30 @@ const DialogTemplate& TransformResults() {
 }
 
 }  // namespace resources::dialogs
+
+namespace resources::dialogs {
+
+const DialogTemplate& AavsoStarTable() {
+  static const DialogTemplate t{
+      738,
+      "AAVSO Star Table",
+      760,
+      400,
+      DS_RESIZABLE | DS_MINIMIZEBOX | DS_MAXIMIZEBOX,
+      {
+          {ControlKind::ListView, 1544, "", At(10, 10, 740, 330)},
+          {ControlKind::Static, -1, "Chart ID:", At(10, 356, 70, 20)},
+          {ControlKind::Edit, 1324, "", At(80, 352, 110, 26)},
+          {ControlKind::Static, -1, "Mag limit:", At(200, 356, 70, 20)},
+          {ControlKind::Edit, 1180, "", At(270, 352, 60, 26)},
+          {ControlKind::Static, -1, "FOV limit:", At(340, 356, 70, 20)},
+          {ControlKind::Edit, 1183, "", At(410, 352, 60, 26)},
+          {ControlKind::Static, 1863, "Photometry band: Using star catalog settings.",
+           At(10, 380, 500, 20)},
+          {ControlKind::Button, 1124, "Refresh", At(650, 352, 100, 28)},
+      },
+  };
+  return t;
+}
+
+}  // namespace resources::dialogs

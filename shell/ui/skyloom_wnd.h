@@ -59,6 +59,7 @@ class CFilterTranslatorDlg;
 class CCompStarsActiveDlg;
 class CApplyTransformsDlg;
 class CTransformResultsDlg;
+class CAAVSOChartDlg;
 class CCompStarFinderDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
@@ -275,6 +276,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CApplyTransformsDlg* ApplyTransforms() const { return applyTransforms_.get(); }
   CTransformResultsDlg* OpenTransformResults();
   CTransformResultsDlg* TransformResults() const { return transformResults_.get(); }
+  // The image viewer's "Download AAVSO chart...": the AAVSO Star Table window, made once, asked
+  // for the first image's field.
+  void DownloadAavsoChart();
+  CAAVSOChartDlg* AavsoChart() const { return aavsoChart_.get(); }
   CCompStarsActiveDlg* CompStarsActive() const { return compStarsActive_.get(); }
   // The catalog star within 5 pixels of the position on the first frame into the active list,
   // opened when needed; false when none was added (each case says why).
@@ -684,6 +689,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CCompStarsActiveDlg> compStarsActive_;
   std::unique_ptr<CApplyTransformsDlg> applyTransforms_;
   std::unique_ptr<CTransformResultsDlg> transformResults_;
+  std::unique_ptr<CAAVSOChartDlg> aavsoChart_;
   std::unique_ptr<CCompStarFinderDlg> compStarFinder_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;

@@ -1,11 +1,17 @@
-// The main window's transform windows: Apply Transform Coefficients, whose runs log to the
-// progress log and end in a new Transformation Results window.
+// The main window's AAVSO windows: Apply Transform Coefficients, whose runs log to the progress
+// log and end in a new Transformation Results window, and the AAVSO Star Table.
+#include "astrometry/frame_geometry.h"
 #include "foundation/service_hosts.h"
+#include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
+#include "lightcurves/ui/aavso_chart_dlg.h"
 #include "lightcurves/ui/apply_transforms_dlg.h"
 #include "lightcurves/ui/transform_results_dlg.h"
+#include "photometry/ui/comp_stars_active_dlg.h"
+#include "platform/message_box.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 CApplyTransformsDlg* CSkyloomWnd::OpenApplyTransforms() {
   return OpenToolWindow(applyTransforms_, ToolWindowKind::kReplace, [this] {
@@ -20,4 +26,42 @@ CApplyTransformsDlg* CSkyloomWnd::OpenApplyTransforms() {
 CTransformResultsDlg* CSkyloomWnd::OpenTransformResults() {
   return OpenToolWindow(transformResults_, ToolWindowKind::kReplace,
                         [this] { return std::make_unique<CTransformResultsDlg>(this); });
+}
+
+void CSkyloomWnd::DownloadAavsoChart() {
+  const ImgFrame* first = main_.FirstFrame();
+  if (!first || !first->plateSolutionValid()) {
+    platform::MessageBox(GetSafeHwnd(), "Image must be plate solved.", "Error", platform::MB_OK);
+    return;
+  }
+  if (main_.starCatalog.stars.empty()) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "Please load Star Catalog first.\r\nGo to File->Load Star Catalog",
+                         "Error", platform::MB_OK);
+    return;
+  }
+  CAAVSOChartDlg* chart = OpenToolWindow(aavsoChart_, ToolWindowKind::kSingleRaised, [this] {
+    AavsoChartLinks links;
+    links.log = [this](const std::string& line) { PostProgressLog(main_, line); };
+    links.catalog = [this] { return &main_.starCatalog; };
+    links.firstFrame = [this]() -> const ImgFrame* { return main_.FirstFrame(); };
+    links.firstFrameCatalogBand = [this] {
+      const ImgFrame* f = main_.FirstFrame();
+      return f ? f->band1() : -1;
+    };
+    links.catalogInUse = [this] {
+      return main_.IsBusy() || (compStarsActive_ && compStarsActive_->Measuring());
+    };
+    links.rebuildOverlay = [this] {
+      if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->RebuildCatalogStarOverlay(true);
+    };
+    links.centreOnSky = [this](double ra, double dec) {
+      if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->CenterOnSky(ra, dec);
+    };
+    links.host = LoadServiceHosts().aavsoVsp;
+    return std::make_unique<CAAVSOChartDlg>(std::move(links), this);
+  });
+  const auto centre = GetImageCenterRADec(*first);
+  const auto field = GetImageFieldSize(*first);
+  if (chart && centre && field) chart->RequestChart(centre->ra, centre->dec, field->diagonal);
 }
