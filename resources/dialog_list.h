@@ -180,5 +180,6 @@ const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 const platform::ui::DialogTemplate& ApplyTransforms();            // 729
 const platform::ui::DialogTemplate& TransformResults();           // 732
 const platform::ui::DialogTemplate& AavsoStarTable();             // 738
+const platform::ui::DialogTemplate& ExportAavso();                // 626
 
 }  // namespace resources::dialogs

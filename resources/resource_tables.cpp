@@ -190,6 +190,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ApplyTransforms(),
              &dialogs::TransformResults(),
              &dialogs::AavsoStarTable(),
+             &dialogs::ExportAavso(),
          }) {
       m[t->id] = t;
     }

@@ -38,7 +38,7 @@ constexpr Column kColumns[] = {
 constexpr int kBuiltListCommands[] = {33211, 33212, 33207, 33217, 33820, 33819,
                                       33448, 33449, 33082, 33138, 33081};
 constexpr int kUnbuiltMenuCommands[] = {32900, 57603, 33842, 33190, 33592,
-                                        33813, 33461, 33199, 33110, 33111};
+                                        33813, 33199, 33110, 33111};
 
 std::string Signed(const char* format, double value) {
   return (value >= 0 ? "+" : "") + PrintfText(format, value);
@@ -164,6 +164,7 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
   AddCommandHandler(33446, [this] { OnLoadAutoSave(); });
   AddCommandHandler(33189, [this] { OnImportAlcdef(); });
   AddCommandHandler(33215, [this] { OnExportAlcdef(); });
+  AddCommandHandler(33461, [this] { OnExportAavso(); });
   AddCommandHandler(33200, [this] { SelectAll(true); });
   AddCommandHandler(33201, [this] { SelectAll(false); });
   AddCommandHandler(33082, [this] {
@@ -439,4 +440,16 @@ void CPhotometryDlg::OnDownloadObservations() {
   if (!object) return ShowError(std::string(kNoObjectText));
   if (downloadObservations && !downloadObservations(*object))
     ShowError("Download in progress -- please wait");
+}
+
+void CPhotometryDlg::OnExportAavso() {
+  if (session_.sets.empty()) {
+    platform::MessageBox(GetSafeHwnd(), "No sets to be exported", "Error", platform::MB_OK);
+    return;
+  }
+  if (!session_.sets.front()) {
+    platform::MessageBox(GetSafeHwnd(), "First set is invalid", "Error", platform::MB_OK);
+    return;
+  }
+  if (exportAavso) exportAavso(*session_.sets.front());
 }

@@ -77,3 +77,60 @@ const DialogTemplate& AavsoStarTable() {
 }
 
 }  // namespace resources::dialogs
+
+namespace resources::dialogs {
+
+const DialogTemplate& ExportAavso() {
+  static const DialogTemplate t{
+      626,
+      "Export to AAVSO",
+      640,
+      560,
+      DS_MINIMIZEBOX,
+      {
+          {ControlKind::Static, -1, "AAVSO ObsCode:", At(10, 12, 140, 20)},
+          {ControlKind::Edit, 1325, "", At(160, 8, 150, 26)},
+          {ControlKind::Static, -1, "Star Identifier:", At(330, 12, 120, 20)},
+          {ControlKind::Edit, 1324, "", At(460, 8, 170, 26)},
+          {ControlKind::Group, -1, "Chart identifier", At(10, 42, 620, 64)},
+          {ControlKind::Radio, 1651, "Apply automatically from each photometry set",
+           At(20, 60, 380, 20), CS_GROUPSTART},
+          {ControlKind::Radio, 1652, "Override with identifier:", At(20, 80, 240, 20)},
+          {ControlKind::Edit, 1326, "", At(270, 76, 150, 26)},
+          {ControlKind::Group, -1, "Filter", At(10, 112, 620, 64)},
+          {ControlKind::Radio, 1648, "Apply automatically from each photometry set",
+           At(20, 130, 380, 20), CS_GROUPSTART},
+          {ControlKind::Radio, 1650,
+           "Override with the following filter specification:", At(20, 150, 400, 20)},
+          {ControlKind::Edit, 1180, "", At(430, 146, 120, 26)},
+          {ControlKind::Check, 1867, "Add custom notes", At(10, 186, 200, 22)},
+          {ControlKind::Check, 1911, "Encode non-AAVSO stars into Notes field",
+           At(220, 186, 400, 22)},
+          {ControlKind::Check, 1868, "Encode non-AAVSO stars into regular fields",
+           At(220, 208, 400, 22)},
+          {ControlKind::RichEdit, 1808, "", At(10, 234, 620, 80), CS_MULTILINE | CS_VSCROLL},
+          {ControlKind::Check, 1204, "Include airmass in report", At(10, 324, 300, 22)},
+          {ControlKind::Static, 1278, "Longitude (ddd.ddddd):", At(10, 356, 180, 20)},
+          {ControlKind::Edit, 1269, "", At(200, 352, 120, 26)},
+          {ControlKind::Radio, 1646, "West", At(340, 354, 80, 22), CS_GROUPSTART},
+          {ControlKind::Radio, 1647, "East", At(430, 354, 80, 22)},
+          {ControlKind::Static, 1279, "Latitude (dd.ddddd):", At(10, 388, 180, 20)},
+          {ControlKind::Edit, 1270, "", At(200, 384, 120, 26)},
+          {ControlKind::Radio, 1466, "North", At(340, 386, 80, 22), CS_GROUPSTART},
+          {ControlKind::Radio, 1649, "South", At(430, 386, 80, 22)},
+          {ControlKind::Static, 1626, "Star RA (ddd.ddddd):", At(10, 420, 180, 20)},
+          {ControlKind::Edit, 1182, "", At(200, 416, 120, 26)},
+          {ControlKind::Static, 1627, "Star Dec (dd.ddddd):", At(330, 420, 160, 20)},
+          {ControlKind::Edit, 1183, "", At(500, 416, 120, 26)},
+          {ControlKind::Radio, 1465, "Use Geocentric Julian Date (JD)", At(10, 452, 300, 22),
+           CS_GROUPSTART},
+          {ControlKind::Radio, 1467, "Use Heliocentric Julian Date (HJD)", At(320, 452, 300, 22)},
+          {ControlKind::Button, 1002, "Export to File", At(10, 516, 150, 30)},
+          {ControlKind::Button, 1939, "Export to Transformations", At(170, 516, 220, 30)},
+          {ControlKind::Button, 1041, "Close", At(530, 516, 100, 30)},
+      },
+  };
+  return t;
+}
+
+}  // namespace resources::dialogs

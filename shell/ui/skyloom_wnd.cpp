@@ -71,6 +71,7 @@
 #include "orbits/ui/sat_matches_dlg.h"
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "lightcurves/ui/aavso_chart_dlg.h"
+#include "lightcurves/ui/aavso_export_dlg.h"
 #include "lightcurves/ui/apply_transforms_dlg.h"
 #include "lightcurves/ui/transform_results_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"

@@ -60,6 +60,8 @@ class CCompStarsActiveDlg;
 class CApplyTransformsDlg;
 class CTransformResultsDlg;
 class CAAVSOChartDlg;
+class CAAVSOExportDlg;
+struct PhotoSet;
 class CCompStarFinderDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
@@ -280,6 +282,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // for the first image's field.
   void DownloadAavsoChart();
   CAAVSOChartDlg* AavsoChart() const { return aavsoChart_.get(); }
+  // "Export AA&VSO" of the photometry sets: a new export window set up from the first set.
+  CAAVSOExportDlg* OpenAavsoExport(const PhotoSet& first);
+  CAAVSOExportDlg* AavsoExport() const { return aavsoExport_.get(); }
   CCompStarsActiveDlg* CompStarsActive() const { return compStarsActive_.get(); }
   // The catalog star within 5 pixels of the position on the first frame into the active list,
   // opened when needed; false when none was added (each case says why).
@@ -690,6 +695,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CApplyTransformsDlg> applyTransforms_;
   std::unique_ptr<CTransformResultsDlg> transformResults_;
   std::unique_ptr<CAAVSOChartDlg> aavsoChart_;
+  std::unique_ptr<CAAVSOExportDlg> aavsoExport_;
   std::unique_ptr<CCompStarFinderDlg> compStarFinder_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;

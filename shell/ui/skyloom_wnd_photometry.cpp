@@ -67,6 +67,7 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
     return sources;
   };
   photometry_->stackedSet = [this] { return main_.stackedSet; };
+  photometry_->exportAavso = [this](const PhotoSet& first) { OpenAavsoExport(first); };
   photometry_->bandDefaults = [this] {
     return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);
   };

@@ -5,9 +5,11 @@
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
 #include "lightcurves/ui/aavso_chart_dlg.h"
+#include "lightcurves/ui/aavso_export_dlg.h"
 #include "lightcurves/ui/apply_transforms_dlg.h"
 #include "lightcurves/ui/transform_results_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -64,4 +66,26 @@ void CSkyloomWnd::DownloadAavsoChart() {
   const auto centre = GetImageCenterRADec(*first);
   const auto field = GetImageFieldSize(*first);
   if (chart && centre && field) chart->RequestChart(centre->ra, centre->dec, field->diagonal);
+}
+
+CAAVSOExportDlg* CSkyloomWnd::OpenAavsoExport(const PhotoSet& first) {
+  CAAVSOExportDlg* dlg = OpenToolWindow(aavsoExport_, ToolWindowKind::kReplace, [this] {
+    AavsoExportLinks links;
+    links.sets = [this] {
+      std::vector<const PhotoSet*> sets;
+      if (photometry_)
+        for (const auto& set : photometry_->Session().sets) sets.push_back(set.get());
+      return sets;
+    };
+    links.toTransformations = [this](const std::string& path) {
+      if (CApplyTransformsDlg* apply = OpenApplyTransforms()) apply->LoadObservations(path, false);
+    };
+    return std::make_unique<CAAVSOExportDlg>(std::move(links), this);
+  });
+  if (!dlg) return nullptr;
+  dlg->InitFromSet(first);
+  dlg->LoadControls();
+  dlg->UpdateRadioButtons();
+  dlg->UpdateControlStates();
+  return dlg;
 }
