@@ -181,5 +181,7 @@ const platform::ui::DialogTemplate& ApplyTransforms();            // 729
 const platform::ui::DialogTemplate& TransformResults();           // 732
 const platform::ui::DialogTemplate& AavsoStarTable();             // 738
 const platform::ui::DialogTemplate& ExportAavso();                // 626
+const platform::ui::DialogTemplate& StandardFields();             // 714
+const platform::ui::DialogTemplate& StandardStars();              // 716
 
 }  // namespace resources::dialogs

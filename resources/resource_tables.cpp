@@ -191,6 +191,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::TransformResults(),
              &dialogs::AavsoStarTable(),
              &dialogs::ExportAavso(),
+             &dialogs::StandardFields(),
+             &dialogs::StandardStars(),
          }) {
       m[t->id] = t;
     }

@@ -134,3 +134,38 @@ const DialogTemplate& ExportAavso() {
 }
 
 }  // namespace resources::dialogs
+
+namespace resources::dialogs {
+
+const DialogTemplate& StandardFields() {
+  static const DialogTemplate t{
+      714,
+      "Standard Fields",
+      620,
+      460,
+      DS_MINIMIZEBOX,
+      {
+          {ControlKind::ListView, 1544, "", At(10, 10, 600, 250)},
+          {ControlKind::RichEdit, 1173, "", At(10, 270, 600, 140),
+           CS_MULTILINE | CS_VSCROLL | CS_READONLY},
+          {ControlKind::Button, 1846, "Download Fields...", At(10, 420, 180, 30)},
+      },
+  };
+  return t;
+}
+
+const DialogTemplate& StandardStars() {
+  static const DialogTemplate t{
+      716,
+      "Standard Stars",
+      960,
+      320,
+      DS_MINIMIZEBOX,
+      {
+          {ControlKind::ListView, 1544, "", At(10, 10, 940, 300)},
+      },
+  };
+  return t;
+}
+
+}  // namespace resources::dialogs

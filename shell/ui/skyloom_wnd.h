@@ -61,6 +61,7 @@ class CApplyTransformsDlg;
 class CTransformResultsDlg;
 class CAAVSOChartDlg;
 class CAAVSOExportDlg;
+class CStandardFieldsDlg;
 struct PhotoSet;
 class CCompStarFinderDlg;
 class CPlotGraphDlg;
@@ -285,6 +286,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // "Export AA&VSO" of the photometry sets: a new export window set up from the first set.
   CAAVSOExportDlg* OpenAavsoExport(const PhotoSet& first);
   CAAVSOExportDlg* AavsoExport() const { return aavsoExport_.get(); }
+  // The image viewer's "Standard Fields...": a new window in place of an open one.
+  CStandardFieldsDlg* OpenStandardFields();
+  CStandardFieldsDlg* StandardFields() const { return standardFields_.get(); }
   CCompStarsActiveDlg* CompStarsActive() const { return compStarsActive_.get(); }
   // The catalog star within 5 pixels of the position on the first frame into the active list,
   // opened when needed; false when none was added (each case says why).
@@ -696,6 +700,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CTransformResultsDlg> transformResults_;
   std::unique_ptr<CAAVSOChartDlg> aavsoChart_;
   std::unique_ptr<CAAVSOExportDlg> aavsoExport_;
+  std::unique_ptr<CStandardFieldsDlg> standardFields_;
   std::unique_ptr<CCompStarFinderDlg> compStarFinder_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;

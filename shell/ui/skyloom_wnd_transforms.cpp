@@ -10,6 +10,7 @@
 #include "lightcurves/ui/transform_results_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
+#include "photometry/ui/standard_fields_dlg.h"
 #include "platform/message_box.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -88,4 +89,19 @@ CAAVSOExportDlg* CSkyloomWnd::OpenAavsoExport(const PhotoSet& first) {
   dlg->UpdateRadioButtons();
   dlg->UpdateControlStates();
   return dlg;
+}
+
+CStandardFieldsDlg* CSkyloomWnd::OpenStandardFields() {
+  return OpenToolWindow(standardFields_, ToolWindowKind::kReplace, [this] {
+    StandardFieldsLinks links;
+    links.firstFrame = [this]() -> const ImgFrame* { return main_.FirstFrame(); };
+    links.centreOnPixel = [this](double x, double y) {
+      if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->CenterOnPixel(x, y);
+    };
+    links.redrawViewer = [this] {
+      if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->Redraw();
+    };
+    links.host = LoadServiceHosts().aavsoVsx;
+    return std::make_unique<CStandardFieldsDlg>(std::move(links), this);
+  });
 }

@@ -32,6 +32,9 @@ void CImgViewerDlg::RegisterCatalogCommands() {
     if (mainDlg) mainDlg->LoadStarCatalog();
   });
   AddCommandHandler(kCmdCoordinateFile, [this] { WriteCoordinateFile(); });
+  AddCommandHandler(33736, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenStandardFields();
+  });
   AddCommandHandler(33776, [this] {
     if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->DownloadAavsoChart();
   });
