@@ -183,5 +183,8 @@ const platform::ui::DialogTemplate& AavsoStarTable();             // 738
 const platform::ui::DialogTemplate& ExportAavso();                // 626
 const platform::ui::DialogTemplate& StandardFields();             // 714
 const platform::ui::DialogTemplate& StandardStars();              // 716
+const platform::ui::DialogTemplate& GenerateTransforms();         // 718
+const platform::ui::DialogTemplate& StdMagPairs();                // 723
+const platform::ui::DialogTemplate& StdCoefficients();            // 726
 
 }  // namespace resources::dialogs

@@ -193,6 +193,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ExportAavso(),
              &dialogs::StandardFields(),
              &dialogs::StandardStars(),
+             &dialogs::GenerateTransforms(),
+             &dialogs::StdMagPairs(),
+             &dialogs::StdCoefficients(),
          }) {
       m[t->id] = t;
     }

@@ -169,3 +169,78 @@ const DialogTemplate& StandardStars() {
 }
 
 }  // namespace resources::dialogs
+
+namespace resources::dialogs {
+
+const DialogTemplate& GenerateTransforms() {
+  static const DialogTemplate t{
+      718,
+      "Generate Transform Coefficients",
+      760,
+      440,
+      DS_RESIZABLE | DS_MINIMIZEBOX | DS_MAXIMIZEBOX,
+      {
+          {ControlKind::ListView, 1544, "", At(10, 10, 740, 290)},
+          {ControlKind::Static, 1559, "Ready.", At(10, 306, 400, 20)},
+          {ControlKind::Static, -1, "Use Images having filter label:", At(10, 336, 230, 20)},
+          {ControlKind::ComboList, 1831, "", At(250, 332, 120, 24)},
+          {ControlKind::Static, -1, "Catalog MagBand:", At(390, 336, 130, 20)},
+          {ControlKind::ComboList, 1532, "", At(520, 332, 100, 24)},
+          {ControlKind::Button, 1858, "Add Single Measurement from Current Crosshair Location",
+           At(10, 370, 440, 28), CS_DISABLED},
+          {ControlKind::Button, 1857, "Create Measurements", At(460, 370, 180, 28)},
+      },
+      722,
+  };
+  return t;
+}
+
+const DialogTemplate& StdMagPairs() {
+  static const DialogTemplate t{
+      723,
+      "Standard Magnitude Pairs",
+      1000,
+      560,
+      DS_RESIZABLE | DS_MINIMIZEBOX | DS_MAXIMIZEBOX,
+      {
+          {ControlKind::ListView, 1544, "", At(10, 10, 420, 440)},
+          {ControlKind::Static, 1518, "", At(440, 10, 550, 440)},
+          {ControlKind::Static, -1, "Min SNR:", At(10, 466, 70, 20)},
+          {ControlKind::Edit, 1328, "", At(80, 462, 70, 26)},
+          {ControlKind::Static, -1, "Max SNR:", At(160, 466, 70, 20)},
+          {ControlKind::Edit, 1329, "", At(230, 462, 70, 26)},
+          {ControlKind::Static, -1, "Min ADU:", At(310, 466, 70, 20)},
+          {ControlKind::Edit, 1330, "", At(380, 462, 70, 26)},
+          {ControlKind::Static, -1, "Max ADU:", At(460, 466, 70, 20)},
+          {ControlKind::Edit, 1331, "", At(530, 462, 70, 26)},
+          {ControlKind::Button, 1124, "Refresh Filter", At(610, 460, 130, 28)},
+          {ControlKind::Button, 1490, "Restore Deleted", At(750, 460, 130, 28)},
+          {ControlKind::Static, -1, "Horizontal:", At(10, 506, 80, 20)},
+          {ControlKind::ComboList, 1831, "", At(90, 502, 100, 24)},
+          {ControlKind::Static, -1, "Vertical:", At(200, 506, 70, 20)},
+          {ControlKind::ComboList, 1532, "", At(270, 502, 100, 24)},
+          {ControlKind::Static, -1, "Size:", At(380, 506, 40, 20)},
+          {ControlKind::ComboList, 1533, "", At(420, 502, 60, 24)},
+          {ControlKind::Button, 1775, "Generate Transform Coefficients", At(600, 500, 280, 28)},
+      },
+  };
+  return t;
+}
+
+const DialogTemplate& StdCoefficients() {
+  static const DialogTemplate t{
+      726,
+      "Transform Coefficients",
+      620,
+      420,
+      DS_RESIZABLE | DS_MINIMIZEBOX | DS_MAXIMIZEBOX,
+      {
+          {ControlKind::RichEdit, 1377, "", At(0, 0, 620, 420),
+           CS_MULTILINE | CS_VSCROLL | CS_READONLY},
+      },
+      728,
+  };
+  return t;
+}
+
+}  // namespace resources::dialogs

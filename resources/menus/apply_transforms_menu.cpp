@@ -26,3 +26,23 @@ const std::vector<MenuTemplateItem>& TransformResultsMenu() {
 }
 
 }  // namespace resources::menus
+
+namespace resources::menus {
+
+const std::vector<MenuTemplateItem>& GenerateTransformsMenu() {
+  static const std::vector<MenuTemplateItem> menu = {
+      MenuPopup("&Measurements", {MenuItem("Load (append)...", 33740), MenuItem("Save...", 33741),
+                                  MenuItem("Create", 33742), MenuItem("Reset", 33743)}),
+      MenuPopup("&Transforms", {MenuItem("Generate from Measurements", 33745)}),
+  };
+  return menu;
+}
+
+const std::vector<MenuTemplateItem>& StdCoefficientsMenu() {
+  static const std::vector<MenuTemplateItem> menu = {
+      MenuPopup("&File", {MenuItem("&Save", 57603)}),
+  };
+  return menu;
+}
+
+}  // namespace resources::menus

@@ -117,6 +117,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ApplyTransformsMenu();
     case 835:
       return &TransformResultsMenu();
+    case 722:
+      return &GenerateTransformsMenu();
+    case 728:
+      return &StdCoefficientsMenu();
     case 388:
       return &ImageManagerMenu();
     case 746:

@@ -63,5 +63,7 @@ const std::vector<platform::ui::MenuTemplateItem>& JplInterfaceMenu();          
 const std::vector<platform::ui::MenuTemplateItem>& JplMajorBodyListMenu();        // 662
 const std::vector<platform::ui::MenuTemplateItem>& ApplyTransformsMenu();         // 731
 const std::vector<platform::ui::MenuTemplateItem>& TransformResultsMenu();        // 835
+const std::vector<platform::ui::MenuTemplateItem>& GenerateTransformsMenu();      // 722
+const std::vector<platform::ui::MenuTemplateItem>& StdCoefficientsMenu();         // 728
 
 }  // namespace resources::menus

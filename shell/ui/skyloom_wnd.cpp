@@ -77,6 +77,7 @@
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
 #include "photometry/ui/standard_fields_dlg.h"
+#include "photometry/ui/std_transform_dlgs.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"

@@ -62,6 +62,9 @@ class CTransformResultsDlg;
 class CAAVSOChartDlg;
 class CAAVSOExportDlg;
 class CStandardFieldsDlg;
+class CGenerateTransformsDlg;
+class CStdMagPairsDlg;
+class CStdCoefficientsDlg;
 struct PhotoSet;
 class CCompStarFinderDlg;
 class CPlotGraphDlg;
@@ -289,6 +292,12 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // The image viewer's "Standard Fields...": a new window in place of an open one.
   CStandardFieldsDlg* OpenStandardFields();
   CStandardFieldsDlg* StandardFields() const { return standardFields_.get(); }
+  // The viewer's "Generate Transforms...", its pairs window and the coefficients window: each a
+  // new window in place of an open one.
+  CGenerateTransformsDlg* OpenGenerateTransforms();
+  CGenerateTransformsDlg* GenerateTransforms() const { return generateTransforms_.get(); }
+  CStdMagPairsDlg* StdMagPairs() const { return stdMagPairs_.get(); }
+  CStdCoefficientsDlg* StdCoefficients() const { return stdCoefficients_.get(); }
   CCompStarsActiveDlg* CompStarsActive() const { return compStarsActive_.get(); }
   // The catalog star within 5 pixels of the position on the first frame into the active list,
   // opened when needed; false when none was added (each case says why).
@@ -701,6 +710,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CAAVSOChartDlg> aavsoChart_;
   std::unique_ptr<CAAVSOExportDlg> aavsoExport_;
   std::unique_ptr<CStandardFieldsDlg> standardFields_;
+  std::unique_ptr<CGenerateTransformsDlg> generateTransforms_;
+  std::unique_ptr<CStdMagPairsDlg> stdMagPairs_;
+  std::unique_ptr<CStdCoefficientsDlg> stdCoefficients_;
   std::unique_ptr<CCompStarFinderDlg> compStarFinder_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;

@@ -2,7 +2,9 @@
 // log and end in a new Transformation Results window, and the AAVSO Star Table.
 #include "astrometry/frame_geometry.h"
 #include "foundation/service_hosts.h"
+#include "foundation/utf16_text.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "improc/progress_log.h"
 #include "lightcurves/ui/aavso_chart_dlg.h"
 #include "lightcurves/ui/aavso_export_dlg.h"
@@ -11,6 +13,7 @@
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "photometry/ui/standard_fields_dlg.h"
+#include "photometry/ui/std_transform_dlgs.h"
 #include "platform/message_box.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -103,5 +106,46 @@ CStandardFieldsDlg* CSkyloomWnd::OpenStandardFields() {
     };
     links.host = LoadServiceHosts().aavsoVsx;
     return std::make_unique<CStandardFieldsDlg>(std::move(links), this);
+  });
+}
+
+CGenerateTransformsDlg* CSkyloomWnd::OpenGenerateTransforms() {
+  return OpenToolWindow(generateTransforms_, ToolWindowKind::kReplace, [this] {
+    GenerateTransformsLinks links;
+    links.standardStars = [this]() -> std::optional<std::vector<StandardStar>> {
+      if (!standardFields_ || !standardFields_->IsWindow()) return std::nullopt;
+      return standardFields_->Stars();
+    };
+    links.frames = [this] {
+      std::vector<const ImgFrame*> frames;
+      for (const auto& f : main_.runFrames) frames.push_back(f.get());
+      return frames;
+    };
+    links.imageFilters = [this] {
+      std::vector<std::string> filters;
+      if (imageManager_)
+        for (int r = 0; r < imageManager_->list().GetItemCount(); ++r)
+          filters.push_back(imageManager_->list().GetItemText(r, 10));
+      return filters;
+    };
+    links.aperture = [this] { return &main_.apertureSettings; };
+    links.sky = [this] { return &main_.skyBackgroundSettings; };
+    links.catalog = [this] { return &main_.starCatalog.stars; };
+    links.openPairs = [this](std::vector<TransformMeasurement> measurements, double radius) {
+      OpenToolWindow(stdMagPairs_, ToolWindowKind::kReplace, [this, &measurements, radius] {
+        return std::make_unique<CStdMagPairsDlg>(
+            std::move(measurements), radius,
+            [this] {
+              return OpenToolWindow(stdCoefficients_, ToolWindowKind::kReplace, [this] {
+                return std::make_unique<CStdCoefficientsDlg>(
+                    main_.activeObservatoryFlag ? Utf16ToUtf8(main_.observatory.label)
+                                                : std::string("Unspecified"),
+                    this);
+              });
+            },
+            this);
+      });
+    };
+    return std::make_unique<CGenerateTransformsDlg>(std::move(links), this);
   });
 }

@@ -35,6 +35,9 @@ void CImgViewerDlg::RegisterCatalogCommands() {
   AddCommandHandler(33736, [this] {
     if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenStandardFields();
   });
+  AddCommandHandler(33737, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenGenerateTransforms();
+  });
   AddCommandHandler(33776, [this] {
     if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->DownloadAavsoChart();
   });
