@@ -26,6 +26,8 @@ bool SetHost(ServiceHosts& hosts, std::string_view key, const std::string& value
   if (key == "gnss_astrometry_module") field = &hosts.gnssAstrometryModule;
   if (key == "world_map") field = &hosts.worldMap;
   if (key == "cobs_service") field = &hosts.cobsService;
+  if (key == "aavso_vsx") field = &hosts.aavsoVsx;
+  if (key == "aavso_vsp") field = &hosts.aavsoVsp;
   for (std::size_t k = 0; k < hosts.vizierServers.size(); ++k)
     if (key == "vizier_server_" + std::to_string(k)) field = &hosts.vizierServers[k];
   if (!field) return false;

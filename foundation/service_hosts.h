@@ -30,6 +30,9 @@ struct ServiceHosts {
   // The waits of the comet services' requests, seconds: to connect, and for the whole answer.
   int cometServicesConnectTimeout = 30;
   int cometServicesTimeout = 120;
+  // The AAVSO services: the standard-field list (VSX) and the variable-star plotter (VSP).
+  std::string aavsoVsx = "https://www.aavso.org";
+  std::string aavsoVsp = "https://app.aavso.org";
   // The VizieR server and its mirrors: a host name, or scheme, host and port.
   std::array<std::string, 9> vizierServers = {
       "vizier.cds.unistra.fr", "vizier.cfa.harvard.edu", "vizier.nao.ac.jp",

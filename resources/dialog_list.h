@@ -195,5 +195,14 @@ const platform::ui::DialogTemplate& AlcdefBrowser();              // 676
 const platform::ui::DialogTemplate& ZeroAperture();               // 865
 const platform::ui::DialogTemplate& Circumstances();              // 682
 const platform::ui::DialogTemplate& LcDataSettings();             // 500
+const platform::ui::DialogTemplate& ApplyTransforms();            // 729
+const platform::ui::DialogTemplate& TransformResults();           // 732
+const platform::ui::DialogTemplate& AavsoStarTable();             // 738
+const platform::ui::DialogTemplate& ExportAavso();                // 626
+const platform::ui::DialogTemplate& StandardFields();             // 714
+const platform::ui::DialogTemplate& StandardStars();              // 716
+const platform::ui::DialogTemplate& GenerateTransforms();         // 718
+const platform::ui::DialogTemplate& StdMagPairs();                // 723
+const platform::ui::DialogTemplate& StdCoefficients();            // 726
 
 }  // namespace resources::dialogs

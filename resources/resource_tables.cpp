@@ -205,6 +205,15 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ZeroAperture(),
              &dialogs::Circumstances(),
              &dialogs::LcDataSettings(),
+             &dialogs::ApplyTransforms(),
+             &dialogs::TransformResults(),
+             &dialogs::AavsoStarTable(),
+             &dialogs::ExportAavso(),
+             &dialogs::StandardFields(),
+             &dialogs::StandardStars(),
+             &dialogs::GenerateTransforms(),
+             &dialogs::StdMagPairs(),
+             &dialogs::StdCoefficients(),
          }) {
       m[t->id] = t;
     }

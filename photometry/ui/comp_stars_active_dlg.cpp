@@ -130,12 +130,14 @@ bool CCompStarsActiveDlg::RefuseWhileMeasuring() {
   return true;
 }
 
-int CCompStarsActiveDlg::AddCompStar(const ComparisonEntry& entry, bool) {
+int CCompStarsActiveDlg::AddCompStar(const ComparisonEntry& entry, bool takeChartId) {
   if (RefuseWhileMeasuring()) return 1;
   if (stars_.Add(entry) == CompStarList::AddResult::kDuplicate) {
     ErrorBox(*this, "Comparison star is already in list");
     return 2;
   }
+  if (takeChartId && links_.aavsoChartId)
+    if (const auto id = links_.aavsoChartId()) stars_.SetChartId(*id);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,8 @@ class CMyActiveCompStarListCtrl : public CCompStarMenuListCtrl {
 struct CompStarsActiveLinks {
   std::function<void(double ra, double dec)> centreOnSky;  // the image viewer, when open
   std::function<void()> rebuildOverlay;
+  // The "Chart ID:" text of the AAVSO Star Table window; nothing while it is not open.
+  std::function<std::optional<std::string>()> aavsoChartId;
 };
 
 class CCompStarsActiveDlg : public CResizingDialog {

@@ -43,7 +43,6 @@ constexpr Column kColumns[] = {
 // Context-menu commands that act on the selected sets here; the others wait for their windows.
 constexpr int kBuiltListCommands[] = {33211, 33212, 33207, 33217, 33820, 33819, 33448, 33449,
                                       33082, 33138, 33081, 33194, 33103, 33145, 33140};
-constexpr int kUnbuiltMenuCommands[] = {33461};
 
 std::string Signed(const char* format, double value) {
   return (value >= 0 ? "+" : "") + PrintfText(format, value);
@@ -169,6 +168,7 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
   AddCommandHandler(33446, [this] { OnLoadAutoSave(); });
   AddCommandHandler(33189, [this] { OnImportAlcdef(); });
   AddCommandHandler(33215, [this] { OnExportAlcdef(); });
+  AddCommandHandler(33461, [this] { OnExportAavso(); });
   AddCommandHandler(33200, [this] { SelectAll(true); });
   AddCommandHandler(33201, [this] { SelectAll(false); });
   AddCommandHandler(33082, [this] {
@@ -254,8 +254,6 @@ bool CPhotometryDlg::OnInitDialog() {
   for (const Column& column : kColumns) list_.InsertColumn(c++, column.title, column.width);
   list_.SetOwnerWindow(this);
   AddControl(kList, kStretch, kStretch, true);
-  if (CMenu* menu = GetMenu())
-    for (int id : kUnbuiltMenuCommands) menu->EnableMenuItem(id, false);
   return true;
 }
 
@@ -483,4 +481,16 @@ void CPhotometryDlg::OnDownloadObservations() {
   if (!object) return ShowError(std::string(kNoObjectText));
   if (downloadObservations && !downloadObservations(*object))
     ShowError("Download in progress -- please wait");
+}
+
+void CPhotometryDlg::OnExportAavso() {
+  if (session_.sets.empty()) {
+    platform::MessageBox(GetSafeHwnd(), "No sets to be exported", "Error", platform::MB_OK);
+    return;
+  }
+  if (!session_.sets.front()) {
+    platform::MessageBox(GetSafeHwnd(), "First set is invalid", "Error", platform::MB_OK);
+    return;
+  }
+  if (exportAavso) exportAavso(*session_.sets.front());
 }

@@ -109,6 +109,8 @@ class CPhotometryDlg : public CResizingDialog {
   // The neighbour of a record among the current set's observations; none without a set.
   const ObsRecord* ListNeighboursInCurrentSet(const ObsRecord& record) const;
   PhotometrySession& Session() { return session_; }
+  // "Export AA&VSO": opens the export window on the first set.
+  std::function<void(const PhotoSet& first)> exportAavso;
   CMyPhotoObjListCtrl& List() { return list_; }
   PhotoSetSelection CollectSelectedSets() const;
   void MarkSelectedSets();
@@ -125,6 +127,7 @@ class CPhotometryDlg : public CResizingDialog {
   void OnLoadAutoSave();
   void OnImportAlcdef();
   void OnExportAlcdef();
+  void OnExportAavso();
   void SelectAll(bool select);
   void OnDownloadObservations();
   void AfterOperation(bool measurements);

@@ -113,6 +113,14 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &main;
     case 565:
       return &richEdit;
+    case 731:
+      return &ApplyTransformsMenu();
+    case 835:
+      return &TransformResultsMenu();
+    case 722:
+      return &GenerateTransformsMenu();
+    case 728:
+      return &StdCoefficientsMenu();
     case 388:
       return &ImageManagerMenu();
     case 746:

@@ -68,5 +68,9 @@ const std::vector<platform::ui::MenuTemplateItem>& FindOrbViewElementsMenu();   
 const std::vector<platform::ui::MenuTemplateItem>& ExistingObservationsMenu();    // 407
 const std::vector<platform::ui::MenuTemplateItem>& JplInterfaceMenu();            // 659
 const std::vector<platform::ui::MenuTemplateItem>& JplMajorBodyListMenu();        // 662
+const std::vector<platform::ui::MenuTemplateItem>& ApplyTransformsMenu();         // 731
+const std::vector<platform::ui::MenuTemplateItem>& TransformResultsMenu();        // 835
+const std::vector<platform::ui::MenuTemplateItem>& GenerateTransformsMenu();      // 722
+const std::vector<platform::ui::MenuTemplateItem>& StdCoefficientsMenu();         // 728
 
 }  // namespace resources::menus

@@ -76,11 +76,17 @@
 #include "orbits/ui/sat_matches_dlg.h"
 #include "photometry/ui/comet_photometry_dlg.h"
 #include "photometry/ui/comp_star_finder_dlg.h"
+#include "lightcurves/ui/aavso_chart_dlg.h"
+#include "lightcurves/ui/aavso_export_dlg.h"
+#include "lightcurves/ui/apply_transforms_dlg.h"
+#include "lightcurves/ui/transform_results_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
 #include "photometry/ui/phemu_photometry_dlg.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
+#include "photometry/ui/standard_fields_dlg.h"
+#include "photometry/ui/std_transform_dlgs.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
@@ -194,6 +200,7 @@ constexpr int kStepViewImages = 6;
 const std::set<int>& BuiltCommands() {
   static const std::set<int> ids = {
       32771,                                     // Exit
+      33772,                                     // Apply Transforms
       33825,                                     // Enable cluster operation
       33514, 33515, 33516, 33525, 33526,         // navigation bar
       33580, 33581, 33583, 33584, 33585,         // colours
@@ -368,6 +375,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32812, [this] { OpenPlateSolve(); });
   AddCommandHandler(32864, [this] { OpenStarCatalogSettings(); });
   AddCommandHandler(33822, [this] { OpenFilterTranslator(); });
+  AddCommandHandler(33772, [this] { OpenApplyTransforms(); });
   AddCommandHandler(32928, [this] { RunTrackerSettingsDialog(main_, this); });
   AddCommandHandler(32774, [this] { OpenDetectionSettings(); });
   AddCommandHandler(33191, [this] { OpenObsCodes(obsCodes_, this, ObsCodesFindOrbExecutable()); });

@@ -64,6 +64,15 @@ class CPlateSolveProgressDlg;
 class CSettingsStarCatalogDlg;
 class CFilterTranslatorDlg;
 class CCompStarsActiveDlg;
+class CApplyTransformsDlg;
+class CTransformResultsDlg;
+class CAAVSOChartDlg;
+class CAAVSOExportDlg;
+class CStandardFieldsDlg;
+class CGenerateTransformsDlg;
+class CStdMagPairsDlg;
+class CStdCoefficientsDlg;
+struct PhotoSet;
 class CCompStarFinderDlg;
 class CPlotGraphDlg;
 class CGraphResidualDlg;
@@ -275,6 +284,27 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CFilterTranslatorDlg* FilterTranslatorWindow() const;
   // The one comparison-star list of the program, made on first use and only hidden by closing.
   CCompStarsActiveDlg* OpenCompStarsActive();
+  // The transform windows: a new one in place of an open one.
+  CApplyTransformsDlg* OpenApplyTransforms();
+  CApplyTransformsDlg* ApplyTransforms() const { return applyTransforms_.get(); }
+  CTransformResultsDlg* OpenTransformResults();
+  CTransformResultsDlg* TransformResults() const { return transformResults_.get(); }
+  // The image viewer's "Download AAVSO chart...": the AAVSO Star Table window, made once, asked
+  // for the first image's field.
+  void DownloadAavsoChart();
+  CAAVSOChartDlg* AavsoChart() const { return aavsoChart_.get(); }
+  // "Export AA&VSO" of the photometry sets: a new export window set up from the first set.
+  CAAVSOExportDlg* OpenAavsoExport(const PhotoSet& first);
+  CAAVSOExportDlg* AavsoExport() const { return aavsoExport_.get(); }
+  // The image viewer's "Standard Fields...": a new window in place of an open one.
+  CStandardFieldsDlg* OpenStandardFields();
+  CStandardFieldsDlg* StandardFields() const { return standardFields_.get(); }
+  // The viewer's "Generate Transforms...", its pairs window and the coefficients window: each a
+  // new window in place of an open one.
+  CGenerateTransformsDlg* OpenGenerateTransforms();
+  CGenerateTransformsDlg* GenerateTransforms() const { return generateTransforms_.get(); }
+  CStdMagPairsDlg* StdMagPairs() const { return stdMagPairs_.get(); }
+  CStdCoefficientsDlg* StdCoefficients() const { return stdCoefficients_.get(); }
   CCompStarsActiveDlg* CompStarsActive() const { return compStarsActive_.get(); }
   // The catalog star within 5 pixels of the position on the first frame into the active list,
   // opened when needed; false when none was added (each case says why).
@@ -683,6 +713,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
   std::unique_ptr<CFilterTranslatorDlg> filterTranslator_;
   std::unique_ptr<CCompStarsActiveDlg> compStarsActive_;
+  std::unique_ptr<CApplyTransformsDlg> applyTransforms_;
+  std::unique_ptr<CTransformResultsDlg> transformResults_;
+  std::unique_ptr<CAAVSOChartDlg> aavsoChart_;
+  std::unique_ptr<CAAVSOExportDlg> aavsoExport_;
+  std::unique_ptr<CStandardFieldsDlg> standardFields_;
+  std::unique_ptr<CGenerateTransformsDlg> generateTransforms_;
+  std::unique_ptr<CStdMagPairsDlg> stdMagPairs_;
+  std::unique_ptr<CStdCoefficientsDlg> stdCoefficients_;
   std::unique_ptr<CCompStarFinderDlg> compStarFinder_;
   std::unique_ptr<CPlotGraphDlg> plotGraph_;
   std::unique_ptr<CGraphResidualDlg> graphResidual_;

@@ -1,6 +1,7 @@
 // The main window's comparison-star windows, which the image viewer and the photometry tools
 // reach: the active list and the finder.
 #include "imagemodel/img_frame.h"
+#include "lightcurves/ui/aavso_chart_dlg.h"
 #include "photometry/photo_entry.h"
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
@@ -17,6 +18,10 @@ CCompStarsActiveDlg* CSkyloomWnd::OpenCompStarsActive() {
     };
     links.rebuildOverlay = [this] {
       if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->RebuildCatalogStarOverlay(true);
+    };
+    links.aavsoChartId = [this]() -> std::optional<std::string> {
+      if (!aavsoChart_ || !aavsoChart_->IsWindow()) return std::nullopt;
+      return aavsoChart_->GetDlgItemText(CAAVSOChartDlg::kChartIdEdit).substr(0, 255);
     };
     return std::make_unique<CCompStarsActiveDlg>(&main_, std::move(links), this);
   });

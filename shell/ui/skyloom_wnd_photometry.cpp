@@ -72,6 +72,7 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
   photometry_->stackedSet = [this] { return main_.stackedSet; };
   photometry_->openLightcurveDatabase = [this] { OpenAlcdefBrowser(); };
   photometry_->knownObjects = [this] { return &main_.Mpcorb(); };
+  photometry_->exportAavso = [this](const PhotoSet& first) { OpenAavsoExport(first); };
   photometry_->bandDefaults = [this] {
     return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);
   };

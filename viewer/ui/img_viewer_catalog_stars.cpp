@@ -12,6 +12,8 @@
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/main_window_of.h"
+#include "shell/ui/skyloom_wnd.h"
 #include "viewer/catalog_star_marks.h"
 #include "viewer/online_orbit_result.h"
 #include "viewer/star_color_table.h"
@@ -30,6 +32,15 @@ void CImgViewerDlg::RegisterCatalogCommands() {
     if (mainDlg) mainDlg->LoadStarCatalog();
   });
   AddCommandHandler(kCmdCoordinateFile, [this] { WriteCoordinateFile(); });
+  AddCommandHandler(33736, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenStandardFields();
+  });
+  AddCommandHandler(33737, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenGenerateTransforms();
+  });
+  AddCommandHandler(33776, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->DownloadAavsoChart();
+  });
 }
 
 void CImgViewerDlg::RebuildCatalogStarOverlay(bool redraw) {

@@ -1,0 +1,171 @@
+// The AAVSO extended file as the photometry sets are written to it, read back by the
+// transform applier's rules, and the export window's settings file.
+
+#include "lightcurves/aavso_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "lightcurves/transform_observation.h"
+
+namespace {
+
+CompStarEntry Star(const char* id, double flux, double refMag, bool check) {
+  CompStarEntry s;
+  std::strncpy(s.id, id, sizeof s.id - 1);
+  s.measured[1] = flux;
+  s.magnitude = refMag;
+  s.ra = 326.0, s.dec = 43.5;
+  if (check) s.flags = 0x80;
+  return s;
+}
+
+struct Fixture {
+  PhotoSet set;
+  AavsoExportSettings s;
+  Fixture() {
+    set.metadata.emplace();
+    std::memset(&*set.metadata, 0, sizeof(AlcdefMetadata));
+    std::strcpy(set.metadata->filter, "V");
+    std::strcpy(set.metadata->magBand, "V");
+    set.chartId = "X12345AB";
+    s.obsCode = "TST01";
+    s.starId = "SS CYG";
+  }
+  PhotoEntry& Entry(double mag, std::vector<CompStarEntry> stars, double flux = 10000.0) {
+    PhotoEntry e;
+    e.jd = 2460000.5, e.magMeasured = mag, e.magError = 0.012, e.timeOffset = 0.001;
+    if (!stars.empty() || flux > 0) {
+      e.obsRecord.emplace();
+      e.obsRecord->flux = flux;
+      e.obsRecord->compStars = std::move(stars);
+    }
+    return set.Add(std::move(e));
+  }
+  std::string Line(const PhotoEntry& e) {
+    return AavsoExtendedRecord(set, e, s, AavsoSetFilter(set, s), AavsoSetChart(set, s));
+  }
+};
+
+std::string F3(double v) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.3f", v);
+  return t;
+}
+
+TEST(AavsoExport, ComparisonAndCheckStarForms) {
+  Fixture f;
+  const double z = 12.0 + 2.5 * std::log10(10000.0);  // M - instrumental of the target
+  const PhotoEntry& one = f.Entry(
+      12.0, {Star("000-BBB-001", 5000, 11.2, false), Star("000-BBB-002", 2000, 12.1, true)});
+  EXPECT_EQ(f.Line(one), "SS CYG,2460000.501000,12.000,0.012,V,NO,STD,000-BBB-001," +
+                             F3(-2.5 * std::log10(5000.0)) + ",000-BBB-002," +
+                             F3(-2.5 * std::log10(2000.0)) + ",na,na,X12345AB,na\r\n");
+
+  const PhotoEntry& ensemble =
+      f.Entry(12.0, {Star("A", 5000, 11.0, false), Star("B", 4000, 11.3, false),
+                     Star("C", 3000, 11.6, false), Star("K", 2000, 12.1, true)});
+  const std::string cref = F3(11.3), kref = F3(12.1);
+  EXPECT_EQ(f.Line(ensemble), "SS CYG,2460000.501000,12.000,0.012,V,NO,STD,ENSEMBLE,na,K," +
+                                  F3(-2.5 * std::log10(2000.0) + z) +
+                                  ",na,na,X12345AB,|CMAGINS=" + F3(11.3 - z) + "|CREFMAG=" + cref +
+                                  "|KMAGINS=" + F3(12.1 - z) + "|KREFMAG=" + kref +
+                                  "|VMAGINS=" + F3(12.0 - z) + "|VMAG=12.000\r\n");
+
+  const PhotoEntry& two =
+      f.Entry(12.0, {Star("A", 5000, 11.0, false), Star("B", 4000, 11.4, false)});
+  EXPECT_NE(f.Line(two).find(",ENSEMBLE,na,na,na,na,na,X12345AB,|CMAGINS=" + F3(11.2 - z) +
+                             "|CREFMAG=11.200|VMAGINS="),
+            std::string::npos)
+      << f.Line(two);
+
+  PhotoEntry bare;
+  bare.jd = 2460000.5, bare.magMeasured = 12.0;
+  f.s.addNotes = true, f.s.customNotes = "seeing 2\"";
+  EXPECT_EQ(f.Line(bare),
+            "SS CYG,2460000.500000,12.000,0.000,V,NO,STD,na,na,na,na,na,na,"
+            "X12345AB,seeing 2\"\r\n");
+}
+
+TEST(AavsoExport, StarsWithoutNamesOrFlux) {
+  Fixture f;
+  CompStarEntry faint = Star("A", 0.5, 11.0, false);
+  EXPECT_FALSE(FormatAavsoStarFields(faint, 0, f.s).nonAavso);
+  EXPECT_EQ(FormatAavsoStarFields(faint, 0, f.s).name, "na");
+  CompStarEntry unnamed = Star("", 5000, 11.0, false);
+  unnamed.ra = 326.25, unnamed.dec = -43.5;
+  EXPECT_TRUE(FormatAavsoStarFields(unnamed, 0, f.s).nonAavso);
+  EXPECT_EQ(FormatAavsoStarFields(unnamed, 0, f.s).magnitude, "na");
+  f.s.encodeFields = true;
+  EXPECT_EQ(FormatAavsoStarFields(unnamed, 0, f.s).name, "214500-433000");
+}
+
+TEST(AavsoExport, FilterChartDateAndTheFileAsTheApplierReadsIt) {
+  Fixture f;
+  struct Case {
+    const char* filter;
+    const char* band;
+    const char* written;
+  };
+  for (const Case& c : {Case{"C", "V", "CV"}, Case{"C", "R", ""}, Case{"CB", "V", "CB"}}) {
+    std::strcpy(f.set.metadata->filter, c.filter);
+    std::strcpy(f.set.metadata->magBand, c.band);
+    EXPECT_EQ(AavsoSetFilter(f.set, f.s), *c.written ? c.written : "CR");
+  }
+  std::strcpy(f.set.metadata->filter, "V");
+  f.set.chartId.clear();
+  EXPECT_EQ(AavsoSetChart(f.set, f.s), "na");
+  f.s.ra = 326.0, f.s.dec = 43.5;
+  const double hjd = AavsoHeliocentricJd(2460000.5, f.s.ra, f.s.dec);
+  EXPECT_NE(hjd, 2460000.5);
+  EXPECT_LE(std::fabs(hjd - 2460000.5), 0.0059);
+
+  f.Entry(12.0, {Star("000-BBB-001", 5000, 11.2, false)});
+  f.Entry(12.1, {Star("000-BBB-001", 5000, 11.2, false)});
+  const PhotoSet* sets[] = {&f.set};
+  const std::string text = AavsoExtendedText(sets, f.s, "1.0.0");
+  EXPECT_EQ(text.substr(0, text.find("#NAME")),
+            "#TYPE=EXTENDED\r\n#OBSCODE=TST01\r\n#SOFTWARE=Varnu 1.0.0\r\n#DELIM=,\r\n"
+            "#DATE=JD\r\n#OBSTYPE=CCD\r\n");
+  ObservationCounts counts;
+  std::set<std::string> charts;
+  std::string delimiter;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    if (const auto d = DelimiterOfLine(line)) delimiter = *d;
+    ObservationPass pass{delimiter, &counts, nullptr, nullptr, &charts, nullptr, {}};
+    ParseObservationLine(line, pass);
+  }
+  EXPECT_EQ(counts.toTransform, 2);
+  EXPECT_EQ(charts, std::set<std::string>{"na"});
+}
+
+TEST(AavsoExport, SettingsFileAndRefusals) {
+  AavsoExportSettings s;
+  s.obsCode = "TST01", s.starId = "SS CYG", s.chartId = "X1", s.latitude = 48.5;
+  s.north = true, s.dateKind = 1, s.chartOverride = true, s.encodeNotes = true;
+  const auto bytes = AavsoExportSettingsFileBytes(s);
+  ASSERT_EQ(bytes.size(), 4 + kAavsoExportSettingsBytes);
+  const AavsoExportSettings back = ReadAavsoExportSettings(bytes);
+  EXPECT_EQ(back.starId, "SS CYG");
+  EXPECT_EQ(back.latitude, 48.5);
+  EXPECT_TRUE(back.encodeNotes);
+  EXPECT_EQ(back.dateKind, 1);
+  EXPECT_EQ(ReadAavsoExportSettings(std::vector<unsigned char>(100, 7)).customNotes,
+            "<Replace with custom notes here>");
+
+  EXPECT_EQ(AavsoExportRefusal(s), std::nullopt);
+  s.chartId = std::string(21, 'A');
+  EXPECT_EQ(AavsoExportRefusal(s), "Chart identifier must not exceed 20 characters");
+  s.chartOverride = false, s.filterMode = 1;
+  EXPECT_EQ(AavsoExportRefusal(s), "Please specify a filter when using override mode");
+  s.obsCode.clear();
+  EXPECT_EQ(AavsoExportRefusal(s), "Please specify the AAVSO observer code");
+}
+
+}  // namespace
