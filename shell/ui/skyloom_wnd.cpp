@@ -19,6 +19,7 @@
 #include "astrometry/ui/star_catalog_settings_dlg.h"
 #include "astrometry/wcs_loader.h"
 #include "charts/ui/graph_multi_range_dlg.h"
+#include "cluster/ui/worker_node_host.h"
 #include "charts/ui/graph_residual_dlg.h"
 #include "charts/ui/plot_graph_dlg.h"
 #include "compute/ui/opencl_chooser_dlg.h"
@@ -176,6 +177,7 @@ constexpr int kModeDrizzle = 16;
 constexpr int kModeMerge = 10;
 constexpr int kModeCrossmatch = 11;
 constexpr int kModeObsLinker = 14;
+constexpr int kModeWorkerNode = 2;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -276,6 +278,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
+  workerNode_.reset();  // its server reads the main dialog
   expressMode_.reset();  // its step thread ends first
   jplMajorBody_.reset();
   jplInterface_.reset();
@@ -496,7 +499,18 @@ void CSkyloomWnd::HandleCmdLineModes() {
       CommandLineFailure(info->caption, *error, 1);
     return;
   }
+  if (info->mode == kModeWorkerNode) {
+    StartWorkerNodeMode();
+    return;
+  }
   CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
+}
+
+void CSkyloomWnd::StartWorkerNodeMode() {
+  InstallUnattendedBoxes();
+  std::string error;
+  workerNode_ = StartWorkerNode(main_, main_.GetCommandLine(), [this] { EndProgram(0); }, error);
+  if (!workerNode_) CommandLineFailure("DoListen", error, 1);
 }
 
 void CSkyloomWnd::HandleCmdLineImgPreview() {

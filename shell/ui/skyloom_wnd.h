@@ -23,6 +23,7 @@ class CPhotometryDlg;
 class CPhotoMeasurementsDlg;
 struct PhotoEntry;
 class CProgressMainDlg;
+struct WorkerNodeProgram;
 class CObsLinkerDlg;
 class CProgressDlg;
 class CProgressGenericDlg;
@@ -627,6 +628,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RefreshStatusWindow();
   void EndRunJob();
   void EndProgram(int exitCode);
+  void StartWorkerNodeMode();
 
   CSkyloomDlg& main_;
   int exitCode_ = 0;
@@ -643,6 +645,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::atomic<bool> statusRefreshPosted_{false};
   std::unique_ptr<CSelectWindowDlg> navigationBar_;
   std::unique_ptr<CProgressMainDlg> status_;
+  std::unique_ptr<WorkerNodeProgram> workerNode_;  // command-line mode 2
   std::unique_ptr<CProgressDlg> progressLog_;
   std::unique_ptr<CProgressGenericDlg> generic_;
   std::unique_ptr<CProgressVizierDlg> vizier_;
