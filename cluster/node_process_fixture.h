@@ -46,6 +46,9 @@ class NodeProcess {
     platform::ProcessOptions o;
     o.extraEnvironment = {"VARNU_DATA_DIR=" + data.string(), "QT_QPA_PLATFORM=offscreen"};
     o.endWithParent = true;
+    o.stderrTarget = {platform::OutputKind::kFile, data / ("stderr_" + std::to_string(index)),
+                      true};
+    o.stdoutTarget = o.stderrTarget;
     process_ = platform::Process::Start(
         varnu::test::BinDir() + "/bin/varnu",
         std::vector<std::string>{"2", std::to_string(index), "0", std::to_string(device)}, o);
@@ -56,6 +59,7 @@ class NodeProcess {
     return data_ / "worker_node" / folder / "log.txt";
   }
   std::string Log() const { return ReadText(LogPath()); }
+  std::string Output() const { return ReadText(data_ / ("stderr_" + std::to_string(index_))); }
   // The port of the node's latest "Listening on port" line, once there is one.
   int WaitForPort(int notThis = 0) {
     int port = 0;
