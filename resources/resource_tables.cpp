@@ -139,6 +139,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::FitTleCustom(),
              &dialogs::SessionPlanner(),
              &dialogs::PlotSatList(),
+             &dialogs::ManageWorkerNodes(),
+             &dialogs::AddWorkerNode(),
              &dialogs::PlotSatLookup(),
              &dialogs::PlotSatHeatmap(),
              &dialogs::PlotSatCompare(),

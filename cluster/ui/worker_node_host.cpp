@@ -119,12 +119,13 @@ std::unique_ptr<WorkerNodeProgram> StartWorkerNode(CSkyloomDlg& main, const shel
   std::vector<std::string> args{"2", std::to_string(config.nodeIndex), std::to_string(config.port),
                                 std::to_string(config.device)};
   program->host = std::make_unique<WorkerNodeHost>(main, std::move(quit), std::move(args));
+  const bool portInRange = config.port >= 0 && config.port <= 65535;
   // A restarted node waits for the port of the instance it replaces.
   const auto giveUp = std::chrono::steady_clock::now() + kRebindWait;
   for (;;) {
     program->server = std::make_unique<NodeServer>(config, *program->host, *program->log);
     if (program->server->Start()) return program;
-    if (std::chrono::steady_clock::now() > giveUp) break;
+    if (!portInRange || std::chrono::steady_clock::now() > giveUp) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
   error = PrintfText("Unable to listen on %s port %i", config.settings.bindAddress.c_str(),

@@ -19,6 +19,7 @@
 #include "astrometry/ui/star_catalog_settings_dlg.h"
 #include "astrometry/wcs_loader.h"
 #include "charts/ui/graph_multi_range_dlg.h"
+#include "cluster/ui/manage_worker_nodes_dlg.h"
 #include "cluster/ui/worker_node_host.h"
 #include "charts/ui/graph_residual_dlg.h"
 #include "charts/ui/plot_graph_dlg.h"
@@ -185,6 +186,7 @@ const std::set<int>& BuiltCommands() {
   static const std::set<int> ids = {
       32771,                                     // Exit
       33825,                                     // Enable cluster operation
+      32953,                                     // Manage worker nodes for cluster
       33514, 33515, 33516, 33525, 33526,         // navigation bar
       33580, 33581, 33583, 33584, 33585,         // colours
       33752, 33753, 33754, 33756, 33757, 33758,  // text-box font sizes
@@ -304,6 +306,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   imageManager_.reset();
   main_.navigationBar = nullptr;
   navigationBar_.reset();
+  manageWorkerNodes_.reset();
   logWindow_.reset();
   downloadStatus_.reset();
   vizier_.reset();
@@ -319,6 +322,10 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32771, [this] { OnCancel(); });
   AddCommandHandler(33970, [this] { OpenReportIod(); });
   AddCommandHandler(33998, [this] { OpenSitesFile(); });
+  AddCommandHandler(32953, [this] {
+    OpenToolWindow(manageWorkerNodes_, ToolWindowKind::kReplace,
+                   [this] { return MakeManageWorkerNodes(this); });
+  });
   AddCommandHandler(33825, [this] {
     main_.ToggleClusterOperation();
     UpdateAppearanceMenuChecks();

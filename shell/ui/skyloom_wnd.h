@@ -24,6 +24,7 @@ class CPhotoMeasurementsDlg;
 struct PhotoEntry;
 class CProgressMainDlg;
 struct WorkerNodeProgram;
+class CManageWorkerNodesDlg;
 class CObsLinkerDlg;
 class CProgressDlg;
 class CProgressGenericDlg;
@@ -646,6 +647,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSelectWindowDlg> navigationBar_;
   std::unique_ptr<CProgressMainDlg> status_;
   std::unique_ptr<WorkerNodeProgram> workerNode_;  // command-line mode 2
+  std::unique_ptr<CManageWorkerNodesDlg> manageWorkerNodes_;
   std::unique_ptr<CProgressDlg> progressLog_;
   std::unique_ptr<CProgressGenericDlg> generic_;
   std::unique_ptr<CProgressVizierDlg> vizier_;

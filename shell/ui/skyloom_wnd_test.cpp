@@ -512,7 +512,7 @@ TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
       {{"11", "1", "a"},
        1,
        "HandleCmdLine_Crossmatch: Error: Expected [5] arguments; [4] were supplied."},
-      {{"2", "0", "5000", "0"}, 2, "not available in this build"},
+      {{"2", "0", "99999", "0"}, 1, "DoListen: Unable to listen on 127.0.0.1 port 99999"},
       {{"7", "1", "a", "b", "0", "0", "in"},
        1,
        "HandleCmdLine_Calibrate: Error: Expected [9] arguments; [8] were supplied."},
