@@ -141,6 +141,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::PlotSatList(),
              &dialogs::ManageWorkerNodes(),
              &dialogs::AddWorkerNode(),
+             &dialogs::ConfigCluster(),
              &dialogs::PlotSatLookup(),
              &dialogs::PlotSatHeatmap(),
              &dialogs::PlotSatCompare(),

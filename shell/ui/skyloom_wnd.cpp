@@ -19,6 +19,7 @@
 #include "astrometry/ui/star_catalog_settings_dlg.h"
 #include "astrometry/wcs_loader.h"
 #include "charts/ui/graph_multi_range_dlg.h"
+#include "cluster/ui/config_cluster_dlg.h"
 #include "cluster/ui/manage_worker_nodes_dlg.h"
 #include "cluster/ui/worker_node_host.h"
 #include "charts/ui/graph_residual_dlg.h"
@@ -187,6 +188,7 @@ const std::set<int>& BuiltCommands() {
       32771,                                     // Exit
       33825,                                     // Enable cluster operation
       32953,                                     // Manage worker nodes for cluster
+      34105,                                     // Manage cluster allocation
       33514, 33515, 33516, 33525, 33526,         // navigation bar
       33580, 33581, 33583, 33584, 33585,         // colours
       33752, 33753, 33754, 33756, 33757, 33758,  // text-box font sizes
@@ -325,6 +327,10 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32953, [this] {
     OpenToolWindow(manageWorkerNodes_, ToolWindowKind::kReplace,
                    [this] { return MakeManageWorkerNodes(this); });
+  });
+  AddCommandHandler(34105, [this] {
+    CConfigClusterDlg allocation(this);
+    allocation.DoModal();
   });
   AddCommandHandler(33825, [this] {
     main_.ToggleClusterOperation();
