@@ -138,7 +138,9 @@ TEST(ClusterRun, ANodeThatDiesOrStopsIsNamedAndTheRunEndsInBoundedTime) {
     ClusterRunInput in = c.Input(night, 3);
     NodeProcess& victim = *c.nodes[1];
     bool hit = false;
+    std::string lastDataset;
     in.rowChanged = [&](std::size_t i, const ClusterRow& row) {
+      if (i == 1) lastDataset = DatasetStateText(row);
       const bool now = f.duringUpload ? row.datasetState == kDatasetUploading && row.upload > 0
                                       : row.nodeState == kNodeComputing;
       if (i == 1 && now && !hit) {
@@ -151,6 +153,9 @@ TEST(ClusterRun, ANodeThatDiesOrStopsIsNamedAndTheRunEndsInBoundedTime) {
     EXPECT_TRUE(hit) << f.name;
     EXPECT_FALSE(r.ok) << f.name;
     EXPECT_NE(r.error.find("'node1'"), std::string::npos) << f.name << ": " << r.error;
+    if (f.duringUpload) {
+      EXPECT_EQ(lastDataset, "Upload failed");  // never "Ready"
+    }
     if (f.signal == SIGSTOP) victim.Signal(SIGCONT);
   }
 }
