@@ -165,7 +165,7 @@ struct Run {
       rows[i].nodeState = state->state;
       Show(i);
       if (state->state != kNodeComputing)
-        return Fail("Node " + Name(i) + " reports an error: its dataset was not found");
+        return Fail("Node " + Name(i) + " reports an error: it did not take the job");
     }
     std::future<std::optional<DetectionList>> local;
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -275,6 +275,8 @@ void NodeServer::HandleCompute(Connection& c, const NodeMessage& m) {
     if (auto found = FindDatasetFolder(config_.workerFolder, job->times)) {
       if (host_.StartJob(job->head, std::move(found->paths), found->folder))
         report.state = kNodeComputing;
+      else
+        log_.Append("The job was refused (busy, or a field out of range)");
     } else {
       log_.Append("The job's dataset is not on this node");
     }
