@@ -130,6 +130,7 @@ const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& ManageWorkerNodes();          // 224
 const platform::ui::DialogTemplate& AddWorkerNode();              // 230
 const platform::ui::DialogTemplate& ConfigCluster();              // 238
+const platform::ui::DialogTemplate& ConnectionLog();              // 228
 const platform::ui::DialogTemplate& PlotSatLookup();              // 813
 const platform::ui::DialogTemplate& PlotSatHeatmap();             // 811
 const platform::ui::DialogTemplate& PlotSatCompare();             // 820

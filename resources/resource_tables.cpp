@@ -142,6 +142,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ManageWorkerNodes(),
              &dialogs::AddWorkerNode(),
              &dialogs::ConfigCluster(),
+             &dialogs::ConnectionLog(),
              &dialogs::PlotSatLookup(),
              &dialogs::PlotSatHeatmap(),
              &dialogs::PlotSatCompare(),

@@ -39,7 +39,7 @@ struct PingReply {
   NodeInfo info;
 };
 
-NodeClientOptions ClientOptions() {
+NodeClientOptions ClientOptionsWithKey() {
   NodeClientOptions o;
   std::string error;
   o.key = LoadOrCreateNodeKey(NodeKeyPath(), error).value_or(NodeKey{});
@@ -53,8 +53,9 @@ void Box(platform::WindowHandle owner, const char* text, const char* caption, un
 
 }  // namespace
 
-CManageWorkerNodesDlg::CManageWorkerNodesDlg(platform::ui::CWnd* parent)
-    : CMyDialog(kManagePlacement, kTemplate, parent) {}
+CManageWorkerNodesDlg::CManageWorkerNodesDlg(platform::ui::CWnd* parent,
+                                             std::shared_ptr<NodeLog> log)
+    : CMyDialog(kManagePlacement, kTemplate, parent), log_(std::move(log)) {}
 
 CManageWorkerNodesDlg::~CManageWorkerNodesDlg() = default;
 
@@ -154,11 +155,12 @@ void CManageWorkerNodesDlg::OnDeleteAll() {
 void CManageWorkerNodesDlg::OnPing() {
   LoadWorkerNodeList(nodes_);
   RefreshList();
-  const NodeClientOptions options = ClientOptions();
+  NodeClientOptions options = ClientOptionsWithKey();
   const platform::WindowHandle window = GetSafeHwnd();
   // One request each, at once; a reply reaches the window only while it is open.
   for (const WorkerNode& n : nodes_)
-    std::thread([n, options, window] {
+    std::thread([n, options, window, log = log_]() mutable {
+      options.log = log.get();
       const Exchange e = ExchangeWithNode({n.name, n.hostname, n.port}, options, ACTION_PING, {});
       const auto info = e.ok ? DecodeNodeInfo(e.reply.data) : std::nullopt;
       if (!info) return;
@@ -178,8 +180,8 @@ void CManageWorkerNodesDlg::OnReset() {
   LoadWorkerNodeList(current);
   if (row < static_cast<int>(current.size())) {
     const WorkerNode n = current[static_cast<std::size_t>(row)];
-    const NodeClientOptions options = ClientOptions();
-    std::thread([n, options] {
+    std::thread([n, options = ClientOptionsWithKey(), log = log_]() mutable {
+      options.log = log.get();
       ExchangeWithNode({n.name, n.hostname, n.port}, options, ACTION_RESTART, {});
     }).detach();
   }
@@ -205,6 +207,7 @@ void CManageWorkerNodesDlg::ShowNodeInfo(const WorkerNode& node, const NodeInfo&
   }
 }
 
-std::unique_ptr<CManageWorkerNodesDlg> MakeManageWorkerNodes(platform::ui::CWnd* parent) {
-  return std::make_unique<CManageWorkerNodesDlg>(parent);
+std::unique_ptr<CManageWorkerNodesDlg> MakeManageWorkerNodes(platform::ui::CWnd* parent,
+                                                             std::shared_ptr<NodeLog> log) {
+  return std::make_unique<CManageWorkerNodesDlg>(parent, std::move(log));
 }

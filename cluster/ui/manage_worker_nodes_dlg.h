@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cluster/node_client.h"
 #include "cluster/node_protocol.h"
 #include "cluster/worker_node_list.h"
 #include "foundation/ui/my_dialog.h"
@@ -15,7 +16,8 @@ constexpr unsigned MSG_NODE_PING_REPLY = 32782;
 
 class CManageWorkerNodesDlg : public CMyDialog {
  public:
-  explicit CManageWorkerNodesDlg(platform::ui::CWnd* parent);
+  // log, when given, gets every step of the window's requests.
+  CManageWorkerNodesDlg(platform::ui::CWnd* parent, std::shared_ptr<NodeLog> log);
   ~CManageWorkerNodesDlg() override;
   void DoDataExchange() override;
   bool OnInitDialog() override;
@@ -37,6 +39,8 @@ class CManageWorkerNodesDlg : public CMyDialog {
   int SelectedRow() const;
   std::vector<WorkerNode> nodes_;
   CMyListCtrlReg list_;
+  std::shared_ptr<NodeLog> log_;
 };
 
-std::unique_ptr<CManageWorkerNodesDlg> MakeManageWorkerNodes(platform::ui::CWnd* parent);
+std::unique_ptr<CManageWorkerNodesDlg> MakeManageWorkerNodes(platform::ui::CWnd* parent,
+                                                             std::shared_ptr<NodeLog> log);

@@ -7,6 +7,7 @@
 
 #include "cluster/node_process_fixture.h"
 #include "cluster/ui/add_worker_node_dlg.h"
+#include "cluster/ui/connection_log_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
 #include "tests/modal_answer.h"
@@ -84,6 +85,27 @@ TEST(ManageWorkerNodesUiTest, NodesAreAddedCheckedPingedAndDeletedFromTheNetwork
   EXPECT_EQ(window->List().GetItemText(0, 6), "-2");
   EXPECT_EQ(window->List().GetItemText(0, 7), "CPU Mode");
   EXPECT_EQ(window->List().GetItemText(0, 9), "Varnu v1.0.0");
+  // Every step went to the controller's log file and to the Connection Log window.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::string log = cluster_test::ReadText(data.path() / "worker_node" / "log.txt");
+        return log.find("Action completed for node 'local'") != std::string::npos;
+      },
+      60000));
+  const std::string file = cluster_test::ReadText(data.path() / "worker_node" / "log.txt");
+  EXPECT_NE(file.find("]: Connected to node 'local'\r\n"), std::string::npos) << file;
+  CConnectionLogDlg* log = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* d = dynamic_cast<CConnectionLogDlg*>(platform::ui::CWnd::FromWidget(w)))
+            log = d;
+        return log && log->Text().find("Action completed for node 'local'") != std::string::npos;
+      },
+      60000));
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->GetWindowText(), "Connection Log");
+  EXPECT_NE(log->Text().find("Attempting to connect to node 'local'"), std::string::npos);
 
   boxes.clear();
   varnu::test::PressButton(*window, "Delete");

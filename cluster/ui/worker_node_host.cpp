@@ -106,6 +106,9 @@ std::unique_ptr<WorkerNodeProgram> StartWorkerNode(CSkyloomDlg& main, const shel
   main.nodeDevice = config.device;
   auto program = std::make_unique<WorkerNodeProgram>();
   program->log = std::make_unique<NodeLog>(config.workerFolder, config.nodeIndex);
+  program->log->SetShown([window = main.GetSafeHwnd()](const std::string& line) {
+    platform::PostMessage(window, platform::MakeTextMessage(32778, line));
+  });
   std::string keyError;
   const auto key = LoadOrCreateNodeKey(NodeKeyPath(), keyError);
   if (!key) {

@@ -20,6 +20,8 @@
 #include "astrometry/wcs_loader.h"
 #include "charts/ui/graph_multi_range_dlg.h"
 #include "cluster/ui/config_cluster_dlg.h"
+#include "cluster/ui/connection_log_dlg.h"
+#include "cluster/worker_folder.h"
 #include "cluster/ui/manage_worker_nodes_dlg.h"
 #include "cluster/ui/worker_node_host.h"
 #include "charts/ui/graph_residual_dlg.h"
@@ -309,6 +311,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   main_.navigationBar = nullptr;
   navigationBar_.reset();
   manageWorkerNodes_.reset();
+  connectionLog_.reset();
   logWindow_.reset();
   downloadStatus_.reset();
   vizier_.reset();
@@ -326,7 +329,7 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(33998, [this] { OpenSitesFile(); });
   AddCommandHandler(32953, [this] {
     OpenToolWindow(manageWorkerNodes_, ToolWindowKind::kReplace,
-                   [this] { return MakeManageWorkerNodes(this); });
+                   [this] { return MakeManageWorkerNodes(this, ClusterLog()); });
   });
   AddCommandHandler(34105, [this] {
     CConfigClusterDlg allocation(this);
@@ -519,6 +522,26 @@ void CSkyloomWnd::HandleCmdLineModes() {
   CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
 }
 
+std::shared_ptr<NodeLog> CSkyloomWnd::ClusterLog() {
+  if (!clusterLog_) {
+    clusterLog_ = std::make_shared<NodeLog>(WorkerFolder(), -1);
+    clusterLog_->SetShown([window = GetSafeHwnd()](const std::string& line) {
+      platform::PostMessage(window, platform::MakeTextMessage(MSG_NODE_LOG, line));
+    });
+  }
+  return clusterLog_;
+}
+
+// Opened hidden with the first line; it then stays in the list of open windows.
+void CSkyloomWnd::OnNodeLogLine(const std::string& line) {
+  if (!connectionLog_ || !connectionLog_->IsWindow()) {
+    connectionLog_ = std::make_unique<CConnectionLogDlg>(this);
+    connectionLog_->Create();
+    connectionLog_->ShowWindow(SW_HIDE);
+  }
+  connectionLog_->AppendLine(line);
+}
+
 void CSkyloomWnd::StartWorkerNodeMode() {
   InstallUnattendedBoxes();
   std::string error;
@@ -588,6 +611,9 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
   switch (m.id) {
     case 32783:
       OpenLogWindow(text);
+      return 0;
+    case MSG_NODE_LOG:
+      OnNodeLogLine(text ? *text : std::string());
       return 0;
     case 32791:
       return main_.GetTrackingProgress();

@@ -25,6 +25,8 @@ struct PhotoEntry;
 class CProgressMainDlg;
 struct WorkerNodeProgram;
 class CManageWorkerNodesDlg;
+class CConnectionLogDlg;
+class NodeLog;
 class CObsLinkerDlg;
 class CProgressDlg;
 class CProgressGenericDlg;
@@ -648,6 +650,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CProgressMainDlg> status_;
   std::unique_ptr<WorkerNodeProgram> workerNode_;  // command-line mode 2
   std::unique_ptr<CManageWorkerNodesDlg> manageWorkerNodes_;
+  std::unique_ptr<CConnectionLogDlg> connectionLog_;
+  // The requests of this instance to worker nodes; shared with the request threads.
+  std::shared_ptr<NodeLog> clusterLog_;
+  std::shared_ptr<NodeLog> ClusterLog();
+  void OnNodeLogLine(const std::string& line);
   std::unique_ptr<CProgressDlg> progressLog_;
   std::unique_ptr<CProgressGenericDlg> generic_;
   std::unique_ptr<CProgressVizierDlg> vizier_;
