@@ -1,6 +1,6 @@
 #pragma once
 // For the cluster benchmarks: the 15-frame 1024x1024 night with a star moving one pixel a frame,
-// written as 16-bit FITS files.
+// written as 16-bit FITS files with a tangent-plane solution of 1 arcsec per pixel.
 
 #include <cmath>
 #include <cstdint>
@@ -36,10 +36,14 @@ inline std::vector<UploadFile> WriteNight(const fs::path& folder) {
   for (int k = 0; k < kFrames; ++k) {
     char date[64];
     std::snprintf(date, sizeof date, "'2024-03-01T20:%02d:00.000'", 2 * k);
-    std::string header = Card("SIMPLE", "T") + Card("BITPIX", "16") + Card("NAXIS", "2") +
-                         Card("NAXIS1", std::to_string(kSize)) +
-                         Card("NAXIS2", std::to_string(kSize)) + Card("BZERO", "32768") +
-                         Card("BSCALE", "1") + Card("DATE-OBS", date) + Card("EXPTIME", "60.0");
+    std::string header =
+        Card("SIMPLE", "T") + Card("BITPIX", "16") + Card("NAXIS", "2") +
+        Card("NAXIS1", std::to_string(kSize)) + Card("NAXIS2", std::to_string(kSize)) +
+        Card("BZERO", "32768") + Card("BSCALE", "1") + Card("DATE-OBS", date) +
+        Card("EXPTIME", "60.0") + Card("CTYPE1", "'RA---TAN'") + Card("CTYPE2", "'DEC--TAN'") +
+        Card("CRVAL1", "150.0") + Card("CRVAL2", "20.0") + Card("CRPIX1", "512") +
+        Card("CRPIX2", "512") + Card("CD1_1", "-0.000277777777778") + Card("CD1_2", "0.0") +
+        Card("CD2_1", "0.0") + Card("CD2_2", "0.000277777777778");
     header += std::string("END").append(77, ' ');
     header.resize((header.size() + 2879) / 2880 * 2880, ' ');
     std::vector<unsigned char> data(static_cast<std::size_t>(kSize) * kSize * 2);

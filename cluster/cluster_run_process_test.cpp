@@ -21,7 +21,7 @@ namespace {
 struct MoverNight {
   varnu::test::TempDir folder;
   std::vector<UploadFile> files;
-  MoverNight() {
+  explicit MoverNight(bool plateSolved = true) {
     SyntheticSetSpec spec;
     spec.frames = 11;
     spec.sourcePeak = 400.0;
@@ -29,7 +29,8 @@ struct MoverNight {
     layout.frames = spec.frames;
     layout.size = spec.size;
     layout.interval = spec.interval;
-    for (const std::string& p : WriteFitsFrames(folder.str(), SyntheticPixels(spec), layout)) {
+    for (const std::string& p :
+         WriteFitsFrames(folder.str(), SyntheticPixels(spec), layout, plateSolved)) {
       double t = 0.0;
       EXPECT_TRUE(GetFitsFileTime(p, t));
       files.push_back({p, fs::path(p).filename().string(), t});
@@ -118,6 +119,15 @@ TEST(ClusterRun, TwoNodesOfOneMachineFindWhatOneNodeAloneFinds) {
   EXPECT_TRUE(saw(0, "Uploading (9%)|Ready"));
   EXPECT_TRUE(saw(1, "Ready|Finished"));
   EXPECT_TRUE(saw(0, "Ready|Finished"));
+}
+
+TEST(ClusterRun, ANodeWhoseShareCannotRunReportsAnErrorInsteadOfComputingForEver) {
+  MoverNight night(false);  // the tracker needs a plate solution on the first image
+  Cluster c;
+  c.Add(1.0);
+  const ClusterRunResult r = RunCluster(c.Input(night));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("Node 'node0' reports an error"), std::string::npos) << r.error;
 }
 
 struct Fault {
