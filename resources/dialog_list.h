@@ -131,6 +131,8 @@ const platform::ui::DialogTemplate& ManageWorkerNodes();          // 224
 const platform::ui::DialogTemplate& AddWorkerNode();              // 230
 const platform::ui::DialogTemplate& ConfigCluster();              // 238
 const platform::ui::DialogTemplate& ConnectionLog();              // 228
+const platform::ui::DialogTemplate& ConfigLocal();                // 349
+const platform::ui::DialogTemplate& CmdSyntax();                  // 351
 const platform::ui::DialogTemplate& PlotSatLookup();              // 813
 const platform::ui::DialogTemplate& PlotSatHeatmap();             // 811
 const platform::ui::DialogTemplate& PlotSatCompare();             // 820

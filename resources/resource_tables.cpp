@@ -143,6 +143,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::AddWorkerNode(),
              &dialogs::ConfigCluster(),
              &dialogs::ConnectionLog(),
+             &dialogs::ConfigLocal(),
+             &dialogs::CmdSyntax(),
              &dialogs::PlotSatLookup(),
              &dialogs::PlotSatHeatmap(),
              &dialogs::PlotSatCompare(),

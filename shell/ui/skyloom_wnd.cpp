@@ -20,6 +20,7 @@
 #include "astrometry/wcs_loader.h"
 #include "charts/ui/graph_multi_range_dlg.h"
 #include "cluster/ui/config_cluster_dlg.h"
+#include "cluster/ui/config_local_dlg.h"
 #include "cluster/ui/connection_log_dlg.h"
 #include "cluster/worker_folder.h"
 #include "cluster/ui/manage_worker_nodes_dlg.h"
@@ -191,6 +192,7 @@ const std::set<int>& BuiltCommands() {
       33825,                                     // Enable cluster operation
       32953,                                     // Manage worker nodes for cluster
       34105,                                     // Manage cluster allocation
+      32954,                                     // Manage worker nodes for this machine
       33514, 33515, 33516, 33525, 33526,         // navigation bar
       33580, 33581, 33583, 33584, 33585,         // colours
       33752, 33753, 33754, 33756, 33757, 33758,  // text-box font sizes
@@ -312,6 +314,7 @@ CSkyloomWnd::~CSkyloomWnd() {
   navigationBar_.reset();
   manageWorkerNodes_.reset();
   connectionLog_.reset();
+  configLocal_.reset();
   logWindow_.reset();
   downloadStatus_.reset();
   vizier_.reset();
@@ -330,6 +333,9 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32953, [this] {
     OpenToolWindow(manageWorkerNodes_, ToolWindowKind::kReplace,
                    [this] { return MakeManageWorkerNodes(this, ClusterLog()); });
+  });
+  AddCommandHandler(32954, [this] {
+    OpenToolWindow(configLocal_, ToolWindowKind::kReplace, [this] { return MakeConfigLocal(this); });
   });
   AddCommandHandler(34105, [this] {
     CConfigClusterDlg allocation(this);

@@ -26,6 +26,7 @@ class CProgressMainDlg;
 struct WorkerNodeProgram;
 class CManageWorkerNodesDlg;
 class CConnectionLogDlg;
+class CConfigLocalDlg;
 class NodeLog;
 class CObsLinkerDlg;
 class CProgressDlg;
@@ -651,6 +652,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<WorkerNodeProgram> workerNode_;  // command-line mode 2
   std::unique_ptr<CManageWorkerNodesDlg> manageWorkerNodes_;
   std::unique_ptr<CConnectionLogDlg> connectionLog_;
+  std::unique_ptr<CConfigLocalDlg> configLocal_;
   // The requests of this instance to worker nodes; shared with the request threads.
   std::shared_ptr<NodeLog> clusterLog_;
   std::shared_ptr<NodeLog> ClusterLog();
