@@ -62,3 +62,13 @@ TEST(ConfigClusterUiTest, MachinesMoveBetweenTheListsAndOkKeepsTheUnallocatedOne
 }
 
 }  // namespace
+
+#include "tests/template_checks.h"
+
+namespace {
+
+TEST(ClusterTemplatesUiTest, EveryLabelOfTheClusterWindowsFitsItsControl) {
+  for (int id : {224, 228, 230, 238, 349, 351}) varnu::test::ExpectTemplateTextsFit(id);
+}
+
+}  // namespace
