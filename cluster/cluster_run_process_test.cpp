@@ -145,7 +145,7 @@ TEST(ClusterRun, ANodeThatDiesOrStopsIsNamedAndTheRunEndsInBoundedTime) {
     Cluster c;
     c.Add(1.0);
     c.Add(1.0, true);  // it needs an upload of its own
-    ClusterRunInput in = c.Input(night, 3);
+    ClusterRunInput in = c.Input(night, 5);
     NodeProcess& victim = *c.nodes[1];
     bool hit = false;
     std::string lastDataset;
