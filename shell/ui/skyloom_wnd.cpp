@@ -19,14 +19,14 @@
 #include "astrometry/ui/star_catalog_settings_dlg.h"
 #include "astrometry/wcs_loader.h"
 #include "charts/ui/graph_multi_range_dlg.h"
+#include "charts/ui/graph_residual_dlg.h"
+#include "charts/ui/plot_graph_dlg.h"
 #include "cluster/ui/config_cluster_dlg.h"
 #include "cluster/ui/config_local_dlg.h"
 #include "cluster/ui/connection_log_dlg.h"
-#include "cluster/worker_folder.h"
 #include "cluster/ui/manage_worker_nodes_dlg.h"
 #include "cluster/ui/worker_node_host.h"
-#include "charts/ui/graph_residual_dlg.h"
-#include "charts/ui/plot_graph_dlg.h"
+#include "cluster/worker_folder.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
 #include "foundation/ui/check_updates_dlg.h"
@@ -286,7 +286,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
-  workerNode_.reset();  // its server reads the main dialog
+  workerNode_.reset();   // its server reads the main dialog
   expressMode_.reset();  // its step thread ends first
   jplMajorBody_.reset();
   jplInterface_.reset();
@@ -335,7 +335,8 @@ void CSkyloomWnd::RegisterCommands() {
                    [this] { return MakeManageWorkerNodes(this, ClusterLog()); });
   });
   AddCommandHandler(32954, [this] {
-    OpenToolWindow(configLocal_, ToolWindowKind::kReplace, [this] { return MakeConfigLocal(this); });
+    OpenToolWindow(configLocal_, ToolWindowKind::kReplace,
+                   [this] { return MakeConfigLocal(this); });
   });
   AddCommandHandler(34105, [this] {
     CConfigClusterDlg allocation(this);
@@ -551,7 +552,8 @@ void CSkyloomWnd::OnNodeLogLine(const std::string& line) {
 void CSkyloomWnd::StartWorkerNodeMode() {
   InstallUnattendedBoxes();
   std::string error;
-  workerNode_ = StartWorkerNode(main_, main_.GetCommandLine(), [this] { EndProgram(0); }, error);
+  workerNode_ = StartWorkerNode(
+      main_, main_.GetCommandLine(), [this] { EndProgram(0); }, error);
   if (!workerNode_) CommandLineFailure("DoListen", error, 1);
 }
 
