@@ -127,6 +127,12 @@ const platform::ui::DialogTemplate& PlotSatGnss();                // 833
 const platform::ui::DialogTemplate& FitTleCustom();               // 856
 const platform::ui::DialogTemplate& SessionPlanner();             // 663
 const platform::ui::DialogTemplate& PlotSatList();                // 815
+const platform::ui::DialogTemplate& ManageWorkerNodes();          // 224
+const platform::ui::DialogTemplate& AddWorkerNode();              // 230
+const platform::ui::DialogTemplate& ConfigCluster();              // 238
+const platform::ui::DialogTemplate& ConnectionLog();              // 228
+const platform::ui::DialogTemplate& ConfigLocal();                // 349
+const platform::ui::DialogTemplate& CmdSyntax();                  // 351
 const platform::ui::DialogTemplate& PlotSatLookup();              // 813
 const platform::ui::DialogTemplate& PlotSatHeatmap();             // 811
 const platform::ui::DialogTemplate& PlotSatCompare();             // 820

@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::array kUsages{
     ModeUsage{1, "<image folder> [<override file>]", "the automatic run of one night"},
+    ModeUsage{2, "<node index> <port> <device: GPU index, or -threads for the CPU>",
+              "worker node of a cluster (cluster_settings.txt: address, controllers)"},
     ModeUsage{3, "<image>", "adds the image to the image manager (needs a display)"},
     ModeUsage{7, "<cpu> <dark> <flat> <normalise> <hot pixels> <images> <output>", "calibration"},
     ModeUsage{8,
@@ -47,7 +49,7 @@ std::string CommandLineUsage() {
     text += "      " + std::string(m.does) + "\n";
   }
   text +=
-      "Modes 2, 4, 5, 6, 13 and 17 are not available in this build; express mode starts 101 and "
+      "Modes 4, 5, 6, 13 and 17 are not available in this build; express mode starts 101 and "
       "201\nitself.\n"
       "Exit codes: 0 the run finished; 1 it failed, with the reason on standard error; 2 the mode "
       "is\nnot available in this build.\n";

@@ -79,7 +79,9 @@ std::string ValidateShares(const NodeJobRecord& r) {
       return Format("node %d beyond the node count has a share", i);
     sum += share;
   }
-  if (sum != kShareUnits) return Format("the shares add up to %d, not 10000", sum);
+  // Each share is truncated from its coefficient: up to one unit per node goes missing.
+  if (sum > kShareUnits || sum < kShareUnits - r.nodeCount)
+    return Format("the shares add up to %d, not 10000", sum);
   return {};
 }
 

@@ -147,7 +147,8 @@ TEST_F(NodeJobTest, EveryFieldOutOfRangeIsRefusedWithItsReason) {
       {[](NodeJobRecord& r) { r.nodeIndex = 3; }, "node index 3 is outside 0 to 2"},
       {[](NodeJobRecord& r) { r.nodeIndex = -1; }, "node index -1"},
       {[](NodeJobRecord& r) { r.shares[1] = -3000, r.shares[2] = 8000; }, "node 1 is negative"},
-      {[](NodeJobRecord& r) { r.shares[2] = 1999; }, "add up to 9999"},
+      {[](NodeJobRecord& r) { r.shares[2] = 1996; }, "add up to 9996"},
+      {[](NodeJobRecord& r) { r.shares[2] = 2001; }, "add up to 10001"},
       {[](NodeJobRecord& r) { r.shares[2] = 1000, r.shares[3] = 1000; }, "node 3 beyond"},
       {[](NodeJobRecord& r) { r.thresholdLevel = -1; }, "threshold level -1"},
       {[](NodeJobRecord& r) { r.secondValue = -70; }, "minimum threshold -70"},
@@ -176,6 +177,13 @@ TEST_F(NodeJobTest, EveryFieldOutOfRangeIsRefusedWithItsReason) {
       OnNodeJobReceived(main, {std::vector<unsigned char>(387), paths, folder().string()}, files));
   EXPECT_TRUE(Refused("387 bytes"));
   ExpectNoJob();
+}
+
+TEST_F(NodeJobTest, SharesTruncatedFromEqualCoefficientsAreTaken) {
+  NodeJobRecord r = ThreeNodeJobRecord();
+  r.shares[0] = r.shares[1] = r.shares[2] = 3333;  // 10000 / 3, truncated
+  ASSERT_TRUE(Receive(r));
+  EXPECT_EQ(main.nodeShares[2], 3333);
 }
 
 TEST_F(NodeJobTest, PathsOutsideTheJobFolderAreRefused) {

@@ -44,6 +44,7 @@
 #include "shell/main_dialog.h"
 #include "shell/main_dialog_messages.h"
 #include "shell/main_window_port.h"
+#include "shell/node_result_box.h"
 #include "shell/stage_thread.h"
 #include "tracker/eval_images_settings.h"
 #include "tracker/fast_track_record.h"
@@ -336,7 +337,7 @@ class CSkyloomDlg {
   std::uint16_t nodeStaticThreshold = 0, nodeMinThreshold = 0;
   std::int32_t nodeSensitivity = 50;
   std::atomic<int> nodeJobState{0};
-  std::vector<unsigned char> nodeReply;
+  NodeResultBox nodeReply;
   // The run's outside windows and engines; null until the window installs them.
   ImageSetPort* imageSet = nullptr;
   RunDialogsPort* runDialogs = nullptr;

@@ -441,6 +441,8 @@ bool CSkyloomDlg::EndsWithCommandLineJob() const {
 }
 
 void CSkyloomDlg::EndFailedRun() {
+  // A worker node's share that cannot run reports an error instead of computing for ever.
+  if (nodeJob && nodeIndex != -1) nodeJobState = 3;
   if (runMode == 12) return EndFailedAlignment();
   if (runMode == 11 || runMode == 16 || runMode == 20) return EndFailedCalibration();
   // A chain at its step heard of the failure from FailRun and ends the job itself.

@@ -127,7 +127,7 @@ void TrackStageThreadProc(CSkyloomDlg& main) {
 
 void NodeResultThreadProc(CSkyloomDlg& main) {
   if (ImgFrame* first = main.FirstFrame()) {
-    main.nodeReply = EncodeDetectionList(first->detections);
+    main.nodeReply.Put(EncodeDetectionList(first->detections));
     ClearDetectionList(first->detections);
   }
   main.PostToWindow(MSG_STACKING_COMPLETE, 0, 4);

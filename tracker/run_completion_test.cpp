@@ -116,7 +116,7 @@ TEST(RunCompletion, AWorkerNodeSendsItsDetectionsInsteadOfBuildingTracks) {
   c.main.OnStackingComplete(false, 2);
   EXPECT_EQ(c.main.nodeJobState, 5);
   c.main.nodeResultStage.Join();
-  EXPECT_EQ(c.main.nodeReply.size(), 4u + 3 * kDetectionRecordBytes);
+  EXPECT_EQ(c.main.nodeReply.Take().size(), 4u + 3 * kDetectionRecordBytes);
   EXPECT_TRUE(c.main.FirstFrame()->detections.empty());
   EXPECT_TRUE(c.main.FirstFrame()->tracks.empty());
   c.main.OnStackingComplete(false, 4);

@@ -26,6 +26,12 @@
 #include "comets/ui/comet_lookup_dlg.h"
 #include "comets/ui/comet_object_dlg.h"
 #include "comets/ui/soho_dlg.h"
+#include "cluster/ui/config_cluster_dlg.h"
+#include "cluster/ui/config_local_dlg.h"
+#include "cluster/ui/connection_log_dlg.h"
+#include "cluster/ui/manage_worker_nodes_dlg.h"
+#include "cluster/ui/worker_node_host.h"
+#include "cluster/worker_folder.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
 #include "foundation/ui/check_updates_dlg.h"
@@ -194,6 +200,7 @@ constexpr int kModeCrossmatch = 11;
 constexpr int kModeObsLinker = 14;
 constexpr int kModeSoho = 13;
 constexpr int kStepSoho = 11;
+constexpr int kModeWorkerNode = 2;
 constexpr int kStepViewImages = 6;
 
 // Commands whose subsystems are built; every other item of the menu stays greyed.
@@ -202,6 +209,9 @@ const std::set<int>& BuiltCommands() {
       32771,                                     // Exit
       33772,                                     // Apply Transforms
       33825,                                     // Enable cluster operation
+      32953,                                     // Manage worker nodes for cluster
+      34105,                                     // Manage cluster allocation
+      32954,                                     // Manage worker nodes for this machine
       33514, 33515, 33516, 33525, 33526,         // navigation bar
       33580, 33581, 33583, 33584, 33585,         // colours
       33752, 33753, 33754, 33756, 33757, 33758,  // text-box font sizes
@@ -299,6 +309,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
+  workerNode_.reset();   // its server reads the main dialog
   expressMode_.reset();  // its step thread ends first
   jplMajorBody_.reset();
   jplInterface_.reset();
@@ -324,6 +335,9 @@ CSkyloomWnd::~CSkyloomWnd() {
   imageManager_.reset();
   main_.navigationBar = nullptr;
   navigationBar_.reset();
+  manageWorkerNodes_.reset();
+  connectionLog_.reset();
+  configLocal_.reset();
   logWindow_.reset();
   downloadStatus_.reset();
   vizier_.reset();
@@ -339,6 +353,18 @@ void CSkyloomWnd::RegisterCommands() {
   AddCommandHandler(32771, [this] { OnCancel(); });
   AddCommandHandler(33970, [this] { OpenReportIod(); });
   AddCommandHandler(33998, [this] { OpenSitesFile(); });
+  AddCommandHandler(32953, [this] {
+    OpenToolWindow(manageWorkerNodes_, ToolWindowKind::kReplace,
+                   [this] { return MakeManageWorkerNodes(this, ClusterLog()); });
+  });
+  AddCommandHandler(32954, [this] {
+    OpenToolWindow(configLocal_, ToolWindowKind::kReplace,
+                   [this] { return MakeConfigLocal(this); });
+  });
+  AddCommandHandler(34105, [this] {
+    CConfigClusterDlg allocation(this);
+    allocation.DoModal();
+  });
   AddCommandHandler(33825, [this] {
     main_.ToggleClusterOperation();
     UpdateAppearanceMenuChecks();
@@ -525,6 +551,10 @@ void CSkyloomWnd::HandleCmdLineModes() {
       CommandLineFailure(info->caption, *error, 1);
     return;
   }
+  if (info->mode == kModeWorkerNode) {
+    StartWorkerNodeMode();
+    return;
+  }
   CommandLineFailure(info->caption, shell::NotAvailableMessage(info->mode), 2);
 }
 
@@ -538,6 +568,34 @@ std::optional<SohoCommandLineFailure> CSkyloomWnd::HandleCmdLine_SOHO() {
     return SohoCommandLineFailure{
         "No images could be added from " + main_.sohoSearch->datasetFolder, "HandleCmdLine_SOHO"};
   return std::nullopt;
+}
+
+std::shared_ptr<NodeLog> CSkyloomWnd::ClusterLog() {
+  if (!clusterLog_) {
+    clusterLog_ = std::make_shared<NodeLog>(WorkerFolder(), -1);
+    clusterLog_->SetShown([window = GetSafeHwnd()](const std::string& line) {
+      platform::PostMessage(window, platform::MakeTextMessage(MSG_NODE_LOG, line));
+    });
+  }
+  return clusterLog_;
+}
+
+// Opened hidden with the first line; it then stays in the list of open windows.
+void CSkyloomWnd::OnNodeLogLine(const std::string& line) {
+  if (!connectionLog_ || !connectionLog_->IsWindow()) {
+    connectionLog_ = std::make_unique<CConnectionLogDlg>(this);
+    connectionLog_->Create();
+    connectionLog_->ShowWindow(SW_HIDE);
+  }
+  connectionLog_->AppendLine(line);
+}
+
+void CSkyloomWnd::StartWorkerNodeMode() {
+  InstallUnattendedBoxes();
+  std::string error;
+  workerNode_ = StartWorkerNode(
+      main_, main_.GetCommandLine(), [this] { EndProgram(0); }, error);
+  if (!workerNode_) CommandLineFailure("DoListen", error, 1);
 }
 
 void CSkyloomWnd::HandleCmdLineImgPreview() {
@@ -602,6 +660,9 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
   switch (m.id) {
     case 32783:
       OpenLogWindow(text);
+      return 0;
+    case MSG_NODE_LOG:
+      OnNodeLogLine(text ? *text : std::string());
       return 0;
     case 32791:
       return main_.GetTrackingProgress();

@@ -26,6 +26,11 @@ class CPhemuPhotometryDlg;
 class CPhotoMeasurementsDlg;
 struct PhotoEntry;
 class CProgressMainDlg;
+struct WorkerNodeProgram;
+class CManageWorkerNodesDlg;
+class CConnectionLogDlg;
+class CConfigLocalDlg;
+class NodeLog;
 class CObsLinkerDlg;
 class CProgressDlg;
 class CProgressGenericDlg;
@@ -665,6 +670,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RefreshStatusWindow();
   void EndRunJob();
   void EndProgram(int exitCode);
+  void StartWorkerNodeMode();
 
   CSkyloomDlg& main_;
   int exitCode_ = 0;
@@ -681,6 +687,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::atomic<bool> statusRefreshPosted_{false};
   std::unique_ptr<CSelectWindowDlg> navigationBar_;
   std::unique_ptr<CProgressMainDlg> status_;
+  std::unique_ptr<WorkerNodeProgram> workerNode_;  // command-line mode 2
+  std::unique_ptr<CManageWorkerNodesDlg> manageWorkerNodes_;
+  std::unique_ptr<CConnectionLogDlg> connectionLog_;
+  std::unique_ptr<CConfigLocalDlg> configLocal_;
+  // The requests of this instance to worker nodes; shared with the request threads.
+  std::shared_ptr<NodeLog> clusterLog_;
+  std::shared_ptr<NodeLog> ClusterLog();
+  void OnNodeLogLine(const std::string& line);
   std::unique_ptr<CProgressDlg> progressLog_;
   std::unique_ptr<CProgressGenericDlg> generic_;
   std::unique_ptr<CProgressVizierDlg> vizier_;

@@ -480,12 +480,14 @@ TEST(MainWindowUiTest, ImagePreviewModeAddsItsFileAndViewsIt) {
 TEST(MainWindowUiTest, AWorkerNodeCommandLineStartsHiddenWithTheStatusWindowUnshown) {
   ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
-  Program p({"varnu", "2", "0", "5000", "0"});
+  Program p({"varnu", "2", "0", "0", "-1"});  // port 0: one of the system's choice
   EXPECT_FALSE(p.main.interactive);
   ASSERT_NE(p.window.StatusWindow(), nullptr);
   EXPECT_FALSE(p.window.StatusWindow()->IsWindowVisible());
   EXPECT_TRUE(p.window.IsIconic());
-  EXPECT_EQ(p.window.ExitCode(), 2);  // the worker node is not part of this build
+  EXPECT_EQ(p.window.ExitCode(), 0);  // the node serves on
+  EXPECT_TRUE(p.main.computeNode);
+  EXPECT_EQ(p.main.nodeDevice, -1);
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -512,7 +514,7 @@ TEST(CommandLineUiTest, ModesEndWithMessagesAndExitCodes) {
       {{"11", "1", "a"},
        1,
        "HandleCmdLine_Crossmatch: Error: Expected [5] arguments; [4] were supplied."},
-      {{"2", "0", "5000", "0"}, 2, "not available in this build"},
+      {{"2", "0", "99999", "0"}, 1, "DoListen: Unable to listen on 127.0.0.1 port 99999"},
       {{"7", "1", "a", "b", "0", "0", "in"},
        1,
        "HandleCmdLine_Calibrate: Error: Expected [9] arguments; [8] were supplied."},

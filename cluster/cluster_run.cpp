@@ -1,0 +1,253 @@
+#include "cluster/cluster_run.h"
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <future>
+#include <thread>
+
+#include "foundation/printf_text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPollPause = std::chrono::milliseconds(250);
+constexpr std::size_t kSharesOffset = 172;
+constexpr std::size_t kNodeCountOffset = 380;
+
+struct Run {
+  const ClusterRunInput& in;
+  std::vector<ClusterRow> rows;
+  ClusterRunResult result;
+
+  void Show(std::size_t i) {
+    if (in.rowChanged) in.rowChanged(i, rows[i]);
+  }
+  bool Cancelled() const { return in.cancelled && in.cancelled(); }
+  Exchange Ask(std::size_t i, std::int32_t action, const std::vector<unsigned char>& data) {
+    result.bytesSent += static_cast<std::int64_t>(kNodeHeaderBytes + data.size());
+    return ExchangeWithNode(in.members[i].address, in.client, action, data);
+  }
+  bool Fail(std::string error) {
+    if (result.error.empty()) result.error = std::move(error);
+    return false;
+  }
+  std::string Name(std::size_t i) const { return "'" + in.members[i].name + "'"; }
+  std::optional<NodeStateReport> Poll(std::size_t i) {
+    const Exchange e = Ask(i, ACTION_STATUS, EncodeStatusRequest({kStatusProgress, {}}));
+    if (!e.ok) {
+      Fail("Node " + Name(i) + " failed: " + e.failure);
+      return std::nullopt;
+    }
+    return DecodeNodeState(e.reply.data);
+  }
+  // Waits until every remote entry answers a state for which done holds, within limit.
+  bool WaitForStates(int limitSeconds, const char* phase,
+                     const std::function<bool(std::size_t, const NodeStateReport&)>& done) {
+    const auto end = Clock::now() + std::chrono::seconds(limitSeconds);
+    for (;;) {
+      bool all = true;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (in.members[i].local) continue;
+        const auto state = Poll(i);
+        if (!state) return false;
+        rows[i].nodeState = state->state;
+        if (state->state == kNodeComputing) rows[i].progress = state->progress;
+        Show(i);
+        if (state->state == kNodeDatasetMissing)
+          return Fail("Node " + Name(i) + " reports an error: its dataset was not found");
+        all = all && done(i, *state);
+      }
+      if (all) return true;
+      if (Cancelled()) return Fail("Cancelled");
+      if (Clock::now() > end)
+        return Fail(PrintfText("The cluster run stopped: the nodes were not %s within %i seconds",
+                               phase, limitSeconds));
+      std::this_thread::sleep_for(kPollPause);
+    }
+  }
+  std::vector<double> Times() const {
+    std::vector<double> times;
+    for (const UploadFile& f : in.files) times.push_back(f.time);
+    return times;
+  }
+  bool HoldsDataset(std::size_t i) {
+    const Exchange e = Ask(i, ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, Times()}));
+    if (!e.ok) return Fail("Node " + Name(i) + " failed: " + e.failure);
+    return DecodeStatusReply(e.reply.data).value_or(false);
+  }
+  bool Upload(std::size_t i) {
+    rows[i].datasetState = kDatasetUploading;
+    Show(i);
+    std::int64_t bytes = 0;
+    for (const UploadFile& f : in.files)
+      bytes += static_cast<std::int64_t>(kNodeHeaderBytes + kUploadHeaderBytes +
+                                         std::filesystem::file_size(f.path));
+    result.bytesSent += bytes;
+    const Exchange e =
+        UploadDataset(in.members[i].address, in.client, in.datasetName, in.files, [&](int percent) {
+          rows[i].upload = percent;
+          Show(i);
+        });
+    // Only a node that then reports the whole set holds it.
+    if (e.ok && HoldsDataset(i)) {
+      rows[i].datasetState = kDatasetReady;
+      Show(i);
+      return true;
+    }
+    rows[i].datasetState = kDatasetUploadFailed;
+    Show(i);
+    return Fail("Upload to node " + Name(i) + " failed" +
+                (e.failure.empty() ? std::string() : ": " + e.failure));
+  }
+  bool Distribute() {
+    const auto end = Clock::now() + std::chrono::seconds(in.settings.uploadTimeoutSeconds);
+    std::vector<std::string> served;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (in.members[i].local) continue;
+      if (Clock::now() > end)
+        return Fail(PrintfText("Failed to distribute dataset to remote nodes (timeout=%i seconds)",
+                               in.settings.uploadTimeoutSeconds));
+      const std::string& host = in.members[i].address.hostname;
+      if (HoldsDataset(i)) {
+        rows[i].datasetState = kDatasetReady;
+        Show(i);
+        continue;
+      }
+      if (!result.error.empty()) return false;
+      if (std::find(served.begin(), served.end(), host) != served.end()) {
+        rows[i].datasetState = kDatasetUploadFailed;
+        Show(i);
+        return Fail("Node " + Name(i) + " does not see the dataset uploaded to its host");
+      }
+      if (!Upload(i)) return false;
+      served.push_back(host);
+    }
+    return true;
+  }
+  std::vector<unsigned char> Job(std::size_t index, const std::vector<std::uint16_t>& shares) {
+    std::vector<unsigned char> head = in.jobHead;
+    head.resize(kClusterJobHeadBytes, 0);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kMaxClusterEntries); ++k) {
+      const std::uint16_t share = k < shares.size() ? shares[k] : 0;
+      std::memcpy(head.data() + kSharesOffset + 2 * k, &share, 2);
+    }
+    const auto count = static_cast<std::int32_t>(shares.size());
+    const auto node = static_cast<std::int32_t>(index);
+    std::memcpy(head.data() + kNodeCountOffset, &count, 4);
+    std::memcpy(head.data() + kJobNodeIndexOffset, &node, 4);
+    return EncodeClusterJob({head, Times()});
+  }
+  bool Collect(std::size_t i) {
+    rows[i].nodeState = kNodeDownloading;
+    Show(i);
+    const Exchange e = Ask(i, ACTION_DOWNLOAD, {});
+    const auto list = e.ok ? DecodeDetectionList(e.reply.data) : std::nullopt;
+    if (!list) return Fail("Node " + Name(i) + " failed: " + (e.ok ? "bad result" : e.failure));
+    result.detections.insert(result.detections.end(), list->begin(), list->end());
+    rows[i].nodeState = kNodeIdle;
+    Show(i);
+    return true;
+  }
+  void EndOnNodes(StatusKind kind) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!in.members[i].local) Ask(i, ACTION_STATUS, EncodeStatusRequest({kind, {}}));
+  }
+  bool Compute() {
+    std::vector<double> coefficients;
+    for (const ClusterMember& m : in.members) coefficients.push_back(m.coefficient);
+    const std::vector<std::uint16_t> shares = ShareTable(coefficients);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (in.members[i].local) continue;
+      const Exchange e = Ask(i, ACTION_COMPUTE, Job(i, shares));
+      const auto state = e.ok ? DecodeNodeState(e.reply.data) : std::nullopt;
+      if (!state) return Fail("Node " + Name(i) + " failed: " + e.failure);
+      rows[i].nodeState = state->state;
+      Show(i);
+      if (state->state != kNodeComputing)
+        return Fail("Node " + Name(i) + " reports an error: it did not take the job");
+    }
+    std::future<std::optional<DetectionList>> local;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!in.members[i].local || !in.localShare) continue;
+      rows[i].nodeState = kNodeComputing;
+      Show(i);
+      local = std::async(std::launch::async, in.localShare, static_cast<int>(i),
+                         static_cast<int>(rows.size()), shares);
+    }
+    const bool remote = WaitForStates(
+        in.settings.computeTimeoutSeconds, "finished",
+        [](std::size_t, const NodeStateReport& s) { return s.state == kNodeFinished; });
+    if (local.valid()) {
+      std::optional<DetectionList> mine = local.get();
+      if (!mine) return Fail("The local share failed");
+      result.detections.insert(result.detections.begin(), mine->begin(), mine->end());
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        if (in.members[i].local) rows[i].nodeState = kNodeFinished, Show(i);
+    }
+    return remote;
+  }
+};
+
+}  // namespace
+
+std::string NodeStateText(const ClusterRow& row) {
+  switch (row.nodeState) {
+    case kNodeStateUnknown:
+      return "---";
+    case kNodeComputing:
+      return PrintfText("In progress (%i%%)", row.progress);
+    case kNodeFinished:
+      return "Finished";
+    case kNodeDatasetMissing:
+      return "Error";
+    case kNodeIdle:
+      return "Ready";
+    case kNodePacking:
+      return "Creating response...";
+    case kNodeDownloading:
+      return "Downloading";
+    default:
+      return "Unknown";
+  }
+}
+
+std::string DatasetStateText(const ClusterRow& row) {
+  switch (row.datasetState) {
+    case kDatasetReady:
+      return "Ready";
+    case kDatasetUploading:
+      return PrintfText("Uploading (%i%%)", row.upload);
+    case kDatasetUploadFailed:
+      return "Upload failed";
+    default:
+      return "---";
+  }
+}
+
+std::string DatasetNameNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  return PrintfText("ds_%i%02i%02i_%02i%02i%02i", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                    utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
+
+ClusterRunResult RunCluster(const ClusterRunInput& input) {
+  Run run{input, std::vector<ClusterRow>(input.members.size()), {}};
+  for (std::size_t i = 0; i < run.rows.size(); ++i) {
+    if (!input.members[i].local) continue;
+    run.rows[i] = {kDatasetReady, kNodeIdle, 0, 0};
+    run.Show(i);
+  }
+  const bool ok = run.WaitForStates(
+                      input.settings.startTimeoutSeconds, "ready",
+                      [](std::size_t, const NodeStateReport& s) { return s.state == kNodeIdle; }) &&
+                  run.Distribute() && run.Compute();
+  bool collected = ok;
+  for (std::size_t i = 0; collected && i < run.rows.size(); ++i)
+    if (!input.members[i].local) collected = run.Collect(i);
+  run.EndOnNodes(collected ? kStatusEndRun : kStatusCancel);
+  run.result.ok = collected && run.result.error.empty();
+  return run.result;
+}

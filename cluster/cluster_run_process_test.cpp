@@ -1,0 +1,173 @@
+#include "cluster/cluster_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+#include "cluster/node_process_fixture.h"
+#include "shell/node_job.h"
+#include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
+
+namespace fs = std::filesystem;
+using cluster_test::ClientWithKey;
+using cluster_test::NodeProcess;
+
+namespace {
+
+// Eleven frames with a star moving one pixel a frame, and the job a controller sends for them.
+struct MoverNight {
+  varnu::test::TempDir folder;
+  std::vector<UploadFile> files;
+  explicit MoverNight(bool plateSolved = true) {
+    SyntheticSetSpec spec;
+    spec.frames = 11;
+    spec.sourcePeak = 400.0;
+    FitsFramesLayout layout;
+    layout.frames = spec.frames;
+    layout.size = spec.size;
+    layout.interval = spec.interval;
+    for (const std::string& p :
+         WriteFitsFrames(folder.str(), SyntheticPixels(spec), layout, plateSolved)) {
+      double t = 0.0;
+      EXPECT_TRUE(GetFitsFileTime(p, t));
+      files.push_back({p, fs::path(p).filename().string(), t});
+    }
+  }
+  std::vector<unsigned char> JobHead() const {
+    NodeJobRecord r;
+    r.params = SmallSearch();
+    r.thresholdLevel = 1030;
+    r.secondValue = 70;
+    r.thirdValue = 50;
+    r.fileCount = static_cast<std::int32_t>(files.size());
+    return EncodeNodeJobRecord(r);
+  }
+};
+
+struct Cluster {
+  varnu::test::TempDir data, otherMachine;
+  std::vector<std::unique_ptr<NodeProcess>> nodes;
+  std::vector<ClusterMember> members;
+
+  // elsewhere: in a data folder of its own that holds the same key, as on another machine.
+  void Add(double coefficient, bool elsewhere = false) {
+    const int index = static_cast<int>(nodes.size());
+    if (elsewhere) {
+      fs::copy_file(data.path() / "cluster_key.dat", otherMachine.path() / "cluster_key.dat");
+      fs::permissions(otherMachine.path() / "cluster_key.dat", fs::perms::owner_read);
+    }
+    nodes.push_back(
+        std::make_unique<NodeProcess>(elsewhere ? otherMachine.path() : data.path(), index));
+    const int port = nodes.back()->WaitForPort();
+    ASSERT_NE(port, 0);
+    members.push_back({"node" + std::to_string(index),
+                       false,
+                       coefficient,
+                       {"node" + std::to_string(index), "127.0.0.1", port}});
+  }
+  ClusterRunInput Input(const MoverNight& night, int idleSeconds = 30) {
+    ClusterRunInput in;
+    in.members = members;
+    in.files = night.files;
+    in.jobHead = night.JobHead();
+    in.datasetName = DatasetNameNow();
+    in.client = ClientWithKey(data.path(), idleSeconds);
+    in.settings.startTimeoutSeconds = 60;
+    in.settings.computeTimeoutSeconds = 240;
+    return in;
+  }
+};
+
+DetectionList Sorted(DetectionList list) {
+  std::sort(list.begin(), list.end(), [](const DetectionRecord& a, const DetectionRecord& b) {
+    return std::tie(a.X, a.Y, a.RateX, a.RateY, a.Peak) <
+           std::tie(b.X, b.Y, b.RateX, b.RateY, b.Peak);
+  });
+  return list;
+}
+
+TEST(ClusterRun, TwoNodesOfOneMachineFindWhatOneNodeAloneFinds) {
+  MoverNight night;
+  Cluster single, pair;
+  single.Add(1.0);
+  pair.Add(1.0);
+  pair.Add(3.0);
+  const ClusterRunResult alone = RunCluster(single.Input(night));
+  ASSERT_TRUE(alone.ok) << alone.error;
+  ASSERT_FALSE(alone.detections.empty()) << single.nodes[0]->Output();
+
+  std::mutex m;
+  std::vector<std::pair<std::size_t, std::string>> texts;
+  ClusterRunInput in = pair.Input(night);
+  in.rowChanged = [&](std::size_t i, const ClusterRow& row) {
+    std::lock_guard lock(m);
+    texts.emplace_back(i, DatasetStateText(row) + "|" + NodeStateText(row));
+  };
+  const ClusterRunResult shared = RunCluster(in);
+  ASSERT_TRUE(shared.ok) << shared.error;
+  EXPECT_EQ(Sorted(shared.detections), Sorted(alone.detections));
+  EXPECT_GT(shared.bytesSent, 0);
+  // The second node shares the first one's folder: the set went there once.
+  EXPECT_NE(pair.nodes[0]->Log().find("Received ACTION_UPLOAD"), std::string::npos);
+  EXPECT_EQ(pair.nodes[1]->Log().find("Received ACTION_UPLOAD"), std::string::npos);
+  const auto saw = [&](std::size_t i, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), std::make_pair(i, text)) != texts.end();
+  };
+  EXPECT_TRUE(saw(0, "Uploading (9%)|Ready"));
+  EXPECT_TRUE(saw(1, "Ready|Finished"));
+  EXPECT_TRUE(saw(0, "Ready|Finished"));
+}
+
+TEST(ClusterRun, ANodeWhoseShareCannotRunReportsAnErrorInsteadOfComputingForEver) {
+  MoverNight night(false);  // the tracker needs a plate solution on the first image
+  Cluster c;
+  c.Add(1.0);
+  const ClusterRunResult r = RunCluster(c.Input(night));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("Node 'node0' reports an error"), std::string::npos) << r.error;
+}
+
+struct Fault {
+  const char* name;
+  bool duringUpload;
+  int signal;
+};
+
+TEST(ClusterRun, ANodeThatDiesOrStopsIsNamedAndTheRunEndsInBoundedTime) {
+  MoverNight night;
+  const Fault faults[] = {{"killed during upload", true, SIGKILL},
+                          {"killed during compute", false, SIGKILL},
+                          {"stopped during compute", false, SIGSTOP}};
+  for (const Fault& f : faults) {
+    Cluster c;
+    c.Add(1.0);
+    c.Add(1.0, true);  // it needs an upload of its own
+    ClusterRunInput in = c.Input(night, 5);
+    NodeProcess& victim = *c.nodes[1];
+    bool hit = false;
+    std::string lastDataset;
+    in.rowChanged = [&](std::size_t i, const ClusterRow& row) {
+      if (i == 1) lastDataset = DatasetStateText(row);
+      const bool now = f.duringUpload ? row.datasetState == kDatasetUploading && row.upload > 0
+                                      : row.nodeState == kNodeComputing;
+      if (i == 1 && now && !hit) {
+        hit = true;
+        victim.Signal(f.signal);
+      }
+    };
+    in.members[1].address.hostname = "localhost";  // another host name
+    const ClusterRunResult r = RunCluster(in);
+    EXPECT_TRUE(hit) << f.name;
+    EXPECT_FALSE(r.ok) << f.name;
+    EXPECT_NE(r.error.find("'node1'"), std::string::npos) << f.name << ": " << r.error;
+    if (f.duringUpload) {
+      EXPECT_EQ(lastDataset, "Upload failed");  // never "Ready"
+    }
+    if (f.signal == SIGSTOP) victim.Signal(SIGCONT);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "cluster/node_key.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "foundation/paths.h"
+
+namespace {
+
+constexpr std::size_t kMaxKeyFileBytes = 4096;
+
+std::string Errno(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+std::string NodeKeyPath() {
+  return DataFolderFile("/cluster_key.dat");
+}
+
+std::optional<NodeKey> LoadNodeKey(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = Errno("cannot open the cluster key " + path);
+    return std::nullopt;
+  }
+  struct stat st {};
+  NodeKey key;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "the cluster key " + path + " is not a regular file";
+  } else if (st.st_uid != ::getuid()) {
+    error = "the cluster key " + path + " belongs to another user";
+  } else if ((st.st_mode & 077) != 0) {
+    error = "the cluster key " + path + " may be read by others; it must have mode 0600";
+  } else {
+    key.resize(kMaxKeyFileBytes);
+    const ssize_t n = ::read(fd, key.data(), key.size());
+    key.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (key.size() < kNodeKeyBytes) error = "the cluster key " + path + " is too short";
+  }
+  ::close(fd);
+  if (!error.empty()) return std::nullopt;
+  return key;
+}
+
+bool CreateNodeKey(const std::string& path, std::string& error) {
+  NodeKey key(kNodeKeyBytes);
+  if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
+    error = "no random bytes for the cluster key";
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = Errno("cannot create the cluster key " + path);
+    return false;
+  }
+  const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    error = "cannot write the cluster key " + path;
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<NodeKey> LoadOrCreateNodeKey(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT && !CreateNodeKey(path, error))
+    return std::nullopt;
+  return LoadNodeKey(path, error);
+}
+
+NodeChallenge MakeChallenge() {
+  NodeChallenge c{};
+  if (RAND_bytes(c.data(), static_cast<int>(c.size())) != 1) c.fill(0);
+  return c;
+}
+
+ChallengeAnswer AnswerChallenge(std::span<const unsigned char> key,
+                                const NodeChallenge& challenge) {
+  ChallengeAnswer out{};
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), challenge.data(), challenge.size(),
+       out.data(), &length);
+  return out;
+}
+
+bool CheckAnswer(std::span<const unsigned char> key, const NodeChallenge& challenge,
+                 const ChallengeAnswer& answer) {
+  const ChallengeAnswer expected = AnswerChallenge(key, challenge);
+  return CRYPTO_memcmp(expected.data(), answer.data(), expected.size()) == 0;
+}

@@ -1,0 +1,193 @@
+#include "cluster/worker_folder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/paths.h"
+#include "foundation/printf_text.h"
+#include "imagemodel/fits_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool PlainPart(std::string_view part) {
+  return !part.empty() && part != "." && part != ".." &&
+         part.find('\0') == std::string_view::npos && part.find(':') == std::string_view::npos;
+}
+
+bool IsRealFolder(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() == fs::file_type::directory;
+}
+
+bool IsRealFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() == fs::file_type::regular;
+}
+
+std::uintmax_t FilesSize(const fs::path& folder) {
+  std::uintmax_t sum = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsRealFile(it->path())) sum += fs::file_size(it->path(), ec);
+  return sum;
+}
+
+// A request path with one separator as a path below root.
+fs::path RequestPath(const std::string& root, std::string_view name) {
+  std::string local(name);
+  std::replace(local.begin(), local.end(), '\\', '/');
+  return fs::path(root) / local;
+}
+
+}  // namespace
+
+std::string WorkerFolder() {
+  const std::string data = DataFolder();
+  return data.empty() ? std::string() : data + "/worker_node";
+}
+
+bool IsSafeRequestName(std::string_view name, bool oneSeparator) {
+  const auto sep = std::find_if(name.begin(), name.end(), IsSeparator);
+  if (sep == name.end()) return PlainPart(name);
+  if (!oneSeparator) return false;
+  const std::string_view head = name.substr(0, static_cast<std::size_t>(sep - name.begin()));
+  const std::string_view tail = name.substr(head.size() + 1);
+  return PlainPart(head) && PlainPart(tail) && std::none_of(tail.begin(), tail.end(), IsSeparator);
+}
+
+std::string NodeSizeText(double bytes) {
+  if (bytes < 1024.0) return PrintfText("%.0f B", bytes);
+  if (bytes < 1048576.0) return PrintfText("%.1f KB", bytes / 1024.0);
+  return PrintfText("%.1f MB", bytes / 1048576.0);
+}
+
+double WorkerFolderSize(const std::string& root) {
+  std::uintmax_t sum = FilesSize(root);
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    if (IsRealFolder(it->path())) sum += FilesSize(it->path());
+  return static_cast<double>(sum);
+}
+
+FolderListing ListWorkerFolder(const std::string& root, const std::string& folder) {
+  FolderListing listing;
+  listing.isRoot = folder.empty();
+  listing.folder = folder;
+  if (!folder.empty() && !IsSafeRequestName(folder, false)) return listing;
+  const fs::path where = folder.empty() ? fs::path(root) : fs::path(root) / folder;
+  if (!IsRealFolder(where)) return listing;
+  std::error_code ec;
+  for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+    FolderEntry e;
+    e.name = it->path().filename().string();
+    if (IsRealFolder(it->path())) {
+      if (!folder.empty()) continue;
+      e.isFolder = true;
+      e.size = static_cast<double>(FilesSize(it->path()));
+    } else if (IsRealFile(it->path())) {
+      std::error_code sizeError;
+      e.size = static_cast<double>(fs::file_size(it->path(), sizeError));
+    } else {
+      continue;
+    }
+    listing.entries.push_back(std::move(e));
+  }
+  return listing;
+}
+
+bool DeleteWorkerEntry(const std::string& root, const FileDeleteRequest& request) {
+  if (!IsSafeRequestName(request.path, !request.isFolder)) return false;
+  const fs::path target = RequestPath(root, request.path);
+  std::error_code ec;
+  if (!request.isFolder) return IsRealFile(target) && fs::remove(target, ec);
+  if (!IsRealFolder(target)) return false;
+  for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
+    if (IsRealFolder(it->path())) continue;
+    std::error_code removeError;
+    if (!fs::remove(it->path(), removeError)) return false;
+  }
+  return fs::remove(target, ec);  // fails while a folder is left inside
+}
+
+bool CleanWorkerDatasets(const std::string& root) {
+  bool any = false;
+  std::error_code ec;
+  std::vector<fs::path> datasets;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    if (IsRealFolder(it->path()) && it->path().filename().string().rfind("ds_", 0) == 0)
+      datasets.push_back(it->path());
+  for (const fs::path& d : datasets) {
+    std::error_code removeError;
+    fs::remove_all(d, removeError);  // links inside are removed, not followed
+    any = true;
+  }
+  return any;
+}
+
+bool WriteWorkerFile(const std::string& root, const std::string& dataset,
+                     const std::string& fileName, std::span<const unsigned char> bytes) {
+  if (!IsSafeRequestName(dataset, false) || !IsSafeRequestName(fileName, false)) return false;
+  std::error_code ec;
+  fs::create_directories(fs::path(root) / dataset, ec);
+  const fs::path folder = fs::path(root) / dataset;
+  if (!IsRealFolder(fs::path(root)) || !IsRealFolder(folder)) return false;
+  const fs::path target = folder / fileName;
+  const fs::path temp = folder / ("." + fileName + ".part" + std::to_string(::getpid()));
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  if (fs::symlink_status(target, ec).type() == fs::file_type::symlink) fs::remove(target, ec);
+  fs::rename(temp, target, ec);
+  if (ec) fs::remove(temp, ec);
+  return !ec;
+}
+
+std::vector<TimedFile> DatasetFileTimes(const std::string& folder) {
+  std::vector<TimedFile> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsRealFile(it->path())) continue;
+    FitsFile fits;
+    double t = 0.0;
+    if (fits.Read(it->path().string(), false) && fits.GetObsTime(t))
+      files.push_back({it->path().string(), t});
+  }
+  return files;
+}
+
+std::optional<FoundDataset> FindDatasetFolder(const std::string& root,
+                                              std::span<const double> times) {
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsRealFolder(it->path())) continue;
+    const std::vector<TimedFile> files = DatasetFileTimes(it->path().string());
+    const auto holds = [&](double t) {
+      return std::any_of(files.begin(), files.end(),
+                         [t](const TimedFile& f) { return f.time == t; });
+    };
+    if (!std::all_of(times.begin(), times.end(), holds)) continue;
+    FoundDataset found{it->path().string(), {}};
+    for (const TimedFile& f : files)
+      if (std::find(times.begin(), times.end(), f.time) != times.end())
+        found.paths.push_back(f.path);
+    return found;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "cluster/node_process_fixture.h"
+#include "cluster/node_socket.h"
+#include "cluster/worker_folder.h"
+#include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
+
+namespace fs = std::filesystem;
+using cluster_test::ClientWithKey;
+using cluster_test::Eventually;
+using cluster_test::NodeProcess;
+
+namespace {
+
+struct OneNode : ::testing::Test {
+  varnu::test::TempDir data;
+  std::unique_ptr<NodeProcess> node;
+  NodeAddress address;
+  NodeClientOptions client;
+
+  void Start(int index = 0) {
+    node = std::make_unique<NodeProcess>(data.path(), index);
+    ASSERT_TRUE(node->process().started()) << node->process().error();
+    address = {"node" + std::to_string(index), "127.0.0.1", node->WaitForPort()};
+    ASSERT_NE(address.port, 0) << node->Log();
+    client = ClientWithKey(data.path());
+  }
+  Exchange Ask(std::int32_t action, const std::vector<unsigned char>& bytes = {}) {
+    return ExchangeWithNode(address, client, action, bytes);
+  }
+  std::vector<std::string> WriteSet(const fs::path& folder, int frames) {
+    FitsFramesLayout layout;
+    layout.frames = frames;
+    layout.size = 16;
+    return WriteFitsFrames(folder.string(), std::vector<std::uint16_t>(frames * 256, 700), layout);
+  }
+};
+
+TEST_F(OneNode, APingAnswersTheDeviceTheMemoryAndTheVersion) {
+  Start();
+  const Exchange e = Ask(ACTION_PING);
+  ASSERT_TRUE(e.ok) << e.failure;
+  EXPECT_EQ(e.reply.header.action, ACTION_PING_REPLY);
+  const auto info = DecodeNodeInfo(e.reply.data);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->device, -2);
+  EXPECT_EQ(info->deviceName, "CPU Mode");
+  EXPECT_NE(info->deviceMemory.find(" MB"), std::string::npos);
+  EXPECT_EQ(info->version, "Varnu v1.0.0");
+  EXPECT_TRUE(node->LogHas("Received ACTION_PING request"));
+  struct stat st {};
+  ASSERT_EQ(::stat((data.path() / "cluster_key.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST_F(OneNode, AWrongKeyIsTurnedAwayAndLoggedWithoutTheSecret) {
+  Start();
+  NodeClientOptions stranger = client;
+  stranger.key.assign(32, 0x5a);
+  const Exchange e = ExchangeWithNode(address, stranger, ACTION_PING, {});
+  EXPECT_FALSE(e.ok);
+  EXPECT_TRUE(node->LogHas("wrong answer to the key challenge"));
+  const std::string log = node->Log();
+  const std::string secret(client.key.begin(), client.key.end());
+  EXPECT_EQ(log.find(secret), std::string::npos);
+  EXPECT_EQ(log.find("Received ACTION_PING"), std::string::npos);
+}
+
+TEST_F(OneNode, AnotherVersionOrAnOversizedBlockClosesTheConnection) {
+  Start();
+  struct Case {
+    NodeMessageHeader header;
+    const char* logged;
+  } cases[] = {
+      {{177075, ACTION_PING, 0},
+       "Incompatible protocol version '177075' received from client '127.0.0.1'; should be "
+       "'177074'"},
+      {{177074, ACTION_FILE_DELETE, 1LL << 40}, "more than it may hold"},
+  };
+  for (const Case& c : cases) {
+    std::string failure;
+    NodeSocket s = ConnectTo("127.0.0.1", address.port, std::chrono::seconds(20), failure);
+    ASSERT_TRUE(s.valid());
+    NodeChallenge challenge{};
+    ASSERT_EQ(ReceiveAll(s, challenge, std::chrono::seconds(20)), Transfer::kDone);
+    ASSERT_EQ(SendAll(s, AnswerChallenge(client.key, challenge), std::chrono::seconds(20)),
+              Transfer::kDone);
+    ASSERT_EQ(SendRawHeader(s, c.header, std::chrono::seconds(20)), Transfer::kDone);
+    std::array<unsigned char, 1> byte{};
+    EXPECT_EQ(ReceiveAll(s, byte, std::chrono::seconds(20)), Transfer::kClosed) << c.logged;
+    EXPECT_TRUE(node->LogHas(c.logged));
+  }
+}
+
+TEST_F(OneNode, DeletesNamingAnythingOutsideTheWorkerFolderAreRefused) {
+  fs::create_directories(data.path() / "worker_node" / "ds_a");
+  varnu::test::WriteFileBytes(data.path() / "precious.txt", {'p'});
+  varnu::test::WriteFileBytes(data.path() / "worker_node" / "ds_a" / "x.fits", {'x'});
+  Start();
+  for (const FileDeleteRequest& r :
+       {FileDeleteRequest{false, "..\\precious.txt"},
+        FileDeleteRequest{false, "ds_a\\..\\..\\precious.txt"}, FileDeleteRequest{true, ".."}}) {
+    const Exchange e = Ask(ACTION_FILE_DELETE, EncodeFileDeleteRequest(r));
+    ASSERT_TRUE(e.ok) << e.failure;
+    EXPECT_EQ(e.reply.data, std::vector<unsigned char>{0}) << r.path;
+  }
+  EXPECT_TRUE(fs::exists(data.path() / "precious.txt"));
+  const Exchange ok = Ask(ACTION_FILE_DELETE, EncodeFileDeleteRequest({false, "ds_a\\x.fits"}));
+  EXPECT_EQ(ok.reply.data, std::vector<unsigned char>{1});
+  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "ds_a" / "x.fits"));
+}
+
+TEST_F(OneNode, AnUploadedDatasetIsRecognisedByItsExactTimes) {
+  varnu::test::TempDir images;
+  const auto paths = WriteSet(images.path(), 3);
+  fs::create_directories(data.path() / "worker_node" / "ds_old");
+  Start();
+  std::vector<UploadFile> files;
+  for (const auto& p : paths) files.push_back({p, fs::path(p).filename().string(), 0.0});
+  std::vector<int> progress;
+  const Exchange up = UploadDataset(address, client, "ds_20240301_200000", files,
+                                    [&](int percent) { progress.push_back(percent); });
+  ASSERT_TRUE(up.ok) << up.failure;
+  EXPECT_EQ(progress, (std::vector<int>{33, 66}));
+  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "ds_old"));  // cleaned by file 0
+
+  const auto times =
+      DatasetFileTimes((data.path() / "worker_node" / "ds_20240301_200000").string());
+  ASSERT_EQ(times.size(), 3u);
+  std::vector<double> asked{times[0].time, times[1].time, times[2].time};
+  const Exchange found = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, asked}));
+  EXPECT_EQ(DecodeStatusReply(found.reply.data), std::optional<bool>(true));
+  asked[1] += 0.001;
+  const Exchange missing = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, asked}));
+  EXPECT_EQ(DecodeStatusReply(missing.reply.data), std::optional<bool>(false));
+
+  const Exchange state = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusProgress, {}}));
+  ASSERT_TRUE(state.ok);
+  EXPECT_EQ(DecodeNodeState(state.reply.data)->state, kNodeIdle);
+  const Exchange job =
+      Ask(ACTION_COMPUTE, EncodeClusterJob({std::vector<unsigned char>(392, 0), asked}));
+  EXPECT_EQ(DecodeNodeState(job.reply.data)->state, kNodeDatasetMissing);
+  const Exchange download = Ask(ACTION_DOWNLOAD);
+  EXPECT_EQ(download.reply.data, (std::vector<unsigned char>{0, 0, 0, 0}));
+
+  const Exchange view = Ask(ACTION_VIEW);
+  const auto listing = DecodeFolderListing(view.reply.data);
+  ASSERT_TRUE(listing);
+  EXPECT_TRUE(listing->isRoot);
+  EXPECT_TRUE(std::any_of(listing->entries.begin(), listing->entries.end(),
+                          [](const FolderEntry& e) { return e.name == "ds_20240301_200000"; }));
+}
+
+TEST_F(OneNode, UploadNamesThatLeaveTheWorkerFolderWriteNothing) {
+  varnu::test::TempDir images;
+  const auto paths = WriteSet(images.path(), 1);
+  Start();
+  const std::vector<UploadFile> files{{paths[0], "../../escaped.fits", 0.0}};
+  EXPECT_TRUE(UploadDataset(address, client, "ds_1", files, {}).ok);
+  const std::vector<UploadFile> plain{{paths[0], "a.fits", 0.0}};
+  EXPECT_TRUE(UploadDataset(address, client, "..", plain, {}).ok);
+  EXPECT_TRUE(node->LogHas("Refused an upload with an unsafe dataset or file name"));
+  EXPECT_FALSE(fs::exists(data.path() / "escaped.fits"));
+  EXPECT_FALSE(fs::exists(data.path() / "a.fits"));
+  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "a.fits"));
+}
+
+TEST_F(OneNode, AStoppedNodeEndsTheExchangeAtTheIdleLimit) {
+  Start();
+  client.idle = std::chrono::seconds(2);
+  node->Signal(SIGSTOP);
+  const Exchange e = Ask(ACTION_PING);
+  node->Signal(SIGCONT);
+  EXPECT_FALSE(e.ok);
+  EXPECT_FALSE(e.failure.empty());
+  EXPECT_TRUE(Ask(ACTION_PING).ok);
+}
+
+TEST_F(OneNode, ANodeKilledDuringAnUploadLeavesNoDatasetThatCouldBeTaken) {
+  varnu::test::TempDir images;
+  FitsFramesLayout layout;
+  layout.frames = 4;
+  layout.size = 1024;
+  const auto paths =
+      WriteFitsFrames(images.str(), std::vector<std::uint16_t>(4 * 1024 * 1024, 700), layout);
+  Start();
+  std::vector<UploadFile> files;
+  for (const auto& p : paths) files.push_back({p, fs::path(p).filename().string(), 0.0});
+  const Exchange up = UploadDataset(address, client, "ds_1", files, [&](int) {
+    node->process().Kill();  // after the first file was acknowledged
+  });
+  EXPECT_FALSE(up.ok);
+  EXPECT_FALSE(up.failure.empty());
+  node->process().Wait(60000);
+  // Another node on the same folder does not take the part that arrived for the whole set.
+  Start(1);
+  std::vector<double> all;
+  for (const auto& p : paths) {
+    double t = 0;
+    ASSERT_TRUE(GetFitsFileTime(p, t));
+    all.push_back(t);
+  }
+  const Exchange found = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, all}));
+  EXPECT_EQ(DecodeStatusReply(found.reply.data), std::optional<bool>(false));
+}
+
+TEST_F(OneNode, ARestartedNodeEndsAndAFreshOneTakesItsPlace) {
+  Start();
+  const int pid = node->process().pid();
+  EXPECT_TRUE(Ask(ACTION_RESTART).ok);
+  EXPECT_TRUE(varnu::test::ProcessEnded(pid));
+  const auto count = [&](const std::string& text) {
+    const std::string log = node->Log();
+    int n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(Eventually([&] { return count("Listening on port") == 2; })) << node->Log();
+  const int fresh = node->LastProcessId();
+  ASSERT_GT(fresh, 0);
+  ASSERT_NE(fresh, pid);
+  address.port = node->WaitForPort();
+  EXPECT_TRUE(Ask(ACTION_PING).ok);
+  ::kill(fresh, SIGKILL);
+  EXPECT_TRUE(varnu::test::ProcessEnded(fresh));
+}
+
+}  // namespace
