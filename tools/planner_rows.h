@@ -19,9 +19,9 @@ struct PlannerRow {
   float azimuth = 0.0f;
   float sunAltitude = 0.0f;
   float moonAltitude = 0.0f;
-  float rate = 0.0f;               // arcsec per minute
-  float pa = 0.0f;                 // degrees
-  bool visible = false;            // not in the Earth's shadow
+  float rate = 0.0f;                 // arcsec per minute
+  float pa = 0.0f;                   // degrees
+  bool visible = false;              // not in the Earth's shadow
   std::optional<float> magnitude{};  // shown instead of the visibility when the source gives it
 };
 
