@@ -133,9 +133,16 @@ TEST(PlannerRowsTest, IodRecordsOfRows) {
   r.time = 1704164645.5;
   r.ra = 10.25;
   r.dec = -5.5;
-  const ObsRecordList records = PlannerIodRecords(std::vector<PlannerRow>{r, r});
+  EXPECT_FALSE(PlannerIodRecords(std::vector<PlannerRow>{r}));  // whose satellite is unknown
+  r.catalogNumber = "25544";
+  PlannerRow bright = r;
+  bright.magnitude = 3.5f;
+  bright.catalogNumber = "20580";
+  const ObsRecordList records = *PlannerIodRecords(std::vector<PlannerRow>{bright, r});
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(FieldText(records[1].permID), "38826");
+  EXPECT_EQ(FieldText(records[0].permID), "20580");
+  EXPECT_EQ(records[0].mag, 3.5);
+  EXPECT_EQ(FieldText(records[1].permID), "25544");
   EXPECT_EQ(FieldText(records[1].provID), "");
   EXPECT_EQ(records[1].exposureFirst, 0.01);
   EXPECT_EQ(records[1].exposureLast, 0.01);
@@ -143,7 +150,7 @@ TEST(PlannerRowsTest, IodRecordsOfRows) {
   EXPECT_EQ(records[1].timeLast, r.time);
   EXPECT_EQ(records[1].ra, 10.25);
   EXPECT_EQ(records[1].dec, -5.5);
-  EXPECT_EQ(records[1].mag, 14.0);
+  EXPECT_EQ(records[1].mag, 0.0);
 }
 
 }  // namespace
