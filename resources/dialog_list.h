@@ -177,5 +177,7 @@ const platform::ui::DialogTemplate& OrbitalElements();            // 576
 const platform::ui::DialogTemplate& JplInterface();               // 657
 const platform::ui::DialogTemplate& JplMajorBody();               // 660
 const platform::ui::DialogTemplate& JplSelectRecord();            // 708
+const platform::ui::DialogTemplate& DecamManager();               // 246
+const platform::ui::DialogTemplate& TrackAnalysis();              // 534
 
 }  // namespace resources::dialogs

@@ -187,6 +187,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplInterface(),
              &dialogs::JplMajorBody(),
              &dialogs::JplSelectRecord(),
+             &dialogs::DecamManager(),
+             &dialogs::TrackAnalysis(),
          }) {
       m[t->id] = t;
     }

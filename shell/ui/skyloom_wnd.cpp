@@ -8,6 +8,8 @@
 #include <ctime>
 #include <set>
 
+#include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/track_analysis_dlg.h"
 #include "astrometry/align_command_line.h"
 #include "astrometry/catalog_bands.h"
 #include "astrometry/source_extraction_run.h"
@@ -222,6 +224,7 @@ const std::set<int>& BuiltCommands() {
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
+      33847, 33848,                              // DECam Manager, Track Analysis
       33723,                                     // JPL Horizons Interface
       33966,                                     // TLE Propagator
       33969,                                     // Satellite Lookup
@@ -264,6 +267,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterRunCommands();
   RegisterAutoRunCommands();
   RegisterSetToolCommands();
+  RegisterLegacyToolCommands();
   RegisterBatchModeCommands();
   RegisterPhotometryCommands();
   RegisterOrbitWindowCommands();

@@ -104,6 +104,8 @@ class CSettingsArtSatMatchDlg;
 class CReportIODDlg;
 class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
+class CDecamManagerDlg;
+class CTrackAnalysisDlg;
 class CPlotSatListDlg;
 class CPlotSatDlg;
 struct PlotSatTrack;
@@ -450,6 +452,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSessionPlannerDlg* OpenSessionPlanner();
   // The open planner, null while it is closed.
   CSessionPlannerDlg* SessionPlanner() const;
+  CDecamManagerDlg* DecamManager() const;
+  CTrackAnalysisDlg* TrackAnalysis() const;
   // The Satellite List and Top Matches windows, each a new one in place of an open one; their
   // fillers are the satellite plot and the fast-tracker results (skyloom_wnd_sat_lists.cpp).
   CPlotSatListDlg* OpenPlotSatList();
@@ -616,6 +620,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterRunCommands();
   void RegisterAutoRunCommands();
   void RegisterSetToolCommands();
+  void RegisterLegacyToolCommands();
   // The automatic-run settings' bits for the first show state; none when unreadable.
   std::optional<int> LoadAutoRunOptions();
   void InstallRunPorts();
@@ -722,6 +727,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CReportIODDlg> reportIod_;
   std::unique_ptr<CPlotSatSitesDlg> satSites_;
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
+  std::unique_ptr<CDecamManagerDlg> decamManager_;
+  std::unique_ptr<CTrackAnalysisDlg> trackAnalysis_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatDlg> plotSat_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
