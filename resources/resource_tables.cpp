@@ -189,6 +189,17 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplSelectRecord(),
              &dialogs::DecamManager(),
              &dialogs::TrackAnalysis(),
+             &dialogs::CalcAirmass(),
+             &dialogs::CalcAltAz(),
+             &dialogs::CalcDate(),
+             &dialogs::CalcDesignation(),
+             &dialogs::CalcSexagesimal(),
+             &dialogs::CalcSpeed(),
+             &dialogs::CalcSubTime(),
+             &dialogs::CalcPlateScale(),
+             &dialogs::CalcExposure(),
+             &dialogs::CalcVelocity(),
+             &dialogs::CalcComet(),
          }) {
       m[t->id] = t;
     }

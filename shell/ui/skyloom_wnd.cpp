@@ -10,6 +10,7 @@
 
 #include "legacy/ui/decam_manager_dlg.h"
 #include "legacy/ui/track_analysis_dlg.h"
+#include "tools/ui/calculator_dlgs.h"
 #include "astrometry/align_command_line.h"
 #include "astrometry/catalog_bands.h"
 #include "astrometry/source_extraction_run.h"
@@ -225,6 +226,8 @@ const std::set<int>& BuiltCommands() {
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
       33847, 33848,                              // DECam Manager, Track Analysis
+      33569, 33564, 33570, 33571, 33572, 33565,  // Calculators: time and coordinates
+      33567, 33568, 32817, 33573, 33829,         // Calculators: imaging and comets
       33723,                                     // JPL Horizons Interface
       33966,                                     // TLE Propagator
       33969,                                     // Satellite Lookup
@@ -268,6 +271,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterAutoRunCommands();
   RegisterSetToolCommands();
   RegisterLegacyToolCommands();
+  RegisterCalculatorCommands();
   RegisterBatchModeCommands();
   RegisterPhotometryCommands();
   RegisterOrbitWindowCommands();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -106,6 +107,7 @@ class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
 class CDecamManagerDlg;
 class CTrackAnalysisDlg;
+class CCalcDlg;
 class CPlotSatListDlg;
 class CPlotSatDlg;
 struct PlotSatTrack;
@@ -454,6 +456,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSessionPlannerDlg* SessionPlanner() const;
   CDecamManagerDlg* DecamManager() const;
   CTrackAnalysisDlg* TrackAnalysis() const;
+  // The open calculator of a "Calculators" command, or null.
+  CCalcDlg* Calculator(int command) const;
   // The Satellite List and Top Matches windows, each a new one in place of an open one; their
   // fillers are the satellite plot and the fast-tracker results (skyloom_wnd_sat_lists.cpp).
   CPlotSatListDlg* OpenPlotSatList();
@@ -621,6 +625,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterAutoRunCommands();
   void RegisterSetToolCommands();
   void RegisterLegacyToolCommands();
+  void RegisterCalculatorCommands();
   // The automatic-run settings' bits for the first show state; none when unreadable.
   std::optional<int> LoadAutoRunOptions();
   void InstallRunPorts();
@@ -729,6 +734,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
   std::unique_ptr<CDecamManagerDlg> decamManager_;
   std::unique_ptr<CTrackAnalysisDlg> trackAnalysis_;
+  std::map<int, std::unique_ptr<CCalcDlg>> calculators_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatDlg> plotSat_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
