@@ -472,6 +472,11 @@ void CSkyloomWnd::HandleCmdLineModes() {
     HandleCmdLineImgPreview();
     return;
   }
+  if (info->mode == 4) {
+    InstallUnattendedBoxes();
+    if (const auto error = HandleTrackFileJob()) CommandLineFailure(info->caption, *error, 1);
+    return;
+  }
   if (info->mode == kModeCrossmatch) {
     InstallUnattendedBoxes();
     CrossMatch match(&main_);

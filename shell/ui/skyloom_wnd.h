@@ -625,6 +625,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterAutoRunCommands();
   void RegisterSetToolCommands();
   void RegisterLegacyToolCommands();
+  // Command-line mode 4: loads the track file with its images; the reason it cannot.
+  std::optional<std::string> HandleTrackFileJob();
   void RegisterCalculatorCommands();
   // The automatic-run settings' bits for the first show state; none when unreadable.
   std::optional<int> LoadAutoRunOptions();

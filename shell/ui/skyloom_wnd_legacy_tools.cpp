@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "improc/progress_log.h"
+#include "legacy/track_file_job.h"
 #include "legacy/ui/decam_manager_dlg.h"
 #include "legacy/ui/track_analysis_dlg.h"
 #include "platform/ui/shell_open.h"
@@ -41,6 +42,16 @@ void CSkyloomWnd::RegisterLegacyToolCommands() {
       return std::make_unique<CTrackAnalysisDlg>(this, std::move(links));
     });
   });
+}
+
+std::optional<std::string> CSkyloomWnd::HandleTrackFileJob() {
+  const auto job = ReadTrackFileJob(main_.GetCommandLine().args());
+  if (!job) return std::nullopt;
+  main_.trackFileJob.active = true;
+  main_.trackFileJob.mode = job->mode;
+  main_.LoadTracksWithImages(&job->path);
+  if (main_.trackFilePath.empty()) return "Unable to load track file '" + job->path + "'";
+  return std::nullopt;
 }
 
 CDecamManagerDlg* CSkyloomWnd::DecamManager() const {
