@@ -88,6 +88,23 @@ TEST(PlannerRowsTest, RowsOfFindOrbTextsAndOnlineResults) {
   EXPECT_FLOAT_EQ(textRows[0].sunAltitude, -18.0f);
 }
 
+TEST(PlannerRowsTest, FindOrbFileOfThreeGoodLinesAndOneBad) {
+  varnu::test::TempDir dir;
+  const auto text = dir.path() / "ephemeris.txt";
+  {
+    std::ofstream out(text);
+    for (int i = 0; i < 3; ++i) {
+      out << std::to_string(2460000.5 + i / 24.0) << " " << 10 + i
+          << " 5 1.5 2.5 0 3 4 5 18.7 1.25 275 40 210 -18 0 -5 0\n";
+      if (i == 1) out << "2460000.5 10 5 1.5 2.5 0 3 4 5 18.7 1.25 275 40 210 -18 0 -5\n";
+    }
+  }
+  const std::vector<PlannerRow> rows = PlannerRowsFromFile(text.string(), kEphSourceFindOrbText);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].ra, 12.0);
+  EXPECT_NEAR(rows[2].time - rows[0].time, 7200.0, 0.1);  // JDs of six decimals
+}
+
 TEST(PlannerRowsTest, SexagesimalTextsRoundBeforeSplitting) {
   const struct {
     double ra, dec;
