@@ -10,6 +10,7 @@
 #include "legacy/ui/track_analysis_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tracker/cross_match_settings.h"
 
@@ -120,6 +121,16 @@ TEST(TrackAnalysisUiTest, StatisticsConfidenceFilesAndSnapshotsFromTheMenuWindow
   ASSERT_NE(p.window.TrackAnalysis(), nullptr);
   EXPECT_EQ(p.window.TrackAnalysis()->GetDlgItemText(1324), runs.str());
   EXPECT_EQ(p.window.TrackAnalysis()->IsDlgButtonChecked(1385), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LegacyWindowsUiTest, TextsFitTheirControls) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::ExpectTemplateTextsFit(246);
+  varnu::test::ExpectTemplateTextsFit(534);
 }
 
 }  // namespace

@@ -28,17 +28,17 @@ DialogTemplate Calculator(int id, const char* caption, std::initializer_list<Fie
     if (f.id >= 1500 && f.id < 1600) {
       t.controls.push_back({ControlKind::Check, f.id, f.label, At(x, y, 320, 22)});
     } else {
-      t.controls.push_back({ControlKind::Static, -1, f.label, At(x, y + 2, 190, 20)});
-      t.controls.push_back({ControlKind::Edit, f.id, "", At(x + 195, y, 120, 22), f.style});
+      t.controls.push_back({ControlKind::Static, -1, f.label, At(x, y + 2, 230, 20)});
+      t.controls.push_back({ControlKind::Edit, f.id, "", At(x + 235, y, 90, 22), f.style});
     }
     ++i;
   }
   int y = 20 + ((i + columns - 1) / columns) * 30;
   int x = 10;
   for (const Button& b : buttons) {
-    t.controls.push_back({ControlKind::Button, b.id, b.text, At(x, y, 200, 26)});
-    x += 210;
-    if (x > t.width - 200) {
+    t.controls.push_back({ControlKind::Button, b.id, b.text, At(x, y, 250, 26)});
+    x += 260;
+    if (x > t.width - 250) {
       x = 10;
       y += 32;
     }
@@ -182,10 +182,10 @@ const DialogTemplate& CalcPlateScale() {
                  {{1100, "Calculate"}}, 1);
   static const DialogTemplate withBinning = [] {
     DialogTemplate b = t;
-    b.controls.push_back({ControlKind::Static, -1, "Binning:", At(10, 102, 190, 20)});
-    b.controls.push_back({ControlKind::ComboList, 1004, "1x1|2x2|3x3|4x4", At(205, 100, 120, 22)});
+    b.controls.push_back({ControlKind::Static, -1, "Binning:", At(10, 102, 230, 20)});
+    b.controls.push_back({ControlKind::ComboList, 1004, "1x1|2x2|3x3|4x4", At(245, 100, 90, 22)});
     for (auto& c : b.controls)
-      if (c.id == 1100) c.rect = At(10, 136, 200, 26);
+      if (c.id == 1100) c.rect = At(10, 136, 250, 26);
     b.height = 176;
     return b;
   }();

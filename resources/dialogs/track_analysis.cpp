@@ -15,9 +15,9 @@ const DialogTemplate& TrackAnalysis() {
       {
           {ControlKind::Group, -1, "Confidence Model", At(6, 6, 548, 84)},
           {ControlKind::Static, 1760, "<empty>", At(16, 28, 200, 20)},
-          {ControlKind::Button, 1759, "Start New Data File", At(16, 54, 170, 26)},
-          {ControlKind::Button, 1587, "Generate Confidence Files", At(196, 54, 200, 26)},
-          {ControlKind::Button, 1761, "Show Output Directory", At(406, 54, 140, 26)},
+          {ControlKind::Button, 1759, "Start New Data File", At(16, 54, 160, 26)},
+          {ControlKind::Button, 1587, "Generate Confidence Files", At(186, 54, 200, 26)},
+          {ControlKind::Button, 1761, "Show Output Directory", At(396, 54, 154, 26)},
           {ControlKind::Group, -1, ".trk File Statistics", At(6, 96, 548, 70)},
           {ControlKind::Edit, 1324, "", At(16, 120, 360, 22)},
           {ControlKind::Button, 1135, "Browse...", At(386, 119, 70, 24)},

@@ -6,6 +6,7 @@
 
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -107,6 +108,18 @@ TEST(CalculatorsUiTest, ImagingAndCometCalculatorsFromTheMenu) {
   ChooseMenuItem(p.window, "&Calculators", "Comet Af(rho)");
   ASSERT_NE(p.window.Calculator(33829), nullptr);
   EXPECT_EQ(p.window.Calculator(33829)->GetDlgItemText(1002), "11.770");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CalculatorsUiTest, TextsFitTheirControls) {
+  varnu::test::ScopedDataDir data;
+  for (int id : {666, 668, 670, 672, 258, 212, 620, 140, 759, 674, 750}) {
+    SCOPED_TRACE(id);
+    varnu::test::ExpectTemplateTextsFit(id);
+  }
 }
 
 }  // namespace
