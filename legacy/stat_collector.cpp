@@ -192,7 +192,7 @@ bool WriteComparisonFiles(const std::string& folder,
   for (const AstrometricaMeasurement& e : entries) {
     stats += Printf("%f,%f,%f,%f,%f,%f,%f,%f,%f\r\n", e.ra, e.dec, e.magnitude, e.x, e.y, e.flux,
                     e.fwhm, e.snr, e.last);
-    const StarMeasurement& o = e.own;
+    const OwnMeasurement& o = e.own;
     if (e.measured)
       stats += Printf("%f,%f,%f,%f,%f,%f,%f,%f,%f,%f\r\n", o.ra, o.dec, o.magnitude, o.x, o.y,
                       o.flux, o.fwhm, o.extra[0], o.extra[1], o.extra[2]);

@@ -31,7 +31,7 @@ std::vector<std::pair<int, int>> ParseStatCollectorPositions(std::string_view te
 std::optional<std::pair<int, int>> StatCollectorScreenPoint(const StatCollectorSettings& s, int x,
                                                             int y);
 
-struct StarMeasurement {
+struct OwnMeasurement {
   double ra = 0, dec = 0, magnitude = 0, x = 0, y = 0, flux = 0, fwhm = 0, snr = 0;
   double extra[3] = {};
   double peak = 0, skyAverage = 0, skyDeviation = 0, skyRms = 0;
@@ -40,7 +40,7 @@ struct StarMeasurement {
 struct AstrometricaMeasurement {
   double ra = 0, dec = 0, magnitude = 0, x = 0, y = 0, flux = 0, fwhm = 0, snr = 0, last = 0;
   bool measured = false;
-  StarMeasurement own;
+  OwnMeasurement own;
   std::optional<CatalogStar> star;
 };
 
@@ -58,7 +58,7 @@ StarGrid BuildStarGrid(std::span<const CatalogStar> stars, const WCSSolution& wc
 
 // Measures each entry at its logged position (a failure leaves it and the rest unmeasured)
 // and gives it the brightest star within 2 cells of the measured position.
-using MeasureAt = std::function<std::optional<StarMeasurement>(double x, double y)>;
+using MeasureAt = std::function<std::optional<OwnMeasurement>(double x, double y)>;
 void CompareWithCatalog(std::vector<AstrometricaMeasurement>& entries,
                         std::span<const CatalogStar> stars, const StarGrid& grid,
                         const MeasureAt& measure);

@@ -86,9 +86,9 @@ TEST(StatCollectorTest, BrightestNearbyStarAndComparisonFilesInTheDataFolder) {
   entries[1].x = 60;
   entries[1].y = 60;
   int calls = 0;
-  const MeasureAt measure = [&](double x, double y) -> std::optional<StarMeasurement> {
+  const MeasureAt measure = [&](double x, double y) -> std::optional<OwnMeasurement> {
     if (++calls == 3) return std::nullopt;
-    StarMeasurement m;
+    OwnMeasurement m;
     m.x = x + 0.7;
     m.y = y + 0.4;
     m.snr = 25;

@@ -179,6 +179,7 @@ const platform::ui::DialogTemplate& JplMajorBody();               // 660
 const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 const platform::ui::DialogTemplate& DecamManager();               // 246
 const platform::ui::DialogTemplate& TrackAnalysis();              // 534
+const platform::ui::DialogTemplate& StatCollector();              // 433
 const platform::ui::DialogTemplate& CalcAirmass();                // 666
 const platform::ui::DialogTemplate& CalcAltAz();                  // 668
 const platform::ui::DialogTemplate& CalcDate();                   // 670

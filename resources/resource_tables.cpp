@@ -189,6 +189,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplSelectRecord(),
              &dialogs::DecamManager(),
              &dialogs::TrackAnalysis(),
+             &dialogs::StatCollector(),
              &dialogs::CalcAirmass(),
              &dialogs::CalcAltAz(),
              &dialogs::CalcDate(),

@@ -7,6 +7,7 @@
 
 #include "legacy/decam_test_files.h"
 #include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/stat_collector_dlg.h"
 #include "legacy/ui/track_analysis_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
@@ -131,6 +132,41 @@ TEST(LegacyWindowsUiTest, TextsFitTheirControls) {
   varnu::test::ScopedDataDir data;
   varnu::test::ExpectTemplateTextsFit(246);
   varnu::test::ExpectTemplateTextsFit(534);
+  varnu::test::ExpectTemplateTextsFit(433);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatCollectorUiTest, LoadWritesTheComparisonIntoTheDataFolder) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir dir;
+  std::ofstream(dir.path() / "positions.txt") << "100,50\n";
+  std::ofstream(dir.path() / "a.log")
+      << "Object 1 added manually\r\n"
+      << "  12 34 56.78  -00 30 00  15.2  R  10 20  12000  3.1  25.5  0.07\r\n";
+  Program p;
+  ASSERT_TRUE(p.window.GetMenu()->IsMenuItemEnabled(33849));
+  p.window.SendCommand(33849);
+  CStatCollectorDlg* dlg = p.window.StatCollector();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetDlgItemText(1181), "102");
+
+  dlg->SetDlgItemText(1324, (dir.path() / "positions.txt").string());
+  PressButton(*dlg, "Start");
+  EXPECT_EQ(varnu::test::BoxTexts(boxes), "Error: Main window not found\n");
+  EXPECT_TRUE(fs::exists(data.path() / "conf_stat_collector.dat"));
+
+  boxes.clear();
+  dlg->SetDlgItemText(1480, (dir.path() / "a.log").string());
+  PressButton(*dlg, "Load");
+  EXPECT_EQ(varnu::test::BoxTexts(boxes), "Error: ImgViewer must be open\n");
+  EXPECT_EQ(ReadText(data.path() / "test_zzz_zstats_ast.txt"),
+            "188.736583,-0.500000,15.200000,10.000000,20.000000,12000.000000,3.100000,25.500000,"
+            "0.070000\r\n\r\n");
+  EXPECT_TRUE(fs::exists(data.path() / "test_zzz_zdeltas_ast.csv"));
 }
 
 }  // namespace

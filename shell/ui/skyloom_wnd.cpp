@@ -9,6 +9,7 @@
 #include <set>
 
 #include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/stat_collector_dlg.h"
 #include "legacy/ui/track_analysis_dlg.h"
 #include "tools/ui/calculator_dlgs.h"
 #include "astrometry/align_command_line.h"
@@ -225,7 +226,7 @@ const std::set<int>& BuiltCommands() {
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
-      33847, 33848,                              // DECam Manager, Track Analysis
+      33847, 33848, 33849,                       // DECam Manager, Track Analysis, Stat Collector
       33569, 33564, 33570, 33571, 33572, 33565,  // Calculators: time and coordinates
       33567, 33568, 32817, 33573, 33829,         // Calculators: imaging and comets
       33723,                                     // JPL Horizons Interface

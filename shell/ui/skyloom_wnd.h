@@ -108,6 +108,7 @@ class CSessionPlannerDlg;
 class CDecamManagerDlg;
 class CTrackAnalysisDlg;
 class CCalcDlg;
+class CStatCollectorDlg;
 class CPlotSatListDlg;
 class CPlotSatDlg;
 struct PlotSatTrack;
@@ -456,6 +457,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSessionPlannerDlg* SessionPlanner() const;
   CDecamManagerDlg* DecamManager() const;
   CTrackAnalysisDlg* TrackAnalysis() const;
+  CStatCollectorDlg* StatCollector() const;
   // The open calculator of a "Calculators" command, or null.
   CCalcDlg* Calculator(int command) const;
   // The Satellite List and Top Matches windows, each a new one in place of an open one; their
@@ -627,6 +629,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterLegacyToolCommands();
   // Command-line mode 4: loads the track file with its images; the reason it cannot.
   std::optional<std::string> HandleTrackFileJob();
+  void OpenStatCollector();
   void RegisterCalculatorCommands();
   // The automatic-run settings' bits for the first show state; none when unreadable.
   std::optional<int> LoadAutoRunOptions();
@@ -736,6 +739,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
   std::unique_ptr<CDecamManagerDlg> decamManager_;
   std::unique_ptr<CTrackAnalysisDlg> trackAnalysis_;
+  std::unique_ptr<CStatCollectorDlg> statCollector_;
   std::map<int, std::unique_ptr<CCalcDlg>> calculators_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatDlg> plotSat_;
