@@ -210,5 +210,19 @@ const platform::ui::DialogTemplate& StandardStars();              // 716
 const platform::ui::DialogTemplate& GenerateTransforms();         // 718
 const platform::ui::DialogTemplate& StdMagPairs();                // 723
 const platform::ui::DialogTemplate& StdCoefficients();            // 726
+const platform::ui::DialogTemplate& DecamManager();               // 246
+const platform::ui::DialogTemplate& TrackAnalysis();              // 534
+const platform::ui::DialogTemplate& StatCollector();              // 433
+const platform::ui::DialogTemplate& CalcAirmass();                // 666
+const platform::ui::DialogTemplate& CalcAltAz();                  // 668
+const platform::ui::DialogTemplate& CalcDate();                   // 670
+const platform::ui::DialogTemplate& CalcDesignation();            // 672
+const platform::ui::DialogTemplate& CalcSexagesimal();            // 258
+const platform::ui::DialogTemplate& CalcSpeed();                  // 212
+const platform::ui::DialogTemplate& CalcSubTime();                // 620
+const platform::ui::DialogTemplate& CalcPlateScale();             // 140
+const platform::ui::DialogTemplate& CalcExposure();               // 759
+const platform::ui::DialogTemplate& CalcVelocity();               // 674
+const platform::ui::DialogTemplate& CalcComet();                  // 750
 
 }  // namespace resources::dialogs

@@ -220,6 +220,20 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::GenerateTransforms(),
              &dialogs::StdMagPairs(),
              &dialogs::StdCoefficients(),
+             &dialogs::DecamManager(),
+             &dialogs::TrackAnalysis(),
+             &dialogs::StatCollector(),
+             &dialogs::CalcAirmass(),
+             &dialogs::CalcAltAz(),
+             &dialogs::CalcDate(),
+             &dialogs::CalcDesignation(),
+             &dialogs::CalcSexagesimal(),
+             &dialogs::CalcSpeed(),
+             &dialogs::CalcSubTime(),
+             &dialogs::CalcPlateScale(),
+             &dialogs::CalcExposure(),
+             &dialogs::CalcVelocity(),
+             &dialogs::CalcComet(),
          }) {
       m[t->id] = t;
     }

@@ -32,6 +32,7 @@
 #include "improc/merge_request.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
+#include "legacy/track_file_job.h"
 #include "improc/target_injection_params.h"
 #include "photometry/aperture_measurement.h"
 #include "photometry/filter_translator.h"
@@ -347,6 +348,7 @@ class CSkyloomDlg {
   // processing mode) and ends with it: a failed run then ends the program.
   bool EndsWithCommandLineJob() const;
   KnownObjectsJob knownObjectsJob;
+  TrackFileJob trackFileJob;  // command-line modes 4 to 6
   // The fast tracker's tracks of the loaded set, best first; the results window lists them.
   FastTrackList fastTracks;
   // The known objects that tracks refer to, kept for the program's life.

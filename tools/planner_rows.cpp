@@ -41,7 +41,10 @@ std::vector<PlannerRow> PlannerRowsFromRequest(const ArtSatRequest& request) {
   std::vector<PlannerRow> rows;
   for (const SatEntry& entry : request.results) {
     const std::size_t n = std::min(entry.ephemeris.size(), entry.times.size());
-    for (std::size_t i = 0; i < n; ++i) rows.push_back(RowOf(entry.ephemeris[i], entry.times[i]));
+    for (std::size_t i = 0; i < n; ++i) {
+      rows.push_back(RowOf(entry.ephemeris[i], entry.times[i]));
+      rows.back().catalogNumber = entry.tleCatalogNumber;
+    }
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [](const PlannerRow& a, const PlannerRow& b) { return a.time < b.time; });
@@ -106,16 +109,17 @@ std::string FastFollowLine(std::span<const PlannerRow> rows, double now) {
                     FormatRaHms(best->ra).c_str(), FormatDecDms(best->dec).c_str());
 }
 
-ObsRecordList PlannerIodRecords(std::span<const PlannerRow> rows) {
+std::optional<ObsRecordList> PlannerIodRecords(std::span<const PlannerRow> rows) {
   ObsRecordList records(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ObsRecord& r = records[i];
-    SetFieldText(r.permID, "38826");
+    if (rows[i].catalogNumber.empty()) return std::nullopt;
+    SetFieldText(r.permID, rows[i].catalogNumber);
     r.exposureFirst = r.exposureLast = 0.01;
     r.timeFirst = r.timeLast = rows[i].time;
     r.ra = rows[i].ra;
     r.dec = rows[i].dec;
-    r.mag = 14.0;
+    r.mag = rows[i].magnitude.value_or(0.0f);
   }
   return records;
 }

@@ -19,10 +19,11 @@ struct PlannerRow {
   float azimuth = 0.0f;
   float sunAltitude = 0.0f;
   float moonAltitude = 0.0f;
-  float rate = 0.0f;               // arcsec per minute
-  float pa = 0.0f;                 // degrees
-  bool visible = false;            // not in the Earth's shadow
+  float rate = 0.0f;                 // arcsec per minute
+  float pa = 0.0f;                   // degrees
+  bool visible = false;              // not in the Earth's shadow
   std::optional<float> magnitude{};  // shown instead of the visibility when the source gives it
+  std::string catalogNumber{};       // of the propagated satellite; empty for other sources
 };
 
 // One row per ephemeris point of every entry, ordered by time (stable).
@@ -43,5 +44,6 @@ std::string FormatDecDms(double decDegrees);
 // line, or the line that none is visible.
 std::string FastFollowLine(std::span<const PlannerRow> rows, double now);
 
-// The IOD observations of rows: catalog number "38826", exposures of 0.01 s, magnitude 14.0.
-ObsRecordList PlannerIodRecords(std::span<const PlannerRow> rows);
+// The IOD observations of rows, each under its satellite's catalogue number, exposures of
+// 0.01 s and the row's magnitude (none when it has none). Nothing when a row has no number.
+std::optional<ObsRecordList> PlannerIodRecords(std::span<const PlannerRow> rows);

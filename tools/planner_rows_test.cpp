@@ -88,6 +88,23 @@ TEST(PlannerRowsTest, RowsOfFindOrbTextsAndOnlineResults) {
   EXPECT_FLOAT_EQ(textRows[0].sunAltitude, -18.0f);
 }
 
+TEST(PlannerRowsTest, FindOrbFileOfThreeGoodLinesAndOneBad) {
+  varnu::test::TempDir dir;
+  const auto text = dir.path() / "ephemeris.txt";
+  {
+    std::ofstream out(text);
+    for (int i = 0; i < 3; ++i) {
+      out << std::to_string(2460000.5 + i / 24.0) << " " << 10 + i
+          << " 5 1.5 2.5 0 3 4 5 18.7 1.25 275 40 210 -18 0 -5 0\n";
+      if (i == 1) out << "2460000.5 10 5 1.5 2.5 0 3 4 5 18.7 1.25 275 40 210 -18 0 -5\n";
+    }
+  }
+  const std::vector<PlannerRow> rows = PlannerRowsFromFile(text.string(), kEphSourceFindOrbText);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].ra, 12.0);
+  EXPECT_NEAR(rows[2].time - rows[0].time, 7200.0, 0.1);  // JDs of six decimals
+}
+
 TEST(PlannerRowsTest, SexagesimalTextsRoundBeforeSplitting) {
   const struct {
     double ra, dec;
@@ -133,9 +150,16 @@ TEST(PlannerRowsTest, IodRecordsOfRows) {
   r.time = 1704164645.5;
   r.ra = 10.25;
   r.dec = -5.5;
-  const ObsRecordList records = PlannerIodRecords(std::vector<PlannerRow>{r, r});
+  EXPECT_FALSE(PlannerIodRecords(std::vector<PlannerRow>{r}));  // whose satellite is unknown
+  r.catalogNumber = "25544";
+  PlannerRow bright = r;
+  bright.magnitude = 3.5f;
+  bright.catalogNumber = "20580";
+  const ObsRecordList records = *PlannerIodRecords(std::vector<PlannerRow>{bright, r});
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(FieldText(records[1].permID), "38826");
+  EXPECT_EQ(FieldText(records[0].permID), "20580");
+  EXPECT_EQ(records[0].mag, 3.5);
+  EXPECT_EQ(FieldText(records[1].permID), "25544");
   EXPECT_EQ(FieldText(records[1].provID), "");
   EXPECT_EQ(records[1].exposureFirst, 0.01);
   EXPECT_EQ(records[1].exposureLast, 0.01);
@@ -143,7 +167,7 @@ TEST(PlannerRowsTest, IodRecordsOfRows) {
   EXPECT_EQ(records[1].timeLast, r.time);
   EXPECT_EQ(records[1].ra, 10.25);
   EXPECT_EQ(records[1].dec, -5.5);
-  EXPECT_EQ(records[1].mag, 14.0);
+  EXPECT_EQ(records[1].mag, 0.0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // The session planner's time range: its start and stop texts, in UTC or in local time by the
 // planner's time-zone offset, and its step choice.
 
+#include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -24,6 +26,10 @@ int PlannerStepMinutes(int stepChoice);
 
 // The range, or the message that says which input is wrong.
 std::variant<PlannerRange, std::string> ReadPlannerRange(const PlannerRangeInputs& inputs);
+
+// The message of the first of the six altitude limits (minimum and maximum of Moon, Sun and
+// target) outside -90 to 90 degrees, with 1e-4 to spare.
+std::optional<std::string> CheckPlannerLimits(std::span<const double, 6> limits);
 
 // A zone offset text in hours (-14 to 14); false when it is not one.
 bool ParseZoneHours(const std::string& text, double& hours);

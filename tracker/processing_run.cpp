@@ -434,7 +434,8 @@ void CSkyloomDlg::FailRun() {
 }
 
 bool CSkyloomDlg::EndsWithCommandLineJob() const {
-  return autoRunActive || (knownObjectsJob.active && !knownObjectsJob.byScript) ||
+  return autoRunActive || trackFileJob.active ||
+         (knownObjectsJob.active && !knownObjectsJob.byScript) ||
          calibrateRequest.calibrate || calibrateRequest.resize || alignRequest.requestActive ||
          debayerRequest.commandLine || drizzleRequest.commandLine || mergeRequest.commandLine ||
          sourceExtractRequest.commandLine || (sohoSearch && sohoSearch->commandLine);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/checked_file_write.h"
+#include "foundation/paths.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
@@ -374,6 +375,13 @@ void CSkyloomDlg::ShowFastTrackerResults() {
 
 void CSkyloomDlg::ShowTrackResults() {
   ImgFrame* first = FirstFrame();
+  if (trackFileJob.active && trackFileJob.mode == 4) {
+    // The counts of the loaded list complete the line its parent began; the job then ends.
+    std::optional<TrackResultCounts> counts;
+    if (first && !first->tracks.empty()) counts = CountTrackResults(first->tracks);
+    exitCode = AppendTrackResults(DataFolder(), counts) ? 0 : 1;
+    return;
+  }
   // A fast tracker's track file brings its tracks to their own window.
   if (first && first->tracks.empty() && !fastTracks.empty()) return ShowFastTrackerResults();
   if (first && !first->tracks.empty()) {

@@ -132,7 +132,11 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
                    1,
                    "HandleCmdLine_ImgPreview: Error: The image preview needs a display; none was "
                    "found."});
-  for (const char* mode : {"4", "5", "6"})
+  cases.push_back({"track-file job 4 on a folder",
+                   {"4", in},
+                   1,
+                   "TrackFileJob::HandleCmdLine: Unable to load track file '" + in + "'"});
+  for (const char* mode : {"5", "6"})
     cases.push_back({std::string("track-file job ") + mode,
                      {mode, in},
                      2,

@@ -8,6 +8,10 @@
 #include <ctime>
 #include <set>
 
+#include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/stat_collector_dlg.h"
+#include "legacy/ui/track_analysis_dlg.h"
+#include "tools/ui/calculator_dlgs.h"
 #include "astrometry/align_command_line.h"
 #include "astrometry/catalog_bands.h"
 #include "astrometry/source_extraction_run.h"
@@ -251,6 +255,9 @@ const std::set<int>& BuiltCommands() {
       33809, 33810,                              // Report - MPC1992, Report - ADES
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
+      33847, 33848, 33849,                       // DECam Manager, Track Analysis, Stat Collector
+      33569, 33564, 33570, 33571, 33572, 33565,  // Calculators: time and coordinates
+      33567, 33568, 32817, 33573, 33829,         // Calculators: imaging and comets
       33723,                                     // JPL Horizons Interface
       34104,                                     // COBS Comet Lookup
       33536,                                     // SOHO Comet Search
@@ -296,6 +303,8 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterRunCommands();
   RegisterAutoRunCommands();
   RegisterSetToolCommands();
+  RegisterLegacyToolCommands();
+  RegisterCalculatorCommands();
   RegisterBatchModeCommands();
   RegisterPhotometryCommands();
   RegisterOrbitWindowCommands();
@@ -512,6 +521,11 @@ void CSkyloomWnd::HandleCmdLineModes() {
   }
   if (info->mode == kModeImagePreview) {
     HandleCmdLineImgPreview();
+    return;
+  }
+  if (info->mode == 4) {
+    InstallUnattendedBoxes();
+    if (const auto error = HandleTrackFileJob()) CommandLineFailure(info->caption, *error, 1);
     return;
   }
   if (info->mode == kModeCrossmatch) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -125,6 +126,10 @@ class CSettingsArtSatMatchDlg;
 class CReportIODDlg;
 class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
+class CDecamManagerDlg;
+class CTrackAnalysisDlg;
+class CCalcDlg;
+class CStatCollectorDlg;
 class CPlotSatListDlg;
 class CPlotSatDlg;
 struct PlotSatTrack;
@@ -492,6 +497,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSessionPlannerDlg* OpenSessionPlanner();
   // The open planner, null while it is closed.
   CSessionPlannerDlg* SessionPlanner() const;
+  CDecamManagerDlg* DecamManager() const;
+  CTrackAnalysisDlg* TrackAnalysis() const;
+  CStatCollectorDlg* StatCollector() const;
+  // The open calculator of a "Calculators" command, or null.
+  CCalcDlg* Calculator(int command) const;
   // The Satellite List and Top Matches windows, each a new one in place of an open one; their
   // fillers are the satellite plot and the fast-tracker results (skyloom_wnd_sat_lists.cpp).
   CPlotSatListDlg* OpenPlotSatList();
@@ -659,6 +669,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterRunCommands();
   void RegisterAutoRunCommands();
   void RegisterSetToolCommands();
+  void RegisterLegacyToolCommands();
+  // Command-line mode 4: loads the track file with its images; the reason it cannot.
+  std::optional<std::string> HandleTrackFileJob();
+  void OpenStatCollector();
+  void RegisterCalculatorCommands();
   // The automatic-run settings' bits for the first show state; none when unreadable.
   std::optional<int> LoadAutoRunOptions();
   void InstallRunPorts();
@@ -782,6 +797,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CReportIODDlg> reportIod_;
   std::unique_ptr<CPlotSatSitesDlg> satSites_;
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
+  std::unique_ptr<CDecamManagerDlg> decamManager_;
+  std::unique_ptr<CTrackAnalysisDlg> trackAnalysis_;
+  std::unique_ptr<CStatCollectorDlg> statCollector_;
+  std::map<int, std::unique_ptr<CCalcDlg>> calculators_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatDlg> plotSat_;
   std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;

@@ -46,7 +46,7 @@ TEST(MainWindowUiTest, StartsMaximisedWithMenuAndReadyStatus) {
   ASSERT_EQ(menu->GetMenuItemCount(), 11);
   EXPECT_EQ(menu->GetMenuString(0), "&File");
   EXPECT_EQ(menu->GetMenuString(10), "&Help");
-  EXPECT_FALSE(menu->IsMenuItemEnabled(33847));  // DECam Manager: not built yet
+  EXPECT_TRUE(menu->IsMenuItemEnabled(33847));   // DECam Manager
   EXPECT_TRUE(menu->IsMenuItemEnabled(32771));   // Exit
   EXPECT_TRUE(menu->IsMenuItemChecked(33580));   // White
   EXPECT_TRUE(menu->IsMenuItemChecked(33825));   // cluster operation on by default

@@ -241,8 +241,14 @@ bool CSessionPlannerDlg::ExportSelectedRows() {
     if (at < rows_.size()) chosen.push_back(rows_[at]);
   }
   if (chosen.empty() || !links_.reportInputs) return false;
-  ObsRecordList records = PlannerIodRecords(chosen);
-  const auto failure = WriteIodReport(records, links_.reportInputs(), links_.showIodReport);
+  std::optional<ObsRecordList> records = PlannerIodRecords(chosen);
+  if (!records) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "The selected rows belong to no known satellite: no IOD report written",
+                         "Error", platform::MB_OK);
+    return false;
+  }
+  const auto failure = WriteIodReport(*records, links_.reportInputs(), links_.showIodReport);
   if (!failure) return true;
   platform::MessageBox(GetSafeHwnd(), failure->text, failure->caption, platform::MB_OK);
   return false;

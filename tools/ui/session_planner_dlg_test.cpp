@@ -120,7 +120,7 @@ TEST(SessionPlannerUiTest, TimeRangeInUtcTextsAndItsMessages) {
     const char* text;
     const char* message;
   } bad[] = {{CSessionPlannerDlg::kStartField, "2024-01-02 03.04:05",
-              "Invalid start time: please use YYYY-MM-DD HH:MM:SS"},
+              "Invalid start date.\r\nMust be in YYYY-MM-DD HH:MM:SS"},
              {CSessionPlannerDlg::kZoneOffset, "east",
               "Invalid time zone offset: please give hours from -14 to 14"}};
   for (const auto& b : bad) {
@@ -168,6 +168,7 @@ TEST(SessionPlannerUiTest, IodExportOfTheSelectedRows) {
   EXPECT_FALSE(p.dlg.ExportSelectedRows());  // no row
   ArtSatRequest request;
   SatEntry& entry = request.results.emplace_back();
+  entry.tleCatalogNumber = "25544";
   entry.times = {1704164645.0, 1704164705.0, 1704164765.0};
   entry.ephemeris = {Point(40, 0, 10.0, 20.0), Point(40, 0, 11.0, 21.0), Point(40, 0, 12.0, -22.0)};
   p.dlg.ShowEphemeris("", kPlannerSourceSatellite, &request);
@@ -180,7 +181,7 @@ TEST(SessionPlannerUiTest, IodExportOfTheSelectedRows) {
   std::string line;
   std::vector<std::string> observations;
   while (std::getline(in, line))
-    if (line.starts_with("38826")) observations.push_back(line);
+    if (line.starts_with("25544")) observations.push_back(line);
   ASSERT_EQ(observations.size(), 2u);
   EXPECT_NE(observations[0].find("20240102030405"), std::string::npos) << observations[0];
   EXPECT_NE(observations[1].find("20240102030605"), std::string::npos) << observations[1];
@@ -207,6 +208,7 @@ TEST(SessionPlannerUiTest, MainWindowMenuOpensAFreshPlanner) {
   p.main.starCatalog.settings.valid = true;
   ArtSatRequest request;
   request.results.emplace_back().times = {1704164645.0};
+  request.results[0].tleCatalogNumber = "25544";
   request.results[0].ephemeris.emplace_back();
   second->ShowEphemeris("", kPlannerSourceSatellite, &request);
   second->List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);

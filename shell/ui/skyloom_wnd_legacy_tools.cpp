@@ -1,0 +1,112 @@
+// The main window's legacy tools: the DECam manager and the track analysis.
+#include <filesystem>
+
+#include "imagemodel/img_frame.h"
+#include "improc/progress_log.h"
+#include "legacy/track_file_job.h"
+#include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/stat_collector_dlg.h"
+#include "legacy/ui/track_analysis_dlg.h"
+#include "platform/ui/shell_open.h"
+#include "reports/create_observation.h"
+#include "shell/ui/skyloom_wnd.h"
+#include "shell/ui/tool_window_opener.h"
+#include "viewer/ui/img_viewer_dlg.h"
+
+namespace {
+
+constexpr int kDecamManager = 33847;
+constexpr int kTrackAnalysis = 33848;
+constexpr int kStatCollector = 33849;
+
+std::filesystem::path ThisProgram() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
+}  // namespace
+
+void CSkyloomWnd::RegisterLegacyToolCommands() {
+  AddCommandHandler(kDecamManager, [this] {
+    OpenToolWindow(decamManager_, ToolWindowKind::kSingleRaised, [this] {
+      // The worker thread posts its lines; the main thread shows them in order.
+      return std::make_unique<CDecamManagerDlg>(
+          this, [this](const std::string& line) { PostProgressLog(main_, line); });
+    });
+  });
+  AddCommandHandler(kStatCollector, [this] { OpenStatCollector(); });
+  AddCommandHandler(kTrackAnalysis, [this] {
+    OpenToolWindow(trackAnalysis_, ToolWindowKind::kReplace, [this] {
+      CTrackAnalysisDlg::Links links;
+      links.childProgram = ThisProgram();
+      links.crossMatch = [this](const CrossMatchSettings& s, CrossMatchCounters& counters) {
+        CrossMatch match(&main_);
+        match.SetSettings(s);
+        match.Run(counters);
+      };
+      links.openFolder = [](const std::string& folder) { platform::ui::ShellOpen(folder); };
+      return std::make_unique<CTrackAnalysisDlg>(this, std::move(links));
+    });
+  });
+}
+
+void CSkyloomWnd::OpenStatCollector() {
+  OpenToolWindow(statCollector_, ToolWindowKind::kReplace, [this] {
+    CStatCollectorDlg::Links links;
+    links.reference = [this](std::vector<CatalogStar>& stars, WCSSolution& wcs, int& width,
+                             int& height) -> std::optional<std::string> {
+      if (!ImageViewer()) return "ImgViewer must be open";
+      const ImgFrame* first = main_.FirstFrame();
+      if (!first) return "GetComparisonStats: Reference image is not available";
+      if (!first->plateSolutionValid()) return "GetComparisonStats: No WCS available";
+      if (main_.starCatalog.stars.empty())
+        return "GetComparisonStats: Star catalog not available (3)";
+      stars.assign(main_.starCatalog.stars.begin(), main_.starCatalog.stars.end());
+      wcs = first->plateSolution();
+      width = first->width();
+      height = first->height();
+      return std::nullopt;
+    };
+    links.measure = [this](double x, double y) -> std::optional<OwnMeasurement> {
+      CImgViewerDlg* viewer = ImageViewer();
+      if (!viewer) return std::nullopt;
+      const auto o = viewer->MeasureAtPosition(main_.starCatalog, x, y);
+      if (!o) return std::nullopt;
+      OwnMeasurement m;
+      m.ra = o->ra;
+      m.dec = o->dec;
+      m.magnitude = o->magnitude;
+      m.x = o->x;
+      m.y = o->y;
+      m.flux = o->object.flux;
+      m.fwhm = o->fwhm;
+      m.snr = o->object.snr;
+      m.skyAverage = o->object.skyMean;
+      m.skyDeviation = o->object.skyDeviation;
+      return m;
+    };
+    return std::make_unique<CStatCollectorDlg>(this, std::move(links));
+  });
+}
+
+std::optional<std::string> CSkyloomWnd::HandleTrackFileJob() {
+  const auto job = ReadTrackFileJob(main_.GetCommandLine().args());
+  if (!job) return std::nullopt;
+  main_.trackFileJob.active = true;
+  main_.trackFileJob.mode = job->mode;
+  main_.LoadTracksWithImages(&job->path);
+  if (main_.trackFilePath.empty()) return "Unable to load track file '" + job->path + "'";
+  return std::nullopt;
+}
+
+CDecamManagerDlg* CSkyloomWnd::DecamManager() const {
+  return decamManager_ && decamManager_->IsWindow() ? decamManager_.get() : nullptr;
+}
+
+CStatCollectorDlg* CSkyloomWnd::StatCollector() const {
+  return statCollector_ && statCollector_->IsWindow() ? statCollector_.get() : nullptr;
+}
+
+CTrackAnalysisDlg* CSkyloomWnd::TrackAnalysis() const {
+  return trackAnalysis_ && trackAnalysis_->IsWindow() ? trackAnalysis_.get() : nullptr;
+}
