@@ -16,14 +16,14 @@ struct CometCalcSettings {
   bool showInOverlay = true;
 };
 
-struct AfRho {
+struct CometCalcAfRho {
   double rho = 0;       // km
   double afRho = 0;     // cm, 0 when negative
   double afRho10k = 0;  // cm, 0 when negative
 };
 
-AfRho ComputeAfRho(double aperture, double sunDistance, double earthDistance, double sunMagnitude,
-                   double cometMagnitude, double plateScale);
+CometCalcAfRho ComputeAfRho(double aperture, double sunDistance, double earthDistance,
+                            double sunMagnitude, double cometMagnitude, double plateScale);
 void InitCometCalcSettings(CometCalcSettings& s);
 // The coma aperture of the radius and plate scale, then the three results.
 void UpdateCometCalc(CometCalcSettings& s);

@@ -431,8 +431,8 @@ CCalcCometDlg::CCalcCometDlg(CWnd* parent, std::function<void()> redraw)
 bool CCalcCometDlg::OnInitDialog() {
   CCalcDlg::OnInitDialog();
   calc_files::Load(Folder(), s_);
-  const AfRho r = ComputeAfRho(s_.aperture, s_.sunDistance, s_.earthDistance, s_.sunMagnitude,
-                               s_.cometMagnitude, s_.plateScale);
+  const CometCalcAfRho r = ComputeAfRho(s_.aperture, s_.sunDistance, s_.earthDistance,
+                                        s_.sunMagnitude, s_.cometMagnitude, s_.plateScale);
   s_.rho = r.rho;
   s_.afRho = r.afRho;
   s_.afRho10k = r.afRho10k;
