@@ -14,6 +14,7 @@ struct ServiceHosts {
   // A file whose first line is the user's password (mode 0600); empty: asked for at use.
   std::string plateSolvePasswordFile;
   std::string orbitService = "https://orbits.varnu.org";  // the online compute service
+  std::string pluginService = "https://plugins.varnu.org";  // the plug-in catalogue and packages
   std::string minorPlanetCenter = "https://www.minorplanetcenter.net";    // scheme and host
   std::string minorPlanetCenterComets = "https://minorplanetcenter.net";  // the comet file's
   // The Minor Planet Center's CGI queries: scheme and host.

@@ -230,6 +230,7 @@ void RegisterUiApi(lua_State* L, PluginLuaHost& host) {
 
 void InvokeStepCallback(PluginLuaHost& host, std::shared_ptr<LuaRef> callback, bool ok,
                         std::string text) {
+  if (!callback) return;
   host.PostUiTask([&host, callback, ok, text] {
     std::lock_guard lock(callback->Core()->mutex);
     lua_State* L = callback->Core()->L;

@@ -246,6 +246,11 @@ void PluginLuaHost::RunPendingUiTasks() {
   for (Task& task : now) task();
 }
 
+bool PluginLuaHost::Idle() {
+  std::lock_guard lock(taskMutex_);
+  return working_ == 0 && tasks_.empty();
+}
+
 bool PluginLuaHost::RunScriptFile(std::string_view path) {
   SetScriptPath(path);
   std::string text;

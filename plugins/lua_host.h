@@ -3,6 +3,7 @@
 // libraries, the program's functions, the queue of main-thread tasks and the step waiter.
 // Every use of the state holds its lock; queued callbacks run in protected calls.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -91,6 +92,11 @@ class PluginLuaHost {
   // The debugger output of the host (errors of deferred calls and callbacks), for the log.
   void Debug(std::string_view line);
   std::vector<std::string> DebugLines() const;
+  // Work started by a script and not yet queued back: a worker counts itself in and out.
+  void BeginWork() { ++working_; }
+  void EndWork() { --working_; }
+  // No worker runs and no task waits.
+  bool Idle();
   // A reference to the value at index of the state (lock held).
   LuaCbHolder Ref(lua_State* L, int index);
 
@@ -109,6 +115,7 @@ class PluginLuaHost {
   std::vector<ApiDocEntry> catalogue_;
   mutable std::mutex debugMutex_;
   std::vector<std::string> debug_;
+  std::atomic<int> working_{0};
   std::shared_ptr<LuaCore> core_;
 };
 

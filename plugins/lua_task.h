@@ -11,8 +11,15 @@
 
 template <typename Work>
 void StartStepTask(PluginLuaHost& host, LuaCbHolder callback, Work work) {
-  std::thread([&host, callback = std::move(callback), work = std::move(work)]() mutable {
-    PluginStepResult result = work();
-    InvokeStepCallback(host, std::move(callback), result.ok, std::move(result.text));
-  }).detach();
+  host.BeginWork();
+  try {
+    std::thread([&host, callback = std::move(callback), work = std::move(work)]() mutable {
+      PluginStepResult result = work();
+      InvokeStepCallback(host, std::move(callback), result.ok, std::move(result.text));
+      host.EndWork();
+    }).detach();
+  } catch (...) {
+    host.EndWork();
+    throw;
+  }
 }

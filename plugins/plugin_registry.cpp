@@ -134,6 +134,7 @@ bool PluginRegistry::RunPendingScript() {
   plugin->components.push_back(std::move(component));
   plugin->local = true;
   plugins.push_back(std::move(plugin));
+  scriptComponent_ = &script;
   return script.RunScript(pendingScript_);
 }
 

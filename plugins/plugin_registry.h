@@ -51,6 +51,8 @@ class PluginRegistry {
   bool ScriptPending() const { return scriptPending_; }
   // Runs the pending script in a component of its own; false when it is missing or fails.
   bool RunPendingScript();
+  // The component of the command-line script once it ran; null before.
+  PluginComponent* ScriptComponent() const { return scriptComponent_; }
   // Main thread: the queued tasks of every component.
   void RunPendingUiTasks();
 
@@ -72,6 +74,7 @@ class PluginRegistry {
   int nextGui_ = 0;
   std::string pendingScript_;
   bool scriptPending_ = false;
+  PluginComponent* scriptComponent_ = nullptr;
 };
 
 // "Name---id" + GUI number, the name's letters and digits only.

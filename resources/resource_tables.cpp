@@ -187,6 +187,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplInterface(),
              &dialogs::JplMajorBody(),
              &dialogs::JplSelectRecord(),
+             &dialogs::PluginManager(),
+             &dialogs::PluginDownload(),
+             &dialogs::PluginWebview(),
          }) {
       m[t->id] = t;
     }

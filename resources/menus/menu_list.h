@@ -61,5 +61,9 @@ const std::vector<platform::ui::MenuTemplateItem>& FindOrbViewElementsMenu();   
 const std::vector<platform::ui::MenuTemplateItem>& ExistingObservationsMenu();    // 407
 const std::vector<platform::ui::MenuTemplateItem>& JplInterfaceMenu();            // 659
 const std::vector<platform::ui::MenuTemplateItem>& JplMajorBodyListMenu();        // 662
+const std::vector<platform::ui::MenuTemplateItem>& PluginManagerMenu();      // 869
+const std::vector<platform::ui::MenuTemplateItem>& PluginManagerListMenu();  // 873
+const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadMenu();     // 874
+const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadListMenu(); // 872
 
 }  // namespace resources::menus

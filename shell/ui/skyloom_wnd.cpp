@@ -1,5 +1,9 @@
 #include "shell/ui/skyloom_wnd.h"
 
+#include "plugins/plugin_registry.h"
+#include "plugins/ui/plugin_manager_dlg.h"
+#include "plugins/ui/program_plugin_services.h"
+
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -172,6 +176,7 @@ constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
 constexpr int kModeDebayer = 12;
+constexpr int kModeLuaScript = 17;
 constexpr int kModeDrizzle = 16;
 constexpr int kModeMerge = 10;
 constexpr int kModeCrossmatch = 11;
@@ -271,11 +276,14 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterRepositoryCommands();
   RegisterLinkerCommands();
   RegisterHorizonsCommands();
+  RegisterPluginCommands();
   InstallSatPlotHooks();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
+  pluginManager_.reset();
+  plugins_.reset();  // the component windows close before the main window
   expressMode_.reset();  // its step thread ends first
   jplMajorBody_.reset();
   jplInterface_.reset();
@@ -434,6 +442,7 @@ void CSkyloomWnd::OnTimer(int id) {
 void CSkyloomWnd::StartupStage1() {
   if (main_.navigationBarSettings.visible) ShowNavigationBar(true);
   CreateImageManager();
+  StartPlugins();
   ShowStatusWindow(main_.GetCommandLine().argc() != 5);
   status_->SetDlgItemText(1011, "Ready");
   SetTimer(kTimerCommandLine, 100);
@@ -488,6 +497,10 @@ void CSkyloomWnd::HandleCmdLineModes() {
   if (info->mode == kModeObsLinker) {
     InstallUnattendedBoxes();
     if (const auto error = HandleCmdLine_ObsLinker()) CommandLineFailure(info->caption, *error, 1);
+    return;
+  }
+  if (info->mode == kModeLuaScript) {
+    HandleCmdLine_Lua_Script();
     return;
   }
   if (info->mode == kModeDebayer) {
@@ -555,6 +568,7 @@ bool CSkyloomWnd::OnPaint(QPainter& painter) {
 // ---- message hub ----
 
 LRESULT CSkyloomWnd::WindowProc(Message& m) {
+  if (OnPluginMessage(m)) return 0;
   if (OnRunMessage(m)) return 0;
   if (HandleNodeJobMessage(main_, imageManager_.get(), m)) return 0;
   const std::string* text = m.text ? &*m.text : nullptr;
