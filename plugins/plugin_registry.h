@@ -49,6 +49,7 @@ class PluginRegistry {
   // Command-line mode 17: the script to run once the folder's images are in.
   void SetPendingScript(std::string path, bool background);
   bool ScriptPending() const { return scriptPending_; }
+  const std::string& PendingScript() const { return pendingScript_; }
   // Runs the pending script in a component of its own; false when it is missing or fails.
   bool RunPendingScript();
   // The component of the command-line script once it ran; null before.

@@ -120,8 +120,8 @@ TEST(BatchRun, TheRealProgramsFailureInTheLuaModeIsShown) {
   run.Add({Item("/n/a", {"17", "1", "/s/x.lua", "/n/a"})});
   RunToTheEnd(run);
   EXPECT_EQ(States(run), (std::vector<std::string>{
-                             "Failed (exit code 2): HandleCmdLine_Lua_Script: Mode 17 "
-                             "(HandleCmdLine_Lua_Script) is not available in this build."}));
+                             "Failed (exit code 1): HandleCmdLine_Lua_Script: Error: Unable to "
+                             "open [/n/a]"}));
 }
 
 TEST(BatchRun, ARunPastTheTimeLimitIsEndedAndTheNextFolderRuns) {

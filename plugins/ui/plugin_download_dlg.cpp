@@ -128,7 +128,8 @@ void CPluginDownloadDlg::Refresh() {
   std::optional<std::vector<OnlinePluginEntry>> list;
   if (ReadUtf8TextFile(catalogPath_, text)) list = ParseOnlinePluginList(text);
   if (!list) {
-    platform::MessageBox(GetSafeHwnd(), "Failed to parse list of plugins", "Error", platform::MB_OK);
+    platform::MessageBox(GetSafeHwnd(), "Failed to parse list of plugins", "Error",
+                         platform::MB_OK);
     return;
   }
   entries_ = std::move(*list);
@@ -169,20 +170,25 @@ void CPluginDownloadDlg::InstallSelected() {
   const int row = list_.SelectedRow();
   const auto index = row < 0 ? entries_.size() : static_cast<std::size_t>(list_.GetItemData(row));
   if (index >= entries_.size()) {
-    platform::MessageBox(GetSafeHwnd(), "Please select an entry from the list.", "Error", platform::MB_OK);
+    platform::MessageBox(GetSafeHwnd(), "Please select an entry from the list.", "Error",
+                         platform::MB_OK);
     return;
   }
   if (inProgress_) {
-    platform::MessageBox(GetSafeHwnd(), "Download in progress... please wait.", "Error", platform::MB_OK);
+    platform::MessageBox(GetSafeHwnd(), "Download in progress... please wait.", "Error",
+                         platform::MB_OK);
     return;
   }
   const OnlinePluginEntry& e = entries_[index];
   if (!IsPackageFileName(e.file)) {
-    platform::MessageBox(GetSafeHwnd(), "The catalogue names the package in a way that cannot be installed.", "Error", platform::MB_OK);
+    platform::MessageBox(GetSafeHwnd(),
+                         "The catalogue names the package in a way that cannot be installed.",
+                         "Error", platform::MB_OK);
     return;
   }
   if (e.installed == e.version &&
-      platform::MessageBox(GetSafeHwnd(), "Installed plugin is already at latest version; reinstall it?",
+      platform::MessageBox(GetSafeHwnd(),
+                           "Installed plugin is already at latest version; reinstall it?",
                            "Confirm", platform::MB_YESNO) != platform::IDYES)
     return;
   std::error_code ec;
@@ -192,6 +198,7 @@ void CPluginDownloadDlg::InstallSelected() {
   package_ = true;
   inProgress_ = true;
   pane_.SetWindowText("");
-  if (!downloader_.Start(GetSafeHwnd(), ServerUrl("/plugin/" + e.file + ".zip"), "", "", packagePath_))
+  if (!downloader_.Start(GetSafeHwnd(), ServerUrl("/plugin/" + e.file + ".zip"), "", "",
+                         packagePath_))
     inProgress_ = false;
 }

@@ -36,7 +36,8 @@ bool PluginFolderIsOwned(std::string_view manifestPath) {
   if (ec) return false;
   const fs::path rel = folder.lexically_relative(root);
   // Exactly one level below plugins/: the folder of one installed plug-in.
-  return !rel.empty() && rel != "." && *rel.begin() != ".." && std::distance(rel.begin(), rel.end()) == 1;
+  return !rel.empty() && rel != "." && *rel.begin() != ".." &&
+         std::distance(rel.begin(), rel.end()) == 1;
 }
 
 CPluginManagerDlg::CPluginManagerDlg(CSkyloomWnd* main)
@@ -65,7 +66,8 @@ void CPluginManagerDlg::DoDataExchange() {
 bool CPluginManagerDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
   list_.SetOwnerWindow(this);
-  const std::pair<const char*, int> columns[] = {{"Num", 50}, {"Name", 200}, {"Version", 60}, {"Enabled", 50}};
+  const std::pair<const char*, int> columns[] = {
+      {"Num", 50}, {"Name", 200}, {"Version", 60}, {"Enabled", 50}};
   int c = 0;
   for (const auto& [title, width] : columns) list_.InsertColumn(c++, title, width);
   AddControl(kList, kKeep, kStretch, true);
@@ -155,7 +157,8 @@ void CPluginManagerDlg::OnUninstall() {
   const std::string question =
       owned ? "Are you sure you wish to remove the selected plugin from disk?\r\n\r\n" + folder
             : "Are you sure you wish to remove the selected plugin from the list?\r\n\r\nIts "
-              "folder stays where it is:\r\n" + folder;
+              "folder stays where it is:\r\n" +
+                  folder;
   if (platform::MessageBox(GetSafeHwnd(), question, "Confirm", platform::MB_YESNO) ==
       platform::IDYES) {
     if (owned) DeleteFolderContents(folder, true);

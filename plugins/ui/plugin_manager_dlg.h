@@ -18,8 +18,8 @@ class CPluginManagerDlg : public CResizingDialog {
   static constexpr int kPlacementVersion = 0x20001;
   static constexpr int kTemplate = 867;
   static constexpr int kList = 1544, kPane = 1377;
-  static constexpr int kDownload = 34067, kInstallLocal = 34068, kEnable = 34069,
-                       kDisable = 34070, kExplore = 34077, kUninstall = 34071;
+  static constexpr int kDownload = 34067, kInstallLocal = 34068, kEnable = 34069, kDisable = 34070,
+                       kExplore = 34077, kUninstall = 34071;
 
   explicit CPluginManagerDlg(CSkyloomWnd* main);
   ~CPluginManagerDlg() override;

@@ -73,7 +73,8 @@ void ProgramPluginServices::Exit() {
 }
 
 int ProgramPluginServices::ImageCount() {
-  return OnMain([&] { return main_.imageSet ? static_cast<int>(main_.imageSet->RunEntries().size()) : 0; });
+  return OnMain(
+      [&] { return main_.imageSet ? static_cast<int>(main_.imageSet->RunEntries().size()) : 0; });
 }
 
 std::vector<std::string> ProgramPluginServices::ImagePaths() {
@@ -148,11 +149,12 @@ PluginStepResult ProgramPluginServices::RunTracker(bool synthetic, const ScriptR
     return ok;
   });
   if (!started) return {false, failed};
-  const auto limit = params.AutoTimeoutInMinutes > 0
-                         ? std::chrono::milliseconds(
-                               static_cast<long long>(params.AutoTimeoutInMinutes * 60000))
-                         : std::chrono::duration_cast<std::chrono::milliseconds>(kStepLimit);
-  const bool ended = waiter.WaitFor(ticket, [this] { return RunEnded(); }, limit);
+  const auto limit =
+      params.AutoTimeoutInMinutes > 0
+          ? std::chrono::milliseconds(static_cast<long long>(params.AutoTimeoutInMinutes * 60000))
+          : std::chrono::duration_cast<std::chrono::milliseconds>(kStepLimit);
+  const bool ended = waiter.WaitFor(
+      ticket, [this] { return RunEnded(); }, limit);
   const bool aborted = OnMain([&] {
     main_.scriptRunParams.ScriptRunActive = false;
     main_.scriptRunActive = false;
@@ -192,8 +194,7 @@ std::pair<int, int> ProgramPluginServices::Crosshair() {
 
 void ProgramPluginServices::ResetView() {
   OnMain([&] {
-    if (CImgViewerDlg* viewer = window_.ImageViewer())
-      viewer->SendCommand(kCmdResetView);
+    if (CImgViewerDlg* viewer = window_.ImageViewer()) viewer->SendCommand(kCmdResetView);
   });
 }
 

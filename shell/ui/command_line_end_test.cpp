@@ -142,8 +142,10 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
                    {"14", "20", "2", in, in, out + ".csv"},
                    1,
                    "HandleCmdLine_ObsLinker: Error: Unable to open [" + in + "]"});
-  cases.push_back(
-      {"script", {"17", "1", in + "/run.lua", in}, 2, unbuilt(17, "HandleCmdLine_Lua_Script")});
+  cases.push_back({"script on a file for a folder",
+                   {"17", "1", in + "/run.lua", in},
+                   1,
+                   "HandleCmdLine_Lua_Script: Error: Unable to open [" + in + "]"});
   ExpectEachEnds(cases);
 }
 

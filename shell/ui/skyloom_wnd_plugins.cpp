@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
+#include "foundation/paths.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/message_box.h"
+#include "platform/ui/menu.h"
 #include "plugins/plugin_registry.h"
 #include "plugins/ui/plugin_manager_dlg.h"
 #include "plugins/ui/program_plugin_services.h"
-#include "platform/ui/menu.h"
 #include "shell/command_line.h"
 #include "shell/ui/skyloom_wnd.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int kPluginManagerCommand = 34059;
 constexpr int kFirstRoutedCommand = 6000, kLastRoutedCommand = 9700;
 constexpr int kScriptStep = 20;
+constexpr const char* kCaption = "HandleCmdLine_Lua_Script";
 
 }  // namespace
 
@@ -65,19 +67,20 @@ void CSkyloomWnd::HandleCmdLine_Lua_Script() {
   if (scriptEndsProgram_) InstallUnattendedBoxes();
   Plugins().SetPendingScript(script, hidden);
   if (!imageManager_ || !imageManager_->AddFolder(GetSafeHwnd(), kScriptStep, folder))
-    CommandLineFailure("HandleCmdLine_Lua_Script", "Error: The image folder could not be added.", 1);
+    CommandLineFailure(kCaption, "Error: Unable to open [" + folder + "]", 1);
 }
 
 void CSkyloomWnd::RunPendingScript() {
   PluginRegistry& registry = Plugins();
   if (!registry.ScriptPending()) return;
-  main_.scriptRunActive = false;
-  const bool ran = registry.RunPendingScript();
-  if (!scriptEndsProgram_) return;
-  if (!ran) {
-    CommandLineFailure("HandleCmdLine_Lua_Script", "The script did not run to its end.", 1);
+  if (scriptEndsProgram_ && !FileExists(registry.PendingScript())) {
+    CommandLineFailure(kCaption, "Specified path to script file does not exist.", 1);
     return;
   }
+  const bool ran = registry.RunPendingScript();
+  if (!scriptEndsProgram_) return;
+  // The failure's box has gone to standard error and the log already.
+  if (!ran) return EndProgram(1);
   EndScriptWhenIdle();
 }
 
