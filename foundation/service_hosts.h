@@ -13,8 +13,9 @@ struct ServiceHosts {
   std::string plateSolveNoUserPassword = "+void-pw+";  // what the account of no user sends
   // A file whose first line is the user's password (mode 0600); empty: asked for at use.
   std::string plateSolvePasswordFile;
-  std::string orbitService = "https://orbits.varnu.org";  // the online compute service
+  std::string orbitService = "https://orbits.varnu.org";    // the online compute service
   std::string pluginService = "https://plugins.varnu.org";  // the plug-in catalogue and packages
+  std::string pluginServiceCaFile;  // a private plug-in server's authorities; empty: the system's
   std::string minorPlanetCenter = "https://www.minorplanetcenter.net";    // scheme and host
   std::string minorPlanetCenterComets = "https://minorplanetcenter.net";  // the comet file's
   // The Minor Planet Center's CGI queries: scheme and host.

@@ -7,6 +7,22 @@
 #include "plugins/local_plugin_map.h"
 #include "plugins/plugin_services.h"
 
+namespace {
+
+PluginWindowFactory& DefaultFactory() {
+  static PluginWindowFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+PluginRegistry::PluginRegistry(PluginServices* services)
+    : services_(services), factory_(DefaultFactory()) {}
+
+void PluginRegistry::SetDefaultWindowFactory(PluginWindowFactory factory) {
+  DefaultFactory() = std::move(factory);
+}
+
 PluginRegistry::~PluginRegistry() {
   std::vector<std::unique_ptr<PluginWindow>> closing;
   {

@@ -28,7 +28,7 @@ using PluginWindowFactory =
 
 class PluginRegistry {
  public:
-  explicit PluginRegistry(PluginServices* services = nullptr) : services_(services) {}
+  explicit PluginRegistry(PluginServices* services = nullptr);
   ~PluginRegistry();
 
   // The plug-ins of data folder/plugins/, then those of the local map.
@@ -40,6 +40,9 @@ class PluginRegistry {
   // without a window factory (a build without the web view).
   PluginWindow* OpenGui(PluginComponent& component);
   void SetWindowFactory(PluginWindowFactory factory) { factory_ = std::move(factory); }
+  // The factory of the registries made afterwards: the program's web view, installed by the
+  // program's entry (the web view links into the program only).
+  static void SetDefaultWindowFactory(PluginWindowFactory factory);
   // Main thread: a closed window leaves the list.
   void ForgetWindow(const PluginWindow* window);
   // Any thread: "host_msg" with text to every open window of the plug-in.

@@ -55,6 +55,7 @@ bool CPluginDownloadDlg::OnInitDialog() {
   std::error_code ec;
   std::filesystem::create_directories(PluginsFolder(), ec);
   catalogPath_ = OnlinePluginListPath();
+  downloader_.SetCaFile(LoadServiceHosts().pluginServiceCaFile);
   Add("Retrieving plugin list...");
   inProgress_ = true;
   downloader_.Start(GetSafeHwnd(), ServerUrl("/plugin/plugin_list_online.txt"), "", "",

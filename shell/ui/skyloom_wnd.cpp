@@ -940,6 +940,10 @@ void CSkyloomWnd::OnInitMenuPopup(CMenu* popup, int index) {
 }
 
 void CSkyloomWnd::OnDynamicMenuCommand(int id) {
+  if (id >= 8500 && plugins_) {
+    plugins_->StartFromMenu(id);
+    return;
+  }
   if (id == 7500) {
     ResetWindowPositions();
     return;

@@ -18,7 +18,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr int kPluginManagerCommand = 34059;
-constexpr int kFirstRoutedCommand = 6000, kLastRoutedCommand = 9700;
 constexpr int kScriptStep = 20;
 constexpr const char* kCaption = "HandleCmdLine_Lua_Script";
 
@@ -34,9 +33,6 @@ PluginRegistry& CSkyloomWnd::Plugins() {
 
 void CSkyloomWnd::RegisterPluginCommands() {
   AddCommandHandler(kPluginManagerCommand, [this] { OpenPluginManager(); });
-  AddCommandRange(kFirstRoutedCommand, kLastRoutedCommand, [this](int id) {
-    if (plugins_) plugins_->StartFromMenu(id);
-  });
 }
 
 void CSkyloomWnd::StartPlugins() {
