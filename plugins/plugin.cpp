@@ -47,8 +47,9 @@ bool CPlugin::ParseManifest(std::u16string_view text) {
   return !read.error;
 }
 
-bool CPlugin::Load(std::string_view folder) {
-  if (!ReadManifest(std::string(folder) + "/manifest.txt")) return false;
+bool CPlugin::Load(std::string_view folder, std::string_view manifest) {
+  if (!ReadManifest(manifest.empty() ? std::string(folder) + "/manifest.txt" : std::string(manifest)))
+    return false;
   if (minVersion > kVarnuVersionNumber) {
     if (services_)
       services_->Log("Error: Plugin [" + name + "] requires min Varnu version [" +

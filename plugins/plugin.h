@@ -30,8 +30,9 @@ class CPlugin {
 
   // Reads the manifest; a broken one shows its "Error" box, one that cannot be read none.
   bool ReadManifest(std::string_view path);
-  // The whole load of the plug-in in folder; log receives the progress-log lines.
-  bool Load(std::string_view folder);
+  // The whole load of the plug-in in folder, from folder/manifest.txt or, for a local plug-in,
+  // the manifest file the map names (its name in any letter case, as the user chose it).
+  bool Load(std::string_view folder, std::string_view manifest = {});
   bool LoadComponents(std::string_view folder);
   void ClearComponents() { components.clear(); }
   bool MatchesKey(std::string_view name, int id) const;

@@ -56,7 +56,7 @@ bool PluginRegistry::ScanPlugins(bool includeDisabled) {
 void PluginRegistry::LoadPlugin(std::string_view folder, bool local, std::string_view manifestPath,
                                 bool includeDisabled) {
   auto plugin = std::make_unique<CPlugin>(services_);
-  if (!plugin->Load(folder)) return;
+  if (!plugin->Load(folder, manifestPath)) return;
   plugin->local = local;
   if (!manifestPath.empty()) plugin->manifestPath = std::string(manifestPath);
   if (!plugin->enabled && !includeDisabled) return;
