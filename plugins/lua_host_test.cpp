@@ -220,6 +220,20 @@ TEST_F(LuaHostTest, KeyValueStoreThroughLua) {
   EXPECT_EQ(Last(), "true");
 }
 
+TEST_F(LuaHostTest, LarsonSekaninaCallsBackOrSendsTheToast) {
+  services.viewer = ViewerPixels{8, 8, std::vector<std::uint16_t>(64, 500)};
+  ASSERT_TRUE(Run("host.images.larson_sekanina(function() end)"));  // no table: nothing at all
+  ASSERT_TRUE(Run("host.images.larson_sekanina(nil, {PluginName = 'Send to COBS', PluginID = "
+                  "1001, val_rotational_shift = 10, val_ls_mode = 'mode-ls'})"));
+  ASSERT_TRUE(services.WaitFor([&] { return !services.hostMessages.empty(); }));
+  EXPECT_EQ(services.hostMessages[0], "Send to COBS|1001|<type>toast</type><msg>OK</msg>");
+  services.framesLoaded = false;
+  ASSERT_TRUE(Run("host.images.larson_sekanina(function(ok, text) host.log(text) end, "
+                  "{val_rotational_shift = 10})"));
+  RunTasksAfter(1);
+  EXPECT_EQ(Last(), "LarsonSekanina failed");
+}
+
 TEST_F(LuaHostTest, OneStateIsUsedByOneThreadAtATime) {
   // A page event on another thread and main-thread tasks both touch globals; every use is
   // serialised, so the count is exact.
