@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -9,6 +10,8 @@
 #include "tests/test_support.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class LuaHostTest : public ::testing::Test {
  protected:
@@ -223,15 +226,32 @@ TEST_F(LuaHostTest, KeyValueStoreThroughLua) {
 TEST_F(LuaHostTest, LarsonSekaninaCallsBackOrSendsTheToast) {
   services.viewer = ViewerPixels{8, 8, std::vector<std::uint16_t>(64, 500)};
   ASSERT_TRUE(Run("host.images.larson_sekanina(function() end)"));  // no table: nothing at all
-  ASSERT_TRUE(Run("host.images.larson_sekanina(nil, {PluginName = 'Send to COBS', PluginID = "
-                  "1001, val_rotational_shift = 10, val_ls_mode = 'mode-ls'})"));
+  ASSERT_TRUE(
+      Run("host.images.larson_sekanina(nil, {PluginName = 'Send to COBS', PluginID = "
+          "1001, val_rotational_shift = 10, val_ls_mode = 'mode-ls'})"));
   ASSERT_TRUE(services.WaitFor([&] { return !services.hostMessages.empty(); }));
   EXPECT_EQ(services.hostMessages[0], "Send to COBS|1001|<type>toast</type><msg>OK</msg>");
   services.framesLoaded = false;
-  ASSERT_TRUE(Run("host.images.larson_sekanina(function(ok, text) host.log(text) end, "
-                  "{val_rotational_shift = 10})"));
+  ASSERT_TRUE(
+      Run("host.images.larson_sekanina(function(ok, text) host.log(text) end, "
+          "{val_rotational_shift = 10})"));
   RunTasksAfter(1);
   EXPECT_EQ(Last(), "LarsonSekanina failed");
+}
+
+TEST_F(LuaHostTest, RunScriptOnDirStartsTheProgramWithItsArguments) {
+  // touch stands in for the program: it makes one file per argument it gets, in its folder.
+  services.exe = "/usr/bin/touch";
+  const std::string odd = dir.str() + "/a $(touch pwned); b.lua";
+  const std::string folder = dir.str() + "/imgs";
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  const bool ran = Run("host.images.run_script_on_dir('" + odd + "', '" + folder + "', 1)");
+  fs::current_path(previous);
+  ASSERT_TRUE(ran) << Last();
+  for (const std::string& made : {dir.str() + "/17", dir.str() + "/1", odd, folder})
+    EXPECT_TRUE(fs::exists(made)) << made;
+  EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
 }
 
 TEST_F(LuaHostTest, OneStateIsUsedByOneThreadAtATime) {

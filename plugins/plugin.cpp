@@ -48,7 +48,8 @@ bool CPlugin::ParseManifest(std::u16string_view text) {
 }
 
 bool CPlugin::Load(std::string_view folder, std::string_view manifest) {
-  if (!ReadManifest(manifest.empty() ? std::string(folder) + "/manifest.txt" : std::string(manifest)))
+  if (!ReadManifest(manifest.empty() ? std::string(folder) + "/manifest.txt"
+                                     : std::string(manifest)))
     return false;
   if (minVersion > kVarnuVersionNumber) {
     if (services_)

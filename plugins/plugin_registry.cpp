@@ -195,3 +195,19 @@ bool PluginRegistry::StartFromMenu(int id) {
     component->RunMainScript();
   return true;
 }
+
+int PluginRegistry::StartComponentsOf(std::string_view name, int id) {
+  int started = 0;
+  for (auto& plugin : plugins) {
+    if (!plugin->MatchesKey(name, id)) continue;
+    for (auto& component : plugin->components) {
+      if (!component->enabled) continue;
+      if (component->hasGui)
+        OpenGui(*component);
+      else
+        component->RunMainScript();
+      ++started;
+    }
+  }
+  return started;
+}

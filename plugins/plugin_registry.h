@@ -66,6 +66,9 @@ class PluginRegistry {
   // Starts the component whose menu id is id; false when none has it.
   bool StartFromMenu(int id);
   PluginComponent* FindByMenuId(int id) const;
+  // What the program itself starts (the comet results window's "Send to COBS", 1001): every
+  // enabled component of the plug-in the key selects; a disabled one is not started.
+  int StartComponentsOf(std::string_view name, int id);
 
   std::vector<std::unique_ptr<CPlugin>> plugins;
   bool background = false;

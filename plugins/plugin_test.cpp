@@ -221,6 +221,21 @@ TEST_F(PluginTest, KeysAndWindows) {
   EXPECT_EQ(events, std::vector<std::string>{"host_msg:<type>toast</type><msg>OK</msg>"});
 }
 
+TEST_F(PluginTest, ProgramStartsOnlyEnabledComponents) {
+  Write(Plugins() / "cobs" / "manifest.txt", Manifest("Send to COBS", 1001));
+  std::string off = Component(0, 0, "off", 0);
+  off.replace(off.find("<enabled>1"), 10, "<enabled>0");
+  Write(Plugins() / "cobs" / "a" / "component.txt", Component(0, 0, "on", 0));
+  Write(Plugins() / "cobs" / "a" / "scripts" / "main.lua", "host.log('a ran')");
+  Write(Plugins() / "cobs" / "b" / "component.txt", off);
+  Write(Plugins() / "cobs" / "b" / "scripts" / "main.lua", "host.log('b ran')");
+  PluginRegistry registry(&services);
+  registry.ScanPlugins(false);
+  EXPECT_EQ(registry.StartComponentsOf("Send to COBS", 1000), 0);
+  EXPECT_EQ(registry.StartComponentsOf("Send to COBS", 1001), 1);
+  EXPECT_EQ(services.Lines(), std::vector<std::string>{"a ran"});
+}
+
 TEST_F(PluginTest, PendingScriptMissingFile) {
   PluginRegistry registry(&services);
   registry.SetPendingScript(data.str() + "/none.lua", false);

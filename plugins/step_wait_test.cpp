@@ -16,7 +16,8 @@ TEST(StepWaitTest, WakesOnlyWhenTheStepHasEnded) {
   const std::uint64_t ticket = waiter.Begin();
   std::atomic<int> result{-1}, asked{0};
   std::thread step([&] {
-    result = waiter.WaitFor(ticket, [&] { return ++asked, ended.load(); }, 10min);
+    result = waiter.WaitFor(
+        ticket, [&] { return ++asked, ended.load(); }, 10min);
   });
   // A wake for something else: the step has not ended, the wait goes on.
   waiter.Wake();
@@ -31,15 +32,18 @@ TEST(StepWaitTest, WakesOnlyWhenTheStepHasEnded) {
 TEST(StepWaitTest, TimesOutFalseAndALaterStepTakesOver) {
   PluginWaiter waiter;
   const std::uint64_t first = waiter.Begin();
-  EXPECT_FALSE(waiter.WaitFor(first, [] { return false; }, 20ms));
+  EXPECT_FALSE(waiter.WaitFor(
+      first, [] { return false; }, 20ms));
   const std::uint64_t old = waiter.Begin();
   const std::uint64_t next = waiter.Begin();
   EXPECT_NE(old, next);
   // The superseded ticket never waits for a wake.
-  EXPECT_FALSE(waiter.WaitFor(old, [] { return true; }, 10min));
+  EXPECT_FALSE(waiter.WaitFor(
+      old, [] { return true; }, 10min));
   // A wake that came before the wait began is not lost.
   waiter.Wake();
-  EXPECT_TRUE(waiter.WaitFor(next, [] { return true; }, 10min));
+  EXPECT_TRUE(waiter.WaitFor(
+      next, [] { return true; }, 10min));
 }
 
 }  // namespace

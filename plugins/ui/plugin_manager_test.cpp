@@ -75,8 +75,10 @@ TEST(PluginManagerUiTest, OnlyFoldersRightBelowPluginsAreOwned) {
   fs::create_directories(data.path() / "plugins" / "a" / "b");
   EXPECT_TRUE(PluginFolderIsOwned((data.path() / "plugins" / "a" / "manifest.txt").string()));
   EXPECT_FALSE(PluginFolderIsOwned((data.path() / "plugins" / "manifest.txt").string()));
-  EXPECT_FALSE(PluginFolderIsOwned((data.path() / "plugins" / "a" / "b" / "manifest.txt").string()));
-  EXPECT_FALSE(PluginFolderIsOwned((data.path() / "plugins" / ".." / "x" / "manifest.txt").string()));
+  EXPECT_FALSE(
+      PluginFolderIsOwned((data.path() / "plugins" / "a" / "b" / "manifest.txt").string()));
+  EXPECT_FALSE(
+      PluginFolderIsOwned((data.path() / "plugins" / ".." / "x" / "manifest.txt").string()));
   EXPECT_FALSE(PluginFolderIsOwned("/tmp/elsewhere/manifest.txt"));
 }
 
