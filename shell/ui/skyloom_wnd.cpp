@@ -76,6 +76,8 @@
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
+#include "photometry/ui/photo_measurements_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
@@ -99,8 +101,6 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
-#include "photometry/ui/photo_measurements_dlg.h"
-#include "photometry/ui/photometry_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
 #include "review/ui/settings_monitor_queue_dlg.h"
@@ -283,7 +283,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 
 CSkyloomWnd::~CSkyloomWnd() {
   pluginManager_.reset();
-  plugins_.reset();  // the component windows close before the main window
+  plugins_.reset();      // the component windows close before the main window
   expressMode_.reset();  // its step thread ends first
   jplMajorBody_.reset();
   jplInterface_.reset();

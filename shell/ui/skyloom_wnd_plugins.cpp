@@ -58,9 +58,10 @@ void CSkyloomWnd::HandleCmdLine_Lua_Script() {
   const std::string script = shell::RemoveQuotes(cmd.arg(3));
   const std::string folder = shell::RemoveQuotes(cmd.arg(4));
   const bool hidden = shell::ReadDecimal(background) != 0;
-  // Without a user at the screen the script's end (or its failure) ends the program.
-  scriptEndsProgram_ = hidden || !main_.interactive;
-  if (scriptEndsProgram_) InstallUnattendedBoxes();
+  // A command-line job: the script's end (or its failure) ends the program, whether or not
+  // its window shows; without a user at the screen no box waits.
+  scriptEndsProgram_ = true;
+  if (hidden || !main_.interactive) InstallUnattendedBoxes();
   Plugins().SetPendingScript(script, hidden);
   if (!imageManager_ || !imageManager_->AddFolder(GetSafeHwnd(), kScriptStep, folder))
     CommandLineFailure(kCaption, "Error: Unable to open [" + folder + "]", 1);
