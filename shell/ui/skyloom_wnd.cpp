@@ -1,9 +1,5 @@
 #include "shell/ui/skyloom_wnd.h"
 
-#include "plugins/plugin_registry.h"
-#include "plugins/ui/plugin_manager_dlg.h"
-#include "plugins/ui/program_plugin_services.h"
-
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -76,12 +72,13 @@
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
-#include "photometry/ui/photo_measurements_dlg.h"
-#include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
 #include "platform/ui/qt_color.h"
+#include "plugins/plugin_registry.h"
+#include "plugins/ui/plugin_manager_dlg.h"
+#include "plugins/ui/program_plugin_services.h"
 #include "reports/ui/config_report_dlg.h"
 #include "reports/ui/download_obs_dlg.h"
 #include "reports/ui/existing_observations_dlg.h"
@@ -101,6 +98,8 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "photometry/ui/photo_measurements_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
 #include "review/ui/settings_monitor_queue_dlg.h"
