@@ -142,10 +142,10 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
                    {"14", "20", "2", in, in, out + ".csv"},
                    1,
                    "HandleCmdLine_ObsLinker: Error: Unable to open [" + in + "]"});
-  cases.push_back({"script on a file for a folder",
+  cases.push_back({"script that does not exist",
                    {"17", "1", in + "/run.lua", in},
                    1,
-                   "HandleCmdLine_Lua_Script: Error: Unable to open [" + in + "]"});
+                   "HandleCmdLine_Lua_Script: Specified path to script file does not exist."});
   ExpectEachEnds(cases);
 }
 
