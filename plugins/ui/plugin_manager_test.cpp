@@ -10,6 +10,7 @@
 #include "plugins/local_plugin_map.h"
 #include "plugins/ui/plugin_manager_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +69,10 @@ TEST(PluginManagerUiTest, LocalPluginInstallAndRemovalKeepItsFolder) {
   manager->SendCommand(CPluginManagerDlg::kEnable);
   EXPECT_EQ(boxes.boxes().back().text, "Please select an entry from the list.");
   platform::ui::SetChooserHandler(std::move(previous));
+}
+
+TEST(PluginManagerUiTest, TemplateTextsFit) {
+  for (int id : {867, 870, 863}) varnu::test::ExpectTemplateTextsFit(id);
 }
 
 TEST(PluginManagerUiTest, OnlyFoldersRightBelowPluginsAreOwned) {
