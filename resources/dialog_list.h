@@ -178,7 +178,7 @@ const platform::ui::DialogTemplate& JplInterface();               // 657
 const platform::ui::DialogTemplate& JplMajorBody();               // 660
 const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 const platform::ui::DialogTemplate& PluginManager();   // 867
-const platform::ui::DialogTemplate& PluginDownload();  // 870
+const platform::ui::DialogTemplate& PluginDownload();  // 871
 const platform::ui::DialogTemplate& PluginWebview();   // 863
 
 }  // namespace resources::dialogs

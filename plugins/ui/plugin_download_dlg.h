@@ -1,5 +1,5 @@
 #pragma once
-// CPluginDownloadDlg: "Download Plugin" (template 870, menu 874): the plug-in server's
+// CPluginDownloadDlg: "Download Plugin" (template 871, menu 874): the plug-in server's
 // catalogue, which entries are installed in which version, and Install, which downloads a
 // package, checks its SHA-256 against the catalogue and unpacks it below plugins/.
 
@@ -17,7 +17,7 @@ class CPluginManagerDlg;
 class CPluginDownloadDlg : public CResizingDialog {
  public:
   static constexpr int kPlacementVersion = 0x20000;
-  static constexpr int kTemplate = 870;
+  static constexpr int kTemplate = 871;
   static constexpr int kList = 1544, kPane = 1376;
   static constexpr int kInstall = 34076, kInstallFromList = 34072;
 

@@ -72,7 +72,7 @@ TEST(PluginManagerUiTest, LocalPluginInstallAndRemovalKeepItsFolder) {
 }
 
 TEST(PluginManagerUiTest, TemplateTextsFit) {
-  for (int id : {867, 870, 863}) varnu::test::ExpectTemplateTextsFit(id);
+  for (int id : {867, 871, 863}) varnu::test::ExpectTemplateTextsFit(id);
 }
 
 TEST(PluginManagerUiTest, OnlyFoldersRightBelowPluginsAreOwned) {

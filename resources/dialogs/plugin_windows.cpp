@@ -1,5 +1,5 @@
-// The plug-in windows: the manager (867), the download window (870) and a component's page
-// window (863).
+// The plug-in windows: the manager (867), the download window (871: 870 is the stacking
+// window's) and a component's page window (863).
 #include "resources/dialog_list.h"
 
 namespace resources::dialogs {
@@ -24,7 +24,7 @@ const DialogTemplate& PluginManager() {
 
 const DialogTemplate& PluginDownload() {
   static const DialogTemplate t{
-      870,
+      871,
       "Download Plugin",
       720,
       400,
