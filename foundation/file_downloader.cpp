@@ -16,7 +16,7 @@ struct FileDownloader::State {
   std::atomic<bool> success{false};
   std::atomic<bool> cancel{false};
   platform::WindowHandle owner;
-  std::string url, headerName, headerValue, targetPath;
+  std::string url, headerName, headerValue, targetPath, caFile;
   std::int64_t maxBytes = 0;
 };
 
@@ -190,6 +190,7 @@ bool FileDownloader::Start(platform::WindowHandle owner, std::string_view url,
   state_->headerName = headerName;
   state_->targetPath = targetPath;
   state_->maxBytes = maxBytes;
+  state_->caFile = caFile_;
   state_->busy = true;
   state_->transfer = true;
   std::thread([state = state_] { ThreadProc(state); }).detach();
@@ -219,6 +220,7 @@ bool FileDownloader::Download(State& state, std::string_view url, std::string_vi
     return send(Format("Unsupported URL scheme in '%s'", u.c_str())), false;
 
   http::Request request{.url = u, .noCache = true, .cancel = &state.cancel};
+  request.caFile = state.caFile;
   if (!headerName.empty())
     request.headers.push_back({std::string(headerName), std::string(headerValue)});
   BlockWriter writer(send, u, state.targetPath, state.maxBytes);

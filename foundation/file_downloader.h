@@ -32,6 +32,10 @@ class FileDownloader {
              std::string_view headerName, std::string_view targetPath,
              std::int64_t maxBytes = kMostBytes);
 
+  // The certificate authorities that the next downloads trust in place of the system's (a
+  // private server's); empty: the system's.
+  void SetCaFile(std::string path) { caFile_ = std::move(path); }
+
   bool IsBusy() const;
   bool IsTransferring() const;
   bool Succeeded() const;
@@ -43,4 +47,5 @@ class FileDownloader {
                        std::string_view headerValue);
 
   std::shared_ptr<State> state_;
+  std::string caFile_;
 };

@@ -18,6 +18,8 @@ bool SetHost(ServiceHosts& hosts, std::string_view key, const std::string& value
   if (key == "plate_solve_password_file") field = &hosts.plateSolvePasswordFile;
   if (key == "orbit_service") field = &hosts.orbitService;
   if (key == "lightcurve_database") field = &hosts.lightcurveDatabase;
+  if (key == "plugin_service") field = &hosts.pluginService;
+  if (key == "plugin_service_ca_file") field = &hosts.pluginServiceCaFile;
   if (key == "minor_planet_center") field = &hosts.minorPlanetCenter;
   if (key == "minor_planet_center_comets") field = &hosts.minorPlanetCenterComets;
   if (key == "minor_planet_center_cgi") field = &hosts.minorPlanetCenterCgi;

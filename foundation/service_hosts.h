@@ -16,6 +16,8 @@ struct ServiceHosts {
   std::string orbitService = "https://orbits.varnu.org";  // the online compute service
   // The lightcurve database's list and ALCDEF files: scheme, host and port.
   std::string lightcurveDatabase = "https://lightcurves.varnu.org";
+  std::string pluginService = "https://plugins.varnu.org";  // the plug-in catalogue and packages
+  std::string pluginServiceCaFile;  // a private plug-in server's authorities; empty: the system's
   std::string minorPlanetCenter = "https://www.minorplanetcenter.net";    // scheme and host
   std::string minorPlanetCenterComets = "https://minorplanetcenter.net";  // the comet file's
   // The Minor Planet Center's CGI queries: scheme and host.

@@ -234,6 +234,9 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CalcExposure(),
              &dialogs::CalcVelocity(),
              &dialogs::CalcComet(),
+             &dialogs::PluginManager(),
+             &dialogs::PluginDownload(),
+             &dialogs::PluginWebview(),
          }) {
       m[t->id] = t;
     }

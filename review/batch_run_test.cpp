@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "improc/calibration_test_files.h"
 #include "review/launcher_test_double.h"
 #include "tests/test_support.h"
 #include "tests/track_job_standin.h"
@@ -120,8 +122,34 @@ TEST(BatchRun, TheRealProgramsFailureInTheLuaModeIsShown) {
   run.Add({Item("/n/a", {"17", "1", "/s/x.lua", "/n/a"})});
   RunToTheEnd(run);
   EXPECT_EQ(States(run), (std::vector<std::string>{
-                             "Failed (exit code 2): HandleCmdLine_Lua_Script: Mode 17 "
-                             "(HandleCmdLine_Lua_Script) is not available in this build."}));
+                             "Failed (exit code 1): HandleCmdLine_Lua_Script: Error: Unable to "
+                             "open [/n/a]"}));
+}
+
+TEST(BatchRun, TheRealProgramRunsALuaModeNightToTheEnd) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  const fs::path night = dir.path() / "night";
+  fs::create_directories(night);
+  for (int n = 1; n <= 3; ++n) {
+    caltest::FitsSpec s;
+    s.width = 32;
+    s.height = 32;
+    s.pixels.assign(32 * 32, 500.0 + n);
+    s.cards = {"EXPTIME=10.0", "DATE-OBS='2024-03-01T20:0" + std::to_string(n) + ":00.000'"};
+    caltest::WriteFits((night / ("f" + std::to_string(n) + ".fit")).string(), s);
+  }
+  const std::string script = (dir.path() / "night.lua").string();
+  std::ofstream(script) << "host.images.load(function(ok, text) host.log('night ' .. "
+                           "host.images.get_count() .. ' ' .. text) host.exit() end)";
+  review::ProgramLauncher launcher(varnu::test::BinDir() + "/bin/varnu");
+  varnu::test::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  BatchRun run(launcher);
+  run.Add({Item(night.string(), {"17", "1", script, night.string()})});
+  RunToTheEnd(run);
+  EXPECT_EQ(States(run), (std::vector<std::string>{"Done"}));
+  const auto log = varnu::test::ReadFileBytes(data.path() / "auto_run" / "log_varnu.txt");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("night 3 Success"), std::string::npos);
 }
 
 TEST(BatchRun, ARunPastTheTimeLimitIsEndedAndTheNextFolderRuns) {

@@ -29,6 +29,8 @@ constexpr std::array kUsages{
     ModeUsage{15, "<downsample 1-10> <mode 1 internal, 2 simplexy> <images> <output>",
               "source extraction: one star list per image"},
     ModeUsage{16, "<cpu> <scale> <mode> <method> <reference> <drop> <images> <output>", "drizzle"},
+    ModeUsage{17, "<background 0/1> <script.lua> <image folder>",
+              "runs a Lua script over the folder's images"},
     ModeUsage{18, "<image folder> <output.csv>", "the known objects of a plate-solved set as CSV"},
 };
 
@@ -49,7 +51,7 @@ std::string CommandLineUsage() {
     text += "      " + std::string(m.does) + "\n";
   }
   text +=
-      "Modes 4, 5, 6, 13 and 17 are not available in this build; express mode starts 101 and "
+      "Modes 5 and 6 are not available in this build; express mode starts 101 and "
       "201\nitself.\n"
       "Exit codes: 0 the run finished; 1 it failed, with the reason on standard error; 2 the mode "
       "is\nnot available in this build.\n";

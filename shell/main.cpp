@@ -7,6 +7,7 @@
 
 #include "foundation/tool_command_line.h"
 #include "platform/ui/app_dispatcher.h"
+#include "plugins/webview/plugin_webview_dlg.h"
 #include "shell/command_line_usage.h"
 #include "shell/ui/skyloom_app.h"
 
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> first(argv + std::min(argc, 1), argv + std::min(argc, 2));
   if (AsksForUsage(first)) return PrintUsage(shell::CommandLineUsage());
   UseOffscreenWithoutDisplay();
+  // The plug-in pages' web view shares its OpenGL context with the windows.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PluginRegistry::SetDefaultWindowFactory(PluginWebviewFactory());
   QApplication app(argc, argv);
   platform::ui::AppDispatcher dispatcher;
   CSkyloomApp program;

@@ -22,6 +22,34 @@ bool PluginWaiter::Waiting() const {
   return waiting_;
 }
 
+std::uint64_t PluginWaiter::Begin() {
+  std::lock_guard lock(mutex_);
+  ticket_ = nextTicket_++;
+  waiting_ = true;
+  woken_ = false;
+  return ticket_;
+}
+
+bool PluginWaiter::WaitFor(std::uint64_t ticket, const std::function<bool()>& finished,
+                           std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool done = false;
+  while (ticket_ == ticket && !done) {
+    if (woken_) {
+      woken_ = false;
+      done = finished();
+      continue;
+    }
+    if (wake_.wait_until(lock, deadline) == std::cv_status::timeout) {
+      done = finished();
+      break;
+    }
+  }
+  if (ticket_ == ticket) waiting_ = false;
+  return done && ticket_ == ticket;
+}
+
 void CSkyloomDlg::WakePluginWaiters() const {
   for (const std::shared_ptr<PluginWaiter>& waiter : pluginWaiters) waiter->Wake();
 }

@@ -2,7 +2,10 @@
 // What a plug-in script's component waits on while the main window finishes a step it asked
 // for (a run, the result windows, an automatic-run stage); the main dialog wakes it.
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 
 class PluginWaiter {
@@ -13,9 +16,18 @@ class PluginWaiter {
   void Wake();
   bool Waiting() const;
 
+  // A step's wait: Begin before the step is started, then WaitFor with the ticket. WaitFor
+  // returns true once a wake finds finished() true; false when limit passes first or a later
+  // Begin took the waiter over.
+  std::uint64_t Begin();
+  bool WaitFor(std::uint64_t ticket, const std::function<bool()>& finished,
+               std::chrono::milliseconds limit);
+
  private:
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool waiting_ = false;
   bool woken_ = false;
+  std::uint64_t ticket_ = 0;
+  std::uint64_t nextTicket_ = 1;
 };

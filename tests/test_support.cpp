@@ -109,7 +109,7 @@ void WriteUnreachableServiceHosts(const std::filesystem::path& dataDir) {
        {"update_service", "web_site", "plate_solve_service", "orbit_service", "lightcurve_database",
         "minor_planet_center", "minor_planet_center_comets", "minor_planet_center_cgi",
         "sky_survey_service", "jpl_horizons", "gnss_astrometry_module", "cobs_service",
-        "aavso_vsx", "aavso_vsp"})
+        "aavso_vsx", "aavso_vsp", "plugin_service"})
     hosts << key << '=' << nowhere << '\n';
   hosts << "world_map=" << nowhere << "/world_map.tif\n";
   for (int k = 0; k < 9; ++k) hosts << "vizier_server_" << k << '=' << nowhere << '\n';

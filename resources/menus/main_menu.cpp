@@ -129,6 +129,14 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &ImgStatsReportMenu();
     case 564:
       return &EvalResultsMenu();
+    case 869:
+      return &PluginManagerMenu();
+    case 873:
+      return &PluginManagerListMenu();
+    case 874:
+      return &PluginDownloadMenu();
+    case 872:
+      return &PluginDownloadListMenu();
     case 747:
       return &EvalImagesReportListMenu();
     case 850:

@@ -145,8 +145,10 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
                    {"14", "20", "2", in, in, out + ".csv"},
                    1,
                    "HandleCmdLine_ObsLinker: Error: Unable to open [" + in + "]"});
-  cases.push_back(
-      {"script", {"17", "1", in + "/run.lua", in}, 2, unbuilt(17, "HandleCmdLine_Lua_Script")});
+  cases.push_back({"script that does not exist",
+                   {"17", "1", in + "/run.lua", in},
+                   1,
+                   "HandleCmdLine_Lua_Script: Specified path to script file does not exist."});
   ExpectEachEnds(cases);
 }
 

@@ -101,6 +101,9 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_ids.h"
 #include "platform/ui/qt_color.h"
+#include "plugins/plugin_registry.h"
+#include "plugins/ui/plugin_manager_dlg.h"
+#include "plugins/ui/program_plugin_services.h"
 #include "reports/ui/config_report_dlg.h"
 #include "reports/ui/download_obs_dlg.h"
 #include "reports/ui/existing_observations_dlg.h"
@@ -198,6 +201,7 @@ constexpr int kModeSourceExtract = 15;
 constexpr int kModeAlign = 9;
 constexpr int kModeKnownObjects = 18;
 constexpr int kModeDebayer = 12;
+constexpr int kModeLuaScript = 17;
 constexpr int kModeDrizzle = 16;
 constexpr int kModeMerge = 10;
 constexpr int kModeCrossmatch = 11;
@@ -313,12 +317,15 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
   RegisterLinkerCommands();
   RegisterHorizonsCommands();
   RegisterCometCommands();
+  RegisterPluginCommands();
   InstallSatPlotHooks();
   SetDefaultInjectedSpeedSource([this] { return main_.evalThresholds->GetDefaultInjectedSpeed(); });
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
   workerNode_.reset();   // its server reads the main dialog
+  pluginManager_.reset();
+  plugins_.reset();      // the component windows close before the main window
   expressMode_.reset();  // its step thread ends first
   jplMajorBody_.reset();
   jplInterface_.reset();
@@ -493,6 +500,7 @@ void CSkyloomWnd::OnTimer(int id) {
 void CSkyloomWnd::StartupStage1() {
   if (main_.navigationBarSettings.visible) ShowNavigationBar(true);
   CreateImageManager();
+  StartPlugins();
   ShowStatusWindow(main_.GetCommandLine().argc() != 5);
   status_->SetDlgItemText(1011, "Ready");
   SetTimer(kTimerCommandLine, 100);
@@ -557,6 +565,10 @@ void CSkyloomWnd::HandleCmdLineModes() {
   if (info->mode == kModeSoho) {
     InstallUnattendedBoxes();
     if (const auto error = HandleCmdLine_SOHO()) CommandLineFailure(error->caption, error->text, 1);
+    return;
+  }
+  if (info->mode == kModeLuaScript) {
+    HandleCmdLine_Lua_Script();
     return;
   }
   if (info->mode == kModeDebayer) {
@@ -668,6 +680,7 @@ bool CSkyloomWnd::OnPaint(QPainter& painter) {
 // ---- message hub ----
 
 LRESULT CSkyloomWnd::WindowProc(Message& m) {
+  if (OnPluginMessage(m)) return 0;
   if (OnRunMessage(m)) return 0;
   if (HandleNodeJobMessage(main_, imageManager_.get(), m)) return 0;
   const std::string* text = m.text ? &*m.text : nullptr;
@@ -1042,6 +1055,10 @@ void CSkyloomWnd::OnInitMenuPopup(CMenu* popup, int index) {
 }
 
 void CSkyloomWnd::OnDynamicMenuCommand(int id) {
+  if (id >= 8500 && plugins_) {
+    plugins_->StartFromMenu(id);
+    return;
+  }
   if (id == 7500) {
     ResetWindowPositions();
     return;

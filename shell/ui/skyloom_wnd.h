@@ -88,6 +88,9 @@ class CEvalImagesReportDlg;
 class CEvalImagesGraphDlg;
 struct EvalResultSet;
 class CImgViewerDlg;
+class PluginRegistry;
+class ProgramPluginServices;
+class CPluginManagerDlg;
 class CFrameValuesDlg;
 class C3DViewerDlg;
 class CDisplayStretchDlg;
@@ -185,6 +188,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   ~CSkyloomWnd() override;
 
   CSkyloomDlg& Main() { return main_; }
+  // Plug-ins: loaded at start-up, their menu items, mode 17 and the scripts' main-thread tasks.
+  PluginRegistry& Plugins();
+  void StartPlugins();
+  void OpenPluginManager();
+  CPluginManagerDlg* PluginManager() const { return pluginManager_.get(); }
   // Process exit code once the window has closed.
   int ExitCode() const { return exitCode_; }
   // True once both start-up ticks have run.
@@ -765,6 +773,10 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CViewPOSSDlg> viewPoss_;
   std::function<void(CViewPOSSDlg&)> viewPossSetup_;
   std::unique_ptr<CImgViewerDlg> imageViewer_;
+  std::unique_ptr<ProgramPluginServices> pluginServices_;
+  std::unique_ptr<PluginRegistry> plugins_;
+  std::unique_ptr<CPluginManagerDlg> pluginManager_;
+  bool scriptEndsProgram_ = false;
   std::unique_ptr<C3DViewerDlg> threeDViewer_;  // reads the viewer's panels: goes first
   bool largeViewHeld_ = false;
   std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
@@ -998,6 +1010,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
  private:
   void RegisterHorizonsCommands();
+  void RegisterPluginCommands();
+  void HandleCmdLine_Lua_Script();
+  bool OnPluginMessage(platform::Message& m);
+  void RunPendingScript();
+  void EndScriptWhenIdle();
   std::unique_ptr<CJPLInterfaceDlg> jplInterface_;
   std::unique_ptr<CJPLMajorBodyDlg> jplMajorBody_;
 

@@ -160,8 +160,8 @@ TEST(SkyloomWndBatchModeUiTest, TheQueueRunsTheProgramAndShowsHowItEnded) {
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         return state() ==
-               "Failed (exit code 2): HandleCmdLine_Lua_Script: Mode 17 (HandleCmdLine_Lua_Script) "
-               "is not available in this build.";
+               "Failed (exit code 1): HandleCmdLine_Lua_Script: Specified path to script file "
+               "does not exist.";
       },
       60000))
       << state();

@@ -1,0 +1,282 @@
+#include "plugins/lua_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "plugins/test_plugin_services.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LuaHostTest : public ::testing::Test {
+ protected:
+  // Runs code as a script file; its host.log lines are the answer.
+  bool Run(const std::string& code) {
+    const std::string path = dir.str() + "/s.lua";
+    std::ofstream(path) << code;
+    return host.RunScriptFile(path);
+  }
+  std::string Last() {
+    auto lines = services.Lines();
+    return lines.empty() ? "" : lines.back();
+  }
+  // Runs the queued main-thread tasks once a worker has posted them.
+  void RunTasksAfter(int posts) {
+    ASSERT_TRUE(services.WaitFor([&] { return services.posts >= posts; }));
+    host.RunPendingUiTasks();
+  }
+
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  TestPluginServices services;
+  PluginLuaHost host{&services};
+};
+
+TEST_F(LuaHostTest, SandboxHasOnlyTheSafeLibraries) {
+  ASSERT_TRUE(Run(R"(
+    local names = {}
+    for _, n in ipairs({'os', 'io', 'debug', 'utf8', 'package', 'dofile', 'loadfile'}) do
+      names[#names + 1] = n .. '=' .. tostring(_G[n])
+    end
+    names[#names + 1] = 'dump=' .. tostring(string.dump)
+    names[#names + 1] = 'math=' .. type(math) .. ',table=' .. type(table) .. ',co=' .. type(coroutine)
+    host.log(table.concat(names, ' '))
+  )"));
+  EXPECT_EQ(Last(),
+            "os=nil io=nil debug=nil utf8=nil package=nil dofile=nil loadfile=nil dump=nil "
+            "math=table,table=table,co=table");
+}
+
+TEST_F(LuaHostTest, BytecodeIsRefusedAndTextChunksLoad) {
+  // A binary chunk starts with ESC "Lua"; load must refuse it in text-only mode.
+  ASSERT_TRUE(Run(R"(
+    local f, err = load('\27Lua\84\0')
+    local g = load('return 6 * 7')
+    host.log(tostring(f) .. '|' .. tostring(err ~= nil) .. '|' .. tostring(g()))
+  )"));
+  EXPECT_EQ(Last(), "nil|true|42");
+  const std::string path = dir.str() + "/b.lua";
+  std::ofstream(path, std::ios::binary) << "\x1bLua\x54";
+  EXPECT_FALSE(host.RunScriptFile(path));
+  EXPECT_NE(Last().find("attempt to load a binary chunk"), std::string::npos) << Last();
+}
+
+TEST_F(LuaHostTest, RequireReachesOnlyTheScriptsFolder) {
+  std::ofstream(dir.str() + "/helper.lua") << "return { answer = 41 + 1 }";
+  varnu::test::TempDir other;
+  std::ofstream(other.str() + "/outside.lua") << "return 1";
+  ASSERT_TRUE(Run(R"(
+    local h = require('helper')
+    local ok1 = pcall(require, '../' .. 'outside')
+    local ok2 = pcall(require, '/etc/passwd')
+    host.log(h.answer .. '|' .. tostring(require('helper') == h) .. '|' .. tostring(ok1) .. tostring(ok2))
+  )"));
+  EXPECT_EQ(Last(), "42|true|falsefalse");
+}
+
+TEST_F(LuaHostTest, SettingsReadersRoundAndRaiseTheirErrors) {
+  struct Case {
+    std::string call;
+    std::string expected;
+  } cases[] = {
+      {"host.tracker.synthetic(function() end, {Limit_Speed = 1})",
+       "lua: error: Expected boolean for 'Limit_Speed'"},
+      {"host.tracker.synthetic(function() end, {Sensitivity_Level = '7'})",
+       "lua: error: Expected number for 'Sensitivity_Level'"},
+      {"host.images.larson_sekanina(nil, {PluginName = 5})",
+       "lua: error: Expected string for 'PluginName'"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run("local ok, e = pcall(function() " + c.call + " end) host.log(tostring(e))"));
+    EXPECT_EQ(Last(), c.expected) << c.call;
+  }
+  // 2.5 rounds to 3 and -2.5 to -3; absent keys keep the defaults.
+  ASSERT_TRUE(
+      Run("host.tracker.synthetic(function() end, {Sensitivity_Level = 2.5, "
+          "Granularity_Pct = -2.5, Speed_Start = 0.25})"));
+  ASSERT_TRUE(services.WaitFor([&] { return services.posts >= 1; }));
+  std::lock_guard lock(services.mutex_);
+  EXPECT_EQ(services.trackerParams.SensitivityLevel, 3);
+  EXPECT_EQ(services.trackerParams.GranularityPct, -3);
+  EXPECT_EQ(services.trackerParams.SpeedStart, 0.25);
+  EXPECT_EQ(services.trackerParams.CropAmount, 30);
+  EXPECT_TRUE(services.lastSynthetic);
+}
+
+TEST_F(LuaHostTest, UiFunctionsNeedAWindowAndCallbacksRunProtected) {
+  ASSERT_TRUE(Run("local ok, e = pcall(host.ui.emit, 'a', '{}') host.log(e)"));
+  EXPECT_EQ(Last(), "ui_emit not bound");
+  // A failing deferred call and a failing step callback are both caught and reported.
+  ASSERT_TRUE(Run(R"(
+    host.defer(function() error('boom') end)
+    host.images.load(function(ok, text) error('cb ' .. text) end)
+  )"));
+  RunTasksAfter(2);
+  const auto debug = host.DebugLines();
+  ASSERT_EQ(debug.size(), 2u);
+  EXPECT_NE(debug[0].find("host.defer error: "), std::string::npos);
+  EXPECT_NE(debug[0].find("boom"), std::string::npos);
+  EXPECT_NE(debug[1].find("Lua callback error: "), std::string::npos);
+  EXPECT_NE(debug[1].find("cb No images."), std::string::npos);
+}
+
+TEST_F(LuaHostTest, CoroutineResumesWithTheCallbacksValues) {
+  services.paths = {"/d/a.fit"};
+  ASSERT_TRUE(Run(R"(
+    co = coroutine.create(function()
+      local ok, text = coroutine.yield()
+      host.log('resumed ' .. tostring(ok) .. ' ' .. text)
+    end)
+    coroutine.resume(co)
+    host.images.load(function(ok, text) host.resume_coroutine(co, ok, text, nil) end)
+  )"));
+  RunTasksAfter(1);
+  RunTasksAfter(2);
+  EXPECT_EQ(Last(), "resumed true Success");
+}
+
+TEST_F(LuaHostTest, PageDispatchWarnsAndReportsErrors) {
+  std::vector<std::pair<std::string, std::string>> emitted;
+  host.Bind(
+      {{}, {}, [&](const std::string& e, const std::string& p) { emitted.emplace_back(e, p); }});
+  const std::string page = dir.str() + "/plugin.lua";
+  std::ofstream(page) << "on_ui_event('ok', function(p) ui_emit('got', p) end)\n"
+                         "on_ui_event('bad', function(p) error('broken', 0) end)\n";
+  std::string error;
+  ASSERT_TRUE(host.LoadPageScript(page, error)) << error;
+  EXPECT_TRUE(host.DispatchUiEvent("ok", "{\"n\":1}", error));
+  EXPECT_FALSE(host.DispatchUiEvent("x", "null", error));
+  EXPECT_EQ(error, "no handler for 'x'");
+  EXPECT_TRUE(host.DispatchUiEvent("bad", "null", error));
+  ASSERT_EQ(emitted.size(), 3u);
+  EXPECT_EQ(emitted[0], std::make_pair(std::string("got"), std::string("{\"n\":1}")));
+  EXPECT_EQ(emitted[1].first, "lua.warn");
+  EXPECT_EQ(emitted[1].second, "{\"message\":\"no handler for \\\"x\\\"\"}");
+  EXPECT_EQ(emitted[2],
+            std::make_pair(std::string("lua.error"), std::string("{\"message\":\"broken\"}")));
+  // After the window closes the page globals do nothing and host.ui says it is not bound.
+  host.Unbind();
+  EXPECT_TRUE(host.DispatchUiEvent("ok", "1", error));
+  EXPECT_EQ(emitted.size(), 3u);
+}
+
+TEST_F(LuaHostTest, CoreFunctions) {
+  struct Case {
+    std::string expr, expected;
+  } cases[] = {
+      {"host.get_version()", "1000"},
+      {"host.add(2, 3.5)", "5.5"},
+      {"host.subtract(2, 3.5)", "-1.5"},
+      {"host.get_parent_dir('C:\\\\data\\\\run1\\\\')", "C:/data/"},
+      {"host.get_parent_dir('C:/data')", "C:/"},
+      {"host.get_parent_dir('/x')", "/"},
+      {"host.get_parent_dir('name')", ""},
+      {"host.get_parent_dir('/')", ""},
+      {"host.set_active_observatory_by_obs_code('c51')", "false"},
+      {"host.set_active_observatory_by_obs_code('C51')", "true"},
+      {"host.set_active_observatory_by_id(7)", "true"},
+      {"host.json_decode('[1,null,3]')[3] .. tostring(host.json_decode('[1,null,3]')[2])", "3nil"},
+      {"host.json_decode('\"s\"')", "s"},
+      {"select(2, pcall(host.json_decode, '{')):sub(1, 13)", "json_decode: "},
+      {"host.cobs_submit({}).message", "The COBS service is not set up in this build."},
+      {"host.images.get_dir_images()", "nil"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run("host.log(tostring(" + c.expr + "))")) << c.expr << " " << Last();
+    EXPECT_EQ(Last(), c.expected) << c.expr;
+  }
+  ASSERT_TRUE(Run("host.log(host.get_dir_script() .. '|' .. host.get_path_script())"));
+  EXPECT_EQ(Last(), dir.str() + "/|" + dir.str() + "/s.lua");
+  EXPECT_EQ(host.Catalogue().size(), 13u + 26u + 11u + 1u);
+}
+
+TEST_F(LuaHostTest, ImagePathsAndCount) {
+  services.paths = {"C:\\data\\set1\\img001.fit", "/d/b.fit"};
+  ASSERT_TRUE(
+      Run("host.log(host.images.get_count() .. '|' .. host.images.get_dir_images() .. '|' "
+          ".. host.images.get_path_image(0) .. '|' .. tostring(host.images.get_path_image(2)) "
+          ".. tostring(host.images.get_path_image(-1)))"));
+  EXPECT_EQ(Last(), "2|C:/data/set1/|C:/data/set1/img001.fit|nilnil");
+}
+
+TEST_F(LuaHostTest, KeyValueStoreThroughLua) {
+  ASSERT_TRUE(Run(R"(
+    local k = host.kvp.load('demo')
+    local before = k:get_int('n', 5)
+    k:set_int('n', 6)
+    k:set_double('d', 0.1)
+    k:set_bool('b', true)
+    local refused = not pcall(k.set_string, k, 'x', 'a\nb')
+    host.log(before .. '|' .. tostring(k:save()) .. '|' .. tostring(refused))
+  )"));
+  EXPECT_EQ(Last(), "5|true|true");
+  std::ifstream in(data.str() + "/plugins/kvp_demo.txt");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "# Varnu Plugin KVP\n# Plugin: demo\n\nb=1\nd=0.10000000000000001\nn=6\n");
+  ASSERT_TRUE(
+      Run("local k = host.kvp.load('demo') host.log(tostring(k:get_double('d', 0) == 0.1))"));
+  EXPECT_EQ(Last(), "true");
+}
+
+TEST_F(LuaHostTest, LarsonSekaninaCallsBackOrSendsTheToast) {
+  services.viewer = ViewerPixels{8, 8, std::vector<std::uint16_t>(64, 500)};
+  ASSERT_TRUE(Run("host.images.larson_sekanina(function() end)"));  // no table: nothing at all
+  ASSERT_TRUE(
+      Run("host.images.larson_sekanina(nil, {PluginName = 'Send to COBS', PluginID = "
+          "1001, val_rotational_shift = 10, val_ls_mode = 'mode-ls'})"));
+  ASSERT_TRUE(services.WaitFor([&] { return !services.hostMessages.empty(); }));
+  EXPECT_EQ(services.hostMessages[0], "Send to COBS|1001|<type>toast</type><msg>OK</msg>");
+  services.framesLoaded = false;
+  ASSERT_TRUE(
+      Run("host.images.larson_sekanina(function(ok, text) host.log(text) end, "
+          "{val_rotational_shift = 10})"));
+  RunTasksAfter(1);
+  EXPECT_EQ(Last(), "LarsonSekanina failed");
+}
+
+TEST_F(LuaHostTest, RunScriptOnDirStartsTheProgramWithItsArguments) {
+  // touch stands in for the program: it makes one file per argument it gets, in its folder.
+  services.exe = "/usr/bin/touch";
+  const std::string odd = dir.str() + "/a $(touch pwned); b.lua";
+  const std::string folder = dir.str() + "/imgs";
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  const bool ran = Run("host.images.run_script_on_dir('" + odd + "', '" + folder + "', 1)");
+  fs::current_path(previous);
+  ASSERT_TRUE(ran) << Last();
+  for (const std::string& made : {dir.str() + "/17", dir.str() + "/1", odd, folder})
+    EXPECT_TRUE(fs::exists(made)) << made;
+  EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+}
+
+TEST_F(LuaHostTest, OneStateIsUsedByOneThreadAtATime) {
+  // A page event on another thread and main-thread tasks both touch globals; every use is
+  // serialised, so the count is exact.
+  const std::string page = dir.str() + "/plugin.lua";
+  std::ofstream(page)
+      << "n = 0 on_ui_event('inc', function() for i = 1, 1000 do n = n + 1 end end)";
+  std::string error;
+  ASSERT_TRUE(host.LoadPageScript(page, error));
+  std::thread events([&] {
+    std::string e;
+    for (int i = 0; i < 200; ++i) host.DispatchUiEvent("inc", "null", e);
+  });
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(Run("host.defer(function() for i = 1, 1000 do n = n + 1 end end)"));
+    host.RunPendingUiTasks();
+  }
+  events.join();
+  while (true) {
+    host.RunPendingUiTasks();
+    ASSERT_TRUE(Run("host.log(tostring(n))"));
+    if (Last() == "400000") break;
+  }
+  EXPECT_EQ(Last(), "400000");
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "plugins/ui/plugin_download_dlg.h"
+
+#include <filesystem>
+
+#include "foundation/paths.h"
+#include "foundation/service_hosts.h"
+#include "platform/message_box.h"
+#include "plugins/plugin.h"
+#include "plugins/ui/plugin_manager_dlg.h"
+#include "shell/main_dialog_messages.h"
+#include "shell/ui/skyloom_wnd.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kSelectionTimer = 1;
+
+std::string PluginsFolder() {
+  return DataFolder() + "/plugins";
+}
+
+}  // namespace
+
+CPluginDownloadDlg::CPluginDownloadDlg(CPluginManagerDlg* manager)
+    : CResizingDialog(kPlacementVersion, kTemplate, manager),
+      manager_(manager),
+      list_(872, {kInstallFromList}) {
+  for (int id : {kInstall, kInstallFromList}) AddCommandHandler(id, [this] { InstallSelected(); });
+  AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] { SetTimer(kSelectionTimer, 1); });
+}
+
+CPluginDownloadDlg::~CPluginDownloadDlg() {
+  DestroyWindow();
+}
+
+void CPluginDownloadDlg::DoDataExchange() {
+  BindControl(kList, list_);
+  BindControl(kPane, pane_);
+}
+
+std::string CPluginDownloadDlg::ServerUrl(std::string_view path) const {
+  return LoadServiceHosts().pluginService + std::string(path);
+}
+
+bool CPluginDownloadDlg::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  list_.SetOwnerWindow(this);
+  const std::pair<const char*, int> columns[] = {
+      {"Num", 50}, {"Name", 200}, {"Version", 70}, {"Installed", 70}};
+  int c = 0;
+  for (const auto& [title, width] : columns) list_.InsertColumn(c++, title, width);
+  AddControl(kList, kKeep, kStretch, true);
+  AddControl(kPane, kStretch, kStretch, true);
+  std::error_code ec;
+  std::filesystem::create_directories(PluginsFolder(), ec);
+  catalogPath_ = OnlinePluginListPath();
+  downloader_.SetCaFile(LoadServiceHosts().pluginServiceCaFile);
+  Add("Retrieving plugin list...");
+  inProgress_ = true;
+  downloader_.Start(GetSafeHwnd(), ServerUrl("/plugin/plugin_list_online.txt"), "", "",
+                    catalogPath_);
+  return true;
+}
+
+void CPluginDownloadDlg::Add(std::string_view text) {
+  AppendRichEditLine(&pane_, text);
+}
+
+std::string CPluginDownloadDlg::PaneText() const {
+  return pane_.GetWindowText();
+}
+
+platform::LRESULT CPluginDownloadDlg::WindowProc(platform::Message& m) {
+  switch (m.id) {
+    case FileDownloader::kSucceededMessage:
+      OnDownloaded();
+      return 0;
+    case FileDownloader::kFailedMessage:
+      inProgress_ = false;
+      Add("Download failed.");
+      if (package_) std::filesystem::remove(packagePath_);
+      return 0;
+    case FileDownloader::kLineMessage:
+      if (m.text) Add(*m.text);
+      return 0;
+    default:
+      return CResizingDialog::WindowProc(m);
+  }
+}
+
+void CPluginDownloadDlg::OnDownloaded() {
+  inProgress_ = false;
+  if (!package_) {
+    Add("");
+    Add("Select a plugin to view its description.");
+    Refresh();
+    return;
+  }
+  pane_.SetWindowText("");
+  Add("Extracting plugin...");
+  // The package runs only if it is the one the catalogue names.
+  const std::string digest = FileSha256(packagePath_);
+  std::string failed;
+  bool ok = false;
+  if (packageSha256_.empty() || digest != packageSha256_) {
+    Add("The package does not match the catalogue's checksum; nothing was installed.");
+  } else {
+    ok = ExtractPluginZip(packagePath_, PluginsFolder(), &failed);
+    if (!ok && !failed.empty() && manager_ && manager_->MainWindow())
+      manager_->MainWindow()->Main().OnProgressLogLine("Failed to extract [" + failed + "]",
+                                                       kLogBitStamp);
+  }
+  Add(ok ? "Extraction OK" : "Extraction failed.");
+  std::error_code ec;
+  std::filesystem::remove(packagePath_, ec);
+  Add("Program restart required.");
+  Refresh();
+  if (manager_) {
+    manager_->SetRestart();
+    manager_->Refresh();
+  }
+}
+
+void CPluginDownloadDlg::Refresh() {
+  list_.DeleteAllItems();
+  entries_.clear();
+  std::string text;
+  std::optional<std::vector<OnlinePluginEntry>> list;
+  if (ReadUtf8TextFile(catalogPath_, text)) list = ParseOnlinePluginList(text);
+  if (!list) {
+    platform::MessageBox(GetSafeHwnd(), "Failed to parse list of plugins", "Error",
+                         platform::MB_OK);
+    return;
+  }
+  entries_ = std::move(*list);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    OnlinePluginEntry& e = entries_[i];
+    // A name that is not one plain part of a path is not looked up (nor installed).
+    if (e.file.empty() || IsPackageFileName(e.file)) {
+      CPlugin installed;
+      const std::string folder = e.file.empty() ? PluginsFolder() : PluginsFolder() + "/" + e.file;
+      if (installed.ReadManifest(folder + "/manifest.txt")) e.installed = installed.version;
+    }
+    e.row = static_cast<int>(i) + 1;
+    const int row = list_.InsertItem(list_.GetItemCount(), std::to_string(e.row));
+    list_.SetItemData(row, static_cast<std::intptr_t>(i));
+    list_.SetItemText(row, 1, e.name);
+    list_.SetItemText(row, 2, e.version);
+    list_.SetItemText(row, 3, e.installed);
+  }
+}
+
+void CPluginDownloadDlg::OnTimer(int id) {
+  if (id != kSelectionTimer) return CResizingDialog::OnTimer(id);
+  KillTimer(kSelectionTimer);
+  const int row = list_.SelectedRow();
+  if (row < 0) return;
+  const auto index = static_cast<std::size_t>(list_.GetItemData(row));
+  if (index >= entries_.size()) return;
+  const OnlinePluginEntry& e = entries_[index];
+  pane_.SetWindowText("");
+  Add("Name: " + e.name);
+  Add("Author: " + e.author);
+  Add("URL: " + e.url);
+  Add("Version: " + e.version);
+  Add("Description:\r\n" + e.description);
+}
+
+void CPluginDownloadDlg::InstallSelected() {
+  const int row = list_.SelectedRow();
+  const auto index = row < 0 ? entries_.size() : static_cast<std::size_t>(list_.GetItemData(row));
+  if (index >= entries_.size()) {
+    platform::MessageBox(GetSafeHwnd(), "Please select an entry from the list.", "Error",
+                         platform::MB_OK);
+    return;
+  }
+  if (inProgress_) {
+    platform::MessageBox(GetSafeHwnd(), "Download in progress... please wait.", "Error",
+                         platform::MB_OK);
+    return;
+  }
+  const OnlinePluginEntry& e = entries_[index];
+  if (!IsPackageFileName(e.file)) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "The catalogue names the package in a way that cannot be installed.",
+                         "Error", platform::MB_OK);
+    return;
+  }
+  if (e.installed == e.version &&
+      platform::MessageBox(GetSafeHwnd(),
+                           "Installed plugin is already at latest version; reinstall it?",
+                           "Confirm", platform::MB_YESNO) != platform::IDYES)
+    return;
+  std::error_code ec;
+  std::filesystem::create_directories(PluginsFolder(), ec);
+  packagePath_ = PluginsFolder() + "/" + e.file + ".zip";
+  packageSha256_ = e.sha256;
+  package_ = true;
+  inProgress_ = true;
+  pane_.SetWindowText("");
+  if (!downloader_.Start(GetSafeHwnd(), ServerUrl("/plugin/" + e.file + ".zip"), "", "",
+                         packagePath_))
+    inProgress_ = false;
+}

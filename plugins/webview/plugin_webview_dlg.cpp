@@ -1,0 +1,385 @@
+#include "plugins/webview/plugin_webview_dlg.h"
+
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <filesystem>
+#include <future>
+#include <nlohmann/json.hpp>
+
+#include "foundation/paths.h"
+#include "platform/messages.h"
+#include "plugins/webview/plugin_page_bridge.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kDomTimeoutMs = 5000;
+
+// Runs after qwebchannel.js in every document, before the page's own scripts.
+constexpr const char* kBridgeScript = R"js(
+(function () {
+  if (window.vr) return;
+  var listeners = {};
+  var pending = [];
+  var host = null;
+  function send(m) { if (host) host.post(JSON.stringify(m)); else pending.push(m); }
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    host = channel.objects.vrHost;
+    host.emitted.connect(function (json) {
+      var d;
+      try { d = JSON.parse(json); } catch (e) { return; }
+      if (!d || d.type !== 'ui.emit') return;
+      (listeners[d.event] || []).forEach(function (fn) { try { fn(d.payload); } catch (e) {} });
+    });
+    pending.forEach(send);
+    pending = [];
+  });
+  window.vr = {
+    on: function (ev, fn) { (listeners[ev] = listeners[ev] || []).push(fn); },
+    emit: function (ev, payload) {
+      send({type: 'ui.event', name: ev,
+            payload: (payload === null || payload === undefined) ? null : payload});
+    }
+  };
+})();
+)js";
+
+namespace fs = std::filesystem;
+
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(fs::path(path), ec);
+  return ec ? std::string() : p.string();
+}
+
+bool Below(const std::string& path, const std::string& folder) {
+  const std::string p = Canonical(path), f = Canonical(folder);
+  if (p.empty() || f.empty()) return false;
+  const fs::path rel = fs::path(p).lexically_relative(f);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+std::string LocalFile(const std::string& url) {
+  const QUrl u(QString::fromStdString(url));
+  return u.isLocalFile() ? u.toLocalFile().toStdString() : std::string();
+}
+
+// Refuses every navigation that leaves the plug-in's folder.
+class PluginPage : public QWebEnginePage {
+ public:
+  PluginPage(QWebEngineProfile* profile, CPluginWebviewDlg& window)
+      : QWebEnginePage(profile), window_(window) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+    return window_.MayNavigate(url.toString().toStdString());
+  }
+
+ private:
+  CPluginWebviewDlg& window_;
+};
+
+}  // namespace
+
+struct CPluginWebviewDlg::Shared {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<UiEvent> queue;
+  std::atomic<bool> closing{false};
+  std::atomic<bool> threadDone{false};
+};
+
+std::string MakeFileUrl(std::string_view path) {
+  std::string out;
+  for (char c : path) {
+    switch (c) {
+      case '\\':
+        out += '/';
+        break;
+      case ' ':
+        out += "%20";
+        break;
+      case '#':
+        out += "%23";
+        break;
+      case '%':
+        out += "%25";
+        break;
+      case '\'':
+        out += "%27";
+        break;
+      case '?':
+        out += "%3F";
+        break;
+      default:
+        out += c;
+    }
+  }
+  while (!out.empty() && out.front() == '/') out.erase(out.begin());
+  return "file:///" + out;
+}
+
+std::string EscapeJsString(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\'':
+        out += "\\'";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+CPluginWebviewDlg::CPluginWebviewDlg(PluginComponent& component, int gui, std::string placementKey)
+    : CMyDialog(kPlacementVersion, kTemplate, nullptr),
+      component_(component),
+      gui_(gui),
+      shared_(std::make_shared<Shared>()) {
+  SetInstanceName(std::move(placementKey));
+}
+
+CPluginWebviewDlg::~CPluginWebviewDlg() {
+  Close();
+  DestroyWindow();
+}
+
+void CPluginWebviewDlg::Open(std::string_view title) {
+  if (!IsCreated()) Create();
+  SetWindowText(std::string(title.substr(0, 1023)));
+  ShowWindow(SW_SHOW);
+}
+
+bool CPluginWebviewDlg::OnInitDialog() {
+  CMyDialog::OnInitDialog();
+  // The event thread: page events run the component's Lua handlers here, one after another.
+  std::shared_ptr<Shared> shared = shared_;
+  PluginLuaHost* host = &component_.Host();
+  events_ = std::thread([this, shared, host] {
+    for (;;) {
+      UiEvent event;
+      {
+        std::unique_lock lock(shared->mutex);
+        shared->wake.wait(lock, [&] { return shared->closing || !shared->queue.empty(); });
+        if (shared->queue.empty()) break;
+        event = std::move(shared->queue.front());
+        shared->queue.pop_front();
+      }
+      std::string error;
+      if (!host->DispatchUiEvent(event.name, event.payload, error) && !error.empty())
+        PostUiEmit("lua.error", nlohmann::json{{"message", error}}.dump());
+    }
+    shared->threadDone = true;
+  });
+
+  CWnd* hostControl = GetDlgItem(kHost);
+  QWidget* parent = hostControl ? hostControl->GetWidget() : nullptr;
+  const std::string storage = DataFolder() + "/webview_env";
+  std::error_code ec;
+  fs::create_directories(storage, ec);
+  profile_ = new QWebEngineProfile(QStringLiteral("varnu"), parent);
+  profile_->setPersistentStoragePath(QString::fromStdString(storage));
+  view_ = new QWebEngineView(parent);
+  auto* page = new PluginPage(profile_, *this);
+  page->setParent(view_);
+  view_->setPage(page);
+  QWebEngineSettings* settings = page->settings();
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  bridge_ = new PluginPageBridge(*this);
+  bridge_->setParent(view_);
+  auto* channel = new QWebChannel(page);
+  channel->registerObject(QStringLiteral("vrHost"), bridge_);
+  page->setWebChannel(channel);
+  QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  QString source;
+  if (channelJs.open(QIODevice::ReadOnly)) source = QString::fromUtf8(channelJs.readAll());
+  QWebEngineScript bridge;
+  bridge.setName(QStringLiteral("vr-bridge"));
+  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  bridge.setWorldId(QWebEngineScript::MainWorld);
+  bridge.setSourceCode(source + QString::fromUtf8(kBridgeScript));
+  page->scripts().insert(bridge);
+  QWebEngineScript theme;
+  theme.setName(QStringLiteral("varnu-theme"));
+  theme.setInjectionPoint(QWebEngineScript::DocumentReady);
+  theme.setWorldId(QWebEngineScript::MainWorld);
+  const std::string themeUrl = MakeFileUrl(GetExeFolder() + "/000_misc/varnu-theme.css");
+  theme.setSourceCode(QString::fromStdString(
+      "document.documentElement.classList.add('varnu-theme');(function(){var o=document."
+      "getElementById('varnu-theme-link');if(o)o.remove();var l=document.createElement('link');"
+      "l.id='varnu-theme-link';l.rel='stylesheet';l.href='" +
+      EscapeJsString(themeUrl) +
+      "';var "
+      "p=document.head||document.documentElement||document.body;if(p)p.appendChild(l);})();"));
+  page->scripts().insert(theme);
+  QObject::connect(page, &QWebEnginePage::loadFinished, view_, [this](bool ok) { loaded_ = ok; });
+  if (parent) view_->resize(parent->size());
+
+  host->Bind({[this](const std::string& s, const std::string& p) { return DomGet(s, p); },
+              [this](const std::string& s, const std::string& p, const std::string& v) {
+                DomSet(s, p, v);
+              },
+              [this](const std::string& e, const std::string& p) { PostUiEmit(e, p); }});
+  std::string error;
+  if (!host->LoadPageScript(component_.PageScriptPath(), error))
+    PostUiEmit("lua.error", nlohmann::json{{"message", error}}.dump());
+  view_->load(QUrl::fromLocalFile(QString::fromStdString(component_.PagePath())));
+  return true;
+}
+
+void CPluginWebviewDlg::OnSize(int type, int cx, int cy) {
+  CMyDialog::OnSize(type, cx, cy);
+  if (CWnd* hostControl = GetDlgItem(kHost)) {
+    hostControl->MoveWindow(Rect{0, 0, cx, cy});
+    if (view_) view_->resize(cx, cy);
+  }
+}
+
+void CPluginWebviewDlg::OnDestroy() {
+  Close();
+  CMyDialog::OnDestroy();
+}
+
+void CPluginWebviewDlg::Close() {
+  if (closed_) return;
+  closed_ = true;
+  // The page's functions leave the host first, so no later call reaches this window.
+  component_.Host().Unbind();
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->closing = true;
+  }
+  shared_->wake.notify_all();
+  if (events_.joinable()) {
+    // A handler may wait for the main thread: keep serving it until the thread is done.
+    std::shared_ptr<Shared> shared = shared_;
+    platform::WaitUntil([shared] { return shared->threadDone.load(); });
+    events_.join();
+  }
+  // The page before its profile.
+  delete view_;
+  view_ = nullptr;
+  bridge_ = nullptr;
+  delete profile_;
+  profile_ = nullptr;
+}
+
+void CPluginWebviewDlg::EnqueueUiEvent(std::string name, std::string payload) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->closing) return;
+    shared_->queue.push_back({std::move(name), std::move(payload)});
+  }
+  shared_->wake.notify_one();
+}
+
+bool CPluginWebviewDlg::IsOwnPage(const std::string& url) const {
+  const std::string file = LocalFile(url);
+  return !file.empty() && Below(file, component_.folder + "/ui");
+}
+
+bool CPluginWebviewDlg::MayNavigate(const std::string& url) const {
+  const std::string file = LocalFile(url);
+  return !file.empty() && Below(file, GetDirectoryPart(component_.folder));
+}
+
+void CPluginWebviewDlg::OnPageMessage(const std::string& json, const std::string& url) {
+  if (!IsOwnPage(url)) return;
+  const nlohmann::json m = nlohmann::json::parse(json, nullptr, false);
+  if (!m.is_object()) return;
+  const auto type = m.find("type");
+  if (type == m.end() || !type->is_string() || *type != "ui.event") return;
+  const auto name = m.find("name");
+  const auto payload = m.find("payload");
+  EnqueueUiEvent(name != m.end() && name->is_string() ? name->get<std::string>() : "",
+                 payload != m.end() ? payload->dump() : "{}");
+}
+
+void CPluginWebviewDlg::PostUiEmit(const std::string& event, const std::string& payload) {
+  if (shared_->closing) return;
+  nlohmann::json value = nlohmann::json::parse(payload, nullptr, false);
+  // A payload that is not JSON travels as a text.
+  if (value.is_discarded()) value = payload;
+  const std::string text =
+      nlohmann::json{{"type", "ui.emit"}, {"event", event}, {"payload", value}}.dump();
+  std::shared_ptr<Shared> shared = shared_;
+  PluginPageBridge* bridge = bridge_;
+  platform::GetDispatcher()->Post([shared, bridge, text] {
+    if (!shared->closing && bridge) bridge->Emit(QString::fromStdString(text));
+  });
+}
+
+std::string CPluginWebviewDlg::RunScript(const std::string& script) {
+  platform::Dispatcher* dispatcher = platform::GetDispatcher();
+  if (shared_->closing || !dispatcher || dispatcher->OnMainThread()) return {};
+  auto result = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> future = result->get_future();
+  std::shared_ptr<Shared> shared = shared_;
+  QWebEngineView* view = view_;
+  dispatcher->Post([shared, view, script, result] {
+    if (shared->closing || !view) return result->set_value({});
+    view->page()->runJavaScript(QString::fromStdString(script), [result](const QVariant& v) {
+      result->set_value(v.toString().toStdString());
+    });
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDomTimeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (future.wait_for(std::chrono::milliseconds(20)) == std::future_status::ready)
+      return future.get();
+    if (shared_->closing) return {};
+  }
+  return {};
+}
+
+std::string CPluginWebviewDlg::DomGet(const std::string& selector, const std::string& property) {
+  const std::string script = "JSON.stringify((function(){var e=document.querySelector(\"" +
+                             EscapeJsString(selector) + "\");if(!e)return null;return e[\"" +
+                             EscapeJsString(property) + "\"];})())";
+  const std::string result = RunScript(script);
+  const nlohmann::json value = nlohmann::json::parse(result, nullptr, false);
+  if (value.is_discarded() || value.is_null()) return {};
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+void CPluginWebviewDlg::DomSet(const std::string& selector, const std::string& property,
+                               const std::string& value) {
+  const std::string s = EscapeJsString(selector), p = EscapeJsString(property),
+                    v = EscapeJsString(value);
+  RunScript("JSON.stringify((function(){var e=document.querySelector(\"" + s +
+            "\");if(!e)return false;var p=\"" + p + "\",v=\"" + v +
+            "\";if(p==='value'||p==='textContent'||p==='innerText'){e[p]=v;}else{try{e[p]="
+            "JSON.parse(v);}catch(x){e[p]=v;}}return true;})())");
+}
+
+PluginWindowFactory PluginWebviewFactory() {
+  return [](PluginComponent& component, int gui, std::string key) -> std::unique_ptr<PluginWindow> {
+    return std::make_unique<CPluginWebviewDlg>(component, gui, std::move(key));
+  };
+}

@@ -1,0 +1,81 @@
+#pragma once
+// CPluginWebviewDlg: a component's page (template 863) in an embedded web view, and the page
+// bridge: the page's window.vr.emit raises events for the component's Lua handlers, which run on
+// a thread of the window; Lua's ui_emit reaches the page's window.vr.on listeners.
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "foundation/ui/my_dialog.h"
+#include "plugins/plugin_registry.h"
+
+class QWebEngineView;
+class QWebEngineProfile;
+class PluginPageBridge;
+
+struct UiEvent {
+  std::string name;
+  std::string payload;
+};
+
+class CPluginWebviewDlg : public CMyDialog, public PluginWindow {
+ public:
+  static constexpr int kPlacementVersion = 0x1ffff;
+  static constexpr int kTemplate = 863;
+  static constexpr int kHost = 1970;
+
+  CPluginWebviewDlg(PluginComponent& component, int gui, std::string placementKey);
+  ~CPluginWebviewDlg() override;
+
+  // PluginWindow
+  int GuiNumber() const override { return gui_; }
+  PluginComponent* Component() const override { return &component_; }
+  void EnqueueUiEvent(std::string name, std::string payload) override;
+  void Open(std::string_view title) override;
+
+  bool OnInitDialog() override;
+  void OnSize(int type, int cx, int cy) override;
+  void OnDestroy() override;
+
+  // What the bindings do; DomGet and DomSet wait for the window's thread, so from that thread
+  // they do nothing.
+  std::string DomGet(const std::string& selector, const std::string& property);
+  void DomSet(const std::string& selector, const std::string& property, const std::string& value);
+  void PostUiEmit(const std::string& event, const std::string& payload);
+  // A page message as the bridge received it (JSON text) from the page at url.
+  void OnPageMessage(const std::string& json, const std::string& url);
+  // Whether a page at url may talk to the component: a file below its ui/ folder.
+  bool IsOwnPage(const std::string& url) const;
+  // Whether the view may go to url: a file below the plug-in's folder.
+  bool MayNavigate(const std::string& url) const;
+  QWebEngineView* View() const { return view_; }
+  bool PageLoaded() const { return loaded_; }
+
+ private:
+  struct Shared;
+  void Close();
+  std::string RunScript(const std::string& script);
+
+  PluginComponent& component_;
+  int gui_;
+  std::shared_ptr<Shared> shared_;
+  std::thread events_;
+  QWebEngineProfile* profile_ = nullptr;
+  QWebEngineView* view_ = nullptr;
+  PluginPageBridge* bridge_ = nullptr;
+  std::atomic<bool> loaded_{false};
+  bool closed_ = false;
+};
+
+// The factory the registry uses to open component windows.
+PluginWindowFactory PluginWebviewFactory();
+
+// "\\" to "/", then space, "#", "%", "'" and "?" percent-encoded, then "file:///" before.
+std::string MakeFileUrl(std::string_view path);
+// Tab, line breaks, quotes and backslash escaped for a JavaScript string.
+std::string EscapeJsString(std::string_view text);
