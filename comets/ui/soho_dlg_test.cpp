@@ -61,6 +61,7 @@ TEST(SohoDlgUiTest, TheCometsTrackOnTheLoadedNightAndTheStages) {
   EXPECT_EQ(dlg->Item<platform::ui::CComboBox>(CSOHODlg::kStage)->GetCurSel(), 2);
   ChooseStage(*dlg, kSohoTrackOutput);
   dlg->SetDlgItemText(CSOHODlg::kMaxTracks, "1");
+  dlg->SetDlgItemText(CSOHODlg::kInstances, "1");  // the default 4 may pass the CPUs here
   PressButton(*dlg, "Show In Image Viewer");
   ASSERT_EQ(dlg->Results().GetItemCount(), 1) << BoxTexts(s.boxes);
   const int x = std::stoi(dlg->Results().GetItemText(0, 3));
@@ -110,12 +111,12 @@ TEST(SohoDlgUiTest, WithoutTheViewerAndTheBatch) {
   dlg->SetProgram(child);
   dlg->SetDlgItemText(CSOHODlg::kDataPath, dir.str());
   // Settings that do not pass leave the directory's files alone.
+  dlg->SetDlgItemText(CSOHODlg::kInstances, "1");
   dlg->SetDlgItemText(CSOHODlg::kTimeout, "0");
   PressButton(*dlg, "Begin Comet Search");
   EXPECT_EQ(boxes.boxes().back().text, "Please specify a timeout of at least 1 second");
   EXPECT_TRUE(fs::exists(dir.path() / "solution.csv"));
   dlg->SetDlgItemText(CSOHODlg::kTimeout, "30");
-  dlg->SetDlgItemText(CSOHODlg::kInstances, "2");
   PressButton(*dlg, "Begin Comet Search");
   EXPECT_EQ(boxes.boxes().back().caption, "Info");
   EXPECT_EQ(boxes.boxes().back().text.rfind("Processing complete.\r\nTime elapsed=[", 0), 0u);
