@@ -8,6 +8,7 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
+#include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/img_frame.h"
@@ -22,11 +23,12 @@ using namespace platform::ui;
 namespace {
 
 constexpr int kList = 1544, kStatus = 1559, kFilterCombo = 1831, kBandCombo = 1532;
-constexpr int kCreate = 1857, kLoad = 33740, kSave = 33741, kCreateMenu = 33742, kReset = 33743,
-              kGenerateFromMeasurements = 33745, kDeleteKey = 32829;
-constexpr int kGraph = 1518, kMinSnr = 1328, kMaxSnr = 1329, kMinAdu = 1330, kMaxAdu = 1331,
-              kRefresh = 1124, kRestore = 1490, kGenerate = 1775, kHorizontal = 1831,
-              kVertical = 1532, kSize = 1533;
+constexpr int kCreate = 1857, kAddSingle = 1858, kListDelete = 33777, kShowTimer = 1, kLoad = 33740,
+              kSave = 33741, kCreateMenu = 33742, kReset = 33743, kGenerateFromMeasurements = 33745,
+              kDeleteKey = 32829;
+constexpr int kGraph = 1518, kHorzRange = 1520, kVertRange = 1519, kMinSnr = 1328, kMaxSnr = 1329,
+              kMinAdu = 1330, kMaxAdu = 1331, kRefresh = 1124, kRestore = 1490, kGenerate = 1775,
+              kHorizontal = 1831, kVertical = 1532, kSize = 1533;
 constexpr int kText = 1377, kFileSave = 57603;
 constexpr const char* kTextFilter = "Text files (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr std::uint64_t kMostBytes = std::uint64_t{64} << 20;
@@ -134,6 +136,8 @@ CStdMagPairsDlg::CStdMagPairsDlg(std::vector<TransformMeasurement> measurements,
 void CStdMagPairsDlg::DoDataExchange() {
   BindControl(kList, list_);
   BindControl(kGraph, graph_);
+  BindControl(kHorzRange, horizontal_);
+  BindControl(kVertRange, vertical_);
 }
 
 bool CStdMagPairsDlg::OnInitDialog() {
@@ -149,6 +153,19 @@ bool CStdMagPairsDlg::OnInitDialog() {
   InsertColumns(list_, kPairColumns);
   AddControl(kList, kKeep, kStretch, true);
   AddControl(kGraph, kStretch, kStretch, true);
+  AddControl(kHorzRange, kStretch, kMove, true);
+  AddControl(kVertRange, kMove, kStretch, true);
+  graph_.recompute = [this] { Recompute(); };
+  horizontal_.range.isHorizontal = true;
+  horizontal_.range.minValue = horizontal_.range.lowValue = 0;
+  horizontal_.range.maxValue = horizontal_.range.highValue = 1000;
+  vertical_.isInverted = true;
+  vertical_.range.isHorizontal = false;
+  vertical_.range.minValue = vertical_.range.lowValue = -1000;
+  vertical_.range.maxValue = vertical_.range.highValue = 0;
+  horizontal_.callbackOwner = vertical_.callbackOwner = this;
+  horizontal_.onRangeChanged = [](void* o) { static_cast<CStdMagPairsDlg*>(o)->OnAxisRange(true); };
+  vertical_.onRangeChanged = [](void* o) { static_cast<CStdMagPairsDlg*>(o)->OnAxisRange(false); };
   for (int id : {kMinSnr, kMaxSnr, kMinAdu, kMaxAdu, kRefresh, kRestore, kGenerate, kHorizontal,
                  kVertical, kSize})
     AddControl(id, kKeep, kMove, false);
@@ -211,11 +228,16 @@ void CStdMagPairsDlg::Recompute() {
   }
   fit_ = FitLine(pairs_);
   graph_.Clear();
+  graph_.settings.title = "Loading...";
+  FillGraph();
+}
+
+void CStdMagPairsDlg::FillGraph() {
   double xMin = 1e30, xMax = -1e30, yMin = 1e30, yMax = -1e30;
   for (StdMagPair& p : pairs_) {
     p.selected = false;
     if (p.excluded || (p.deactivated && p.deleted)) continue;
-    graph_.AddPoint(p.x, p.y, p.ra1, p.dec1, -1);
+    graph_.points.push_back(&p);
     xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
     yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
   }
@@ -223,16 +245,35 @@ void CStdMagPairsDlg::Recompute() {
   if (xMin <= xMax) {
     const double px = (xMax - xMin) / 4.0, py = (yMax - yMin) / 4.0;
     s.xMin = xMin - px, s.xMax = xMax + px, s.yMin = yMin - py, s.yMax = yMax + py;
+    graph_.rangeSet = true;
   }
-  auto* h = Item<CComboBox>(kHorizontal);
-  auto* v = Item<CComboBox>(kVertical);
-  s.xAxisText = h->GetCurSel() >= 0 ? h->GetLBText(h->GetCurSel()) : "";
-  s.yAxisText = v->GetCurSel() >= 0 ? v->GetLBText(v->GetCurSel()) : "";
+  AxisRangeState& h = horizontal_.range;
+  h.minValue = h.lowValue = s.xMin;
+  h.maxValue = h.highValue = s.xMax;
+  AxisRangeState& v = vertical_.range;
+  v.minValue = v.lowValue = -s.yMax;
+  v.maxValue = v.highValue = -s.yMin;
+  auto* hc = Item<CComboBox>(kHorizontal);
+  auto* vc = Item<CComboBox>(kVertical);
+  s.xAxisText = hc->GetCurSel() >= 0 ? hc->GetLBText(hc->GetCurSel()) : "";
+  s.yAxisText = vc->GetCurSel() >= 0 ? vc->GetLBText(vc->GetCurSel()) : "";
   s.showFittedLine = true, s.lineSlope = fit_.slope, s.lineIntercept = fit_.intercept;
   s.title = PrintfText("Slope: %.3f   R2: %.3f", fit_.slope, fit_.rSquared);
   s.xLabelFormat = s.yLabelFormat = "%.1f";
   s.messageMode = false;
   s.yInverted = false;
+  horizontal_.Invalidate(false);
+  vertical_.Invalidate(false);
+  graph_.Redraw();
+}
+
+void CStdMagPairsDlg::OnAxisRange(bool horizontal) {
+  GraphSettings& s = graph_.settings;
+  if (horizontal) {
+    s.xMin = horizontal_.range.lowValue, s.xMax = horizontal_.range.highValue;
+  } else {
+    s.yMax = -vertical_.range.lowValue, s.yMin = -vertical_.range.highValue;
+  }
   graph_.Redraw();
 }
 
@@ -269,6 +310,9 @@ CGenerateTransformsDlg::CGenerateTransformsDlg(GenerateTransformsLinks links, CW
     : CResizingDialog(kPlacementVersion, kTemplate, parent), links_(std::move(links)) {
   AddCommandHandler(kCreate, [this] { CreateMeasurements(); });
   AddCommandHandler(kCreateMenu, [this] { CreateMeasurements(); });
+  AddCommandHandler(kAddSingle, [this] { AddSingleMeasurement(); });
+  AddCommandHandler(kListDelete, [this] { DeleteSelected(); });
+  AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] { SetTimer(kShowTimer, 1); });
   AddCommandHandler(kReset, [this] {
     measurements_.clear();
     RefreshList();
@@ -281,7 +325,12 @@ CGenerateTransformsDlg::CGenerateTransformsDlg(GenerateTransformsLinks links, CW
   AddCommandHandler(kGenerateFromMeasurements, [this] {
     if (links_.openPairs) links_.openPairs(measurements_, Radius());
   });
-  AddNotifyHandler(kFilterCombo, CBN_SELCHANGE, [this] { SyncBandToFilter(); });
+  AddNotifyHandler(kFilterCombo, CBN_SELCHANGE, [this] {
+    auto* filters = Item<CComboBox>(kFilterCombo);
+    if (links_.selectByFilter && filters->GetCurSel() >= 0)
+      links_.selectByFilter(filters->GetLBText(filters->GetCurSel()));
+    SyncBandToFilter();
+  });
   AddMessageHandler(kDeleteKey, [this](platform::Message&) -> platform::LRESULT {
     DeleteSelected();
     return 0;
@@ -349,13 +398,7 @@ void CGenerateTransformsDlg::CreateMeasurements() {
       filterCombo->GetCurSel() >= 0 ? filterCombo->GetLBText(filterCombo->GetCurSel()) : "";
   const std::vector<std::string> rows =
       links_.imageFilters ? links_.imageFilters() : std::vector<std::string>{};
-  StandardMeasurementInputs in;
-  in.band = Item<CComboBox>(kBandCombo)->GetCurSel();
-  in.solution = &frames.front()->plateSolution();
-  in.aperture = links_.aperture ? links_.aperture() : nullptr;
-  in.sky = links_.sky ? links_.sky() : nullptr;
-  in.catalog = links_.catalog ? links_.catalog() : nullptr;
-  in.pixelScale = frames.front()->pixelScale();
+  StandardMeasurementInputs in = Inputs(*frames.front());
   for (std::size_t j = 0; j < rows.size() && j < frames.size(); ++j) {
     if (rows[j] != filter) continue;
     const ImgFrame& f = *frames[j];
@@ -366,6 +409,90 @@ void CGenerateTransformsDlg::CreateMeasurements() {
   }
   RefreshList();
   SetDlgItemText(kStatus, "Ready.");
+}
+
+StandardMeasurementInputs CGenerateTransformsDlg::Inputs(const ImgFrame& first) const {
+  StandardMeasurementInputs in;
+  in.band = const_cast<CGenerateTransformsDlg*>(this)->Item<CComboBox>(kBandCombo)->GetCurSel();
+  in.solution = &first.plateSolution();
+  in.aperture = links_.aperture ? links_.aperture() : nullptr;
+  in.sky = links_.sky ? links_.sky() : nullptr;
+  in.catalog = links_.catalog ? links_.catalog() : nullptr;
+  in.pixelScale = first.pixelScale();
+  return in;
+}
+
+void CGenerateTransformsDlg::AddSingleMeasurement() {
+  const auto frames = links_.frames ? links_.frames() : std::vector<const ImgFrame*>{};
+  const auto shot = links_.viewerShot ? links_.viewerShot() : std::nullopt;
+  if (frames.empty() || !shot) return;
+  const auto centre = links_.crosshairSky ? links_.crosshairSky() : std::nullopt;
+  if (!centre) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "Unable to retrive RA,Dec of crosshair coordinates.\r\nPlease make sure "
+                         "the image has been plate solved.",
+                         "Error", platform::MB_OK);
+    return;
+  }
+  const auto stars = links_.standardStars ? links_.standardStars() : std::nullopt;
+  if (!stars) {
+    platform::MessageBox(GetSafeHwnd(), "Please open the Standard Fields window first.", "Error",
+                         platform::MB_OK);
+    return;
+  }
+  const StandardStar* nearest = nullptr;
+  double best = Radius();
+  for (const StandardStar& s : *stars) {
+    const double d = AngularSeparationArcsec(centre->ra, centre->dec, s.ra, s.dec);
+    if (d <= best) best = d, nearest = &s;
+  }
+  if (!nearest) {
+    platform::MessageBox(GetSafeHwnd(),
+                         "There is no Standard field star at the location of the crosshairs.",
+                         "Error", platform::MB_OK);
+    return;
+  }
+  const ImgFrame& first = *frames.front();
+  StandardMeasurementInputs in = Inputs(first);
+  if (!first.plateSolutionValid() ||
+      shot->pixels.size() != static_cast<std::size_t>(first.width()) * first.height()) {
+    platform::MessageBox(GetSafeHwnd(), "Failed to create measurement at the crosshair location",
+                         "Error", platform::MB_OK);
+    return;
+  }
+  in.pixels = PixelFrame{shot->pixels, first.width(), first.height()};
+  in.time = shot->time, in.imageIndex = shot->imageIndex;
+  const auto m = CreateStandardMeasurement(in, *nearest);
+  if (!m) {
+    platform::MessageBox(GetSafeHwnd(), "Failed to create measurement at the crosshair location",
+                         "Error", platform::MB_OK);
+    return;
+  }
+  measurements_.push_back(*m);
+  RefreshList();
+  SetDlgItemText(kStatus, "Ready.");
+}
+
+void CGenerateTransformsDlg::OnTimer(int id) {
+  if (id != kShowTimer) return CResizingDialog::OnTimer(id);
+  KillTimer(kShowTimer);
+  ShowSelectedMeasurement();
+}
+
+void CGenerateTransformsDlg::ShowSelectedMeasurement() {
+  const int row = list_.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0 || !links_.viewerShot || !links_.viewerShot()) return;
+  const auto index = static_cast<std::size_t>(list_.GetItemData(row));
+  if (index >= measurements_.size()) return;
+  const TransformMeasurement& m = measurements_[index];
+  const auto frames = links_.frames ? links_.frames() : std::vector<const ImgFrame*>{};
+  int nearest = -1;
+  for (std::size_t k = 0; k < frames.size(); ++k)
+    if (nearest < 0 || std::fabs(frames[k]->obsTime() - m.time) <
+                           std::fabs(frames[static_cast<std::size_t>(nearest)]->obsTime() - m.time))
+      nearest = static_cast<int>(k);
+  if (nearest >= 0 && links_.selectImage) links_.selectImage(nearest);
+  if (links_.centreOnSky) links_.centreOnSky(m.ra, m.dec);
 }
 
 void CGenerateTransformsDlg::RefreshList() {
@@ -387,11 +514,14 @@ void CGenerateTransformsDlg::RefreshList() {
 }
 
 void CGenerateTransformsDlg::DeleteSelected() {
-  for (int row = -1; (row = list_.GetNextItem(row, LVNI_SELECTED)) >= 0;)
+  int last = -1;
+  for (int row = -1; (row = list_.GetNextItem(row, LVNI_SELECTED)) >= 0; last = row)
     measurements_[static_cast<std::size_t>(list_.GetItemData(row))].markDelete = true;
   std::erase_if(measurements_, [](const TransformMeasurement& m) { return m.markDelete; });
   RefreshList();
   SetDlgItemText(kStatus, "Ready.");
+  if (last >= 0 && list_.GetItemCount() > 0)
+    list_.EnsureVisible(std::min(last, list_.GetItemCount() - 1));
 }
 
 void CGenerateTransformsDlg::LoadMeasurements(const std::string& path) {

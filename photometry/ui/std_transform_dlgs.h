@@ -4,18 +4,22 @@
 // pairs them, plots and fits them and derives the coefficients; Transform Coefficients
 // (template 726, menu 728) shows and saves the coefficients text.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "charts/ui/graph_comp_star_ctrl.h"
+#include "charts/ui/axis_range_ctrl.h"
+#include "charts/ui/graph_std_pair_ctrl.h"
 #include "foundation/ui/my_list_ctrl.h"
 #include "foundation/ui/my_rich_edit_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
 #include "photometry/standard_measurement.h"
 #include "photometry/std_mag_pairs.h"
 #include "photometry/transform_coefficients_file.h"
+#include "photometry/ui/comp_star_list_ctrl.h"
 
 class ImgFrame;
 
@@ -54,7 +58,9 @@ class CStdMagPairsDlg : public CResizingDialog {
   void Recompute();
   void GenerateCoefficients();
   const std::vector<StdMagPair>& Pairs() const { return pairs_; }
-  CGraphCompStarCtrl& Graph() { return graph_; }
+  CGraphStdPairCtrl& Graph() { return graph_; }
+  CAxisRangeCtrl& HorizontalRange() { return horizontal_; }
+  CAxisRangeCtrl& VerticalRange() { return vertical_; }
   CMyListCtrlMFC& List() { return list_; }
   const LineFit& Fit() const { return fit_; }
 
@@ -65,13 +71,29 @@ class CStdMagPairsDlg : public CResizingDialog {
   int SelectedKind() const;
   void RefreshFilter();
   void SaveSettings() const;
+  void FillGraph();
+  void OnAxisRange(bool horizontal);
 
   std::vector<StdMagPair> pairs_;
   StdMagPairSettings settings_;
   LineFit fit_;
   std::function<CStdCoefficientsDlg*()> openCoefficients_;
   CMyListCtrlMFC list_;
-  CGraphCompStarCtrl graph_;
+  CGraphStdPairCtrl graph_;
+  CAxisRangeCtrl horizontal_, vertical_;
+};
+
+// The list of measurements, with its context menu 734 ("Delete").
+class CMyListCtrlGenTransforms : public CCompStarMenuListCtrl {
+ public:
+  CMyListCtrlGenTransforms() : CCompStarMenuListCtrl(734) {}
+};
+
+// What the image viewer shows: its pixels, the time and index of its frame.
+struct ViewerShot {
+  std::span<const std::uint16_t> pixels;
+  double time = 0.0;
+  int imageIndex = 0;
 };
 
 struct GenerateTransformsLinks {
@@ -83,6 +105,12 @@ struct GenerateTransformsLinks {
   std::function<const SkyBackgroundSettings*()> sky;
   std::function<CatalogStarList*()> catalog;
   std::function<void(std::vector<TransformMeasurement>, double radius)> openPairs;
+  // The viewer's: nothing while it is not open; its centre's sky position, when it has one.
+  std::function<std::optional<ViewerShot>()> viewerShot;
+  std::function<std::optional<SkyPosition>()> crosshairSky;
+  std::function<void(double ra, double dec)> centreOnSky;  // does nothing without a viewer
+  std::function<void(int row)> selectImage;                // the image manager's row alone
+  std::function<void(const std::string& filter)> selectByFilter;
 };
 
 class CGenerateTransformsDlg : public CResizingDialog {
@@ -95,18 +123,22 @@ class CGenerateTransformsDlg : public CResizingDialog {
   bool OnInitDialog() override;
 
   void CreateMeasurements();
+  void AddSingleMeasurement();
   void LoadMeasurements(const std::string& path);
   void DeleteSelected();
   std::vector<TransformMeasurement>& Measurements() { return measurements_; }
-  CMyListCtrlMFC& List() { return list_; }
+  CMyListCtrlGenTransforms& List() { return list_; }
+  void OnTimer(int id) override;
 
  private:
   void RefreshList();
+  StandardMeasurementInputs Inputs(const ImgFrame& first) const;
+  void ShowSelectedMeasurement();
   void SyncBandToFilter();
   void SaveMeasurements();
   double Radius() const;
 
   GenerateTransformsLinks links_;
   std::vector<TransformMeasurement> measurements_;
-  CMyListCtrlMFC list_;
+  CMyListCtrlGenTransforms list_;
 };

@@ -78,7 +78,7 @@ TEST(StdTransformsUiTest, MeasurementsToPairsToSavedCoefficients) {
   ASSERT_NE(pairs, nullptr);
   EXPECT_EQ(pairs->List().GetItemCount(), 12);
   EXPECT_NEAR(1.0 / pairs->Fit().slope, 1.0 / (1.0 - kTbBv + kTvBv), 0.001);
-  EXPECT_EQ(pairs->Graph().Points().size(), 12u);
+  EXPECT_EQ(pairs->Graph().points.size(), 12u);
   EXPECT_TRUE(SaveWindowShot(*pairs->GetWidget(), "standard_magnitude_pairs"));
   PressButton(*pairs, "Generate Transform Coefficients");
   CStdCoefficientsDlg* coefficients = p.window.StdCoefficients();

@@ -1,5 +1,6 @@
 // Menu 731: the Apply Transform Coefficients window's; menu 835: the Transformation Results
-// window's.
+// window's; 722 and 734 the Generate Transforms window's and its list's; 725 the pair graph's; 728
+// the coefficients window's.
 #include "resources/menus/menu_list.h"
 
 namespace resources::menus {
@@ -34,6 +35,21 @@ const std::vector<MenuTemplateItem>& GenerateTransformsMenu() {
       MenuPopup("&Measurements", {MenuItem("Load (append)...", 33740), MenuItem("Save...", 33741),
                                   MenuItem("Create", 33742), MenuItem("Reset", 33743)}),
       MenuPopup("&Transforms", {MenuItem("Generate from Measurements", 33745)}),
+  };
+  return menu;
+}
+
+const std::vector<MenuTemplateItem>& StdPairGraphMenu() {
+  static const std::vector<MenuTemplateItem> menu = {
+      MenuPopup("GRAPH_STD_PAIR", {MenuItem("Deactivate", 33782), MenuItem("Delete", 33748),
+                                   MenuItem("Restore", 33780), MenuItem("Reset Selection", 33749)}),
+  };
+  return menu;
+}
+
+const std::vector<MenuTemplateItem>& GenerateTransformsListMenu() {
+  static const std::vector<MenuTemplateItem> menu = {
+      MenuPopup("GENERATE_TRANSFORMS", {MenuItem("Delete", 33777)}),
   };
   return menu;
 }

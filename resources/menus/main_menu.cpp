@@ -121,6 +121,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &GenerateTransformsMenu();
     case 728:
       return &StdCoefficientsMenu();
+    case 725:
+      return &StdPairGraphMenu();
+    case 734:
+      return &GenerateTransformsListMenu();
     case 388:
       return &ImageManagerMenu();
     case 746:

@@ -131,20 +131,46 @@ CGenerateTransformsDlg* CSkyloomWnd::OpenGenerateTransforms() {
     links.aperture = [this] { return &main_.apertureSettings; };
     links.sky = [this] { return &main_.skyBackgroundSettings; };
     links.catalog = [this] { return &main_.starCatalog.stars; };
+    links.viewerShot = [this]() -> std::optional<ViewerShot> {
+      if (!imageViewer_ || !imageViewer_->IsWindow()) return std::nullopt;
+      const auto index = static_cast<std::size_t>(imageViewer_->firstIndex);
+      if (index >= main_.runFrames.size()) return std::nullopt;
+      return ViewerShot{imageViewer_->GetDisplayedPixels().pixels,
+                        main_.runFrames[index]->obsTime(), imageViewer_->firstIndex};
+    };
+    links.crosshairSky = [this]() -> std::optional<SkyPosition> {
+      double ra = 0.0, dec = 0.0;
+      if (!imageViewer_ || !imageViewer_->GetCenterSky(ra, dec)) return std::nullopt;
+      return SkyPosition{ra, dec};
+    };
+    links.centreOnSky = [this](double ra, double dec) {
+      if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->CenterOnSky(ra, dec);
+    };
+    links.selectImage = [this](int row) {
+      if (imageManager_) imageManager_->SelectRange(row, 1, true);
+    };
+    links.selectByFilter = [this](const std::string& filter) {
+      if (imageManager_) imageManager_->SelectByFilter(filter);
+    };
     links.openPairs = [this](std::vector<TransformMeasurement> measurements, double radius) {
-      OpenToolWindow(stdMagPairs_, ToolWindowKind::kReplace, [this, &measurements, radius] {
-        return std::make_unique<CStdMagPairsDlg>(
-            std::move(measurements), radius,
-            [this] {
-              return OpenToolWindow(stdCoefficients_, ToolWindowKind::kReplace, [this] {
-                return std::make_unique<CStdCoefficientsDlg>(
-                    main_.activeObservatoryFlag ? Utf16ToUtf8(main_.observatory.label)
-                                                : std::string("Unspecified"),
-                    this);
-              });
-            },
-            this);
-      });
+      CStdMagPairsDlg* pairs =
+          OpenToolWindow(stdMagPairs_, ToolWindowKind::kReplace, [this, &measurements, radius] {
+            return std::make_unique<CStdMagPairsDlg>(
+                std::move(measurements), radius,
+                [this] {
+                  return OpenToolWindow(stdCoefficients_, ToolWindowKind::kReplace, [this] {
+                    return std::make_unique<CStdCoefficientsDlg>(
+                        main_.activeObservatoryFlag ? Utf16ToUtf8(main_.observatory.label)
+                                                    : std::string("Unspecified"),
+                        this);
+                  });
+                },
+                this);
+          });
+      if (pairs)
+        pairs->Graph().centreOnSky = [this](double ra, double dec) {
+          if (imageViewer_ && imageViewer_->IsWindow()) imageViewer_->CenterOnSky(ra, dec);
+        };
     };
     return std::make_unique<CGenerateTransformsDlg>(std::move(links), this);
   });

@@ -2,6 +2,7 @@
 // the windows of the image set.
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "orbits/apply_object_flow.h"
+#include "photometry/ui/standard_fields_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/blink_stacks_dlg.h"
@@ -21,6 +22,13 @@ CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
     made->SetBlinkSource([this]() -> std::optional<BlinkFrame> {
       if (!blinkStacks_ || !blinkStacks_->IsWindow()) return std::nullopt;
       return blinkStacks_->Frame();
+    });
+    made->SetStandardStarSource([this] {
+      std::vector<StandardStarMark> marks;
+      if (standardFields_ && standardFields_->IsWindow())
+        for (const StandardStar& s : standardFields_->Stars())
+          if (s.onImage) marks.push_back({s.pixelX, s.pixelY, true});
+      return marks;
     });
     return made;
   });

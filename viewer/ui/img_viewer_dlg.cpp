@@ -400,6 +400,9 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   };
   in.stars = catalogStarMarks_;
   in.extractedSources = ExtractedSourcePoints();
+  const std::vector<StandardStarMark> standardStars =
+      standardStars_ ? standardStars_() : std::vector<StandardStarMark>{};
+  in.standardStars = standardStars;
   in.markerSettings = overlays.markerSettings;
   in.markers = {marker1.Overlay(), marker2.Overlay()};
   in.firstIndex = firstIndex;

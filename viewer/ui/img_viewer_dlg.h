@@ -240,6 +240,11 @@ class CImgViewerDlg : public CResizingDialog {
   void SetBlinkSource(std::function<std::optional<BlinkFrame>()> source) {
     blinkSource_ = std::move(source);
   }
+  // The Standard Fields window's stars at their pixel positions; unset or empty while it is not
+  // open.
+  void SetStandardStarSource(std::function<std::vector<StandardStarMark>()> source) {
+    standardStars_ = std::move(source);
+  }
   // What the observation box labels: the blink window's frame while the view blinks.
   BlinkFrame PanelBlinkFrame() const;
 
@@ -523,6 +528,7 @@ class CImgViewerDlg : public CResizingDialog {
 
   std::function<CImageManagerDlg*()> imageManager_;
   std::function<std::optional<BlinkFrame>()> blinkSource_;
+  std::function<std::vector<StandardStarMark>()> standardStars_;
   std::function<void()> applyObject_;
   CImgViewCtrl view_;
   CMySliderCtrl zoom_, horizontal_, vertical_, contrast_, intensity_;
