@@ -150,14 +150,15 @@ bool CGraphStdPairCtrl::OnMouseEvent(QEvent& event) {
       return true;
     }
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // a quick second click is a press of its own
     case QEvent::MouseButtonRelease: {
       const auto& m = static_cast<const QMouseEvent&>(event);
       if (m.button() != Qt::LeftButton) return false;
       const unsigned flags = m.modifiers() & Qt::ShiftModifier ? kShiftKey : 0;
-      if (event.type() == QEvent::MouseButtonPress)
-        OnLButtonDown(flags, PointOf(m));
-      else
+      if (event.type() == QEvent::MouseButtonRelease)
         OnLButtonUp(flags, PointOf(m));
+      else
+        OnLButtonDown(flags, PointOf(m));
       return true;
     }
     case QEvent::MouseMove:
