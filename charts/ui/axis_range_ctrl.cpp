@@ -105,3 +105,38 @@ void CAxisRangeCtrl::OnMouseLeave() {
   LeaveAxisRange(range);
   Invalidate(false);
 }
+
+void SetUpGraphAxes(CAxisRangeCtrl& horizontal, CAxisRangeCtrl& vertical, void* owner,
+                    void (*onHorizontal)(void*), void (*onVertical)(void*)) {
+  AxisRangeState& h = horizontal.range;
+  h.isHorizontal = true;
+  h.minValue = h.lowValue = 0;
+  h.maxValue = h.highValue = 1000;
+  vertical.isInverted = true;
+  AxisRangeState& v = vertical.range;
+  v.isHorizontal = false;
+  v.minValue = v.lowValue = -1000;
+  v.maxValue = v.highValue = 0;
+  horizontal.callbackOwner = vertical.callbackOwner = owner;
+  horizontal.onRangeChanged = onHorizontal;
+  vertical.onRangeChanged = onVertical;
+}
+
+void ShowGraphRanges(CAxisRangeCtrl& horizontal, CAxisRangeCtrl& vertical, const GraphSettings& g) {
+  AxisRangeState& h = horizontal.range;
+  h.minValue = h.lowValue = g.xMin;
+  h.maxValue = h.highValue = g.xMax;
+  AxisRangeState& v = vertical.range;
+  v.minValue = v.lowValue = -g.yMax;
+  v.maxValue = v.highValue = -g.yMin;
+  horizontal.Invalidate(false);
+  vertical.Invalidate(false);
+}
+
+void ApplyAxisRange(const CAxisRangeCtrl& control, GraphSettings& g) {
+  if (control.range.isHorizontal) {
+    g.xMin = control.range.lowValue, g.xMax = control.range.highValue;
+  } else {
+    g.yMax = -control.range.lowValue, g.yMin = -control.range.highValue;
+  }
+}

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "charts/axis_range.h"
+#include "charts/graph_layout.h"
 #include "charts/ui/memory_bitmap.h"
 #include "platform/ui/wnd.h"
 
@@ -50,3 +51,14 @@ class CAxisRangeCtrl : public platform::ui::CWnd {
   QImage surface_;
   std::unique_ptr<WidgetEventHook> hook_;
 };
+
+// A graph window's pair: the horizontal control over 0 .. 1000, the vertical one inverted over
+// -1000 .. 0 (it holds the y range negated, so that its top is the y maximum); both call the
+// owner back.
+void SetUpGraphAxes(CAxisRangeCtrl& horizontal, CAxisRangeCtrl& vertical, void* owner,
+                    void (*onHorizontal)(void*), void (*onVertical)(void*));
+// Both controls' limits and selections to the graph's ranges, then repainted.
+void ShowGraphRanges(CAxisRangeCtrl& horizontal, CAxisRangeCtrl& vertical, const GraphSettings& g);
+// The graph's x range from the horizontal control's selection, or its y range from the vertical
+// one's.
+void ApplyAxisRange(const CAxisRangeCtrl& control, GraphSettings& g);

@@ -175,20 +175,10 @@ bool CCompStarFinderDlg::OnInitDialog() {
   radiusEdit_.SetKeyUpCallback(this, [](CWnd* o, int, int, unsigned) {
     static_cast<CCompStarFinderDlg*>(o)->OnRadiusKeyUp();
   });
-  horizontal_.range.isHorizontal = true;
-  horizontal_.range.minValue = horizontal_.range.lowValue = 0;
-  horizontal_.range.maxValue = horizontal_.range.highValue = 1000;
-  vertical_.isInverted = true;
-  vertical_.range.isHorizontal = false;
-  vertical_.range.minValue = vertical_.range.lowValue = -1000;
-  vertical_.range.maxValue = vertical_.range.highValue = 0;
-  horizontal_.callbackOwner = vertical_.callbackOwner = this;
-  horizontal_.onRangeChanged = [](void* o) {
-    static_cast<CCompStarFinderDlg*>(o)->OnAxisRange(true);
-  };
-  vertical_.onRangeChanged = [](void* o) {
-    static_cast<CCompStarFinderDlg*>(o)->OnAxisRange(false);
-  };
+  SetUpGraphAxes(
+      horizontal_, vertical_, this,
+      [](void* o) { static_cast<CCompStarFinderDlg*>(o)->OnAxisRange(true); },
+      [](void* o) { static_cast<CCompStarFinderDlg*>(o)->OnAxisRange(false); });
   graph_.settings.xAxisText = "Instrument Magnitude";
   graph_.settings.yAxisText = "True Magnitude";
   ShowSettings();
@@ -413,25 +403,11 @@ void CCompStarFinderDlg::PlotCandidates() {
   std::snprintf(title, sizeof title, "Slope: %.3f   Std: %.3f mag", fit_.slope, fit_.deviation);
   graph_.settings.title = title;
   graph_.settings.xLabelFormat = "%.1f";
-  const GraphSettings& g = graph_.settings;
-  AxisRangeState& h = horizontal_.range;
-  h.minValue = h.lowValue = g.xMin;
-  h.maxValue = h.highValue = g.xMax;
-  AxisRangeState& v = vertical_.range;
-  v.minValue = v.lowValue = -g.yMax;
-  v.maxValue = v.highValue = -g.yMin;
-  horizontal_.Invalidate(false);
-  vertical_.Invalidate(false);
+  ShowGraphRanges(horizontal_, vertical_, graph_.settings);
 }
 
 void CCompStarFinderDlg::OnAxisRange(bool horizontal) {
-  if (horizontal) {
-    graph_.settings.xMin = horizontal_.range.lowValue;
-    graph_.settings.xMax = horizontal_.range.highValue;
-  } else {
-    graph_.settings.yMax = -vertical_.range.lowValue;
-    graph_.settings.yMin = -vertical_.range.highValue;
-  }
+  ApplyAxisRange(horizontal ? horizontal_ : vertical_, graph_.settings);
   RedrawGraph();
 }
 

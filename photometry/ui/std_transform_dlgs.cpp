@@ -156,16 +156,10 @@ bool CStdMagPairsDlg::OnInitDialog() {
   AddControl(kHorzRange, kStretch, kMove, true);
   AddControl(kVertRange, kMove, kStretch, true);
   graph_.recompute = [this] { Recompute(); };
-  horizontal_.range.isHorizontal = true;
-  horizontal_.range.minValue = horizontal_.range.lowValue = 0;
-  horizontal_.range.maxValue = horizontal_.range.highValue = 1000;
-  vertical_.isInverted = true;
-  vertical_.range.isHorizontal = false;
-  vertical_.range.minValue = vertical_.range.lowValue = -1000;
-  vertical_.range.maxValue = vertical_.range.highValue = 0;
-  horizontal_.callbackOwner = vertical_.callbackOwner = this;
-  horizontal_.onRangeChanged = [](void* o) { static_cast<CStdMagPairsDlg*>(o)->OnAxisRange(true); };
-  vertical_.onRangeChanged = [](void* o) { static_cast<CStdMagPairsDlg*>(o)->OnAxisRange(false); };
+  SetUpGraphAxes(
+      horizontal_, vertical_, this,
+      [](void* o) { static_cast<CStdMagPairsDlg*>(o)->OnAxisRange(true); },
+      [](void* o) { static_cast<CStdMagPairsDlg*>(o)->OnAxisRange(false); });
   for (int id : {kMinSnr, kMaxSnr, kMinAdu, kMaxAdu, kRefresh, kRestore, kGenerate, kHorizontal,
                  kVertical, kSize})
     AddControl(id, kKeep, kMove, false);
@@ -247,12 +241,7 @@ void CStdMagPairsDlg::FillGraph() {
     s.xMin = xMin - px, s.xMax = xMax + px, s.yMin = yMin - py, s.yMax = yMax + py;
     graph_.rangeSet = true;
   }
-  AxisRangeState& h = horizontal_.range;
-  h.minValue = h.lowValue = s.xMin;
-  h.maxValue = h.highValue = s.xMax;
-  AxisRangeState& v = vertical_.range;
-  v.minValue = v.lowValue = -s.yMax;
-  v.maxValue = v.highValue = -s.yMin;
+  ShowGraphRanges(horizontal_, vertical_, s);
   auto* hc = Item<CComboBox>(kHorizontal);
   auto* vc = Item<CComboBox>(kVertical);
   s.xAxisText = hc->GetCurSel() >= 0 ? hc->GetLBText(hc->GetCurSel()) : "";
@@ -262,18 +251,11 @@ void CStdMagPairsDlg::FillGraph() {
   s.xLabelFormat = s.yLabelFormat = "%.1f";
   s.messageMode = false;
   s.yInverted = false;
-  horizontal_.Invalidate(false);
-  vertical_.Invalidate(false);
   graph_.Redraw();
 }
 
 void CStdMagPairsDlg::OnAxisRange(bool horizontal) {
-  GraphSettings& s = graph_.settings;
-  if (horizontal) {
-    s.xMin = horizontal_.range.lowValue, s.xMax = horizontal_.range.highValue;
-  } else {
-    s.yMax = -vertical_.range.lowValue, s.yMin = -vertical_.range.highValue;
-  }
+  ApplyAxisRange(horizontal ? horizontal_ : vertical_, graph_.settings);
   graph_.Redraw();
 }
 

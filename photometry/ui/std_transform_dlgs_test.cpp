@@ -1,7 +1,10 @@
-// Generate Transforms as a user runs it: opened from the image viewer, standard-star
-// measurements loaded from a file, "Generate from Measurements" opening the pairs window with
-// its graph and fit, "Generate Transform Coefficients" filling the coefficients window, which
-// saves the coefficients text; the coefficients come back as the colour terms put in.
+// Generate Transforms as a user runs it, opened from the image viewer: standard-star
+// measurements loaded from a file or made on B and V star images of a standard field (all of a
+// filter at once, or one at the crosshair), the viewer following the selected measurement and
+// marking the standard stars; "Generate from Measurements" opening the pairs window, whose graph
+// selects, deactivates, deletes and restores pairs; "Generate Transform Coefficients" filling
+// the coefficients window, which saves the text; the coefficients come back as the colour terms
+// put in.
 
 #include "photometry/ui/std_transform_dlgs.h"
 
@@ -10,10 +13,18 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <random>
 
+#include "astrometry/wcs_loader.h"
+#include "foundation/paths.h"
 #include "foundation/positional_astronomy.h"
+#include "photometry/standard_fields.h"
+#include "photometry/ui/standard_fields_dlg.h"
 #include "tests/list_context_menu.h"
+#include "tracker/synthetic_fits_set.h"
+#include "viewer/ui/viewer_session_fixture.h"
 
 #include "photometry/transform_measurement_file.h"
 #include "platform/ui/choosers.h"
@@ -279,6 +290,226 @@ TEST(StdTransformsUiTest, AxisRangeControlsSetTheGraphsRanges) {
   EXPECT_GT(v.lowValue, v.minValue);
   EXPECT_EQ(g.yMax, -v.lowValue);
   EXPECT_EQ(g.yMin, yMin);
+}
+
+// A standard field taken through B and then V: twelve stars of known B and V, drawn with the
+// fluxes the colour terms give, on plate-solved 200 x 200 frames with sky noise; the stars in
+// the Standard Fields window's saved list, with one too near the border and one off the image.
+struct DrawnStar {
+  double x, y;  // pixel index of the centre
+  double v, bv;
+  double Instrumental(int band) const {
+    return band == 1 ? v + bv - kTbBv * bv - 24.0 : v - kTvBv * bv - 24.0;
+  }
+};
+constexpr int kFieldSize = 200;
+
+std::vector<DrawnStar> FieldStars() {
+  std::vector<DrawnStar> stars;
+  for (int k = 0; k < 12; ++k)
+    stars.push_back({45.3 + 37.0 * (k % 4), 50.6 + 50.0 * (k / 4), 10.0 + 0.2 * k, 0.1 + 0.12 * k});
+  return stars;
+}
+
+std::vector<std::uint16_t> FieldPixels(int band, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, 5.0);
+  const auto share = [](double centre, int index) {
+    const double s = 1.5 * std::sqrt(2.0);
+    return 0.5 * (std::erf((index + 0.5 - centre) / s) - std::erf((index - 0.5 - centre) / s));
+  };
+  std::vector<double> image(std::size_t(kFieldSize) * kFieldSize, 1000.0);
+  for (const DrawnStar& star : FieldStars()) {
+    const double flux = std::pow(10.0, -0.4 * star.Instrumental(band));
+    for (int y = static_cast<int>(star.y) - 10; y <= static_cast<int>(star.y) + 10; ++y)
+      for (int x = static_cast<int>(star.x) - 10; x <= static_cast<int>(star.x) + 10; ++x)
+        image[std::size_t(y) * kFieldSize + x] += flux * share(star.x, x) * share(star.y, y);
+  }
+  std::vector<std::uint16_t> pixels(image.size());
+  for (std::size_t i = 0; i < image.size(); ++i)
+    pixels[i] = static_cast<std::uint16_t>(std::clamp(image[i] + noise(random), 0.0, 65535.0));
+  return pixels;
+}
+
+std::vector<std::string> WriteStandardFieldNight(const std::string& folder) {
+  std::vector<std::string> files;
+  for (int band : {1, 2}) {
+    const std::string sub = folder + (band == 1 ? "/b" : "/v");
+    std::filesystem::create_directories(sub);
+    FitsFramesLayout layout{1, kFieldSize, 120.0};
+    layout.start = band == 1 ? 0.0 : 300.0;
+    layout.cards = {{"FILTER", band == 1 ? "'B'" : "'V'"}};
+    for (const std::string& f : WriteFitsFrames(sub, FieldPixels(band, 20u + band), layout))
+      files.push_back(f);
+  }
+  WCSSolution plate;
+  EXPECT_TRUE(LoadWCSFromFITS(plate, files.front()));
+  std::vector<StandardStar> stars;
+  const auto add = [&](double x, double y, double v, double bv) {
+    const SkyPosition at = plate.PixelToSky(x + kPixelCentre, y + kPixelCentre);
+    StandardStar s;
+    s.fieldId = "7", s.fieldName = "Drawn field",
+    s.auid = "000-BBB-" + std::to_string(stars.size());
+    s.ra = at.ra, s.dec = at.dec;
+    s.magV = v, s.magB = v + bv, s.errV = s.errB = 0.01;
+    stars.push_back(s);
+  };
+  for (const DrawnStar& d : FieldStars()) add(d.x, d.y, d.v, d.bv);
+  add(20.0, 100.0, 11.0, 0.5);   // on the image, inside the 30-pixel border
+  add(900.0, 100.0, 11.0, 0.5);  // off the image
+  const std::vector<unsigned char> bytes = StarsFileBytes(stars);
+  std::ofstream(DataFolderFile("/saved_aavso_list_std_stars.dat"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return files;
+}
+
+struct StandardFieldRoad : ViewerSession {
+  CStandardFieldsDlg* fields = nullptr;
+  CGenerateTransformsDlg* generate = nullptr;
+
+  StandardFieldRoad() : ViewerSession(WriteStandardFieldNight) {
+    if (!viewer) return;
+    Command(33736);
+    fields = program.window.StandardFields();
+    Command(33737);
+    generate = program.window.GenerateTransforms();
+  }
+  void Measure(const std::string& filter) {
+    auto* combo = generate->Item<platform::ui::CComboBox>(1831);
+    combo->SetCurSel(combo->FindStringExact(filter));
+    generate->SendCommand(1831, platform::ui::CBN_SELCHANGE);
+    PressButton(*generate, "Create Measurements");
+  }
+  int ShownImageRow() { return Manager().list().GetNextItem(-1, platform::ui::LVNI_SELECTED); }
+};
+
+int StandardMarkPixels(CImgViewerDlg& viewer) {
+  const QImage shown = viewer.View().GetWidget()->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) count += (shown.pixel(x, y) & 0xFFFFFF) == 0xD2E61E;
+  return count;
+}
+
+double CoefficientIn(const std::string& text, const std::string& name) {
+  const std::size_t at = text.find("\n" + name + "= ");
+  return at == std::string::npos ? -99.0 : std::stod(text.substr(at + name.size() + 3));
+}
+
+TEST(StdTransformsUiTest, StarImagesMeasuredToTheColourTerms) {
+  StandardFieldRoad r;
+  ASSERT_NE(r.viewer, nullptr);
+  ASSERT_NE(r.fields, nullptr);
+  ASSERT_NE(r.generate, nullptr);
+  // The viewer marks the standard stars on the image once the Standard Fields window has them.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return StandardMarkPixels(*r.viewer) > 0; }, 60000));
+  r.fields->DestroyWindow();
+  r.viewer->Redraw();
+  EXPECT_EQ(StandardMarkPixels(*r.viewer), 0);
+  r.Command(33736);
+  r.fields = r.program.window.StandardFields();
+  ASSERT_NE(r.fields, nullptr);
+
+  r.Measure("B");
+  EXPECT_EQ(r.generate->Item<platform::ui::CComboBox>(1532)->GetCurSel(), 1) << "band B";
+  r.Measure("V");
+  CGenerateTransformsDlg& g = *r.generate;
+  ASSERT_EQ(g.Measurements().size(), 24u) << "neither the border star nor the one off the image";
+  EXPECT_EQ(g.List().GetItemText(0, 1), "B");
+  EXPECT_EQ(g.List().GetItemText(23, 1), "V");
+  // Each star's instrumental colour as drawn (the aperture's share of the light is the same in
+  // both frames).
+  const std::vector<DrawnStar> drawn = FieldStars();
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    const TransformMeasurement& b = g.Measurements()[k];
+    const TransformMeasurement& v = g.Measurements()[k + 12];
+    EXPECT_EQ(b.band, 1);
+    EXPECT_EQ(v.band, 2);
+    EXPECT_DOUBLE_EQ(b.trueMag, drawn[k].v + drawn[k].bv);
+    EXPECT_NEAR(b.instMag - v.instMag, drawn[k].Instrumental(1) - drawn[k].Instrumental(2), 0.01)
+        << k;
+  }
+  EXPECT_TRUE(SaveWindowShot(*g.GetWidget(), "generate_transforms_measured"));
+  ChooseMenuItem(g, "&Transforms", "Generate from Measurements");
+  CStdMagPairsDlg* pairs = r.program.window.StdMagPairs();
+  ASSERT_NE(pairs, nullptr);
+  EXPECT_EQ(pairs->List().GetItemCount(), 12);
+  PressButton(*pairs, "Generate Transform Coefficients");
+  CStdCoefficientsDlg* coefficients = r.program.window.StdCoefficients();
+  ASSERT_NE(coefficients, nullptr);
+  const std::string text = coefficients->Text().GetWindowText();
+  EXPECT_NEAR(CoefficientIn(text, "Tbv"), 1.0 / (1.0 - kTbBv + kTvBv), 0.01) << text;
+  EXPECT_NEAR(CoefficientIn(text, "Tb_bv"), kTbBv, 0.005) << text;
+  EXPECT_NEAR(CoefficientIn(text, "Tv_bv"), kTvBv, 0.005) << text;
+}
+
+TEST(StdTransformsUiTest, CrosshairMeasurementSelectionFollowAndListMenu) {
+  StandardFieldRoad r;
+  ASSERT_NE(r.generate, nullptr);
+  ASSERT_NE(r.fields, nullptr);
+  r.Measure("V");
+  CGenerateTransformsDlg& g = *r.generate;
+  ASSERT_EQ(g.Measurements().size(), 12u);
+  const int vRow = r.ShownImageRow();
+  ASSERT_GE(vRow, 0);
+
+  // The crosshair on a star through the Standard Stars list: the one measurement there, the same
+  // as the frame's own.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return r.fields->StarsWindow() && r.fields->StarsWindow()->List().GetItemCount() == 13;
+      },
+      60000));
+  CMyListCtrlMFC& stars = r.fields->StarsWindow()->List();
+  stars.SetItemState(5, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  const SkyPosition star{std::stod(stars.GetItemText(5, 4)), std::stod(stars.GetItemText(5, 5))};
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        double ra = 0.0, dec = 0.0;
+        return r.viewer->GetCenterSky(ra, dec) &&
+               AngularSeparationArcsec(ra, dec, star.ra, star.dec) < 1.5;
+      },
+      60000));
+  PressButton(g, "Add Single Measurement from Current Crosshair Location");
+  ASSERT_EQ(g.Measurements().size(), 13u) << BoxTexts(r.boxes);
+  const auto same = std::find_if(g.Measurements().begin(), g.Measurements().end(), [&](auto& m) {
+    return &m != &g.Measurements().back() && m.ra == g.Measurements().back().ra;
+  });
+  ASSERT_NE(same, g.Measurements().end());
+  EXPECT_DOUBLE_EQ(g.Measurements().back().instMag, same->instMag);
+  EXPECT_EQ(g.Measurements().back().imageIndex, same->imageIndex);
+
+  // Nowhere near a standard star.
+  r.viewer->CenterOnPixel(100, 75);
+  PressButton(g, "Add Single Measurement from Current Crosshair Location");
+  EXPECT_EQ(g.Measurements().size(), 13u);
+  EXPECT_NE(BoxTexts(r.boxes).find(
+                "Error: There is no Standard field star at the location of the crosshairs."),
+            std::string::npos)
+      << BoxTexts(r.boxes);
+
+  // A selected measurement: its image selected in the image manager, the viewer on its star.
+  r.Manager().SelectRange(1 - vRow, 1, true);
+  ASSERT_NE(r.ShownImageRow(), vRow);
+  auto* tree = qobject_cast<QTreeWidget*>(g.List().GetWidget());
+  ASSERT_NE(tree, nullptr);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    tree->visualItemRect(tree->topLevelItem(2)).center());
+  const TransformMeasurement& picked =
+      g.Measurements()[static_cast<std::size_t>(g.List().GetItemData(2))];
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        double ra = 0.0, dec = 0.0;
+        return r.ShownImageRow() == vRow && r.viewer->GetCenterSky(ra, dec) &&
+               AngularSeparationArcsec(ra, dec, picked.ra, picked.dec) < 1.5;
+      },
+      60000));
+
+  // "Delete" of the list's menu.
+  EXPECT_EQ(ChooseFromRowMenu(g.List(), 2, "Delete"), "Delete");
+  EXPECT_EQ(g.Measurements().size(), 12u);
+  EXPECT_EQ(g.List().GetItemCount(), 12);
 }
 
 }  // namespace
