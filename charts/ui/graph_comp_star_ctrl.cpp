@@ -37,14 +37,10 @@ CGraphCompStarCtrl::~CGraphCompStarCtrl() {
 }
 
 void CGraphCompStarCtrl::Clear() {
-  ReleaseDrawingObjects();
+  ResetPlot();
   points_.clear();
   picked_ = nullptr;
   rangeSet_ = false;
-  settings.xMin = settings.yMin = 0.0;
-  settings.xMax = settings.yMax = 1.0;
-  settings.showFittedLine = false;
-  settings.lineSlope = settings.lineIntercept = 0.0;
 }
 
 void CGraphCompStarCtrl::AddPoint(double x, double y, double ra, double dec, std::int32_t symbol) {
@@ -102,14 +98,7 @@ int CGraphCompStarCtrl::SymbolSize() const {
 }
 
 void CGraphCompStarCtrl::DrawGraph(QPainter& p) {
-  DrawTitle(p);
-  DrawFrame(p);
-  GraphLayout& l = MutableLayout();
-  const std::vector<GraphTick> yTicks = ComputeYTicks(settings, l, YLabelSize().height);
-  const std::vector<GraphTick> xTicks = ComputeXTicks(settings, l, XLabelSize().width);
-  DrawTicks(p, xTicks, yTicks);
-  DrawTickLabels(p, xTicks, yTicks);
-  DrawAxisTexts(p);
+  DrawAxes(p);
   DrawLegend(p);
   DrawFittedLine(p);
   DrawPoints(p);

@@ -152,6 +152,24 @@ void CGraphCtrlBase::DrawMessage(QPainter& p) {
            settings.message);
 }
 
+void CGraphCtrlBase::ResetPlot() {
+  ReleaseDrawingObjects();
+  settings.xMin = settings.yMin = 0.0;
+  settings.xMax = settings.yMax = 1.0;
+  settings.showFittedLine = false;
+  settings.lineSlope = settings.lineIntercept = 0.0;
+}
+
+void CGraphCtrlBase::DrawAxes(QPainter& p) {
+  DrawTitle(p);
+  DrawFrame(p);
+  const std::vector<GraphTick> yTicks = ComputeYTicks(settings, layout_, YLabelSize().height);
+  const std::vector<GraphTick> xTicks = ComputeXTicks(settings, layout_, XLabelSize().width);
+  DrawTicks(p, xTicks, yTicks);
+  DrawTickLabels(p, xTicks, yTicks);
+  DrawAxisTexts(p);
+}
+
 void CGraphCtrlBase::DrawTitle(QPainter& p) {
   if (!settings.showTitle) return;
   const TextSize s = Measure(objects_->titleFont, settings.title);

@@ -70,6 +70,10 @@ class CGraphCtrlBase : public platform::ui::CWnd {
   TextSize XLabelSize() const;
   TextSize YLabelSize() const;
 
+  // Released drawing objects, the x and y ranges 0 to 1, no fitted line.
+  void ResetPlot();
+  // Title, frame, the ticks of the comparison-star graph with their labels, and the axis texts.
+  void DrawAxes(QPainter& p);
   void DrawMessage(QPainter& p);
   void DrawTitle(QPainter& p);
   // The plot rectangle's four sides in the 2-pixel frame pen.

@@ -26,13 +26,9 @@ CGraphEvalImgCtrl::~CGraphEvalImgCtrl() {
 }
 
 void CGraphEvalImgCtrl::Clear() {
-  ReleaseDrawingObjects();
+  ResetPlot();
   points.clear();
   rangeSet = false;
-  settings.xMin = settings.yMin = 0.0;
-  settings.xMax = settings.yMax = 1.0;
-  settings.showFittedLine = false;
-  settings.lineSlope = settings.lineIntercept = 0.0;
 }
 
 void CGraphEvalImgCtrl::LoadSymbols() {

@@ -44,13 +44,9 @@ CGraphStdPairCtrl::~CGraphStdPairCtrl() {
 }
 
 void CGraphStdPairCtrl::Clear() {
-  ReleaseDrawingObjects();
+  ResetPlot();
   points.clear();
   rangeSet = false;
-  settings.xMin = settings.yMin = 0.0;
-  settings.xMax = settings.yMax = 1.0;
-  settings.showFittedLine = false;
-  settings.lineSlope = settings.lineIntercept = 0.0;
 }
 
 void CGraphStdPairCtrl::ShowMessage(std::string_view text) {
@@ -71,14 +67,7 @@ double CGraphStdPairCtrl::Spread() const {
 }
 
 void CGraphStdPairCtrl::DrawGraph(QPainter& p) {
-  DrawTitle(p);
-  DrawFrame(p);
-  GraphLayout& l = MutableLayout();
-  const std::vector<GraphTick> yTicks = ComputeYTicks(settings, l, YLabelSize().height);
-  const std::vector<GraphTick> xTicks = ComputeXTicks(settings, l, XLabelSize().width);
-  DrawTicks(p, xTicks, yTicks);
-  DrawTickLabels(p, xTicks, yTicks);
-  DrawAxisTexts(p);
+  DrawAxes(p);
   DrawLines(p);
   DrawDots(p);
   DrawDragBox(p);

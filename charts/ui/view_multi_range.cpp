@@ -63,14 +63,7 @@ bool CViewMultiRange::HasPoints() const {
 }
 
 void CViewMultiRange::DrawGraph(QPainter& p) {
-  DrawTitle(p);
-  DrawFrame(p);
-  GraphLayout& l = MutableLayout();
-  const std::vector<GraphTick> yTicks = ComputeYTicks(settings, l, YLabelSize().height);
-  const std::vector<GraphTick> xTicks = ComputeXTicks(settings, l, XLabelSize().width);
-  DrawTicks(p, xTicks, yTicks);
-  DrawTickLabels(p, xTicks, yTicks);
-  DrawAxisTexts(p);
+  DrawAxes(p);
   DrawResults(p);
 }
 
