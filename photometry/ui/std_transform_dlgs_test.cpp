@@ -198,6 +198,7 @@ TEST(StdTransformsUiTest, PairGraphSelectsDeactivatesDeletesAndRestores) {
   };
   const QPoint at = PixelOf(graph, outlier());
   EXPECT_EQ(graph.Render().pixelColor(at), QColor(0, 128, 0));
+  EXPECT_GT(graph.Spread(), 0.01) << "the band lines stand apart from the fitted line";
 
   // A plain click takes the dot under it alone and centres the viewer on its star.
   QTest::mouseClick(w, Qt::LeftButton, {}, at);
@@ -215,6 +216,7 @@ TEST(StdTransformsUiTest, PairGraphSelectsDeactivatesDeletesAndRestores) {
   EXPECT_EQ(pairs.List().GetItemCount(), 12);
   EXPECT_NEAR(pairs.Fit().slope, clean, 1e-9);
   EXPECT_EQ(graph.Render().pixelColor(PixelOf(graph, outlier())), QColor(224, 224, 224));
+  EXPECT_NEAR(graph.Spread(), 0.0, 1e-9) << "the inactive pair leaves the spread";
   const std::string deactivatedTitle = graph.settings.title;
   EXPECT_TRUE(SaveWindowShot(*pairs.GetWidget(), "standard_pair_graph"));
 
@@ -262,6 +264,16 @@ TEST(StdTransformsUiTest, PairGraphSelectsDeactivatesDeletesAndRestores) {
             "Deactivate|Delete|Restore|Reset Selection");
   EXPECT_EQ(SelectedCount(graph), 0);
   EXPECT_EQ(pairs.List().GetItemCount(), 13);
+
+  // "Size:" 1 draws a dot as one black pixel.
+  pairs.Item<platform::ui::CComboBox>(1533)->SetCurSel(0);
+  pairs.SendCommand(1533, platform::ui::CBN_SELCHANGE);
+  const QImage small = graph.Render();
+  EXPECT_EQ(small.pixelColor(at), QColor(Qt::black));
+  int green = 0;
+  for (int y = 0; y < small.height(); ++y)
+    for (int x = 0; x < small.width(); ++x) green += small.pixelColor(x, y) == QColor(0, 128, 0);
+  EXPECT_EQ(green, 0);
 }
 
 TEST(StdTransformsUiTest, AxisRangeControlsSetTheGraphsRanges) {
