@@ -74,9 +74,9 @@ const std::vector<platform::ui::MenuTemplateItem>& GenerateTransformsMenu();    
 const std::vector<platform::ui::MenuTemplateItem>& StdCoefficientsMenu();         // 728
 const std::vector<platform::ui::MenuTemplateItem>& StdPairGraphMenu();            // 725
 const std::vector<platform::ui::MenuTemplateItem>& GenerateTransformsListMenu();  // 734
-const std::vector<platform::ui::MenuTemplateItem>& PluginManagerMenu();           // 869
-const std::vector<platform::ui::MenuTemplateItem>& PluginManagerListMenu();       // 873
-const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadMenu();          // 874
-const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadListMenu();      // 872
+const std::vector<platform::ui::MenuTemplateItem>& PluginManagerMenu();      // 869
+const std::vector<platform::ui::MenuTemplateItem>& PluginManagerListMenu();  // 873
+const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadMenu();     // 874
+const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadListMenu(); // 872
 
 }  // namespace resources::menus
