@@ -6,7 +6,15 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "lightcurves/ui/circumstances_dlg.h"
 #include "lightcurves/ui/lc_data_settings_dlg.h"
+#include "lightcurves/ui/lc_graph_settings_dlg.h"
+#include "lightcurves/ui/legend_options_dlg.h"
+#include "lightcurves/ui/modify_g_value_dlg.h"
+#include "lightcurves/ui/period_manager_dlg.h"
+#include "lightcurves/ui/period_search_dlg.h"
+#include "lightcurves/ui/period_tools.h"
+#include "lightcurves/ui/periodogram_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
@@ -23,9 +31,8 @@ constexpr int kUnitIds[] = {33120, 33121, 33122, 33123, 33124, 33126};
 constexpr int kJdAxis = 33814, kLightTime = 33132, kHG = 33440, kCentre = 33179, kInverted = 33187,
               kErrors = 33186, kRaw = 33127, kPhased = 33128, kSplitPhase = 33769,
               kSplitHalves = 33767;
-// Commands whose windows do not exist yet.
-constexpr int kUnbuiltCommands[] = {33594, 33131, 33445, 33130, 33735};
-constexpr int kDataSettings = 33141;
+constexpr int kDataSettings = 33141, kCircumstances = 33594, kGraphSettings = 33131,
+              kCustomG = 33445, kFindPeriod = 33130, kDualPeriods = 33735;
 
 constexpr char kCsvFilter[] = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
 constexpr char kPngFilter[] = "PNG images (*.png)|*.png|All Files (*.*)|*.*||";
@@ -108,6 +115,98 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   AddCommandHandler(kSplitPhase, [this] { SetPlotMode(kPlotSplit, false); });
   AddCommandHandler(kSplitHalves, [this] { SetPlotMode(kPlotSplit, true); });
   AddCommandHandler(kDataSettings, [this] { OpenDataSettings(); });
+  AddCommandHandler(kFindPeriod, [this] { OpenPeriodSearch(); });
+  AddCommandHandler(kDualPeriods, [this] { tools_->OpenManager(); });
+  AddCommandHandler(kCircumstances, [this] { OpenCircumstances(); });
+  AddCommandHandler(kGraphSettings, [this] { OpenGraphSettings(); });
+  AddCommandHandler(kCustomG, [this] { OpenModifyGValue(); });
+  tools_ = std::make_unique<PeriodTools>(*this);
+}
+
+CPeriodSearchDlg* CLightcurveDlg::OpenPeriodSearch() {
+  CPeriodSearchDlg* search = tools_->OpenSearch();
+  if (search) search->SelectTimeUnit(display_.timeUnit);
+  return search;
+}
+
+void CLightcurveDlg::ShowPhased() {
+  plotMode_ = kPlotPhased;
+  UpdateMenuChecks();
+}
+
+CCircumstancesDlg* CLightcurveDlg::OpenCircumstances() {
+  circumstances_.reset();
+  auto entries = [this] {
+    std::vector<const PhotoEntry*> all;
+    for (const LightcurvePoint& p : plot_.points)
+      all.insert(all.end(), p.entries.begin(), p.entries.end());
+    return all;
+  };
+  auto period = [this]() -> std::optional<PeriodSearchResult> {
+    const CPeriodSearchDlg* s = tools_ ? tools_->Search() : nullptr;
+    if (!s || !s->SolutionValid()) return std::nullopt;
+    return PeriodSearchResult{s->Period(),      s->SearchStep(), s->SearchUnit(),
+                              s->Uncertainty(), s->Amplitude(),  s->Rmse()};
+  };
+  circumstances_ = std::make_unique<CCircumstancesDlg>(GetParent(), entries, period);
+  if (!circumstances_->Create()) {
+    circumstances_.reset();
+    return nullptr;
+  }
+  circumstances_->ShowWindow(SW_SHOW);
+  return circumstances_.get();
+}
+
+CLCGraphSettingsDlg* CLightcurveDlg::OpenGraphSettings() {
+  graphSettings_.reset();
+  graphSettings_ = std::make_unique<CLCGraphSettingsDlg>(
+      this, graph_,
+      [this](const LightcurveGraphSettings& g, bool ranges) { ApplyGraphSettings(g, ranges); });
+  if (!graphSettings_->Create()) {
+    graphSettings_.reset();
+    return nullptr;
+  }
+  graphSettings_->SetTimeUnit(display_.timeUnit);
+  graphSettings_->ShowWindow(SW_SHOW);
+  return graphSettings_.get();
+}
+
+CLCGraphSettingsDlg* CLightcurveDlg::GraphSettingsWindow() const {
+  return graphSettings_ && graphSettings_->IsWindow() ? graphSettings_.get() : nullptr;
+}
+
+CModifyGValueDlg* CLightcurveDlg::OpenModifyGValue() {
+  modifyG_.reset();
+  modifyG_ = std::make_unique<CModifyGValueDlg>(*this, this);
+  if (!modifyG_->Create()) {
+    modifyG_.reset();
+    return nullptr;
+  }
+  modifyG_->ShowWindow(SW_SHOW);
+  return modifyG_.get();
+}
+
+CLightcurveLegendOptionsDlg* CLightcurveDlg::OpenLegendOptions() {
+  legendWindow_.reset();
+  legendWindow_ = std::make_unique<CLightcurveLegendOptionsDlg>(
+      GetParent(), [this](const LightcurveLegendOptions& o) {
+        legendOptions_ = o;
+        plot_.Recreate();
+      });
+  if (!legendWindow_->Create()) {
+    legendWindow_.reset();
+    return nullptr;
+  }
+  legendWindow_->ShowWindow(SW_SHOW);
+  return legendWindow_.get();
+}
+
+CLightcurveLegendOptionsDlg* CLightcurveDlg::LegendOptionsWindow() const {
+  return legendWindow_ && legendWindow_->IsWindow() ? legendWindow_.get() : nullptr;
+}
+
+void CLightcurveDlg::RefreshCircumstances() {
+  if (circumstances_ && circumstances_->IsWindow()) circumstances_->ShowCircumstances();
 }
 
 CLCDataSettingsDlg* CLightcurveDlg::OpenDataSettings() {
@@ -168,8 +267,6 @@ bool CLightcurveDlg::OnInitDialog() {
   AddControl(kPlot, kStretch, kStretch, true);
   plot_.Context().plotStyle = plotStyle_;
   plot_.Title().plotType = "Raw Plot";
-  if (CMenu* menu = GetMenu())
-    for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
   UpdateMenuChecks();
   return true;
 }
@@ -343,6 +440,7 @@ void CLightcurveDlg::HighlightEntries(std::span<const PhotoEntry* const> entries
 
 void CLightcurveDlg::SetTimeUnit(std::int32_t unit) {
   display_.timeUnit = unit;
+  if (CLCGraphSettingsDlg* g = GraphSettingsWindow()) g->SetTimeUnit(unit);
   UpdateMenuChecks();
   UpdateLabels(true);
   SaveLightcurveDisplaySettings(display_);
@@ -369,6 +467,7 @@ void CLightcurveDlg::ApplyGraphSettings(const LightcurveGraphSettings& settings,
   graph_ = settings;
   UpdateMenuChecks();
   Redraw(true, setRanges, setRanges);
+  if (CPeriodogramDlg* p = tools_->Periodogram()) p->Plot().Recreate();
 }
 
 void CLightcurveDlg::ApplyDataSettings(const LightcurveDataSettings& settings) {
