@@ -206,7 +206,15 @@ CLightcurveLegendOptionsDlg* CLightcurveDlg::LegendOptionsWindow() const {
 }
 
 void CLightcurveDlg::RefreshCircumstances() {
-  if (circumstances_ && circumstances_->IsWindow()) circumstances_->ShowCircumstances();
+  if (CCircumstancesDlg* c = CircumstancesWindow()) c->ShowCircumstances();
+}
+
+CCircumstancesDlg* CLightcurveDlg::CircumstancesWindow() const {
+  return circumstances_ && circumstances_->IsWindow() ? circumstances_.get() : nullptr;
+}
+
+CModifyGValueDlg* CLightcurveDlg::ModifyGValueWindow() const {
+  return modifyG_ && modifyG_->IsWindow() ? modifyG_.get() : nullptr;
 }
 
 CLCDataSettingsDlg* CLightcurveDlg::OpenDataSettings() {

@@ -72,10 +72,12 @@ class CLightcurveDlg : public CResizingDialog {
   // "Obs. Circumstances": a new window in place of an open one; refreshed after a period.
   CCircumstancesDlg* OpenCircumstances();
   void RefreshCircumstances();
+  CCircumstancesDlg* CircumstancesWindow() const;
   // "Graph > Settings", "Set custom G value..." and the legend's "More Options...".
   CLCGraphSettingsDlg* OpenGraphSettings();
   CLCGraphSettingsDlg* GraphSettingsWindow() const;
   CModifyGValueDlg* OpenModifyGValue();
+  CModifyGValueDlg* ModifyGValueWindow() const;
   CLightcurveLegendOptionsDlg* OpenLegendOptions();
   CLightcurveLegendOptionsDlg* LegendOptionsWindow() const;
   LightcurveLegendOptions& LegendOptions() { return legendOptions_; }
