@@ -31,23 +31,6 @@ void Click(platform::ui::CWnd& window, int id) {
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
-void Type(platform::ui::CWnd& window, int id, const std::string& text) {
-  auto* edit = qobject_cast<QLineEdit*>(window.GetDlgItem(id)->GetWidget());
-  ASSERT_NE(edit, nullptr);
-  ASSERT_TRUE(edit->isEnabled());
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, QString::fromStdString(text));
-}
-
-void Choose(platform::ui::CWnd& window, int id, int index) {
-  auto* combo = qobject_cast<QComboBox*>(window.GetDlgItem(id)->GetWidget());
-  ASSERT_NE(combo, nullptr);
-  combo->setCurrentIndex(index);
-  Q_EMIT combo->activated(index);
-}
-
 TEST(LcSettingsWindowsUiTest, TemplateTextsFit) {
   ScopedDataDir data;
   for (int id : {495, 894, 616}) ExpectTemplateTextsFit(id);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -67,5 +71,24 @@ struct Windows {
     return sets.Lightcurve();
   }
 };
+
+// Replaces the box's text by typing it, as the user does (each key release is seen).
+inline void Type(platform::ui::CWnd& window, int id, const std::string& text) {
+  auto* edit = qobject_cast<QLineEdit*>(window.GetDlgItem(id)->GetWidget());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isEnabled());
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, QString::fromStdString(text));
+}
+
+// Picks a list entry as the user does.
+inline void Choose(platform::ui::CWnd& window, int id, int index) {
+  auto* combo = qobject_cast<QComboBox*>(window.GetDlgItem(id)->GetWidget());
+  ASSERT_NE(combo, nullptr);
+  combo->setCurrentIndex(index);
+  Q_EMIT combo->activated(index);
+}
 
 }  // namespace varnu::test

@@ -26,23 +26,6 @@ namespace {
 using namespace varnu::test;
 using S = CPeriodSearchDlg;
 
-// Replaces the box's text by typing it, as the user does (each key release is seen).
-void Type(platform::ui::CWnd& window, int id, const std::string& text) {
-  auto* edit = qobject_cast<QLineEdit*>(window.GetDlgItem(id)->GetWidget());
-  ASSERT_NE(edit, nullptr);
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, QString::fromStdString(text));
-}
-
-void Choose(platform::ui::CWnd& window, int id, int index) {
-  auto* combo = qobject_cast<QComboBox*>(window.GetDlgItem(id)->GetWidget());
-  ASSERT_NE(combo, nullptr);
-  combo->setCurrentIndex(index);
-  Q_EMIT combo->activated(index);
-}
-
 void WaitForSearchEnd(CPeriodSearchDlg& search) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Busy(); }, 600000));
 }
