@@ -74,6 +74,8 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   options_.useAllSets = true;
   LoadLegendOptions(legendOptions_);
   plot_.settingsSource = [this] { return SettingsRefs(); };
+  plot_.ownerRedraw = [this](bool rebuild, bool h, bool v) { Redraw(rebuild, h, v); };
+  plot_.ownerCommand = [this](int id) { OnPlotCommand(id); };
   AddCommandHandler(kSaveCsv, [this] { OnSaveCsv(); });
   AddCommandHandler(kSavePng, [this] { OnSavePng(); });
   AddCommandHandler(kExit, [this] { DestroyWindow(); });
@@ -121,6 +123,60 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   AddCommandHandler(kGraphSettings, [this] { OpenGraphSettings(); });
   AddCommandHandler(kCustomG, [this] { OpenModifyGValue(); });
   tools_ = std::make_unique<PeriodTools>(*this);
+}
+
+bool CLightcurveDlg::PreTranslateMessage(platform::Message& m) {
+  if (m.id == WM_KEYDOWN) {
+    const int key = static_cast<int>(m.wParam);
+    if (key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT) {
+      plot_.OnArrowKey(key);
+      return true;
+    }
+  }
+  return CResizingDialog::PreTranslateMessage(m);
+}
+
+void CLightcurveDlg::OnPlotCommand(int id) {
+  static constexpr int kGroupings[] = {34093, 34094, 34095, 34096, 34123};
+  static constexpr std::pair<int, std::int32_t> kFlags[] = {
+      {34098, kLegendHideTitle}, {34101, kLegendShortLabels}, {34102, kLegendLargeSymbols}};
+  static constexpr std::pair<int, std::int32_t> kMaps[] = {
+      {34109, kLegendSymbolMap1}, {34110, kLegendSymbolMap2}, {34111, kLegendSymbolMap3}};
+  for (int g = 0; g < 5; ++g)
+    if (id == kGroupings[g]) return ChangeLegend([g](auto& s) { s.legendGrouping = g; });
+  for (auto [command, bit] : kFlags)
+    if (id == command) return ChangeLegend([bit](auto& s) { s.legendFlags ^= bit; });
+  for (auto [command, bit] : kMaps)
+    if (id == command)
+      return ChangeLegend([bit](auto& s) {
+        s.legendFlags =
+            (s.legendFlags & ~(kLegendSymbolMap1 | kLegendSymbolMap2 | kLegendSymbolMap3)) | bit;
+      });
+  if (id == 34112) OpenLegendOptions();
+  if (id == 33218) DeleteSelectedEntries();
+}
+
+void CLightcurveDlg::ChangeLegend(const std::function<void(LightcurveGraphSettings&)>& change) {
+  change(graph_);
+  if (CLCGraphSettingsDlg* g = GraphSettingsWindow()) change(g->Working());
+  SaveGraphSettings(graph_);
+  plot_.UpdateLegendMenuChecks();
+  plot_.Recreate();
+}
+
+void CLightcurveDlg::DeleteSelectedEntries() {
+  std::vector<const PhotoEntry*> doomed;
+  for (const LightcurvePoint& p : plot_.points)
+    if (p.highlighted) doomed.insert(doomed.end(), p.entries.begin(), p.entries.end());
+  if (doomed.empty()) return;
+  for (const auto& set : photometry_.Session().sets)
+    std::erase_if(set->entries, [&](const std::unique_ptr<PhotoEntry>& e) {
+      return std::ranges::find(doomed, e.get()) != doomed.end();
+    });
+  // The points refer to the entries just deleted: they go before anything reads them.
+  plot_.points.clear();
+  photometry_.RefreshMeasurements();
+  Redraw(true, false, false);
 }
 
 CPeriodSearchDlg* CLightcurveDlg::OpenPeriodSearch() {

@@ -47,6 +47,8 @@ class CLightcurveDlg : public CResizingDialog {
 
   void DoDataExchange() override;
   bool OnInitDialog() override;
+  // Arrow keys go to the plot before anything else.
+  bool PreTranslateMessage(platform::Message& message) override;
 
   void Redraw(bool rebuild, bool setTimeRange, bool setMagnitudeRange);
   void UpdateMenuChecks();
@@ -109,6 +111,11 @@ class CLightcurveDlg : public CResizingDialog {
   void ShowError(const std::string& text);
   LightcurveSettingsRefs SettingsRefs() const;
   void RebuildPoints();
+  void OnPlotCommand(int id);
+  // The legend's grouping, flags or symbol map changed: kept, given to an open Graph Settings
+  // window, saved and shown.
+  void ChangeLegend(const std::function<void(LightcurveGraphSettings&)>& change);
+  void DeleteSelectedEntries();
   void TakeDataSettings();
 
   CPhotometryDlg& photometry_;

@@ -1,0 +1,127 @@
+// The lightcurve plot under the mouse and keys: a dragged rectangle selects points, the arrow
+// keys and the plot's context menu shift or reset their offsets or delete them, and the legend's
+// context menu changes its grouping and symbols.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "lightcurves/ui/legend_options_dlg.h"
+#include "lightcurves/ui/lightcurve_test_windows.h"
+#include "tests/list_context_menu.h"
+
+namespace {
+
+using namespace varnu::test;
+
+struct PlotWindows : Windows {
+  CLightcurveDlg* lc = nullptr;
+  PlotWindows() {
+    lc = Open();
+    EXPECT_NE(lc, nullptr);
+    if (lc) lc->Plot().Render();
+  }
+  CLightcurveCtrl& Plot() { return lc->Plot(); }
+  QWidget* Widget() { return Plot().GetWidget(); }
+  // The first night: every point left of the middle of the two days shown (the rectangle starts
+  // clear of the plot area's resizing edge).
+  void SelectFirstNight() {
+    const LightcurvePlotContext& c = Plot().Context();
+    const QPoint from(c.plotLeft + 10, c.plotTop + 10),
+        to((c.plotLeft + c.plotRight) / 2, c.plotBottom - 10);
+    QTest::mousePress(Widget(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Widget(), to);
+    QTest::mouseRelease(Widget(), Qt::LeftButton, {}, to);
+  }
+  QPoint InPlot() {
+    const LightcurvePlotContext& c = Plot().Context();
+    return {(c.plotLeft + c.plotRight) / 2, c.plotTop + 5};
+  }
+  std::size_t FirstNightSize() { return sets.Session().sets[0]->entries.size(); }
+};
+
+TEST(LightcurveInteractionUiTest, ArrowKeysShiftTheSelectedPointsByTheirSteps) {
+  PlotWindows w;
+  ASSERT_TRUE(w.lc);
+  w.SelectFirstNight();
+  ASSERT_EQ(static_cast<std::size_t>(w.Plot().SelectedCount()), w.FirstNightSize());
+  const PhotoEntry& first = *w.sets.Session().sets[0]->entries[0];
+  const PhotoEntry& other = *w.sets.Session().sets[1]->entries[0];
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    double magnitude, days;
+  } cases[] = {
+      {Qt::Key_Up, Qt::NoModifier, 0.1, 0},
+      {Qt::Key_Down, Qt::ShiftModifier, -0.01, 0},
+      {Qt::Key_Up, Qt::ControlModifier, 0.001, 0},
+      {Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, 0.0001, 0},
+      {Qt::Key_Right, Qt::NoModifier, 0, 0.1},
+      {Qt::Key_Left, Qt::ShiftModifier, 0, -0.01},
+  };
+  for (const auto& c : cases) {
+    const double magnitude = first.magOffset, days = first.timeOffset;
+    const double shown = w.Plot().points[0].magnitude;
+    QTest::keyClick(w.lc->GetWidget(), c.key, c.modifiers);
+    EXPECT_NEAR(first.magOffset - magnitude, c.magnitude, 1e-12) << c.key << " " << c.modifiers;
+    EXPECT_NEAR(first.timeOffset - days, c.days, 1e-12) << c.key << " " << c.modifiers;
+    EXPECT_NEAR(w.Plot().points[0].magnitude - shown, c.magnitude, 1e-9);
+  }
+  EXPECT_EQ(first.marked, 1);
+  EXPECT_EQ(other.magOffset, 0);
+  EXPECT_EQ(other.marked, 0);
+}
+
+TEST(LightcurveInteractionUiTest, PlotMenuOffsetsResetAndDelete) {
+  PlotWindows w;
+  ASSERT_TRUE(w.lc);
+  // Nothing selected: no Delete, no Reset Selection.
+  const std::string offered = ChooseFromContextMenu(w.Widget(), w.InPlot(), "");
+  EXPECT_NE(offered.find("Apply +0.1 offset (UP arrow key)"), std::string::npos);
+  EXPECT_EQ(offered.find("Delete"), std::string::npos);
+  EXPECT_EQ(offered.find("Reset Selection"), std::string::npos);
+  // Outside the plot area and the legend: no menu.
+  EXPECT_EQ(ChooseFromContextMenu(w.Widget(), QPoint(2, 2), ""), "");
+
+  w.SelectFirstNight();
+  const double before = w.Plot().points[0].magnitude;
+  ChooseFromContextMenu(w.Widget(), w.InPlot(), "Apply -0.01 offset (SHIFT+DOWN)");
+  const PhotoEntry& first = *w.sets.Session().sets[0]->entries[0];
+  EXPECT_NEAR(first.magOffset, -0.01, 1e-12);
+  EXPECT_NEAR(w.Plot().points[0].magnitude, before - 0.01, 1e-9);
+  ChooseFromContextMenu(w.Widget(), w.InPlot(), "Reset Magnitude Offset");
+  EXPECT_EQ(first.magOffset, 0);
+
+  w.SelectFirstNight();
+  const std::size_t points = w.Plot().points.size();
+  const std::size_t night = w.FirstNightSize();
+  ChooseFromContextMenu(w.Widget(), w.InPlot(), "Delete");
+  EXPECT_TRUE(w.sets.Session().sets[0]->entries.empty());
+  EXPECT_EQ(w.Plot().points.size(), points - night);
+  EXPECT_EQ(w.Plot().SelectedCount(), 0);
+}
+
+TEST(LightcurveInteractionUiTest, LegendMenuGroupsMapsAndOpensItsOptions) {
+  PlotWindows w;
+  ASSERT_TRUE(w.lc);
+  const ElementRect r = w.Plot().Legend().rect;
+  const QPoint onLegend((r.left + r.right) / 2, r.top + 10);
+  const std::string offered = ChooseFromContextMenu(w.Widget(), onLegend, "Legend: By Filter");
+  EXPECT_NE(offered.find("Symbol Map: 3"), std::string::npos);
+  EXPECT_EQ(w.lc->Graph().legendGrouping, 1);
+  LightcurveGraphSettings saved;
+  ASSERT_TRUE(LoadGraphSettings(saved));
+  EXPECT_EQ(saved.legendGrouping, 1);
+  ChooseFromContextMenu(w.Widget(), onLegend, "Symbol Map: 2");
+  EXPECT_EQ(w.lc->Graph().legendFlags & 56, 16);
+  ChooseFromContextMenu(w.Widget(), onLegend, "Large Symbols");
+  EXPECT_EQ(w.lc->Graph().legendFlags, 16 | 4);
+  w.Plot().UpdateLegendMenuChecks();
+  EXPECT_TRUE(w.Plot().LegendPopup()->IsMenuItemChecked(34110));
+  EXPECT_TRUE(w.Plot().LegendPopup()->IsMenuItemChecked(34094));
+  EXPECT_TRUE(w.Plot().LegendPopup()->IsMenuItemChecked(34102));
+  ChooseFromContextMenu(w.Widget(), onLegend, "More Options...");
+  EXPECT_NE(w.lc->LegendOptionsWindow(), nullptr);
+}
+
+}  // namespace
