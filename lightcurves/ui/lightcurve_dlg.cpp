@@ -6,6 +6,8 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "lightcurves/planner_targets.h"
+#include "lightcurves/plot_geometry.h"
 #include "lightcurves/ui/circumstances_dlg.h"
 #include "lightcurves/ui/lc_data_settings_dlg.h"
 #include "lightcurves/ui/lc_graph_settings_dlg.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"
+#include "tools/ui/session_planner_dlg.h"
 
 using namespace platform::ui;
 
@@ -34,6 +37,7 @@ constexpr int kJdAxis = 33814, kLightTime = 33132, kHG = 33440, kCentre = 33179,
 constexpr int kDataSettings = 33141, kCircumstances = 33594, kGraphSettings = 33131,
               kCustomG = 33445, kFindPeriod = 33130, kDualPeriods = 33735;
 
+constexpr double kUnixEpochJd = 2440587.5;
 constexpr char kCsvFilter[] = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
 constexpr char kPngFilter[] = "PNG images (*.png)|*.png|All Files (*.*)|*.*||";
 constexpr char kNoPeriodPhased[] =
@@ -154,6 +158,46 @@ void CLightcurveDlg::OnPlotCommand(int id) {
       });
   if (id == 34112) OpenLegendOptions();
   if (id == 33218) DeleteSelectedEntries();
+  if (id == 34088) SendTargetsToPlanner();
+}
+
+void CLightcurveDlg::SendTargetsToPlanner() {
+  CSessionPlannerDlg* planner = photometry_.sessionPlanner ? photometry_.sessionPlanner() : nullptr;
+  double start = 0, end = 0;
+  int step = 0;
+  if (!planner || !planner->GetTimeRange(start, end, step)) return;
+  const bool phased = plotMode_ != kPlotRaw;
+  std::vector<double> values;
+  for (const LightcurvePoint& p : plot_.points) values.push_back(plot_.GetPhase(p.time));
+  PlannerTargetRequest request{values, 0, phased, 0, 0};
+  double y = 0;
+  plot_.PixelToValue(plot_.menuPoint.x, plot_.menuPoint.y, request.clicked, y);
+  plot_.PixelToValue(plot_.XPixelMin(), 0, request.leftEnd, y);
+  plot_.PixelToValue(plot_.XPixelMax(), 0, request.rightEnd, y);
+  const auto targets = PlannerTargetValues(request);
+  if (const auto* refusal = std::get_if<std::string>(&targets)) return ShowError(*refusal);
+  const LightcurveExtents e = GetExtents(plot_.points);
+  const std::vector<double> times =
+      PlannerTargetTimes(std::get<0>(targets), phased, plot_.phaseShift, plot_.period,
+                         e.earliest ? e.earliest->time : 0.0);
+  plot_.markers.clear();
+  for (double t : times) plot_.markers.push_back({false, t});
+  plot_.Recreate();
+  std::vector<double> rows = times;
+  if (phased) {
+    rows.clear();
+    if (const auto refusal = ExpandPhaseTimestamps(
+            times, std::floor(start) / 86400.0 + kUnixEpochJd,
+            std::floor(end) / 86400.0 + kUnixEpochJd, step, plot_.period, rows)) {
+      planner->ClearRows();
+      planner->FillList();
+      return ShowError(*refusal);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (double& t : rows) t = (t - kUnixEpochJd) * 86400.0;
+  planner->SetFixedTimes(rows);
 }
 
 void CLightcurveDlg::ChangeLegend(const std::function<void(LightcurveGraphSettings&)>& change) {

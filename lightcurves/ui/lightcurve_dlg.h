@@ -116,6 +116,9 @@ class CLightcurveDlg : public CResizingDialog {
   // window, saved and shown.
   void ChangeLegend(const std::function<void(LightcurveGraphSettings&)>& change);
   void DeleteSelectedEntries();
+  // "Open Session Planner": nine target times around the right-clicked gap, marked on the plot
+  // and, in phased plots repeated at the period over the planner's range, the planner's rows.
+  void SendTargetsToPlanner();
   void TakeDataSettings();
 
   CPhotometryDlg& photometry_;

@@ -6,9 +6,13 @@
 
 #include <QTest>
 
+#include "lightcurves/period_search.h"
 #include "lightcurves/ui/legend_options_dlg.h"
 #include "lightcurves/ui/lightcurve_test_windows.h"
+#include "lightcurves/ui/period_search_dlg.h"
+#include "lightcurves/ui/period_tools.h"
 #include "tests/list_context_menu.h"
+#include "tools/ui/session_planner_dlg.h"
 
 namespace {
 
@@ -122,6 +126,57 @@ TEST(LightcurveInteractionUiTest, LegendMenuGroupsMapsAndOpensItsOptions) {
   EXPECT_TRUE(w.Plot().LegendPopup()->IsMenuItemChecked(34102));
   ChooseFromContextMenu(w.Widget(), onLegend, "More Options...");
   EXPECT_NE(w.lc->LegendOptionsWindow(), nullptr);
+}
+
+// The planner from the plot's menu: nine targets in the gap that was right-clicked, repeated at
+// the period over the planner's range in a phased plot.
+TEST(LightcurveInteractionUiTest, PlannerTargetsOfTheClickedGap) {
+  PlotWindows w;
+  ASSERT_TRUE(w.lc);
+  CSessionPlannerDlg planner(nullptr, SessionPlannerSettings{}, {});
+  ASSERT_TRUE(planner.Create());
+  planner.SetDlgItemText(CSessionPlannerDlg::kStartField, "2024-01-02 00:00:00");
+  planner.SetDlgItemText(CSessionPlannerDlg::kStopField, "2024-01-02 12:00:00");
+  planner.CheckDlgButton(CSessionPlannerDlg::kUtcMode, platform::ui::BST_CHECKED);
+  planner.Item<platform::ui::CComboBox>(CSessionPlannerDlg::kStepChoice)->SetCurSel(2);
+  w.sets.sessionPlanner = [&] { return &planner; };
+
+  // Raw: the nine targets are the rows, between the last point of night 1 and the first of
+  // night 2.
+  const LightcurvePlotContext& c = w.Plot().Context();
+  const QPoint middle((c.plotLeft + c.plotRight) / 2, (c.plotTop + c.plotBottom) / 2);
+  ChooseFromContextMenu(w.Widget(), middle, "Open Session Planner");
+  ASSERT_EQ(w.Plot().markers.size(), 9u);
+  const double lastOfNight1 = w.sets.Session().sets[0]->entries.back()->jd;
+  const double firstOfNight2 = w.sets.Session().sets[1]->entries.front()->jd;
+  EXPECT_NEAR(w.Plot().markers[0].time, lastOfNight1, 1e-9);
+  EXPECT_NEAR(w.Plot().markers[8].time, lastOfNight1 + 8 * (firstOfNight2 - lastOfNight1) / 9,
+              1e-9);
+  ASSERT_EQ(planner.Rows().size(), 9u);
+  EXPECT_NEAR(planner.Rows()[0].time, (lastOfNight1 - 2440587.5) * 86400, 1e-3);
+
+  // Phased at 5 h: every row is a repetition of a target, inside the planner's range.
+  ChooseMenuItem(*w.lc, "P&eriod", "&Find Period...");
+  Type(*w.lc->Tools().Search(), CPeriodSearchDlg::kPeriod, "5");
+  ASSERT_EQ(w.lc->PlotMode(), kPlotPhased);
+  w.Plot().Render();
+  ChooseFromContextMenu(w.Widget(), middle, "Open Session Planner");
+  ASSERT_EQ(w.Plot().markers.size(), 9u);
+  const double period = 5.0 / 24, epoch = w.sets.Session().sets[0]->entries.front()->jd;
+  std::vector<double> phases;
+  for (const LightcurveMarker& m : w.Plot().markers)
+    phases.push_back(FoldPhase(m.time, period, 0, epoch));
+  const double from = 1704153600.0, to = from + 12 * 3600;
+  // Twelve hours hold two to three repetitions of each target.
+  ASSERT_GE(planner.Rows().size(), 9u * 2);
+  for (const PlannerRow& row : planner.Rows()) {
+    EXPECT_GT(row.time, from - period * 86400);
+    EXPECT_LT(row.time, to + period * 86400);
+    const double phase = FoldPhase(row.time / 86400 + 2440587.5, period, 0, epoch);
+    double nearest = 1;
+    for (double p : phases) nearest = std::min(nearest, std::abs(p - phase));
+    EXPECT_LT(nearest, 1e-6);
+  }
 }
 
 }  // namespace
