@@ -816,6 +816,8 @@ void CLightcurveCtrl::OnLButtonUp(Point p) {
     const bool add = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
     if (SelectInBand(add) < 1)
       for (LightcurvePoint& point : points) point.highlighted = 0;
+    const auto first = std::ranges::find_if(points, [](const auto& p) { return p.highlighted; });
+    if (first != points.end() && showPoint) showPoint(*first);
   }
   bandActive = false;
   bandStart = bandEnd = {};

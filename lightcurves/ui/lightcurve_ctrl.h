@@ -97,6 +97,8 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   // change, and the owner's part of the menu commands: legend ones, "Delete", the planner.
   std::function<void(bool, bool, bool)> ownerRedraw;
   std::function<void(int command)> ownerCommand;
+  // The first selected point after a selection, shown in the photometry windows.
+  std::function<void(const LightcurvePoint&)> showPoint;
   bool menuOpen = false;
   platform::ui::Point menuPoint;
   // The legend's menu over the legend, the plot menu over the plot area, none elsewhere.

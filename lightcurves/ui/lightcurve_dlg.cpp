@@ -17,6 +17,7 @@
 #include "lightcurves/ui/period_search_dlg.h"
 #include "lightcurves/ui/period_tools.h"
 #include "lightcurves/ui/periodogram_dlg.h"
+#include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
@@ -80,6 +81,7 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   plot_.settingsSource = [this] { return SettingsRefs(); };
   plot_.ownerRedraw = [this](bool rebuild, bool h, bool v) { Redraw(rebuild, h, v); };
   plot_.ownerCommand = [this](int id) { OnPlotCommand(id); };
+  plot_.showPoint = [this](const LightcurvePoint& p) { ShowPointInPhotometry(p); };
   AddCommandHandler(kSaveCsv, [this] { OnSaveCsv(); });
   AddCommandHandler(kSavePng, [this] { OnSavePng(); });
   AddCommandHandler(kExit, [this] { DestroyWindow(); });
@@ -159,6 +161,31 @@ void CLightcurveDlg::OnPlotCommand(int id) {
   if (id == 34112) OpenLegendOptions();
   if (id == 33218) DeleteSelectedEntries();
   if (id == 34088) SendTargetsToPlanner();
+}
+
+void CLightcurveDlg::ShowPointInPhotometry(const LightcurvePoint& point) {
+  CPhotoMeasurementsDlg* rows =
+      photometry_.measurementsWindow ? photometry_.measurementsWindow(false) : nullptr;
+  if (!rows || point.entries.empty()) return;
+  PhotoEntry* e = point.entries.front();
+  PhotometrySession& session = photometry_.Session();
+  PhotoSet* holder = nullptr;
+  for (const auto& set : session.sets)
+    if (std::ranges::any_of(set->entries, [e](const auto& x) { return x.get() == e; }))
+      holder = set.get();
+  if (!holder) return;
+  if (holder != session.current) {
+    session.current = holder;
+    photometry_.RefreshMeasurements();
+  }
+  CMyPhotoEntryListCtrl& list = rows->List();
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    if (list.GetItemData(row) != reinterpret_cast<std::intptr_t>(e)) continue;
+    list.SelectRow(row);
+    if (e->obsRecord && rows->showInViewer)
+      rows->showInViewer(*e->obsRecord, photometry_.ListNeighboursInCurrentSet(*e->obsRecord));
+    return;
+  }
 }
 
 void CLightcurveDlg::SendTargetsToPlanner() {

@@ -119,6 +119,9 @@ class CLightcurveDlg : public CResizingDialog {
   // "Open Session Planner": nine target times around the right-clicked gap, marked on the plot
   // and, in phased plots repeated at the period over the planner's range, the planner's rows.
   void SendTargetsToPlanner();
+  // The point's first entry: its set made current in the Photometry Sets window, its row
+  // selected in the measurements window, its observation shown in the image viewer.
+  void ShowPointInPhotometry(const LightcurvePoint& point);
   void TakeDataSettings();
 
   CPhotometryDlg& photometry_;

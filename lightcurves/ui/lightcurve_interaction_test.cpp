@@ -11,6 +11,7 @@
 #include "lightcurves/ui/lightcurve_test_windows.h"
 #include "lightcurves/ui/period_search_dlg.h"
 #include "lightcurves/ui/period_tools.h"
+#include "photometry/ui/photo_measurements_dlg.h"
 #include "tests/list_context_menu.h"
 #include "tools/ui/session_planner_dlg.h"
 
@@ -126,6 +127,32 @@ TEST(LightcurveInteractionUiTest, LegendMenuGroupsMapsAndOpensItsOptions) {
   EXPECT_TRUE(w.Plot().LegendPopup()->IsMenuItemChecked(34102));
   ChooseFromContextMenu(w.Widget(), onLegend, "More Options...");
   EXPECT_NE(w.lc->LegendOptionsWindow(), nullptr);
+}
+
+// A selection shows its first point in the photometry windows: its set current, its row
+// selected.
+TEST(LightcurveInteractionUiTest, SelectionShowsItsFirstPointsRow) {
+  PlotWindows w;
+  ASSERT_TRUE(w.lc);
+  CPhotoMeasurementsDlg rows(nullptr);
+  ASSERT_TRUE(rows.Create());
+  w.sets.measurementsWindow = [&](bool) { return &rows; };
+  PhotometrySession& session = w.sets.Session();
+  session.current = session.sets[0].get();
+  w.sets.RefreshMeasurements();
+  // A click on one point of night 2.
+  const LightcurvePoint& target = w.Plot().points[w.FirstNightSize() + 7];
+  double px = 0, py = 0;
+  w.Plot().ValueToPixel(target.time, target.magnitude, px, py);
+  const QPoint at(static_cast<int>(px), static_cast<int>(py) + w.Plot().LabelHeight() / 2);
+  QTest::mouseClick(w.Widget(), Qt::LeftButton, {}, at);
+  ASSERT_GE(w.Plot().SelectedCount(), 1);
+  EXPECT_EQ(session.current, session.sets[1].get());
+  const int row = rows.List().GetNextItem(-1, platform::ui::LVNI_SELECTED);
+  ASSERT_GE(row, 0);
+  const auto first = std::ranges::find_if(w.Plot().points, [](auto& p) { return p.highlighted; });
+  EXPECT_EQ(rows.List().GetItemData(row), reinterpret_cast<std::intptr_t>(first->entries[0]));
+  EXPECT_EQ(rows.List().GetItemCount(), static_cast<int>(session.sets[1]->entries.size()));
 }
 
 // The planner from the plot's menu: nine targets in the gap that was right-clicked, repeated at
