@@ -133,6 +133,22 @@ TEST(PeriodWindowsUiTest, SearchApplySaveSpectrumAndManageTwoPeriods) {
   EXPECT_NEAR(first, 2.0, 1e-6);
   EXPECT_NEAR(bestPeriod, found, 0.01);
 
+  // The RMSE range control is inverted: its selection is the negated, swapped RMSE range.
+  CAxisRangeCtrl& vertical = periodogram->VerticalRange();
+  EXPECT_EQ(vertical.range.lowValue, -periodogram->Plot().yMax);
+  vertical.range.lowValue = -10;
+  vertical.range.highValue = -2;
+  vertical.onRangeChanged(vertical.callbackOwner);
+  EXPECT_EQ(periodogram->Plot().yMin, 2);
+  EXPECT_EQ(periodogram->Plot().yMax, 10);
+  // Saved as PNG: the extension typed is replaced.
+  const std::string png = (dir.path() / "spectrum.bmp").string();
+  previous = platform::ui::SetChooserHandler(
+      [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(png); });
+  ChooseMenuItem(*periodogram, "&File", "Save &PNG...");
+  platform::ui::SetChooserHandler(previous);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "spectrum.png"));
+
   // Period 1 from the found period; with it subtracted only the noise is left.
   ChooseMenuItem(lc, "P&eriod", "Manage Dual Periods...");
   CPeriodManagerDlg* manager = lc.Tools().Manager();
@@ -205,6 +221,13 @@ TEST(PeriodWindowsUiTest, UnitsAdjustButtonsAndPhaseShift) {
     EXPECT_EQ(w.Text(S::kPeriod), PrintfText("%f", DaysToTimeUnit(c.hours / 24, c.unit)));
   }
   EXPECT_EQ(w.lc->PlotMode(), kPlotPhased);
+
+  // The amplitude limits are open only with thresholding.
+  EXPECT_FALSE(w.search->GetDlgItem(S::kMinAmp)->IsWindowEnabled());
+  PressButton(*w.search, "Apply amplitude thresholding");
+  EXPECT_TRUE(w.search->GetDlgItem(S::kMinAmp)->IsWindowEnabled());
+  EXPECT_TRUE(w.search->GetDlgItem(S::kMaxAmp)->IsWindowEnabled());
+  EXPECT_EQ(w.search->Settings().amplitudeThresholding, 1);
 
   // A period of 0 or below is not taken.
   Choose(*w.search, S::kUnit, 2);
