@@ -240,6 +240,10 @@ void CLightcurveDlg::DeleteSelectedEntries() {
   for (const LightcurvePoint& p : plot_.points)
     if (p.highlighted) doomed.insert(doomed.end(), p.entries.begin(), p.entries.end());
   if (doomed.empty()) return;
+  CPhotoMeasurementsDlg* rows =
+      photometry_.measurementsWindow ? photometry_.measurementsWindow(false) : nullptr;
+  const int selected = rows ? rows->List().GetNextItem(-1, LVNI_SELECTED) : -1;
+  const int target = std::max(std::max(selected, 0) - 1, 0);
   for (const auto& set : photometry_.Session().sets)
     std::erase_if(set->entries, [&](const std::unique_ptr<PhotoEntry>& e) {
       return std::ranges::find(doomed, e.get()) != doomed.end();
@@ -248,6 +252,7 @@ void CLightcurveDlg::DeleteSelectedEntries() {
   plot_.points.clear();
   photometry_.RefreshMeasurements();
   Redraw(true, false, false);
+  if (rows && target < rows->List().GetItemCount()) rows->List().SelectRow(target);
 }
 
 CPeriodSearchDlg* CLightcurveDlg::OpenPeriodSearch() {

@@ -97,10 +97,21 @@ TEST(LightcurveInteractionUiTest, PlotMenuOffsetsResetAndDelete) {
   ChooseFromContextMenu(w.Widget(), w.InPlot(), "Reset Magnitude Offset");
   EXPECT_EQ(first.magOffset, 0);
 
+  // Deleted with no measurements row selected: row 0 is selected afterwards.
+  CPhotoMeasurementsDlg rows(nullptr);
+  ASSERT_TRUE(rows.Create());
+  w.sets.measurementsWindow = [&](bool) { return &rows; };
   w.SelectFirstNight();
+  // The selection showed its first row; the user shows night 2 and selects no row.
+  w.sets.Session().current = w.sets.Session().sets[1].get();
+  w.sets.RefreshMeasurements();
+  for (int row = 0; row < rows.List().GetItemCount(); ++row)
+    rows.List().SetItemState(row, 0, platform::ui::LVIS_SELECTED);
+  ASSERT_EQ(rows.List().GetSelectedCount(), 0);
   const std::size_t points = w.Plot().points.size();
   const std::size_t night = w.FirstNightSize();
   ChooseFromContextMenu(w.Widget(), w.InPlot(), "Delete");
+  EXPECT_EQ(rows.List().GetNextItem(-1, platform::ui::LVNI_SELECTED), 0);
   EXPECT_TRUE(w.sets.Session().sets[0]->entries.empty());
   EXPECT_EQ(w.Plot().points.size(), points - night);
   EXPECT_EQ(w.Plot().SelectedCount(), 0);
