@@ -3,6 +3,17 @@
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
 
+std::optional<std::vector<unsigned char>> ReadDataFolderHead(const char* name, std::size_t bytes) {
+  const std::string path = DataFolderFile(name);
+  if (path.empty()) return std::nullopt;
+  return ReadFileHead(path, bytes);
+}
+
+void WriteDataFolderFile(const char* name, const std::vector<unsigned char>& bytes) {
+  const std::string path = DataFolderFile(name);
+  if (!path.empty()) WriteFileAtomic(path, bytes);
+}
+
 namespace {
 
 constexpr char kDisplayFile[] = "/settings_lc_magnitude.dat";
@@ -12,21 +23,10 @@ constexpr char kGraphFile[] = "/lc_graph_settings.dat";
 constexpr std::size_t kLabelBytes = 512;
 constexpr std::size_t kBody20011 = 1064, kBody20003 = 1016;
 
-std::optional<std::vector<unsigned char>> ReadDataFile(const char* name, std::size_t bytes) {
-  const std::string path = DataFolderFile(name);
-  if (path.empty()) return std::nullopt;
-  return ReadFileHead(path, bytes);
-}
-
-void WriteDataFile(const char* name, const std::vector<unsigned char>& bytes) {
-  const std::string path = DataFolderFile(name);
-  if (!path.empty()) WriteFileAtomic(path, bytes);
-}
-
 // Reads the file's head into out through decode; out keeps what it holds when that fails.
 template <class Record, class Decode>
 bool LoadRecord(const char* name, std::size_t bytes, Record& out, Decode decode) {
-  const auto head = ReadDataFile(name, bytes);
+  const auto head = ReadDataFolderHead(name, bytes);
   const auto decoded = head ? decode(*head) : std::nullopt;
   if (decoded) out = *decoded;
   return decoded.has_value();
@@ -261,7 +261,7 @@ bool LoadDisplaySettings(LightcurveDisplaySettings& s) {
 }
 
 void SaveLightcurveDisplaySettings(const LightcurveDisplaySettings& s) {
-  WriteDataFile(kDisplayFile, EncodeDisplaySettings(s));
+  WriteDataFolderFile(kDisplayFile, EncodeDisplaySettings(s));
 }
 
 bool LoadPlotStyle(std::int32_t& style) {
@@ -269,7 +269,7 @@ bool LoadPlotStyle(std::int32_t& style) {
 }
 
 void SavePlotStyle(std::int32_t style) {
-  WriteDataFile(kStyleFile, EncodePlotStyle(style));
+  WriteDataFolderFile(kStyleFile, EncodePlotStyle(style));
 }
 
 bool LoadLegendOptions(LightcurveLegendOptions& o) {
@@ -278,7 +278,7 @@ bool LoadLegendOptions(LightcurveLegendOptions& o) {
 }
 
 void SaveLegendOptions(const LightcurveLegendOptions& o) {
-  WriteDataFile(kLegendFile, EncodeLegendOptions(o));
+  WriteDataFolderFile(kLegendFile, EncodeLegendOptions(o));
 }
 
 void SetGraphSettingsDefaults(LightcurveGraphSettings& s) {
@@ -291,7 +291,7 @@ bool LoadGraphSettings(LightcurveGraphSettings& s) {
 }
 
 void SaveGraphSettings(const LightcurveGraphSettings& s) {
-  WriteDataFile(kGraphFile, EncodeGraphSettings(s));
+  WriteDataFolderFile(kGraphFile, EncodeGraphSettings(s));
 }
 
 std::vector<unsigned char> EncodeDataSettings(const LightcurveDataSettings& s) {
@@ -319,5 +319,5 @@ bool LoadDataSettings(LightcurveDataSettings& s) {
 }
 
 void SaveDataSettings(const LightcurveDataSettings& s) {
-  WriteDataFile("/lc_data_settings.dat", EncodeDataSettings(s));
+  WriteDataFolderFile("/lc_data_settings.dat", EncodeDataSettings(s));
 }

@@ -74,6 +74,11 @@ struct LightcurveGraphSettings {
   bool operator==(const LightcurveGraphSettings&) const = default;
 };
 
+// The first bytes of a file of the data folder, none when it cannot be read; a whole file
+// written there (a failed write is ignored).
+std::optional<std::vector<unsigned char>> ReadDataFolderHead(const char* name, std::size_t bytes);
+void WriteDataFolderFile(const char* name, const std::vector<unsigned char>& bytes);
+
 // Time units per day of the raw plot's units (0 seconds .. 5 years); any other unit is days.
 double TimeUnitFactor(std::int32_t unit);
 // Pixels of a symbol-size index 1..6 (3, 5, .. 13); anything else 3.

@@ -151,6 +151,13 @@ const platform::ui::DialogTemplate& MonitorQueue();               // 790
 const platform::ui::DialogTemplate& PhotometrySets();             // 474
 const platform::ui::DialogTemplate& PhotoMeasurements();          // 520
 const platform::ui::DialogTemplate& Lightcurve();                 // 490
+const platform::ui::DialogTemplate& PeriodSearch();               // 497
+const platform::ui::DialogTemplate& Periodogram();                // 493
+const platform::ui::DialogTemplate& PeriodList();                 // 513
+const platform::ui::DialogTemplate& PeriodManager();              // 712
+const platform::ui::DialogTemplate& LcGraphSettings();            // 495
+const platform::ui::DialogTemplate& LegendOptions();              // 894
+const platform::ui::DialogTemplate& ModifyGValue();               // 616
 const platform::ui::DialogTemplate& SettingsMonitorQueue();       // 794
 const platform::ui::DialogTemplate& AutoRun();                    // 331
 const platform::ui::DialogTemplate& OverrideFile();               // 337

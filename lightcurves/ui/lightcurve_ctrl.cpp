@@ -1,5 +1,6 @@
 #include "lightcurves/ui/lightcurve_ctrl.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -13,6 +14,9 @@
 #include "foundation/printf_text.h"
 #include "lightcurves/lightcurve_codes.h"
 #include "platform/message_box.h"
+#include "platform/ui/keyboard.h"
+#include "platform/ui/menu.h"
+#include "resources/resource_tables.h"
 #include "viewer/ui/widget_event_hook.h"
 
 using platform::ui::Point;
@@ -79,7 +83,35 @@ Qt::CursorShape CursorShape(int id) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::pair<int, double> kOffsetCommands[] = {
+    {33544, 0.1}, {33545, -0.1}, {33546, 0.01}, {33547, -0.01}, {33548, 0.001}, {33549, -0.001}};
+constexpr int kResetSelection = 33219, kResetMagnitude = 33537, kResetTime = 33766, kDelete = 33218,
+              kPlanner = 34088;
+constexpr int kGroupingIds[] = {34093, 34094, 34095, 34096, 34123};
+constexpr int kMapIds[] = {34109, 34110, 34111};
+constexpr int kLegendCommands[] = {34093, 34094, 34095, 34096, 34123, 34109,
+                                   34110, 34111, 34098, 34101, 34102, 34112};
+
+}  // namespace
+
 CLightcurveCtrl::CLightcurveCtrl() {
+  for (auto [id, d] : kOffsetCommands) AddCommandHandler(id, [this, d] { ShiftSelected(d, 0); });
+  AddCommandHandler(kResetSelection, [this] {
+    for (LightcurvePoint& p : points) p.highlighted = 0;
+    Invalidate(false);
+  });
+  AddCommandHandler(kResetMagnitude, [this] { ResetSelectedOffsets(true); });
+  AddCommandHandler(kResetTime, [this] { ResetSelectedOffsets(false); });
+  for (int id : kLegendCommands)
+    AddCommandHandler(id, [this, id] {
+      if (ownerCommand) ownerCommand(id);
+    });
+  for (int id : {kDelete, kPlanner})
+    AddCommandHandler(id, [this, id] {
+      if (ownerCommand) ownerCommand(id);
+    });
   notes_.text =
       "Period: 2.3767 ± 0.0005 h = 8556.1 ± 1.7 s     Amp: 0.113 ± 0.006\r\n"
       "JDo(LTC): 2458786.602444         alpha(JDo): 40.1     Order: 4";
@@ -96,6 +128,13 @@ void CLightcurveCtrl::PreSubclassWindow() {
   mouse.leftUp = [this](Point p) { OnLButtonUp(p); };
   mouse.move = [this](Point p) { OnMouseMove(0, p); };
   hook_ = HookDrawnControl(*this, [this, mouse](QEvent& e) {
+    if (e.type() == QEvent::ContextMenu) {
+      const auto& menu = static_cast<QContextMenuEvent&>(e);
+      OnContextMenu(this, menu.reason() == QContextMenuEvent::Keyboard
+                              ? Point{-1, -1}
+                              : Point{menu.globalPos().x(), menu.globalPos().y()});
+      return true;
+    }
     return RouteDrawnControlMouse(e, mouse) || RouteDrawnControlPaint(e, *this);
   });
 }
@@ -777,8 +816,116 @@ void CLightcurveCtrl::OnLButtonUp(Point p) {
     const bool add = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
     if (SelectInBand(add) < 1)
       for (LightcurvePoint& point : points) point.highlighted = 0;
+    const auto first = std::ranges::find_if(points, [](const auto& p) { return p.highlighted; });
+    if (first != points.end() && showPoint) showPoint(*first);
   }
   bandActive = false;
   bandStart = bandEnd = {};
   Invalidate(false);
+}
+
+platform::ui::CMenu* CLightcurveCtrl::LegendPopup() {
+  if (!legendMenu_)
+    if (const auto* items = resources::FindMenuTemplate(889))
+      legendMenu_ = platform::ui::CMenu::CreatePopupMenu(*items);
+  return legendMenu_ ? legendMenu_->GetSubMenu(0) : nullptr;
+}
+
+platform::ui::CMenu* CLightcurveCtrl::PlotPopup() {
+  if (!plotMenu_)
+    if (const auto* items = resources::FindMenuTemplate(533))
+      plotMenu_ = platform::ui::CMenu::CreatePopupMenu(*items);
+  return plotMenu_ ? plotMenu_->GetSubMenu(0) : nullptr;
+}
+
+void CLightcurveCtrl::OnContextMenu(platform::ui::CWnd*, Point screen) {
+  if (alternateMode || (screen.x == -1 && screen.y == -1)) return;
+  const QPoint local =
+      GetWidget() ? GetWidget()->mapFromGlobal(QPoint(screen.x, screen.y)) : QPoint();
+  menuPoint = {local.x(), local.y()};
+  const LightcurveGraphSettings& g = *Settings().graph;
+  platform::ui::CMenu* popup = nullptr;
+  if (g.showLegend && legend_.HitTest(menuPoint.x, menuPoint.y)) {
+    popup = LegendPopup();
+    UpdateLegendMenuChecks();
+  } else if (plotArea_.HitTest(menuPoint.x, menuPoint.y)) {
+    popup = PlotPopup();
+    if (popup) {
+      const bool any = SelectedCount() > 0;
+      popup->EnableMenuItem(kDelete, any);
+      popup->EnableMenuItem(kResetSelection, any);
+    }
+  }
+  if (!popup) return;
+  if (QWidget* w = GetWidget()) w->setCursor(Qt::ArrowCursor);
+  menuOpen = true;
+  popup->TrackPopupMenu(screen, this);
+  menuOpen = false;
+}
+
+void CLightcurveCtrl::UpdateLegendMenuChecks() {
+  platform::ui::CMenu* menu = LegendPopup();
+  if (!menu) return;
+  const LightcurveSettingsRefs s = settingsSource ? settingsSource() : LightcurveSettingsRefs{};
+  const std::int32_t grouping = s.graph ? s.graph->legendGrouping : 0;
+  const std::int32_t flags = s.graph ? s.graph->legendFlags : 0;
+  for (int k = 0; k < 5; ++k) menu->CheckMenuItem(kGroupingIds[k], grouping == k);
+  int map = 0;
+  if (s.graph && !(flags & kLegendSymbolMap1)) {
+    if (flags & kLegendSymbolMap2)
+      map = 1;
+    else if (flags & kLegendSymbolMap3)
+      map = 2;
+  }
+  for (int k = 0; k < 3; ++k) menu->CheckMenuItem(kMapIds[k], map == k);
+  menu->CheckMenuItem(34098, !(flags & kLegendHideTitle));
+  menu->CheckMenuItem(34101, !(flags & kLegendShortLabels));
+  menu->CheckMenuItem(34102, (flags & kLegendLargeSymbols) != 0);
+}
+
+int CLightcurveCtrl::SelectedCount() const {
+  return static_cast<int>(std::count_if(points.begin(), points.end(),
+                                        [](const LightcurvePoint& p) { return p.highlighted; }));
+}
+
+void CLightcurveCtrl::ShiftSelected(double magnitude, double days) {
+  for (LightcurvePoint& p : points) {
+    if (!p.highlighted) continue;
+    for (PhotoEntry* e : p.entries) {
+      e->magOffset += magnitude;
+      e->timeOffset += days;
+      e->marked = 1;
+    }
+    p.magnitude += magnitude;
+    p.time += days;
+  }
+  if (ownerRedraw) ownerRedraw(false, false, true);
+}
+
+void CLightcurveCtrl::ResetSelectedOffsets(bool magnitude) {
+  for (LightcurvePoint& p : points) {
+    if (!p.highlighted) continue;
+    for (PhotoEntry* e : p.entries) {
+      (magnitude ? e->magOffset : e->timeOffset) = 0;
+      e->marked = 1;
+    }
+  }
+  if (ownerRedraw) ownerRedraw(true, true, true);
+}
+
+void CLightcurveCtrl::OnArrowKey(int key) {
+  double step = platform::ui::IsShiftKeyDown() ? 0.01 : 0.1;
+  if (platform::ui::IsControlKeyDown()) step /= 100;
+  switch (key) {
+    case platform::ui::VK_UP:
+      return ShiftSelected(step, 0);
+    case platform::ui::VK_DOWN:
+      return ShiftSelected(-step, 0);
+    case platform::ui::VK_LEFT:
+      return ShiftSelected(0, -step);
+    case platform::ui::VK_RIGHT:
+      return ShiftSelected(0, step);
+    default:
+      return;
+  }
 }

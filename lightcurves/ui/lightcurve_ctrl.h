@@ -18,6 +18,9 @@
 
 class QEvent;
 class WidgetEventHook;
+namespace platform::ui {
+class CMenu;
+}
 
 // The owner's settings records the control reads at each layout and paint.
 struct LightcurveSettingsRefs {
@@ -90,6 +93,27 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   // Marks the points inside the rectangle, clearing the others unless adding; the count inside.
   int SelectInBand(bool add);
 
+  // The owner's redraw (rebuild, new horizontal range, new vertical range) after an offset
+  // change, and the owner's part of the menu commands: legend ones, "Delete", the planner.
+  std::function<void(bool, bool, bool)> ownerRedraw;
+  std::function<void(int command)> ownerCommand;
+  // The first selected point after a selection, shown in the photometry windows.
+  std::function<void(const LightcurvePoint&)> showPoint;
+  bool menuOpen = false;
+  platform::ui::Point menuPoint;
+  // The legend's menu over the legend, the plot menu over the plot area, none elsewhere.
+  void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
+  // Up and Down shift the selected points' magnitudes, Left and Right their times: 0.1, with
+  // Shift 0.01, each divided by 100 with Ctrl.
+  void OnArrowKey(int key);
+  // Each entry of every selected point by these (magnitude, days), marked changed.
+  void ShiftSelected(double magnitude, double days);
+  void ResetSelectedOffsets(bool magnitude);
+  int SelectedCount() const;
+  platform::ui::CMenu* LegendPopup();
+  platform::ui::CMenu* PlotPopup();
+  void UpdateLegendMenuChecks();
+
   bool OnPaint(QPainter& painter) override;
   void OnSize(int type, int cx, int cy) override;
   void PreSubclassWindow() override;
@@ -146,4 +170,5 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   int xPixelMin_ = 0, xPixelMax_ = 100;
   MagnitudeTicks ticks_;
   std::unique_ptr<WidgetEventHook> hook_;
+  std::unique_ptr<platform::ui::CMenu> legendMenu_, plotMenu_;
 };

@@ -6,12 +6,24 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "lightcurves/planner_targets.h"
+#include "lightcurves/plot_geometry.h"
+#include "lightcurves/ui/circumstances_dlg.h"
 #include "lightcurves/ui/lc_data_settings_dlg.h"
+#include "lightcurves/ui/lc_graph_settings_dlg.h"
+#include "lightcurves/ui/legend_options_dlg.h"
+#include "lightcurves/ui/modify_g_value_dlg.h"
+#include "lightcurves/ui/period_manager_dlg.h"
+#include "lightcurves/ui/period_search_dlg.h"
+#include "lightcurves/ui/period_tools.h"
+#include "lightcurves/ui/periodogram_dlg.h"
+#include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"
+#include "tools/ui/session_planner_dlg.h"
 
 using namespace platform::ui;
 
@@ -23,10 +35,10 @@ constexpr int kUnitIds[] = {33120, 33121, 33122, 33123, 33124, 33126};
 constexpr int kJdAxis = 33814, kLightTime = 33132, kHG = 33440, kCentre = 33179, kInverted = 33187,
               kErrors = 33186, kRaw = 33127, kPhased = 33128, kSplitPhase = 33769,
               kSplitHalves = 33767;
-// Commands whose windows do not exist yet.
-constexpr int kUnbuiltCommands[] = {33594, 33131, 33445, 33130, 33735};
-constexpr int kDataSettings = 33141;
+constexpr int kDataSettings = 33141, kCircumstances = 33594, kGraphSettings = 33131,
+              kCustomG = 33445, kFindPeriod = 33130, kDualPeriods = 33735;
 
+constexpr double kUnixEpochJd = 2440587.5;
 constexpr char kCsvFilter[] = "CSV files (*.csv)|*.csv|All Files (*.*)|*.*||";
 constexpr char kPngFilter[] = "PNG images (*.png)|*.png|All Files (*.*)|*.*||";
 constexpr char kNoPeriodPhased[] =
@@ -67,6 +79,9 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   options_.useAllSets = true;
   LoadLegendOptions(legendOptions_);
   plot_.settingsSource = [this] { return SettingsRefs(); };
+  plot_.ownerRedraw = [this](bool rebuild, bool h, bool v) { Redraw(rebuild, h, v); };
+  plot_.ownerCommand = [this](int id) { OnPlotCommand(id); };
+  plot_.showPoint = [this](const LightcurvePoint& p) { ShowPointInPhotometry(p); };
   AddCommandHandler(kSaveCsv, [this] { OnSaveCsv(); });
   AddCommandHandler(kSavePng, [this] { OnSavePng(); });
   AddCommandHandler(kExit, [this] { DestroyWindow(); });
@@ -108,6 +123,230 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   AddCommandHandler(kSplitPhase, [this] { SetPlotMode(kPlotSplit, false); });
   AddCommandHandler(kSplitHalves, [this] { SetPlotMode(kPlotSplit, true); });
   AddCommandHandler(kDataSettings, [this] { OpenDataSettings(); });
+  AddCommandHandler(kFindPeriod, [this] { OpenPeriodSearch(); });
+  AddCommandHandler(kDualPeriods, [this] { tools_->OpenManager(); });
+  AddCommandHandler(kCircumstances, [this] { OpenCircumstances(); });
+  AddCommandHandler(kGraphSettings, [this] { OpenGraphSettings(); });
+  AddCommandHandler(kCustomG, [this] { OpenModifyGValue(); });
+  tools_ = std::make_unique<PeriodTools>(*this);
+}
+
+bool CLightcurveDlg::PreTranslateMessage(platform::Message& m) {
+  if (m.id == WM_KEYDOWN) {
+    const int key = static_cast<int>(m.wParam);
+    if (key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT) {
+      plot_.OnArrowKey(key);
+      return true;
+    }
+  }
+  return CResizingDialog::PreTranslateMessage(m);
+}
+
+void CLightcurveDlg::OnPlotCommand(int id) {
+  static constexpr int kGroupings[] = {34093, 34094, 34095, 34096, 34123};
+  static constexpr std::pair<int, std::int32_t> kFlags[] = {
+      {34098, kLegendHideTitle}, {34101, kLegendShortLabels}, {34102, kLegendLargeSymbols}};
+  static constexpr std::pair<int, std::int32_t> kMaps[] = {
+      {34109, kLegendSymbolMap1}, {34110, kLegendSymbolMap2}, {34111, kLegendSymbolMap3}};
+  for (int g = 0; g < 5; ++g)
+    if (id == kGroupings[g]) return ChangeLegend([g](auto& s) { s.legendGrouping = g; });
+  for (auto [command, bit] : kFlags)
+    if (id == command) return ChangeLegend([bit](auto& s) { s.legendFlags ^= bit; });
+  for (auto [command, bit] : kMaps)
+    if (id == command)
+      return ChangeLegend([bit](auto& s) {
+        s.legendFlags =
+            (s.legendFlags & ~(kLegendSymbolMap1 | kLegendSymbolMap2 | kLegendSymbolMap3)) | bit;
+      });
+  if (id == 34112) OpenLegendOptions();
+  if (id == 33218) DeleteSelectedEntries();
+  if (id == 34088) SendTargetsToPlanner();
+}
+
+void CLightcurveDlg::ShowPointInPhotometry(const LightcurvePoint& point) {
+  CPhotoMeasurementsDlg* rows =
+      photometry_.measurementsWindow ? photometry_.measurementsWindow(false) : nullptr;
+  if (!rows || point.entries.empty()) return;
+  PhotoEntry* e = point.entries.front();
+  PhotometrySession& session = photometry_.Session();
+  PhotoSet* holder = nullptr;
+  for (const auto& set : session.sets)
+    if (std::ranges::any_of(set->entries, [e](const auto& x) { return x.get() == e; }))
+      holder = set.get();
+  if (!holder) return;
+  if (holder != session.current) {
+    session.current = holder;
+    photometry_.RefreshMeasurements();
+  }
+  CMyPhotoEntryListCtrl& list = rows->List();
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    if (list.GetItemData(row) != reinterpret_cast<std::intptr_t>(e)) continue;
+    list.SelectRow(row);
+    if (e->obsRecord && rows->showInViewer)
+      rows->showInViewer(*e->obsRecord, photometry_.ListNeighboursInCurrentSet(*e->obsRecord));
+    return;
+  }
+}
+
+void CLightcurveDlg::SendTargetsToPlanner() {
+  CSessionPlannerDlg* planner = photometry_.sessionPlanner ? photometry_.sessionPlanner() : nullptr;
+  double start = 0, end = 0;
+  int step = 0;
+  if (!planner || !planner->GetTimeRange(start, end, step)) return;
+  const bool phased = plotMode_ != kPlotRaw;
+  std::vector<double> values;
+  for (const LightcurvePoint& p : plot_.points) values.push_back(plot_.GetPhase(p.time));
+  PlannerTargetRequest request{values, 0, phased, 0, 0};
+  double y = 0;
+  plot_.PixelToValue(plot_.menuPoint.x, plot_.menuPoint.y, request.clicked, y);
+  plot_.PixelToValue(plot_.XPixelMin(), 0, request.leftEnd, y);
+  plot_.PixelToValue(plot_.XPixelMax(), 0, request.rightEnd, y);
+  const auto targets = PlannerTargetValues(request);
+  if (const auto* refusal = std::get_if<std::string>(&targets)) return ShowError(*refusal);
+  const LightcurveExtents e = GetExtents(plot_.points);
+  const std::vector<double> times =
+      PlannerTargetTimes(std::get<0>(targets), phased, plot_.phaseShift, plot_.period,
+                         e.earliest ? e.earliest->time : 0.0);
+  plot_.markers.clear();
+  for (double t : times) plot_.markers.push_back({false, t});
+  plot_.Recreate();
+  std::vector<double> rows = times;
+  if (phased) {
+    rows.clear();
+    if (const auto refusal = ExpandPhaseTimestamps(
+            times, std::floor(start) / 86400.0 + kUnixEpochJd,
+            std::floor(end) / 86400.0 + kUnixEpochJd, step, plot_.period, rows)) {
+      planner->ClearRows();
+      planner->FillList();
+      return ShowError(*refusal);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (double& t : rows) t = (t - kUnixEpochJd) * 86400.0;
+  planner->SetFixedTimes(rows);
+}
+
+void CLightcurveDlg::ChangeLegend(const std::function<void(LightcurveGraphSettings&)>& change) {
+  change(graph_);
+  if (CLCGraphSettingsDlg* g = GraphSettingsWindow()) change(g->Working());
+  SaveGraphSettings(graph_);
+  plot_.UpdateLegendMenuChecks();
+  plot_.Recreate();
+}
+
+void CLightcurveDlg::DeleteSelectedEntries() {
+  std::vector<const PhotoEntry*> doomed;
+  for (const LightcurvePoint& p : plot_.points)
+    if (p.highlighted) doomed.insert(doomed.end(), p.entries.begin(), p.entries.end());
+  if (doomed.empty()) return;
+  CPhotoMeasurementsDlg* rows =
+      photometry_.measurementsWindow ? photometry_.measurementsWindow(false) : nullptr;
+  const int selected = rows ? rows->List().GetNextItem(-1, LVNI_SELECTED) : -1;
+  const int target = std::max(std::max(selected, 0) - 1, 0);
+  for (const auto& set : photometry_.Session().sets)
+    std::erase_if(set->entries, [&](const std::unique_ptr<PhotoEntry>& e) {
+      return std::ranges::find(doomed, e.get()) != doomed.end();
+    });
+  // The points refer to the entries just deleted: they go before anything reads them.
+  plot_.points.clear();
+  photometry_.RefreshMeasurements();
+  Redraw(true, false, false);
+  if (rows && target < rows->List().GetItemCount()) rows->List().SelectRow(target);
+}
+
+CPeriodSearchDlg* CLightcurveDlg::OpenPeriodSearch() {
+  CPeriodSearchDlg* search = tools_->OpenSearch();
+  if (search) search->SelectTimeUnit(display_.timeUnit);
+  return search;
+}
+
+void CLightcurveDlg::ShowPhased() {
+  plotMode_ = kPlotPhased;
+  UpdateMenuChecks();
+}
+
+CCircumstancesDlg* CLightcurveDlg::OpenCircumstances() {
+  circumstances_.reset();
+  auto entries = [this] {
+    std::vector<const PhotoEntry*> all;
+    for (const LightcurvePoint& p : plot_.points)
+      all.insert(all.end(), p.entries.begin(), p.entries.end());
+    return all;
+  };
+  auto period = [this]() -> std::optional<PeriodSearchResult> {
+    const CPeriodSearchDlg* s = tools_ ? tools_->Search() : nullptr;
+    if (!s || !s->SolutionValid()) return std::nullopt;
+    return PeriodSearchResult{s->Period(),      s->SearchStep(), s->SearchUnit(),
+                              s->Uncertainty(), s->Amplitude(),  s->Rmse()};
+  };
+  circumstances_ = std::make_unique<CCircumstancesDlg>(GetParent(), entries, period);
+  if (!circumstances_->Create()) {
+    circumstances_.reset();
+    return nullptr;
+  }
+  circumstances_->ShowWindow(SW_SHOW);
+  return circumstances_.get();
+}
+
+CLCGraphSettingsDlg* CLightcurveDlg::OpenGraphSettings() {
+  graphSettings_.reset();
+  graphSettings_ = std::make_unique<CLCGraphSettingsDlg>(
+      this, graph_,
+      [this](const LightcurveGraphSettings& g, bool ranges) { ApplyGraphSettings(g, ranges); });
+  if (!graphSettings_->Create()) {
+    graphSettings_.reset();
+    return nullptr;
+  }
+  graphSettings_->SetTimeUnit(display_.timeUnit);
+  graphSettings_->ShowWindow(SW_SHOW);
+  return graphSettings_.get();
+}
+
+CLCGraphSettingsDlg* CLightcurveDlg::GraphSettingsWindow() const {
+  return graphSettings_ && graphSettings_->IsWindow() ? graphSettings_.get() : nullptr;
+}
+
+CModifyGValueDlg* CLightcurveDlg::OpenModifyGValue() {
+  modifyG_.reset();
+  modifyG_ = std::make_unique<CModifyGValueDlg>(*this, this);
+  if (!modifyG_->Create()) {
+    modifyG_.reset();
+    return nullptr;
+  }
+  modifyG_->ShowWindow(SW_SHOW);
+  return modifyG_.get();
+}
+
+CLightcurveLegendOptionsDlg* CLightcurveDlg::OpenLegendOptions() {
+  legendWindow_.reset();
+  legendWindow_ = std::make_unique<CLightcurveLegendOptionsDlg>(
+      GetParent(), [this](const LightcurveLegendOptions& o) {
+        legendOptions_ = o;
+        plot_.Recreate();
+      });
+  if (!legendWindow_->Create()) {
+    legendWindow_.reset();
+    return nullptr;
+  }
+  legendWindow_->ShowWindow(SW_SHOW);
+  return legendWindow_.get();
+}
+
+CLightcurveLegendOptionsDlg* CLightcurveDlg::LegendOptionsWindow() const {
+  return legendWindow_ && legendWindow_->IsWindow() ? legendWindow_.get() : nullptr;
+}
+
+void CLightcurveDlg::RefreshCircumstances() {
+  if (CCircumstancesDlg* c = CircumstancesWindow()) c->ShowCircumstances();
+}
+
+CCircumstancesDlg* CLightcurveDlg::CircumstancesWindow() const {
+  return circumstances_ && circumstances_->IsWindow() ? circumstances_.get() : nullptr;
+}
+
+CModifyGValueDlg* CLightcurveDlg::ModifyGValueWindow() const {
+  return modifyG_ && modifyG_->IsWindow() ? modifyG_.get() : nullptr;
 }
 
 CLCDataSettingsDlg* CLightcurveDlg::OpenDataSettings() {
@@ -168,8 +407,6 @@ bool CLightcurveDlg::OnInitDialog() {
   AddControl(kPlot, kStretch, kStretch, true);
   plot_.Context().plotStyle = plotStyle_;
   plot_.Title().plotType = "Raw Plot";
-  if (CMenu* menu = GetMenu())
-    for (int id : kUnbuiltCommands) menu->EnableMenuItem(id, false);
   UpdateMenuChecks();
   return true;
 }
@@ -343,6 +580,7 @@ void CLightcurveDlg::HighlightEntries(std::span<const PhotoEntry* const> entries
 
 void CLightcurveDlg::SetTimeUnit(std::int32_t unit) {
   display_.timeUnit = unit;
+  if (CLCGraphSettingsDlg* g = GraphSettingsWindow()) g->SetTimeUnit(unit);
   UpdateMenuChecks();
   UpdateLabels(true);
   SaveLightcurveDisplaySettings(display_);
@@ -369,6 +607,7 @@ void CLightcurveDlg::ApplyGraphSettings(const LightcurveGraphSettings& settings,
   graph_ = settings;
   UpdateMenuChecks();
   Redraw(true, setRanges, setRanges);
+  if (CPeriodogramDlg* p = tools_->Periodogram()) p->Plot().Recreate();
 }
 
 void CLightcurveDlg::ApplyDataSettings(const LightcurveDataSettings& settings) {

@@ -16,8 +16,15 @@
 #include "lightcurves/period_search.h"
 #include "lightcurves/ui/lightcurve_ctrl.h"
 
+class CPeriodSearchDlg;
+
 class CPhotometryDlg;
 class CLCDataSettingsDlg;
+class CLCGraphSettingsDlg;
+class CModifyGValueDlg;
+class CLightcurveLegendOptionsDlg;
+class CCircumstancesDlg;
+class PeriodTools;
 
 // What a period search hands the window for the phased plots.
 struct LightcurvePeriodSource {
@@ -40,6 +47,8 @@ class CLightcurveDlg : public CResizingDialog {
 
   void DoDataExchange() override;
   bool OnInitDialog() override;
+  // Arrow keys go to the plot before anything else.
+  bool PreTranslateMessage(platform::Message& message) override;
 
   void Redraw(bool rebuild, bool setTimeRange, bool setMagnitudeRange);
   void UpdateMenuChecks();
@@ -56,6 +65,26 @@ class CLightcurveDlg : public CResizingDialog {
   CLCDataSettingsDlg* DataSettingsWindow() const { return dataSettings_.get(); }
   // The found period, or none; the phased plots need one.
   void SetPeriodSource(std::optional<LightcurvePeriodSource> source);
+
+  // The period windows, and "&Find Period...": a new Period Search window in the display unit.
+  PeriodTools& Tools() { return *tools_; }
+  CPeriodSearchDlg* OpenPeriodSearch();
+  // The raw plot switches to the phased one (a period has been found).
+  void ShowPhased();
+  // "Obs. Circumstances": a new window in place of an open one; refreshed after a period.
+  CCircumstancesDlg* OpenCircumstances();
+  void RefreshCircumstances();
+  CCircumstancesDlg* CircumstancesWindow() const;
+  // "Graph > Settings", "Set custom G value..." and the legend's "More Options...".
+  CLCGraphSettingsDlg* OpenGraphSettings();
+  CLCGraphSettingsDlg* GraphSettingsWindow() const;
+  CModifyGValueDlg* OpenModifyGValue();
+  CModifyGValueDlg* ModifyGValueWindow() const;
+  CLightcurveLegendOptionsDlg* OpenLegendOptions();
+  CLightcurveLegendOptionsDlg* LegendOptionsWindow() const;
+  LightcurveLegendOptions& LegendOptions() { return legendOptions_; }
+  CPhotometryDlg& Photometry() { return photometry_; }
+  const LightcurvePointList& PlotPoints() const { return plot_.points; }
 
   CLightcurveCtrl& Plot() { return plot_; }
   CAxisRangeCtrl& TimeRange() { return timeRange_; }
@@ -82,6 +111,17 @@ class CLightcurveDlg : public CResizingDialog {
   void ShowError(const std::string& text);
   LightcurveSettingsRefs SettingsRefs() const;
   void RebuildPoints();
+  void OnPlotCommand(int id);
+  // The legend's grouping, flags or symbol map changed: kept, given to an open Graph Settings
+  // window, saved and shown.
+  void ChangeLegend(const std::function<void(LightcurveGraphSettings&)>& change);
+  void DeleteSelectedEntries();
+  // "Open Session Planner": nine target times around the right-clicked gap, marked on the plot
+  // and, in phased plots repeated at the period over the planner's range, the planner's rows.
+  void SendTargetsToPlanner();
+  // The point's first entry: its set made current in the Photometry Sets window, its row
+  // selected in the measurements window, its observation shown in the image viewer.
+  void ShowPointInPhotometry(const LightcurvePoint& point);
   void TakeDataSettings();
 
   CPhotometryDlg& photometry_;
@@ -97,4 +137,10 @@ class CLightcurveDlg : public CResizingDialog {
   std::int32_t plotStyle_ = kPlotClassic;
   std::optional<LightcurvePeriodSource> period_;
   std::unique_ptr<CLCDataSettingsDlg> dataSettings_;
+  std::unique_ptr<CLCGraphSettingsDlg> graphSettings_;
+  std::unique_ptr<CModifyGValueDlg> modifyG_;
+  std::unique_ptr<CLightcurveLegendOptionsDlg> legendWindow_;
+  std::unique_ptr<CCircumstancesDlg> circumstances_;
+  // Declared last, gone first: its workers and windows read this window's points.
+  std::unique_ptr<PeriodTools> tools_;
 };

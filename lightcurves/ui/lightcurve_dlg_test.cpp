@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "foundation/printf_text.h"
+#include "lightcurves/ui/lightcurve_test_windows.h"
 #include "photometry/photometry_files.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/ui/choosers.h"
@@ -26,57 +27,6 @@
 namespace {
 
 using namespace varnu::test;
-
-constexpr double kTruthHours = 5.1234;
-
-// Two nights of a double-peaked asteroid lightcurve, one set a night.
-void AddTwoNights(PhotometrySession& session) {
-  std::mt19937 random(11);
-  std::normal_distribution<double> noise(0.0, 0.015);
-  for (int night = 0; night < 2; ++night) {
-    auto set = std::make_unique<PhotoSet>(night + 1);
-    std::strcpy(set->metadata->filter, night == 0 ? "R" : "V");
-    std::strcpy(set->metadata->mpcCode, "W84");
-    const double begin = 2458786.6 + night;
-    for (double t = begin; t < begin + 0.3; t += 0.003) {
-      const double phase = (t - 2458786.6) / (kTruthHours / 24);
-      PhotoEntry e;
-      e.jd = t;
-      e.magMeasured = 14.5 + 0.25 * std::cos(4 * M_PI * phase) + 0.04 * std::cos(2 * M_PI * phase) +
-                      0.03 * std::sin(6 * M_PI * phase) + noise(random);
-      e.magError = 0.015;
-      std::strcpy(e.bandText, "R");
-      set->Add(std::move(e));
-    }
-    session.sets.push_back(std::move(set));
-  }
-  session.Renumber();
-}
-
-// The Photometry Sets window with the two nights loaded from a .pho file by its "Load...".
-struct Windows {
-  ScopedDataDir data;
-  TempDir files;
-  MessageBoxRecorder boxes;
-  CPhotometryDlg sets{nullptr};
-  Windows() {
-    EXPECT_TRUE(sets.Create());
-    sets.ShowWindow(platform::ui::SW_SHOW);
-    PhotometrySession nights;
-    AddTwoNights(nights);
-    const std::string pho = (files.path() / "two_nights.pho").string();
-    EXPECT_TRUE(SaveSessionToPho(nights, pho, "two_nights", kUserPhoFileId, false).ok);
-    const auto previous = platform::ui::SetChooserHandler(
-        [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(pho); });
-    ChooseMenuItem(sets, "&File", "Load...");
-    platform::ui::SetChooserHandler(previous);
-    EXPECT_EQ(sets.Session().sets.size(), 2u);
-  }
-  CLightcurveDlg* Open() {
-    ChooseMenuItem(sets, "&Plot", "Plot &all sets");
-    return sets.Lightcurve();
-  }
-};
 
 TEST(LightcurveDlgUiTest, TemplateTextsFit) {
   ScopedDataDir data;

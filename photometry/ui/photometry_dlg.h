@@ -21,6 +21,7 @@
 class CPhotometryDlg;
 class CPhotoMeasurementsDlg;
 class CLightcurveDlg;
+class CSessionPlannerDlg;
 class CPhotoRepoDlg;
 class CExportSimpleDlg;
 class CPhotoMetadataDlg;
@@ -67,6 +68,8 @@ class CPhotometryDlg : public CResizingDialog {
 
   // The main window's "Lightcurve Database" window, opened by "Search Lightcurve Database...".
   std::function<void()> openLightcurveDatabase;
+  // The main window's session planner, opened when there is none; none without a main window.
+  std::function<CSessionPlannerDlg*()> sessionPlanner;
 
   static constexpr unsigned kMsgObservationsDownloaded = 32794;
   // The local orbit-program run for "Apply object data" ended; lParam its outcome.

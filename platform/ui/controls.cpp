@@ -581,6 +581,19 @@ int CListCtrl::GetColumnCount() const {
   QTreeWidget* t = Tree(this);
   return t ? t->columnCount() : 0;
 }
+void CListCtrl::SetColumnHeading(int column, std::string_view heading) {
+  QTreeWidget* t = Tree(this);
+  if (!t || column < 0 || column >= t->columnCount()) return;
+  t->headerItem()->setText(column, Q(heading));
+  if (t->columnWidth(column) > 0)
+    t->setColumnWidth(column,
+                      std::max(t->columnWidth(column), t->header()->sectionSizeHint(column)));
+}
+std::string CListCtrl::GetColumnHeading(int column) const {
+  QTreeWidget* t = Tree(this);
+  if (!t || column < 0 || column >= t->columnCount()) return {};
+  return t->headerItem()->text(column).toStdString();
+}
 int CListCtrl::GetColumnWidth(int column) const {
   QTreeWidget* t = Tree(this);
   return t ? t->columnWidth(column) : 0;

@@ -92,6 +92,8 @@ class CListCtrl : public CWnd {
   // Each shown column as wide as its heading and its widest cell, so that nothing is cut off.
   void FitColumnsToContent();
   int GetColumnCount() const;
+  void SetColumnHeading(int column, std::string_view heading);
+  std::string GetColumnHeading(int column) const;
   // The rows go with the columns.
   void DeleteAllColumns();
   int GetColumnWidth(int column) const;

@@ -1,5 +1,5 @@
 // Menu 492: the menu bar of the lightcurve window; menus 533 and 889: the context menus of its
-// plot area and of its legend.
+// plot area and of its legend; menu 499: the periodogram's menu bar.
 #include "resources/menus/menu_list.h"
 
 namespace resources::menus {
@@ -61,6 +61,15 @@ const std::vector<MenuTemplateItem>& LightcurveLegendMenu() {
                  MenuItem("Symbol Map: 3", 34111), MenuSeparator(), MenuItem("Show Title", 34098),
                  MenuItem("Long Labels", 34101), MenuItem("Large Symbols", 34102), MenuSeparator(),
                  MenuItem("More Options...", 34112)}),
+  };
+  return menu;
+}
+
+const std::vector<MenuTemplateItem>& PeriodogramMenu() {
+  static const std::vector<MenuTemplateItem> menu = {
+      MenuPopup("&File", {MenuItem("Save &CSV...", 57603), MenuItem("Save &PNG...", 33137),
+                          MenuSeparator(), MenuItem("E&xit", 32771)}),
+      MenuPopup("&Scale", {MenuItem("Linea&r", 33164), MenuItem("&Log", 33165)}),
   };
   return menu;
 }

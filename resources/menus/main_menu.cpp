@@ -199,6 +199,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &PhotometrySetsListMenu();
     case 492:
       return &LightcurveMenu();
+    case 499:
+      return &PeriodogramMenu();
     case 533:
       return &LightcurvePlotMenu();
     case 889:

@@ -48,6 +48,7 @@ const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsListMenu();    
 const std::vector<platform::ui::MenuTemplateItem>& LightcurveMenu();              // 492
 const std::vector<platform::ui::MenuTemplateItem>& LightcurvePlotMenu();          // 533
 const std::vector<platform::ui::MenuTemplateItem>& LightcurveLegendMenu();        // 889
+const std::vector<platform::ui::MenuTemplateItem>& PeriodogramMenu();             // 499
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465
 const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu();      // 461

@@ -71,6 +71,9 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
   };
   photometry_->stackedSet = [this] { return main_.stackedSet; };
   photometry_->openLightcurveDatabase = [this] { OpenAlcdefBrowser(); };
+  photometry_->sessionPlanner = [this] {
+    return SessionPlanner() ? SessionPlanner() : OpenSessionPlanner();
+  };
   photometry_->knownObjects = [this] { return &main_.Mpcorb(); };
   photometry_->exportAavso = [this](const PhotoSet& first) { OpenAavsoExport(first); };
   photometry_->bandDefaults = [this] {

@@ -1,0 +1,368 @@
+// The period windows of the lightcurve: Period Search from the lightcurve's Period menu, the
+// periodogram and the period list its search fills, and the Period Manager.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <cmath>
+#include <sstream>
+
+#include "foundation/printf_text.h"
+#include "lightcurves/ui/lightcurve_test_windows.h"
+#include "lightcurves/ui/period_list_dlg.h"
+#include "lightcurves/ui/period_manager_dlg.h"
+#include "lightcurves/ui/period_search_dlg.h"
+#include "lightcurves/ui/period_tools.h"
+#include "lightcurves/ui/periodogram_dlg.h"
+#include "platform/cpu_count.h"
+#include "tests/template_checks.h"
+#include "tests/window_shot.h"
+
+namespace {
+
+using namespace varnu::test;
+using S = CPeriodSearchDlg;
+
+void WaitForSearchEnd(CPeriodSearchDlg& search) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Busy(); }, 600000));
+}
+
+// The lightcurve window with a Period Search window opened from its menu.
+struct SearchWindows : Windows {
+  CLightcurveDlg* lc = nullptr;
+  CPeriodSearchDlg* search = nullptr;
+  SearchWindows() {
+    lc = Open();
+    EXPECT_NE(lc, nullptr);
+    if (!lc) return;
+    ChooseMenuItem(*lc, "P&eriod", "&Find Period...");
+    search = lc->Tools().Search();
+    EXPECT_NE(search, nullptr);
+  }
+  std::string Text(int id) const { return search->GetDlgItemText(id); }
+};
+
+TEST(PeriodWindowsUiTest, TemplateTextsFit) {
+  ScopedDataDir data;
+  for (int id : {497, 493, 513, 712}) ExpectTemplateTextsFit(id);
+}
+
+// The user's road: a search run from the window, its period applied to the raw plot (which
+// turns phased), the spectrum saved as CSV, two periods kept and one subtracted.
+TEST(PeriodWindowsUiTest, SearchApplySaveSpectrumAndManageTwoPeriods) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  CLightcurveDlg& lc = *w.lc;
+  ASSERT_EQ(lc.PlotMode(), kPlotRaw);
+  // The lightcurve's display unit (hours) is the search's unit.
+  EXPECT_EQ(w.search->Settings().timeUnit, 2);
+  EXPECT_EQ(w.Text(S::kStart), "0.500");
+  EXPECT_EQ(w.Text(S::kStop), "12.000");
+  Type(*w.search, S::kStart, "2");
+  Type(*w.search, S::kStop, "12");
+  Type(*w.search, S::kSteps, "4000");
+  EXPECT_EQ(w.Text(S::kStepSize), "0.002500");
+  Choose(*w.search, S::kThreads, std::min(2, w.search->Processors()) - 1);
+  PressButton(*w.search, "Find Period");
+  EXPECT_EQ(w.Text(S::kFind), "Abort");
+  WaitForSearchEnd(*w.search);
+  EXPECT_EQ(w.Text(S::kFind), "Find Period");
+
+  // The settings as typed went to the file at the start.
+  const auto file = ReadFileBytes(w.data.path() / "period_search_settings.dat");
+  ASSERT_EQ(file.size(), 57u);
+  EXPECT_EQ(Get<double>(file, 4), 2.0);
+  EXPECT_EQ(Get<std::int32_t>(file, 20), 4000);
+
+  // The best period is the lightcurve's; the raw plot turned phased at it.
+  const double found = w.search->Period() * 24;
+  EXPECT_NEAR(found, kTruthHours, 0.01);
+  EXPECT_TRUE(w.search->SolutionValid());
+  EXPECT_EQ(lc.PlotMode(), kPlotPhased);
+  EXPECT_EQ(lc.Plot().Title().plotType, "Phased Plot");
+  EXPECT_EQ(lc.Plot().Notes().text.rfind("Period: 5.12", 0), 0u) << lc.Plot().Notes().text;
+  EXPECT_NEAR(std::atof(w.Text(S::kPeriod).c_str()), found, 1e-5);
+  EXPECT_EQ(lc.Plot().curve.size(), 1000u);
+  EXPECT_NEAR(w.search->Amplitude(), 0.5, 0.08);
+
+  // The periodogram: every trial, titled in the search's unit.
+  CPeriodogramDlg* periodogram = lc.Tools().Periodogram();
+  ASSERT_NE(periodogram, nullptr);
+  EXPECT_EQ(periodogram->Plot().points.size(), 4000u);
+  EXPECT_EQ(periodogram->Plot().xTitle, "Hours");
+  EXPECT_NEAR(periodogram->Plot().xMin * 24, 2.0, 1e-9);
+  EXPECT_EQ(periodogram->Plot().Title().ComposeText(*periodogram->Plot().settingsSource().graph),
+            "Period Spectrum");
+
+  // The period list: best first, the factors relative to it.
+  CPeriodListDlg* list = lc.Tools().List();
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->List().GetItemCount(), 2);
+  EXPECT_EQ(list->List().GetColumnHeading(1), "Period (hours)");
+  EXPECT_EQ(list->List().GetItemText(0, 4), "1.000000");
+  EXPECT_NEAR(std::atof(list->List().GetItemText(0, 1).c_str()), found, 1e-5);
+  EXPECT_TRUE(SaveWindowShot(*w.search->GetWidget(), "period_search"));
+  EXPECT_TRUE(SaveWindowShot(*periodogram->GetWidget(), "periodogram"));
+
+  // Saved as spectrum.CSV: the name gets ".csv", the rows are the trials in hours.
+  TempDir dir;
+  const std::string chosen = (dir.path() / "spectrum.CSV").string();
+  auto previous = platform::ui::SetChooserHandler(
+      [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(chosen); });
+  w.boxes.AnswerWith(platform::IDNO);
+  ChooseMenuItem(*periodogram, "&File", "Save &CSV...");
+  platform::ui::SetChooserHandler(previous);
+  EXPECT_EQ(w.boxes.boxes().back().text, "CSV file saved OK\r\nWould you like to open it?");
+  const auto csv = ReadFileBytes(dir.path() / "spectrum.CSV.csv");
+  std::istringstream rows(std::string(csv.begin(), csv.end()));
+  std::string line;
+  std::getline(rows, line);
+  EXPECT_EQ(line, "Period(hours),RMSE\r");
+  double bestPeriod = 0, bestRmse = 1e9, first = 0;
+  int count = 0;
+  while (std::getline(rows, line)) {
+    double period = 0, rmse = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf", &period, &rmse), 2) << line;
+    if (count++ == 0) first = period;
+    if (rmse < bestRmse) bestRmse = rmse, bestPeriod = period;
+  }
+  EXPECT_EQ(count, 4000);
+  EXPECT_NEAR(first, 2.0, 1e-6);
+  EXPECT_NEAR(bestPeriod, found, 0.01);
+
+  // The RMSE range control is inverted: its selection is the negated, swapped RMSE range.
+  CAxisRangeCtrl& vertical = periodogram->VerticalRange();
+  EXPECT_EQ(vertical.range.lowValue, -periodogram->Plot().yMax);
+  vertical.range.lowValue = -10;
+  vertical.range.highValue = -2;
+  vertical.onRangeChanged(vertical.callbackOwner);
+  EXPECT_EQ(periodogram->Plot().yMin, 2);
+  EXPECT_EQ(periodogram->Plot().yMax, 10);
+  // Saved as PNG: the extension typed is replaced.
+  const std::string png = (dir.path() / "spectrum.bmp").string();
+  previous = platform::ui::SetChooserHandler(
+      [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(png); });
+  ChooseMenuItem(*periodogram, "&File", "Save &PNG...");
+  platform::ui::SetChooserHandler(previous);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "spectrum.png"));
+
+  // Period 1 from the found period; with it subtracted only the noise is left.
+  ChooseMenuItem(lc, "P&eriod", "Manage Dual Periods...");
+  CPeriodManagerDlg* manager = lc.Tools().Manager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->List().GetColumnHeading(1), "Period (hours)");
+  EXPECT_EQ(manager->List().GetItemText(0, 1), "---");
+  PressButton(*manager, "Load Period 1 Search Parameters");
+  EXPECT_EQ(w.boxes.boxes().back().text,
+            "Search parameters for this period have not yet been initialized");
+  PressButton(*manager, "Update Period 1 from Current Period");
+  const DualPeriodEntry one = manager->Entries()[0];
+  EXPECT_EQ(one.period, w.search->Period());
+  EXPECT_LT(one.rmse, 3.0);
+  EXPECT_EQ(one.previousRmse, -1);
+  EXPECT_EQ(manager->List().GetItemText(0, 2), "---");
+  const PhotoEntry& e0 = *w.sets.Session().sets[0]->entries[0];
+  EXPECT_NEAR(e0.magCorrection1, e0.magMeasured, 0.05);
+  PressButton(*manager, "Update Period 1 from Current Period");
+  EXPECT_EQ(manager->Entries()[0].previousRmse, one.rmse);
+
+  PressButton(*manager, "View data with period 1 subtracted");
+  EXPECT_EQ(lc.Options().correctionFlags, 1);
+  double sum = 0;
+  for (const LightcurvePoint& p : lc.Plot().points) sum += p.magnitude * p.magnitude;
+  EXPECT_LT(std::sqrt(sum / lc.Plot().points.size()), 0.03);
+
+  // Period 2: a period typed into the box, fitted to what is left of period 1.
+  Type(*w.search, S::kPeriod, "3.7");
+  EXPECT_NEAR(w.search->Period() * 24, 3.7, 1e-12);
+  PressButton(*manager, "Update Period 2 from Current Period");
+  EXPECT_NEAR(manager->Entries()[1].period * 24, 3.7, 1e-12);
+  EXPECT_EQ(manager->List().GetItemText(1, 1), "3.700000");
+  const double residual2 = e0.magCorrection2;
+  EXPECT_LT(std::abs(residual2), 0.05);
+  PressButton(*manager, "View data with both periods subtracted");
+  EXPECT_EQ(lc.Options().correctionFlags, 3);
+
+  // Period 1's search parameters back in the search window.
+  Type(*w.search, S::kStart, "7");
+  PressButton(*manager, "Load Period 1 Search Parameters");
+  EXPECT_EQ(w.Text(S::kStart), "2");
+  EXPECT_EQ(w.search->Settings().start, 2.0);
+}
+
+TEST(PeriodWindowsUiTest, UnitsAdjustButtonsAndPhaseShift) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  Choose(*w.search, S::kUnit, 1);
+  EXPECT_EQ(w.Text(S::kStart), "30.000");
+  EXPECT_EQ(w.Text(S::kStop), "720.000");
+  EXPECT_EQ(w.lc->Display().timeUnit, 1);
+  Choose(*w.search, S::kUnit, 2);
+  EXPECT_EQ(w.Text(S::kStart), "0.500");
+  EXPECT_EQ(w.Text(S::kStop), "12.000");
+
+  const struct {
+    int unit;
+    const char* typed;
+    const char* button;
+    double hours;
+  } cases[] = {
+      {2, "5", "+0.10", 5.1},           {2, "5", "-0.50", 4.5},    {1, "300", "+0.10", 300.1 / 60},
+      {1, "300", "-0.01", 299.99 / 60}, {3, "0.5", "+0.50", 24.0},
+  };
+  for (const auto& c : cases) {
+    Choose(*w.search, S::kUnit, c.unit);
+    Type(*w.search, S::kPeriod, c.typed);
+    PressButton(*w.search, c.button);
+    EXPECT_NEAR(w.search->Period() * 24, c.hours, 1e-9) << c.typed << c.button;
+    EXPECT_EQ(w.Text(S::kPeriod), PrintfText("%f", DaysToTimeUnit(c.hours / 24, c.unit)));
+  }
+  EXPECT_EQ(w.lc->PlotMode(), kPlotPhased);
+
+  // The amplitude limits are open only with thresholding.
+  EXPECT_FALSE(w.search->GetDlgItem(S::kMinAmp)->IsWindowEnabled());
+  PressButton(*w.search, "Apply amplitude thresholding");
+  EXPECT_TRUE(w.search->GetDlgItem(S::kMinAmp)->IsWindowEnabled());
+  EXPECT_TRUE(w.search->GetDlgItem(S::kMaxAmp)->IsWindowEnabled());
+  EXPECT_EQ(w.search->Settings().amplitudeThresholding, 1);
+
+  // A period of 0 or below is not taken.
+  Choose(*w.search, S::kUnit, 2);
+  Type(*w.search, S::kPeriod, "0.3");
+  PressButton(*w.search, "-0.50");
+  EXPECT_NEAR(w.search->Period() * 24, 0.3, 1e-9);
+  Type(*w.search, S::kPeriod, "0");
+  EXPECT_NEAR(w.search->Period() * 24, 0.3, 1e-9);
+
+  auto* slider = qobject_cast<QAbstractSlider*>(w.search->GetDlgItem(S::kSlider)->GetWidget());
+  ASSERT_NE(slider, nullptr);
+  slider->setSliderPosition(125);
+  slider->triggerAction(QAbstractSlider::SliderMove);
+  EXPECT_EQ(w.Text(S::kShiftGroup), "Shift Phase (0.50)");
+  EXPECT_EQ(w.search->PhaseShift(), 0.5);
+  EXPECT_NEAR(w.lc->Plot().timeOffset, 0.5 * w.search->Period(), 1e-12);
+}
+
+// Closing the window while its workers run stops and joins them; no result arrives afterwards.
+TEST(PeriodWindowsUiTest, ClosingStopsARunningSearch) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  Type(*w.search, S::kSteps, "50000000");
+  PressButton(*w.search, "Find Period");
+  ASSERT_TRUE(w.search->Busy());
+  PressButton(*w.search, "Abort");
+  EXPECT_EQ(w.Text(S::kFind), "Aborting...");
+  WaitForSearchEnd(*w.search);
+  // The trials made before the abort are the periodogram's.
+  ASSERT_NE(w.lc->Tools().Periodogram(), nullptr);
+  EXPECT_LT(w.lc->Tools().Periodogram()->Plot().points.size(), 50000000u);
+
+  PressButton(*w.search, "Find Period");
+  ASSERT_TRUE(w.search->Busy());
+  w.search->SendMessage(platform::ui::WM_CLOSE);
+  EXPECT_EQ(w.lc->Tools().Search(), nullptr);
+  EXPECT_FALSE(w.search->Busy());
+}
+
+TEST(PeriodWindowsUiTest, PeriodogramScaleAndCsvNames) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  CPeriodogramDlg* p = w.lc->Tools().OpenPeriodogram();
+  ASSERT_NE(p, nullptr);
+  const double xMin = p->Plot().xMin;
+  p->FitAxesToData();
+  EXPECT_EQ(p->Plot().xMin, xMin);
+  ChooseMenuItem(*p, "&Scale", "&Log");
+  EXPECT_TRUE(p->Plot().logX);
+  EXPECT_TRUE(p->GetMenu()->IsMenuItemChecked(33165));
+  const auto conf = ReadFileBytes(w.data.path() / "periodogram_conf.dat");
+  ASSERT_EQ(conf.size(), 5u);
+  EXPECT_EQ(Get<std::int32_t>(conf, 0), 0x1ffff);
+  EXPECT_EQ(conf[4], 1);
+  p = w.lc->Tools().OpenPeriodogram();
+  EXPECT_TRUE(p->Plot().logX);
+  EXPECT_TRUE(p->GetMenu()->IsMenuItemChecked(33165));
+
+  TempDir dir;
+  w.boxes.AnswerWith(platform::IDNO);
+  for (auto [typed, written] : {std::pair{"spectrum", "spectrum.csv"},
+                                {"spectrum.CSV", "spectrum.CSV.csv"},
+                                {"a.csv.txt", "a.csv.txt.csv"},
+                                {"b.csv", "b.csv"}}) {
+    const std::string chosen = (dir.path() / typed).string();
+    auto previous = platform::ui::SetChooserHandler(
+        [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(chosen); });
+    ChooseMenuItem(*p, "&File", "Save &CSV...");
+    platform::ui::SetChooserHandler(previous);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / written)) << typed;
+  }
+  const auto csv = ReadFileBytes(dir.path() / "b.csv");
+  EXPECT_EQ(std::string(csv.begin(), csv.end()), "Period(days),RMSE\r\n");
+}
+
+TEST(PeriodWindowsUiTest, PeriodListFactorsAndRowChoice) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  CPeriodListDlg* list = w.lc->Tools().OpenList();
+  ASSERT_NE(list, nullptr);
+  const struct {
+    std::vector<double> hours, rmse;
+    std::vector<const char*> x, y;
+  } cases[] = {
+      {{3.0, 6.0, 1.5},
+       {2.0, 3.0, 5.0},
+       {"1.000000", "2.000000", "0.500000"},
+       {"1.000000", "1.500000", "2.500000"}},
+      {{3.0, 6.0}, {0.0, 3.0}, {"1.000000", "2.000000"}, {"1.000000", "0.000000"}},
+  };
+  for (const auto& c : cases) {
+    list->candidates.clear();
+    for (std::size_t k = 0; k < c.hours.size(); ++k) {
+      PeriodCandidate candidate;
+      candidate.period = c.hours[k] / 24;
+      candidate.rmse = c.rmse[k];
+      list->candidates.push_back(candidate);
+    }
+    list->unit = 2;
+    list->Refresh();
+    ASSERT_EQ(list->List().GetItemCount(), static_cast<int>(c.hours.size()));
+    for (std::size_t k = 0; k < c.hours.size(); ++k) {
+      EXPECT_EQ(list->List().GetItemText(static_cast<int>(k), 4), c.x[k]);
+      EXPECT_EQ(list->List().GetItemText(static_cast<int>(k), 5), c.y[k]);
+    }
+  }
+  // A chosen row is the search window's period, in its unit.
+  list->List().SetItemState(1, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  EXPECT_NEAR(w.search->Period() * 24, 6.0, 1e-9);
+  EXPECT_EQ(w.lc->PlotMode(), kPlotPhased);
+  // Sorting by period puts the 3-hour row first.
+  list->List().OnHeaderClicked(1);
+  EXPECT_EQ(list->List().GetItemText(0, 1), "3.000000");
+}
+
+TEST(PeriodWindowsUiTest, ManagerRefusesWithoutItsWindows) {
+  Windows w;
+  CLightcurveDlg* lc = w.Open();
+  ASSERT_NE(lc, nullptr);
+  ChooseMenuItem(*lc, "P&eriod", "Manage Dual Periods...");
+  CPeriodManagerDlg* manager = lc->Tools().Manager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->List().GetColumnHeading(1), "Period (hours)");
+  EXPECT_TRUE(manager->IsDlgButtonChecked(CPeriodManagerDlg::kNoSubtraction));
+  PressButton(*manager, "Update Period 1 from Current Period");
+  EXPECT_EQ(w.boxes.boxes().back().text,
+            "Period search window not open\r\nPlease conduct a period search first");
+  ChooseMenuItem(*lc, "P&eriod", "&Find Period...");
+  PressButton(*manager, "Update Period 2 from Current Period");
+  EXPECT_EQ(w.boxes.boxes().back().text,
+            "Invalid solution -- please conduct a period search first");
+  Choose(*lc->Tools().Search(), S::kUnit, 1);
+  PressButton(*manager, "View data with no subtraction");
+  EXPECT_EQ(manager->List().GetColumnHeading(1), "Period (minutes)");
+  EXPECT_EQ(manager->Entries()[1].period, -1);
+}
+
+}  // namespace
