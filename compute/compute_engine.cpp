@@ -188,9 +188,13 @@ void ComputeEngine::RunOnCpu() {
   // Without a count the op still runs, on one worker.
   const std::int32_t count = std::max(cpuThreadCount_, 1);
   std::atomic<std::int32_t> nextRow{0};
-  auto work = [this, count, &nextRow](int index) {
-    KernelWorker{this, count, index, &nextRow}.Run();
-  };
+  // One reference in the closure keeps the pool's function object off the heap.
+  const struct {
+    ComputeEngine* engine;
+    std::int32_t count;
+    std::atomic<std::int32_t>* nextRow;
+  } run{this, count, &nextRow};
+  auto work = [&run](int index) { KernelWorker{run.engine, run.count, index, run.nextRow}.Run(); };
   if (CpuThreadPool* pool = device_->Workers()) {
     pool->Reserve(count);
     pool->Run(count, work, count);

@@ -197,7 +197,11 @@ std::string SaveFitsPath(const ImgFrame& frame, std::string_view prefix, bool ke
 }
 
 bool SaveFits(ImgFrame& frame, const SaveFitsRequest& request) {
-  if (!frame.savingEnabled && !request.force) return false;
+  return !SaveFitsFailure(frame, request);
+}
+
+std::optional<std::string> SaveFitsFailure(ImgFrame& frame, const SaveFitsRequest& request) {
+  if (!frame.savingEnabled && !request.force) return "saving is off for this frame";
   if (!frame.outputFolder.empty()) {
     if (request.clearOutputFolder)
       DeleteFolderContents(frame.outputFolder, false, request.protectedFolders);
@@ -210,7 +214,7 @@ bool SaveFits(ImgFrame& frame, const SaveFitsRequest& request) {
   std::span<const std::uint16_t> pixels = own ? frame.pixels() : request.pixels;
   const std::int32_t width = own ? frame.width() : request.width;
   const std::int32_t height = own ? frame.height() : request.height;
-  return WriteFitsFile(frame, path, pixels, width, height, request.stripPlateSolution, nullptr,
+  return WriteFitsData(frame, path, pixels, width, height, request.stripPlateSolution, nullptr,
                        request.options);
 }
 

@@ -56,6 +56,9 @@ std::string SaveFitsPath(const ImgFrame& frame, std::string_view prefix, bool ke
                          std::string_view suffix);
 // Nothing and false unless saving is enabled or forced; false when any write failed.
 bool SaveFits(ImgFrame& frame, const SaveFitsRequest& request);
+// SaveFits, saying why a frame was not written ("No space left on device", in the system's words
+// where it has them); nothing when it was.
+std::optional<std::string> SaveFitsFailure(ImgFrame& frame, const SaveFitsRequest& request);
 // False when the file could not be written whole, when path names the frame's own source file
 // (by any path or link) or when pixels holds fewer than width x height values; the old file then
 // stays as it was.

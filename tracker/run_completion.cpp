@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
@@ -57,19 +58,20 @@ SaveFitsRequest SaveRequestFor(const CSkyloomDlg& main, const ImgFrame& frame, b
   return request;
 }
 
-bool SaveRunFrame(const CSkyloomDlg& main, ImgFrame& frame, bool removeWcs) {
-  return !frame.outputFolder.empty() && SaveFits(frame, SaveRequestFor(main, frame, removeWcs));
+// Why the frame was not written; nothing when it was.
+std::optional<std::string> SaveRunFrame(const CSkyloomDlg& main, ImgFrame& frame, bool removeWcs) {
+  if (frame.outputFolder.empty()) return "no output folder";
+  return SaveFitsFailure(frame, SaveRequestFor(main, frame, removeWcs));
 }
 
-void LogSaveFailure(const CSkyloomDlg& main, const ImgFrame& frame, bool removeWcs) {
+void LogSaveFailure(const CSkyloomDlg& main, const ImgFrame& frame, bool removeWcs,
+                    const std::string& reason) {
   constexpr int kFailureKind = kLogBitStamp | kLogBitToFront | kLogBitFailure;
-  if (frame.outputFolder.empty()) {
-    PostProgressLog(main, "Failed to save '" + frame.path() + "': no output folder", kFailureKind);
-    return;
-  }
   const std::string path =
-      SaveFitsPath(frame, SaveRequestFor(main, frame, removeWcs).prefix, true, {});
-  PostProgressLog(main, "Failed to save '" + path + "'" + ReasonSuffix(path), kFailureKind);
+      frame.outputFolder.empty()
+          ? frame.path()
+          : SaveFitsPath(frame, SaveRequestFor(main, frame, removeWcs).prefix, true, {});
+  PostProgressLog(main, "Failed to save '" + path + "': " + reason, kFailureKind);
 }
 
 // "3 calibrated frame(s) in '/night_c'": what a run saved and where.
@@ -214,7 +216,8 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs, const std::function<bool(i
     return false;
   }
   const int count = static_cast<int>(runFrames.size());
-  std::vector<char> attempted(runFrames.size(), 0), written(runFrames.size(), 0);
+  std::vector<char> attempted(runFrames.size(), 0);
+  std::vector<std::optional<std::string>> failures(runFrames.size());
   std::atomic<int> next{0}, done{0};
   std::atomic<bool> stopped{false};
   SetProgressRange(0, count);
@@ -228,7 +231,7 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs, const std::function<bool(i
         break;
       }
       attempted[i] = 1;
-      written[i] = SaveRunFrame(*this, frame, removeWcs);
+      failures[i] = SaveRunFrame(*this, frame, removeWcs);
       const int finished = ++done;
       SetProgressStatus("Saving image", finished - 1, count);
       SetProgressPos(finished);
@@ -249,11 +252,11 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs, const std::function<bool(i
     if (!frame.savingEnabled) continue;
     if (!attempted[i]) {
       complete = false;  // left by an abort
-    } else if (written[i]) {
+    } else if (!failures[i]) {
       if (saved++ == 0) folder = frame.outputFolder;
     } else {
       ++failed;
-      LogSaveFailure(*this, frame, removeWcs);
+      LogSaveFailure(*this, frame, removeWcs, *failures[i]);
     }
   }
   complete = complete && failed == 0 && !stopped && !IsAbortRequested();

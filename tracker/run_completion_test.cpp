@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "shell/plugin_waiter.h"
 #include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
+#include "tests/full_disk.h"
 #include "tests/test_support.h"
 #include "tracker/detection_merge.h"
 #include "tracker/recording_express_window.h"
@@ -253,11 +255,13 @@ TEST(RunCompletion, SavingReportsEveryFrameNotWrittenAndCompletesOnlyWhenAllWere
     const char* name;
     std::vector<int> blocked;   // output folder is a file
     std::vector<int> unplaced;  // no output folder
+    bool full = false;          // every write past the header's first bytes fails
   } cases[] = {
       {"all written", {}, {}},
       {"a file in the way of one folder", {1}, {}},
       {"one without an output folder", {}, {2}},
       {"none written", {0, 1, 2}, {}},
+      {"a full disk", {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,11 +280,18 @@ TEST(RunCompletion, SavingReportsEveryFrameNotWrittenAndCompletesOnlyWhenAllWere
       } else if (std::find(c.unplaced.begin(), c.unplaced.end(), i) != c.unplaced.end()) {
         frame.outputFolder.clear();
         expected.push_back("Failed to save '" + run.sources[i] + "': no output folder");
+      } else if (c.full) {
+        expected.push_back("Failed to save '" + frame.outputFolder + "/" + name +
+                           "': File too large");
       }
     }
     const bool all = expected.empty();
     if (all) expected.push_back("Save complete: 3 frame(s) in '" + run.dir.str() + "/out'.");
-    EXPECT_EQ(run.main.SaveProcessedImages(false), all);
+    {
+      std::optional<varnu::test::ScopedFullDisk> full;
+      if (c.full) full.emplace(16);
+      EXPECT_EQ(run.main.SaveProcessedImages(false), all);
+    }
     run.window.Flush();
     EXPECT_EQ(run.window.logLines, expected);
     for (std::size_t i = 0; i < run.sources.size(); ++i)

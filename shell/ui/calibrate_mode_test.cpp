@@ -236,7 +236,7 @@ TEST(CalibrateModeUiTest, HotPixelsAreRepairedInEveryFrameWhileAStarStays) {
 }
 
 // A set too large to hold whole streams through its workers' slots; a disk that is full ends the
-// run naming every frame it could not save, and leaves no part of a file.
+// run naming every frame it could not save and the writer's reason, and leaves no part of a file.
 TEST(CalibrateModeUiTest, AFullDiskEndsAStreamedRunNamingEveryFrame) {
   ProgramRun p;
   FitsSpec light = Light(1000);
@@ -255,8 +255,9 @@ TEST(CalibrateModeUiTest, AFullDiskEndsAStreamedRunNamingEveryFrame) {
     p.Run({"7", "1", p.masters + "/dark.fit", "0", "0", "0", p.lights, p.out});
   }
   for (int i = 0; i < count; ++i)
-    ExpectFailureTold(p.result, p.data.path(),
-                      "Failed to save '" + p.out + "/l" + std::to_string(i) + ".fit'");
+    ExpectFailureTold(
+        p.result, p.data.path(),
+        "Failed to save '" + p.out + "/l" + std::to_string(i) + ".fit': File too large");
   EXPECT_EQ(p.result.errorOutput.find("complete"), std::string::npos);
   EXPECT_TRUE(varnu::test::FolderNames(p.out).empty());
 }
