@@ -2,8 +2,10 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "improc/calibration_test_files.h"
 #include "shell/ui/program_process.h"
@@ -19,14 +21,21 @@ struct ScriptRun {
   std::string images = dir.str() + "/images";
   std::string script = dir.str() + "/s.lua";
 
-  explicit ScriptRun(int frames = 3) {
+  // solved: each frame carries a plate solution in its header.
+  explicit ScriptRun(int frames = 3, bool solved = false) {
     fs::create_directories(images);
     for (int n = 1; n <= frames; ++n) {
       caltest::FitsSpec s;
       s.width = 64;
       s.height = 48;
       s.pixels.assign(64 * 48, 1000.0 + n);
+      // A little sky noise, the same on every frame, so that targets have a level to rise over.
+      for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] += (i * 7919 % 23) - 11.0;
       s.cards = {"EXPTIME=30.0", "DATE-OBS='2024-03-01T20:0" + std::to_string(n) + ":00.000'"};
+      if (solved)
+        s.cards.insert(s.cards.end(), {"CTYPE1='RA---TAN'", "CTYPE2='DEC--TAN'", "CRVAL1=150.0",
+                                       "CRVAL2=20.0", "CRPIX1=32.5", "CRPIX2=24.5", "CD1_1=-0.0005",
+                                       "CD1_2=0.0", "CD2_1=0.0", "CD2_2=0.0005"});
       caltest::WriteFits(images + "/f" + std::to_string(n) + ".fit", s);
     }
   }
@@ -92,6 +101,149 @@ TEST(LuaScriptModeUiTest, FailuresEndWithTheirReason) {
         << c.line << "\n"
         << result.errorOutput;
   }
+}
+
+// The value of a header card of a FITS file, as it stands between "= " and a comment.
+std::string CardValue(const fs::path& file, const std::string& key) {
+  const auto bytes = varnu::test::ReadFileBytes(file);
+  const std::string text(bytes.begin(), bytes.end());
+  for (std::size_t at = 0; at + 80 <= text.size(); at += 80) {
+    const std::string card = text.substr(at, 80);
+    if (card.rfind(key, 0) == 0 && card.size() > 10 && card[8] == '=') return card.substr(10, 30);
+    if (card.rfind("END ", 0) == 0) break;
+  }
+  return {};
+}
+
+std::vector<fs::path> FitsIn(const fs::path& dir) {
+  std::vector<fs::path> files;
+  if (fs::is_directory(dir))
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Every step runs its engine on the loaded frames and calls back with the engine's result; the
+// frames it changed are written by a save into the step's chosen folder.
+TEST(LuaScriptModeUiTest, ImageStepsRunTheirEnginesOnTheLoadedFrames) {
+  struct Case {
+    const char* name;
+    std::string step;  // Lua: calls the step with callback cb and OUT as its folder
+    bool save;         // the frames are saved afterwards
+    bool solved;       // the frames carry plate solutions
+    const char* line;
+    std::function<void(const fs::path& out, const std::string& log)> check;
+  };
+  const Case cases[] = {
+      {"calibrate",
+       "host.images.calibrate(cb, {Apply_Pedestal_ADU = true, Pedestal_Amount_ADU = 100, "
+       "Override_Output_Dir = true, Path_Output_Dir = OUT})",
+       true, false, "step true Calibration completed.",
+       [](const fs::path& out, const std::string&) {
+         const auto files = FitsIn(out);
+         ASSERT_EQ(files.size(), 3u);
+         const auto pixels = caltest::ReadPixels(files[0].string());
+         ASSERT_EQ(pixels.size(), 64u * 48u);
+         // 1001 - 11 + 100 at pixel 0.
+         EXPECT_EQ(pixels[0], 1090);
+       }},
+      {"resize",
+       "host.images.resize(function(ok, text, folders) host.log('folders ' .. #folders .. ' ' "
+       ".. tostring(folders[1] == OUT)) cb(ok, text) end, {Bin_Amount = 2, "
+       "Override_Output_Dir = true, Path_Output_Dir = OUT})",
+       false, false, "step true Resize completed.",
+       [](const fs::path& out, const std::string& log) {
+         EXPECT_NE(log.find("folders 1 true"), std::string::npos) << log;
+         const auto files = FitsIn(out);
+         ASSERT_EQ(files.size(), 3u);
+         EXPECT_EQ(caltest::ReadPixels(files[0].string()).size(), 32u * 24u);
+       }},
+      {"shuffle", "host.images.shuffle(cb, {Override_Output_Dir = true, Path_Output_Dir = OUT})",
+       true, false, "step true Shuffle completed.",
+       [](const fs::path& out, const std::string&) {
+         const auto files = FitsIn(out);
+         ASSERT_EQ(files.size(), 3u);
+         // Of three frames only the last two can change places.
+         EXPECT_NE(CardValue(files[0], "DATE-OBS").find("20:01"), std::string::npos);
+         EXPECT_NE(CardValue(files[1], "DATE-OBS").find("20:03"), std::string::npos);
+         EXPECT_NE(CardValue(files[2], "DATE-OBS").find("20:02"), std::string::npos);
+       }},
+      {"inject_targets",
+       "host.images.inject_targets(cb, {Num_Tgts_X = 1, Num_Tgts_Y = 1, Target_SNR = 50, "
+       "Motion_Type = 1, Pixels_X = 4, Pixels_Y = 0, Unit_Pixels_FWHM = true, Target_FWHM = 3, "
+       "Override_Output_Dir = true, Path_Output_Dir = OUT})",
+       true, true, "step true Target injection completed.",
+       [](const fs::path& out, const std::string&) {
+         const auto files = FitsIn(out);
+         ASSERT_EQ(files.size(), 3u);
+         const auto pixels = caltest::ReadPixels(files[0].string());
+         ASSERT_FALSE(pixels.empty());
+         EXPECT_GT(*std::max_element(pixels.begin(), pixels.end()), 1100);
+       }},
+      {"merge of all",
+       "host.images.merge(cb, {MaxDeltaTimeInSec = 1000, Override_Output_Dir = true, "
+       "Path_Output_Dir = OUT})",
+       true, false, "step true Merge completed.",
+       [](const fs::path& out, const std::string&) { EXPECT_EQ(FitsIn(out).size(), 1u); }},
+      {"merge of none",
+       "host.images.merge(cb, {MaxDeltaTimeInSec = 0, Override_Output_Dir = true, "
+       "Path_Output_Dir = OUT})",
+       true, false, "step true Merge completed.",
+       [](const fs::path& out, const std::string&) { EXPECT_EQ(FitsIn(out).size(), 3u); }},
+      {"drizzle without plate solutions",
+       "host.images.drizzle(cb, {Override_Output_Dir = true, Path_Output_Dir = OUT})", false, false,
+       "step false Drizzle images failed",
+       [](const fs::path& out, const std::string&) { EXPECT_TRUE(FitsIn(out).empty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptRun r(3, c.solved);
+    const fs::path out = r.dir.path() / "out";
+    std::string after = c.save ? "host.images.save(function(o, t) host.log('saved ' .. t) "
+                                 "host.exit() end, false)"
+                               : "host.exit()";
+    r.Script("OUT = '" + out.string() +
+             "'\n"
+             "local function cb(ok, text) host.log('step ' .. tostring(ok) .. ' ' .. text) " +
+             after +
+             " end\n"
+             "host.images.load(function(ok, text) " +
+             c.step + " end)\n");
+    const auto result = RunVarnu({"17", "1", r.script, r.images}, 600000);
+    EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+    const std::string log = AutoRunLogText(r.data.path());
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    c.check(out, log);
+    // The images the user gave stay as they were.
+    EXPECT_EQ(caltest::ReadPixels(r.images + "/f1.fit")[0], 990);
+  }
+}
+
+TEST(LuaScriptModeUiTest, StepsWithoutLoadedFramesFail) {
+  ScriptRun r;
+  r.Script(
+      "host.images.shuffle(function(ok, text) host.log('shuffle ' .. tostring(ok) .. ' ' .. "
+      "text) host.images.add_output(function(ok2, text2) host.log('add ' .. tostring(ok2) .. ' ' "
+      ".. text2) host.exit() end) end)");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 120000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  const std::string log = AutoRunLogText(r.data.path());
+  EXPECT_NE(log.find("shuffle false Shuffle failed"), std::string::npos) << log;
+  EXPECT_NE(log.find("add false Add failed"), std::string::npos) << log;
+}
+
+TEST(LuaScriptModeUiTest, ViewerOpensOnTheSetWithItsCrosshairInTheMiddle) {
+  ScriptRun r;
+  r.Script(
+      "host.log('closed ' .. host.images.get_crosshair_x() .. ' ' .. "
+      "host.images.get_crosshair_y())\n"
+      "host.images.open_img_viewer(function(ok, text) host.log(text .. ' ' .. "
+      "host.images.get_crosshair_x() .. ' ' .. host.images.get_crosshair_y()) host.exit() end)");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 600000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  const std::string log = AutoRunLogText(r.data.path());
+  EXPECT_NE(log.find("closed 0 0"), std::string::npos) << log;
+  EXPECT_NE(log.find("Open Image Viewer Completed. 32 24"), std::string::npos) << log;
 }
 
 }  // namespace
