@@ -67,6 +67,7 @@ class TestPluginServices : public PluginServices {
   ImageStepResult RunImageStep(const ImageStepRequest& request) override {
     std::lock_guard lock(mutex_);
     imageRequests.push_back(request);
+    changed_.notify_all();
     return imageResult;
   }
   void OpenViewer(PluginWaiter&) override {}
