@@ -246,4 +246,54 @@ TEST(LuaScriptModeUiTest, ViewerOpensOnTheSetWithItsCrosshairInTheMiddle) {
   EXPECT_NE(log.find("Open Image Viewer Completed. 32 24"), std::string::npos) << log;
 }
 
+TEST(LuaScriptModeUiTest, AddOutputReplacesTheSetWithTheStepsFolder) {
+  ScriptRun r;
+  const std::string out = r.dir.str() + "/half";
+  r.Script(
+      "host.images.load(function() host.images.resize(function(ok, text) "
+      "host.images.add_output(function(ok2, text2) host.log('add ' .. tostring(ok2) .. ' ' .. "
+      "text2 .. ' ' .. host.images.get_count() .. ' ' .. host.images.get_path_image(0)) "
+      "host.exit() end) end, {Bin_Amount = 2, Override_Output_Dir = true, Path_Output_Dir = '" +
+      out + "'}) end)");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 600000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  const std::string log = AutoRunLogText(r.data.path());
+  EXPECT_NE(log.find("add true Add completed. 3 " + out + "/"), std::string::npos) << log;
+}
+
+// The tracker's later steps run the automatic run's own steps and report what they did; on a
+// set without plate solutions and tracks the verification and the track steps fail.
+TEST(LuaScriptModeUiTest, TrackerStepsRunTheAutomaticRunsSteps) {
+  ScriptRun r;
+  r.Script(R"(
+    local steps = {'perform_step_verify', 'perform_step_confidence', 'perform_step_known_objects',
+                   'perform_step_create_obs', 'perform_step_save_tracks',
+                   'perform_step_save_zero_motion', 'perform_step_finish'}
+    local function run(i)
+      if i > #steps then host.exit() return end
+      host.tracker[steps[i]](function(ok, text)
+        host.log('step ' .. tostring(ok) .. ' ' .. text)
+        run(i + 1)
+      end)
+    end
+    host.images.load(function()
+      host.tracker.synthetic(function(ok, text) host.log('step ' .. text) run(1) end)
+    end)
+  )");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 600000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  const std::string log = AutoRunLogText(r.data.path());
+  std::size_t at = 0;
+  for (const char* line :
+       {"step Tracker completed.", "step false Verify failed",
+        "step false Compute confidence failed", "step false Known objects failed",
+        "step true CreateObs completed.", "step false SaveTracks failed",
+        "step true SaveZeroMotion completed.", "step true StepFinish completed."}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_TRUE(fs::exists(r.images + "_o/zero-motion.fits"));
+  EXPECT_TRUE(fs::exists(r.images + "_o/done.txt"));
+}
+
 }  // namespace

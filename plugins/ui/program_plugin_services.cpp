@@ -220,20 +220,20 @@ PluginStepResult ProgramPluginServices::RunVerify() {
 }
 
 // The saving steps of the automatic run, with the step flag set while they run.
-bool ProgramPluginServices::RunAutoRunStep(std::string_view step, PluginWaiter& waiter) {
+bool ProgramPluginServices::RunAutoRunStep(std::string_view step) {
   if (step == "perform_step_create_obs") {
-    // Observations are made off the main thread, as the automatic run makes them; the end
-    // wakes the waiters.
-    CAutoRunDlg* autoRun = OnMain([&] { return window_.AutoRun(); });
-    bool made = false;
-    const bool ended = WaitForMainWindow(
-        waiter,
-        [&] {
-          std::thread([&] { made = CreateObservations(*autoRun); }).join();
-          return true;
-        },
-        [] { return true; });
-    return ended && made;
+    // Off the main thread, as the automatic run makes them: they wait for its windows.
+    CAutoRunDlg* autoRun = OnMain([&] {
+      main_.scriptRunParams.ScriptRunActive = true;
+      main_.scriptRunActive = true;
+      return window_.AutoRun();
+    });
+    const bool made = CreateObservations(*autoRun);
+    OnMain([&] {
+      main_.scriptRunParams.ScriptRunActive = false;
+      main_.scriptRunActive = false;
+    });
+    return made;
   }
   return OnMain([&] {
     CAutoRunDlg& autoRun = *window_.AutoRun();
@@ -308,7 +308,7 @@ PluginStepResult ProgramPluginServices::RunTrackerStep(std::string_view step,
         },
         [] { return true; });
   } else {
-    ok = RunAutoRunStep(step, waiter);
+    ok = RunAutoRunStep(step);
   }
   return {ok, ok ? texts->done : texts->failed};
 }

@@ -65,7 +65,7 @@ class ProgramPluginServices : public PluginServices {
   bool WaitForMainWindow(PluginWaiter& waiter, const std::function<bool()>& start,
                          const std::function<bool()>& finished);
   PluginStepResult RunVerify();
-  bool RunAutoRunStep(std::string_view step, PluginWaiter& waiter);
+  bool RunAutoRunStep(std::string_view step);
   CSkyloomDlg& main_;
   CSkyloomWnd& window_;
 };
