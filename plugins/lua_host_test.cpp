@@ -305,7 +305,12 @@ TEST_F(LuaHostTest, CoreFunctions) {
       {"host.json_decode('[1,null,3]')[3] .. tostring(host.json_decode('[1,null,3]')[2])", "3nil"},
       {"host.json_decode('\"s\"')", "s"},
       {"select(2, pcall(host.json_decode, '{')):sub(1, 13)", "json_decode: "},
-      {"host.cobs_submit({}).message", "The COBS service is not set up in this build."},
+      {"host.cobs_submit({}).message", "Missing or invalid field: obs_type"},
+      {"host.cobs_submit(host.get_cobs_defaults()).message",
+       "Missing or invalid field: observer_icq"},
+      {"(function() local n = 0 for _ in pairs(host.get_cobs_defaults()) do n = n + 1 end "
+       "return n end)()",
+       "2"},
       {"host.images.get_dir_images()", "nil"},
   };
   for (const Case& c : cases) {
@@ -315,6 +320,35 @@ TEST_F(LuaHostTest, CoreFunctions) {
   ASSERT_TRUE(Run("host.log(host.get_dir_script() .. '|' .. host.get_path_script())"));
   EXPECT_EQ(Last(), dir.str() + "/|" + dir.str() + "/s.lua");
   EXPECT_EQ(host.Catalogue().size(), 13u + 26u + 11u + 1u);
+}
+
+// A submission is checked member by member; a complete one then meets the missing service.
+TEST_F(LuaHostTest, CobsSubmitChecksEveryMember) {
+  const std::string full = R"(
+    local t = {}
+    for _, k in ipairs({'obs_type', 'observer_icq', 'comet_name', 'obs_date', 'submit_mode',
+        'obs_location', 'obs_magnitude', 'obs_method', 'ref_catalog', 'inst_type',
+        'inst_aperture', 'inst_ratio', 'inst_power', 'coma_diameter', 'phot_aper_shape',
+        'phot_aper_size', 'phot_aper_unit', 'cam_type', 'chip_type', 'software', 'img_corr',
+        'obs_pub', 'img_num', 'img_coadd', 'mag_error', 'comp_star_mag', 'pix_size_x',
+        'pix_size_y', 'pix_size_unit', 'obs_comment', 'tail_length', 'tail_length_unit',
+        'tail_pa'}) do t[k] = '' end
+  )";
+  struct Case {
+    const char* change;
+    const char* message;
+  } cases[] = {
+      {"", "The COBS service is not set up in this build."},
+      {"t.img_num = 3", "Missing or invalid field: img_num"},
+      {"t.tail_pa = nil", "Missing or invalid field: tail_pa"},
+      {"t.comet_name = false t.img_num = 3", "Missing or invalid field: comet_name"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run(full + c.change +
+                    " local r = host.cobs_submit(t) host.log(tostring(r.success) .. ' ' .. "
+                    "r.message)"));
+    EXPECT_EQ(Last(), std::string("false ") + c.message) << c.change;
+  }
 }
 
 TEST_F(LuaHostTest, ImagePathsAndCount) {
