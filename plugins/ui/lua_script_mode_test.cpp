@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "improc/calibration_test_files.h"
+#include "orbits/find_orb_config.h"
 #include "shell/ui/program_process.h"
 #include "tests/test_support.h"
 
@@ -294,6 +295,42 @@ TEST(LuaScriptModeUiTest, TrackerStepsRunTheAutomaticRunsSteps) {
   }
   EXPECT_TRUE(fs::exists(r.images + "_o/zero-motion.fits"));
   EXPECT_TRUE(fs::exists(r.images + "_o/done.txt"));
+}
+
+// The ephemeris needs an observations file and the local Find_Orb, the known objects an open
+// viewer; a later attach_ephemeris without a table keeps the file of the first.
+TEST(LuaScriptModeUiTest, EphemerisAndKnownObjectsRefuseWithTheirReasons) {
+  ScriptRun r;
+  FindOrbConfig online;
+  online.mode = kFindOrbOnline;
+  ASSERT_TRUE(SaveFindOrbConfig(online));
+  const std::string obs = r.dir.str() + "/obs.txt";
+  std::ofstream(obs)
+      << "     K24A00A  C2024 03 01.83333 10 00 00.00 +20 00 00.0          18.0 V      C51\n";
+  r.Script("OBS = '" + obs + "'\n" + R"(
+    local function say(name, nextf)
+      return function(ok, text) host.log(name .. ' ' .. tostring(ok) .. ' ' .. text) nextf() end
+    end
+    host.images.attach_ephemeris(say('given', function()
+      host.images.attach_ephemeris(say('kept', function()
+        host.images.attach_ephemeris(say('missing', function()
+          host.images.load_known_objects(say('known', function() host.exit() end), {Path_Output_CSV = 'k.csv'})
+        end), {Path_Observations_File = OBS .. '.none'})
+      end))
+    end), {Path_Observations_File = OBS})
+  )");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 120000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  const std::string log = AutoRunLogText(r.data.path());
+  std::size_t at = 0;
+  for (const char* line :
+       {"This feature requires local Find_Orb.", "given false AttachEphemeris failed",
+        "This feature requires local Find_Orb.", "kept false AttachEphemeris failed",
+        "Specified observations file does not exist.", "missing false AttachEphemeris failed",
+        "known false Load Known Objects failed"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
 }
 
 }  // namespace

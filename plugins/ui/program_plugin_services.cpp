@@ -518,15 +518,17 @@ bool ProgramPluginServices::AttachEphemeris(PluginWaiter& waiter) {
     Log("This feature requires local Find_Orb.");
     return false;
   }
-  return WaitForMainWindow(
+  const bool ended = WaitForMainWindow(
       waiter,
       [&] {
+        main_.scriptEphemerisOutcome = 0;
         CAutoRunDlg* autoRun = window_.AutoRun();
         platform::PostMessage(autoRun->GetSafeHwnd(),
                               platform::MakeMessage(review::kMsgAutoRunStage, 11, 0));
         return true;
       },
-      [] { return true; });
+      [this] { return main_.scriptEphemerisOutcome.load() != 0; });
+  return ended && main_.scriptEphemerisOutcome.load() == 1;
 }
 
 bool ProgramPluginServices::FramesLoaded() {
