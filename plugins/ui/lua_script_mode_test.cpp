@@ -191,6 +191,18 @@ TEST(LuaScriptModeUiTest, ImageStepsRunTheirEnginesOnTheLoadedFrames) {
        "Path_Output_Dir = OUT})",
        true, false, "step true Merge completed.",
        [](const fs::path& out, const std::string&) { EXPECT_EQ(FitsIn(out).size(), 3u); }},
+      {"debayer",
+       "host.images.debayer(cb, {Pattern = 1, Output = 0, Mode = 1, Override_Output_Dir = true, "
+       "Path_Output_Dir = OUT})",
+       false, false, "step true Debayer completed.",
+       [](const fs::path& out, const std::string&) { EXPECT_EQ(FitsIn(out).size(), 3u); }},
+      {"evaluate without plate solutions",
+       "host.images.evaluate(function(ok, text, t) host.log('shift ' .. "
+       "tostring(t.passed_image_shift)) cb(ok, text) end)",
+       false, false, "step false Evaluate images failed",
+       [](const fs::path&, const std::string& log) {
+         EXPECT_NE(log.find("shift false"), std::string::npos) << log;
+       }},
       {"drizzle without plate solutions",
        "host.images.drizzle(cb, {Override_Output_Dir = true, Path_Output_Dir = OUT})", false, false,
        "step false Drizzle images failed",

@@ -456,8 +456,7 @@ ImageStepResult ProgramPluginServices::RunPlateSolve(const PlateSolveOptions& op
 ImageStepResult ProgramPluginServices::RunEvaluate(const EvalImagesSettings& settings) {
   ImageStepResult result;
   const bool started = OnMain([&] {
-    main_.runActive = false;
-    return main_.FirstFrame() && main_.evalImages && !main_.evalImages->Running() &&
+    return main_.FirstFrame() && RunEnded() && main_.evalImages && !main_.evalImages->Running() &&
            main_.LoadStarCatalog(false);
   });
   if (!started) return result;
