@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
+#include "astrometry/test_star_field.h"
 #include "improc/calibration_test_files.h"
 #include "orbits/find_orb_config.h"
 #include "shell/ui/program_process.h"
@@ -343,6 +346,58 @@ TEST(LuaScriptModeUiTest, EphemerisAndKnownObjectsRefuseWithTheirReasons) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }
+}
+
+// The position of the brightest pixel.
+std::pair<int, int> Brightest(const std::vector<std::uint16_t>& pixels, int width) {
+  const auto at = std::max_element(pixels.begin(), pixels.end()) - pixels.begin();
+  return {static_cast<int>(at % width), static_cast<int>(at / width)};
+}
+
+// Star fields that drift by (3, 2) pixels a frame come out of a script's star-match alignment
+// with their stars where the reference has them.
+TEST(LuaScriptModeUiTest, AlignMatchesTheStarsOfEveryFrame) {
+  constexpr int kSize = 256;
+  ScriptRun r(0);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> position(30.0, kSize - 40.0);
+  std::vector<varnu::test::TestStar> stars;
+  for (int i = 0; i < 40; ++i)
+    stars.push_back({position(random), position(random), 5000.0 * std::pow(0.94, i) + 400.0});
+  for (int n = 0; n < 3; ++n) {
+    std::vector<varnu::test::TestStar> moved = stars;
+    for (auto& star : moved) {
+      star.x += 3.0 * n;
+      star.y += 2.0 * n;
+    }
+    varnu::test::TestFrame frame = varnu::test::StarField(kSize, kSize, moved, 11 + n);
+    caltest::FitsSpec spec;
+    spec.width = spec.height = kSize;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) spec.pixels.push_back(frame.at(x, y));
+    spec.cards = {"EXPTIME=30.0", "DATE-OBS='2024-03-01T20:0" + std::to_string(n + 1) + ":00.000'"};
+    caltest::WriteFits(r.images + "/f" + std::to_string(n + 1) + ".fit", spec);
+  }
+  const fs::path out = r.dir.path() / "aligned";
+  r.Script(
+      "host.images.load(function() host.images.align(function(ok, text) host.log('align ' "
+      ".. tostring(ok) .. ' ' .. text) host.images.save(function() host.exit() end, false) "
+      "end, {Mode = 100, Interpolation = 100, Override_Output_Dir = true, "
+      "Path_Output_Dir = '" +
+      out.string() + "'}) end)");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 600000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  const std::string log = AutoRunLogText(r.data.path());
+  ASSERT_NE(log.find("align true Align images completed."), std::string::npos) << log;
+  const auto files = FitsIn(out);
+  ASSERT_EQ(files.size(), 3u);
+  const auto reference = Brightest(caltest::ReadPixels(files[0].string()), kSize);
+  for (const fs::path& file : files) {
+    const auto at = Brightest(caltest::ReadPixels(file.string()), kSize);
+    EXPECT_LE(std::abs(at.first - reference.first), 1) << file;
+    EXPECT_LE(std::abs(at.second - reference.second), 1) << file;
+  }
+  EXPECT_EQ(Brightest(caltest::ReadPixels(r.images + "/f3.fit"), kSize).first, reference.first + 6);
 }
 
 }  // namespace
