@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "improc/calibration_test_files.h"
 #include "orbits/find_orb_config.h"
 #include "shell/ui/program_process.h"
+#include "tests/loopback_server.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -398,6 +400,31 @@ TEST(LuaScriptModeUiTest, AlignMatchesTheStarsOfEveryFrame) {
     EXPECT_LE(std::abs(at.second - reference.second), 1) << file;
   }
   EXPECT_EQ(Brightest(caltest::ReadPixels(r.images + "/f3.fit"), kSize).first, reference.first + 6);
+}
+
+// plate_solve runs the solver over the set's files: here against a loopback service that
+// refuses every request, so the step fails after the service was asked.
+TEST(LuaScriptModeUiTest, PlateSolveAsksTheServiceAndReportsItsFailure) {
+  ScriptRun r;
+  std::atomic<int> requests{0};
+  varnu::test::Loopback<> service;
+  const auto refuse = [&](const httplib::Request&, httplib::Response& answer) {
+    ++requests;
+    answer.status = 503;
+  };
+  service.server().Get(".*", refuse);
+  service.server().Post(".*", refuse);
+  service.Start();
+  std::ofstream(r.data.path() / "service_hosts.txt")
+      << "plate_solve_service=" << service.Url("") << "\n";
+  r.Script(
+      "host.images.plate_solve(function(ok, text) host.log('step ' .. tostring(ok) .. ' ' .. "
+      "text) host.exit() end, {Only_Reference = true})");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 300000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  const std::string log = AutoRunLogText(r.data.path());
+  EXPECT_NE(log.find("step false Plate solve failed"), std::string::npos) << log;
+  EXPECT_GT(requests.load(), 0);
 }
 
 }  // namespace
