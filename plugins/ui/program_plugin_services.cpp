@@ -4,17 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "astrometry/plate_solve_run.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
-#include "improc/debayer_run.h"
-#include "improc/drizzle_run.h"
-#include "improc/merge_images.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/known_object_settings.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "plugins/plugin_registry.h"
+#include "plugins/ui/on_main_thread.h"
 #include "reports/active_observatory.h"
 #include "review/post_run_chain.h"
 #include "review/ui/auto_run_dlg.h"
@@ -26,26 +23,8 @@
 #include "shell/plugin_waiter.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
-#include "tracker/eval_images_run.h"
 #include "tracker/stack_images.h"
-#include "tracker/test_target.h"
 #include "viewer/ui/img_viewer_dlg.h"
-
-namespace {
-
-template <typename F>
-auto OnMain(F work) {
-  using R = decltype(work());
-  if constexpr (std::is_void_v<R>) {
-    platform::RunOnMainThread(work);
-  } else {
-    R result{};
-    platform::RunOnMainThread([&] { result = work(); });
-    return result;
-  }
-}
-
-}  // namespace
 
 void ProgramPluginServices::Log(std::string_view text) {
   const std::string line(text);
@@ -359,119 +338,6 @@ void ProgramPluginServices::ShowPixels(const ViewerPixels& image) {
   OnMain([&] {
     if (CImgViewerDlg* viewer = window_.ImageViewer()) viewer->ShowExternalImage(image.pixels);
   });
-}
-
-bool ProgramPluginServices::BeginFrameStep() {
-  return OnMain([&] {
-    if (!main_.FirstFrame() || !RunEnded() || main_.catalogThread.Busy()) return false;
-    main_.runActive = true;
-    main_.abortRequested = false;
-    main_.runAborted = false;
-    return true;
-  });
-}
-
-void ProgramPluginServices::EndFrameStep() {
-  OnMain([&] {
-    main_.runActive = false;
-    main_.ResetStatus();
-  });
-}
-
-namespace {
-
-ImageStepResult Outcome(bool ok) {
-  ImageStepResult result;
-  result.ok = ok;
-  return result;
-}
-
-// The engines of the steps over the loaded frames, on the step's worker thread.
-struct FrameStep {
-  CSkyloomDlg& main;
-
-  ImageStepResult operator()(const ScriptCalibrationRequest& r) const {
-    main.calibrationMode = 1;
-    bool subsets = false;
-    return {main.ProcessImages(subsets, r, std::nullopt, nullptr, false), {}, {}};
-  }
-  ImageStepResult operator()(const ScriptResizeRequest& r) const {
-    main.calibrationMode = 2;
-    bool subsets = false;
-    std::set<std::string> folders;
-    const bool ok =
-        main.ProcessImages(subsets, std::nullopt, r, &folders, false) && !main.runAborted.load();
-    return {ok, {folders.begin(), folders.end()}, {}};
-  }
-  ImageStepResult operator()(const DebayerCallerRequest& r) const {
-    return Outcome(Debayer(main, &r));
-  }
-  ImageStepResult operator()(const ScriptAlignRequest& r) const {
-    return Outcome(main.RunAlign2(false, &r));
-  }
-  ImageStepResult operator()(const DrizzleCallerRequest& r) const {
-    return Outcome(Drizzle(main, &r));
-  }
-  ImageStepResult operator()(const TargetStepRequest& r) const {
-    return Outcome(InjectTestTargets(main, r.settings, r.outputFolder));
-  }
-  ImageStepResult operator()(const ShuffleStepRequest& r) const {
-    return Outcome(ShuffleImagesToFolder(main, r.outputFolder));
-  }
-  ImageStepResult operator()(const MergeOptions& r) const {
-    return Outcome(MergeImages(main, false, &r));
-  }
-  // Served apart: they do not hold the frames the same way.
-  ImageStepResult operator()(const PlateSolveOptions&) const { return {}; }
-  ImageStepResult operator()(const EvalImagesSettings&) const { return {}; }
-};
-
-}  // namespace
-
-ImageStepResult ProgramPluginServices::RunImageStep(const ImageStepRequest& request) {
-  if (const auto* options = std::get_if<PlateSolveOptions>(&request))
-    return RunPlateSolve(*options);
-  if (const auto* settings = std::get_if<EvalImagesSettings>(&request))
-    return RunEvaluate(*settings);
-  if (!BeginFrameStep()) return {};
-  ImageStepResult result = std::visit(FrameStep{main_}, request);
-  if (main_.runAborted.load()) result.ok = false;
-  EndFrameStep();
-  return result;
-}
-
-ImageStepResult ProgramPluginServices::RunPlateSolve(const PlateSolveOptions& options) {
-  PlateSolveState* state = OnMain([&]() -> PlateSolveState* {
-    PlateSolveState& s = main_.EnsurePlateSolveState();
-    if (s.busy || s.threadRunning || !RunEnded() || !s.Start(&options)) return nullptr;
-    StartPlateSolveThread(s);
-    return &s;
-  });
-  if (!state) return {};
-  // The run's end reaches the main window before its thread ends.
-  platform::WaitUntil([state] { return !state->threadRunning.load(); });
-  return Outcome(OnMain([&] { return state->solved; }));
-}
-
-ImageStepResult ProgramPluginServices::RunEvaluate(const EvalImagesSettings& settings) {
-  ImageStepResult result;
-  const bool started = OnMain([&] {
-    return main_.FirstFrame() && RunEnded() && main_.evalImages && !main_.evalImages->Running() &&
-           main_.LoadStarCatalog(false);
-  });
-  if (!started) return result;
-  platform::WaitUntil([&] { return !main_.catalogThread.Busy(); });
-  if (!BeginFrameStep()) return result;
-  const bool evaluated = main_.evalImages->EvalImages(false, &settings);
-  const EvalImagesRun& run = *main_.evalImages;
-  if (evaluated && run.Summary() && !run.ImageSets().empty()) {
-    result.ok = !main_.runAborted.load();
-    result.evaluation =
-        MakeEvaluationTable(run.ImageSets().front(), *run.Summary(), run.Current(), settings);
-  }
-  if (!result.ok) result.evaluation = EvaluationTable{};
-  EndFrameStep();
-  return result;
 }
 
 void ProgramPluginServices::OpenViewer(PluginWaiter& waiter) {
