@@ -13,7 +13,12 @@ void RegisterUiApi(lua_State* L, PluginLuaHost& host);
 
 // Queues the callback with (ok, text) for the main thread.
 class LuaRef;
+#include <functional>
 #include <memory>
 #include <string>
 void InvokeStepCallback(PluginLuaHost& host, std::shared_ptr<LuaRef> callback, bool ok,
                         std::string text);
+// With a third value that third pushes (none when empty).
+using LuaPush = std::function<void(lua_State*)>;
+void InvokeStepCallback(PluginLuaHost& host, std::shared_ptr<LuaRef> callback, bool ok,
+                        std::string text, LuaPush third);

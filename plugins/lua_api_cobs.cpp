@@ -75,11 +75,37 @@ int CobsDefaults(lua_State* L, PluginLuaHost&) {
   return 1;
 }
 
+// The members of a submission, in the order the observation takes them.
+constexpr const char* kSubmissionFields[] = {
+    "obs_type",       "observer_icq",     "comet_name", "obs_date",      "submit_mode",
+    "obs_location",   "obs_magnitude",    "obs_method", "ref_catalog",   "inst_type",
+    "inst_aperture",  "inst_ratio",       "inst_power", "coma_diameter", "phot_aper_shape",
+    "phot_aper_size", "phot_aper_unit",   "cam_type",   "chip_type",     "software",
+    "img_corr",       "obs_pub",          "img_num",    "img_coadd",     "mag_error",
+    "comp_star_mag",  "pix_size_x",       "pix_size_y", "pix_size_unit", "obs_comment",
+    "tail_length",    "tail_length_unit", "tail_pa"};
+
+// The first member that is missing or not a string; none when the table is complete.
+const char* FirstInvalidField(lua_State* L, int table) {
+  for (const char* key : kSubmissionFields) {
+    if (!lua_istable(L, table)) return key;
+    lua_pushstring(L, key);
+    const int type = lua_rawget(L, table);
+    lua_pop(L, 1);
+    if (type != LUA_TSTRING) return key;
+  }
+  return nullptr;
+}
+
+// Checks the submission; sending it needs the COBS submission service, which this build lacks.
 int CobsSubmit(lua_State* L, PluginLuaHost&) {
+  const char* invalid = FirstInvalidField(L, 1);
+  const std::string message =
+      invalid ? std::string("Missing or invalid field: ") + invalid : std::string(kNotSetUp);
   lua_newtable(L);
   lua_pushboolean(L, 0);
   lua_setfield(L, -2, "success");
-  lua_pushstring(L, kNotSetUp);
+  lua_pushlstring(L, message.data(), message.size());
   lua_setfield(L, -2, "message");
   return 1;
 }

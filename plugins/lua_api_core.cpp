@@ -230,16 +230,22 @@ void RegisterUiApi(lua_State* L, PluginLuaHost& host) {
 
 void InvokeStepCallback(PluginLuaHost& host, std::shared_ptr<LuaRef> callback, bool ok,
                         std::string text) {
+  InvokeStepCallback(host, std::move(callback), ok, std::move(text), {});
+}
+
+void InvokeStepCallback(PluginLuaHost& host, std::shared_ptr<LuaRef> callback, bool ok,
+                        std::string text, LuaPush third) {
   if (!callback) return;
-  host.PostUiTask([&host, callback, ok, text] {
+  host.PostUiTask([&host, callback, ok, text, third] {
     std::lock_guard lock(callback->Core()->mutex);
     lua_State* L = callback->Core()->L;
     if (!L) return;
     callback->Push(L);
     lua_pushboolean(L, ok);
     lua_pushlstring(L, text.data(), text.size());
+    if (third) third(L);
     std::string error;
-    if (!ProtectedCall(L, 2, 0, error)) {
+    if (!ProtectedCall(L, third ? 3 : 2, 0, error)) {
       host.Debug("Lua callback error: " + error + "\n");
       if (host.Services()) host.Services()->Log("Lua callback error: " + error);
     }

@@ -3,8 +3,10 @@
 #include "foundation/paths.h"
 #include "platform/process.h"
 #include "plugins/larson_sekanina.h"
+#include "plugins/lua_api_image_steps.h"
 #include "plugins/lua_binding.h"
 #include "plugins/lua_task.h"
+#include "tracker/script_run_params.h"
 
 namespace {
 
@@ -159,23 +161,39 @@ int LarsonSekanina(lua_State* L, PluginLuaHost& host) {
   return 0;
 }
 
-// The steps whose engines this build does not drive from scripts yet: they check their
-// callback and report failure through it.
-template <const char* Text>
-int Unserved(lua_State* L, PluginLuaHost& host) {
-  StartStepTask(host, Callback(L, host, Text), [&host]() -> PluginStepResult {
-    if (host.Services())
-      host.Services()->Log(std::string("host.images.") + Text + " is not available in this build.");
-    return {false, std::string(Text) + " failed"};
+int OpenImgViewer(lua_State* L, PluginLuaHost& host) {
+  StartStepTask(host, Callback(L, host, "open_img_viewer"), [&host]() -> PluginStepResult {
+    if (host.Services()) host.Services()->OpenViewer(host.Waiter());
+    return {true, "Open Image Viewer Completed."};
   });
   return 0;
 }
 
-constexpr char kCalibrate[] = "calibrate", kDebayer[] = "debayer", kResize[] = "resize",
-               kPlateSolve[] = "plate_solve", kAlign[] = "align", kDrizzle[] = "drizzle",
-               kEvaluate[] = "evaluate", kInject[] = "inject_targets", kShuffle[] = "shuffle",
-               kMerge[] = "merge", kAttach[] = "attach_ephemeris", kViewer[] = "open_img_viewer",
-               kKnown[] = "load_known_objects";
+int LoadKnownObjects(lua_State* L, PluginLuaHost& host) {
+  LuaCbHolder cb = Callback(L, host, "load_known_objects");
+  std::string csv;
+  if (lua_istable(L, 2)) ReadStringField(L, 2, "Path_Output_CSV", csv);
+  StartStepTask(host, cb, [&host, csv]() -> PluginStepResult {
+    const bool ok = host.Services() && host.Services()->LoadKnownObjects(csv, host.Waiter());
+    return {ok, ok ? "Load Known Objects Completed." : "Load Known Objects failed"};
+  });
+  return 0;
+}
+
+int AttachEphemeris(lua_State* L, PluginLuaHost& host) {
+  LuaCbHolder cb = Callback(L, host, "attach_ephemeris");
+  if (lua_istable(L, 2) && host.Services()) {
+    // The path stays in the record for later calls without a table.
+    std::string path = host.Services()->RunParams().ObsFilePath;
+    ReadStringField(L, 2, "Path_Observations_File", path);
+    host.Services()->RunParams().ObsFilePath = path;
+  }
+  StartStepTask(host, cb, [&host]() -> PluginStepResult {
+    const bool ok = host.Services() && host.Services()->AttachEphemeris(host.Waiter());
+    return {ok, ok ? "AttachEphemeris completed." : "AttachEphemeris failed"};
+  });
+  return 0;
+}
 
 struct ImageEntry {
   const char* name;
@@ -199,31 +217,29 @@ constexpr ImageEntry kImages[] = {
     {"reset_file_list", ResetFileList, "void reset_file_list(function callback, bool clear_list)",
      "Resets image list", false},
     {"add_output", AddOutput, "void add_output(function callback)", "Adds output images", false},
-    {"calibrate", Unserved<kCalibrate>, "void calibrate(function callback)",
+    {"calibrate", LuaCalibrate, "void calibrate(function callback)",
      "Performs calibration on the active image set", false},
-    {"debayer", Unserved<kDebayer>, "void debayer(function callback)",
+    {"debayer", LuaDebayer, "void debayer(function callback)",
      "Performs debayer on the active image set", false},
-    {"resize", Unserved<kResize>, "void resize(function callback)",
+    {"resize", LuaResize, "void resize(function callback)",
      "Performs resizing on the active image set", false},
-    {"plate_solve", Unserved<kPlateSolve>, "void plate_solve(function callback)",
+    {"plate_solve", LuaPlateSolve, "void plate_solve(function callback)",
      "Plate solves the active image set", false},
-    {"align", Unserved<kAlign>, "void align(function callback)", "Aligns the active image set",
-     false},
-    {"drizzle", Unserved<kDrizzle>, "void drizzle(function callback)",
+    {"align", LuaAlign, "void align(function callback)", "Aligns the active image set", false},
+    {"drizzle", LuaDrizzle, "void drizzle(function callback)",
      "Performs drizzle on the active image set", false},
-    {"evaluate", Unserved<kEvaluate>, "void evaluate(function callback)",
-     "Evaluates the active image set", false},
-    {"inject_targets", Unserved<kInject>, "void inject_targets(function callback)",
-     "Injects targets into the active image set", false},
-    {"shuffle", Unserved<kShuffle>, "void shuffle(function callback)",
-     "Shuffles the active image set", false},
-    {"merge", Unserved<kMerge>, "void merge(function callback)", "Merges the active image set",
+    {"evaluate", LuaEvaluate, "void evaluate(function callback)", "Evaluates the active image set",
      false},
+    {"inject_targets", LuaInjectTargets, "void inject_targets(function callback)",
+     "Injects targets into the active image set", false},
+    {"shuffle", LuaShuffle, "void shuffle(function callback)", "Shuffles the active image set",
+     false},
+    {"merge", LuaMerge, "void merge(function callback)", "Merges the active image set", false},
     {"get_dir_images", GetDirImages, "string get_dir_images()",
      "Returns the full path to the directory containing the active image set", false},
     {"get_path_image", GetPathImage, "string get_path_image(int idx_img)",
      "Returns the full path to the image associated with the given zero-based index", false},
-    {"attach_ephemeris", Unserved<kAttach>, "void attach_ephemeris(function callback)",
+    {"attach_ephemeris", AttachEphemeris, "void attach_ephemeris(function callback)",
      "Attaches ephemeris to the active image set based on the supplied observations file", false},
     {"larson_sekanina", LarsonSekanina, "void larson_sekanina(function callback)",
      "Applies Larson-Sekanina filter to the active image set", false},
@@ -233,9 +249,9 @@ constexpr ImageEntry kImages[] = {
      "Return Y coordinate of current crosshair location", false},
     {"reset_view", ResetView, "void reset_view()", "Resets the current view in the Image Viewer",
      false},
-    {"open_img_viewer", Unserved<kViewer>, "void open_img_viewer(function callback)",
+    {"open_img_viewer", OpenImgViewer, "void open_img_viewer(function callback)",
      "Opens the Image Viewer", true},
-    {"load_known_objects", Unserved<kKnown>, "void load_known_objects(function callback)",
+    {"load_known_objects", LoadKnownObjects, "void load_known_objects(function callback)",
      "Loads Known Objects in the Active Image", true},
 };
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
+#include "astrometry/plate_solve_settings.h"
+#include "improc/resize_settings.h"
 #include "plugins/test_plugin_services.h"
 #include "tests/test_support.h"
 
@@ -108,6 +112,124 @@ TEST_F(LuaHostTest, SettingsReadersRoundAndRaiseTheirErrors) {
   EXPECT_TRUE(services.lastSynthetic);
 }
 
+TEST_F(LuaHostTest, ImageStepTablesFillTheEngineRequests) {
+  struct Case {
+    std::string call;
+    std::function<void(const ImageStepRequest&)> check;
+  };
+  const Case cases[] = {
+      {"host.images.resize(cb, {Bin_Amount = 2, Horz_Divisions = 2})",
+       [](const ImageStepRequest& r) {
+         const auto& s = std::get<ScriptResizeRequest>(r).settings;
+         EXPECT_EQ(s.binning, 1);
+         EXPECT_EQ(s.horizontalDivisions, 1);
+         EXPECT_EQ(s.verticalDivisions, 0);
+       }},
+      {"host.images.align(cb, {Interpolation = 2})",
+       [](const ImageStepRequest& r) {
+         EXPECT_EQ(std::get<ScriptAlignRequest>(r).interpolation, 2);
+       }},
+      {"host.images.calibrate(cb, {Mode_Dark = 1.6, Override_Output_Dir = true, "
+       "Path_Output_Dir = '/o'})",
+       [](const ImageStepRequest& r) {
+         EXPECT_EQ(std::get<ScriptCalibrationRequest>(r).settings.darkMode, 2);
+         EXPECT_EQ(std::get<ScriptCalibrationRequest>(r).outputFolder, "/o");
+       }},
+      {"host.images.calibrate(cb, {Path_Output_Dir = '/o'})",
+       [](const ImageStepRequest& r) {
+         EXPECT_EQ(std::get<ScriptCalibrationRequest>(r).outputFolder, "");
+       }},
+      {"host.images.inject_targets(cb)",
+       [](const ImageStepRequest& r) {
+         const auto& s = std::get<TargetStepRequest>(r).settings;
+         EXPECT_EQ(s.Speed, 0.5);
+         EXPECT_EQ(s.PA, 220.0);
+       }},
+      {"host.images.merge(cb, {MaxDeltaTimeInSec = 0})",
+       [](const ImageStepRequest& r) { EXPECT_EQ(std::get<MergeOptions>(r).maxDeltaTime, 0.0); }},
+      {"host.images.merge(cb)",
+       [](const ImageStepRequest& r) { EXPECT_EQ(std::get<MergeOptions>(r).maxDeltaTime, 2.0); }},
+      {"host.images.drizzle(cb, {Output = 1, Scale = 2, Override_Output_Dir = true, "
+       "Path_Output_Dir = '/z'})",
+       [](const ImageStepRequest& r) {
+         const auto& d = std::get<DrizzleCallerRequest>(r);
+         EXPECT_EQ(d.mode, 1);
+         EXPECT_EQ(d.scale, 2);
+         EXPECT_TRUE(d.overrideOutputFolder);
+         EXPECT_EQ(d.outputFolder, "/z");
+       }},
+      {"host.images.evaluate(cb, {T2_IS = 3, Abort_SM = false})",
+       [](const ImageStepRequest& r) {
+         const auto& e = std::get<EvalImagesSettings>(r);
+         EXPECT_EQ(e.T2_IS, 3.0);
+         EXPECT_FALSE(e.Abort_SM);
+         EXPECT_EQ(e.T1_PS, 1.2);
+       }},
+  };
+  for (const Case& c : cases) {
+    services.imageRequests.clear();
+    ASSERT_TRUE(Run("local function cb() end " + c.call)) << c.call;
+    ASSERT_TRUE(services.WaitFor([&] { return !services.imageRequests.empty(); })) << c.call;
+    std::lock_guard lock(services.mutex_);
+    SCOPED_TRACE(c.call);
+    c.check(services.imageRequests.front());
+  }
+  // A value of the wrong type starts nothing.
+  services.imageRequests.clear();
+  ASSERT_TRUE(
+      Run("local ok, e = pcall(host.images.calibrate, function() end, {Mode_Bias = 'x'}) "
+          "host.log(tostring(e))"));
+  EXPECT_EQ(Last(), "lua: error: Expected number for 'Mode_Bias'");
+  EXPECT_TRUE(services.imageRequests.empty());
+}
+
+TEST_F(LuaHostTest, ImageStepsStartFromTheSavedSettings) {
+  ResizeSettings resize;
+  resize.binning = 2;
+  ASSERT_TRUE(SaveResizeSettings(false, resize));
+  PlateSolveSettings solve;
+  solve.solveAll = true;
+  ASSERT_TRUE(WritePlateSolveSettings(false, solve));
+  ASSERT_TRUE(
+      Run("local function cb() end host.images.resize(cb, {Desired_Width = 10}) "
+          "host.images.plate_solve(cb) host.images.plate_solve(cb, {Only_Reference = true})"));
+  ASSERT_TRUE(services.WaitFor([&] { return services.imageRequests.size() == 3; }));
+  std::lock_guard lock(services.mutex_);
+  std::vector<bool> onlyReference;
+  for (const ImageStepRequest& r : services.imageRequests) {
+    if (const auto* s = std::get_if<ScriptResizeRequest>(&r)) {
+      EXPECT_EQ(s->settings.binning, 2);
+      EXPECT_EQ(s->settings.width, 10);
+    } else {
+      onlyReference.push_back(std::get<PlateSolveOptions>(r).onlyReference);
+    }
+  }
+  std::sort(onlyReference.begin(), onlyReference.end());
+  EXPECT_EQ(onlyReference, (std::vector<bool>{false, true}));
+}
+
+TEST_F(LuaHostTest, ResizeAndEvaluateCallBackWithTheirTables) {
+  services.imageResult.ok = true;
+  services.imageResult.folders = {"/o/a1x1", "/o/a2x1"};
+  services.imageResult.evaluation.medianResidual = 0.75;
+  services.imageResult.evaluation.passedImageShift = true;
+  ASSERT_TRUE(Run(R"(
+    host.images.resize(function(ok, text, folders)
+      host.log(tostring(ok) .. ' ' .. text .. ' ' .. #folders .. ' ' .. folders[1] .. ' ' .. folders[2])
+    end)
+  )"));
+  RunTasksAfter(1);
+  EXPECT_EQ(Last(), "true Resize completed. 2 /o/a1x1 /o/a2x1");
+  ASSERT_TRUE(Run(R"(
+    host.images.evaluate(function(ok, text, t)
+      host.log(tostring(ok) .. ' ' .. text .. ' ' .. t.median_residual .. ' ' ..
+               tostring(t.passed_image_shift) .. ' ' .. tostring(t.passed_plate_residuals))
+    end)
+  )"));
+  RunTasksAfter(2);
+  EXPECT_EQ(Last(), "true Evaluate images completed. 0.75 true false");
+}
+
 TEST_F(LuaHostTest, UiFunctionsNeedAWindowAndCallbacksRunProtected) {
   ASSERT_TRUE(Run("local ok, e = pcall(host.ui.emit, 'a', '{}') host.log(e)"));
   EXPECT_EQ(Last(), "ui_emit not bound");
@@ -183,7 +305,12 @@ TEST_F(LuaHostTest, CoreFunctions) {
       {"host.json_decode('[1,null,3]')[3] .. tostring(host.json_decode('[1,null,3]')[2])", "3nil"},
       {"host.json_decode('\"s\"')", "s"},
       {"select(2, pcall(host.json_decode, '{')):sub(1, 13)", "json_decode: "},
-      {"host.cobs_submit({}).message", "The COBS service is not set up in this build."},
+      {"host.cobs_submit({}).message", "Missing or invalid field: obs_type"},
+      {"host.cobs_submit(host.get_cobs_defaults()).message",
+       "Missing or invalid field: observer_icq"},
+      {"(function() local n = 0 for _ in pairs(host.get_cobs_defaults()) do n = n + 1 end "
+       "return n end)()",
+       "2"},
       {"host.images.get_dir_images()", "nil"},
   };
   for (const Case& c : cases) {
@@ -193,6 +320,35 @@ TEST_F(LuaHostTest, CoreFunctions) {
   ASSERT_TRUE(Run("host.log(host.get_dir_script() .. '|' .. host.get_path_script())"));
   EXPECT_EQ(Last(), dir.str() + "/|" + dir.str() + "/s.lua");
   EXPECT_EQ(host.Catalogue().size(), 13u + 26u + 11u + 1u);
+}
+
+// A submission is checked member by member; a complete one then meets the missing service.
+TEST_F(LuaHostTest, CobsSubmitChecksEveryMember) {
+  const std::string full = R"(
+    local t = {}
+    for _, k in ipairs({'obs_type', 'observer_icq', 'comet_name', 'obs_date', 'submit_mode',
+        'obs_location', 'obs_magnitude', 'obs_method', 'ref_catalog', 'inst_type',
+        'inst_aperture', 'inst_ratio', 'inst_power', 'coma_diameter', 'phot_aper_shape',
+        'phot_aper_size', 'phot_aper_unit', 'cam_type', 'chip_type', 'software', 'img_corr',
+        'obs_pub', 'img_num', 'img_coadd', 'mag_error', 'comp_star_mag', 'pix_size_x',
+        'pix_size_y', 'pix_size_unit', 'obs_comment', 'tail_length', 'tail_length_unit',
+        'tail_pa'}) do t[k] = '' end
+  )";
+  struct Case {
+    const char* change;
+    const char* message;
+  } cases[] = {
+      {"", "The COBS service is not set up in this build."},
+      {"t.img_num = 3", "Missing or invalid field: img_num"},
+      {"t.tail_pa = nil", "Missing or invalid field: tail_pa"},
+      {"t.comet_name = false t.img_num = 3", "Missing or invalid field: comet_name"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run(full + c.change +
+                    " local r = host.cobs_submit(t) host.log(tostring(r.success) .. ' ' .. "
+                    "r.message)"));
+    EXPECT_EQ(Last(), std::string("false ") + c.message) << c.change;
+  }
 }
 
 TEST_F(LuaHostTest, ImagePathsAndCount) {

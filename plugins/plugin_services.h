@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plugins/image_step_request.h"
+
 struct ScriptRunParams;
 class PluginWaiter;
 
@@ -59,12 +61,22 @@ class PluginServices {
   // The record every tracker step reads; the step updates it under the caller's lock.
   virtual ScriptRunParams& RunParams() = 0;
 
+  // Worker thread: a processing step's engine over the loaded frames (plate solving: over the
+  // set's files); returns once it has ended.
+  virtual ImageStepResult RunImageStep(const ImageStepRequest& request) = 0;
+
   // The image viewer.
   virtual bool ViewerOpen() = 0;
   virtual std::pair<int, int> Crosshair() = 0;
   virtual void ResetView() = 0;
   virtual std::optional<ViewerPixels> DisplayedPixels() = 0;
   virtual void ShowPixels(const ViewerPixels& image) = 0;
+  // Worker thread, each waiting for the main window's end of the work: the viewer opened on the
+  // set, the known objects of the shown set written as CSV to csvPath, the ephemeris of the
+  // record's observations file attached to the set.
+  virtual void OpenViewer(PluginWaiter& waiter) = 0;
+  virtual bool LoadKnownObjects(const std::string& csvPath, PluginWaiter& waiter) = 0;
+  virtual bool AttachEphemeris(PluginWaiter& waiter) = 0;
   // Whether a loaded frame is there to rotate with.
   virtual bool FramesLoaded() = 0;
 

@@ -64,6 +64,19 @@ class TestPluginServices : public PluginServices {
     std::lock_guard lock(mutex_);
     shown = image;
   }
+  ImageStepResult RunImageStep(const ImageStepRequest& request) override {
+    std::lock_guard lock(mutex_);
+    imageRequests.push_back(request);
+    changed_.notify_all();
+    return imageResult;
+  }
+  void OpenViewer(PluginWaiter&) override {}
+  bool LoadKnownObjects(const std::string& csvPath, PluginWaiter&) override {
+    std::lock_guard lock(mutex_);
+    knownObjectsCsv = csvPath;
+    return viewer.has_value();
+  }
+  bool AttachEphemeris(PluginWaiter&) override { return false; }
   bool FramesLoaded() override { return framesLoaded; }
   std::string ExecutablePath() override { return exe; }
   void SendHostMessage(std::string_view name, int id, std::string_view text) override {
@@ -97,4 +110,7 @@ class TestPluginServices : public PluginServices {
   std::pair<int, int> crosshair{0, 0};
   bool framesLoaded = true;
   std::string exe;
+  std::vector<ImageStepRequest> imageRequests;
+  ImageStepResult imageResult;
+  std::string knownObjectsCsv;
 };

@@ -32,8 +32,8 @@
 #include "improc/merge_request.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
-#include "legacy/track_file_job.h"
 #include "improc/target_injection_params.h"
+#include "legacy/track_file_job.h"
 #include "photometry/aperture_measurement.h"
 #include "photometry/filter_translator.h"
 #include "reports/active_observatory.h"
@@ -366,6 +366,8 @@ class CSkyloomDlg {
   // The plug-in components that may wait for a main-window step.
   std::vector<std::shared_ptr<PluginWaiter>> pluginWaiters;
   void WakePluginWaiters() const;
+  // A script's ephemeris attachment: 0 pending, 1 attached, 2 failed.
+  std::atomic<int> scriptEphemerisOutcome{0};
   std::string autoRunOutputFolder;
 
   // Express mode: its window while it exists, and the loader of a folder into the image

@@ -324,6 +324,7 @@ void CSkyloomDlg::OnProcessingFinished() {
   } else if (m == 1 || (m == 5 && !TracksInjectedTargets())) {
     // The median combine, and the frames with their injected targets, are looked at.
     if (runDialogs) runDialogs->OpenImageViewer();
+    if (scriptRunActive) WakePluginWaiters();
   }
 }
 

@@ -76,13 +76,16 @@ void InjectGrid(const GridFrame& g, ImgFrame& frame, int width, int height,
   }
 }
 
-// Saving into the run's output folder for suffix, under prefix; false without frames.
-bool MarkFramesForSaving(CSkyloomDlg& main, const char* suffix, const char* prefix) {
+// Saving into chosen, else the run's output folder for suffix, under prefix; false without
+// frames.
+bool MarkFramesForSaving(CSkyloomDlg& main, const char* suffix, const char* prefix,
+                         const std::string& chosen = {}) {
   if (main.runFrames.empty()) return false;
   const std::vector<RunImageEntry> entries =
       main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
   const std::string& first = entries.empty() ? main.runFrames.front()->path() : entries[0].path;
-  const std::string folder = MakeOutputFolderPath(GetDirectoryPart(first), suffix);
+  const std::string folder =
+      chosen.empty() ? MakeOutputFolderPath(GetDirectoryPart(first), suffix) : chosen;
   for (auto& f : main.runFrames) {
     f->savingEnabled = true;
     f->outputFolder = folder;
@@ -234,4 +237,13 @@ bool InjectTestTargets(CSkyloomDlg& main) {
 
 bool ShuffleImagesToFolder(CSkyloomDlg& main) {
   return MarkFramesForSaving(main, "_s", "s_") && ShuffleImages(main);
+}
+
+bool InjectTestTargets(CSkyloomDlg& main, const TestTargetSettings& settings,
+                       const std::string& folder) {
+  return MarkFramesForSaving(main, "_t", "t_", folder) && TestTarget(main, nullptr, settings);
+}
+
+bool ShuffleImagesToFolder(CSkyloomDlg& main, const std::string& folder) {
+  return MarkFramesForSaving(main, "_s", "s_", folder) && ShuffleImages(main);
 }

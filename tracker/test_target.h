@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "foundation/positional_astronomy.h"
@@ -64,3 +65,7 @@ bool ShuffleImages(CSkyloomDlg& main);
 // of the first image, then the injection with the stored settings, or the shuffle.
 bool InjectTestTargets(CSkyloomDlg& main);
 bool ShuffleImagesToFolder(CSkyloomDlg& main);
+// A script's calls: its settings, and its folder when not empty.
+bool InjectTestTargets(CSkyloomDlg& main, const TestTargetSettings& settings,
+                       const std::string& folder);
+bool ShuffleImagesToFolder(CSkyloomDlg& main, const std::string& folder);

@@ -6,6 +6,7 @@
 #include "foundation/service_hosts.h"
 #include "platform/message_box.h"
 #include "plugins/plugin.h"
+#include "plugins/plugin_row_order.h"
 #include "plugins/ui/plugin_manager_dlg.h"
 #include "shell/main_dialog_messages.h"
 #include "shell/ui/skyloom_wnd.h"
@@ -46,6 +47,12 @@ std::string CPluginDownloadDlg::ServerUrl(std::string_view path) const {
 bool CPluginDownloadDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
   list_.SetOwnerWindow(this);
+  list_.compareRows = [this](std::intptr_t a, std::intptr_t b, int column) {
+    const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+    return i < entries_.size() && j < entries_.size()
+               ? CompareOnlineRows(entries_[i], entries_[j], column)
+               : 0;
+  };
   const std::pair<const char*, int> columns[] = {
       {"Num", 50}, {"Name", 200}, {"Version", 70}, {"Installed", 70}};
   int c = 0;
@@ -149,6 +156,7 @@ void CPluginDownloadDlg::Refresh() {
     list_.SetItemText(row, 2, e.version);
     list_.SetItemText(row, 3, e.installed);
   }
+  if (list_.SortColumn() >= 0) list_.Sort(list_.SortColumn(), list_.SortAscending());
 }
 
 void CPluginDownloadDlg::OnTimer(int id) {

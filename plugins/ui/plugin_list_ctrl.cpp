@@ -37,3 +37,7 @@ int CPluginListCtrl::SelectedRow() const {
     if (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) return row;
   return -1;
 }
+
+int CPluginListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) {
+  return compareRows ? compareRows(data1, data2, column) : 0;
+}

@@ -2,6 +2,8 @@
 // The list of the plug-in windows: its context menu opens on a row, and its commands go to the
 // window that owns it.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/ui/my_list_ctrl.h"
@@ -20,6 +22,9 @@ class CPluginListCtrl : public CMyListCtrlMFC {
   void PreSubclassWindow() override;
   void OnContextMenu(platform::ui::CWnd* window, platform::ui::Point screen) override;
   platform::ui::CMenu* ContextMenu() const;
+  // A header click sorts the rows by the records their data index, compared by this.
+  std::function<int(std::intptr_t, std::intptr_t, int)> compareRows;
+  int OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) override;
 
  private:
   int contextMenuId_;

@@ -9,6 +9,7 @@
 #include "platform/ui/shell_open.h"
 #include "plugins/local_plugin_map.h"
 #include "plugins/plugin_registry.h"
+#include "plugins/plugin_row_order.h"
 #include "plugins/ui/plugin_download_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 
@@ -66,6 +67,10 @@ void CPluginManagerDlg::DoDataExchange() {
 bool CPluginManagerDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
   list_.SetOwnerWindow(this);
+  list_.compareRows = [this](std::intptr_t a, std::intptr_t b, int column) {
+    const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+    return i < rows_.size() && j < rows_.size() ? ComparePluginRows(rows_[i], rows_[j], column) : 0;
+  };
   const std::pair<const char*, int> columns[] = {
       {"Num", 50}, {"Name", 200}, {"Version", 60}, {"Enabled", 50}};
   int c = 0;
@@ -101,6 +106,7 @@ void CPluginManagerDlg::Refresh() {
     list_.SetItemText(row, 2, info.version);
     list_.SetItemText(row, 3, info.enabled ? "Yes" : "No");
   }
+  if (list_.SortColumn() >= 0) list_.Sort(list_.SortColumn(), list_.SortAscending());
   pane_.SetWindowText("");
   Add(rows_.empty() ? "No plugins installed." : "Select a plugin to view its description.");
   if (restart_) Add(kRestartLine);

@@ -2,12 +2,15 @@
 // refused twice, removed again without touching its folder.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/ui/choosers.h"
 #include "plugins/local_plugin_map.h"
+#include "plugins/plugin_row_order.h"
 #include "plugins/ui/plugin_manager_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/template_checks.h"
@@ -85,6 +88,84 @@ TEST(PluginManagerUiTest, OnlyFoldersRightBelowPluginsAreOwned) {
   EXPECT_FALSE(
       PluginFolderIsOwned((data.path() / "plugins" / ".." / "x" / "manifest.txt").string()));
   EXPECT_FALSE(PluginFolderIsOwned("/tmp/elsewhere/manifest.txt"));
+}
+
+std::string Manifest(const std::string& name, const std::string& version, bool enabled) {
+  return "<plugin_version>" + version +
+         "</plugin_version><min_varnu_version>0</min_varnu_version><plugin_name>" + name +
+         "</plugin_name><plugin_id>9</plugin_id><plugin_author>Me</plugin_author>"
+         "<plugin_url>u</plugin_url><plugin_desc>d</plugin_desc><enabled>" +
+         (enabled ? "1" : "0") + "</enabled>";
+}
+
+std::vector<std::string> Column(CPluginListCtrl& list, int column) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    texts.push_back(list.GetItemText(row, column));
+  return texts;
+}
+
+void ClickHeader(CPluginListCtrl& list, int column) {
+  auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+  ASSERT_NE(tree, nullptr);
+  QHeaderView* header = tree->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+}
+
+// A click on a column header sorts the rows by that column (texts in byte order), a second click
+// on it reverses the order, and "Num" gives back the order in which the rows were filled.
+TEST(PluginManagerUiTest, HeaderClicksSortTheRows) {
+  varnu::test::ScopedDataDir data;
+  const std::pair<const char*, std::string> plugins[] = {{"a", Manifest("Beta", "2.0", true)},
+                                                         {"b", Manifest("alpha", "10.1", false)},
+                                                         {"c", Manifest("Gamma", "1.5", true)}};
+  for (const auto& [folder, manifest] : plugins) {
+    fs::create_directories(data.path() / "plugins" / folder);
+    std::ofstream(data.path() / "plugins" / folder / "manifest.txt") << manifest;
+  }
+  Program p;
+  p.window.SendCommand(34059);
+  CPluginManagerDlg* manager = p.window.PluginManager();
+  ASSERT_NE(manager, nullptr);
+  CPluginListCtrl& list = manager->List();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  const std::vector<std::string> filled = Column(list, 1);
+  list.SelectRow(1);
+  const std::string selected = list.GetItemText(1, 1);
+
+  ClickHeader(list, 1);
+  EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"Beta", "Gamma", "alpha"}));
+  ClickHeader(list, 1);
+  EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"alpha", "Gamma", "Beta"}));
+  ClickHeader(list, 2);
+  EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"1.5", "10.1", "2.0"}));
+  ClickHeader(list, 3);
+  EXPECT_EQ(Column(list, 3).front(), "No");
+  // The selection stays on its plug-in.
+  ASSERT_GE(list.SelectedRow(), 0);
+  EXPECT_EQ(list.GetItemText(list.SelectedRow(), 1), selected);
+  ClickHeader(list, 0);
+  EXPECT_EQ(Column(list, 1), filled);
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST(PluginRowOrderTest, CatalogueColumnsCompareAsTexts) {
+  OnlinePluginEntry a, b;
+  a.row = 2;
+  b.row = 10;
+  a.name = "Zed";
+  b.name = "apple";
+  a.version = "10.0";
+  b.version = "9.0";
+  a.installed = "---";
+  b.installed = "1.1";
+  EXPECT_LT(CompareOnlineRows(a, b, 0), 0);
+  EXPECT_LT(CompareOnlineRows(a, b, 1), 0);
+  EXPECT_LT(CompareOnlineRows(a, b, 2), 0);
+  EXPECT_LT(CompareOnlineRows(a, b, 3), 0);
+  EXPECT_EQ(CompareOnlineRows(a, a, 3), 0);
+  EXPECT_GT(CompareOnlineRows(b, a, 3), 0);
 }
 
 }  // namespace

@@ -6,32 +6,25 @@
 
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
+#include "orbits/find_orb_config.h"
+#include "orbits/known_object_settings.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "plugins/plugin_registry.h"
+#include "plugins/ui/on_main_thread.h"
 #include "reports/active_observatory.h"
+#include "review/post_run_chain.h"
+#include "review/ui/auto_run_dlg.h"
+#include "review/ui/auto_run_outputs.h"
+#include "review/ui/express_mode_loader.h"
+#include "review/ui/fast_tracker_results_dlg.h"
+#include "review/ui/track_navigator_dlg.h"
 #include "shell/image_set_port.h"
 #include "shell/plugin_waiter.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tracker/stack_images.h"
 #include "viewer/ui/img_viewer_dlg.h"
-
-namespace {
-
-template <typename F>
-auto OnMain(F work) {
-  using R = decltype(work());
-  if constexpr (std::is_void_v<R>) {
-    platform::RunOnMainThread(work);
-  } else {
-    R result{};
-    platform::RunOnMainThread([&] { result = work(); });
-    return result;
-  }
-}
-
-}  // namespace
 
 void ProgramPluginServices::Log(std::string_view text) {
   const std::string line(text);
@@ -124,7 +117,13 @@ void ProgramPluginServices::ResetFileList(bool clearList) {
 }
 
 bool ProgramPluginServices::AddOutput() {
-  return false;
+  const std::optional<std::string> folder = OnMain([&]() -> std::optional<std::string> {
+    const ImgFrame* first = main_.FirstFrame();
+    if (!first) return std::nullopt;
+    return first->outputFolder;
+  });
+  // Step code 19 starts nothing after the add.
+  return folder && ::ExpressMode(main_.GetSafeHwnd(), 19, *folder, &main_, false, true);
 }
 
 PluginStepResult ProgramPluginServices::RunTracker(bool synthetic, const ScriptRunParams& params,
@@ -164,12 +163,133 @@ PluginStepResult ProgramPluginServices::RunTracker(bool synthetic, const ScriptR
   return aborted ? PluginStepResult{false, failed} : PluginStepResult{true, "Tracker completed."};
 }
 
+bool ProgramPluginServices::WaitForMainWindow(PluginWaiter& waiter,
+                                              const std::function<bool()>& start,
+                                              const std::function<bool()>& finished) {
+  std::uint64_t ticket = 0;
+  const bool started = OnMain([&] {
+    ticket = waiter.Begin();
+    main_.scriptRunParams.ScriptRunActive = true;
+    main_.scriptRunActive = true;
+    const bool ok = start();
+    if (!ok) {
+      main_.scriptRunParams.ScriptRunActive = false;
+      main_.scriptRunActive = false;
+    }
+    return ok;
+  });
+  if (!started) return false;
+  const bool ended = waiter.WaitFor(ticket, finished, kStepLimit);
+  OnMain([&] {
+    main_.scriptRunParams.ScriptRunActive = false;
+    main_.scriptRunActive = false;
+  });
+  return ended;
+}
+
+PluginStepResult ProgramPluginServices::RunVerify() {
+  const bool prepared = OnMain([&] {
+    CAutoRunDlg& autoRun = *window_.AutoRun();
+    return CreateOutputDirectory(autoRun) && CleanOutputDirectory(autoRun) &&
+           CreateTrackDirectory(autoRun, false) && main_.LoadStarCatalog(false);
+  });
+  if (prepared) platform::WaitUntil([&] { return !main_.catalogThread.Busy(); });
+  return prepared ? PluginStepResult{true, "Verify completed."}
+                  : PluginStepResult{false, "Verify failed"};
+}
+
+// The saving steps of the automatic run, with the step flag set while they run.
+bool ProgramPluginServices::RunAutoRunStep(std::string_view step) {
+  if (step == "perform_step_create_obs") {
+    // Off the main thread, as the automatic run makes them: they wait for its windows.
+    CAutoRunDlg* autoRun = OnMain([&] {
+      main_.scriptRunParams.ScriptRunActive = true;
+      main_.scriptRunActive = true;
+      return window_.AutoRun();
+    });
+    const bool made = CreateObservations(*autoRun);
+    OnMain([&] {
+      main_.scriptRunParams.ScriptRunActive = false;
+      main_.scriptRunActive = false;
+    });
+    return made;
+  }
+  return OnMain([&] {
+    CAutoRunDlg& autoRun = *window_.AutoRun();
+    main_.scriptRunParams.ScriptRunActive = true;
+    bool ok = false;
+    if (step == "perform_step_save_tracks") {
+      ok = SaveTracks(autoRun);
+    } else if (step == "perform_step_save_zero_motion") {
+      ok = SaveStackZeroMotion(autoRun);
+    } else {
+      const bool saved[] = {SaveDatasetEphemerides(autoRun), SaveDoneFile(autoRun),
+                            CopyObsFileToOutputDirectory(autoRun)};
+      ok = saved[0] && saved[1] && saved[2];
+    }
+    main_.scriptRunParams.ScriptRunActive = false;
+    return ok;
+  });
+}
+
 PluginStepResult ProgramPluginServices::RunTrackerStep(std::string_view step,
                                                        const ScriptRunParams& params,
-                                                       PluginWaiter&) {
-  OnMain([&] { main_.scriptRunParams = params; });
-  Log("host.tracker." + std::string(step) + " is not available in this build.");
-  return {false, std::string(step) + " failed"};
+                                                       PluginWaiter& waiter) {
+  struct Texts {
+    std::string_view step;
+    const char* done;
+    const char* failed;
+  };
+  static constexpr Texts kTexts[] = {
+      {"perform_step_verify", "Verify completed.", "Verify failed"},
+      {"perform_step_confidence", "Compute confidence completed.", "Compute confidence failed"},
+      {"perform_step_known_objects", "Known objects completed.", "Known objects failed"},
+      {"perform_step_create_obs", "CreateObs completed.", "CreateObs failed"},
+      {"perform_step_save_tracks", "SaveTracks completed.", "SaveTracks failed"},
+      {"perform_step_save_zero_motion", "SaveZeroMotion completed.", "SaveZeroMotion failed"},
+      {"perform_step_finish", "StepFinish completed.", "StepFinish failed"},
+  };
+  const auto* texts = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                   [&](const Texts& t) { return t.step == step; });
+  if (texts == std::end(kTexts)) return {false, std::string(step) + " failed"};
+  OnMain([&] {
+    const bool active = main_.scriptRunParams.ScriptRunActive;
+    main_.scriptRunParams = params;
+    main_.scriptRunParams.ScriptRunActive = active;
+  });
+  bool ok = false;
+  if (step == "perform_step_verify") {
+    return RunVerify();
+  } else if (step == "perform_step_confidence") {
+    ok = WaitForMainWindow(
+        waiter,
+        [&] {
+          CTrackNavigatorDlg* navigator = window_.TrackNavigator();
+          if (!navigator || !navigator->IsWindow()) return false;
+          platform::PostMessage(navigator->GetSafeHwnd(),
+                                platform::MakeMessage(review::kMsgAutoRunStage, 5, 0));
+          return true;
+        },
+        [] { return true; });
+  } else if (step == "perform_step_known_objects") {
+    ok = WaitForMainWindow(
+        waiter,
+        [&] {
+          if (!params.SyntheticRun) {
+            CFastTrackerResultsDlg* results = window_.FastTrackerResults();
+            if (!results || !results->IsWindow()) return false;
+            if (params.MatchTypeFast != 0) return results->StartKnownObjectMatch();
+            results->StartArtSatMatch();
+            return true;
+          }
+          CTrackNavigatorDlg* navigator = window_.TrackNavigator();
+          return navigator && navigator->IsWindow() && navigator->StartKnownObjectMatch();
+        },
+        [] { return true; });
+  } else {
+    ok = RunAutoRunStep(step);
+  }
+  return {ok, ok ? texts->done : texts->failed};
 }
 
 int ProgramPluginServices::TrackCount(bool synthetic) {
@@ -189,7 +309,10 @@ bool ProgramPluginServices::ViewerOpen() {
 }
 
 std::pair<int, int> ProgramPluginServices::Crosshair() {
-  return {0, 0};
+  return OnMain([&] {
+    const CImgViewerDlg* viewer = window_.ImageViewer();
+    return viewer ? std::pair<int, int>{viewer->centreX, viewer->centreY} : std::pair<int, int>{};
+  });
 }
 
 void ProgramPluginServices::ResetView() {
@@ -215,6 +338,62 @@ void ProgramPluginServices::ShowPixels(const ViewerPixels& image) {
   OnMain([&] {
     if (CImgViewerDlg* viewer = window_.ImageViewer()) viewer->ShowExternalImage(image.pixels);
   });
+}
+
+void ProgramPluginServices::OpenViewer(PluginWaiter& waiter) {
+  WaitForMainWindow(
+      waiter,
+      [&] {
+        main_.OnViewImages();
+        return main_.runActive.load();
+      },
+      [this] { return RunEnded(); });
+}
+
+bool ProgramPluginServices::LoadKnownObjects(const std::string& csvPath, PluginWaiter& waiter) {
+  return WaitForMainWindow(
+      waiter,
+      [&] {
+        CImgViewerDlg* viewer = window_.ImageViewer();
+        KnownObjectSettings known;
+        const ImgFrame* first = main_.FirstFrame();
+        // The refusals that would leave the wait without an end.
+        if (!viewer || !LoadKnownObjectSettings(known) || !first || !first->plateSolutionValid()) {
+          if (viewer) viewer->LoadKnownObjects();  // says why, as it does for a user
+          return false;
+        }
+        KnownObjectsJob& job = main_.knownObjectsJob;
+        job.outputPath = csvPath.substr(0, 8191);
+        job.active = true;
+        job.byScript = true;
+        viewer->LoadKnownObjects();
+        return true;
+      },
+      [this] { return !main_.knownObjectsJob.active; });
+}
+
+bool ProgramPluginServices::AttachEphemeris(PluginWaiter& waiter) {
+  const std::string path = OnMain([&] { return main_.scriptRunParams.ObsFilePath; });
+  if (!FileExists(path)) {
+    Log("Specified observations file does not exist.");
+    return false;
+  }
+  FindOrbConfig config;
+  if (!LoadFindOrbConfig(config, nullptr, false) || config.mode != kFindOrbLocal) {
+    Log("This feature requires local Find_Orb.");
+    return false;
+  }
+  const bool ended = WaitForMainWindow(
+      waiter,
+      [&] {
+        main_.scriptEphemerisOutcome = 0;
+        CAutoRunDlg* autoRun = window_.AutoRun();
+        platform::PostMessage(autoRun->GetSafeHwnd(),
+                              platform::MakeMessage(review::kMsgAutoRunStage, 11, 0));
+        return true;
+      },
+      [this] { return main_.scriptEphemerisOutcome.load() != 0; });
+  return ended && main_.scriptEphemerisOutcome.load() == 1;
 }
 
 bool ProgramPluginServices::FramesLoaded() {

@@ -3,6 +3,7 @@
 // queued calls, and each step waits for its own end with a time limit.
 
 #include <chrono>
+#include <functional>
 
 #include "plugins/plugin_services.h"
 
@@ -41,6 +42,10 @@ class ProgramPluginServices : public PluginServices {
   void ResetView() override;
   std::optional<ViewerPixels> DisplayedPixels() override;
   void ShowPixels(const ViewerPixels& image) override;
+  ImageStepResult RunImageStep(const ImageStepRequest& request) override;
+  void OpenViewer(PluginWaiter& waiter) override;
+  bool LoadKnownObjects(const std::string& csvPath, PluginWaiter& waiter) override;
+  bool AttachEphemeris(PluginWaiter& waiter) override;
   bool FramesLoaded() override;
   std::string ExecutablePath() override;
   void SendHostMessage(std::string_view name, int id, std::string_view text) override;
@@ -50,6 +55,17 @@ class ProgramPluginServices : public PluginServices {
 
  private:
   bool RunEnded();
+  // Takes the loaded frames for a step: false when none are loaded or a run is busy.
+  bool BeginFrameStep();
+  void EndFrameStep();
+  ImageStepResult RunPlateSolve(const PlateSolveOptions& options);
+  ImageStepResult RunEvaluate(const EvalImagesSettings& settings);
+  // A step the main window ends: runs start on the main thread with the step flag set, then
+  // waits for finished with the step limit; false when start refused.
+  bool WaitForMainWindow(PluginWaiter& waiter, const std::function<bool()>& start,
+                         const std::function<bool()>& finished);
+  PluginStepResult RunVerify();
+  bool RunAutoRunStep(std::string_view step);
   CSkyloomDlg& main_;
   CSkyloomWnd& window_;
 };

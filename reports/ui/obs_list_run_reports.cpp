@@ -51,7 +51,11 @@ void CObsListADESDlg::FailRun(std::string_view failure, std::string_view pathLin
     tell(failure);
     tell(pathLine);
   }
-  if (source_.endProgram) source_.endProgram(kFailedRunExitCode);
+  // A script hears of the failure from its step; its own end ends the program.
+  const std::optional<ObsListRunContext> run = FilingRun();
+  const bool scriptOnly =
+      run && run->scriptRunActive && !run->autoRunActive && !run->crossMatchNames;
+  if (source_.endProgram && !scriptOnly) source_.endProgram(kFailedRunExitCode);
 }
 
 void CObsListADESDlg::HandleMsgObsListADESSave(int track) {

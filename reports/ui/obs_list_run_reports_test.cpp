@@ -228,6 +228,15 @@ TEST(ObsListRunReportsTest, FailedWritesLogTwoLinesAndEndWithCodeOne) {
   EXPECT_TRUE(w.dlg.Records().empty());
   EXPECT_TRUE(w.dlg.RunRecords().empty());
   EXPECT_TRUE(w.boxes.boxes().empty());
+
+  // A script's run hears of it from its step and goes on; the program does not end under it.
+  w.info.clear();
+  w.exitCodes.clear();
+  w.run.autoRunActive = false;
+  w.run.scriptRunActive = true;
+  w.SendFromWorker({}, true);
+  EXPECT_EQ(w.info.size(), 2u);
+  EXPECT_TRUE(w.exitCodes.empty());
 }
 
 }  // namespace

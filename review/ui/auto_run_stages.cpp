@@ -72,6 +72,11 @@ void CAutoRunDlg::OnAutoRunStage(int stage, platform::LPARAM result) {
     case 11: {
       int outcome = 0;
       LoadObsFile(*this, main_.scriptRunParams.ObsFilePath, outcome);
+      // A script waiting for the ephemeris hears at once that none will come.
+      if (outcome != 2 && main_.scriptRunActive) {
+        main_.scriptEphemerisOutcome = 2;
+        main_.WakePluginWaiters();
+      }
       return;
     }
     default:

@@ -56,6 +56,10 @@ bool CSkyloomWnd::ClaimAutoRunOrbit() {
 }
 
 void CSkyloomWnd::OnAutoRunEphemerisAttached() {
+  if (main_.scriptRunActive) {
+    main_.scriptEphemerisOutcome = 1;
+    main_.WakePluginWaiters();
+  }
   if (!autoRun_ || !main_.autoRunActive) return;
   int& state = autoRun_->State().obsFileState;
   if (state != 2) return;
@@ -64,7 +68,12 @@ void CSkyloomWnd::OnAutoRunEphemerisAttached() {
 }
 
 void CSkyloomWnd::OrbitRequestFailed() {
-  // An automatic run waiting for its orbit or its ephemeris would otherwise wait for ever.
+  // An automatic run or a script waiting for its orbit or its ephemeris would otherwise wait
+  // for ever.
+  if (main_.scriptRunActive) {
+    main_.scriptEphemerisOutcome = 2;
+    main_.WakePluginWaiters();
+  }
   if (!autoRun_ || !main_.autoRunActive) return;
   const int state = autoRun_->State().obsFileState;
   if (state != 1 && state != 2) return;
