@@ -201,6 +201,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplSelectRecord(),
              &dialogs::CometLookup(),
              &dialogs::CometResults(),
+             &dialogs::CometIcqSettings(),
              &dialogs::SohoSearch(),
              &dialogs::PhotoRepository(),
              &dialogs::RenamePhotoEntry(),

@@ -47,6 +47,15 @@ struct CometWindowSeams {
   std::function<std::optional<IcqSite>()> site;
   std::function<std::optional<DrawnRegion>()> drawnRegion;
   std::function<void(const std::vector<std::uint16_t>&, int, int)> showImage;
+  std::function<bool()> viewerOpen;
+  std::function<void(double, double)> centerOnSky;
+  std::function<void()> openApertureSettings;  // beside the viewer, in place of an open one
+  std::function<void()> findCompStars;
+  // The viewer starts placing its first marker; done runs at its next mouse release.
+  std::function<void(std::function<void()> done)> armTail;
+  std::function<void()> resetTail;  // clears the first marker and resets the second
+  std::function<std::optional<std::pair<PixelPosition, PixelPosition>>()> tailMarkers;
+  std::function<void()> openIcqSettings;
 };
 
 class CCometPhotometryDlg : public CMyDialog {
@@ -73,6 +82,11 @@ class CCometPhotometryDlg : public CMyDialog {
   CCometResultsFocasDlg* ReportWindow() { return report_.get(); }
   CCometResultsKOPRDlg* GraphWindow() { return graph_.get(); }
 
+  bool TailArmed() const { return tailArmed_; }
+  bool TailMeasured() const { return tailMeasured_; }
+  // The tail from the viewer's markers once measured; none without a plate solution.
+  std::optional<IcqTail> TailLengthAndPA() const;
+
   void OnRingEditKeyUp(int ring);
   void OnEarthDistanceKeyUp();
 
@@ -95,6 +109,9 @@ class CCometPhotometryDlg : public CMyDialog {
   void OnUpdateCometImage();
   void OnRemovalDone();
   void OnUpdateDrawnSky();
+  void OnMeasureTail();
+  void LoadStoredName(bool setNumber, bool setName);
+  bool ViewerOpen() const { return seams_.viewerOpen && seams_.viewerOpen(); }
   double Scale() const;
   void RunReport();
 
@@ -106,6 +123,9 @@ class CCometPhotometryDlg : public CMyDialog {
   double originRa_ = 0.0, originDec_ = 0.0;
   double cometAltitude_ = 0.0;
   std::optional<double> drawnSky_;
+  bool tailArmed_ = false, tailMeasured_ = false;
+  CometIcqSettings icq_;
+  std::optional<IcqTail> tail_;
   GrowthCurve growth_;
   std::string runErrors_;
   std::atomic<bool> reportBusy_{false}, removalBusy_{false};

@@ -27,6 +27,7 @@
 #include "charts/ui/plot_graph_dlg.h"
 #include "comets/soho_search.h"
 #include "comets/soho_search_run.h"
+#include "comets/ui/comet_icq_settings_dlg.h"
 #include "comets/ui/comet_lookup_dlg.h"
 #include "comets/ui/comet_object_dlg.h"
 #include "comets/ui/soho_dlg.h"

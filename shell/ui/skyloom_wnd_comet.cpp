@@ -5,7 +5,9 @@
 #include "imagemodel/img_frame.h"
 #include "photometry/ui/comet_photometry_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "viewer/ui/img_view_ctrl.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/marker_dlg.h"
 
 namespace {
 
@@ -80,6 +82,39 @@ CCometPhotometryDlg* CSkyloomWnd::OpenCometPhotometry() {
   seams.showImage = [viewer](const std::vector<std::uint16_t>& pixels, int width, int height) {
     if (CImgViewerDlg* v = viewer()) v->ShowZeroMotionImage(pixels, width, height);
   };
+  seams.viewerOpen = [viewer] { return viewer() != nullptr; };
+  seams.centerOnSky = [viewer](double ra, double dec) {
+    if (CImgViewerDlg* v = viewer()) v->CenterOnSky(ra, dec);
+  };
+  seams.openApertureSettings = [viewer] {
+    if (CImgViewerDlg* v = viewer()) v->OpenApertureSettings();
+  };
+  seams.findCompStars = [viewer] {
+    if (CImgViewerDlg* v = viewer()) v->SendCommand(kCmdFindCompStars);
+  };
+  seams.armTail = [viewer](std::function<void()> done) {
+    CImgViewerDlg* v = viewer();
+    if (!v) return;
+    v->onNextMouseRelease = std::move(done);
+    v->View().BeginMarkerDrag(DragMarker::kMarker1);
+    v->Marker(1).isSet = 0;
+  };
+  seams.resetTail = [viewer] {
+    CImgViewerDlg* v = viewer();
+    CMarkerDlg* markers = v ? v->MarkerWindow() : nullptr;
+    if (!markers) return;
+    v->Marker(0).isSet = 0;
+    markers->UpdateMarkerInfo();
+    v->Redraw();
+    markers->OnResetMarker2();
+  };
+  seams.tailMarkers = [viewer]() -> std::optional<std::pair<PixelPosition, PixelPosition>> {
+    CImgViewerDlg* v = viewer();
+    if (!v || !v->FrameAt(0)) return std::nullopt;
+    return std::pair{PixelPosition{v->Marker(0).x, v->Marker(0).y},
+                     PixelPosition{v->Marker(1).x, v->Marker(1).y}};
+  };
+  seams.openIcqSettings = [this] { OpenCometIcqSettings(); };
   cometPhotometry_ = std::make_unique<CCometPhotometryDlg>(this, std::move(seams));
   if (!cometPhotometry_->Create()) return nullptr;
   cometPhotometry_->ShowWindow(platform::ui::SW_SHOW);
