@@ -13,11 +13,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "comets/ui/comet_icq_settings_dlg.h"
+#include "orbits/horizons_rows.h"
 #include "photometry/comet_icq.h"
 #include "photometry/comet_report.h"
+#include "photometry/ui/aperture_settings_dlg.h"
 #include "photometry/ui/comet_results_dlgs.h"
+#include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_star_night_fixture.h"
 #include "platform/ui/choosers.h"
+#include "reports/observation_context.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
@@ -29,7 +34,8 @@ using namespace varnu::test;
 
 constexpr int kStarApply = 1942, kCometApply = 1050, kOriginApply = 1051, kNumber = 1945,
               kName = 1946, kEarth = 1327, kSun = 1328, kInnerEdit = 1180, kMiddleEdit = 1181,
-              kSkyEdit = 1184, kLock = 1205, kGenerate = 1941, kUpdateImage = 1944;
+              kSkyEdit = 1184, kLock = 1205, kGenerate = 1941, kUpdateImage = 1944,
+              kOriginButton = 1943, kNumberApply = 1055, kNameApply = 1056, kTail = 1011;
 
 // The star grid with a 1/rho coma about the frame centre.
 std::vector<std::uint16_t> CometFrames(int frames) {
@@ -78,6 +84,27 @@ struct CometNight : ViewerSession {
           return !dlg->ReportBusy() && dlg->GetDlgItemText(kGenerate) == "Generate Measurements";
         },
         120000);
+  }
+  double Scale() {
+    const ObservationContext c = ObservationContextFrom(program.main);
+    return c.frame ? c.frame->pixelScale : 0.0;
+  }
+  double MarkerDistance() {
+    return std::hypot(viewer->Marker(1).x - viewer->Marker(0).x,
+                      viewer->Marker(1).y - viewer->Marker(0).y);
+  }
+  // Presses "Measure Comet Tail..." and clicks the view at its centre, then offset from it.
+  void MeasureTail(QPoint offset) {
+    PressButton(*dlg, "Measure Comet Tail...");
+    ASSERT_TRUE(dlg->TailArmed());
+    QWidget* view = viewer->View().GetWidget();
+    const QPoint centre = view->rect().center();
+    QTest::mouseMove(view, centre);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(dlg->GetDlgItemText(kTail), "Reset Tail Measurement");
+    EXPECT_FALSE(dlg->TailArmed());
+    QTest::mouseMove(view, centre + offset);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre + offset);
   }
   CCometPhotometryDlg* dlg = nullptr;
 };
@@ -134,6 +161,18 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
       [&] { return n.dlg->GetDlgItemText(kUpdateImage) == "Update Comet Image"; }, 60000));
   EXPECT_EQ(n.dlg->CometPixels(), before);
 
+  // The ICQ settings from their window reach the line.
+  PressButton(*n.dlg, "Update ICQ Settings...");
+  CCometICQSettingsDlg* icqWindow = n.program.window.CometIcqSettings();
+  ASSERT_NE(icqWindow, nullptr);
+  icqWindow->SetDlgItemText(CCometICQSettingsDlg::kObserver, "ZED");
+  PressButton(*icqWindow, "OK");
+  ASSERT_EQ(n.program.window.CometIcqSettings(), nullptr);
+
+  // A tail from the comet's centre 40 pixels up the view.
+  n.MeasureTail({0, -40});
+  ASSERT_TRUE(n.dlg->TailLengthAndPA());
+
   const std::size_t boxesBefore = n.boxes.boxes().size();
   PressButton(*n.dlg, "Generate Report...");
   ASSERT_TRUE(n.WaitForRun());
@@ -160,6 +199,13 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   EXPECT_EQ(text.substr(line, 11), "   2020F3  ");
   EXPECT_EQ(text.substr(line + 11, 8), "2024 03 ") << text.substr(line, 60);
   EXPECT_NE(text.find("U3*", line), std::string::npos);
+  EXPECT_NE(text.find("ICQ XX ZED", line), std::string::npos) << text.substr(line, 140);
+  // The tail's columns: 40 pixels at the plate's scale.
+  const IcqTail tail = *n.dlg->TailLengthAndPA();
+  EXPECT_NEAR(tail.lengthArcmin, n.MarkerDistance() * n.Scale() / 60.0, 1e-9);
+  EXPECT_GT(tail.lengthArcmin, 0.1);
+  EXPECT_EQ(text.substr(line + kIcqTemplateLine.find("/t.tt") - 1, 11), IcqTailText(tail))
+      << text.substr(line, 140);
   std::size_t rows = 0;
   for (std::size_t at = text.find("Radius(px)"); (at = text.find("\r\n", at)) != std::string::npos;
        ++at)
@@ -183,6 +229,46 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
 
   ChooseMenuItem(*report, "&COBS", "&Send to COBS...");
   EXPECT_NE(n.boxes.boxes().back().text.find("not set up"), std::string::npos);
+}
+
+TEST(CometPhotometryDlgUiTest, ViewerActionsOfTheWindow) {
+  CometNight n;
+  ASSERT_NE(n.dlg, nullptr);
+  // The stored name, each part by its own button.
+  ASSERT_TRUE(SaveStoredCometName("29P", "Schwassmann-Wachmann"));
+  n.dlg->SetDlgItemText(kName, "kept");
+  n.Click(kNumberApply);
+  EXPECT_EQ(n.dlg->GetDlgItemText(kNumber), "29P");
+  EXPECT_EQ(n.dlg->GetDlgItemText(kName), "kept");
+  n.Click(kNameApply);
+  EXPECT_EQ(n.dlg->GetDlgItemText(kName), "Schwassmann-Wachmann");
+
+  // "Go To" brings the viewer back to the origin.
+  n.Click(kOriginApply);
+  ASSERT_EQ(n.dlg->GetDlgItemText(kOriginButton), "Go To");
+  const std::pair<int, int> origin{n.viewer->centreX, n.viewer->centreY};
+  n.viewer->SetCentre(origin.first + 60, origin.second - 50);
+  ASSERT_NE(n.viewer->centreX, origin.first);
+  n.Click(kOriginButton);
+  EXPECT_NEAR(n.viewer->centreX, origin.first, 1);
+  EXPECT_NEAR(n.viewer->centreY, origin.second, 1);
+
+  PressButton(*n.dlg, "Update Comp Star Aperture...");
+  EXPECT_NE(n.viewer->ApertureSettingsWindow(), nullptr);
+  PressButton(*n.dlg, "Select Comparison Stars...");
+  EXPECT_NE(n.program.window.CompStarFinder(), nullptr);
+
+  // A measured tail, then its reset.
+  n.MeasureTail({30, 0});
+  EXPECT_TRUE(n.dlg->TailMeasured());
+  const auto tail = n.dlg->TailLengthAndPA();
+  ASSERT_TRUE(tail);
+  EXPECT_NEAR(tail->lengthArcmin, n.MarkerDistance() * n.Scale() / 60.0, 1e-9);
+  EXPECT_GT(n.MarkerDistance(), 5);
+  n.Click(kTail);
+  EXPECT_FALSE(n.dlg->TailMeasured());
+  EXPECT_EQ(n.dlg->GetDlgItemText(kTail), "Measure Comet Tail...");
+  EXPECT_FALSE(n.dlg->TailLengthAndPA());
 }
 
 }  // namespace
