@@ -475,6 +475,8 @@ void CCometPhotometryDlg::RunReport() {
   report.bandLetter = GetBandLetter(band);
   report.sunMagnitude = in.sunMagnitude;
   report.growth = growth_.points;
+  report.includeMagError = icq_.includeMagError;
+  report.includeFlux = icq_.includeFlux;
   IcqLineInputs icq;
   icq.designation = designation;
   icq.observationTime = comet_->midTime;

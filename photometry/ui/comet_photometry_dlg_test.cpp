@@ -22,6 +22,7 @@
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_star_night_fixture.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/shell_open.h"
 #include "reports/observation_context.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tests/menu_choice.h"
@@ -226,6 +227,19 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   EXPECT_TRUE(SaveWindowShot(*n.dlg->GetWidget(), "comet_photometry_window"));
   EXPECT_TRUE(SaveWindowShot(*graph->GetWidget(), "comet_graph_profile"));
   EXPECT_TRUE(SaveWindowShot(*report->GetWidget(), "comet_report_window"));
+
+  // The format description: a PDF beside the program, opened by the desktop.
+  std::vector<std::string> opened;
+  const platform::ui::ShellOpenHandler desktop = platform::ui::SetShellOpenHandler(
+      [&](const std::string& path) { return opened.push_back(path), true; });
+  ChooseMenuItem(*report, "&File", "View Report &Description");
+  platform::ui::SetShellOpenHandler(desktop);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].ends_with("/000_misc/comet_report_format.pdf")) << opened[0];
+  std::ifstream pdf(opened[0], std::ios::binary);
+  std::string magic(5, '\0');
+  pdf.read(magic.data(), 5);
+  EXPECT_EQ(magic, "%PDF-");
 
   ChooseMenuItem(*report, "&COBS", "&Send to COBS...");
   EXPECT_NE(n.boxes.boxes().back().text.find("not set up"), std::string::npos);

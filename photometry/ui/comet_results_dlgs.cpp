@@ -8,6 +8,7 @@
 #include "foundation/paths.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/shell_open.h"
 
 using namespace platform::ui;
 
@@ -32,8 +33,8 @@ std::string WithTxt(std::string path) {
 CCometResultsFocasDlg::CCometResultsFocasDlg(CWnd* parent)
     : CResizingDialog(kWindowVersion, kTemplate, parent) {
   AddCommandHandler(kSaveReport, [this] { OnSaveReport(); });
-  AddCommandHandler(kViewDescription, [this] {
-    platform::MessageBox(GetSafeHwnd(), "The report format description is not available.", "Info");
+  AddCommandHandler(kViewDescription, [] {
+    platform::ui::ShellOpen(GetExeFolder() + "/000_misc/comet_report_format.pdf");
   });
   for (int id : {kSendToCobs, kCobsOptions, kCobsLookup})
     AddCommandHandler(id, [this] { platform::MessageBox(GetSafeHwnd(), kCobsMissing, "Info"); });
