@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "comets/ui/comet_icq_settings_dlg.h"
+#include "foundation/printf_text.h"
 #include "orbits/horizons_rows.h"
 #include "photometry/comet_icq.h"
 #include "photometry/comet_report.h"
@@ -223,6 +224,17 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   ChooseMenuItem(*graph, "&File", "&Save Graph...");
   platform::ui::SetChooserHandler(previous);
   EXPECT_TRUE(std::filesystem::exists(n.out.path() / "graph.png"));
+  // The magnitude scale's ticks sit on whole steps from a whole magnitude, fainter lower.
+  const std::vector<GraphTick>& ticks = graph->View().MagnitudeTickMarks();
+  ASSERT_GE(ticks.size(), 3u);
+  const double step = ticks[1].value - ticks[0].value;
+  EXPECT_TRUE(step == 0.5 || step == 1.0 || step == 2.0) << step;
+  EXPECT_EQ(ticks[0].value, std::trunc(ticks[0].value));
+  for (std::size_t k = 1; k < ticks.size(); ++k) {
+    EXPECT_NEAR(ticks[k].value - ticks[k - 1].value, step, 1e-9);
+    EXPECT_GT(ticks[k].position, ticks[k - 1].position);
+  }
+  EXPECT_EQ(ticks[1].label, PrintfText("%.2f", ticks[1].value));
   EXPECT_FALSE(std::filesystem::exists(png));
   EXPECT_TRUE(SaveWindowShot(*n.dlg->GetWidget(), "comet_photometry_window"));
   EXPECT_TRUE(SaveWindowShot(*graph->GetWidget(), "comet_graph_profile"));
