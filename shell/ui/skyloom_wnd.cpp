@@ -759,7 +759,8 @@ void CSkyloomWnd::BringProgressLogToFront() {
 }
 
 platform::WindowHandle CSkyloomWnd::EphemerisWindow(std::int32_t kind) const {
-  // The photometry window attaches no ephemeris yet.
+  if (kind == kTargetPhotometry && photometry_ && photometry_->IsWindow())
+    return photometry_->GetSafeHwnd();
   if (kind == kTargetImageSet && imageManager_ && imageManager_->IsWindow())
     return imageManager_->GetSafeHwnd();
   if (kind == kTargetPlanner)
