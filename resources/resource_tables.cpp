@@ -202,6 +202,7 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::CometLookup(),
              &dialogs::CometResults(),
              &dialogs::CometIcqSettings(),
+             &dialogs::CobsOptions(),
              &dialogs::SohoSearch(),
              &dialogs::PhotoRepository(),
              &dialogs::RenamePhotoEntry(),

@@ -150,6 +150,11 @@ void CCometPhotometryDlg::RegisterCommands() {
     OnRemovalDone();
     return 0;
   });
+  AddMessageHandler(kMsgCobsSubmission, [this](platform::Message& m) -> platform::LRESULT {
+    if (const auto observation = std::static_pointer_cast<CobsObservation>(m.data))
+      RelayCobsSubmission(*observation);
+    return 0;
+  });
 }
 
 void CCometPhotometryDlg::DoDataExchange() {
@@ -220,6 +225,25 @@ std::optional<IcqTail> CCometPhotometryDlg::TailLengthAndPA() const {
   if (!markers || !c.frame) return std::nullopt;
   return CometTailFromMarkers(markers->first, markers->second, Scale(),
                               c.frame->solved ? &c.frame->solution : nullptr);
+}
+
+void CCometPhotometryDlg::RelayCobsSubmission(const CobsObservation& observation) {
+  CobsOptions options;
+  ReadCobsOptions(options);
+  std::string reply;
+  const std::string ask = "Send this observation to COBS (" + options.url + ")?\r\n\r\n" +
+                          CobsObservationToJson(observation);
+  if (platform::MessageBox(GetSafeHwnd(), ask, "COBS Submission",
+                           platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+    reply = "The submission was cancelled.";
+  } else {
+    const CobsSubmitResult sent = SubmitCobsObservation(observation, options, cobsLimits);
+    reply = sent.sent ? sent.response : sent.error;
+    if (!sent.sent)
+      platform::MessageBox(GetSafeHwnd(), sent.error, "HTTP POST exception",
+                           platform::MB_OK | platform::MB_ICONERROR);
+  }
+  if (cobsReply) cobsReply("<type>toast</type><msg>" + EscapeXmlText(reply) + "</msg>");
 }
 
 void CCometPhotometryDlg::OnDestroy() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "astrometry/star_catalog.h"
+#include "comets/cobs_submission.h"
 #include "foundation/ui/my_dialog.h"
 #include "foundation/ui/my_edit.h"
 #include "foundation/ui/my_slider_ctrl.h"
@@ -62,6 +63,8 @@ class CCometPhotometryDlg : public CMyDialog {
  public:
   static constexpr int kTemplate = 838;
   static constexpr unsigned kMsgReportStage = 32797, kMsgRemovalDone = 32776;
+  // A plug-in's COBS submission; the message's data holds the CobsObservation.
+  static constexpr unsigned kMsgCobsSubmission = 32792;
 
   CCometPhotometryDlg(platform::ui::CWnd* parent, CometWindowSeams seams);
   ~CCometPhotometryDlg() override;
@@ -72,6 +75,9 @@ class CCometPhotometryDlg : public CMyDialog {
   void OnDestroy() override;
 
   CometPhotometrySettings settings;
+  // The page message that answers a plug-in's COBS submission ("Send to COBS", component 1001).
+  std::function<void(const std::string&)> cobsReply;
+  CobsSubmitLimits cobsLimits;
   const std::vector<ComaGrowthPoint>& GrowthPoints() const { return growth_.points; }
   double CometMagnitude() const { return growth_.cometMagnitude; }
   std::vector<std::uint16_t> CometPixels() const {
@@ -86,6 +92,10 @@ class CCometPhotometryDlg : public CMyDialog {
   bool TailMeasured() const { return tailMeasured_; }
   // The tail from the viewer's markers once measured; none without a plate solution.
   std::optional<IcqTail> TailLengthAndPA() const;
+
+  // Shows the observation, and after a Yes sends it; the answer, or why nothing was sent, goes
+  // back to the plug-in.
+  void RelayCobsSubmission(const CobsObservation& observation);
 
   void OnRingEditKeyUp(int ring);
   void OnEarthDistanceKeyUp();

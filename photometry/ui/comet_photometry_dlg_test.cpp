@@ -6,13 +6,17 @@
 #include "photometry/ui/comet_photometry_dlg.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <QAbstractButton>
 #include <QTest>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "comets/cobs_submission.h"
+#include "comets/ui/cobs_options_dlg.h"
 #include "comets/ui/comet_icq_settings_dlg.h"
 #include "foundation/printf_text.h"
 #include "orbits/horizons_rows.h"
@@ -26,8 +30,10 @@
 #include "platform/ui/shell_open.h"
 #include "reports/observation_context.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "tests/loopback_server.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
+#include "tests/test_certificate.h"
 #include "tests/window_shot.h"
 
 namespace {
@@ -116,6 +122,7 @@ TEST(CometPhotometryDlgUiTest, TemplateTextsFit) {
   ExpectTemplateTextsFit(CCometPhotometryDlg::kTemplate);
   ExpectTemplateTextsFit(CCometResultsFocasDlg::kTemplate);
   ExpectTemplateTextsFit(CCometResultsKOPRDlg::kTemplate);
+  ExpectTemplateTextsFit(CCOBSOptionsDlg::kTemplate);
 }
 
 TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
@@ -253,6 +260,42 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   pdf.read(magic.data(), 5);
   EXPECT_EQ(magic, "%PDF-");
 
+  // COBS Options: the URL of the service host, the token masked and asked for in Custom mode.
+  ChooseMenuItem(*report, "&COBS", "COBS &Options...");
+  CCOBSOptionsDlg* cobs = report->CobsOptionsWindow();
+  ASSERT_NE(cobs, nullptr);
+  EXPECT_EQ(cobs->GetWindowText(), "COBS Submission Options");
+  EXPECT_TRUE(cobs->GetDlgItemText(CCOBSOptionsDlg::kUrl).ends_with("/api/single_obs.api"));
+  EXPECT_FALSE(cobs->GetDlgItem(CCOBSOptionsDlg::kToken)->IsWindowEnabled());
+  PressButton(*cobs, "Custom");
+  EXPECT_TRUE(cobs->GetDlgItem(CCOBSOptionsDlg::kToken)->IsWindowEnabled());
+  PressButton(*cobs, "OK");
+  EXPECT_EQ(n.boxes.boxes().back().text, "Please specify a token");
+  cobs->SetDlgItemText(CCOBSOptionsDlg::kUrl, "");
+  cobs->SetDlgItemText(CCOBSOptionsDlg::kToken, "my-token");
+  PressButton(*cobs, "OK");
+  EXPECT_EQ(n.boxes.boxes().back().text, "Please specify a URL");
+  EXPECT_FALSE(std::filesystem::exists(n.data.path() / "settings_cobs_options.dat"));
+  cobs->SetDlgItemText(CCOBSOptionsDlg::kUrl, "https://cobs.example/api/single_obs.api");
+  EXPECT_TRUE(SaveWindowShot(*cobs->GetWidget(), "cobs_options_window"));
+  PressButton(*cobs, "OK");
+  EXPECT_EQ(report->CobsOptionsWindow(), nullptr);
+  CobsOptions cobsStored;
+  ASSERT_TRUE(ReadCobsOptions(cobsStored));
+  EXPECT_EQ(cobsStored.url, "https://cobs.example/api/single_obs.api");
+  EXPECT_EQ(cobsStored.tokenMode, 1);
+  EXPECT_EQ(cobsStored.customToken, "my-token");
+  ChooseMenuItem(*report, "&COBS", "COBS &Options...");
+  cobs = report->CobsOptionsWindow();
+  ASSERT_NE(cobs, nullptr);
+  EXPECT_EQ(cobs->GetDlgItemText(CCOBSOptionsDlg::kToken), "my-token");
+  PressButton(*cobs, "Restore Defaults");
+  EXPECT_EQ(cobs->GetDlgItemText(CCOBSOptionsDlg::kToken), "");
+  EXPECT_FALSE(cobs->GetDlgItem(CCOBSOptionsDlg::kToken)->IsWindowEnabled());
+  PressButton(*cobs, "Cancel");
+  ASSERT_TRUE(ReadCobsOptions(cobsStored));
+  EXPECT_EQ(cobsStored.customToken, "my-token");
+
   ChooseMenuItem(*report, "&COBS", "&Send to COBS...");
   EXPECT_NE(n.boxes.boxes().back().text.find("not set up"), std::string::npos);
 }
@@ -295,6 +338,55 @@ TEST(CometPhotometryDlgUiTest, ViewerActionsOfTheWindow) {
   EXPECT_FALSE(n.dlg->TailMeasured());
   EXPECT_EQ(n.dlg->GetDlgItemText(kTail), "Measure Comet Tail...");
   EXPECT_FALSE(n.dlg->TailLengthAndPA());
+}
+
+// A plug-in's submission reaches the window: shown, sent after a Yes to the loopback service,
+// and its answer handed back; after a No nothing is sent.
+TEST(CometPhotometryDlgUiTest, PluginSubmissionIsShownAndSentAfterYes) {
+  CometNight n;
+  ASSERT_NE(n.dlg, nullptr);
+  TempDir certs;
+  if (!MakeCertificate(certs.path())) GTEST_SKIP() << "openssl tool not available";
+  const std::string cert = (certs.path() / "cert.pem").string();
+  Loopback<httplib::SSLServer> service(cert.c_str(), (certs.path() / "key.pem").string().c_str());
+  std::vector<std::string> bodies, tokens;
+  service.server().Post(
+      "/api/single_obs.api", [&](const httplib::Request& req, httplib::Response& res) {
+        bodies.push_back(req.body);
+        tokens.push_back(req.get_header_value("Authorization"));
+        res.set_content("{\"message\": \"Observation <valid> & checked\"}", "application/json");
+      });
+  service.Start();
+  ASSERT_TRUE(SaveCobsOptions({service.Url("/api/single_obs.api", "https"), "user-token", 1}));
+  n.dlg->cobsLimits.caFile = cert;
+  std::vector<std::string> replies;
+  n.dlg->cobsReply = [&](const std::string& text) { replies.push_back(text); };
+  auto observation = std::make_shared<CobsObservation>();
+  observation->comet = "29P";
+  observation->magnitude = "12.5";
+  observation->submitMode = "test";
+  const auto post = [&] {
+    platform::Message m = platform::MakeMessage(CCometPhotometryDlg::kMsgCobsSubmission);
+    m.data = observation;
+    platform::PostMessage(n.dlg->GetSafeHwnd(), std::move(m));
+  };
+
+  n.boxes.AnswerWith(platform::IDNO);
+  post();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.empty(); }, 30000));
+  EXPECT_TRUE(bodies.empty());
+  EXPECT_NE(n.boxes.boxes().back().text.find("\"comet\":\"29P\""), std::string::npos);
+  EXPECT_EQ(n.boxes.boxes().back().text.find("user-token"), std::string::npos);
+
+  n.boxes.AnswerWith(platform::IDYES);
+  post();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, 30000));
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(tokens[0], "Token user-token");
+  EXPECT_EQ(nlohmann::json::parse(bodies[0]).at("validate_only"), true);
+  EXPECT_EQ(replies[1],
+            "<type>toast</type><msg>{\"message\": \"Observation &lt;valid&gt; &amp; "
+            "checked\"}</msg>");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "comets/ui/cobs_options_dlg.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "platform/message_box.h"
@@ -36,8 +37,28 @@ CCometResultsFocasDlg::CCometResultsFocasDlg(CWnd* parent)
   AddCommandHandler(kViewDescription, [] {
     platform::ui::ShellOpen(GetExeFolder() + "/000_misc/comet_report_format.pdf");
   });
-  for (int id : {kSendToCobs, kCobsOptions, kCobsLookup})
+  for (int id : {kSendToCobs, kCobsLookup})
     AddCommandHandler(id, [this] { platform::MessageBox(GetSafeHwnd(), kCobsMissing, "Info"); });
+  AddCommandHandler(kCobsOptions, [this] { OpenCobsOptions(); });
+}
+
+CCometResultsFocasDlg::~CCometResultsFocasDlg() = default;
+
+void CCometResultsFocasDlg::OnDestroy() {
+  cobsOptions_.reset();
+  CResizingDialog::OnDestroy();
+}
+
+CCOBSOptionsDlg* CCometResultsFocasDlg::OpenCobsOptions() {
+  cobsOptions_.reset();
+  cobsOptions_ = std::make_unique<CCOBSOptionsDlg>(this);
+  if (!cobsOptions_->Create()) return nullptr;
+  cobsOptions_->ShowWindow(SW_SHOW);
+  return cobsOptions_.get();
+}
+
+CCOBSOptionsDlg* CCometResultsFocasDlg::CobsOptionsWindow() const {
+  return cobsOptions_ && cobsOptions_->IsWindow() ? cobsOptions_.get() : nullptr;
 }
 
 bool CCometResultsFocasDlg::OnInitDialog() {

@@ -2,10 +2,13 @@
 // The windows a comet run opens: "Comet -- Report" (template 840) with the results file, and
 // "Comet -- Graph" (template 842) with the aperture profile.
 
+#include <memory>
 #include <string>
 
 #include "charts/ui/view_kopr.h"
 #include "foundation/ui/resizing_dialog.h"
+
+class CCOBSOptionsDlg;
 
 class CCometResultsFocasDlg : public CResizingDialog {
  public:
@@ -13,9 +16,17 @@ class CCometResultsFocasDlg : public CResizingDialog {
   static constexpr int kText = 1377;
 
   explicit CCometResultsFocasDlg(platform::ui::CWnd* parent);
+  ~CCometResultsFocasDlg() override;
   bool OnInitDialog() override;
+  void OnDestroy() override;
   void ShowText(const std::string& text);
   void OnSaveReport();
+  // "COBS Options...": a new options window in place of an open one.
+  CCOBSOptionsDlg* OpenCobsOptions();
+  CCOBSOptionsDlg* CobsOptionsWindow() const;
+
+ private:
+  std::unique_ptr<CCOBSOptionsDlg> cobsOptions_;
 };
 
 class CCometResultsKOPRDlg : public CResizingDialog {
