@@ -416,6 +416,11 @@ void CCometPhotometryDlg::OnGenerateReport() {
   graph_.reset();
   report_.reset();
   report_ = std::make_unique<CCometResultsFocasDlg>(GetParentWindow());
+  report_->lookupName = [this]() -> std::optional<std::string> {
+    const std::string number = GetDlgItemText(kNumber);
+    return number.empty() ? GetDlgItemText(kName) : number;
+  };
+  report_->lookup = seams_.cobsLookup;
   if (report_->Create()) report_->ShowWindow(SW_SHOW);
   std::string title = FocasNameLine(settings.designation, settings.cometName);
   title.resize(title.size() - 2);

@@ -57,6 +57,8 @@ struct CometWindowSeams {
   std::function<void()> resetTail;  // clears the first marker and resets the second
   std::function<std::optional<std::pair<PixelPosition, PixelPosition>>()> tailMarkers;
   std::function<void()> openIcqSettings;
+  // Page 1 of a comet's COBS observations in the comet results window, opened when closed.
+  std::function<void(const std::string&)> cobsLookup;
 };
 
 class CCometPhotometryDlg : public CMyDialog {

@@ -18,6 +18,7 @@
 #include "comets/cobs_submission.h"
 #include "comets/ui/cobs_options_dlg.h"
 #include "comets/ui/comet_icq_settings_dlg.h"
+#include "comets/ui/comet_object_dlg.h"
 #include "foundation/printf_text.h"
 #include "orbits/horizons_rows.h"
 #include "photometry/comet_icq.h"
@@ -295,6 +296,26 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   PressButton(*cobs, "Cancel");
   ASSERT_TRUE(ReadCobsOptions(cobsStored));
   EXPECT_EQ(cobsStored.customToken, "my-token");
+
+  // COBS Lookup asks the (loopback) service for the comet of the number field.
+  Loopback<> lookupService;
+  std::vector<std::string> asked;
+  lookupService.server().Get("/api/obs_list.api",
+                             [&](const httplib::Request& req, httplib::Response& res) {
+                               asked.push_back(req.get_param_value("des"));
+                               res.set_content(R"({"code": 404})", "application/json");
+                             });
+  lookupService.Start();
+  std::ofstream(n.data.path() / "service_hosts.txt", std::ios::app)
+      << "cobs_service=" << lookupService.Url("") << "\n";
+  ChooseMenuItem(*report, "&COBS", "COBS &Lookup");
+  ASSERT_NE(n.program.window.CometObject(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 30000));
+  EXPECT_EQ(asked[0], "C/2020 F3");
+  n.dlg->SetDlgItemText(kNumber, "");
+  n.dlg->SetDlgItemText(kName, "");
+  ChooseMenuItem(*report, "&COBS", "COBS &Lookup");
+  EXPECT_EQ(n.boxes.boxes().back().text, "No comet specified");
 
   ChooseMenuItem(*report, "&COBS", "&Send to COBS...");
   EXPECT_NE(n.boxes.boxes().back().text.find("not set up"), std::string::npos);

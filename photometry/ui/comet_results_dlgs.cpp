@@ -37,8 +37,15 @@ CCometResultsFocasDlg::CCometResultsFocasDlg(CWnd* parent)
   AddCommandHandler(kViewDescription, [] {
     platform::ui::ShellOpen(GetExeFolder() + "/000_misc/comet_report_format.pdf");
   });
-  for (int id : {kSendToCobs, kCobsLookup})
-    AddCommandHandler(id, [this] { platform::MessageBox(GetSafeHwnd(), kCobsMissing, "Info"); });
+  AddCommandHandler(kSendToCobs,
+                    [this] { platform::MessageBox(GetSafeHwnd(), kCobsMissing, "Info"); });
+  AddCommandHandler(kCobsLookup, [this] {
+    const std::optional<std::string> name = lookupName ? lookupName() : std::nullopt;
+    if (!name) return;
+    if (name->empty())
+      return platform::MessageBox(GetSafeHwnd(), "No comet specified", "Error"), void();
+    if (lookup) lookup(*name);
+  });
   AddCommandHandler(kCobsOptions, [this] { OpenCobsOptions(); });
 }
 

@@ -2,7 +2,9 @@
 // The windows a comet run opens: "Comet -- Report" (template 840) with the results file, and
 // "Comet -- Graph" (template 842) with the aperture profile.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "charts/ui/view_kopr.h"
@@ -24,6 +26,10 @@ class CCometResultsFocasDlg : public CResizingDialog {
   // "COBS Options...": a new options window in place of an open one.
   CCOBSOptionsDlg* OpenCobsOptions();
   CCOBSOptionsDlg* CobsOptionsWindow() const;
+  // "COBS Lookup": the comet window's number or name; nothing while that window is closed.
+  std::function<std::optional<std::string>()> lookupName;
+  // Page 1 of the COBS observations of a comet, in the comet results window.
+  std::function<void(const std::string&)> lookup;
 
  private:
   std::unique_ptr<CCOBSOptionsDlg> cobsOptions_;

@@ -1,6 +1,7 @@
 // The main window's Comet Photometry window: opened from the image viewer, reading the viewer's
 // shown image, centre and ephemeris panel and the main window's catalog and observatory.
 #include "astrometry/catalog_bands.h"
+#include "comets/ui/comet_object_dlg.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
 #include "photometry/ui/comet_photometry_dlg.h"
@@ -115,6 +116,12 @@ CCometPhotometryDlg* CSkyloomWnd::OpenCometPhotometry() {
                      PixelPosition{v->Marker(1).x, v->Marker(1).y}};
   };
   seams.openIcqSettings = [this] { OpenCometIcqSettings(); };
+  seams.cobsLookup = [this](const std::string& name) {
+    CCometObjectDlg* results = CometObject() ? CometObject() : OpenCometObject();
+    if (!results) return;
+    results->SetRequest(name, 1);
+    results->RequestObject(name, 1);
+  };
   cometPhotometry_ = std::make_unique<CCometPhotometryDlg>(this, std::move(seams));
   if (!cometPhotometry_->Create()) return nullptr;
   cometPhotometry_->ShowWindow(platform::ui::SW_SHOW);
