@@ -421,6 +421,8 @@ void CCometPhotometryDlg::OnGenerateReport() {
     return number.empty() ? GetDlgItemText(kName) : number;
   };
   report_->lookup = seams_.cobsLookup;
+  report_->sendToCobs = seams_.sendToCobs;
+  report_->cobsPluginInstalled = seams_.cobsPluginInstalled;
   if (report_->Create()) report_->ShowWindow(SW_SHOW);
   std::string title = FocasNameLine(settings.designation, settings.cometName);
   title.resize(title.size() - 2);

@@ -59,6 +59,7 @@ struct CometWindowSeams {
   std::function<void()> openIcqSettings;
   // Page 1 of a comet's COBS observations in the comet results window, opened when closed.
   std::function<void(const std::string&)> cobsLookup;
+  std::function<bool()> sendToCobs, cobsPluginInstalled;  // the report window's Send to COBS
 };
 
 class CCometPhotometryDlg : public CMyDialog {

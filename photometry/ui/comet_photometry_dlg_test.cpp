@@ -318,7 +318,9 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   EXPECT_EQ(n.boxes.boxes().back().text, "No comet specified");
 
   ChooseMenuItem(*report, "&COBS", "&Send to COBS...");
-  EXPECT_NE(n.boxes.boxes().back().text.find("not set up"), std::string::npos);
+  // No such plug-in in the data folder.
+  EXPECT_EQ(n.boxes.boxes().back().text,
+            "The \"Send to COBS\" plugin is not installed.\r\nPlease install it.");
 }
 
 TEST(CometPhotometryDlgUiTest, ViewerActionsOfTheWindow) {

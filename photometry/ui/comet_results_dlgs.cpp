@@ -18,8 +18,11 @@ namespace {
 constexpr int kWindowVersion = 0x1ffff;
 constexpr int kSaveReport = 34039, kViewDescription = 34051, kSendToCobs = 34060,
               kCobsOptions = 34087, kCobsLookup = 34103, kSaveGraph = 34040;
-constexpr char kCobsMissing[] =
-    "The COBS service is not set up in this version.\r\nNothing was sent.";
+constexpr char kCobsPluginOld[] =
+    "The \"Send to COBS\" plugin needs to be updated.\r\nPlease re-install it to access the "
+    "latest functionality.";
+constexpr char kCobsPluginMissing[] =
+    "The \"Send to COBS\" plugin is not installed.\r\nPlease install it.";
 
 std::string WithTxt(std::string path) {
   std::string lower = path;
@@ -37,8 +40,7 @@ CCometResultsFocasDlg::CCometResultsFocasDlg(CWnd* parent)
   AddCommandHandler(kViewDescription, [] {
     platform::ui::ShellOpen(GetExeFolder() + "/000_misc/comet_report_format.pdf");
   });
-  AddCommandHandler(kSendToCobs,
-                    [this] { platform::MessageBox(GetSafeHwnd(), kCobsMissing, "Info"); });
+  AddCommandHandler(kSendToCobs, [this] { OnSendToCobs(); });
   AddCommandHandler(kCobsLookup, [this] {
     const std::optional<std::string> name = lookupName ? lookupName() : std::nullopt;
     if (!name) return;
@@ -50,6 +52,12 @@ CCometResultsFocasDlg::CCometResultsFocasDlg(CWnd* parent)
 }
 
 CCometResultsFocasDlg::~CCometResultsFocasDlg() = default;
+
+void CCometResultsFocasDlg::OnSendToCobs() {
+  if (sendToCobs && sendToCobs()) return;
+  const bool installed = cobsPluginInstalled && cobsPluginInstalled();
+  platform::MessageBox(GetSafeHwnd(), installed ? kCobsPluginOld : kCobsPluginMissing, "Error");
+}
 
 void CCometResultsFocasDlg::OnDestroy() {
   cobsOptions_.reset();

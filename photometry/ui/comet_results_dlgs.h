@@ -23,11 +23,16 @@ class CCometResultsFocasDlg : public CResizingDialog {
   void OnDestroy() override;
   void ShowText(const std::string& text);
   void OnSaveReport();
+  void OnSendToCobs();
   // "COBS Options...": a new options window in place of an open one.
   CCOBSOptionsDlg* OpenCobsOptions();
   CCOBSOptionsDlg* CobsOptionsWindow() const;
   // "COBS Lookup": the comet window's number or name; nothing while that window is closed.
   std::function<std::optional<std::string>()> lookupName;
+  // "Send to COBS": the components of that plug-in started; false when none answers.
+  std::function<bool()> sendToCobs;
+  // Whether a plug-in named "Send to COBS" is installed at all.
+  std::function<bool()> cobsPluginInstalled;
   // Page 1 of the COBS observations of a comet, in the comet results window.
   std::function<void(const std::string&)> lookup;
 

@@ -5,12 +5,16 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
 #include "photometry/ui/comet_photometry_dlg.h"
+#include "plugins/plugin_registry.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "viewer/ui/img_view_ctrl.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/marker_dlg.h"
 
 namespace {
+
+constexpr std::string_view kCobsPlugin = "Send to COBS";
+constexpr int kCobsComponent = 1001;
 
 std::optional<CometImageGrab> Grab(CImgViewerDlg& viewer) {
   const ShownPixels shown = viewer.GetDisplayedPixels();
@@ -122,7 +126,17 @@ CCometPhotometryDlg* CSkyloomWnd::OpenCometPhotometry() {
     results->SetRequest(name, 1);
     results->RequestObject(name, 1);
   };
+  seams.sendToCobs = [this] {
+    return Plugins().StartComponentsOf(kCobsPlugin, kCobsComponent) > 0;
+  };
+  seams.cobsPluginInstalled = [this] {
+    return std::ranges::any_of(Plugins().plugins,
+                               [](const auto& plugin) { return plugin->name == kCobsPlugin; });
+  };
   cometPhotometry_ = std::make_unique<CCometPhotometryDlg>(this, std::move(seams));
+  cometPhotometry_->cobsReply = [this](const std::string& text) {
+    Plugins().SendHostMessage(kCobsPlugin, kCobsComponent, text);
+  };
   if (!cometPhotometry_->Create()) return nullptr;
   cometPhotometry_->ShowWindow(platform::ui::SW_SHOW);
   return cometPhotometry_.get();
