@@ -145,7 +145,10 @@ void CCometICQSettingsDlg::DownloadNextFile(int index) {
   const std::string url = links_.service + "/api/icq/export_list.api?icq_list=" +
                           std::string(IcqServiceListName(index)) + "&format=vrn";
   SetDlgItemText(kStatus, PrintfText("Downloading file %i/%i...", index + 1, kIcqListCount));
-  if (downloader_.IsBusy()) return Error(*this, "Download in progress -- please wait");
+  if (downloader_.IsBusy()) {
+    busy_ = false;
+    return Error(*this, "Download in progress -- please wait");
+  }
   if (!downloader_.Start(GetSafeHwnd(), url, "", "", *staged)) busy_ = false;
 }
 
