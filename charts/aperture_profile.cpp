@@ -53,8 +53,20 @@ void AddApertureProfilePoint(ApertureProfileData& d, int radiusFlag, int unit, d
   }
 }
 
-std::string ApertureProfileReadout(const ApertureProfileData& d, const ProfileSnap& snap,
-                                   double x, double magnitude, double afrho) {
+ProfileMagnitudeScale ApertureProfileMagnitudeScale(const ApertureProfileData& d) {
+  constexpr double kMostTicks = 3000;
+  ProfileMagnitudeScale s;
+  s.lower = std::trunc(d.mMin) - (d.mMin < 0 ? 1 : 0);
+  s.upper = std::trunc(d.mMax) + (d.mMax >= 0 ? 1 : 0);
+  if (s.upper <= s.lower) s.upper = s.lower + 1;
+  const double k = std::trunc((s.upper - s.lower) / d.magnitudeStep);
+  s.step = d.magnitudeStep > 0 && k < kMostTicks ? d.magnitudeStep : (s.upper - s.lower) / 10;
+  for (double v = s.lower; v <= s.upper + s.step * 1e-6; v += s.step) s.ticks.push_back(v);
+  return s;
+}
+
+std::string ApertureProfileReadout(const ApertureProfileData& d, const ProfileSnap& snap, double x,
+                                   double magnitude, double afrho) {
   const char* word = d.radiusFlag == 1 ? "Radius" : "Diameter";
   const char* unit = UnitText(d.unit);
   const bool arcmin = d.unit == 101;

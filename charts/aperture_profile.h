@@ -35,6 +35,14 @@ struct ApertureProfileData {
 void AddApertureProfilePoint(ApertureProfileData& d, int radiusFlag, int unit, double x,
                              double magnitude, double afrho);
 
+// The magnitude scale: whole-magnitude bounds around the range (the lower one less below 0, the
+// upper one more from 0 on) and ticks at the magnitude step from the lower bound.
+struct ProfileMagnitudeScale {
+  double lower = 0.0, upper = 1.0, step = 0.5;
+  std::vector<double> ticks;
+};
+ProfileMagnitudeScale ApertureProfileMagnitudeScale(const ApertureProfileData& d);
+
 struct ProfileSnap {
   bool snapped = false;
   bool magnitude = true;  // the series of the dot
@@ -47,8 +55,8 @@ template <typename Position>
 ProfileSnap SnapApertureProfile(ApertureProfileData& d, int px, int py, Position position);
 
 // The read-out: the snapped dot's values, or the values under the pointer.
-std::string ApertureProfileReadout(const ApertureProfileData& d, const ProfileSnap& snap,
-                                   double x, double magnitude, double afrho);
+std::string ApertureProfileReadout(const ApertureProfileData& d, const ProfileSnap& snap, double x,
+                                   double magnitude, double afrho);
 
 template <typename Position>
 ProfileSnap SnapApertureProfile(ApertureProfileData& d, int px, int py, Position position) {

@@ -69,4 +69,28 @@ TEST(ApertureProfileTest, PressSnapsToTheNearestDotAndReadsOut) {
             "Diameter=6 px\r\n   Mag=12.00\r\n Afrho=900 cm");
 }
 
+TEST(ApertureProfileTest, MagnitudeTicksAreWholeStepsOfTheScale) {
+  struct Case {
+    double mMin, mMax, lower, upper, step;
+    std::size_t ticks;
+  };
+  const Case cases[] = {
+      {12.37, 14.81, 12, 15, 0.5, 7},  // 12.0, 12.5 ... 15.0
+      {8.5, 14.2, 8, 15, 1.0, 8},     {2.3, 13.9, 2, 14, 2.0, 7},
+      {-1.5, 3.2, -2, 4, 0.5, 13},    {14.0, 14.0, 14, 15, 0.5, 3},
+  };
+  for (const Case& c : cases) {
+    ApertureProfileData d;
+    AddApertureProfilePoint(d, 1, 100, 3, c.mMin, 800);
+    AddApertureProfilePoint(d, 1, 100, 4, c.mMax, 900);
+    const ProfileMagnitudeScale s = ApertureProfileMagnitudeScale(d);
+    EXPECT_EQ(s.lower, c.lower) << c.mMin;
+    EXPECT_EQ(s.upper, c.upper) << c.mMin;
+    EXPECT_EQ(s.step, c.step) << c.mMin;
+    ASSERT_EQ(s.ticks.size(), c.ticks) << c.mMin;
+    for (double v : s.ticks) EXPECT_NEAR(std::fmod(v - c.lower, c.step), 0.0, 1e-9) << v;
+    EXPECT_DOUBLE_EQ(s.ticks.back(), c.upper);
+  }
+}
+
 }  // namespace

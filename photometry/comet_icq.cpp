@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 
@@ -189,11 +190,22 @@ std::string IcqTailText(const std::optional<IcqTail>& tail) {
   return PrintfText("%10s ", text.c_str());
 }
 
+std::optional<IcqTail> CometTailFromMarkers(const PixelPosition& from, const PixelPosition& to,
+                                            double scale, const WCSSolution* solution) {
+  if (!solution) return std::nullopt;
+  const SkyPosition a = solution->PixelToSky(from.x, from.y);
+  const SkyPosition b = solution->PixelToSky(to.x, to.y);
+  const SkyMotion motion = MotionRateAndPA(a.ra, a.dec, b.ra, b.dec, 100.0);
+  if (motion.positionAngle > 900) return std::nullopt;
+  return IcqTail{std::hypot(to.x - from.x, to.y - from.y) * scale / 60.0,
+                 static_cast<int>(motion.positionAngle)};
+}
+
 std::string FormatIcqLine(const IcqLineInputs& in, const CometIcqSettings& icq) {
   const std::string object = FormatIcqDesignation(in.designation);
   std::string line = PrintfText(object.size() <= 10 ? "%-10s " : "%-10s", object.c_str());
   line += DateText(in.observationTime);
-  const char method = icq.autoMethod ? in.catalog.method : icq.method;
+  const char method = icq.autoMethod || icq.method.empty() ? in.catalog.method : icq.method[0];
   line += PrintfText("%c%c ", in.extinctionCode, method);
   line += PrintfText("%4.1f ", in.cometMagnitude);
   line += in.catalog.code;

@@ -7,20 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The ICQ options of the comet report (observer, instrument codes and the line's switches).
-struct CometIcqSettings {
-  std::string observerCode;
-  char method = 'C';
-  std::string telescopeCode = "L";
-  std::string cameraCode;
-  std::string chipCode;
-  int calibrationChoice = 0;  // 0 automatic (CALSTAT), 1 to 6 the codes 0 to 5
-  bool includeLocation = false;
-  bool includeAltitude = false;
-  bool autoMethod = true;
-  bool includeMagError = true;
-  bool includeFlux = true;
-};
+#include "astrometry/wcs_solution.h"
+#include "comets/comet_icq_settings.h"
 
 // The object columns: "C/2020 F3" -> "   2020F3", "29P" -> " 29", "73P-C" -> " 73" with "c" in
 // column 11.
@@ -44,6 +32,12 @@ struct IcqTail {
   double lengthArcmin = 0.0;
   int positionAngle = 0;
 };
+// The tail drawn from the first marker to the second (image pixels): its length from the scale
+// (arcsec per pixel) and its position angle on the plate solution; none without a solution or
+// with markers that coincide.
+std::optional<IcqTail> CometTailFromMarkers(const PixelPosition& from, const PixelPosition& to,
+                                            double scale, const WCSSolution* solution);
+
 // Ten columns; eight blanks right-aligned without a tail.
 std::string IcqTailText(const std::optional<IcqTail>& tail);
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/time_conversions.h"
+#include "tests/simple_plate.h"
 
 namespace {
 
@@ -79,6 +82,7 @@ TEST(CometIcqTest, LineFieldsStandInTheTemplateColumns) {
   icq.observerCode = "ABC01";
   icq.cameraCode = "CAM";
   icq.chipCode = "CH";
+  icq.autoMethod = true;
   const std::string line = FormatIcqLine(Inputs(), icq);
   const std::string_view tpl = kIcqTemplateLine;
   ASSERT_GE(line.size(), 120u);
@@ -109,6 +113,10 @@ TEST(CometIcqTest, LineVariants) {
   std::string line = FormatIcqLine(in, icq);
   EXPECT_NE(line.find("U1 "), std::string::npos);
   EXPECT_NE(line.find("I a 60C"), std::string::npos);
+  // The settings' method key unless the catalog's band chooses it.
+  EXPECT_EQ(line.substr(kIcqTemplateLine.find("eM"), 2), "aC");
+  EXPECT_NE(line.find("ICQ XX KES  "), std::string::npos) << line;
+  EXPECT_NE(line.find("ZMP IMX VRN"), std::string::npos) << line;
   EXPECT_NE(line.find("Location: Sample Hill (MPC X01); Comment: Comet Alt. 12.3\r\n"),
             std::string::npos);
   EXPECT_EQ(line.substr(kIcqTemplateLine.find("/t.tt") - 1, 11), "           ");
@@ -120,6 +128,34 @@ TEST(CometIcqTest, LineVariants) {
   EXPECT_NE(line.find("AV???????????? "), std::string::npos);
   EXPECT_NE(line.find("????????? "), std::string::npos);
   EXPECT_EQ(line.find("Location"), std::string::npos);
+}
+
+TEST(CometIcqTest, TailFromTheMarkers) {
+  // North up, east left: the angle runs from north through east.
+  const WCSSolution plate = varnu::test::SimplePlate(100, 100, 150.0, 20.0);
+  struct Case {
+    PixelPosition to;
+    double length;  // arcmin
+    int angle;
+  };
+  const Case cases[] = {{{100, 160}, 1.0, 0},
+                        {{70, 100}, 0.5, 90},
+                        {{100, 10}, 1.5, 180},
+                        {{130, 130}, std::hypot(30, 30) / 60, 315}};
+  for (const Case& c : cases) {
+    const auto tail = CometTailFromMarkers({100, 100}, c.to, 1.0, &plate);
+    ASSERT_TRUE(tail) << c.to.x << " " << c.to.y;
+    EXPECT_NEAR(tail->lengthArcmin, c.length, 1e-6);
+    // Whole degrees, truncated.
+    EXPECT_NEAR(tail->positionAngle, c.angle, 1) << c.to.x << " " << c.to.y;
+  }
+  EXPECT_FALSE(CometTailFromMarkers({100, 100}, {120, 100}, 1.0, nullptr));
+  EXPECT_FALSE(CometTailFromMarkers({100, 100}, {100, 100}, 1.0, &plate));
+  // The tail columns of the line.
+  IcqLineInputs in = Inputs();
+  in.tail = CometTailFromMarkers({100, 100}, {100, 160}, 2.0, &plate);
+  EXPECT_EQ(FormatIcqLine(in, CometIcqSettings{}).substr(kIcqTemplateLine.find("t.tt") - 1, 10),
+            "  2.0m  0 ");
 }
 
 }  // namespace

@@ -198,6 +198,8 @@ const platform::ui::DialogTemplate& JplMajorBody();               // 660
 const platform::ui::DialogTemplate& JplSelectRecord();            // 708
 const platform::ui::DialogTemplate& CometLookup();                // 892
 const platform::ui::DialogTemplate& CometResults();               // 890
+const platform::ui::DialogTemplate& CometIcqSettings();           // 852
+const platform::ui::DialogTemplate& CobsOptions();                // 879
 const platform::ui::DialogTemplate& SohoSearch();                 // 651
 const platform::ui::DialogTemplate& PhotoRepository();            // 484
 const platform::ui::DialogTemplate& RenamePhotoEntry();           // 488

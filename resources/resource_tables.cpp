@@ -208,6 +208,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::JplSelectRecord(),
              &dialogs::CometLookup(),
              &dialogs::CometResults(),
+             &dialogs::CometIcqSettings(),
+             &dialogs::CobsOptions(),
              &dialogs::SohoSearch(),
              &dialogs::PhotoRepository(),
              &dialogs::RenamePhotoEntry(),

@@ -70,28 +70,57 @@ int CViewKOPR::AfrhoPixel(const Scale& s, double value) const {
 
 void CViewKOPR::DrawGraph(QPainter& p) {
   Scale afrho;
+  ProfileMagnitudeScale magnitudes;
   {
     std::lock_guard lock(mutex_);
     settings.xAxisText = data_.xTitle;
     settings.xLabelFormat = data_.xFormat;
     settings.xMin = data_.xMin;
     settings.xMax = data_.xMax > data_.xMin ? data_.xMax : data_.xMin + 1;
-    settings.yMin = std::floor(data_.mMin);
-    settings.yMax = std::max(std::ceil(data_.mMax), settings.yMin + 1);
+    magnitudes = ApertureProfileMagnitudeScale(data_);
+    settings.yMin = magnitudes.lower;
+    settings.yMax = magnitudes.upper;
     afrho = AfrhoScale();
   }
   DrawTitle(p);
   DrawFrame(p);
   GraphLayout& l = MutableLayout();
-  const std::vector<GraphTick> yTicks = ComputeYTicks(settings, l, YLabelSize().height);
+  const int h = YLabelSize().height;
+  ComputeYTicks(settings, l, h);  // the layout's vertical pixel range
   const std::vector<GraphTick> xTicks = ComputeXTicks(settings, l, XLabelSize().width);
-  DrawTicks(p, xTicks, yTicks);
-  DrawTickLabels(p, xTicks, yTicks);
+  magnitudeTicks_ = MagnitudeTicks(magnitudes, h);
+  DrawTicks(p, xTicks, magnitudeTicks_);
+  DrawMagnitudeGrid(p);
+  DrawTickLabels(p, xTicks, magnitudeTicks_);
   p.setPen(kMagnitudeColor);
   DrawAxisTexts(p);
   DrawRightScale(p, afrho);
   DrawDots(p, afrho);
   if (pressed_) DrawReadout(p);
+}
+
+std::vector<GraphTick> CViewKOPR::MagnitudeTicks(const ProfileMagnitudeScale& scale, int h) const {
+  const GraphLayout& l = Layout();
+  std::vector<GraphTick> ticks;
+  for (double v : scale.ticks) {
+    GraphTick t;
+    t.value = v;
+    t.position = MapToPixel(settings, l, settings.xMin, v).y;
+    t.labelLeft = l.left - l.yLabel.width - 5;
+    t.labelTop = t.position - h / 2;
+    // A label off the plot is left out; its tick stays.
+    if (t.position >= l.top && t.position <= l.bottom - h / 2) t.label = Label("%.2f", v);
+    ticks.push_back(std::move(t));
+  }
+  return ticks;
+}
+
+void CViewKOPR::DrawMagnitudeGrid(QPainter& p) {
+  const GraphLayout& l = Layout();
+  p.save();
+  p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+  for (const GraphTick& t : magnitudeTicks_) p.drawLine(l.left, t.position, l.right, t.position);
+  p.restore();
 }
 
 void CViewKOPR::DrawRightScale(QPainter& p, const Scale& s) {
@@ -171,8 +200,9 @@ void CViewKOPR::Press(int x, int y) {
   const double h = double(y - l.top) / std::max(1, l.bottom - l.top);
   const double magnitude = settings.yMin + (settings.yMax - settings.yMin) * h;
   const double afrho = s.lower + (s.upper - s.lower) * (1 - h);
-  const double px = double(x - l.left) / std::max(1, l.right - l.left) * (settings.xMax - settings.xMin) +
-                    settings.xMin;
+  const double px =
+      double(x - l.left) / std::max(1, l.right - l.left) * (settings.xMax - settings.xMin) +
+      settings.xMin;
   readout_ = ApertureProfileReadout(data_, snap, px, magnitude, afrho);
   Invalidate(false);
 }

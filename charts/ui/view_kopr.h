@@ -21,6 +21,8 @@ class CViewKOPR : public CGraphCtrlBase {
   std::string Readout() const { return readout_; }
   void Press(int x, int y);
   void ReleasePress();
+  // The magnitude ticks of the last drawing, labels left empty where they are skipped.
+  const std::vector<GraphTick>& MagnitudeTickMarks() const { return magnitudeTicks_; }
 
  protected:
   bool HasPoints() const override;
@@ -34,6 +36,8 @@ class CViewKOPR : public CGraphCtrlBase {
   };
   Scale AfrhoScale() const;
   int AfrhoPixel(const Scale& s, double value) const;
+  std::vector<GraphTick> MagnitudeTicks(const ProfileMagnitudeScale& scale, int h) const;
+  void DrawMagnitudeGrid(QPainter& p);
   void DrawRightScale(QPainter& p, const Scale& s);
   void DrawDots(QPainter& p, const Scale& s);
   void DrawReadout(QPainter& p);
@@ -43,4 +47,5 @@ class CViewKOPR : public CGraphCtrlBase {
   bool pressed_ = false;
   int pressX_ = 0, pressY_ = 0;
   std::string readout_;
+  std::vector<GraphTick> magnitudeTicks_;
 };

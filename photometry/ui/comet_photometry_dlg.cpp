@@ -8,6 +8,7 @@
 #include "astrometry/catalog_bands.h"
 #include "foundation/printf_text.h"
 #include "improc/background_samplers.h"
+#include "orbits/horizons_rows.h"
 #include "photometry/comet_measure.h"
 #include "photometry/comet_report.h"
 #include "photometry/ui/comet_results_dlgs.h"
@@ -126,12 +127,32 @@ void CCometPhotometryDlg::RegisterCommands() {
   AddCommandHandler(kUpdateSky, [this] { OnUpdateDrawnSky(); });
   AddCommandHandler(kGenerate, [this] { OnGenerateReport(); });
   AddCommandHandler(kUpdateImage, [this] { OnUpdateCometImage(); });
+  AddCommandHandler(kOriginButton, [this] {
+    if (originSet_ && seams_.centerOnSky) seams_.centerOnSky(originRa_, originDec_);
+  });
+  AddCommandHandler(kNumberApply, [this] { LoadStoredName(true, false); });
+  AddCommandHandler(kNameApply, [this] { LoadStoredName(false, true); });
+  AddCommandHandler(kCompAperture, [this] {
+    if (ViewerOpen() && seams_.openApertureSettings) seams_.openApertureSettings();
+  });
+  AddCommandHandler(kSelectComps, [this] {
+    if (ViewerOpen() && seams_.findCompStars) seams_.findCompStars();
+  });
+  AddCommandHandler(kTail, [this] { OnMeasureTail(); });
+  AddCommandHandler(kIcqSettings, [this] {
+    if (seams_.openIcqSettings) seams_.openIcqSettings();
+  });
   AddMessageHandler(kMsgReportStage, [this](platform::Message& m) -> platform::LRESULT {
     OnReportStage(static_cast<int>(m.wParam));
     return 0;
   });
   AddMessageHandler(kMsgRemovalDone, [this](platform::Message&) -> platform::LRESULT {
     OnRemovalDone();
+    return 0;
+  });
+  AddMessageHandler(kMsgCobsSubmission, [this](platform::Message& m) -> platform::LRESULT {
+    if (const auto observation = std::static_pointer_cast<CobsObservation>(m.data))
+      RelayCobsSubmission(*observation);
     return 0;
   });
 }
@@ -159,6 +180,7 @@ bool CCometPhotometryDlg::OnInitDialog() {
   for (const char* t : {"1", "2", "3", "5", "10", "20", "40", "50"})
     Item<CComboBox>(kScaleFactor)->AddString(t);
   settings = LoadCometSettings();
+  if (ViewerOpen()) LoadStoredName(false, false);
   if (seams_.objectDistances)
     if (const auto d = seams_.objectDistances()) {
       settings.earthDistance = d->first;
@@ -167,6 +189,61 @@ bool CCometPhotometryDlg::OnInitDialog() {
   FillControls();
   UpdateComaTitle(true);
   return true;
+}
+
+void CCometPhotometryDlg::LoadStoredName(bool setNumber, bool setName) {
+  const std::optional<HorizonsTarget> stored = LoadStoredCometName();
+  settings.designation = stored ? stored->designation : std::string();
+  settings.cometName = stored ? stored->name : std::string();
+  if (setNumber) SetDlgItemText(kNumber, settings.designation);
+  if (setName) SetDlgItemText(kName, settings.cometName);
+}
+
+void CCometPhotometryDlg::OnMeasureTail() {
+  if (!ViewerOpen()) return;
+  if (tailMeasured_) {
+    tailMeasured_ = false;
+    SetDlgItemText(kTail, "Measure Comet Tail...");
+    if (seams_.resetTail) seams_.resetTail();
+    return;
+  }
+  if (!seams_.armTail) return;
+  tailArmed_ = true;
+  seams_.armTail([this] {
+    if (!tailArmed_) return;
+    tailArmed_ = false;
+    tailMeasured_ = true;
+    SetDlgItemText(kTail, "Reset Tail Measurement");
+  });
+}
+
+std::optional<IcqTail> CCometPhotometryDlg::TailLengthAndPA() const {
+  if (!tailMeasured_ || !ViewerOpen() || !seams_.tailMarkers || !seams_.context)
+    return std::nullopt;
+  const auto markers = seams_.tailMarkers();
+  const ObservationContext c = seams_.context();
+  if (!markers || !c.frame) return std::nullopt;
+  return CometTailFromMarkers(markers->first, markers->second, Scale(),
+                              c.frame->solved ? &c.frame->solution : nullptr);
+}
+
+void CCometPhotometryDlg::RelayCobsSubmission(const CobsObservation& observation) {
+  CobsOptions options;
+  ReadCobsOptions(options);
+  std::string reply;
+  const std::string ask = "Send this observation to COBS (" + options.url + ")?\r\n\r\n" +
+                          CobsObservationToJson(observation);
+  if (platform::MessageBox(GetSafeHwnd(), ask, "COBS Submission",
+                           platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+    reply = "The submission was cancelled.";
+  } else {
+    const CobsSubmitResult sent = SubmitCobsObservation(observation, options, cobsLimits);
+    reply = sent.sent ? sent.response : sent.error;
+    if (!sent.sent)
+      platform::MessageBox(GetSafeHwnd(), sent.error, "HTTP POST exception",
+                           platform::MB_OK | platform::MB_ICONERROR);
+  }
+  if (cobsReply) cobsReply("<type>toast</type><msg>" + EscapeXmlText(reply) + "</msg>");
 }
 
 void CCometPhotometryDlg::OnDestroy() {
@@ -332,11 +409,20 @@ void CCometPhotometryDlg::OnGenerateReport() {
   drawnSky_ = settings.skyMode == 1 ? std::optional<double>(Number(GetDlgItemText(kSkyField)))
                                     : std::nullopt;
   SaveCometSettings(settings);
+  LoadCometIcqSettings(icq_);
+  tail_ = TailLengthAndPA();
   EnableInputs(false);
   SetDlgItemText(kGenerate, "Please wait...");
   graph_.reset();
   report_.reset();
   report_ = std::make_unique<CCometResultsFocasDlg>(GetParentWindow());
+  report_->lookupName = [this]() -> std::optional<std::string> {
+    const std::string number = GetDlgItemText(kNumber);
+    return number.empty() ? GetDlgItemText(kName) : number;
+  };
+  report_->lookup = seams_.cobsLookup;
+  report_->sendToCobs = seams_.sendToCobs;
+  report_->cobsPluginInstalled = seams_.cobsPluginInstalled;
   if (report_->Create()) report_->ShowWindow(SW_SHOW);
   std::string title = FocasNameLine(settings.designation, settings.cometName);
   title.resize(title.size() - 2);
@@ -420,6 +506,8 @@ void CCometPhotometryDlg::RunReport() {
   report.bandLetter = GetBandLetter(band);
   report.sunMagnitude = in.sunMagnitude;
   report.growth = growth_.points;
+  report.includeMagError = icq_.includeMagError;
+  report.includeFlux = icq_.includeFlux;
   IcqLineInputs icq;
   icq.designation = designation;
   icq.observationTime = comet_->midTime;
@@ -433,10 +521,12 @@ void CCometPhotometryDlg::RunReport() {
   icq.frameCount = comet_->frameCount;
   icq.cometAltitude = cometAltitude_;
   icq.catalog = IcqCatalogCodesFor(context.catalogSettings.catalogIndex, band);
-  icq.imageCorrection = IcqImageCorrection(0, seams_.calstat ? seams_.calstat() : std::nullopt);
+  icq.imageCorrection =
+      IcqImageCorrection(icq_.calibrationChoice, seams_.calstat ? seams_.calstat() : std::nullopt);
+  icq.tail = tail_;
   icq.site = site;
   if (context.frame) icq.scale = scale;
-  if (context.frame) report.icqLine = FormatIcqLine(icq, CometIcqSettings{});
+  if (context.frame) report.icqLine = FormatIcqLine(icq, icq_);
   for (std::size_t k = 0; k < 6; ++k) {
     const double r = std::sqrt(kSquareSides[k] * kSquareSides[k] / M_PI) / scale;
     CatalogStarRefs c;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "astrometry/star_catalog.h"
+#include "comets/cobs_submission.h"
 #include "foundation/ui/my_dialog.h"
 #include "foundation/ui/my_edit.h"
 #include "foundation/ui/my_slider_ctrl.h"
@@ -47,12 +48,26 @@ struct CometWindowSeams {
   std::function<std::optional<IcqSite>()> site;
   std::function<std::optional<DrawnRegion>()> drawnRegion;
   std::function<void(const std::vector<std::uint16_t>&, int, int)> showImage;
+  std::function<bool()> viewerOpen;
+  std::function<void(double, double)> centerOnSky;
+  std::function<void()> openApertureSettings;  // beside the viewer, in place of an open one
+  std::function<void()> findCompStars;
+  // The viewer starts placing its first marker; done runs at its next mouse release.
+  std::function<void(std::function<void()> done)> armTail;
+  std::function<void()> resetTail;  // clears the first marker and resets the second
+  std::function<std::optional<std::pair<PixelPosition, PixelPosition>>()> tailMarkers;
+  std::function<void()> openIcqSettings;
+  // Page 1 of a comet's COBS observations in the comet results window, opened when closed.
+  std::function<void(const std::string&)> cobsLookup;
+  std::function<bool()> sendToCobs, cobsPluginInstalled;  // the report window's Send to COBS
 };
 
 class CCometPhotometryDlg : public CMyDialog {
  public:
   static constexpr int kTemplate = 838;
   static constexpr unsigned kMsgReportStage = 32797, kMsgRemovalDone = 32776;
+  // A plug-in's COBS submission; the message's data holds the CobsObservation.
+  static constexpr unsigned kMsgCobsSubmission = 32792;
 
   CCometPhotometryDlg(platform::ui::CWnd* parent, CometWindowSeams seams);
   ~CCometPhotometryDlg() override;
@@ -63,6 +78,9 @@ class CCometPhotometryDlg : public CMyDialog {
   void OnDestroy() override;
 
   CometPhotometrySettings settings;
+  // The page message that answers a plug-in's COBS submission ("Send to COBS", component 1001).
+  std::function<void(const std::string&)> cobsReply;
+  CobsSubmitLimits cobsLimits;
   const std::vector<ComaGrowthPoint>& GrowthPoints() const { return growth_.points; }
   double CometMagnitude() const { return growth_.cometMagnitude; }
   std::vector<std::uint16_t> CometPixels() const {
@@ -72,6 +90,15 @@ class CCometPhotometryDlg : public CMyDialog {
   bool RemovalBusy() const { return removalBusy_; }
   CCometResultsFocasDlg* ReportWindow() { return report_.get(); }
   CCometResultsKOPRDlg* GraphWindow() { return graph_.get(); }
+
+  bool TailArmed() const { return tailArmed_; }
+  bool TailMeasured() const { return tailMeasured_; }
+  // The tail from the viewer's markers once measured; none without a plate solution.
+  std::optional<IcqTail> TailLengthAndPA() const;
+
+  // Shows the observation, and after a Yes sends it; the answer, or why nothing was sent, goes
+  // back to the plug-in.
+  void RelayCobsSubmission(const CobsObservation& observation);
 
   void OnRingEditKeyUp(int ring);
   void OnEarthDistanceKeyUp();
@@ -95,6 +122,9 @@ class CCometPhotometryDlg : public CMyDialog {
   void OnUpdateCometImage();
   void OnRemovalDone();
   void OnUpdateDrawnSky();
+  void OnMeasureTail();
+  void LoadStoredName(bool setNumber, bool setName);
+  bool ViewerOpen() const { return seams_.viewerOpen && seams_.viewerOpen(); }
   double Scale() const;
   void RunReport();
 
@@ -106,6 +136,9 @@ class CCometPhotometryDlg : public CMyDialog {
   double originRa_ = 0.0, originDec_ = 0.0;
   double cometAltitude_ = 0.0;
   std::optional<double> drawnSky_;
+  bool tailArmed_ = false, tailMeasured_ = false;
+  CometIcqSettings icq_;
+  std::optional<IcqTail> tail_;
   GrowthCurve growth_;
   std::string runErrors_;
   std::atomic<bool> reportBusy_{false}, removalBusy_{false};

@@ -6,21 +6,35 @@
 #include "photometry/ui/comet_photometry_dlg.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <QAbstractButton>
 #include <QTest>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "comets/cobs_submission.h"
+#include "comets/ui/cobs_options_dlg.h"
+#include "comets/ui/comet_icq_settings_dlg.h"
+#include "comets/ui/comet_object_dlg.h"
+#include "foundation/printf_text.h"
+#include "orbits/horizons_rows.h"
 #include "photometry/comet_icq.h"
 #include "photometry/comet_report.h"
+#include "photometry/ui/aperture_settings_dlg.h"
 #include "photometry/ui/comet_results_dlgs.h"
+#include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_star_night_fixture.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/shell_open.h"
+#include "reports/observation_context.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "tests/loopback_server.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
+#include "tests/test_certificate.h"
 #include "tests/window_shot.h"
 
 namespace {
@@ -29,7 +43,8 @@ using namespace varnu::test;
 
 constexpr int kStarApply = 1942, kCometApply = 1050, kOriginApply = 1051, kNumber = 1945,
               kName = 1946, kEarth = 1327, kSun = 1328, kInnerEdit = 1180, kMiddleEdit = 1181,
-              kSkyEdit = 1184, kLock = 1205, kGenerate = 1941, kUpdateImage = 1944;
+              kSkyEdit = 1184, kLock = 1205, kGenerate = 1941, kUpdateImage = 1944,
+              kOriginButton = 1943, kNumberApply = 1055, kNameApply = 1056, kTail = 1011;
 
 // The star grid with a 1/rho coma about the frame centre.
 std::vector<std::uint16_t> CometFrames(int frames) {
@@ -79,6 +94,27 @@ struct CometNight : ViewerSession {
         },
         120000);
   }
+  double Scale() {
+    const ObservationContext c = ObservationContextFrom(program.main);
+    return c.frame ? c.frame->pixelScale : 0.0;
+  }
+  double MarkerDistance() {
+    return std::hypot(viewer->Marker(1).x - viewer->Marker(0).x,
+                      viewer->Marker(1).y - viewer->Marker(0).y);
+  }
+  // Presses "Measure Comet Tail..." and clicks the view at its centre, then offset from it.
+  void MeasureTail(QPoint offset) {
+    PressButton(*dlg, "Measure Comet Tail...");
+    ASSERT_TRUE(dlg->TailArmed());
+    QWidget* view = viewer->View().GetWidget();
+    const QPoint centre = view->rect().center();
+    QTest::mouseMove(view, centre);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(dlg->GetDlgItemText(kTail), "Reset Tail Measurement");
+    EXPECT_FALSE(dlg->TailArmed());
+    QTest::mouseMove(view, centre + offset);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre + offset);
+  }
   CCometPhotometryDlg* dlg = nullptr;
 };
 
@@ -87,6 +123,7 @@ TEST(CometPhotometryDlgUiTest, TemplateTextsFit) {
   ExpectTemplateTextsFit(CCometPhotometryDlg::kTemplate);
   ExpectTemplateTextsFit(CCometResultsFocasDlg::kTemplate);
   ExpectTemplateTextsFit(CCometResultsKOPRDlg::kTemplate);
+  ExpectTemplateTextsFit(CCOBSOptionsDlg::kTemplate);
 }
 
 TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
@@ -134,6 +171,18 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
       [&] { return n.dlg->GetDlgItemText(kUpdateImage) == "Update Comet Image"; }, 60000));
   EXPECT_EQ(n.dlg->CometPixels(), before);
 
+  // The ICQ settings from their window reach the line.
+  PressButton(*n.dlg, "Update ICQ Settings...");
+  CCometICQSettingsDlg* icqWindow = n.program.window.CometIcqSettings();
+  ASSERT_NE(icqWindow, nullptr);
+  icqWindow->SetDlgItemText(CCometICQSettingsDlg::kObserver, "ZED");
+  PressButton(*icqWindow, "OK");
+  ASSERT_EQ(n.program.window.CometIcqSettings(), nullptr);
+
+  // A tail from the comet's centre 40 pixels up the view.
+  n.MeasureTail({0, -40});
+  ASSERT_TRUE(n.dlg->TailLengthAndPA());
+
   const std::size_t boxesBefore = n.boxes.boxes().size();
   PressButton(*n.dlg, "Generate Report...");
   ASSERT_TRUE(n.WaitForRun());
@@ -160,6 +209,13 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   EXPECT_EQ(text.substr(line, 11), "   2020F3  ");
   EXPECT_EQ(text.substr(line + 11, 8), "2024 03 ") << text.substr(line, 60);
   EXPECT_NE(text.find("U3*", line), std::string::npos);
+  EXPECT_NE(text.find("ICQ XX ZED", line), std::string::npos) << text.substr(line, 140);
+  // The tail's columns: 40 pixels at the plate's scale.
+  const IcqTail tail = *n.dlg->TailLengthAndPA();
+  EXPECT_NEAR(tail.lengthArcmin, n.MarkerDistance() * n.Scale() / 60.0, 1e-9);
+  EXPECT_GT(tail.lengthArcmin, 0.1);
+  EXPECT_EQ(text.substr(line + kIcqTemplateLine.find("/t.tt") - 1, 11), IcqTailText(tail))
+      << text.substr(line, 140);
   std::size_t rows = 0;
   for (std::size_t at = text.find("Radius(px)"); (at = text.find("\r\n", at)) != std::string::npos;
        ++at)
@@ -176,13 +232,184 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   ChooseMenuItem(*graph, "&File", "&Save Graph...");
   platform::ui::SetChooserHandler(previous);
   EXPECT_TRUE(std::filesystem::exists(n.out.path() / "graph.png"));
+  // The magnitude scale's ticks sit on whole steps from a whole magnitude, fainter lower.
+  const std::vector<GraphTick>& ticks = graph->View().MagnitudeTickMarks();
+  ASSERT_GE(ticks.size(), 3u);
+  const double step = ticks[1].value - ticks[0].value;
+  EXPECT_TRUE(step == 0.5 || step == 1.0 || step == 2.0) << step;
+  EXPECT_EQ(ticks[0].value, std::trunc(ticks[0].value));
+  for (std::size_t k = 1; k < ticks.size(); ++k) {
+    EXPECT_NEAR(ticks[k].value - ticks[k - 1].value, step, 1e-9);
+    EXPECT_GT(ticks[k].position, ticks[k - 1].position);
+  }
+  EXPECT_EQ(ticks[1].label, PrintfText("%.2f", ticks[1].value));
   EXPECT_FALSE(std::filesystem::exists(png));
   EXPECT_TRUE(SaveWindowShot(*n.dlg->GetWidget(), "comet_photometry_window"));
   EXPECT_TRUE(SaveWindowShot(*graph->GetWidget(), "comet_graph_profile"));
   EXPECT_TRUE(SaveWindowShot(*report->GetWidget(), "comet_report_window"));
 
+  // The format description: a PDF beside the program, opened by the desktop.
+  std::vector<std::string> opened;
+  const platform::ui::ShellOpenHandler desktop = platform::ui::SetShellOpenHandler(
+      [&](const std::string& path) { return opened.push_back(path), true; });
+  ChooseMenuItem(*report, "&File", "View Report &Description");
+  platform::ui::SetShellOpenHandler(desktop);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].ends_with("/000_misc/comet_report_format.pdf")) << opened[0];
+  std::ifstream pdf(opened[0], std::ios::binary);
+  std::string magic(5, '\0');
+  pdf.read(magic.data(), 5);
+  EXPECT_EQ(magic, "%PDF-");
+
+  // COBS Options: the URL of the service host, the token masked and asked for in Custom mode.
+  ChooseMenuItem(*report, "&COBS", "COBS &Options...");
+  CCOBSOptionsDlg* cobs = report->CobsOptionsWindow();
+  ASSERT_NE(cobs, nullptr);
+  EXPECT_EQ(cobs->GetWindowText(), "COBS Submission Options");
+  EXPECT_TRUE(cobs->GetDlgItemText(CCOBSOptionsDlg::kUrl).ends_with("/api/single_obs.api"));
+  EXPECT_FALSE(cobs->GetDlgItem(CCOBSOptionsDlg::kToken)->IsWindowEnabled());
+  PressButton(*cobs, "Custom");
+  EXPECT_TRUE(cobs->GetDlgItem(CCOBSOptionsDlg::kToken)->IsWindowEnabled());
+  PressButton(*cobs, "OK");
+  EXPECT_EQ(n.boxes.boxes().back().text, "Please specify a token");
+  cobs->SetDlgItemText(CCOBSOptionsDlg::kUrl, "");
+  cobs->SetDlgItemText(CCOBSOptionsDlg::kToken, "my-token");
+  PressButton(*cobs, "OK");
+  EXPECT_EQ(n.boxes.boxes().back().text, "Please specify a URL");
+  EXPECT_FALSE(std::filesystem::exists(n.data.path() / "settings_cobs_options.dat"));
+  cobs->SetDlgItemText(CCOBSOptionsDlg::kUrl, "https://cobs.example/api/single_obs.api");
+  EXPECT_TRUE(SaveWindowShot(*cobs->GetWidget(), "cobs_options_window"));
+  PressButton(*cobs, "OK");
+  EXPECT_EQ(report->CobsOptionsWindow(), nullptr);
+  CobsOptions cobsStored;
+  ASSERT_TRUE(ReadCobsOptions(cobsStored));
+  EXPECT_EQ(cobsStored.url, "https://cobs.example/api/single_obs.api");
+  EXPECT_EQ(cobsStored.tokenMode, 1);
+  EXPECT_EQ(cobsStored.customToken, "my-token");
+  ChooseMenuItem(*report, "&COBS", "COBS &Options...");
+  cobs = report->CobsOptionsWindow();
+  ASSERT_NE(cobs, nullptr);
+  EXPECT_EQ(cobs->GetDlgItemText(CCOBSOptionsDlg::kToken), "my-token");
+  PressButton(*cobs, "Restore Defaults");
+  EXPECT_EQ(cobs->GetDlgItemText(CCOBSOptionsDlg::kToken), "");
+  EXPECT_FALSE(cobs->GetDlgItem(CCOBSOptionsDlg::kToken)->IsWindowEnabled());
+  PressButton(*cobs, "Cancel");
+  ASSERT_TRUE(ReadCobsOptions(cobsStored));
+  EXPECT_EQ(cobsStored.customToken, "my-token");
+
+  // COBS Lookup asks the (loopback) service for the comet of the number field.
+  Loopback<> lookupService;
+  std::vector<std::string> asked;
+  lookupService.server().Get("/api/obs_list.api",
+                             [&](const httplib::Request& req, httplib::Response& res) {
+                               asked.push_back(req.get_param_value("des"));
+                               res.set_content(R"({"code": 404})", "application/json");
+                             });
+  lookupService.Start();
+  std::ofstream(n.data.path() / "service_hosts.txt", std::ios::app)
+      << "cobs_service=" << lookupService.Url("") << "\n";
+  ChooseMenuItem(*report, "&COBS", "COBS &Lookup");
+  ASSERT_NE(n.program.window.CometObject(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 30000));
+  EXPECT_EQ(asked[0], "C/2020 F3");
+  n.dlg->SetDlgItemText(kNumber, "");
+  n.dlg->SetDlgItemText(kName, "");
+  ChooseMenuItem(*report, "&COBS", "COBS &Lookup");
+  EXPECT_EQ(n.boxes.boxes().back().text, "No comet specified");
+
   ChooseMenuItem(*report, "&COBS", "&Send to COBS...");
-  EXPECT_NE(n.boxes.boxes().back().text.find("not set up"), std::string::npos);
+  // No such plug-in in the data folder.
+  EXPECT_EQ(n.boxes.boxes().back().text,
+            "The \"Send to COBS\" plugin is not installed.\r\nPlease install it.");
+}
+
+TEST(CometPhotometryDlgUiTest, ViewerActionsOfTheWindow) {
+  CometNight n;
+  ASSERT_NE(n.dlg, nullptr);
+  // The stored name, each part by its own button.
+  ASSERT_TRUE(SaveStoredCometName("29P", "Schwassmann-Wachmann"));
+  n.dlg->SetDlgItemText(kName, "kept");
+  n.Click(kNumberApply);
+  EXPECT_EQ(n.dlg->GetDlgItemText(kNumber), "29P");
+  EXPECT_EQ(n.dlg->GetDlgItemText(kName), "kept");
+  n.Click(kNameApply);
+  EXPECT_EQ(n.dlg->GetDlgItemText(kName), "Schwassmann-Wachmann");
+
+  // "Go To" brings the viewer back to the origin.
+  n.Click(kOriginApply);
+  ASSERT_EQ(n.dlg->GetDlgItemText(kOriginButton), "Go To");
+  const std::pair<int, int> origin{n.viewer->centreX, n.viewer->centreY};
+  n.viewer->SetCentre(origin.first + 60, origin.second - 50);
+  ASSERT_NE(n.viewer->centreX, origin.first);
+  n.Click(kOriginButton);
+  EXPECT_NEAR(n.viewer->centreX, origin.first, 1);
+  EXPECT_NEAR(n.viewer->centreY, origin.second, 1);
+
+  PressButton(*n.dlg, "Update Comp Star Aperture...");
+  EXPECT_NE(n.viewer->ApertureSettingsWindow(), nullptr);
+  PressButton(*n.dlg, "Select Comparison Stars...");
+  EXPECT_NE(n.program.window.CompStarFinder(), nullptr);
+
+  // A measured tail, then its reset.
+  n.MeasureTail({30, 0});
+  EXPECT_TRUE(n.dlg->TailMeasured());
+  const auto tail = n.dlg->TailLengthAndPA();
+  ASSERT_TRUE(tail);
+  EXPECT_NEAR(tail->lengthArcmin, n.MarkerDistance() * n.Scale() / 60.0, 1e-9);
+  EXPECT_GT(n.MarkerDistance(), 5);
+  n.Click(kTail);
+  EXPECT_FALSE(n.dlg->TailMeasured());
+  EXPECT_EQ(n.dlg->GetDlgItemText(kTail), "Measure Comet Tail...");
+  EXPECT_FALSE(n.dlg->TailLengthAndPA());
+}
+
+// A plug-in's submission reaches the window: shown, sent after a Yes to the loopback service,
+// and its answer handed back; after a No nothing is sent.
+TEST(CometPhotometryDlgUiTest, PluginSubmissionIsShownAndSentAfterYes) {
+  CometNight n;
+  ASSERT_NE(n.dlg, nullptr);
+  TempDir certs;
+  if (!MakeCertificate(certs.path())) GTEST_SKIP() << "openssl tool not available";
+  const std::string cert = (certs.path() / "cert.pem").string();
+  Loopback<httplib::SSLServer> service(cert.c_str(), (certs.path() / "key.pem").string().c_str());
+  std::vector<std::string> bodies, tokens;
+  service.server().Post(
+      "/api/single_obs.api", [&](const httplib::Request& req, httplib::Response& res) {
+        bodies.push_back(req.body);
+        tokens.push_back(req.get_header_value("Authorization"));
+        res.set_content("{\"message\": \"Observation <valid> & checked\"}", "application/json");
+      });
+  service.Start();
+  ASSERT_TRUE(SaveCobsOptions({service.Url("/api/single_obs.api", "https"), "user-token", 1}));
+  n.dlg->cobsLimits.caFile = cert;
+  std::vector<std::string> replies;
+  n.dlg->cobsReply = [&](const std::string& text) { replies.push_back(text); };
+  auto observation = std::make_shared<CobsObservation>();
+  observation->comet = "29P";
+  observation->magnitude = "12.5";
+  observation->submitMode = "test";
+  const auto post = [&] {
+    platform::Message m = platform::MakeMessage(CCometPhotometryDlg::kMsgCobsSubmission);
+    m.data = observation;
+    platform::PostMessage(n.dlg->GetSafeHwnd(), std::move(m));
+  };
+
+  n.boxes.AnswerWith(platform::IDNO);
+  post();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.empty(); }, 30000));
+  EXPECT_TRUE(bodies.empty());
+  EXPECT_NE(n.boxes.boxes().back().text.find("\"comet\":\"29P\""), std::string::npos);
+  EXPECT_EQ(n.boxes.boxes().back().text.find("user-token"), std::string::npos);
+
+  n.boxes.AnswerWith(platform::IDYES);
+  post();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, 30000));
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(tokens[0], "Token user-token");
+  EXPECT_EQ(nlohmann::json::parse(bodies[0]).at("validate_only"), true);
+  EXPECT_EQ(replies[1],
+            "<type>toast</type><msg>{\"message\": \"Observation &lt;valid&gt; &amp; "
+            "checked\"}</msg>");
 }
 
 }  // namespace

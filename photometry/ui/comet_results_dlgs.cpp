@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "comets/ui/cobs_options_dlg.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/shell_open.h"
 
 using namespace platform::ui;
 
@@ -16,8 +18,11 @@ namespace {
 constexpr int kWindowVersion = 0x1ffff;
 constexpr int kSaveReport = 34039, kViewDescription = 34051, kSendToCobs = 34060,
               kCobsOptions = 34087, kCobsLookup = 34103, kSaveGraph = 34040;
-constexpr char kCobsMissing[] =
-    "The COBS service is not set up in this version.\r\nNothing was sent.";
+constexpr char kCobsPluginOld[] =
+    "The \"Send to COBS\" plugin needs to be updated.\r\nPlease re-install it to access the "
+    "latest functionality.";
+constexpr char kCobsPluginMissing[] =
+    "The \"Send to COBS\" plugin is not installed.\r\nPlease install it.";
 
 std::string WithTxt(std::string path) {
   std::string lower = path;
@@ -32,11 +37,43 @@ std::string WithTxt(std::string path) {
 CCometResultsFocasDlg::CCometResultsFocasDlg(CWnd* parent)
     : CResizingDialog(kWindowVersion, kTemplate, parent) {
   AddCommandHandler(kSaveReport, [this] { OnSaveReport(); });
-  AddCommandHandler(kViewDescription, [this] {
-    platform::MessageBox(GetSafeHwnd(), "The report format description is not available.", "Info");
+  AddCommandHandler(kViewDescription, [] {
+    platform::ui::ShellOpen(GetExeFolder() + "/000_misc/comet_report_format.pdf");
   });
-  for (int id : {kSendToCobs, kCobsOptions, kCobsLookup})
-    AddCommandHandler(id, [this] { platform::MessageBox(GetSafeHwnd(), kCobsMissing, "Info"); });
+  AddCommandHandler(kSendToCobs, [this] { OnSendToCobs(); });
+  AddCommandHandler(kCobsLookup, [this] {
+    const std::optional<std::string> name = lookupName ? lookupName() : std::nullopt;
+    if (!name) return;
+    if (name->empty())
+      return platform::MessageBox(GetSafeHwnd(), "No comet specified", "Error"), void();
+    if (lookup) lookup(*name);
+  });
+  AddCommandHandler(kCobsOptions, [this] { OpenCobsOptions(); });
+}
+
+CCometResultsFocasDlg::~CCometResultsFocasDlg() = default;
+
+void CCometResultsFocasDlg::OnSendToCobs() {
+  if (sendToCobs && sendToCobs()) return;
+  const bool installed = cobsPluginInstalled && cobsPluginInstalled();
+  platform::MessageBox(GetSafeHwnd(), installed ? kCobsPluginOld : kCobsPluginMissing, "Error");
+}
+
+void CCometResultsFocasDlg::OnDestroy() {
+  cobsOptions_.reset();
+  CResizingDialog::OnDestroy();
+}
+
+CCOBSOptionsDlg* CCometResultsFocasDlg::OpenCobsOptions() {
+  cobsOptions_.reset();
+  cobsOptions_ = std::make_unique<CCOBSOptionsDlg>(this);
+  if (!cobsOptions_->Create()) return nullptr;
+  cobsOptions_->ShowWindow(SW_SHOW);
+  return cobsOptions_.get();
+}
+
+CCOBSOptionsDlg* CCometResultsFocasDlg::CobsOptionsWindow() const {
+  return cobsOptions_ && cobsOptions_->IsWindow() ? cobsOptions_.get() : nullptr;
 }
 
 bool CCometResultsFocasDlg::OnInitDialog() {

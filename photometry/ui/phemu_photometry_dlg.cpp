@@ -12,6 +12,7 @@
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/shell_open.h"
 
 using namespace platform::ui;
 
@@ -54,6 +55,11 @@ CPhemuPhotometryDlg::CPhemuPhotometryDlg(CWnd* parent, PhemuWindowSeams seams)
   });
   AddCommandHandler(kGenerate, [this] { OnGenerateMeasurements(); });
   AddCommandHandler(kExport, [this] { OnExportCsv(); });
+  AddCommandHandler(kApertures, [this] {
+    if (seams_.openApertures) seams_.openApertures();
+  });
+  AddCommandHandler(kTargetGoTo, [this] { OnGoTo(marks_.target); });
+  AddCommandHandler(kReferenceGoTo, [this] { OnGoTo(marks_.reference); });
   AddMessageHandler(kMsgPassDone, [this](platform::Message&) -> platform::LRESULT {
     OnPassDone();
     return 0;
@@ -283,6 +289,11 @@ void CPhemuPhotometryDlg::OnExportCsv() {
                      "application."))
     return Error(
         "Unable to open file for writing. Please ensure it is not open in another application.");
-  platform::MessageBox(GetSafeHwnd(), "Export OK; would you like to open the file for viewing?",
-                       "Success", platform::MB_YESNO);
+  if (platform::MessageBox(GetSafeHwnd(), "Export OK; would you like to open the file for viewing?",
+                           "Success", platform::MB_YESNO) == platform::IDYES)
+    ShellOpen(file);
+}
+
+void CPhemuPhotometryDlg::OnGoTo(const PhemuPoint& point) {
+  if (point.set && seams_.goTo) seams_.goTo(marks_.referenceImage, point.x, point.y);
 }

@@ -35,6 +35,9 @@ struct PhemuWindowSeams {
   std::function<PhemuSetup()> setup;            // apertures, sky, gain, scale
   std::function<CPhotometryDlg*()> photometry;  // opened when closed
   std::function<const Observatory*()> observatory;
+  std::function<void()> openApertures;  // the viewer's aperture settings window
+  // Selects the image's row alone and centres the viewer on (x, y) in it.
+  std::function<void(std::int32_t image, std::int32_t x, std::int32_t y)> goTo;
 };
 
 class CPhemuPhotometryDlg : public CMyDialog {
@@ -58,6 +61,7 @@ class CPhemuPhotometryDlg : public CMyDialog {
   void OnGenerateMeasurements();
   void OnPassDone();
   void OnExportCsv();
+  void OnGoTo(const PhemuPoint& point);
   void Error(const std::string& text);
   void EnableControls(bool on);
   void CreateSet(const std::vector<ObsRecord>& records, const char* name);

@@ -13,6 +13,7 @@
 #include "photometry/phemu_test_frames.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/ui/choosers.h"
+#include "platform/ui/shell_open.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
@@ -25,7 +26,7 @@ namespace {
 using namespace varnu::test;
 
 constexpr int kTargetApply = 1010, kReferenceApply = 1012, kSkyApply = 1977, kProcessAll = 1867,
-              kBatchSize = 1180, kGenerate = 1775;
+              kBatchSize = 1180, kGenerate = 1775, kTargetGoTo = 1976, kReferenceGoTo = 1011;
 
 struct EventNight : ViewerSession {
   EventNight()
@@ -133,8 +134,43 @@ TEST(PhemuPhotometryDlgUiTest, AFolderOfEightFramesBecomesTargetAndReferenceSets
   int rows = 0;
   for (std::string line; std::getline(in, line);) ++rows;
   EXPECT_EQ(rows, 8);
+
+  // Yes to viewing: the desktop opens the file written.
+  std::vector<std::string> opened;
+  const platform::ui::ShellOpenHandler before = platform::ui::SetShellOpenHandler(
+      [&](const std::string& path) { return opened.push_back(path), true; });
+  const platform::ui::ChooserHandler chooser = platform::ui::SetChooserHandler(
+      [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(csv); });
+  n.boxes.AnswerWith(platform::IDYES);
+  PressButton(*n.dlg, "Export CSV...");
+  platform::ui::SetChooserHandler(chooser);
+  platform::ui::SetShellOpenHandler(before);
+  EXPECT_EQ(opened, std::vector<std::string>{csv + ".csv"});
   EXPECT_TRUE(SaveWindowShot(*n.dlg->GetWidget(), "phemu_photometry_window"));
   EXPECT_TRUE(SaveWindowShot(*sets->GetWidget(), "phemu_photometry_sets"));
+}
+
+TEST(PhemuPhotometryDlgUiTest, GoToAndTheApertureWindow) {
+  EventNight n;
+  ASSERT_NE(n.dlg, nullptr);
+  EXPECT_FALSE(n.dlg->GetDlgItem(kTargetGoTo)->IsWindowEnabled());
+  n.Select(1, 1);  // the second loaded frame
+  n.Mark(kTargetApply, 33, 40);
+  n.Mark(kReferenceApply, 70, 50);
+  EXPECT_EQ(n.dlg->GetDlgItemText(kTargetGoTo), "Go To");
+  n.Select(0, 1);
+  n.viewer->SetCentre(10, 10);
+  n.Click(kTargetGoTo);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return n.viewer->firstIndex == 1; }, 30000));
+  EXPECT_EQ(n.viewer->lastIndex, 1);
+  EXPECT_EQ(n.viewer->centreX, 33);
+  EXPECT_EQ(n.viewer->centreY, 40);
+  n.Click(kReferenceGoTo);
+  EXPECT_EQ(n.viewer->centreX, 70);
+  EXPECT_EQ(n.viewer->centreY, 50);
+
+  PressButton(*n.dlg, "Update Apertures...");
+  EXPECT_NE(n.viewer->ApertureSettingsWindow(), nullptr);
 }
 
 }  // namespace

@@ -222,6 +222,10 @@ CPhotometryDlg::CPhotometryDlg(CWnd* parent)
     OnEphemerisDone(m.lParam);
     return 0;
   });
+  AddMessageHandler(kMsgOnlineEphemeris, [this](platform::Message&) -> platform::LRESULT {
+    LoadOnlineEphemerisResult();
+    return 0;
+  });
   AddNotifyHandler(kList, LVN_ITEMCHANGED, [this] {
     selectionPending_ = true;
     SetTimer(kTimerSelection, 1);

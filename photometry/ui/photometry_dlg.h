@@ -28,6 +28,7 @@ class CPhotoMetadataDlg;
 class CALCDEFExportDlg;
 class CPhotoMagOffsetDlg;
 struct OrbitRecord;
+struct TargetElements;
 class MPCORB;
 struct Observatory;
 
@@ -72,8 +73,13 @@ class CPhotometryDlg : public CResizingDialog {
   std::function<CSessionPlannerDlg*()> sessionPlanner;
 
   static constexpr unsigned kMsgObservationsDownloaded = 32794;
-  // The local orbit-program run for "Apply object data" ended; lParam its outcome.
-  static constexpr unsigned kMsgEphemerisDone = 32838;
+  // The local orbit-program run for "Apply object data" ended.
+  static constexpr unsigned kMsgEphemerisDone = 32852;
+  // The online service's answer to "Apply object data" is in the work folder's result file.
+  static constexpr unsigned kMsgOnlineEphemeris = 32838;
+  // Hands a request of the entries' times to the online compute service; false when it is not
+  // started (after a box).
+  std::function<bool(std::unique_ptr<TargetElements>)> startOnlineEphemeris;
 
   // The known-object database the "Apply Object Data" window searches (and loads when empty).
   std::function<MPCORB*()> knownObjects;
@@ -147,6 +153,8 @@ class CPhotometryDlg : public CResizingDialog {
   void OnResetObjectData();
   void RunFindOrbForSets(int choice, const OrbitRecord* object);
   void OnEphemerisDone(platform::LPARAM outcome);
+  void StartOnlineEphemeris(const OrbitRecord& object);
+  void LoadOnlineEphemerisResult();
   void ShowEphemerisResults();
 
   CMyPhotoObjListCtrl list_;
@@ -161,6 +169,7 @@ class CPhotometryDlg : public CResizingDialog {
   std::unique_ptr<CALCDEFExportDlg> alcdefExport_;
   std::unique_ptr<CPhotoMagOffsetDlg> magOffset_;
   EphemerisTargets ephemerisTargets_;
+  EphemerisTargets onlineTargets_;  // of the online request in flight
   std::thread ephemerisWorker_;
   LocalEphemerisOutcome ephemerisOutcome_;  // written by the worker before it posts
   bool ephemerisBusy_ = false;

@@ -3,6 +3,8 @@
 // asked for) and "Reset object data".
 #include <ranges>
 
+#include "imagemodel/ephemeris_sources.h"
+#include "orbits/compute_request.h"
 #include "orbits/find_orb_config.h"
 #include "photometry/photo_set_operations.h"
 #include "photometry/ui/apply_object_dlg.h"
@@ -59,12 +61,43 @@ void CPhotometryDlg::OnApplyObjectData() {
         GetSafeHwnd(),
         "Please choose Ephemeris->Attach to Photometry\r\nfrom the desired Orbit window", "Info",
         platform::MB_OK);
+  else if (!dlg.chosenObject)
+    ShowError("ApplyObject: Invalid object returned");
   else
-    ShowError(dlg.chosenObject
-                  ? "The online orbit service does not compute photometry ephemerides in this "
-                    "version; choose a legacy Find_Orb in Settings->Find_Orb."
-                  : "ApplyObject: Invalid object returned");
+    StartOnlineEphemeris(*dlg.chosenObject);
   RefreshSetList();
+}
+
+void CPhotometryDlg::StartOnlineEphemeris(const OrbitRecord& object) {
+  const PhotoSetSelection selected = CollectSelectedSets();
+  auto target = std::make_unique<TargetElements>();
+  target->kind = kTargetPhotometry;
+  OrbitRecordToTargetElements(*target, object);
+  for (const PhotoSet* set : selected) {
+    PhotometryEphemerisSet request;
+    if (set->metadata) {
+      request.mpcCode = std::string(FieldText(set->metadata->mpcCode)).substr(0, 15);
+      request.longitude = set->metadata->obsLongitude;
+      request.latitude = set->metadata->obsLatitude;
+    }
+    request.julianDates = CollectEntryTimes(*set);
+    target->photometrySets.push_back(std::move(request));
+  }
+  onlineTargets_ = CollectEphemerisTargets(selected);
+  if (!startOnlineEphemeris || !startOnlineEphemeris(std::move(target))) onlineTargets_.clear();
+}
+
+void CPhotometryDlg::LoadOnlineEphemerisResult() {
+  const EphemerisTargets targets = std::exchange(onlineTargets_, {});
+  EphemerisList points;
+  if (!ReadOnlineResultFile(OnlineOrbitResultPath(), kTargetPhotometry, points, {})) {
+    platform::MessageBox(GetSafeHwnd(), "Unable to open ephemeris file for reading", "Error",
+                         platform::MB_OK);
+  } else if (const auto refused =
+                 ApplyOnlinePoints(session_, targets, points, session_.objectData.gSlope)) {
+    platform::MessageBox(GetSafeHwnd(), *refused, "Error", platform::MB_OK);
+  }
+  ShowEphemerisResults();
 }
 
 void CPhotometryDlg::RunFindOrbForSets(int choice, const OrbitRecord* object) {

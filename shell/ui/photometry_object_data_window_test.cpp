@@ -7,8 +7,13 @@
 #include <QTest>
 #include <fstream>
 
+#include "astrometry/zip_file.h"
+#include "foundation/ui/progress_dlg.h"
+#include "orbits/compute_request_engine.h"
+#include "orbits/fake_compute_service.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/mpcorb.h"
+#include "orbits/result_file_fixture.h"
 #include "photometry/ui/apply_object_dlg.h"
 #include "photometry/ui/photo_mag_offset_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
@@ -19,6 +24,7 @@
 #include "tests/modal_answer.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/template_checks.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 
@@ -26,6 +32,19 @@ namespace {
 
 using namespace varnu::test;
 using platform::ui::LVIS_SELECTED;
+
+ZipHelpers Zip() {
+  return {.folder = BinDir() + "/bin/000_misc"};
+}
+
+// What the service answers: the packed result file.
+std::string PackedResult(const TempDir& files, const std::vector<unsigned char>& bytes) {
+  const auto plain = files.path() / "result.dat", packed = files.path() / "result.dat.gz";
+  WriteFileBytes(plain, bytes);
+  EXPECT_TRUE(ZipFile(plain.string(), packed.string(), true, {}, Zip()));
+  const auto gz = ReadFileBytes(packed);
+  return std::string(gz.begin(), gz.end());
+}
 
 constexpr int kPhotometryAnalysis = 33109;
 
@@ -166,6 +185,85 @@ TEST(PhotometryObjectDataUiTest, AStandinThatNeverEndsIsStoppedAtTheLimit) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !s.sets->EphemerisRunning(); }, 60000));
   EXPECT_EQ(BoxTexts(s.boxes), "Error: ApplyObject: Unable to invoke Find_Orb\n");
   EXPECT_EQ(s.sets->Session().sets[0]->entries[0]->hasDistances, 0);
+}
+
+// One stored ephemeris table: a point per (time, Earth distance) at the entries' times.
+std::vector<unsigned char> DistanceTable(const std::vector<std::pair<double, double>>& points) {
+  constexpr std::size_t kRecord = 376;
+  std::vector<unsigned char> b(8 + kRecord * points.size(), 0);
+  Put<std::int32_t>(b, 0, 0x1ffff);
+  Put<std::int32_t>(b, 4, static_cast<std::int32_t>(points.size()));
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    Put(b, 8 + k * kRecord + 208, points[k].second);  // Earth distance
+    Put(b, 8 + k * kRecord + 216, 1.2);               // Sun distance
+    Put(b, 8 + k * kRecord + 264, 35.0);              // altitude
+    Put(b, 8 + k * kRecord + 312, 2440587.5 + points[k].first / 86400.0);
+  }
+  return b;
+}
+
+// Without a local orbit program the request goes to the online service of service_hosts.txt
+// with the entries' times; its answer gives each entry its point, and an answer of another
+// length attaches nothing.
+TEST(PhotometryObjectDataUiTest, TheOnlineServiceGivesEveryEntryItsDistances) {
+  Sets s;
+  ASSERT_NE(s.sets, nullptr);
+  FakeComputeService service;
+  std::ofstream(s.data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+  TempDir files;
+  std::vector<std::pair<double, double>> first, second;
+  const double want[] = {0.8, 0.81, 0.82, 0.83, 0.84};
+  for (int k = 0; k < 5; ++k) (k < 3 ? first : second).push_back({0.0, want[k]});
+  service.result = PackedResult(
+      files,
+      ResultFileBytes({.kind = 200, .blocks = {DistanceTable(first), DistanceTable(second)}}));
+  OrbitRecord object;
+  object.packedDesignation = "K24A00B";
+  object.numberText = "(433)";
+  object.name = "Eros";
+  s.p.main.Mpcorb().orbits().push_back(object);
+  s.p.main.ComputeRequests().SetZipHelpers(Zip());
+
+  ModalAnswers answers;
+  ChooseEros(answers);
+  EXPECT_NE(ChooseFromRowMenu(s.sets->List(), 0, "Apply object data"), "");
+  s.sets->List().SetItemState(1, 0, LVIS_SELECTED);  // a later selection changes nothing
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return s.sets->Session().sets[1]->entries[1]->hasJdLtc == 1 || !s.boxes.boxes().empty();
+      },
+      60000))
+      << BoxTexts(s.boxes) << service.uploads.size()
+      << (s.p.window.ProgressLog() ? s.p.window.ProgressLog()->Log().GetWindowText() : "");
+  EXPECT_EQ(BoxTexts(s.boxes), "");
+  ASSERT_EQ(service.uploads.size(), 1u);
+  EXPECT_EQ(service.uploads[0].Field("req_type"), "200");
+  EXPECT_EQ(service.uploads[0].Field("num_jd"), "5");
+  int k = 0;
+  for (const auto& set : s.sets->Session().sets)
+    for (const auto& e : set->entries) {
+      SCOPED_TRACE(k);
+      EXPECT_DOUBLE_EQ(e->distEarth, want[k]);
+      EXPECT_EQ(e->distSun, 1.2);
+      EXPECT_DOUBLE_EQ(e->jdLtc, e->jd - want[k] * 499.0 / 86400.0);
+      ++k;
+    }
+  EXPECT_EQ(k, 5);
+
+  // Four points for five entries: refused whole.
+  second.pop_back();
+  service.result = PackedResult(
+      files,
+      ResultFileBytes({.kind = 200, .blocks = {DistanceTable(first), DistanceTable(second)}}));
+  s.sets->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_NE(ChooseFromRowMenu(s.sets->List(), 0, "Reset object data"), "");
+  ChooseEros(answers);
+  EXPECT_NE(ChooseFromRowMenu(s.sets->List(), 0, "Apply object data"), "");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !s.boxes.boxes().empty(); }, 60000));
+  EXPECT_EQ(s.boxes.boxes().back().text,
+            "The ephemeris result holds 4 points for 5 entries; no object data was attached.");
+  for (const auto& set : s.sets->Session().sets)
+    for (const auto& e : set->entries) EXPECT_EQ(e->hasJdLtc, 0);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "charts/ui/plot_graph_dlg.h"
 #include "comets/soho_search.h"
 #include "comets/soho_search_run.h"
+#include "comets/ui/comet_icq_settings_dlg.h"
 #include "comets/ui/comet_lookup_dlg.h"
 #include "comets/ui/comet_object_dlg.h"
 #include "comets/ui/soho_dlg.h"
@@ -758,7 +759,8 @@ void CSkyloomWnd::BringProgressLogToFront() {
 }
 
 platform::WindowHandle CSkyloomWnd::EphemerisWindow(std::int32_t kind) const {
-  // The photometry window attaches no ephemeris yet.
+  if (kind == kTargetPhotometry && photometry_ && photometry_->IsWindow())
+    return photometry_->GetSafeHwnd();
   if (kind == kTargetImageSet && imageManager_ && imageManager_->IsWindow())
     return imageManager_->GetSafeHwnd();
   if (kind == kTargetPlanner)

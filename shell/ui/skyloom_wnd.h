@@ -50,6 +50,7 @@ class CCheckUpdatesDlg;
 class CCalibrateDlg;
 class CLineFixerDlg;
 class CCometLookupDlg;
+class CCometICQSettingsDlg;
 class CSOHODlg;
 struct SohoCommandLineFailure;
 class CCometObjectDlg;
@@ -1029,9 +1030,14 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // "SOHO Comet Search": a new window in place of an open one.
   CSOHODlg* OpenSohoSearch();
   CSOHODlg* SohoSearchWindow() const;
+  // "Comet ICQ Settings": a new window in place of an open one.
+  CCometICQSettingsDlg* OpenCometIcqSettings();
+  CCometICQSettingsDlg* CometIcqSettings() const;
 
  private:
   void RegisterCometCommands();
+  std::unique_ptr<CCometICQSettingsDlg> cometIcqSettings_;
+  bool icqLogShown_ = false;
   std::unique_ptr<CCometLookupDlg> cometLookup_;
   std::unique_ptr<CCometObjectDlg> cometObject_;
   std::unique_ptr<CSOHODlg> sohoSearch_;

@@ -1,13 +1,20 @@
 // The main window's Comet Photometry window: opened from the image viewer, reading the viewer's
 // shown image, centre and ephemeris panel and the main window's catalog and observatory.
 #include "astrometry/catalog_bands.h"
+#include "comets/ui/comet_object_dlg.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
 #include "photometry/ui/comet_photometry_dlg.h"
+#include "plugins/plugin_registry.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "viewer/ui/img_view_ctrl.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/ui/marker_dlg.h"
 
 namespace {
+
+constexpr std::string_view kCobsPlugin = "Send to COBS";
+constexpr int kCobsComponent = 1001;
 
 std::optional<CometImageGrab> Grab(CImgViewerDlg& viewer) {
   const ShownPixels shown = viewer.GetDisplayedPixels();
@@ -80,7 +87,56 @@ CCometPhotometryDlg* CSkyloomWnd::OpenCometPhotometry() {
   seams.showImage = [viewer](const std::vector<std::uint16_t>& pixels, int width, int height) {
     if (CImgViewerDlg* v = viewer()) v->ShowZeroMotionImage(pixels, width, height);
   };
+  seams.viewerOpen = [viewer] { return viewer() != nullptr; };
+  seams.centerOnSky = [viewer](double ra, double dec) {
+    if (CImgViewerDlg* v = viewer()) v->CenterOnSky(ra, dec);
+  };
+  seams.openApertureSettings = [viewer] {
+    if (CImgViewerDlg* v = viewer()) v->OpenApertureSettings();
+  };
+  seams.findCompStars = [viewer] {
+    if (CImgViewerDlg* v = viewer()) v->SendCommand(kCmdFindCompStars);
+  };
+  seams.armTail = [viewer](std::function<void()> done) {
+    CImgViewerDlg* v = viewer();
+    if (!v) return;
+    v->onNextMouseRelease = std::move(done);
+    v->View().BeginMarkerDrag(DragMarker::kMarker1);
+    v->Marker(1).isSet = 0;
+  };
+  seams.resetTail = [viewer] {
+    CImgViewerDlg* v = viewer();
+    CMarkerDlg* markers = v ? v->MarkerWindow() : nullptr;
+    if (!markers) return;
+    v->Marker(0).isSet = 0;
+    markers->UpdateMarkerInfo();
+    v->Redraw();
+    markers->OnResetMarker2();
+  };
+  seams.tailMarkers = [viewer]() -> std::optional<std::pair<PixelPosition, PixelPosition>> {
+    CImgViewerDlg* v = viewer();
+    if (!v || !v->FrameAt(0)) return std::nullopt;
+    return std::pair{PixelPosition{v->Marker(0).x, v->Marker(0).y},
+                     PixelPosition{v->Marker(1).x, v->Marker(1).y}};
+  };
+  seams.openIcqSettings = [this] { OpenCometIcqSettings(); };
+  seams.cobsLookup = [this](const std::string& name) {
+    CCometObjectDlg* results = CometObject() ? CometObject() : OpenCometObject();
+    if (!results) return;
+    results->SetRequest(name, 1);
+    results->RequestObject(name, 1);
+  };
+  seams.sendToCobs = [this] {
+    return Plugins().StartComponentsOf(kCobsPlugin, kCobsComponent) > 0;
+  };
+  seams.cobsPluginInstalled = [this] {
+    return std::ranges::any_of(Plugins().plugins,
+                               [](const auto& plugin) { return plugin->name == kCobsPlugin; });
+  };
   cometPhotometry_ = std::make_unique<CCometPhotometryDlg>(this, std::move(seams));
+  cometPhotometry_->cobsReply = [this](const std::string& text) {
+    Plugins().SendHostMessage(kCobsPlugin, kCobsComponent, text);
+  };
   if (!cometPhotometry_->Create()) return nullptr;
   cometPhotometry_->ShowWindow(platform::ui::SW_SHOW);
   return cometPhotometry_.get();

@@ -1,5 +1,6 @@
 // The main window's COBS comet lookup: the name window and the results window it fills.
 #include "comets/soho_search_run.h"
+#include "comets/ui/comet_icq_settings_dlg.h"
 #include "comets/ui/comet_lookup_dlg.h"
 #include "comets/ui/comet_object_dlg.h"
 #include "comets/ui/soho_dlg.h"
@@ -7,6 +8,7 @@
 #include "foundation/service_hosts.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "improc/progress_log.h"
 #include "review/dataset_launcher.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -44,6 +46,22 @@ CCometLookupDlg* CSkyloomWnd::OpenCometLookup() {
   if (!cometLookup_->Create()) return nullptr;
   cometLookup_->ShowWindow(SW_SHOW);
   return cometLookup_.get();
+}
+
+CCometICQSettingsDlg* CSkyloomWnd::CometIcqSettings() const {
+  return cometIcqSettings_ && cometIcqSettings_->IsWindow() ? cometIcqSettings_.get() : nullptr;
+}
+
+CCometICQSettingsDlg* CSkyloomWnd::OpenCometIcqSettings() {
+  cometIcqSettings_.reset();
+  CCometICQSettingsDlg::Links links;
+  links.service = LoadServiceHosts().cobsService;
+  links.log = [this](const std::string& text, int flags) { SendProgressLog(main_, text, flags); };
+  links.firstProgressLine = [this] { return !std::exchange(icqLogShown_, true); };
+  cometIcqSettings_ = std::make_unique<CCometICQSettingsDlg>(this, std::move(links));
+  if (!cometIcqSettings_->Create()) return nullptr;
+  cometIcqSettings_->ShowWindow(SW_SHOW);
+  return cometIcqSettings_.get();
 }
 
 CCometObjectDlg* CSkyloomWnd::CometObject() const {

@@ -1,12 +1,14 @@
 // The main window's PHEMU Photometry window: opened from the image viewer, marking in the
 // viewer's image and measuring the loaded frames and the folder's other files.
 #include "imagemodel/img_frame.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "photometry/ui/phemu_photometry_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "reports/observation_context.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "viewer/ui/img_view_ctrl.h"
 #include "viewer/ui/img_viewer_dlg.h"
+#include "viewer/viewer_coordinates.h"
 
 CPhemuPhotometryDlg* CSkyloomWnd::PhemuPhotometry() {
   return phemuPhotometry_ && phemuPhotometry_->IsWindow() ? phemuPhotometry_.get() : nullptr;
@@ -55,6 +57,17 @@ CPhemuPhotometryDlg* CSkyloomWnd::OpenPhemuPhotometry() {
   seams.photometry = [this] { return OpenPhotometry(); };
   seams.observatory = [this]() -> const Observatory* {
     return main_.activeObservatoryFlag ? &main_.observatory : nullptr;
+  };
+  seams.openApertures = [viewer] {
+    if (CImgViewerDlg* v = viewer()) v->OpenApertureSettings();
+  };
+  seams.goTo = [this, viewer](std::int32_t image, std::int32_t x, std::int32_t y) {
+    CImgViewerDlg* v = viewer();
+    CImageManagerDlg* manager = ImageManager();
+    if (!v || !manager) return;
+    manager->SelectRange(image, 1, true);
+    const FramePixel centre = CenterOnPixelTarget(v->Transform(), x, y);
+    v->SetCentre(centre.x, centre.y);
   };
   phemuPhotometry_ = std::make_unique<CPhemuPhotometryDlg>(this, std::move(seams));
   if (!phemuPhotometry_->Create()) return nullptr;

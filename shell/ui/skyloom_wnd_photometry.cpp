@@ -3,6 +3,8 @@
 // current set.
 #include "astrometry/star_catalog_settings.h"
 #include "lightcurves/ui/alcdef_browser_dlg.h"
+#include "orbits/compute_request.h"
+#include "orbits/compute_request_engine.h"
 #include "orbits/mpcorb.h"
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
@@ -75,6 +77,9 @@ CPhotometryDlg* CSkyloomWnd::OpenPhotometry() {
     return SessionPlanner() ? SessionPlanner() : OpenSessionPlanner();
   };
   photometry_->knownObjects = [this] { return &main_.Mpcorb(); };
+  photometry_->startOnlineEphemeris = [this](std::unique_ptr<TargetElements> target) {
+    return main_.ComputeRequests().StartOnlineRequestThreadEx(std::move(target));
+  };
   photometry_->exportAavso = [this](const PhotoSet& first) { OpenAavsoExport(first); };
   photometry_->bandDefaults = [this] {
     return ObsBandDefaultsFor(main_.starCatalog.settings, main_.starCatalog);

@@ -317,6 +317,7 @@ void CImgViewCtrl::OnLButtonUp(unsigned, Point) {
     }
   }
   mouse_.ButtonUp();
+  if (viewer_ && viewer_->onNextMouseRelease) std::exchange(viewer_->onNextMouseRelease, {})();
 }
 
 void CImgViewCtrl::OnLButtonDblClk(unsigned, Point point) {

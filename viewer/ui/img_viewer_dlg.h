@@ -146,6 +146,8 @@ class CImgViewerDlg : public CResizingDialog {
   void SaveSettings() const { WriteImgViewerSettings(settings); }
   CSkyloomDlg* MainDlg() const { return mainDlg; }
   CImgViewCtrl& View() { return view_; }
+  // Runs once, at the view's next left-button release (the comet window's tail measurement).
+  std::function<void()> onNextMouseRelease;
   CMySliderCtrl& ZoomSlider() { return zoom_; }
 
   // The main dialog's loaded frame at an index; null when there is none.
