@@ -198,6 +198,8 @@ const platform::ui::DialogTemplate& PhotoMetadata();              // 522
 const platform::ui::DialogTemplate& ExportSimple();               // 680
 const platform::ui::DialogTemplate& AlcdefExport();               // 531
 const platform::ui::DialogTemplate& AlcdefBrowser();              // 676
+const platform::ui::DialogTemplate& VariableStars();              // 632
+const platform::ui::DialogTemplate& SettingsVariableStars();      // 854
 const platform::ui::DialogTemplate& ZeroAperture();               // 865
 const platform::ui::DialogTemplate& Circumstances();              // 682
 const platform::ui::DialogTemplate& LcDataSettings();             // 500
@@ -224,8 +226,8 @@ const platform::ui::DialogTemplate& CalcPlateScale();             // 140
 const platform::ui::DialogTemplate& CalcExposure();               // 759
 const platform::ui::DialogTemplate& CalcVelocity();               // 674
 const platform::ui::DialogTemplate& CalcComet();                  // 750
-const platform::ui::DialogTemplate& PluginManager();   // 867
-const platform::ui::DialogTemplate& PluginDownload();  // 871
-const platform::ui::DialogTemplate& PluginWebview();   // 863
+const platform::ui::DialogTemplate& PluginManager();              // 867
+const platform::ui::DialogTemplate& PluginDownload();             // 871
+const platform::ui::DialogTemplate& PluginWebview();              // 863
 
 }  // namespace resources::dialogs

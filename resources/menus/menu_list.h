@@ -48,6 +48,8 @@ const std::vector<platform::ui::MenuTemplateItem>& PhotometrySetsListMenu();    
 const std::vector<platform::ui::MenuTemplateItem>& LightcurveMenu();              // 492
 const std::vector<platform::ui::MenuTemplateItem>& LightcurvePlotMenu();          // 533
 const std::vector<platform::ui::MenuTemplateItem>& LightcurveLegendMenu();        // 889
+const std::vector<platform::ui::MenuTemplateItem>& VariableStarsMenu();           // 634
+const std::vector<platform::ui::MenuTemplateItem>& VariableStarListMenu();        // 635
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465
 const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu();      // 461
@@ -72,9 +74,9 @@ const std::vector<platform::ui::MenuTemplateItem>& ApplyTransformsMenu();       
 const std::vector<platform::ui::MenuTemplateItem>& TransformResultsMenu();        // 835
 const std::vector<platform::ui::MenuTemplateItem>& GenerateTransformsMenu();      // 722
 const std::vector<platform::ui::MenuTemplateItem>& StdCoefficientsMenu();         // 728
-const std::vector<platform::ui::MenuTemplateItem>& PluginManagerMenu();      // 869
-const std::vector<platform::ui::MenuTemplateItem>& PluginManagerListMenu();  // 873
-const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadMenu();     // 874
-const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadListMenu(); // 872
+const std::vector<platform::ui::MenuTemplateItem>& PluginManagerMenu();           // 869
+const std::vector<platform::ui::MenuTemplateItem>& PluginManagerListMenu();       // 873
+const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadMenu();          // 874
+const std::vector<platform::ui::MenuTemplateItem>& PluginDownloadListMenu();      // 872
 
 }  // namespace resources::menus

@@ -400,6 +400,8 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   };
   in.stars = catalogStarMarks_;
   in.extractedSources = ExtractedSourcePoints();
+  const std::vector<ViewPoint> variableStars = VariableStarPoints();
+  in.variableStars = variableStars;
   in.markerSettings = overlays.markerSettings;
   in.markers = {marker1.Overlay(), marker2.Overlay()};
   in.firstIndex = firstIndex;
