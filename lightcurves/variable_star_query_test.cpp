@@ -56,35 +56,45 @@ TEST(VsxLineTest, ColumnsAndDropRules) {
     double max = 0, min = 0, period = 0;
     std::string type = {}, name = {};
   } cases[] = {
-      {"whole row", VsxRow(t, 100, 100, "12.400", "13.100", "    0.5647890000", "EA", "V0339 Del"),
+      {"whole row",
+       VsxRow(t.solution(), 100, 100, "12.400", "13.100", "    0.5647890000", "EA", "V0339 Del"),
        true, 12.4, 13.1, 0.564789, "EA", "V0339 Del"},
       {"empty period field keeps type and name in place",
-       VsxRow(t, 100, 100, "12.400", "13.100", "", "EW", "NSVS 1234567"), true, 12.4, 13.1, 0.0,
-       "EW", "NSVS 1234567"},
-      {"empty max and min fields", VsxRow(t, 100, 100, "", "", "2.5", "M", "RZ Psc"), true, 0.0,
-       0.0, 2.5, "M", "RZ Psc"},
-      {"blank period", VsxRow(t, 100, 100, "14.000", "14.500", "                ", "RRAB", "AB C"),
-       true, 14.0, 14.5, 0.0, "RRAB", "AB C"},
-      {"min as amplitude", VsxRow(t, 100, 100, "12.100", " 0.500", "1.0", "DSCT", "V1 Cet"), true,
-       12.1, 0.5, 1.0, "DSCT", "V1 Cet"},
+       VsxRow(t.solution(), 100, 100, "12.400", "13.100", "", "EW", "NSVS 1234567"), true, 12.4,
+       13.1, 0.0, "EW", "NSVS 1234567"},
+      {"empty max and min fields", VsxRow(t.solution(), 100, 100, "", "", "2.5", "M", "RZ Psc"),
+       true, 0.0, 0.0, 2.5, "M", "RZ Psc"},
+      {"blank period",
+       VsxRow(t.solution(), 100, 100, "14.000", "14.500", "                ", "RRAB", "AB C"), true,
+       14.0, 14.5, 0.0, "RRAB", "AB C"},
+      {"min as amplitude",
+       VsxRow(t.solution(), 100, 100, "12.100", " 0.500", "1.0", "DSCT", "V1 Cet"), true, 12.1, 0.5,
+       1.0, "DSCT", "V1 Cet"},
       {"type trimmed and cut to 9",
-       VsxRow(t, 100, 100, "12.0", "13.0", "1", "  ELL+DSCTC|GDOR           ", "V2 Cet\r"), true,
-       12.0, 13.0, 1.0, "ELL+DSCTC", "V2 Cet"},
-      {"long name cut to 63", VsxRow(t, 100, 100, "12.0", "13.0", "1", "EA", longName), true, 12.0,
-       13.0, 1.0, "EA", std::string(63, 'N')},
-      {"name of one character", VsxRow(t, 100, 100, "12.0", "13.0", "1", "EA", "V"), false},
-      {"distance below 0.001", VsxRow(t, 100, 100, "12.0", "13.0", "1", "EA", "V3", 0.0004), false},
-      {"distance above 2000", VsxRow(t, 100, 100, "12.0", "13.0", "1", "EA", "V3", 2000.5), false},
-      {"a ninth column", VsxRow(t, 100, 100, "12.0", "13.0", "1", "EA", "V3") + "\textra", false},
-      {"a column missing", VsxRow(t, 100, 100, "12.0", "13.0", "1", "EA", "V3").substr(0, 40),
+       VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "  ELL+DSCTC|GDOR           ",
+              "V2 Cet\r"),
+       true, 12.0, 13.0, 1.0, "ELL+DSCTC", "V2 Cet"},
+      {"long name cut to 63", VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", longName),
+       true, 12.0, 13.0, 1.0, "EA", std::string(63, 'N')},
+      {"name of one character", VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V"),
        false},
-      {"off the frame", VsxRow(t, -20, 100, "12.0", "13.0", "1", "EA", "V4"), false},
-      {"rounds onto the right edge", VsxRow(t, 599.6, 100, "12.0", "13.0", "1", "EA", "V5"), false},
-      {"just inside the right edge", VsxRow(t, 599.4, 100, "12.0", "13.0", "1", "EA", "V5"), true,
-       12.0, 13.0, 1.0, "EA", "V5"},
-      {"both amplitudes", VsxRow(t, 100, 100, "0.300", "0.200", "1", "EA", "V6"), false},
-      {"not a number", VsxRow(t, 100, 100, "nan", "13.0", "1", "EA", "V7"), true, 0.0, 13.0, 1.0,
-       "EA", "V7"},
+      {"distance below 0.001",
+       VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V3", 0.0004), false},
+      {"distance above 2000",
+       VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V3", 2000.5), false},
+      {"a ninth column",
+       VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V3") + "\textra", false},
+      {"a column missing",
+       VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V3").substr(0, 40), false},
+      {"off the frame", VsxRow(t.solution(), -20, 100, "12.0", "13.0", "1", "EA", "V4"), false},
+      {"rounds onto the right edge",
+       VsxRow(t.solution(), 599.6, 100, "12.0", "13.0", "1", "EA", "V5"), false},
+      {"just inside the right edge",
+       VsxRow(t.solution(), 599.4, 100, "12.0", "13.0", "1", "EA", "V5"), true, 12.0, 13.0, 1.0,
+       "EA", "V5"},
+      {"both amplitudes", VsxRow(t.solution(), 100, 100, "0.300", "0.200", "1", "EA", "V6"), false},
+      {"not a number", VsxRow(t.solution(), 100, 100, "nan", "13.0", "1", "EA", "V7"), true, 0.0,
+       13.0, 1.0, "EA", "V7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,7 +111,8 @@ TEST(VsxLineTest, ColumnsAndDropRules) {
 
 TEST(VsxLineTest, PositionAndMagnitudeLimit) {
   Field f;
-  const std::string line = VsxRow(f.t, 250, 150, "14.200", "15.000", "0.3", "RRC", "V8 Cet");
+  const std::string line =
+      VsxRow(f.t.solution(), 250, 150, "14.200", "15.000", "0.3", "RRC", "V8 Cet");
   const std::optional<VariableStar> star = ParseVsxLine(line, f.field, false, 0.0);
   ASSERT_TRUE(star);
   EXPECT_NEAR(star->x, 250, 1e-3);
@@ -157,8 +168,8 @@ TEST(GaiaVariableFileTest, RecordsOnTheFrame) {
   EXPECT_EQ(a.type, "RR");
   EXPECT_EQ(a.name, "Gaia");
   EXPECT_EQ((*stars)[1].type, "");  // code 30 is outside the table
-  EXPECT_FALSE(ParseVsxLine(VsxRow(g.f.t, 599.7, 120, "11", "11.2", "1", "EA", "V1"), g.f.field,
-                            false, 0.0));
+  EXPECT_FALSE(ParseVsxLine(VsxRow(g.f.t.solution(), 599.7, 120, "11", "11.2", "1", "EA", "V1"),
+                            g.f.field, false, 0.0));
 
   const auto limited = ReadGaiaFile(g.Settings(true, 14.0), g.f.field);
   ASSERT_TRUE(limited);
@@ -260,10 +271,11 @@ struct VsxQuery {
   }
   std::string Reply() const {
     return std::string(kVsxHead) +
-           VsxRow(t, 40, 60, "12.400", "13.100", "    0.5647890000", "EA", "V0339 Del") + "\n" +
-           VsxRow(t, 150, 20, "14.000", " 0.800", "", "RRAB", "ASAS J004012+0006.1") + "\n" +
-           VsxRow(t, 160, 180, "", "", "", "VAR", "Gaia DR3 123") + "\n" +
-           VsxRow(t, -30, 100, "11.000", "11.500", "3.2", "SR", "off the frame") + "\n";
+           VsxRow(t.solution(), 40, 60, "12.400", "13.100", "    0.5647890000", "EA", "V0339 Del") +
+           "\n" +
+           VsxRow(t.solution(), 150, 20, "14.000", " 0.800", "", "RRAB", "ASAS J004012+0006.1") +
+           "\n" + VsxRow(t.solution(), 160, 180, "", "", "", "VAR", "Gaia DR3 123") + "\n" +
+           VsxRow(t.solution(), -30, 100, "11.000", "11.500", "3.2", "SR", "off the frame") + "\n";
   }
   std::vector<VariableStar> Stars() const {
     const std::lock_guard lock(query.Mutex());

@@ -45,11 +45,11 @@ inline constexpr const char* kVsxHead =
 
 // A VSX row for a star at pixel (x, y) of the frame; the texts go in as they are given, so an
 // empty text makes an empty column.
-inline std::string VsxRow(const CatalogTestFrame& t, double x, double y, const std::string& max,
+inline std::string VsxRow(const WCSSolution& solution, double x, double y, const std::string& max,
                           const std::string& min, const std::string& period,
                           const std::string& type, const std::string& name,
                           double distance = 3.456) {
-  const SkyPosition p = t.Sky(x, y);
+  const SkyPosition p = solution.PixelToSky(x, y);
   return PrintfText("%7.3f\t%010.6f\t%+010.6f\t", distance, p.ra, p.dec) + max + "\t" + min + "\t" +
          period + "\t" + type + "\t" + name;
 }

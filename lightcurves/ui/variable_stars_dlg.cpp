@@ -183,7 +183,9 @@ bool CVariableStarsDlg::OnInitDialog() {
 }
 
 void CVariableStarsDlg::OnDestroy() {
+  // Without the query the viewer draws no stars of this window.
   query_.reset();
+  RedrawViewer();
   CBaseDialog::OnDestroy();
 }
 
@@ -213,6 +215,7 @@ void CVariableStarsDlg::OnQueryDone(bool failed) {
   if (!failed && query_) {
     const std::lock_guard lock(query_->Mutex());
     for (VariableStar& star : query_->Stars()) AddStarRow(star);
+    list_.FitColumnsToContent();
   }
   if (!failed && list_.GetItemCount() == 0)
     platform::MessageBox(GetSafeHwnd(), "No known variable stars in this field", "Info",
@@ -305,6 +308,8 @@ CSettingsVariableStarsDlg::CSettingsVariableStarsDlg(CWnd* parent)
   AddCommandHandler(kVsx, [this] { Toggle(&VariableStarSourceSettings::vsxEnabled); });
   AddCommandHandler(kGaia, [this] { Toggle(&VariableStarSourceSettings::gaiaEnabled); });
   AddCommandHandler(kLimit, [this] { Toggle(&VariableStarSourceSettings::limitByMagnitude); });
+  AddCommandHandler(kOk, [this] { OnOK(); });
+  AddCommandHandler(kCancel, [this] { OnCancel(); });
   AddCommandHandler(kBrowse, [this] {
     BrowseForFileIntoEdit(GetDlgItem(kPath), "Catalog file (*.dat)|*.dat|All Files (*.*)|*.*||");
   });
@@ -319,8 +324,8 @@ bool CSettingsVariableStarsDlg::OnInitDialog() {
   AddControl(kVsx, kKeep, kKeep, false);
   AddControl(kGaia, kKeep, kKeep, false);
   AddControl(kNotes, kStretch, kStretch, false);
-  AddControl(1041, kMove, kMove, false);
-  AddControl(1002, kMove, kMove, false);
+  AddControl(kCancel, kMove, kMove, false);
+  AddControl(kOk, kMove, kMove, false);
   AddControl(kPath, kStretch, kKeep, false);
   AddControl(kBrowse, kMove, kKeep, false);
   settings_ = LoadVariableStarSourceSettings();

@@ -71,6 +71,8 @@ class CVariableStarsDlg : public CBaseDialog {
   const VariableStarQuery* Query() const { return query_.get(); }
   const VariableStarWindowSettings& Settings() const { return settings_; }
   CMyVariableStarListCtrl& List() { return list_; }
+  // A selection change whose centring has not run yet.
+  bool CentringPending() const { return timerPending_; }
 
  private:
   void UpdateMenuChecks();
@@ -97,7 +99,7 @@ class CSettingsVariableStarsDlg : public CResizingDialog {
   static constexpr int kTemplate = 854;
   static constexpr int kPlacementVersion = 0x1ffff;
   static constexpr int kVsx = 1868, kGaia = 1867, kPath = 1324, kBrowse = 1133, kLimit = 1911,
-                       kMaxMagnitude = 1180, kNotes = 1808;
+                       kMaxMagnitude = 1180, kNotes = 1808, kCancel = 1041, kOk = 1002;
 
   explicit CSettingsVariableStarsDlg(platform::ui::CWnd* parent);
 

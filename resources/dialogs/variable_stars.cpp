@@ -44,8 +44,8 @@ const DialogTemplate& SettingsVariableStars() {
           {ControlKind::Static, -1,
            "* The Gaia Variable Star File provides only min and max magnitudes (no period "
            "information)",
-           At(12, 204, 536, 20)},
-          {ControlKind::RichEdit, 1808, "", At(12, 230, 536, 150),
+           At(12, 204, 536, 36)},
+          {ControlKind::RichEdit, 1808, "", At(12, 244, 536, 136),
            CS_MULTILINE | CS_READONLY | CS_VSCROLL},
           {ControlKind::Button, 1041, "Cancel", At(342, 392, 100, 28)},
           {ControlKind::DefaultButton, 1002, "OK", At(448, 392, 100, 28)},
