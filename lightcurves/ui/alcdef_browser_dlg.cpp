@@ -61,8 +61,9 @@ void ForEachFilter(LightcurveDbSettings& s, F f) {
   f(kRows[7], *all.integers[1]);
 }
 
+// A value that is not a number compares as greater.
 int Compare(double a, double b) {
-  return a < b ? -1 : a > b ? 1 : 0;
+  return a < b ? -1 : a == b ? 0 : 1;
 }
 
 int CompareText(const std::string& a, const std::string& b) {
