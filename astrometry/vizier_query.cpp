@@ -8,7 +8,9 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
+#include "improc/progress_log.h"
 #include "platform/http.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/main_dialog_progress.h"
 #include "shell/main_dialog_window.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 4096;
 constexpr std::size_t kErrorTextLimit = 1024;
+constexpr int kVizierReadLogKind = 0x30;  // a progress-log line that brings the log up
 
 bool HasScheme(std::string_view server) {
   return server.find("://") != std::string_view::npos;
@@ -198,6 +201,12 @@ bool PostVizierQuery(const VizierPost& post) {
   const bool stored = result.ok() && sink.Commit();
   SendProgress(main, 0, 0);
   if (stored) return true;
+  if (main && result.error == http::Error::kReceive && !post.readFailureText.empty()) {
+    SendProgressLog(*main, result.detail.substr(0, kErrorTextLimit), kVizierReadLogKind);
+    platform::MessageBox(shell::MainWindowHandle(*main), post.readFailureText, "Error",
+                         platform::MB_OK);
+    return false;
+  }
   const std::string text = FailureText(result, sink.stop(), host, post);
   if (!text.empty()) Inform(main, text);
   return false;

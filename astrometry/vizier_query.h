@@ -51,6 +51,9 @@ struct VizierPost {
   std::string fileName;
   std::uint64_t maxReplyBytes = kVizierReplyMaxBytes;
   const std::atomic<bool>* cancel = nullptr;
+  // When set, a reply that breaks off puts the system's text in the progress log and shows
+  // this text captioned "Error" instead.
+  std::string readFailureText;
 };
 bool PostVizierQuery(const VizierPost& post);
 

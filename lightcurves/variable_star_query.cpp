@@ -269,6 +269,7 @@ bool VariableStarQuery::QueryVsx(const VariableStarField& field,
   post.body = VsxRequestBody(field.ra, field.dec, static_cast<int>(field.radius * 60.0));
   post.fileName = kVsxResultsFile;
   post.cancel = &cancel_;
+  post.readFailureText = "Unable to read data from VizieR server";
   if (!PostVizierQuery(post)) return false;
   auto stars = ReadVsxFile(DataFolderFile(kVsxResultsPath), field, sources.limitByMagnitude != 0,
                            sources.maxMagnitude);

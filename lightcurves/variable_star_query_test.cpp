@@ -369,6 +369,28 @@ TEST(VariableStarQueryTest, FailuresAndSources) {
   }
 }
 
+TEST(VariableStarQueryTest, AReplyThatBreaksOffIsAReadError) {
+  VsxQuery q;
+  q.Serve([&](const httplib::Request&, httplib::Response& res) {
+    // Announces more than it sends, then closes.
+    res.set_content_provider(100000, "text/plain",
+                             [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                               sink.write(kVsxHead, std::strlen(kVsxHead));
+                               return false;
+                             });
+  });
+  ASSERT_TRUE(q.query.Start(q.t.main.FirstFrame(), q.done.handle));
+  q.done.WaitForEnd();
+  EXPECT_TRUE(q.done.failed);
+  ASSERT_EQ(q.t.boxes.boxes().size(), 1u);
+  EXPECT_EQ(q.t.boxes.boxes()[0].text, "Unable to read data from VizieR server");
+  EXPECT_EQ(q.t.boxes.boxes()[0].caption, "Error");
+  EXPECT_EQ(q.window.logLines.size(), 1u);  // the system's own words
+  std::ifstream kept(q.t.data.path() / kVsxResultsFile);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old\n");
+  EXPECT_TRUE(q.Stars().empty());
+}
+
 TEST(VariableStarQueryTest, NoFrameFailsAndLeavesTheList) {
   VsxQuery q;
   q.Serve([&](const httplib::Request&, httplib::Response& res) {
