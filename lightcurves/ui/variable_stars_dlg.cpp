@@ -211,8 +211,9 @@ void CVariableStarsDlg::Reload() {
 }
 
 void CVariableStarsDlg::OnQueryDone(bool failed) {
+  if (!query_) return;  // the window is going
   list_.DeleteAllItems();
-  if (!failed && query_) {
+  if (!failed) {
     const std::lock_guard lock(query_->Mutex());
     for (VariableStar& star : query_->Stars()) AddStarRow(star);
     list_.FitColumnsToContent();
