@@ -10,6 +10,7 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/ui/file_choosers.h"
+#include "lightcurves/ui/list_sort_order.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
@@ -35,15 +36,6 @@ constexpr Column kColumns[] = {{"Num", 50},    {"RA", 70},   {"DE", 70},        
 
 std::string Number(const char* format, double value) {
   return value == 0.0 ? "---" : PrintfText(format, value);
-}
-
-int Compare(double a, double b) {
-  return a < b ? -1 : a == b ? 0 : 1;
-}
-
-int CompareText(const std::string& a, const std::string& b) {
-  const int c = a.compare(b);
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -105,24 +97,24 @@ int CMyVariableStarListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t d
   const VariableStarRange rb = DeriveVariableStarRange(b->magnitudeMax, b->magnitudeMin);
   switch (column) {
     case 0:
-      return Compare(a->row, b->row);
+      return CompareListNumbers(a->row, b->row);
     case 1:
-      return Compare(a->ra, b->ra);
+      return CompareListNumbers(a->ra, b->ra);
     case 2:
-      return Compare(a->dec, b->dec);
+      return CompareListNumbers(a->dec, b->dec);
     case 3:
-      return Compare(ra.magMax, rb.magMax);
+      return CompareListNumbers(ra.magMax, rb.magMax);
     case 4:
-      return Compare(ra.magMin, rb.magMin);
+      return CompareListNumbers(ra.magMin, rb.magMin);
     case 5:
-      return Compare(ra.amplitude, rb.amplitude);
+      return CompareListNumbers(ra.amplitude, rb.amplitude);
     case 6:
     case 7:
-      return Compare(a->period, b->period);
+      return CompareListNumbers(a->period, b->period);
     case 8:
-      return CompareText(a->type, b->type);
+      return CompareListTexts(a->type, b->type);
     case 9:
-      return CompareText(a->name, b->name);
+      return CompareListTexts(a->name, b->name);
     default:
       return 0;
   }
