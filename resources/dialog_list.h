@@ -226,8 +226,8 @@ const platform::ui::DialogTemplate& CalcPlateScale();             // 140
 const platform::ui::DialogTemplate& CalcExposure();               // 759
 const platform::ui::DialogTemplate& CalcVelocity();               // 674
 const platform::ui::DialogTemplate& CalcComet();                  // 750
-const platform::ui::DialogTemplate& PluginManager();              // 867
-const platform::ui::DialogTemplate& PluginDownload();             // 871
-const platform::ui::DialogTemplate& PluginWebview();              // 863
+const platform::ui::DialogTemplate& PluginManager();   // 867
+const platform::ui::DialogTemplate& PluginDownload();  // 871
+const platform::ui::DialogTemplate& PluginWebview();   // 863
 
 }  // namespace resources::dialogs

@@ -8,6 +8,10 @@
 #include <ctime>
 #include <set>
 
+#include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/stat_collector_dlg.h"
+#include "legacy/ui/track_analysis_dlg.h"
+#include "tools/ui/calculator_dlgs.h"
 #include "astrometry/align_command_line.h"
 #include "astrometry/catalog_bands.h"
 #include "astrometry/source_extraction_run.h"
@@ -21,17 +25,17 @@
 #include "charts/ui/graph_multi_range_dlg.h"
 #include "charts/ui/graph_residual_dlg.h"
 #include "charts/ui/plot_graph_dlg.h"
+#include "comets/soho_search.h"
+#include "comets/soho_search_run.h"
+#include "comets/ui/comet_lookup_dlg.h"
+#include "comets/ui/comet_object_dlg.h"
+#include "comets/ui/soho_dlg.h"
 #include "cluster/ui/config_cluster_dlg.h"
 #include "cluster/ui/config_local_dlg.h"
 #include "cluster/ui/connection_log_dlg.h"
 #include "cluster/ui/manage_worker_nodes_dlg.h"
 #include "cluster/ui/worker_node_host.h"
 #include "cluster/worker_folder.h"
-#include "comets/soho_search.h"
-#include "comets/soho_search_run.h"
-#include "comets/ui/comet_lookup_dlg.h"
-#include "comets/ui/comet_object_dlg.h"
-#include "comets/ui/soho_dlg.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
 #include "foundation/ui/check_updates_dlg.h"
@@ -61,15 +65,6 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
-#include "legacy/ui/decam_manager_dlg.h"
-#include "legacy/ui/stat_collector_dlg.h"
-#include "legacy/ui/track_analysis_dlg.h"
-#include "lightcurves/ui/aavso_chart_dlg.h"
-#include "lightcurves/ui/aavso_export_dlg.h"
-#include "lightcurves/ui/alcdef_browser_dlg.h"
-#include "lightcurves/ui/apply_transforms_dlg.h"
-#include "lightcurves/ui/transform_results_dlg.h"
-#include "lightcurves/ui/variable_stars_dlg.h"
 #include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/find_orb_instance_channel.h"
@@ -91,6 +86,10 @@
 #include "orbits/ui/sat_matches_dlg.h"
 #include "photometry/ui/comet_photometry_dlg.h"
 #include "photometry/ui/comp_star_finder_dlg.h"
+#include "lightcurves/ui/aavso_chart_dlg.h"
+#include "lightcurves/ui/aavso_export_dlg.h"
+#include "lightcurves/ui/apply_transforms_dlg.h"
+#include "lightcurves/ui/transform_results_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
 #include "photometry/ui/phemu_photometry_dlg.h"
@@ -124,6 +123,10 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "photometry/ui/photo_measurements_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
+#include "lightcurves/ui/alcdef_browser_dlg.h"
+#include "lightcurves/ui/variable_stars_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
 #include "review/ui/settings_monitor_queue_dlg.h"
@@ -153,7 +156,6 @@
 #include "shell/ui/select_window_dlg.h"
 #include "shell/ui/tool_window_opener.h"
 #include "shell/ui/user_guide.h"
-#include "tools/ui/calculator_dlgs.h"
 #include "tools/ui/session_planner_dlg.h"
 #include "tracker/cross_match.h"
 #include "tracker/cross_match_command_line.h"
@@ -322,7 +324,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
-  workerNode_.reset();  // its server reads the main dialog
+  workerNode_.reset();   // its server reads the main dialog
   pluginManager_.reset();
   plugins_.reset();      // the component windows close before the main window
   expressMode_.reset();  // its step thread ends first
