@@ -8,7 +8,9 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
+#include "improc/progress_log.h"
 #include "platform/http.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/main_dialog_progress.h"
 #include "shell/main_dialog_window.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 4096;
 constexpr std::size_t kErrorTextLimit = 1024;
+constexpr int kVizierReadLogKind = 0x30;  // a progress-log line that brings the log up
 
 bool HasScheme(std::string_view server) {
   return server.find("://") != std::string_view::npos;
@@ -54,8 +57,8 @@ enum class Stop { kNone, kStatus, kFile, kCancelled, kTooLarge };
 // Writes the reply in pieces, showing the received total after each.
 class ReplySink : public http::Sink {
  public:
-  ReplySink(CSkyloomDlg* main, std::string host, std::uint64_t maxBytes)
-      : main_(main), host_(std::move(host)), maxBytes_(maxBytes) {}
+  ReplySink(CSkyloomDlg* main, std::string host, std::string path, std::uint64_t maxBytes)
+      : main_(main), host_(std::move(host)), path_(std::move(path)), maxBytes_(maxBytes) {}
 
   void ShowConnected() {
     if (connectedShown_) return;
@@ -66,7 +69,7 @@ class ReplySink : public http::Sink {
     ShowConnected();
     if (head.status != 200) return Stopped(Stop::kStatus);
     SendProgress(main_, 1, 0, "Downloading Vizier data (0 KB)");
-    return file_.Open(VizierResultsPath()) || Stopped(Stop::kFile);
+    return file_.Open(path_) || Stopped(Stop::kFile);
   }
   bool OnData(std::string_view data) override {
     if (data.size() > maxBytes_ - total_) return Stopped(Stop::kTooLarge);
@@ -93,6 +96,7 @@ class ReplySink : public http::Sink {
 
   CSkyloomDlg* main_;
   std::string host_;
+  std::string path_;
   AtomicFileWriter file_;
   std::uint64_t maxBytes_;
   std::uint64_t total_ = 0;
@@ -102,14 +106,15 @@ class ReplySink : public http::Sink {
 
 // The text of a failed transfer; empty for a cancelled one.
 std::string FailureText(const http::Result& result, Stop stop, const std::string& host,
-                        std::uint64_t maxBytes) {
+                        const VizierPost& post) {
+  const std::uint64_t maxBytes = post.maxReplyBytes;
   const char* h = host.c_str();
   switch (stop) {
     case Stop::kStatus:
       return PrintfText("HTTP response '%i' returned for '%s' (response should be 200)",
                         result.head.status, h);
     case Stop::kFile:
-      return "Could not open file 'vizier_results.txt' for writing";
+      return PrintfText("Could not open file '%s' for writing", post.fileName.c_str());
     case Stop::kCancelled:
       return {};
     case Stop::kTooLarge:
@@ -176,19 +181,19 @@ std::string VizierResultsPath() {
   return DataFolderFile("/vizier_results.txt");
 }
 
-bool QueryVizier(const StarCatalog& catalog, std::string_view server, double ra, double dec,
-                 int radiusArcmin, std::uint64_t maxReplyBytes) {
-  CSkyloomDlg* main = catalog.owner;
-  const std::string host = HostOf(server);
+bool PostVizierQuery(const VizierPost& post) {
+  CSkyloomDlg* main = post.main;
+  const std::string host = HostOf(post.server);
   SendProgress(main, 0, 1);
   SendProgress(main, 1, 0, PrintfText("Connecting to '%s'...", host.c_str()));
 
-  ReplySink sink(main, host, maxReplyBytes);
+  ReplySink sink(main, host, DataFolderFile("/" + post.fileName), post.maxReplyBytes);
   http::Request request;
   request.method = http::Method::kPost;
-  request.url = QueryUrl(server);
+  request.url = QueryUrl(post.server);
   request.contentType = "application/x-www-form-urlencoded";
-  request.body = VizierRequestBody(catalog.settings, ra, dec, radiusArcmin);
+  request.body = post.body;
+  request.cancel = post.cancel;
   request.progress = [&sink](const http::Transfer& t) {
     if (t.uploaded > 0) sink.ShowConnected();
   };
@@ -196,7 +201,24 @@ bool QueryVizier(const StarCatalog& catalog, std::string_view server, double ra,
   const bool stored = result.ok() && sink.Commit();
   SendProgress(main, 0, 0);
   if (stored) return true;
-  const std::string text = FailureText(result, sink.stop(), host, maxReplyBytes);
+  if (main && result.error == http::Error::kReceive && !post.readFailureText.empty()) {
+    SendProgressLog(*main, result.detail.substr(0, kErrorTextLimit), kVizierReadLogKind);
+    platform::MessageBox(shell::MainWindowHandle(*main), post.readFailureText, "Error",
+                         platform::MB_OK);
+    return false;
+  }
+  const std::string text = FailureText(result, sink.stop(), host, post);
   if (!text.empty()) Inform(main, text);
   return false;
+}
+
+bool QueryVizier(const StarCatalog& catalog, std::string_view server, double ra, double dec,
+                 int radiusArcmin, std::uint64_t maxReplyBytes) {
+  VizierPost post;
+  post.main = catalog.owner;
+  post.server = std::string(server);
+  post.body = VizierRequestBody(catalog.settings, ra, dec, radiusArcmin);
+  post.fileName = "vizier_results.txt";
+  post.maxReplyBytes = maxReplyBytes;
+  return PostVizierQuery(post);
 }

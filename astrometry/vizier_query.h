@@ -3,6 +3,7 @@
 // whose tab-separated reply is kept in vizier_results.txt in the data folder. The query runs on
 // the catalog worker thread and drives the main dialog's VizieR progress window.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 struct StarCatalogSettings;
 class StarCatalog;
+class CSkyloomDlg;
 
 // wParam 0 and lParam 1 opens the window, lParam 0 closes it; wParam 1 shows the text and
 // answers nonzero when the window is gone or was cancelled.
@@ -38,6 +40,22 @@ std::string VizierRequestBody(const StarCatalogSettings& settings, double ra, do
 
 // The data folder's vizier_results.txt.
 std::string VizierResultsPath();
+
+// One query: the body goes to the server's /viz-bin/asu-tsv and the reply into fileName in the
+// data folder (replaced only when the whole reply arrived). Failures are shown through the main
+// dialog; a cancelled download (the progress window or the flag) fails without a text.
+struct VizierPost {
+  CSkyloomDlg* main = nullptr;
+  std::string server;
+  std::string body;
+  std::string fileName;
+  std::uint64_t maxReplyBytes = kVizierReplyMaxBytes;
+  const std::atomic<bool>* cancel = nullptr;
+  // When set, a reply that breaks off puts the system's text in the progress log and shows
+  // this text captioned "Error" instead.
+  std::string readFailureText;
+};
+bool PostVizierQuery(const VizierPost& post);
 
 // Sends the request for the stars within radiusArcmin of (ra, dec) and writes the reply into
 // the results file (replaced only when the whole reply arrived). Failures are shown through the

@@ -1,7 +1,8 @@
 #pragma once
-// One known variable star on the first image: what the image viewer and the star information
-// window read of it.
+// One known variable star on the first image: what the variable-star list, the image viewer and
+// the star information window read of it.
 
+#include <cstdint>
 #include <string>
 
 struct VariableStar {
@@ -11,5 +12,7 @@ struct VariableStar {
   double magnitudeMax = 0.0;  // the source's "max" value (M1); 0 when none
   double magnitudeMin = 0.0;  // the source's "min" value (M2), may be an amplitude; 0 when none
   double period = 0.0;        // days; 0 when unknown
-  std::string name;
+  std::string type;           // at most 9 characters from VSX
+  std::string name;           // at most 63 characters; "Gaia" for the Gaia file's stars
+  std::int32_t row = -1;      // the list row that shows it
 };

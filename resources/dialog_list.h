@@ -207,6 +207,8 @@ const platform::ui::DialogTemplate& PhotoMetadata();              // 522
 const platform::ui::DialogTemplate& ExportSimple();               // 680
 const platform::ui::DialogTemplate& AlcdefExport();               // 531
 const platform::ui::DialogTemplate& AlcdefBrowser();              // 676
+const platform::ui::DialogTemplate& VariableStars();              // 632
+const platform::ui::DialogTemplate& SettingsVariableStars();      // 854
 const platform::ui::DialogTemplate& ZeroAperture();               // 865
 const platform::ui::DialogTemplate& Circumstances();              // 682
 const platform::ui::DialogTemplate& LcDataSettings();             // 500

@@ -217,6 +217,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::ExportSimple(),
              &dialogs::AlcdefExport(),
              &dialogs::AlcdefBrowser(),
+             &dialogs::VariableStars(),
+             &dialogs::SettingsVariableStars(),
              &dialogs::ZeroAperture(),
              &dialogs::Circumstances(),
              &dialogs::LcDataSettings(),

@@ -8,6 +8,7 @@
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
 #include "lightcurves/alcdef_file.h"
+#include "lightcurves/ui/list_sort_order.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
@@ -61,15 +62,6 @@ void ForEachFilter(LightcurveDbSettings& s, F f) {
   f(kRows[7], *all.integers[1]);
 }
 
-int Compare(double a, double b) {
-  return a < b ? -1 : a > b ? 1 : 0;
-}
-
-int CompareText(const std::string& a, const std::string& b) {
-  const int c = a.compare(b);
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
 }  // namespace
 
 int CMyALCDEFBrowserListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t data2, int column) {
@@ -78,33 +70,33 @@ int CMyALCDEFBrowserListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t 
   if (!a || !b) return 0;
   switch (column) {
     case 0:
-      return Compare(a->rowNumber, b->rowNumber);
+      return CompareListNumbers(a->rowNumber, b->rowNumber);
     case 1:
-      return Compare(a->number, b->number);
+      return CompareListNumbers(a->number, b->number);
     case 2:
-      return CompareText(a->name, b->name);
+      return CompareListTexts(a->name, b->name);
     case 3:
-      return CompareText(a->designation, b->designation);
+      return CompareListTexts(a->designation, b->designation);
     case 4:
-      return Compare(a->diameter, b->diameter);
+      return CompareListNumbers(a->diameter, b->diameter);
     case 5:
-      return Compare(a->h, b->h);
+      return CompareListNumbers(a->h, b->h);
     case 6:
-      return Compare(a->g, b->g);
+      return CompareListNumbers(a->g, b->g);
     case 7:
-      return Compare(a->albedo, b->albedo);
+      return CompareListNumbers(a->albedo, b->albedo);
     case 8:
-      return Compare(a->period, b->period);
+      return CompareListNumbers(a->period, b->period);
     case 9:
-      return Compare(a->amplitude, b->amplitude);
+      return CompareListNumbers(a->amplitude, b->amplitude);
     case 10:
-      return Compare(a->lightcurves, b->lightcurves);
+      return CompareListNumbers(a->lightcurves, b->lightcurves);
     case 11:
-      return Compare(a->firstJd, b->firstJd);
+      return CompareListNumbers(a->firstJd, b->firstJd);
     case 12:
-      return Compare(a->lastJd, b->lastJd);
+      return CompareListNumbers(a->lastJd, b->lastJd);
     case 13:
-      return Compare(a->lastJd - a->firstJd, b->lastJd - b->firstJd);
+      return CompareListNumbers(a->lastJd - a->firstJd, b->lastJd - b->firstJd);
     default:
       return 0;
   }

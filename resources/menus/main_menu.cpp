@@ -205,6 +205,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &LightcurvePlotMenu();
     case 889:
       return &LightcurveLegendMenu();
+    case 634:
+      return &VariableStarsMenu();
+    case 635:
+      return &VariableStarListMenu();
     case 684:
       return &PhotoMeasurementsMenu();
     case 480:

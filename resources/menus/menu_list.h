@@ -49,6 +49,8 @@ const std::vector<platform::ui::MenuTemplateItem>& LightcurveMenu();            
 const std::vector<platform::ui::MenuTemplateItem>& LightcurvePlotMenu();          // 533
 const std::vector<platform::ui::MenuTemplateItem>& LightcurveLegendMenu();        // 889
 const std::vector<platform::ui::MenuTemplateItem>& PeriodogramMenu();             // 499
+const std::vector<platform::ui::MenuTemplateItem>& VariableStarsMenu();           // 634
+const std::vector<platform::ui::MenuTemplateItem>& VariableStarListMenu();        // 635
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesMenu();      // 462
 const std::vector<platform::ui::MenuTemplateItem>& ObjectRepositoriesListMenu();  // 465
 const std::vector<platform::ui::MenuTemplateItem>& RepositoryViewListMenu();      // 461

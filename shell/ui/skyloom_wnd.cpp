@@ -127,6 +127,7 @@
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "lightcurves/ui/alcdef_browser_dlg.h"
+#include "lightcurves/ui/variable_stars_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
 #include "review/ui/settings_monitor_queue_dlg.h"
@@ -890,6 +891,9 @@ CStarInfoDlg* CSkyloomWnd::OpenStarInfo() {
 }
 
 bool CSkyloomWnd::ShowStarInfoAtPixel(double x, double y, std::span<const VariableStar> variables) {
+  const std::vector<VariableStar> listed =
+      variables.empty() ? ListedVariableStars() : std::vector<VariableStar>{};
+  if (variables.empty()) variables = listed;
   const StarAtPixel found = FindStarAtPixel(main_, variables, x, y);
   if (found.empty()) return false;
   CStarInfoDlg* window = OpenStarInfo();

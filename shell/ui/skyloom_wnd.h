@@ -51,6 +51,8 @@ class CCalibrateDlg;
 class CLineFixerDlg;
 class CCometLookupDlg;
 class CCometICQSettingsDlg;
+class CVariableStarsDlg;
+class CSettingsVariableStarsDlg;
 class CSOHODlg;
 struct SohoCommandLineFailure;
 class CCometObjectDlg;
@@ -1041,4 +1043,21 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CCometLookupDlg> cometLookup_;
   std::unique_ptr<CCometObjectDlg> cometObject_;
   std::unique_ptr<CSOHODlg> sohoSearch_;
+
+  // The variable stars (skyloom_wnd_variable_stars.cpp).
+ public:
+  // The viewer's "Load Variable Stars": for a plate-solved first image a new window in place of
+  // an open one (its query stops first); else "The first image must be plate solved".
+  CVariableStarsDlg* OpenVariableStars();
+  // Its "Settings...": a new window in place of an open one.
+  CSettingsVariableStarsDlg* OpenVariableStarSettings();
+  // Each null while its window is closed.
+  CVariableStarsDlg* VariableStars() const;
+  CSettingsVariableStarsDlg* VariableStarSettings() const;
+  // A copy of the open window's stars, taken under the query's mutex.
+  std::vector<VariableStar> ListedVariableStars() const;
+
+ private:
+  std::unique_ptr<CSettingsVariableStarsDlg> variableStarSettings_;
+  std::unique_ptr<CVariableStarsDlg> variableStars_;
 };

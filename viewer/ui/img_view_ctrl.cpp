@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "imagemodel/img_frame.h"
+#include "lightcurves/ui/variable_stars_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu_ids.h"
@@ -330,6 +331,9 @@ void CImgViewCtrl::OnLButtonDblClk(unsigned, Point point) {
   const FramePixel image = transform.DisplayToImage(display);
   const FramePixel target = CenterOnPixelTarget(transform, image.x, image.y);
   viewer_->SetCentre(target.x, target.y);
+  if (CSkyloomWnd* window = SkyloomWndOf(viewer_->mainDlg))
+    if (CVariableStarsDlg* variables = window->VariableStars())
+      variables->SelectNearest(image.x, image.y);
 }
 
 void CImgViewCtrl::OnMouseWheel(unsigned flags, int delta) {

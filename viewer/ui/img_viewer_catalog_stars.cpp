@@ -9,6 +9,7 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "lightcurves/ui/variable_stars_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
 #include "shell/skyloom_dlg.h"
@@ -38,9 +39,23 @@ void CImgViewerDlg::RegisterCatalogCommands() {
   AddCommandHandler(33737, [this] {
     if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenGenerateTransforms();
   });
+  AddCommandHandler(33476, [this] {
+    if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->OpenVariableStars();
+  });
   AddCommandHandler(33776, [this] {
     if (CSkyloomWnd* window = SkyloomWndOf(mainDlg)) window->DownloadAavsoChart();
   });
+}
+
+std::vector<ViewPoint> CImgViewerDlg::VariableStarPoints() const {
+  std::vector<ViewPoint> points;
+  const CSkyloomWnd* window = SkyloomWndOf(mainDlg);
+  const CVariableStarsDlg* list = window ? window->VariableStars() : nullptr;
+  const VariableStarQuery* query = list ? list->Query() : nullptr;
+  if (!query || !list->ShowInViewer()) return points;
+  const std::lock_guard lock(query->Mutex());
+  for (const VariableStar& star : query->Stars()) points.push_back({star.x, star.y});
+  return points;
 }
 
 void CImgViewerDlg::RebuildCatalogStarOverlay(bool redraw) {

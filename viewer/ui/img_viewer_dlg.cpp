@@ -403,6 +403,8 @@ void CImgViewerDlg::DrawOverlays(QPainter& painter, const ViewPlacement& view) {
   const std::vector<StandardStarMark> standardStars =
       standardStars_ ? standardStars_() : std::vector<StandardStarMark>{};
   in.standardStars = standardStars;
+  const std::vector<ViewPoint> variableStars = VariableStarPoints();
+  in.variableStars = variableStars;
   in.markerSettings = overlays.markerSettings;
   in.markers = {marker1.Overlay(), marker2.Overlay()};
   in.firstIndex = firstIndex;

@@ -441,6 +441,8 @@ class CImgViewerDlg : public CResizingDialog {
                    std::uint8_t ImgViewerSettings::*clearedWhenOn = nullptr);
   void ToggleExtractedSources();
   std::span<const ViewPoint> ExtractedSourcePoints() const;
+  // The Known Variable Stars window's stars while it shows them in the viewer.
+  std::vector<ViewPoint> VariableStarPoints() const;
   void ShowCursorStatus();
   void SaveViewPngAsked();
   void ShowZeroPoint();
