@@ -32,8 +32,8 @@
 #include "improc/merge_request.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
-#include "legacy/track_file_job.h"
 #include "improc/target_injection_params.h"
+#include "legacy/track_file_job.h"
 #include "photometry/aperture_measurement.h"
 #include "photometry/filter_translator.h"
 #include "reports/active_observatory.h"
@@ -204,6 +204,8 @@ class CSkyloomDlg {
   void ShowTrackResults();
   // The Fast Tracker Results window in place of an open one when there are fast tracks.
   void ShowFastTrackerResults();
+  // A track-file job whose list holds no tracks: mode 4 writes its zero counts; the job ends.
+  void EndTrackFileJobWithoutTracks();
   void RunStep(int step);
   int GetTrackingProgress() const;
   void SetTrackListMetadata(const TrackFileMetadata* metadata);

@@ -531,7 +531,7 @@ void CSkyloomWnd::HandleCmdLineModes() {
     HandleCmdLineImgPreview();
     return;
   }
-  if (info->mode == 4) {
+  if (info->mode >= 4 && info->mode <= 6) {
     InstallUnattendedBoxes();
     if (const auto error = HandleTrackFileJob()) CommandLineFailure(info->caption, *error, 1);
     return;

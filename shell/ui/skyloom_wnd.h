@@ -678,8 +678,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterAutoRunCommands();
   void RegisterSetToolCommands();
   void RegisterLegacyToolCommands();
-  // Command-line mode 4: loads the track file with its images; the reason it cannot.
+  // Command-line modes 4 to 6: loads the track file with its images; the reason it cannot.
   std::optional<std::string> HandleTrackFileJob();
+  // After the navigator rated and matched the job's tracks: mode 4 writes their counts and
+  // ends, modes 5 and 6 load the star catalog for their observations.
+  void FinishTrackFileJob();
+  // The job's first catalog load ended: modes 5 and 6 make their observations from here.
+  void OnTrackFileJobCatalog(bool loaded);
   void OpenStatCollector();
   void RegisterCalculatorCommands();
   // The automatic-run settings' bits for the first show state; none when unreadable.

@@ -1,6 +1,7 @@
 // The main window's legacy tools: the DECam manager and the track analysis.
 #include <filesystem>
 
+#include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
 #include "legacy/track_file_job.h"
@@ -9,6 +10,8 @@
 #include "legacy/ui/track_analysis_dlg.h"
 #include "platform/ui/shell_open.h"
 #include "reports/create_observation.h"
+#include "review/ui/auto_run_dlg.h"
+#include "review/ui/auto_run_outputs.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -92,11 +95,39 @@ void CSkyloomWnd::OpenStatCollector() {
 std::optional<std::string> CSkyloomWnd::HandleTrackFileJob() {
   const auto job = ReadTrackFileJob(main_.GetCommandLine().args());
   if (!job) return std::nullopt;
+  CAutoRunDlg* autoRun = AutoRun();
+  autoRun->OutputFolder() = job->outputFolder;
+  if (job->mode != 4) CreateTrackDirectory(*autoRun, true);
+  autoRun->State().trackFileJob = true;
   main_.trackFileJob.active = true;
   main_.trackFileJob.mode = job->mode;
   main_.LoadTracksWithImages(&job->path);
   if (main_.trackFilePath.empty()) return "Unable to load track file '" + job->path + "'";
   return std::nullopt;
+}
+
+void CSkyloomWnd::FinishTrackFileJob() {
+  if (!main_.trackFileJob.active) return;
+  if (main_.trackFileJob.mode == 4) {
+    const ImgFrame* first = main_.FirstFrame();
+    const TrackResultCounts counts = first ? CountTrackResults(first->tracks) : TrackResultCounts{};
+    // A line that could not be written is not a finished job: the parent closes it.
+    return EndProgram(AppendTrackResults(DataFolder(), counts) ? 0 : 1);
+  }
+  if (!main_.LoadStarCatalog(false))
+    CommandLineFailure("TrackFileJob", "Unable to load the star catalog", 1);
+}
+
+void CSkyloomWnd::OnTrackFileJobCatalog(bool loaded) {
+  TrackFileJob& job = main_.trackFileJob;
+  if (!job.active || job.catalogStepDone) return;
+  job.catalogStepDone = true;
+  if (job.mode == 4) return;
+  if (!loaded) return CommandLineFailure("TrackFileJob", "Unable to load the star catalog", 1);
+  CAutoRunDlg* autoRun = AutoRun();
+  autoRun->Settings().skipObservations = false;
+  autoRun->Settings().skipSnapshots = job.mode == 5;
+  PostToAutoRun(7, 0);
 }
 
 CDecamManagerDlg* CSkyloomWnd::DecamManager() const {
