@@ -247,6 +247,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &JplInterfaceMenu();
     case 662:
       return &JplMajorBodyListMenu();
+    case 665:
+      return &SessionPlannerMenu();
     default:
       return nullptr;
   }

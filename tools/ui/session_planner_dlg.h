@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ui/my_list_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
 #include "orbits/artsat_request.h"
 #include "reports/iod_report.h"
 #include "tools/planner_rows.h"
 #include "tools/planner_time_range.h"
 #include "tools/session_planner_settings.h"
+#include "tools/ui/session_planner_list_ctrl.h"
 
 // The satellite ephemeris of a run, as ShowEphemeris takes it.
 inline constexpr int kPlannerSourceSatellite = 3;
@@ -39,17 +39,28 @@ class CSessionPlannerDlg : public CResizingDialog {
   static constexpr int kRowList = 1128;
   static constexpr int kInfoText = 1129;
   static constexpr int kExportIod = 1130;
+  static constexpr int kFilterEnabled = 1131;
+  static constexpr int kMinMoon = 1132;  // then max Moon, min and max Sun, min and max target
+  static constexpr int kRefreshFilter = 1138;
+  static constexpr int kCopy = 1139;
+  static constexpr int kAttachFindOrb = 33561;
+  static constexpr int kAttachHorizons = 33562;
   static constexpr int kVisibilityColumn = 5;
 
   struct Links {
     std::function<MpcReportInputs()> reportInputs;  // none: the export writes nothing
     IodReportViewer showIodReport;
+    // "Attach from Find_Orb..." and "Attach from JPL Horizons...": the windows that deliver
+    // ephemerides to the planner.
+    std::function<void()> openFindOrb;
+    std::function<void()> openHorizons;
   };
 
   CSessionPlannerDlg(platform::ui::CWnd* parent, SessionPlannerSettings settings, Links links);
 
   void DoDataExchange() override;
   bool OnInitDialog() override;
+  void OnTimer(int id) override;
 
   // False (after the planner's message) when an input is invalid. Start and stop in UTC
   // seconds; the step in minutes (1, 10 or 60, 0 for another choice).
@@ -60,8 +71,13 @@ class CSessionPlannerDlg : public CResizingDialog {
   void StepDateTime(int control, bool now, double seconds);
 
   void ClearRows();
-  // Lists the rows.
+  // Lists the rows that pass the filter while it is enabled.
   void FillList();
+  // "Refresh Filter": the limits read and checked, then the list filled again; false after the
+  // message of a limit out of range.
+  bool RefreshFilter();
+  // "Copy": the coordinates of the line from its first '[' go to the clipboard.
+  void CopyCoordinates();
   // Rows of a Horizons answer file (source 1), or from the request's points (source 3), in time
   // order, with the "FastFollow:" line for a fast follow-up; other sources are not read. Then
   // the window is shown.
@@ -76,7 +92,7 @@ class CSessionPlannerDlg : public CResizingDialog {
   int StepChoice() const;
 
   const std::vector<PlannerRow>& Rows() const { return rows_; }
-  CMyListCtrlMFC& List() { return list_; }
+  CMySessionPlannerListCtrl& List() { return list_; }
   const SessionPlannerSettings& Settings() const { return settings_; }
 
   std::uint8_t showSeconds = 0;  // row times with seconds; set by the TLE propagator
@@ -87,10 +103,13 @@ class CSessionPlannerDlg : public CResizingDialog {
   double DisplayTime(double utc) const;
   HorizonsRowSite PlannerHorizonsSite() const;
   void SetColumnHeading(int column, std::string_view text);
+  void EnableLimitFields();
+  // The mean place of the selected rows on the coordinates line.
+  void ShowSelectedCoordinates();
 
   SessionPlannerSettings settings_;
   Links links_;
-  CMyListCtrlMFC list_;
+  CMySessionPlannerListCtrl list_;
   std::vector<PlannerRow> rows_;
   bool fixedTimes_ = false;
 };
