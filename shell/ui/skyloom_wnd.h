@@ -129,10 +129,12 @@ class CSettingsArtSatMatchDlg;
 class CReportIODDlg;
 class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
+class CLocationFavoritesDlg;
 class CDecamManagerDlg;
 class CTrackAnalysisDlg;
 class CCalcDlg;
 class CStatCollectorDlg;
+class CGenStatsDlg;
 class CPlotSatListDlg;
 class CPlotSatDlg;
 struct PlotSatTrack;
@@ -505,9 +507,17 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSessionPlannerDlg* OpenSessionPlanner();
   // The open planner, null while it is closed.
   CSessionPlannerDlg* SessionPlanner() const;
+  // The image viewer's "View Favorites": a new window in place of an open one; "Add to
+  // Favorites" bookmarks the viewer's centre in it (skyloom_wnd_location_favorites.cpp).
+  CLocationFavoritesDlg* OpenLocationFavorites();
+  CLocationFavoritesDlg* LocationFavorites() const;
+  void AddViewerCentreToFavorites();
   CDecamManagerDlg* DecamManager() const;
   CTrackAnalysisDlg* TrackAnalysis() const;
   CStatCollectorDlg* StatCollector() const;
+  // Command 32946: a new "Generate Discovery Statistics" window in place of an open one.
+  CGenStatsDlg* OpenGenStats();
+  CGenStatsDlg* GenStats() const;
   // The open calculator of a "Calculators" command, or null.
   CCalcDlg* Calculator(int command) const;
   // The Satellite List and Top Matches windows, each a new one in place of an open one; their
@@ -814,9 +824,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CReportIODDlg> reportIod_;
   std::unique_ptr<CPlotSatSitesDlg> satSites_;
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
+  std::unique_ptr<CLocationFavoritesDlg> locationFavorites_;
   std::unique_ptr<CDecamManagerDlg> decamManager_;
   std::unique_ptr<CTrackAnalysisDlg> trackAnalysis_;
   std::unique_ptr<CStatCollectorDlg> statCollector_;
+  std::unique_ptr<CGenStatsDlg> genStats_;
   std::map<int, std::unique_ptr<CCalcDlg>> calculators_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatDlg> plotSat_;

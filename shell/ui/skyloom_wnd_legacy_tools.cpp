@@ -6,6 +6,7 @@
 #include "improc/progress_log.h"
 #include "legacy/track_file_job.h"
 #include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/gen_stats_dlg.h"
 #include "legacy/ui/stat_collector_dlg.h"
 #include "legacy/ui/track_analysis_dlg.h"
 #include "platform/ui/shell_open.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int kDecamManager = 33847;
 constexpr int kTrackAnalysis = 33848;
 constexpr int kStatCollector = 33849;
+constexpr int kGenStats = 32946;
+constexpr unsigned kMsgProgress = 32802;
 
 std::filesystem::path ThisProgram() {
   std::error_code ec;
@@ -38,6 +41,7 @@ void CSkyloomWnd::RegisterLegacyToolCommands() {
     });
   });
   AddCommandHandler(kStatCollector, [this] { OpenStatCollector(); });
+  AddCommandHandler(kGenStats, [this] { OpenGenStats(); });
   AddCommandHandler(kTrackAnalysis, [this] {
     OpenToolWindow(trackAnalysis_, ToolWindowKind::kReplace, [this] {
       CTrackAnalysisDlg::Links links;
@@ -132,6 +136,25 @@ void CSkyloomWnd::OnTrackFileJobCatalog(bool loaded) {
 
 CDecamManagerDlg* CSkyloomWnd::DecamManager() const {
   return decamManager_ && decamManager_->IsWindow() ? decamManager_.get() : nullptr;
+}
+
+CGenStatsDlg* CSkyloomWnd::OpenGenStats() {
+  return OpenToolWindow(genStats_, ToolWindowKind::kReplace, [this] {
+    CGenStatsDlg::Links links;
+    links.engine = [this] { return &main_.ExistingObservations(); };
+    links.progress = [this](int command, int value) {
+      platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(kMsgProgress, command, value));
+    };
+    links.progressCaption = [this](const std::string& caption) {
+      platform::SendMessage(GetSafeHwnd(), platform::MakeTextMessage(kMsgProgress, caption, 3));
+    };
+    links.cancelled = [this] { return IsProgressCancelled(); };
+    return std::make_unique<CGenStatsDlg>(this, std::move(links));
+  });
+}
+
+CGenStatsDlg* CSkyloomWnd::GenStats() const {
+  return genStats_ && genStats_->IsWindow() ? genStats_.get() : nullptr;
 }
 
 CStatCollectorDlg* CSkyloomWnd::StatCollector() const {
