@@ -88,6 +88,7 @@ void CSessionPlannerDlg::DoDataExchange() {
 
 bool CSessionPlannerDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  LoadSessionPlannerSettings(settings_);
   if (auto* step = Item<CComboBox>(kStepChoice)) {
     for (const char* text : kStepTexts) step->AddString(text);
     step->SetCurSel(settings_.stepChoice);
@@ -154,6 +155,10 @@ std::optional<PlannerRange> CSessionPlannerDlg::ReadRange(SessionPlannerSettings
     platform::MessageBox(GetSafeHwnd(), *error, "Error", platform::MB_OK | platform::MB_ICONERROR);
     return std::nullopt;
   }
+  if (const auto refusal = ReadAltitudeLimits(LimitFields(), inputs.limits)) {
+    platform::MessageBox(GetSafeHwnd(), *refusal, "Error", platform::MB_OK);
+    return std::nullopt;
+  }
   return std::get<PlannerRange>(range);
 }
 
@@ -161,6 +166,8 @@ bool CSessionPlannerDlg::GetTimeRange(double& start, double& end, int& step) {
   SessionPlannerSettings inputs;
   const std::optional<PlannerRange> range = ReadRange(inputs);
   if (!range) return false;
+  settings_ = inputs;
+  SaveSessionPlannerSettings(settings_);
   start = range->start;
   end = range->stop;
   step = range->stepMinutes;
@@ -172,6 +179,7 @@ bool CSessionPlannerDlg::GetTimeRangeText(std::string& start, std::string& stop,
   const std::optional<PlannerRange> range = ReadRange(inputs);
   if (!range) return false;
   settings_ = inputs;
+  SaveSessionPlannerSettings(settings_);
   start = FormatDateTimeText(range->start);
   stop = FormatDateTimeText(range->stop);
   stepMinutes = range->stepMinutes;
@@ -235,13 +243,18 @@ void CSessionPlannerDlg::EnableLimitFields() {
     if (CWnd* text = GetDlgItem(label)) text->EnableWindow(on);
 }
 
-bool CSessionPlannerDlg::RefreshFilter() {
+std::array<std::string, 6> CSessionPlannerDlg::LimitFields() const {
   std::array<std::string, kLimitFields> fields;
   for (int i = 0; i < kLimitFields; ++i) fields[std::size_t(i)] = GetDlgItemText(kMinMoon + i);
-  if (const auto refusal = ReadAltitudeLimits(fields, settings_.limits)) {
+  return fields;
+}
+
+bool CSessionPlannerDlg::RefreshFilter() {
+  if (const auto refusal = ReadAltitudeLimits(LimitFields(), settings_.limits)) {
     platform::MessageBox(GetSafeHwnd(), *refusal, "Error", platform::MB_OK);
     return false;
   }
+  SaveSessionPlannerSettings(settings_);
   FillList();
   return true;
 }

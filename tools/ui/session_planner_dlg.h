@@ -3,6 +3,7 @@
 // its step, the rows of the last ephemeris it was given, and the follow-up line of a fast
 // follow-up; selected rows can be written as an IOD report.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -104,6 +105,8 @@ class CSessionPlannerDlg : public CResizingDialog {
   HorizonsRowSite PlannerHorizonsSite() const;
   void SetColumnHeading(int column, std::string_view text);
   void EnableLimitFields();
+  // The six limit fields: minimum and maximum Moon, Sun and target altitude.
+  std::array<std::string, 6> LimitFields() const;
   // The mean place of the selected rows on the coordinates line.
   void ShowSelectedCoordinates();
 

@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +25,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::ui::LVIS_SELECTED;
 
 struct Planner {
@@ -385,6 +388,69 @@ TEST(SessionPlannerUiTest, HorizonsAnswerForThePlannersRangeFillsItsRows) {
   }
   EXPECT_EQ(planner->List().GetItemCount(), static_cast<int>(planner->Rows().size()));
   EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+}
+
+// The inputs go to settings_session_planner.dat only once they pass, and a new planner opened
+// from the menu shows them again.
+TEST(SessionPlannerUiTest, InputsThatPassAreKeptForTheNextPlanner) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  const fs::path file = data.path() / "settings_session_planner.dat";
+  Program p;
+  varnu::test::ChooseMenuItem(p.window, "&Tools", "Session Planner");
+  CSessionPlannerDlg* planner = p.window.SessionPlanner();
+  ASSERT_NE(planner, nullptr);
+  planner->CheckDlgButton(CSessionPlannerDlg::kUtcMode, platform::ui::BST_UNCHECKED);
+  planner->SetDlgItemText(CSessionPlannerDlg::kZoneOffset, "5.5");
+  planner->SetDlgItemText(CSessionPlannerDlg::kStartField, "2024-06-01 12:00:00");
+  planner->SetDlgItemText(CSessionPlannerDlg::kStopField, "2024-06-01 11:00:00");
+  std::string start, stop;
+  int step = 0;
+  EXPECT_FALSE(planner->GetTimeRangeText(start, stop, step));
+  EXPECT_FALSE(fs::exists(file));
+  planner->SetDlgItemText(CSessionPlannerDlg::kStopField, "2024-06-02 06:00:00");
+  varnu::test::PressButton(*planner, "Enable Filter");
+  planner->SetDlgItemText(CSessionPlannerDlg::kMinMoon + 4, "20");
+  planner->SetDlgItemText(CSessionPlannerDlg::kMinMoon + 3, "-91");
+  EXPECT_FALSE(planner->GetTimeRangeText(start, stop, step));
+  EXPECT_FALSE(fs::exists(file));
+  planner->SetDlgItemText(CSessionPlannerDlg::kMinMoon + 3, "-12");
+  ASSERT_TRUE(planner->GetTimeRangeText(start, stop, step));
+  EXPECT_EQ(start, "2024-06-01 06:30:00");
+
+  const std::vector<unsigned char> bytes = varnu::test::ReadFileBytes(file);
+  ASSERT_EQ(bytes.size(), 380u);
+  const auto int32At = [&](std::size_t at) {
+    std::int32_t v = 0;
+    std::memcpy(&v, bytes.data() + 4 + at, 4);
+    return v;
+  };
+  const auto doubleAt = [&](std::size_t at) {
+    double v = 0;
+    std::memcpy(&v, bytes.data() + 4 + at, 8);
+    return v;
+  };
+  std::int32_t version = 0;
+  std::memcpy(&version, bytes.data(), 4);
+  EXPECT_EQ(version, 0x20002);
+  EXPECT_EQ(bytes[4], 0);  // local dates
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 5)), "2024-06-01 12:00:00");
+  EXPECT_EQ(int32At(264), 6);  // the whole hours of the offset
+  EXPECT_EQ(bytes[4 + 268], 1);
+  EXPECT_EQ(doubleAt(296), -12.0);
+  EXPECT_EQ(doubleAt(304), 20.0);
+  EXPECT_EQ(int32At(320), 1);
+
+  varnu::test::ChooseMenuItem(p.window, "&Tools", "Session Planner");
+  CSessionPlannerDlg* next = p.window.SessionPlanner();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetDlgItemText(CSessionPlannerDlg::kStartField), "2024-06-01 12:00:00");
+  EXPECT_EQ(next->GetDlgItemText(CSessionPlannerDlg::kZoneOffset), "5.5");
+  EXPECT_EQ(next->IsDlgButtonChecked(CSessionPlannerDlg::kUtcMode), platform::ui::BST_UNCHECKED);
+  EXPECT_EQ(next->IsDlgButtonChecked(CSessionPlannerDlg::kFilterEnabled),
+            platform::ui::BST_CHECKED);
+  EXPECT_EQ(next->GetDlgItemText(CSessionPlannerDlg::kMinMoon + 4), "20.0");
+  EXPECT_TRUE(next->GetDlgItem(CSessionPlannerDlg::kMinMoon + 4)->IsWindowEnabled());
 }
 
 }  // namespace
