@@ -41,9 +41,7 @@ TEST(GenStatsWindowUiTest, DownloadsEachListedObjectAndSummarisesEachObservation
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
   varnu::test::MpcStandIn mpc;
-  std::ofstream(data.path() / "service_hosts.txt")
-      << "update_service=" << mpc.server.Url("") << "\n"
-      << "minor_planet_center=" << mpc.server.Url("") << "\n";
+  std::ofstream(data.path() / "service_hosts.txt") << mpc.ServiceHosts();
   varnu::test::TempDir dir;
   const fs::path list = dir.path() / "neos.txt";
   std::ofstream(list) << ListLine("2024 AB") << "short line\r\n" << ListLine("1998/QE2");
