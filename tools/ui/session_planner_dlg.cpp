@@ -24,6 +24,7 @@ constexpr int kTemplate = 663;
 // The online orbit service's ephemeris for the planner waits in the work folder.
 constexpr unsigned kMsgOnlineEphemeris = 32838;
 constexpr double kHour = 3600.0;
+constexpr double kDay = 86400.0;
 constexpr int kTimerSelection = 19;
 constexpr int kTimerCopied = 1;
 constexpr int kCopiedMs = 2000;
@@ -56,9 +57,20 @@ CSessionPlannerDlg::CSessionPlannerDlg(CWnd* parent, SessionPlannerSettings sett
       settings_(std::move(settings)),
       links_(std::move(links)) {
   AddCommandHandler(kStartNow, [this] { StepDateTime(kStartField, true, 0); });
-  AddCommandHandler(kStartLater, [this] { StepDateTime(kStartField, false, kHour); });
   AddCommandHandler(kStopNow, [this] { StepDateTime(kStopField, true, 0); });
-  AddCommandHandler(kStopLater, [this] { StepDateTime(kStopField, false, kHour); });
+  // "-1d", "-1h", "+1h" and "+1d" beside each date field.
+  const struct {
+    int start, stop;
+    double seconds;
+  } steps[] = {{kStartDayEarlier, kStopDayEarlier, -kDay},
+               {kStartHourEarlier, kStopHourEarlier, -kHour},
+               {kStartLater, kStopLater, kHour},
+               {kStartDayLater, kStopDayLater, kDay}};
+  for (const auto& step : steps) {
+    AddCommandHandler(step.start,
+                      [this, s = step.seconds] { StepDateTime(kStartField, false, s); });
+    AddCommandHandler(step.stop, [this, s = step.seconds] { StepDateTime(kStopField, false, s); });
+  }
   AddCommandHandler(kExportIod, [this] { ExportSelectedRows(); });
   AddCommandHandler(kFilterEnabled, [this] {
     settings_.filterEnabled = IsDlgButtonChecked(kFilterEnabled) == BST_CHECKED;

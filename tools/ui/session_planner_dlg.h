@@ -34,9 +34,15 @@ class CSessionPlannerDlg : public CResizingDialog {
   static constexpr int kUtcMode = 1122;
   static constexpr int kZoneOffset = 1123;
   static constexpr int kStartNow = 1124;
-  static constexpr int kStartLater = 1125;
+  static constexpr int kStartLater = 1125;  // "+1h"
   static constexpr int kStopNow = 1126;
   static constexpr int kStopLater = 1127;
+  static constexpr int kStartDayEarlier = 1143;
+  static constexpr int kStartHourEarlier = 1144;
+  static constexpr int kStartDayLater = 1145;
+  static constexpr int kStopDayEarlier = 1146;
+  static constexpr int kStopHourEarlier = 1147;
+  static constexpr int kStopDayLater = 1148;
   static constexpr int kRowList = 1128;
   static constexpr int kInfoText = 1129;
   static constexpr int kExportIod = 1130;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -157,6 +159,35 @@ TEST(SessionPlannerUiTest, StepButtonsMoveTheFields) {
   p.dlg.SetDlgItemText(CSessionPlannerDlg::kStopField, "2024-03-01 00:00:00");
   p.dlg.StepDateTime(CSessionPlannerDlg::kStopField, false, -1);
   EXPECT_EQ(p.dlg.GetDlgItemText(CSessionPlannerDlg::kStopField), "2024-02-29 23:59:59");
+
+  // Each step button as pressed, on the field beside it.
+  const struct {
+    const char* button;
+    int index;  // 0 beside the start, 1 beside the stop
+    const char* from;
+    const char* to;
+  } presses[] = {{"+1d", 0, "2024-02-28 12:00:00", "2024-02-29 12:00:00"},
+                 {"-1d", 1, "2024-03-01 12:00:00", "2024-02-29 12:00:00"},
+                 {"-1h", 0, "2024-01-01 00:30:00", "2023-12-31 23:30:00"},
+                 {"+1h", 1, "2024-06-30 23:00:00", "2024-07-01 00:00:00"}};
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.button);
+    const int field =
+        press.index == 0 ? CSessionPlannerDlg::kStartField : CSessionPlannerDlg::kStopField;
+    const int other =
+        press.index == 0 ? CSessionPlannerDlg::kStopField : CSessionPlannerDlg::kStartField;
+    p.dlg.SetDlgItemText(field, press.from);
+    p.dlg.SetDlgItemText(other, "2000-01-01 00:00:00");
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* b : p.dlg.GetWidget()->findChildren<QAbstractButton*>())
+      if (b->text() == press.button) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 2u);
+    std::sort(buttons.begin(), buttons.end(),
+              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    QTest::mouseClick(buttons[std::size_t(press.index)], Qt::LeftButton);
+    EXPECT_EQ(p.dlg.GetDlgItemText(field), press.to);
+    EXPECT_EQ(p.dlg.GetDlgItemText(other), "2000-01-01 00:00:00");
+  }
 
   const double before = static_cast<double>(std::time(nullptr));
   p.dlg.SendCommand(CSessionPlannerDlg::kStopNow);
