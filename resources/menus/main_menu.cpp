@@ -249,6 +249,8 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &JplMajorBodyListMenu();
     case 665:
       return &SessionPlannerMenu();
+    case 818:
+      return &SessionPlannerListMenu();
     default:
       return nullptr;
   }

@@ -125,6 +125,7 @@ bool CSessionPlannerDlg::OnInitDialog() {
   EnableLimitFields();
   int index = 0;
   for (const Column& c : kColumns) list_.InsertColumn(index++, c.heading, c.width);
+  list_.generateIodReport = [this] { ExportSelectedRows(); };
   list_.rowOf = [this](std::intptr_t data) -> const PlannerRow* {
     const auto at = static_cast<std::size_t>(data);
     return at < rows_.size() ? &rows_[at] : nullptr;

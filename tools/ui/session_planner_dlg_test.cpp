@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
@@ -227,6 +231,30 @@ TEST(SessionPlannerUiTest, IodExportOfTheSelectedRows) {
   ASSERT_EQ(observations.size(), 2u);
   EXPECT_NE(observations[0].find("20240102030405"), std::string::npos) << observations[0];
   EXPECT_NE(observations[1].find("20240102030605"), std::string::npos) << observations[1];
+
+  // The same report from the rows' pop-up menu, opened by a right click over a row.
+  std::filesystem::remove(path);
+  auto* tree = qobject_cast<QTreeWidget*>(p.dlg.List().GetWidget());
+  ASSERT_NE(tree, nullptr);
+  const QPoint at = tree->visualItemRect(tree->topLevelItem(2)).center();
+  bool offered = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (action->text() == "Generate IOD Report") {
+        offered = true;
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+    menu->close();
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &click);
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(p.shown.size(), 2u);
 }
 
 TEST(SessionPlannerUiTest, MainWindowMenuOpensAFreshPlanner) {
