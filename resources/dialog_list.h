@@ -126,6 +126,8 @@ const platform::ui::DialogTemplate& SatSites();                   // 822
 const platform::ui::DialogTemplate& PlotSatGnss();                // 833
 const platform::ui::DialogTemplate& FitTleCustom();               // 856
 const platform::ui::DialogTemplate& SessionPlanner();             // 663
+const platform::ui::DialogTemplate& LocationFavorites();          // 824
+const platform::ui::DialogTemplate& GenStats();                   // 345
 const platform::ui::DialogTemplate& PlotSatList();                // 815
 const platform::ui::DialogTemplate& ManageWorkerNodes();          // 224
 const platform::ui::DialogTemplate& AddWorkerNode();              // 230

@@ -138,6 +138,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::PlotSatGnss(),
              &dialogs::FitTleCustom(),
              &dialogs::SessionPlanner(),
+             &dialogs::LocationFavorites(),
+             &dialogs::GenStats(),
              &dialogs::PlotSatList(),
              &dialogs::ManageWorkerNodes(),
              &dialogs::AddWorkerNode(),

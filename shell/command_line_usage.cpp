@@ -10,6 +10,9 @@ constexpr std::array kUsages{
     ModeUsage{2, "<node index> <port> <device: GPU index, or -threads for the CPU>",
               "worker node of a cluster (cluster_settings.txt: address, controllers)"},
     ModeUsage{3, "<image>", "adds the image to the image manager (needs a display)"},
+    ModeUsage{4, "<track file>", "counts the list's tracks into track-results.txt"},
+    ModeUsage{5, "<track file>", "the observations of the list's tracks, \"-cm\" names"},
+    ModeUsage{6, "<track file>", "as mode 5, with snapshot images"},
     ModeUsage{7, "<cpu> <dark> <flat> <normalise> <hot pixels> <images> <output>", "calibration"},
     ModeUsage{8,
               "<cpu> <width> <height> <top> <right> <bottom> <left> <bin> <across> <down> "
@@ -51,8 +54,7 @@ std::string CommandLineUsage() {
     text += "      " + std::string(m.does) + "\n";
   }
   text +=
-      "Modes 5 and 6 are not available in this build; express mode starts 101 and "
-      "201\nitself.\n"
+      "Express mode starts modes 101 and 201 itself.\n"
       "Exit codes: 0 the run finished; 1 it failed, with the reason on standard error; 2 the mode "
       "is\nnot available in this build.\n";
   return text;

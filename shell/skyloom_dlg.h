@@ -204,6 +204,8 @@ class CSkyloomDlg {
   void ShowTrackResults();
   // The Fast Tracker Results window in place of an open one when there are fast tracks.
   void ShowFastTrackerResults();
+  // A track-file job whose list holds no tracks: mode 4 writes its zero counts; the job ends.
+  void EndTrackFileJobWithoutTracks();
   void RunStep(int step);
   int GetTrackingProgress() const;
   void SetTrackListMetadata(const TrackFileMetadata* metadata);

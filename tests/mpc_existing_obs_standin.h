@@ -33,6 +33,11 @@ struct MpcStandIn {
   std::string prevDes = "<ul>\n</ul>\n";    // the previous-designations page; 404 when empty
   std::optional<std::string> observations;  // the observation step's answer, when set
 
+  // The lines of service_hosts.txt that send the program's MPC requests here.
+  std::string ServiceHosts() const {
+    return "update_service=" + server.Url("") + "\nminor_planet_center=" + server.Url("") + "\n";
+  }
+
   MpcStandIn() {
     server.server().Post("/iau/NEO/ToConfirm_PrevDes.html",
                          [this](const httplib::Request&, httplib::Response& res) {

@@ -357,6 +357,12 @@ void CSkyloomDlg::HandOffProcessedFolder(bool reset) {
                           expressModeEntry);
 }
 
+void CSkyloomDlg::EndTrackFileJobWithoutTracks() {
+  // Mode 4's parent began the line: eight zero counts complete it.
+  const bool written = trackFileJob.mode != 4 || AppendTrackResults(DataFolder(), std::nullopt);
+  exitCode = written ? 0 : 1;
+}
+
 void CSkyloomDlg::ShowFastTrackerResults() {
   ImgFrame* first = FirstFrame();
   if (!fastTracks.empty()) {
@@ -369,6 +375,7 @@ void CSkyloomDlg::ShowFastTrackerResults() {
     }
     return;
   }
+  if (trackFileJob.active) return EndTrackFileJobWithoutTracks();
   if (scriptRunActive) WakePluginWaiters();
   if (autoRunActive) {
     if (window_) window_->PostToAutoRun(kAutoRunNoTracksStage, 1);
@@ -379,13 +386,9 @@ void CSkyloomDlg::ShowFastTrackerResults() {
 
 void CSkyloomDlg::ShowTrackResults() {
   ImgFrame* first = FirstFrame();
-  if (trackFileJob.active && trackFileJob.mode == 4) {
-    // The counts of the loaded list complete the line its parent began; the job then ends.
-    std::optional<TrackResultCounts> counts;
-    if (first && !first->tracks.empty()) counts = CountTrackResults(first->tracks);
-    exitCode = AppendTrackResults(DataFolder(), counts) ? 0 : 1;
-    return;
-  }
+  // A track-file job without tracks ends here; with tracks the navigator's chain goes on.
+  if (trackFileJob.active && (!first || (first->tracks.empty() && fastTracks.empty())))
+    return EndTrackFileJobWithoutTracks();
   // A fast tracker's track file brings its tracks to their own window.
   if (first && first->tracks.empty() && !fastTracks.empty()) return ShowFastTrackerResults();
   if (first && !first->tracks.empty()) {

@@ -257,6 +257,10 @@ const std::vector<MenuTemplateItem>* FindMenu(int id) {
       return &JplInterfaceMenu();
     case 662:
       return &JplMajorBodyListMenu();
+    case 665:
+      return &SessionPlannerMenu();
+    case 818:
+      return &SessionPlannerListMenu();
     default:
       return nullptr;
   }

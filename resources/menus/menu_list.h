@@ -71,6 +71,8 @@ const std::vector<platform::ui::MenuTemplateItem>& FindOrbViewElementsMenu();   
 const std::vector<platform::ui::MenuTemplateItem>& ExistingObservationsMenu();    // 407
 const std::vector<platform::ui::MenuTemplateItem>& JplInterfaceMenu();            // 659
 const std::vector<platform::ui::MenuTemplateItem>& JplMajorBodyListMenu();        // 662
+const std::vector<platform::ui::MenuTemplateItem>& SessionPlannerMenu();          // 665
+const std::vector<platform::ui::MenuTemplateItem>& SessionPlannerListMenu();      // 818
 const std::vector<platform::ui::MenuTemplateItem>& ApplyTransformsMenu();         // 731
 const std::vector<platform::ui::MenuTemplateItem>& TransformResultsMenu();        // 835
 const std::vector<platform::ui::MenuTemplateItem>& GenerateTransformsMenu();      // 722

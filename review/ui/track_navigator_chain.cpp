@@ -31,8 +31,7 @@ void CTrackNavigatorDlg::PostChainStep(int step) {
 
 void CTrackNavigatorDlg::OnPostRunChainStep(int step) {
   const TrackerSettings settings = CompletionSettings();
-  // No command-line track-file job runs in this program.
-  const review::PostRunChainState state{postRunChain_, main_.runMode, false};
+  const review::PostRunChainState state{postRunChain_, main_.runMode, main_.trackFileJob.active};
   const review::ChainStep next = review::DecideChainStep(step, state, settings);
   switch (next.action) {
     case review::ChainAction::kComputeConfidence:
@@ -40,7 +39,10 @@ void CTrackNavigatorDlg::OnPostRunChainStep(int step) {
       if (!ComputeAllConfidence(settings)) PostChainStep(review::kChainAfterConfidence);
       break;
     case review::ChainAction::kMatchKnownObjects:
-      if (!StartKnownObjectMatch()) postRunChain_ = false;
+      if (!StartKnownObjectMatch()) {
+        postRunChain_ = false;
+        FailTrackFileJob("Known-object match could not start");
+      }
       break;
     case review::ChainAction::kSaveTimestampedTracks:
       SaveTimestampedTracks();
@@ -49,10 +51,17 @@ void CTrackNavigatorDlg::OnPostRunChainStep(int step) {
       postRunChain_ = false;
       break;
     case review::ChainAction::kFinishTrackFileJob:
+      postRunChain_ = false;
+      if (links_.finishTrackFileJob) links_.finishTrackFileJob();
+      break;
     case review::ChainAction::kNothing:
       break;
   }
   if (next.post != 0) PostChainStep(next.post);
+}
+
+void CTrackNavigatorDlg::FailTrackFileJob(std::string_view reason) {
+  if (main_.trackFileJob.active && links_.failTrackFileJob) links_.failTrackFileJob(reason);
 }
 
 void CTrackNavigatorDlg::OnAutoRunStage(platform::WPARAM stage) {

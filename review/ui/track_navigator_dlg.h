@@ -55,6 +55,9 @@ struct TrackNavigatorLinks {
   std::function<platform::WindowHandle()> obsListWindow;
   // The existing-observations window, opened when needed, shows a query's response.
   std::function<void(platform::LPARAM tag)> showExistingObservations;
+  // A command-line track-file job: its tracks rated and matched, or its match that cannot be.
+  std::function<void()> finishTrackFileJob;
+  std::function<void(std::string_view reason)> failTrackFileJob;
 };
 
 class CTrackNavigatorDlg : public CResizingDialog {
@@ -142,6 +145,8 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void OnPostRunChainStep(int step);
   void PostChainStep(int step);
   void OnAutoRunStage(platform::WPARAM stage);
+  // Ends a command-line track-file job whose chain cannot go on; nothing outside one.
+  void FailTrackFileJob(std::string_view reason);
   void AnswerConfidence(review::ConfidenceAnswer answer);
   void AddTrackRow(TrackRecord& track);
   void OnItemChanged();

@@ -142,6 +142,7 @@ void CTrackNavigatorDlg::OnElementMessage(platform::Message& m) {
   const std::string_view text = review::OrbitLoadFailureText(m.lParam);
   if (text.empty()) return;
   ReportMessage(text);
+  FailTrackFileJob(text);
   // The match ends here; an automatic run goes on with its tracks unnamed.
   if (!main_.autoRunActive || main_.scriptRunActive) return;
   if (MainWindowPort* window = main_.GetWindow())

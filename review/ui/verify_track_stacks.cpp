@@ -201,7 +201,7 @@ void CVerifyTrackDlg::ShowFastTrack(const FastTrackRecord& track, std::int32_t n
 }
 
 void CVerifyTrackDlg::SaveTrackImages(std::int32_t trackNumber, bool fullStack) {
-  if (!main_.autoRunActive && !main_.scriptRunActive)
+  if (!main_.autoRunActive && !main_.scriptRunActive && !main_.trackFileJob.active)
     return main_.ShowInfo(
         "SaveTrackImages: This function only applies to Auto Runtime and Track Analysis");
   CImgViewerDlg* viewer = links_.viewer ? links_.viewer(true) : nullptr;

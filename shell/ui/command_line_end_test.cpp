@@ -123,24 +123,16 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
     add("13", {"25.7", "100", "2", in, out + ".csv"});
   }
   const std::string in = n.truncated.string(), out = (n.dir.path() / "out").string();
-  const auto unbuilt = [](int mode, const std::string& caption) {
-    return caption + ": Mode " + std::to_string(mode) + " (" + caption +
-           ") is not available in this build.";
-  };
   cases.push_back({"image preview",
                    {"3", n.cutFrame},
                    1,
                    "HandleCmdLine_ImgPreview: Error: The image preview needs a display; none was "
                    "found."});
-  cases.push_back({"track-file job 4 on a folder",
-                   {"4", in},
-                   1,
-                   "TrackFileJob::HandleCmdLine: Unable to load track file '" + in + "'"});
-  for (const char* mode : {"5", "6"})
-    cases.push_back({std::string("track-file job ") + mode,
+  for (const char* mode : {"4", "5", "6"})
+    cases.push_back({std::string("track-file job ") + mode + " on a folder",
                      {mode, in},
-                     2,
-                     unbuilt(std::stoi(mode), "TrackFileJob::HandleCmdLine")});
+                     1,
+                     "TrackFileJob::HandleCmdLine: Unable to load track file '" + in + "'"});
   cases.push_back({"object linker on folders for lists",
                    {"14", "20", "2", in, in, out + ".csv"},
                    1,

@@ -22,9 +22,7 @@ TEST(DownloadObsWindowUiTest, EachCommandOpensAFreshWindowWhoseAnswerFillsTheTex
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
   varnu::test::MpcStandIn mpc;
-  std::ofstream(data.path() / "service_hosts.txt")
-      << "update_service=" << mpc.server.Url("") << "\n"
-      << "minor_planet_center=" << mpc.server.Url("") << "\n";
+  std::ofstream(data.path() / "service_hosts.txt") << mpc.ServiceHosts();
 
   Program p;
   EXPECT_TRUE(p.window.GetMenu()->IsMenuItemEnabled(kDownloadObservations));

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/gen_stats_dlg.h"
 #include "legacy/ui/stat_collector_dlg.h"
 #include "legacy/ui/track_analysis_dlg.h"
 #include "tools/ui/calculator_dlgs.h"
@@ -157,6 +158,7 @@
 #include "shell/ui/select_window_dlg.h"
 #include "shell/ui/tool_window_opener.h"
 #include "shell/ui/user_guide.h"
+#include "tools/ui/location_favorites_dlg.h"
 #include "tools/ui/session_planner_dlg.h"
 #include "tracker/cross_match.h"
 #include "tracker/cross_match_command_line.h"
@@ -533,7 +535,7 @@ void CSkyloomWnd::HandleCmdLineModes() {
     HandleCmdLineImgPreview();
     return;
   }
-  if (info->mode == 4) {
+  if (info->mode >= 4 && info->mode <= 6) {
     InstallUnattendedBoxes();
     if (const auto error = HandleTrackFileJob()) CommandLineFailure(info->caption, *error, 1);
     return;

@@ -132,10 +132,12 @@ class CSettingsArtSatMatchDlg;
 class CReportIODDlg;
 class CPlotSatSitesDlg;
 class CSessionPlannerDlg;
+class CLocationFavoritesDlg;
 class CDecamManagerDlg;
 class CTrackAnalysisDlg;
 class CCalcDlg;
 class CStatCollectorDlg;
+class CGenStatsDlg;
 class CPlotSatListDlg;
 class CPlotSatDlg;
 struct PlotSatTrack;
@@ -508,9 +510,17 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CSessionPlannerDlg* OpenSessionPlanner();
   // The open planner, null while it is closed.
   CSessionPlannerDlg* SessionPlanner() const;
+  // The image viewer's "View Favorites": a new window in place of an open one; "Add to
+  // Favorites" bookmarks the viewer's centre in it (skyloom_wnd_location_favorites.cpp).
+  CLocationFavoritesDlg* OpenLocationFavorites();
+  CLocationFavoritesDlg* LocationFavorites() const;
+  void AddViewerCentreToFavorites();
   CDecamManagerDlg* DecamManager() const;
   CTrackAnalysisDlg* TrackAnalysis() const;
   CStatCollectorDlg* StatCollector() const;
+  // Command 32946: a new "Generate Discovery Statistics" window in place of an open one.
+  CGenStatsDlg* OpenGenStats();
+  CGenStatsDlg* GenStats() const;
   // The open calculator of a "Calculators" command, or null.
   CCalcDlg* Calculator(int command) const;
   // The Satellite List and Top Matches windows, each a new one in place of an open one; their
@@ -681,8 +691,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void RegisterAutoRunCommands();
   void RegisterSetToolCommands();
   void RegisterLegacyToolCommands();
-  // Command-line mode 4: loads the track file with its images; the reason it cannot.
+  // Command-line modes 4 to 6: loads the track file with its images; the reason it cannot.
   std::optional<std::string> HandleTrackFileJob();
+  // After the navigator rated and matched the job's tracks: mode 4 writes their counts and
+  // ends, modes 5 and 6 load the star catalog for their observations.
+  void FinishTrackFileJob();
+  // The job's first catalog load ended: modes 5 and 6 make their observations from here.
+  void OnTrackFileJobCatalog(bool loaded);
   void OpenStatCollector();
   void RegisterCalculatorCommands();
   // The automatic-run settings' bits for the first show state; none when unreadable.
@@ -812,9 +827,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CReportIODDlg> reportIod_;
   std::unique_ptr<CPlotSatSitesDlg> satSites_;
   std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
+  std::unique_ptr<CLocationFavoritesDlg> locationFavorites_;
   std::unique_ptr<CDecamManagerDlg> decamManager_;
   std::unique_ptr<CTrackAnalysisDlg> trackAnalysis_;
   std::unique_ptr<CStatCollectorDlg> statCollector_;
+  std::unique_ptr<CGenStatsDlg> genStats_;
   std::map<int, std::unique_ptr<CCalcDlg>> calculators_;
   std::unique_ptr<CPlotSatListDlg> plotSatList_;
   std::unique_ptr<CPlotSatDlg> plotSat_;

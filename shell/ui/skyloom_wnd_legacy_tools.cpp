@@ -1,14 +1,18 @@
 // The main window's legacy tools: the DECam manager and the track analysis.
 #include <filesystem>
 
+#include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
 #include "legacy/track_file_job.h"
 #include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/gen_stats_dlg.h"
 #include "legacy/ui/stat_collector_dlg.h"
 #include "legacy/ui/track_analysis_dlg.h"
 #include "platform/ui/shell_open.h"
 #include "reports/create_observation.h"
+#include "review/ui/auto_run_dlg.h"
+#include "review/ui/auto_run_outputs.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -18,6 +22,8 @@ namespace {
 constexpr int kDecamManager = 33847;
 constexpr int kTrackAnalysis = 33848;
 constexpr int kStatCollector = 33849;
+constexpr int kGenStats = 32946;
+constexpr unsigned kMsgProgress = 32802;
 
 std::filesystem::path ThisProgram() {
   std::error_code ec;
@@ -35,6 +41,7 @@ void CSkyloomWnd::RegisterLegacyToolCommands() {
     });
   });
   AddCommandHandler(kStatCollector, [this] { OpenStatCollector(); });
+  AddCommandHandler(kGenStats, [this] { OpenGenStats(); });
   AddCommandHandler(kTrackAnalysis, [this] {
     OpenToolWindow(trackAnalysis_, ToolWindowKind::kReplace, [this] {
       CTrackAnalysisDlg::Links links;
@@ -92,6 +99,10 @@ void CSkyloomWnd::OpenStatCollector() {
 std::optional<std::string> CSkyloomWnd::HandleTrackFileJob() {
   const auto job = ReadTrackFileJob(main_.GetCommandLine().args());
   if (!job) return std::nullopt;
+  CAutoRunDlg* autoRun = AutoRun();
+  autoRun->OutputFolder() = job->outputFolder;
+  if (job->mode != 4) CreateTrackDirectory(*autoRun, true);
+  autoRun->State().trackFileJob = true;
   main_.trackFileJob.active = true;
   main_.trackFileJob.mode = job->mode;
   main_.LoadTracksWithImages(&job->path);
@@ -99,8 +110,51 @@ std::optional<std::string> CSkyloomWnd::HandleTrackFileJob() {
   return std::nullopt;
 }
 
+void CSkyloomWnd::FinishTrackFileJob() {
+  if (!main_.trackFileJob.active) return;
+  if (main_.trackFileJob.mode == 4) {
+    const ImgFrame* first = main_.FirstFrame();
+    const TrackResultCounts counts = first ? CountTrackResults(first->tracks) : TrackResultCounts{};
+    // A line that could not be written is not a finished job: the parent closes it.
+    return EndProgram(AppendTrackResults(DataFolder(), counts) ? 0 : 1);
+  }
+  if (!main_.LoadStarCatalog(false))
+    CommandLineFailure("TrackFileJob", "Unable to load the star catalog", 1);
+}
+
+void CSkyloomWnd::OnTrackFileJobCatalog(bool loaded) {
+  TrackFileJob& job = main_.trackFileJob;
+  if (!job.active || job.catalogStepDone) return;
+  job.catalogStepDone = true;
+  if (job.mode == 4) return;
+  if (!loaded) return CommandLineFailure("TrackFileJob", "Unable to load the star catalog", 1);
+  CAutoRunDlg* autoRun = AutoRun();
+  autoRun->Settings().skipObservations = false;
+  autoRun->Settings().skipSnapshots = job.mode == 5;
+  PostToAutoRun(7, 0);
+}
+
 CDecamManagerDlg* CSkyloomWnd::DecamManager() const {
   return decamManager_ && decamManager_->IsWindow() ? decamManager_.get() : nullptr;
+}
+
+CGenStatsDlg* CSkyloomWnd::OpenGenStats() {
+  return OpenToolWindow(genStats_, ToolWindowKind::kReplace, [this] {
+    CGenStatsDlg::Links links;
+    links.engine = [this] { return &main_.ExistingObservations(); };
+    links.progress = [this](int command, int value) {
+      platform::SendMessage(GetSafeHwnd(), platform::MakeMessage(kMsgProgress, command, value));
+    };
+    links.progressCaption = [this](const std::string& caption) {
+      platform::SendMessage(GetSafeHwnd(), platform::MakeTextMessage(kMsgProgress, caption, 3));
+    };
+    links.cancelled = [this] { return IsProgressCancelled(); };
+    return std::make_unique<CGenStatsDlg>(this, std::move(links));
+  });
+}
+
+CGenStatsDlg* CSkyloomWnd::GenStats() const {
+  return genStats_ && genStats_->IsWindow() ? genStats_.get() : nullptr;
 }
 
 CStatCollectorDlg* CSkyloomWnd::StatCollector() const {

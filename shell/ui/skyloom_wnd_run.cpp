@@ -111,6 +111,7 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
       return true;
     case MSG_CATALOG_LOADED:
       main_.StartEvalImages(m.lParam != 0);
+      OnTrackFileJobCatalog(m.lParam != 0);
       if (m.lParam != 0 && ImageViewer()) ImageViewer()->RebuildCatalogStarOverlay(true);
       return true;
     case MSG_VIEWER_HOLD_LARGE_VIEW:

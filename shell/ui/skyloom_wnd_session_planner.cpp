@@ -1,5 +1,6 @@
 // The main window's session planner: a new window in place of an open one, writing its IOD
 // exports with the main dialog's observatory and report settings.
+#include "orbits/ui/find_orb_handler_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tools/ui/session_planner_dlg.h"
@@ -22,6 +23,11 @@ CSessionPlannerDlg* CSkyloomWnd::OpenSessionPlanner() {
     CSessionPlannerDlg::Links links;
     links.reportInputs = [this] { return PlannerReportInputs(main_); };
     links.showIodReport = [this](std::string_view path) { ShowIodReport(path); };
+    links.openFindOrb = [this] {
+      if (CFindOrbHandlerDlg* handler = OpenFindOrbHandler())
+        handler->SetTargetKind(kInstanceTargetPlanner);
+    };
+    links.openHorizons = [this] { OpenJplInterface(); };
     return std::make_unique<CSessionPlannerDlg>(this, DefaultSessionPlannerSettings(),
                                                 std::move(links));
   });

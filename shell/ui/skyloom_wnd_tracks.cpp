@@ -50,6 +50,10 @@ CTrackNavigatorDlg* CSkyloomWnd::OpenTrackNavigator() {
     links.showExistingObservations = [this](platform::LPARAM tag) {
       if (CExistingObservationsDlg* form = OpenExistingObservations()) form->ShowQueryResponse(tag);
     };
+    links.finishTrackFileJob = [this] { FinishTrackFileJob(); };
+    links.failTrackFileJob = [this](std::string_view reason) {
+      CommandLineFailure("TrackFileJob", reason, 1);
+    };
     return std::make_unique<CTrackNavigatorDlg>(main_, std::move(links), this);
   });
 }

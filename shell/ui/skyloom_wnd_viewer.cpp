@@ -10,6 +10,7 @@
 
 namespace {
 constexpr int kCometPhotometryCommand = 34036, kPhemuPhotometryCommand = 34113;
+constexpr int kAddToFavoritesCommand = 33999, kViewFavoritesCommand = 34000;
 }  // namespace
 
 CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
@@ -19,6 +20,8 @@ CImgViewerDlg* CSkyloomWnd::OpenImageViewer() {
     made->SetApplyObjectHandler([this] { ApplyObject(DefaultApplyObjectLinks()); });
     made->SetToolCommand(kCometPhotometryCommand, [this] { OpenCometPhotometry(); });
     made->SetToolCommand(kPhemuPhotometryCommand, [this] { OpenPhemuPhotometry(); });
+    made->SetToolCommand(kAddToFavoritesCommand, [this] { AddViewerCentreToFavorites(); });
+    made->SetToolCommand(kViewFavoritesCommand, [this] { OpenLocationFavorites(); });
     made->SetBlinkSource([this]() -> std::optional<BlinkFrame> {
       if (!blinkStacks_ || !blinkStacks_->IsWindow()) return std::nullopt;
       return blinkStacks_->Frame();

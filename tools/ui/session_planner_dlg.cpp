@@ -1,6 +1,9 @@
 #include "tools/ui/session_planner_dlg.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTreeWidget>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <utility>
@@ -21,6 +24,13 @@ constexpr int kTemplate = 663;
 // The online orbit service's ephemeris for the planner waits in the work folder.
 constexpr unsigned kMsgOnlineEphemeris = 32838;
 constexpr double kHour = 3600.0;
+constexpr double kDay = 86400.0;
+constexpr int kTimerSelection = 19;
+constexpr int kTimerCopied = 1;
+constexpr int kCopiedMs = 2000;
+constexpr int kLimitFields = 6;
+// The labels of the three pairs of limit fields.
+constexpr int kLimitLabels[] = {1140, 1141, 1142};
 
 const char* const kStepTexts[] = {"1 min", "10 min", "60 min"};
 
@@ -47,10 +57,37 @@ CSessionPlannerDlg::CSessionPlannerDlg(CWnd* parent, SessionPlannerSettings sett
       settings_(std::move(settings)),
       links_(std::move(links)) {
   AddCommandHandler(kStartNow, [this] { StepDateTime(kStartField, true, 0); });
-  AddCommandHandler(kStartLater, [this] { StepDateTime(kStartField, false, kHour); });
   AddCommandHandler(kStopNow, [this] { StepDateTime(kStopField, true, 0); });
-  AddCommandHandler(kStopLater, [this] { StepDateTime(kStopField, false, kHour); });
+  // "-1d", "-1h", "+1h" and "+1d" beside each date field.
+  const struct {
+    int start, stop;
+    double seconds;
+  } steps[] = {{kStartDayEarlier, kStopDayEarlier, -kDay},
+               {kStartHourEarlier, kStopHourEarlier, -kHour},
+               {kStartLater, kStopLater, kHour},
+               {kStartDayLater, kStopDayLater, kDay}};
+  for (const auto& step : steps) {
+    AddCommandHandler(step.start,
+                      [this, s = step.seconds] { StepDateTime(kStartField, false, s); });
+    AddCommandHandler(step.stop, [this, s = step.seconds] { StepDateTime(kStopField, false, s); });
+  }
   AddCommandHandler(kExportIod, [this] { ExportSelectedRows(); });
+  AddCommandHandler(kFilterEnabled, [this] {
+    settings_.filterEnabled = IsDlgButtonChecked(kFilterEnabled) == BST_CHECKED;
+    EnableLimitFields();
+  });
+  AddCommandHandler(kRefreshFilter, [this] { RefreshFilter(); });
+  AddCommandHandler(kCopy, [this] { CopyCoordinates(); });
+  AddCommandHandler(kAttachFindOrb, [this] {
+    if (links_.openFindOrb) links_.openFindOrb();
+  });
+  AddCommandHandler(kAttachHorizons, [this] {
+    if (links_.openHorizons) links_.openHorizons();
+  });
+  AddNotifyHandler(kRowList, LVN_ITEMCHANGED, [this] {
+    KillTimer(kTimerSelection);
+    SetTimer(kTimerSelection, 1);
+  });
   AddMessageHandler(kMsgOnlineEphemeris, [this](platform::Message&) -> platform::LRESULT {
     ShowEphemeris(OnlineOrbitResultPath(), kEphSourceOnlineResult, nullptr);
     return 0;
@@ -63,6 +100,7 @@ void CSessionPlannerDlg::DoDataExchange() {
 
 bool CSessionPlannerDlg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  LoadSessionPlannerSettings(settings_);
   if (auto* step = Item<CComboBox>(kStepChoice)) {
     for (const char* text : kStepTexts) step->AddString(text);
     step->SetCurSel(settings_.stepChoice);
@@ -79,9 +117,21 @@ bool CSessionPlannerDlg::OnInitDialog() {
   } else {
     SetDlgItemText(kStopField, settings_.stopText);
   }
+  CheckDlgButton(kFilterEnabled, settings_.filterEnabled ? BST_CHECKED : BST_UNCHECKED);
+  const PlannerAltitudeLimits& l = settings_.limits;
+  const double limits[] = {l.minMoon, l.maxMoon, l.minSun, l.maxSun, l.minTarget, l.maxTarget};
+  for (int i = 0; i < kLimitFields; ++i)
+    SetDlgItemText(kMinMoon + i, PrintfText("%.1f", limits[i]));
+  EnableLimitFields();
   int index = 0;
   for (const Column& c : kColumns) list_.InsertColumn(index++, c.heading, c.width);
+  list_.generateIodReport = [this] { ExportSelectedRows(); };
+  list_.rowOf = [this](std::intptr_t data) -> const PlannerRow* {
+    const auto at = static_cast<std::size_t>(data);
+    return at < rows_.size() ? &rows_[at] : nullptr;
+  };
   AddControl(kRowList, kStretch, kStretch, true);
+  AddControl(kCopy, kMove, kMove, false);
   AddControl(kInfoText, kStretch, kMove, true);
   AddControl(kExportIod, kMove, kKeep, false);
   FillList();
@@ -118,6 +168,10 @@ std::optional<PlannerRange> CSessionPlannerDlg::ReadRange(SessionPlannerSettings
     platform::MessageBox(GetSafeHwnd(), *error, "Error", platform::MB_OK | platform::MB_ICONERROR);
     return std::nullopt;
   }
+  if (const auto refusal = ReadAltitudeLimits(LimitFields(), inputs.limits)) {
+    platform::MessageBox(GetSafeHwnd(), *refusal, "Error", platform::MB_OK);
+    return std::nullopt;
+  }
   return std::get<PlannerRange>(range);
 }
 
@@ -125,6 +179,8 @@ bool CSessionPlannerDlg::GetTimeRange(double& start, double& end, int& step) {
   SessionPlannerSettings inputs;
   const std::optional<PlannerRange> range = ReadRange(inputs);
   if (!range) return false;
+  settings_ = inputs;
+  SaveSessionPlannerSettings(settings_);
   start = range->start;
   end = range->stop;
   step = range->stepMinutes;
@@ -136,6 +192,7 @@ bool CSessionPlannerDlg::GetTimeRangeText(std::string& start, std::string& stop,
   const std::optional<PlannerRange> range = ReadRange(inputs);
   if (!range) return false;
   settings_ = inputs;
+  SaveSessionPlannerSettings(settings_);
   start = FormatDateTimeText(range->start);
   stop = FormatDateTimeText(range->stop);
   stepMinutes = range->stepMinutes;
@@ -168,11 +225,12 @@ void CSessionPlannerDlg::FillList() {
   list_.DeleteAllItems();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const PlannerRow& r = rows_[i];
+    if (!PlannerRowShown(r, settings_.filterEnabled, settings_.limits)) continue;
     const double shown = DisplayTime(r.time);
     const std::string time =
         showSeconds ? FormatDateTimeText(std::round(shown))
                     : FormatDateTimeText(std::round(shown / 60.0) * 60.0).substr(0, 16);
-    const int row = list_.InsertItem(static_cast<int>(i), time);
+    const int row = list_.InsertItem(list_.GetItemCount(), time);
     const std::string cells[] = {FormatRaHms(r.ra),
                                  FormatDecDms(r.dec),
                                  Degrees(r.altitude),
@@ -188,6 +246,67 @@ void CSessionPlannerDlg::FillList() {
     for (const std::string& cell : cells) list_.SetItemText(row, column++, cell);
     list_.SetItemData(row, static_cast<std::intptr_t>(i));
   }
+}
+
+void CSessionPlannerDlg::EnableLimitFields() {
+  const bool on = settings_.filterEnabled;
+  for (int i = 0; i < kLimitFields; ++i)
+    if (CWnd* field = GetDlgItem(kMinMoon + i)) field->EnableWindow(on);
+  for (int label : kLimitLabels)
+    if (CWnd* text = GetDlgItem(label)) text->EnableWindow(on);
+}
+
+std::array<std::string, 6> CSessionPlannerDlg::LimitFields() const {
+  std::array<std::string, kLimitFields> fields;
+  for (int i = 0; i < kLimitFields; ++i) fields[std::size_t(i)] = GetDlgItemText(kMinMoon + i);
+  return fields;
+}
+
+bool CSessionPlannerDlg::RefreshFilter() {
+  if (const auto refusal = ReadAltitudeLimits(LimitFields(), settings_.limits)) {
+    platform::MessageBox(GetSafeHwnd(), *refusal, "Error", platform::MB_OK);
+    return false;
+  }
+  SaveSessionPlannerSettings(settings_);
+  FillList();
+  return true;
+}
+
+void CSessionPlannerDlg::OnTimer(int id) {
+  if (id == kTimerSelection) {
+    KillTimer(kTimerSelection);
+    ShowSelectedCoordinates();
+    return;
+  }
+  if (id == kTimerCopied) {
+    KillTimer(kTimerCopied);
+    SetDlgItemText(kCopy, "Copy");
+    return;
+  }
+  CResizingDialog::OnTimer(id);
+}
+
+void CSessionPlannerDlg::ShowSelectedCoordinates() {
+  double ra = 0.0, dec = 0.0;
+  int count = 0;
+  for (int item = list_.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list_.GetNextItem(item, LVNI_SELECTED)) {
+    const auto at = static_cast<std::size_t>(list_.GetItemData(item));
+    if (at >= rows_.size()) continue;
+    ra += rows_[at].ra;
+    dec += rows_[at].dec;
+    ++count;
+  }
+  if (count == 0) return;
+  SetDlgItemText(kInfoText, "Ephemeris coordinates=[" + FormatRaHms(ra / count) + "] [" +
+                                FormatDecDms(dec / count) + "]");
+}
+
+void CSessionPlannerDlg::CopyCoordinates() {
+  QGuiApplication::clipboard()->setText(
+      QString::fromLatin1(CopiedCoordinates(GetDlgItemText(kInfoText)).c_str()));
+  SetDlgItemText(kCopy, "Copy OK");
+  SetTimer(kTimerCopied, kCopiedMs);
 }
 
 void CSessionPlannerDlg::SetColumnHeading(int column, std::string_view text) {

@@ -19,6 +19,8 @@ struct ProgramViewer {
 
   // Two 64 x 64 frames of a ramp, or frames of the caller's pixels.
   ProgramViewer() : set(false) { Open(); }
+  // The two frames with a plate solution.
+  explicit ProgramViewer(bool plateSolved) : set(plateSolved) { Open(); }
   ProgramViewer(const std::vector<std::uint16_t>& pixels, int side) : set(pixels, side) { Open(); }
   ~ProgramViewer() {
     program.window.CloseImageViewer();
