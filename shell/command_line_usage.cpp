@@ -27,6 +27,8 @@ constexpr std::array kUsages{
     ModeUsage{11, "<job flag> <first root> <second root>",
               "cross-matches the finished runs of two folder trees"},
     ModeUsage{12, "<cpu> <pattern> <output> <method> <images> <output folder>", "debayer"},
+    ModeUsage{13, "<min speed> <max speed> <tracks> <image folder> <solution.csv>",
+              "the SOHO comet search of one folder; its lines appended to the file"},
     ModeUsage{14, "<timeout s> <threads> <set A list> <set B list> <output.csv>",
               "the object linker"},
     ModeUsage{15, "<downsample 1-10> <mode 1 internal, 2 simplexy> <images> <output>",
