@@ -143,6 +143,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::AddWorkerNode(),
              &dialogs::ConfigCluster(),
              &dialogs::ConnectionLog(),
+             &dialogs::ClusterStatus(),
+             &dialogs::ViewNode(),
              &dialogs::ConfigLocal(),
              &dialogs::CmdSyntax(),
              &dialogs::PlotSatLookup(),

@@ -32,8 +32,8 @@
 #include "improc/merge_request.h"
 #include "improc/script_processing_requests.h"
 #include "improc/sky_background_settings.h"
-#include "legacy/track_file_job.h"
 #include "improc/target_injection_params.h"
+#include "legacy/track_file_job.h"
 #include "photometry/aperture_measurement.h"
 #include "photometry/filter_translator.h"
 #include "reports/active_observatory.h"
@@ -339,6 +339,8 @@ class CSkyloomDlg {
   std::int32_t nodeSensitivity = 50;
   std::atomic<int> nodeJobState{0};
   NodeResultBox nodeReply;
+  // A tracker run handed to the cluster status window, until the window ends it.
+  std::atomic<bool> clusterRunActive{false};
   // The run's outside windows and engines; null until the window installs them.
   ImageSetPort* imageSet = nullptr;
   RunDialogsPort* runDialogs = nullptr;
