@@ -158,7 +158,10 @@ struct Run {
     Show(i);
     return true;
   }
+  // Also after a cancel, which stops every other exchange.
   void EndOnNodes(StatusKind kind) {
+    client = in.client;
+    client.stop = {};
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!in.members[i].local) Ask(i, ACTION_STATUS, EncodeStatusRequest({kind, {}}));
   }

@@ -171,6 +171,41 @@ TEST(ClusterStatusUiTest, ATrackerRunSharedWithTwoNodesListsTheTracksOfALocalRun
     EXPECT_NE(n->Log().find("Received ACTION_COMPUTE"), std::string::npos);
   EXPECT_TRUE(status->GetDlgItem(1412)->IsWindowEnabled());
   EXPECT_FALSE(status->GetDlgItem(1041)->IsWindowEnabled());
+
+  // Refresh asks each node again whether it holds the set.
+  varnu::test::PressButton(*status, "Refresh");
+  EXPECT_EQ(status->List().GetItemText(0, 3), "---");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return status->List().GetItemText(0, 3) == "Ready" &&
+               status->List().GetItemText(1, 3) == "Ready";
+      },
+      60000));
+}
+
+TEST(ClusterStatusUiTest, CancelEndsTheRunAndTellsTheNodes) {
+  ClusterProgram t;
+  t.boxes.AnswerWith(platform::IDYES);
+  t.LoadNight();
+  NodeProcess a(t.data.path(), 0);
+  ASSERT_TRUE(SaveWorkerNodeList({{"node0", "127.0.0.1", 1.0, Port(a)}}));
+  if (!t.p.main.clusterOptions.bytes[0])
+    varnu::test::ChooseMenuItem(t.p.window, "&Network", "Enable cluster operation");
+  varnu::test::ChooseMenuItem(t.p.window, "&Action", "Synthetic Tracker\tF6");
+  CClusterStatusDlg* status = t.StatusWindow();
+  ASSERT_NE(status, nullptr) << varnu::test::BoxTexts(t.boxes);
+  varnu::test::PressButton(*status, "Start");
+  varnu::test::PressButton(*status, "Cancel");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !status->Running() && t.Idle(); }, 120000));
+  ASSERT_EQ(t.boxes.boxes().size(), 2u) << varnu::test::BoxTexts(t.boxes);
+  EXPECT_EQ(t.boxes.boxes()[0].text, "Are you sure you wish to cancel?");
+  EXPECT_EQ(t.boxes.boxes()[0].caption, "Warning");
+  EXPECT_EQ(t.boxes.boxes()[1].caption, "Info");
+  EXPECT_TRUE(t.p.main.FirstFrame()->tracks.empty());
+  // The run's last exchange, its cancel to the node, was not stopped with the others.
+  const std::string log = cluster_test::ReadText(t.data.path() / "worker_node" / "log.txt");
+  EXPECT_TRUE(log.ends_with("]: Action completed for node 'node0'\r\n")) << log;
+  EXPECT_TRUE(status->GetDlgItem(1412)->IsWindowEnabled());
 }
 
 // What would end the program in an interactive run is shown, and the program stays.
