@@ -1,6 +1,7 @@
 #include "cluster/ui/cluster_status_dlg.h"
 
 #include <chrono>
+#include <utility>
 
 #include "cluster/cluster_allocation.h"
 #include "cluster/cluster_settings.h"
@@ -69,14 +70,29 @@ CClusterStatusDlg::CClusterStatusDlg(platform::ui::CWnd* parent, CSkyloomDlg& ma
       failure_(std::move(failure)) {}
 
 CClusterStatusDlg::~CClusterStatusDlg() {
+  StopRun(false);
+}
+
+// The local share ends with its slices once it is told to stop; the nodes are told at the end.
+void CClusterStatusDlg::StopRun(bool resetStatus) {
   if (!run_.joinable()) return;
-  // The local share ends with its slices once it is told to stop; the nodes are told at the end.
   cancel_ = true;
   if (localStarted_) main_.abortRequested = true;
   run_.join();
-  if (!running_) return;
+  if (!running_.exchange(false)) return;
   ResetNodeJobState(main_);
+  main_.trackingStarted = false;
   main_.clusterRunActive = false;
+  if (!resetStatus) return;
+  main_.abortRequested = false;
+  if (main_.imageSet) main_.imageSet->SetSessionActive(true);
+  main_.ResetStatus();
+}
+
+// A window closed during a run ends the run with it.
+void CClusterStatusDlg::OnDestroy() {
+  StopRun(true);
+  CMyDialog::OnDestroy();
 }
 
 void CClusterStatusDlg::DoDataExchange() {

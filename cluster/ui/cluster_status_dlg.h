@@ -36,6 +36,7 @@ class CClusterStatusDlg : public CMyDialog {
   platform::LRESULT WindowProc(platform::Message& message) override;
   void OnTimer(int id) override;
   void OnSize(int type, int cx, int cy) override;
+  void OnDestroy() override;
 
   void OnStart();
   void OnRefresh();
@@ -44,6 +45,7 @@ class CClusterStatusDlg : public CMyDialog {
   CMyListCtrlReg& List() { return list_; }
 
  private:
+  void StopRun(bool resetStatus);
   void BuildList();
   void ShowRow(std::size_t i);
   void Report(const std::string& text);

@@ -206,6 +206,14 @@ TEST(ClusterStatusUiTest, CancelEndsTheRunAndTellsTheNodes) {
   const std::string log = cluster_test::ReadText(t.data.path() / "worker_node" / "log.txt");
   EXPECT_TRUE(log.ends_with("]: Action completed for node 'node0'\r\n")) << log;
   EXPECT_TRUE(status->GetDlgItem(1412)->IsWindowEnabled());
+
+  // Closing the window in the middle of a run ends the run with it.
+  varnu::test::PressButton(*status, "Start");
+  ASSERT_TRUE(t.p.main.clusterRunActive);
+  status->OnClose();
+  EXPECT_FALSE(status->IsWindow());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return t.Idle(); }, 120000));
+  EXPECT_EQ(t.p.main.nodeIndex, -1);
 }
 
 // What would end the program in an interactive run is shown, and the program stays.
