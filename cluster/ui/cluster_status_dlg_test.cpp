@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "cluster/cluster_allocation.h"
 #include "cluster/node_process_fixture.h"
 #include "cluster/ui/config_cluster_dlg.h"
 #include "cluster/worker_node_list.h"
@@ -90,13 +91,14 @@ struct ClusterProgram {
         300000);
     return shown;
   }
-  CClusterStatusDlg* StatusWindow() {
+  // The window of the hand-over, once it lists rows machines.
+  CClusterStatusDlg* StatusWindow(int rows = 0) {
     CClusterStatusDlg* status = nullptr;
     const bool open = QTest::qWaitFor(
         [&] {
           status = p.window.ClusterStatus();
-          return status && status->IsWindow() && p.main.clusterRunActive == false &&
-                 !p.main.runThread.Busy();
+          return status && status->IsWindow() && !p.main.clusterRunActive &&
+                 (rows == 0 || status->List().GetItemCount() == rows) && !p.main.runThread.Busy();
         },
         120000);
     return open ? status : nullptr;
@@ -181,6 +183,19 @@ TEST(ClusterStatusUiTest, ATrackerRunSharedWithTwoNodesListsTheTracksOfALocalRun
                status->List().GetItemText(1, 3) == "Ready";
       },
       60000));
+
+  // With this machine left out of the allocation only the nodes search, and find the same.
+  ASSERT_TRUE(SaveDeallocated({{"Local machine", "LOCAL"}}, DeallocatedPath()));
+  varnu::test::ChooseMenuItem(t.p.window, "&Action", "Synthetic Tracker\tF6");
+  status = t.StatusWindow(2);  // a new window in place of the last
+  ASSERT_NE(status, nullptr) << varnu::test::BoxTexts(t.boxes);
+  EXPECT_EQ(t.Rows(*status),
+            (Rows{{"node0", "REMOTE", "---", "---"}, {"node1", "REMOTE", "---", "---"}}));
+  varnu::test::PressButton(*status, "Start");
+  ASSERT_TRUE(t.TracksShown()) << varnu::test::BoxTexts(t.boxes);
+  EXPECT_FALSE(t.p.main.trackingStarted);
+  EXPECT_EQ(Tracks(t.p.main), local);
+  EXPECT_TRUE(t.boxes.boxes().empty()) << varnu::test::BoxTexts(t.boxes);
 }
 
 TEST(ClusterStatusUiTest, CancelEndsTheRunAndTellsTheNodes) {
