@@ -19,6 +19,7 @@ struct Run {
   const ClusterRunInput& in;
   std::vector<ClusterRow> rows;
   ClusterRunResult result;
+  NodeClientOptions client = in.client;
 
   void Show(std::size_t i) {
     if (in.rowChanged) in.rowChanged(i, rows[i]);
@@ -26,7 +27,7 @@ struct Run {
   bool Cancelled() const { return in.cancelled && in.cancelled(); }
   Exchange Ask(std::size_t i, std::int32_t action, const std::vector<unsigned char>& data) {
     result.bytesSent += static_cast<std::int64_t>(kNodeHeaderBytes + data.size());
-    return ExchangeWithNode(in.members[i].address, in.client, action, data);
+    return ExchangeWithNode(in.members[i].address, client, action, data);
   }
   bool Fail(std::string error) {
     if (result.error.empty()) result.error = std::move(error);
@@ -85,7 +86,7 @@ struct Run {
                                          std::filesystem::file_size(f.path));
     result.bytesSent += bytes;
     const Exchange e =
-        UploadDataset(in.members[i].address, in.client, in.datasetName, in.files, [&](int percent) {
+        UploadDataset(in.members[i].address, client, in.datasetName, in.files, [&](int percent) {
           rows[i].upload = percent;
           Show(i);
         });
@@ -100,14 +101,22 @@ struct Run {
     return Fail("Upload to node " + Name(i) + " failed" +
                 (e.failure.empty() ? std::string() : ": " + e.failure));
   }
+  // The whole distribution, uploads included, ends at the limit.
   bool Distribute() {
     const auto end = Clock::now() + std::chrono::seconds(in.settings.uploadTimeoutSeconds);
+    client.stop = [&] { return (in.client.stop && in.client.stop()) || Clock::now() > end; };
+    const bool ok = DistributeUntil(end);
+    client.stop = in.client.stop;
+    if (ok || Clock::now() <= end) return ok;
+    result.error = PrintfText("Failed to distribute dataset to remote nodes (timeout=%i seconds)",
+                              in.settings.uploadTimeoutSeconds);
+    return false;
+  }
+  bool DistributeUntil(Clock::time_point end) {
     std::vector<std::string> served;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (in.members[i].local) continue;
-      if (Clock::now() > end)
-        return Fail(PrintfText("Failed to distribute dataset to remote nodes (timeout=%i seconds)",
-                               in.settings.uploadTimeoutSeconds));
+      if (Clock::now() > end) return false;
       const std::string& host = in.members[i].address.hostname;
       if (HoldsDataset(i)) {
         rows[i].datasetState = kDatasetReady;
@@ -149,7 +158,10 @@ struct Run {
     Show(i);
     return true;
   }
+  // Also after a cancel, which stops every other exchange.
   void EndOnNodes(StatusKind kind) {
+    client = in.client;
+    client.stop = {};
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!in.members[i].local) Ask(i, ACTION_STATUS, EncodeStatusRequest({kind, {}}));
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "cluster/node_process_fixture.h"
 #include "shell/node_job.h"
@@ -168,6 +169,31 @@ TEST(ClusterRun, ANodeThatDiesOrStopsIsNamedAndTheRunEndsInBoundedTime) {
     }
     if (f.signal == SIGSTOP) victim.Signal(SIGCONT);
   }
+}
+
+// A node that stops answering in the middle of its upload holds the distribution no longer than
+// its limit, however long the exchange's own idle limit is.
+TEST(ClusterRun, AnUploadThatStallsEndsAtTheDistributionLimit) {
+  MoverNight night;
+  Cluster c;
+  std::string error;
+  ASSERT_TRUE(LoadOrCreateNodeKey((c.data.path() / "cluster_key.dat").string(), error)) << error;
+  c.Add(1.0, true);
+  ClusterRunInput in = c.Input(night, 600);
+  in.settings.uploadTimeoutSeconds = 1;
+  in.members[0].address.hostname = "localhost";
+  NodeProcess& victim = *c.nodes[0];
+  bool stopped = false;
+  in.rowChanged = [&](std::size_t, const ClusterRow& row) {
+    if (row.datasetState == kDatasetUploading && row.upload > 0 && !std::exchange(stopped, true))
+      victim.Signal(SIGSTOP);
+    if (row.datasetState == kDatasetUploadFailed) victim.Signal(SIGCONT);  // it hears the end
+  };
+  const ClusterRunResult r = RunCluster(in);
+  victim.Signal(SIGCONT);
+  ASSERT_TRUE(stopped);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Failed to distribute dataset to remote nodes (timeout=1 seconds)");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "foundation/paths.h"
 
@@ -51,31 +52,40 @@ std::optional<NodeKey> LoadNodeKey(const std::string& path, std::string& error) 
   return key;
 }
 
+// Written whole under a name of its own, then linked into place: a node started at the
+// same moment finds either no key or the whole key, never half of one, and one key wins.
 bool CreateNodeKey(const std::string& path, std::string& error) {
   NodeKey key(kNodeKeyBytes);
   if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
     error = "no random bytes for the cluster key";
     return false;
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  unsigned char tag[8] = {};
+  RAND_bytes(tag, sizeof tag);
+  std::string temporary = path + ".new";
+  for (const unsigned char b : tag) temporary += "0123456789abcdef"[b & 15];
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = Errno("cannot create the cluster key " + path);
     return false;
   }
   const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
   const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    error = "cannot write the cluster key " + path;
-    ::unlink(path.c_str());
-    return false;
-  }
-  return true;
+  const bool linked = written && closed && ::link(temporary.c_str(), path.c_str()) == 0;
+  if (!linked) error = Errno("cannot create the cluster key " + path);
+  const int reason = errno;
+  ::unlink(temporary.c_str());
+  errno = reason;
+  return linked;
 }
 
 std::optional<NodeKey> LoadOrCreateNodeKey(const std::string& path, std::string& error) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT && !CreateNodeKey(path, error))
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT && !CreateNodeKey(path, error) &&
+      errno != EEXIST)
     return std::nullopt;
+  error.clear();
   return LoadNodeKey(path, error);
 }
 

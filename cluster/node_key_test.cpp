@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "tests/test_support.h"
 
@@ -27,6 +30,32 @@ TEST(NodeKeyFile, AKeyIsMadeOwnerOnlyAndRefusedOnceOthersMayReadIt) {
   std::filesystem::create_symlink(path, link);
   ::chmod(path.c_str(), 0600);
   EXPECT_FALSE(LoadNodeKey(link, error));
+}
+
+// Nodes started together: every one gets the one key that was made, none fails on the others.
+TEST(NodeKeyFile, KeysAskedForAtOnceAreOneKey) {
+  varnu::test::TempDir dir;
+  const std::string path = (dir.path() / "cluster_key.dat").string();
+  constexpr int kStarters = 8;
+  std::vector<std::optional<NodeKey>> keys(kStarters);
+  std::vector<std::string> errors(kStarters);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> starters;
+  for (int i = 0; i < kStarters; ++i)
+    starters.emplace_back([&, i] {
+      ++ready;
+      while (ready < kStarters) std::this_thread::yield();
+      keys[static_cast<std::size_t>(i)] =
+          LoadOrCreateNodeKey(path, errors[static_cast<std::size_t>(i)]);
+    });
+  for (std::thread& t : starters) t.join();
+  for (int i = 0; i < kStarters; ++i) {
+    ASSERT_TRUE(keys[static_cast<std::size_t>(i)]) << errors[static_cast<std::size_t>(i)];
+    EXPECT_EQ(keys[static_cast<std::size_t>(i)], keys[0]);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file left
 }
 
 TEST(NodeKeyFile, OnlyTheAnswerOfTheSameKeyToTheSameChallengePasses) {

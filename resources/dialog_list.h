@@ -133,6 +133,8 @@ const platform::ui::DialogTemplate& ManageWorkerNodes();          // 224
 const platform::ui::DialogTemplate& AddWorkerNode();              // 230
 const platform::ui::DialogTemplate& ConfigCluster();              // 238
 const platform::ui::DialogTemplate& ConnectionLog();              // 228
+const platform::ui::DialogTemplate& ClusterStatus();              // 240
+const platform::ui::DialogTemplate& ViewNode();                   // 232
 const platform::ui::DialogTemplate& ConfigLocal();                // 349
 const platform::ui::DialogTemplate& CmdSyntax();                  // 351
 const platform::ui::DialogTemplate& PlotSatLookup();              // 813
@@ -237,8 +239,8 @@ const platform::ui::DialogTemplate& CalcPlateScale();             // 140
 const platform::ui::DialogTemplate& CalcExposure();               // 759
 const platform::ui::DialogTemplate& CalcVelocity();               // 674
 const platform::ui::DialogTemplate& CalcComet();                  // 750
-const platform::ui::DialogTemplate& PluginManager();   // 867
-const platform::ui::DialogTemplate& PluginDownload();  // 871
-const platform::ui::DialogTemplate& PluginWebview();   // 863
+const platform::ui::DialogTemplate& PluginManager();              // 867
+const platform::ui::DialogTemplate& PluginDownload();             // 871
+const platform::ui::DialogTemplate& PluginWebview();              // 863
 
 }  // namespace resources::dialogs

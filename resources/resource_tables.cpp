@@ -145,6 +145,8 @@ const std::map<int, const DialogTemplate*>& Dialogs() {
              &dialogs::AddWorkerNode(),
              &dialogs::ConfigCluster(),
              &dialogs::ConnectionLog(),
+             &dialogs::ClusterStatus(),
+             &dialogs::ViewNode(),
              &dialogs::ConfigLocal(),
              &dialogs::CmdSyntax(),
              &dialogs::PlotSatLookup(),

@@ -5,6 +5,8 @@
 constexpr unsigned MSG_VIEW_TRACKS = 32770;
 constexpr unsigned MSG_RUN_FINISHED = 32771;
 constexpr unsigned MSG_STACKING_COMPLETE = 32772;
+// A synthetic tracker run handed to the cluster status window.
+constexpr unsigned MSG_CLUSTER_RUN = 32784;
 constexpr unsigned MSG_PROGRESS_LOG = 32793;
 constexpr unsigned MSG_PLATE_SOLVE_LOG = 32811;
 constexpr unsigned MSG_RESET_RUN = 32827;

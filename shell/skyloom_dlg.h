@@ -341,6 +341,8 @@ class CSkyloomDlg {
   std::int32_t nodeSensitivity = 50;
   std::atomic<int> nodeJobState{0};
   NodeResultBox nodeReply;
+  // A tracker run handed to the cluster status window, until the window ends it.
+  std::atomic<bool> clusterRunActive{false};
   // The run's outside windows and engines; null until the window installs them.
   ImageSetPort* imageSet = nullptr;
   RunDialogsPort* runDialogs = nullptr;

@@ -94,7 +94,7 @@ bool CSkyloomDlg::IsBusy() {
   const char* text = nullptr;
   if (imageSet && imageSet->IsAdding())
     text = "Files are being added -- please wait";
-  else if (!slices.AllDone())
+  else if (!slices.AllDone() || clusterRunActive.load())
     text = "Operation in progress; please wait";
   else if (trackStage.Busy())
     text = "Track creation in progress; please wait";
@@ -435,9 +435,9 @@ void CSkyloomDlg::FailRun() {
 
 bool CSkyloomDlg::EndsWithCommandLineJob() const {
   return autoRunActive || trackFileJob.active ||
-         (knownObjectsJob.active && !knownObjectsJob.byScript) ||
-         calibrateRequest.calibrate || calibrateRequest.resize || alignRequest.requestActive ||
-         debayerRequest.commandLine || drizzleRequest.commandLine || mergeRequest.commandLine ||
+         (knownObjectsJob.active && !knownObjectsJob.byScript) || calibrateRequest.calibrate ||
+         calibrateRequest.resize || alignRequest.requestActive || debayerRequest.commandLine ||
+         drizzleRequest.commandLine || mergeRequest.commandLine ||
          sourceExtractRequest.commandLine || (sohoSearch && sohoSearch->commandLine);
 }
 

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "cluster/worker_node_list.h"
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
@@ -133,8 +135,31 @@ bool Configure(CSkyloomDlg& main, ImgFrame& first) {
   }
   CopyAdaptiveSettings(settings, main.trackerParams);
   LogSearchSize(main, settings);
-  // The cluster joins here: no worker-node list exists, so this instance takes every vector.
   main.nodeIndex = -1;
+  return true;
+}
+
+bool ClusterOperationEnabled(const CSkyloomDlg& main) {
+  if (main.scriptRunActive) return main.scriptRunParams.EnableClusterOperation;
+  if (main.autoRunActive) {
+    const auto value = main.autoRunConfig.GetOverrideValue("ENABLE_CLUSTER_OPERATION", true);
+    if (value) return std::atoi(value->c_str()) != 0;
+  }
+  return main.clusterOptions.bytes[0] != 0;
+}
+
+// A synthetic tracker run goes to the cluster status window when cluster operation is on and a
+// worker node is configured; an interactive run first asks for the allocation. False on Cancel.
+bool HandToCluster(CSkyloomDlg& main, bool& handed) {
+  handed = false;
+  std::vector<WorkerNode> nodes;
+  if (main.runMode != 3 || main.nodeJob || !ClusterOperationEnabled(main) ||
+      !LoadWorkerNodeList(nodes) || nodes.empty())
+    return true;
+  const bool unattended = main.autoRunActive || main.scriptRunActive;
+  if (!unattended && main.runDialogs && !main.runDialogs->RunClusterDialog()) return false;
+  handed = true;
+  main.PostToWindow(MSG_CLUSTER_RUN, 0, 0);
   return true;
 }
 
@@ -243,6 +268,9 @@ bool StackImages(CSkyloomDlg& main) {
       !Configure(main, *first))
     return false;
   if (mode == 22 && !ConfigureFastTracker(main)) return false;
+  bool handed = false;
+  if (!HandToCluster(main, handed)) return false;
+  if (handed) return true;
   if (mode == 3 || mode == 4 || mode == 15 || mode == 22 || tracksAfterPreparing) {
     StartTrackerThreads(main);
   } else {

@@ -68,7 +68,7 @@ TEST(ConfigClusterUiTest, MachinesMoveBetweenTheListsAndOkKeepsTheUnallocatedOne
 namespace {
 
 TEST(ClusterTemplatesUiTest, EveryLabelOfTheClusterWindowsFitsItsControl) {
-  for (int id : {224, 228, 230, 238, 349, 351}) varnu::test::ExpectTemplateTextsFit(id);
+  for (int id : {224, 228, 230, 232, 238, 240, 349, 351}) varnu::test::ExpectTemplateTextsFit(id);
 }
 
 }  // namespace

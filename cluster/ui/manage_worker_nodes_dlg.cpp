@@ -7,6 +7,7 @@
 #include "cluster/node_client.h"
 #include "cluster/node_key.h"
 #include "cluster/ui/add_worker_node_dlg.h"
+#include "cluster/ui/view_node_dlg.h"
 #include "cluster/worker_folder.h"
 #include "foundation/printf_text.h"
 #include "platform/message_box.h"
@@ -38,14 +39,6 @@ struct PingReply {
   WorkerNode node;
   NodeInfo info;
 };
-
-NodeClientOptions ClientOptionsWithKey() {
-  NodeClientOptions o;
-  std::string error;
-  o.key = LoadOrCreateNodeKey(NodeKeyPath(), error).value_or(NodeKey{});
-  o.idle = std::chrono::seconds(LoadClusterSettings().exchangeTimeoutSeconds);
-  return o;
-}
 
 void Box(platform::WindowHandle owner, const char* text, const char* caption, unsigned flags) {
   platform::MessageBox(owner, text, caption, flags);
@@ -155,7 +148,7 @@ void CManageWorkerNodesDlg::OnDeleteAll() {
 void CManageWorkerNodesDlg::OnPing() {
   LoadWorkerNodeList(nodes_);
   RefreshList();
-  NodeClientOptions options = ClientOptionsWithKey();
+  NodeClientOptions options = ClusterClientOptions(nullptr);
   const platform::WindowHandle window = GetSafeHwnd();
   // One request each, at once; a reply reaches the window only while it is open.
   for (const WorkerNode& n : nodes_)
@@ -170,27 +163,35 @@ void CManageWorkerNodesDlg::OnPing() {
     }).detach();
 }
 
-void CManageWorkerNodesDlg::OnReset() {
+// The node of the selected row, read afresh from the list file; nothing without a selection.
+std::optional<WorkerNode> CManageWorkerNodesDlg::SelectedNode() {
   const int row = SelectedRow();
   if (row < 0) {
     Box(GetSafeHwnd(), "No node selected", "Error", platform::MB_ICONERROR);
-    return;
+    return std::nullopt;
   }
   std::vector<WorkerNode> current;
   LoadWorkerNodeList(current);
-  if (row < static_cast<int>(current.size())) {
-    const WorkerNode n = current[static_cast<std::size_t>(row)];
-    std::thread([n, options = ClientOptionsWithKey(), log = log_]() mutable {
-      options.log = log.get();
-      ExchangeWithNode({n.name, n.hostname, n.port}, options, ACTION_RESTART, {});
+  if (row >= static_cast<int>(current.size())) return std::nullopt;
+  return current[static_cast<std::size_t>(row)];
+}
+
+void CManageWorkerNodesDlg::OnReset() {
+  const auto n = SelectedNode();
+  const int row = SelectedRow();
+  if (row < 0) return;
+  if (n)
+    std::thread([n = *n, log = log_] {
+      ExchangeWithNode({n.name, n.hostname, n.port}, ClusterClientOptions(log.get()),
+                       ACTION_RESTART, {});
     }).detach();
-  }
   for (int c = kFirstStatusColumn; c < static_cast<int>(std::size(kColumns)); ++c)
     list_.SetItemText(row, c, "---");
 }
 
 void CManageWorkerNodesDlg::OnView() {
-  if (SelectedRow() < 0) Box(GetSafeHwnd(), "No node selected", "Error", platform::MB_ICONERROR);
+  if (const auto n = SelectedNode(); n && GetParentWindow())
+    ViewNodeFolder({n->name, n->hostname, n->port}, {}, GetParentWindow()->GetSafeHwnd(), log_);
 }
 
 void CManageWorkerNodesDlg::ShowNodeInfo(const WorkerNode& node, const NodeInfo& info) {

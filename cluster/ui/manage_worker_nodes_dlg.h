@@ -3,6 +3,7 @@
 // "/list_worker_nodes.dat", added, deleted, pinged and reset from here.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class CManageWorkerNodesDlg : public CMyDialog {
 
  private:
   int SelectedRow() const;
+  std::optional<WorkerNode> SelectedNode();
   std::vector<WorkerNode> nodes_;
   CMyListCtrlReg list_;
   std::shared_ptr<NodeLog> log_;

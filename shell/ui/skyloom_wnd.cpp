@@ -26,18 +26,20 @@
 #include "charts/ui/graph_multi_range_dlg.h"
 #include "charts/ui/graph_residual_dlg.h"
 #include "charts/ui/plot_graph_dlg.h"
+#include "cluster/ui/cluster_status_dlg.h"
+#include "cluster/ui/config_cluster_dlg.h"
+#include "cluster/ui/config_local_dlg.h"
+#include "cluster/ui/connection_log_dlg.h"
+#include "cluster/ui/manage_worker_nodes_dlg.h"
+#include "cluster/ui/view_node_dlg.h"
+#include "cluster/ui/worker_node_host.h"
+#include "cluster/worker_folder.h"
 #include "comets/soho_search.h"
 #include "comets/soho_search_run.h"
 #include "comets/ui/comet_icq_settings_dlg.h"
 #include "comets/ui/comet_lookup_dlg.h"
 #include "comets/ui/comet_object_dlg.h"
 #include "comets/ui/soho_dlg.h"
-#include "cluster/ui/config_cluster_dlg.h"
-#include "cluster/ui/config_local_dlg.h"
-#include "cluster/ui/connection_log_dlg.h"
-#include "cluster/ui/manage_worker_nodes_dlg.h"
-#include "cluster/ui/worker_node_host.h"
-#include "cluster/worker_folder.h"
 #include "compute/ui/opencl_chooser_dlg.h"
 #include "foundation/paths.h"
 #include "foundation/ui/check_updates_dlg.h"
@@ -67,6 +69,11 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "lightcurves/ui/aavso_chart_dlg.h"
+#include "lightcurves/ui/aavso_export_dlg.h"
+#include "lightcurves/ui/alcdef_browser_dlg.h"
+#include "lightcurves/ui/apply_transforms_dlg.h"
+#include "lightcurves/ui/transform_results_dlg.h"
 #include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/find_orb_instance_channel.h"
@@ -88,10 +95,6 @@
 #include "orbits/ui/sat_matches_dlg.h"
 #include "photometry/ui/comet_photometry_dlg.h"
 #include "photometry/ui/comp_star_finder_dlg.h"
-#include "lightcurves/ui/aavso_chart_dlg.h"
-#include "lightcurves/ui/aavso_export_dlg.h"
-#include "lightcurves/ui/apply_transforms_dlg.h"
-#include "lightcurves/ui/transform_results_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "photometry/ui/filter_translator_dlg.h"
 #include "photometry/ui/phemu_photometry_dlg.h"
@@ -125,9 +128,6 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
-#include "photometry/ui/photo_measurements_dlg.h"
-#include "photometry/ui/photometry_dlg.h"
-#include "lightcurves/ui/alcdef_browser_dlg.h"
 #include "lightcurves/ui/variable_stars_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
@@ -153,6 +153,7 @@
 #include "satellites/ui/sat_sites_dlg.h"
 #include "satellites/ui/settings_artsat_match_dlg.h"
 #include "satellites/ui/tle_propagator_dlg.h"
+#include "shell/node_job.h"
 #include "shell/ui/about_dlg.h"
 #include "shell/ui/node_job_handler.h"
 #include "shell/ui/select_window_dlg.h"
@@ -327,7 +328,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 }
 
 CSkyloomWnd::~CSkyloomWnd() {
-  workerNode_.reset();   // its server reads the main dialog
+  workerNode_.reset();  // its server reads the main dialog
   pluginManager_.reset();
   plugins_.reset();      // the component windows close before the main window
   expressMode_.reset();  // its step thread ends first
@@ -610,14 +611,34 @@ std::shared_ptr<NodeLog> CSkyloomWnd::ClusterLog() {
   return clusterLog_;
 }
 
-// Opened hidden with the first line; it then stays in the list of open windows.
+// Opened hidden with the first line; it then stays in the list of open windows. While the
+// tracker's slices work the line is only in the log file.
 void CSkyloomWnd::OnNodeLogLine(const std::string& line) {
   if (!connectionLog_ || !connectionLog_->IsWindow()) {
     connectionLog_ = std::make_unique<CConnectionLogDlg>(this);
     connectionLog_->Create();
     connectionLog_->ShowWindow(SW_HIDE);
   }
-  connectionLog_->AppendLine(line);
+  if (!main_.trackingStarted) connectionLog_->AppendLine(line);
+}
+
+void CSkyloomWnd::OpenClusterStatus() {
+  ResetNodeJobState(main_);
+  OpenToolWindow(clusterStatus_, ToolWindowKind::kReplace, [this] {
+    return MakeClusterStatus(this, main_, ClusterLog(), [this](const std::string& why) {
+      CommandLineFailure("HandleAutoRun", why, 1);
+    });
+  });
+}
+
+void CSkyloomWnd::OnNodeListing(const NodeListing& listing) {
+  if (!viewNode_ || !viewNode_->IsWindow()) {
+    viewNode_ = std::make_unique<CViewNodeDlg>(this, GetSafeHwnd(), ClusterLog());
+    viewNode_->Create();
+  }
+  if (main_.interactive) RaiseToolWindow(*viewNode_);
+  viewNode_->ShowWindow(SW_SHOW);
+  viewNode_->ShowListing(listing);
 }
 
 void CSkyloomWnd::StartWorkerNodeMode() {
@@ -694,6 +715,12 @@ LRESULT CSkyloomWnd::WindowProc(Message& m) {
       return 0;
     case MSG_NODE_LOG:
       OnNodeLogLine(text ? *text : std::string());
+      return 0;
+    case MSG_CLUSTER_RUN:
+      OpenClusterStatus();
+      return 0;
+    case MSG_NODE_VIEW:
+      if (auto listing = std::static_pointer_cast<NodeListing>(m.data)) OnNodeListing(*listing);
       return 0;
     case 32791:
       return main_.GetTrackingProgress();

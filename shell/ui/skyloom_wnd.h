@@ -30,6 +30,9 @@ class CProgressMainDlg;
 struct WorkerNodeProgram;
 class CManageWorkerNodesDlg;
 class CConnectionLogDlg;
+class CClusterStatusDlg;
+class CViewNodeDlg;
+struct NodeListing;
 class CConfigLocalDlg;
 class NodeLog;
 class CObsLinkerDlg;
@@ -591,6 +594,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   }
   CSettingsImgDirDlg* ImageDirectories() const { return imageDirectories_.get(); }
   CImageManagerDlg* ImageManager() const { return imageManager_.get(); }
+  CClusterStatusDlg* ClusterStatus() const { return clusterStatus_.get(); }
+  CViewNodeDlg* ViewNode() const { return viewNode_.get(); }
   COpenCLChooserDlg* OpenCLChooser() const { return openClChooser_.get(); }
   CCheckUpdatesDlg* CheckUpdates() const { return checkUpdates_.get(); }
   CCalibrateDlg* Calibrate() const { return calibrate_.get(); }
@@ -734,8 +739,13 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::unique_ptr<CConfigLocalDlg> configLocal_;
   // The requests of this instance to worker nodes; shared with the request threads.
   std::shared_ptr<NodeLog> clusterLog_;
+  std::unique_ptr<CClusterStatusDlg> clusterStatus_;
+  std::unique_ptr<CViewNodeDlg> viewNode_;
   std::shared_ptr<NodeLog> ClusterLog();
   void OnNodeLogLine(const std::string& line);
+  // A tracker run handed to the cluster: a new status window for it.
+  void OpenClusterStatus();
+  void OnNodeListing(const NodeListing& listing);
   std::unique_ptr<CProgressDlg> progressLog_;
   std::unique_ptr<CProgressGenericDlg> generic_;
   std::unique_ptr<CProgressVizierDlg> vizier_;

@@ -1,5 +1,6 @@
 #include "tracker/ui/run_dialogs.h"
 
+#include "cluster/ui/config_cluster_dlg.h"
 #include "platform/messages.h"
 #include "platform/ui/choosers.h"
 #include "review/ui/track_navigator_dlg.h"
@@ -49,7 +50,13 @@ bool RunDialogs::RunFastTrackerConfig() {
 }
 
 bool RunDialogs::RunClusterDialog() {
-  return false;  // no worker nodes are known to this instance
+  if (!main_.interactive) return true;
+  bool ok = false;
+  platform::RunOnMainThread([&] {
+    CConfigClusterDlg allocation(owner_);
+    ok = allocation.DoModal() == platform::ui::IDOK;
+  });
+  return ok;
 }
 
 std::optional<std::string> RunDialogs::ChooseOpenFile(const std::string& filter) {
