@@ -120,6 +120,7 @@ CStdMagPairsDlg::CStdMagPairsDlg(std::vector<TransformMeasurement> measurements,
     Recompute();
   });
   AddCommandHandler(kGenerate, [this] { GenerateCoefficients(); });
+  AddMessageHandler(kMsgProgress, [this](platform::Message& m) { return OnProgress(m); });
   AddNotifyHandler(kHorizontal, CBN_SELCHANGE, [this] {
     FillVerticalChoices();
     Recompute();
@@ -208,6 +209,7 @@ int CStdMagPairsDlg::SelectedKind() const {
 void CStdMagPairsDlg::Recompute() {
   const PairType* type = SelectedType();
   ComputePairValues(pairs_, type, SelectedKind(), settings_);
+  SendMessage(kMsgProgress, 2, 0);
   list_.DeleteAllItems();
   for (std::size_t k = 0; k < pairs_.size(); ++k) {
     const StdMagPair& p = pairs_[k];
@@ -224,6 +226,19 @@ void CStdMagPairsDlg::Recompute() {
   graph_.Clear();
   graph_.settings.title = "Loading...";
   FillGraph();
+  SendMessage(kMsgProgress, 0, 0);
+}
+
+platform::LRESULT CStdMagPairsDlg::OnProgress(const platform::Message& m) {
+  if (m.wParam == 2) {
+    graph_.settings.title = "Populating list control...";
+  } else if (m.wParam == 0) {
+    graph_.settings.messageMode = false;
+    graph_.settings.message = "Loading complete";
+    list_.Invalidate();
+  }
+  graph_.Redraw();
+  return 0;
 }
 
 void CStdMagPairsDlg::FillGraph() {

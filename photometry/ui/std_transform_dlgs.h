@@ -47,6 +47,7 @@ class CStdMagPairsDlg : public CResizingDialog {
  public:
   static constexpr int kTemplate = 723;
   static constexpr int kPlacementVersion = 0x20000;
+  static constexpr unsigned kMsgProgress = 32802;
 
   // measurements: the generate-transforms window's at this moment; radius in arc seconds.
   CStdMagPairsDlg(std::vector<TransformMeasurement> measurements, double radius,
@@ -73,6 +74,7 @@ class CStdMagPairsDlg : public CResizingDialog {
   void SaveSettings() const;
   void FillGraph();
   void OnAxisRange(bool horizontal);
+  platform::LRESULT OnProgress(const platform::Message& m);
 
   std::vector<StdMagPair> pairs_;
   StdMagPairSettings settings_;

@@ -95,6 +95,8 @@ TEST(StdTransformsUiTest, MeasurementsToPairsToSavedCoefficients) {
   EXPECT_EQ(pairs->List().GetItemCount(), 12);
   EXPECT_NEAR(1.0 / pairs->Fit().slope, 1.0 / (1.0 - kTbBv + kTvBv), 0.001);
   EXPECT_EQ(pairs->Graph().points.size(), 12u);
+  EXPECT_EQ(pairs->Graph().settings.message, "Loading complete");
+  EXPECT_EQ(pairs->Graph().settings.title.rfind("Slope: ", 0), 0u) << pairs->Graph().settings.title;
   EXPECT_TRUE(SaveWindowShot(*pairs->GetWidget(), "standard_magnitude_pairs"));
   PressButton(*pairs, "Generate Transform Coefficients");
   CStdCoefficientsDlg* coefficients = p.window.StdCoefficients();
