@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "comets/cobs_submission.h"
@@ -29,6 +30,8 @@
 #include "photometry/ui/comp_star_night_fixture.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/shell_open.h"
+#include "plugins/lua_host.h"
+#include "plugins/ui/program_plugin_services.h"
 #include "reports/observation_context.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tests/loopback_server.h"
@@ -363,25 +366,39 @@ TEST(CometPhotometryDlgUiTest, ViewerActionsOfTheWindow) {
   EXPECT_FALSE(n.dlg->TailLengthAndPA());
 }
 
+// The COBS submission service on loopback HTTPS, set as the window's endpoint with a custom
+// token; records each request's body and authorisation and answers with the given text.
+struct CobsStandIn {
+  bool Start(CCometPhotometryDlg& dlg, std::string answer) {
+    if (!MakeCertificate(certs.path())) return false;
+    const std::string cert = (certs.path() / "cert.pem").string();
+    service.emplace(cert.c_str(), (certs.path() / "key.pem").string().c_str());
+    service->server().Post("/api/single_obs.api",
+                           [this, answer](const httplib::Request& req, httplib::Response& res) {
+                             bodies.push_back(req.body);
+                             tokens.push_back(req.get_header_value("Authorization"));
+                             res.set_content(answer, "application/json");
+                           });
+    service->Start();
+    EXPECT_TRUE(SaveCobsOptions({service->Url("/api/single_obs.api", "https"), "user-token", 1}));
+    dlg.cobsLimits.caFile = cert;
+    return true;
+  }
+  TempDir certs;
+  std::optional<Loopback<httplib::SSLServer>> service;
+  std::vector<std::string> bodies, tokens;
+};
+
 // A plug-in's submission reaches the window: shown, sent after a Yes to the loopback service,
 // and its answer handed back; after a No nothing is sent.
 TEST(CometPhotometryDlgUiTest, PluginSubmissionIsShownAndSentAfterYes) {
   CometNight n;
   ASSERT_NE(n.dlg, nullptr);
-  TempDir certs;
-  if (!MakeCertificate(certs.path())) GTEST_SKIP() << "openssl tool not available";
-  const std::string cert = (certs.path() / "cert.pem").string();
-  Loopback<httplib::SSLServer> service(cert.c_str(), (certs.path() / "key.pem").string().c_str());
-  std::vector<std::string> bodies, tokens;
-  service.server().Post(
-      "/api/single_obs.api", [&](const httplib::Request& req, httplib::Response& res) {
-        bodies.push_back(req.body);
-        tokens.push_back(req.get_header_value("Authorization"));
-        res.set_content("{\"message\": \"Observation <valid> & checked\"}", "application/json");
-      });
-  service.Start();
-  ASSERT_TRUE(SaveCobsOptions({service.Url("/api/single_obs.api", "https"), "user-token", 1}));
-  n.dlg->cobsLimits.caFile = cert;
+  CobsStandIn cobs;
+  if (!cobs.Start(*n.dlg, "{\"message\": \"Observation <valid> & checked\"}"))
+    GTEST_SKIP() << "openssl tool not available";
+  const std::vector<std::string>& bodies = cobs.bodies;
+  const std::vector<std::string>& tokens = cobs.tokens;
   std::vector<std::string> replies;
   n.dlg->cobsReply = [&](const std::string& text) { replies.push_back(text); };
   auto observation = std::make_shared<CobsObservation>();
@@ -410,6 +427,52 @@ TEST(CometPhotometryDlgUiTest, PluginSubmissionIsShownAndSentAfterYes) {
   EXPECT_EQ(replies[1],
             "<type>toast</type><msg>{\"message\": \"Observation &lt;valid&gt; &amp; "
             "checked\"}</msg>");
+}
+
+// A script's submission through the program's plug-in services: the window shows it, a No sends
+// nothing, a Yes sends the script's fields and its answer goes back to the plug-in.
+TEST(CometPhotometryDlgUiTest, ScriptSubmissionReachesTheServiceAfterYes) {
+  CometNight n;
+  ASSERT_NE(n.dlg, nullptr);
+  CobsStandIn cobs;
+  if (!cobs.Start(*n.dlg, "{\"message\": \"ok <1>\"}"))
+    GTEST_SKIP() << "openssl tool not available";
+  const std::vector<std::string>& bodies = cobs.bodies;
+  n.dlg->settings.cometName = "C/2019 Y4 (ATLAS)";
+  std::vector<std::string> replies;
+  n.dlg->cobsReply = [&](const std::string& text) { replies.push_back(text); };
+  ProgramPluginServices services(n.program.main, n.program.window);
+  PluginLuaHost host(&services);
+  const std::string script = (cobs.certs.path() / "submit.lua").string();
+  std::ofstream(script) << R"(
+    local t = host.get_cobs_defaults()
+    for _, k in ipairs({'observer_icq', 'obs_date', 'obs_location', 'obs_magnitude',
+        'obs_method', 'ref_catalog', 'inst_type', 'inst_aperture', 'inst_ratio', 'inst_power',
+        'coma_diameter', 'phot_aper_shape', 'phot_aper_size', 'phot_aper_unit', 'cam_type',
+        'chip_type', 'software', 'img_corr', 'obs_pub', 'img_num', 'img_coadd', 'mag_error',
+        'comp_star_mag', 'pix_size_x', 'pix_size_y', 'pix_size_unit', 'obs_comment',
+        'tail_length', 'tail_length_unit', 'tail_pa'}) do t[k] = t[k] or '' end
+    t.obs_magnitude = '11.7'
+    t.obs_date = '2026 12 19 01:02:03'
+    local r = host.cobs_submit(t)
+    assert(r.success == true and r.message == 'OK', r.message)
+  )";
+
+  n.boxes.AnswerWith(platform::IDNO);
+  ASSERT_TRUE(host.RunScriptFile(script));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.empty(); }, 30000));
+  EXPECT_TRUE(bodies.empty());
+  EXPECT_EQ(replies[0], "<type>toast</type><msg>The submission was cancelled.</msg>");
+
+  n.boxes.AnswerWith(platform::IDYES);
+  ASSERT_TRUE(host.RunScriptFile(script));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, 30000));
+  ASSERT_EQ(bodies.size(), 1u);
+  const nlohmann::json sent = nlohmann::json::parse(bodies[0]);
+  EXPECT_EQ(sent.at("comet"), "C/2019 Y4");
+  EXPECT_EQ(sent.at("obs_date"), "2026 12 19 01:02:03");
+  EXPECT_EQ(sent.at("validate_only"), true);
+  EXPECT_EQ(replies[1], "<type>toast</type><msg>{\"message\": \"ok &lt;1&gt;\"}</msg>");
 }
 
 }  // namespace
