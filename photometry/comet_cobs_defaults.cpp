@@ -68,7 +68,7 @@ std::vector<std::pair<std::string, std::string>> CobsDefaultsFromMeasurement(
       {"inst_aperture", m.site ? PrintfText("%5.1f", m.site->apertureMetres * 100.0) : ""},
       {"inst_type", icq.telescopeCode},
       {"inst_ratio", m.site ? PrintfText("%i", m.site->focalRatio) : ""},
-      {"inst_power", ""},
+      {"inst_power", PrintfText("%i", static_cast<int>(m.cometExposure + 0.5))},
       {"coma_diameter", coma},
       {"phot_aper_size", coma},
       {"phot_aper_shape", "C"},

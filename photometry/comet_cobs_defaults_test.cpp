@@ -28,6 +28,7 @@ TEST(CobsDefaultsTest, MembersOfAMeasurement) {
   m.cometMagnitudeError = 0.004;
   m.comaDiameter = 3.21;
   m.referenceStarMagnitude = 12.04;
+  m.cometExposure = 239.6;
   m.frameCount = 4;
   m.cometAltitude = 42.26;
   m.catalog = {"GA", 'Z'};
@@ -54,7 +55,7 @@ TEST(CobsDefaultsTest, MembersOfAMeasurement) {
                                                        {"inst_aperture", " 35.6"},
                                                        {"inst_type", "L"},
                                                        {"inst_ratio", "7"},
-                                                       {"inst_power", ""},
+                                                       {"inst_power", "240"},
                                                        {"coma_diameter", "3.2"},
                                                        {"phot_aper_size", "3.2"},
                                                        {"phot_aper_shape", "C"},

@@ -248,11 +248,16 @@ void CCometPhotometryDlg::RelayCobsSubmission(const CobsObservation& observation
 }
 
 std::vector<std::pair<std::string, std::string>> CCometPhotometryDlg::CobsValues() const {
+  // The number and the name as the report's title joins them.
+  const std::string& number = settings.designation;
+  const std::string& name = settings.cometName;
+  const std::string title =
+      number.empty() || name.empty() ? number + name : number + " (" + name + ")";
   std::lock_guard lock(measuredMutex_);
-  if (!measured_) return {{"comet_name", CobsCometName(settings.cometName)}};
+  if (!measured_) return {{"comet_name", CobsCometName(title)}};
   CometIcqSettings icq;
   LoadCometIcqSettings(icq);
-  return CobsDefaultsFromMeasurement(*measured_, settings.cometName, icq);
+  return CobsDefaultsFromMeasurement(*measured_, title, icq);
 }
 
 void CCometPhotometryDlg::OnDestroy() {

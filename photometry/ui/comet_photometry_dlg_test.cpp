@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -219,6 +220,18 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   EXPECT_GT(tail.lengthArcmin, 0.1);
   EXPECT_EQ(text.substr(line + kIcqTemplateLine.find("/t.tt") - 1, 11), IcqTailText(tail))
       << text.substr(line, 140);
+  // A script's COBS defaults come from the same measurement and ICQ choices as the line.
+  ProgramPluginServices services(n.program.main, n.program.window);
+  const std::optional<CometCobsValues> values = services.CometWindowCobsValues();
+  ASSERT_TRUE(values);
+  const std::map<std::string, std::string> d(values->begin(), values->end());
+  EXPECT_EQ(d.size(), 32u);
+  EXPECT_EQ(d.at("comet_name"), "C/2020 F3");
+  EXPECT_EQ(d.at("observer_icq"), "ZED");
+  EXPECT_EQ(d.at("obs_date").substr(0, 8), "2024 03 ");
+  EXPECT_EQ(d.at("obs_magnitude"), text.substr(line + kIcqTemplateLine.find("mm.m"), 4));
+  EXPECT_EQ(d.at("img_num") + d.at("img_coadd"), "3*");
+  EXPECT_EQ(d.at("tail_pa"), PrintfText("%i", tail.positionAngle));
   std::size_t rows = 0;
   for (std::size_t at = text.find("Radius(px)"); (at = text.find("\r\n", at)) != std::string::npos;
        ++at)
@@ -438,7 +451,8 @@ TEST(CometPhotometryDlgUiTest, ScriptSubmissionReachesTheServiceAfterYes) {
   if (!cobs.Start(*n.dlg, "{\"message\": \"ok <1>\"}"))
     GTEST_SKIP() << "openssl tool not available";
   const std::vector<std::string>& bodies = cobs.bodies;
-  n.dlg->settings.cometName = "C/2019 Y4 (ATLAS)";
+  n.dlg->settings.designation = "C/2019 Y4";
+  n.dlg->settings.cometName = "ATLAS";
   std::vector<std::string> replies;
   n.dlg->cobsReply = [&](const std::string& text) { replies.push_back(text); };
   ProgramPluginServices services(n.program.main, n.program.window);
@@ -446,8 +460,8 @@ TEST(CometPhotometryDlgUiTest, ScriptSubmissionReachesTheServiceAfterYes) {
   const std::string script = (cobs.certs.path() / "submit.lua").string();
   std::ofstream(script) << R"(
     local t = host.get_cobs_defaults()
-    for _, k in ipairs({'observer_icq', 'obs_date', 'obs_location', 'obs_magnitude',
-        'obs_method', 'ref_catalog', 'inst_type', 'inst_aperture', 'inst_ratio', 'inst_power',
+    for _, k in ipairs({'comet_name', 'observer_icq', 'obs_date', 'obs_location',
+        'obs_magnitude', 'obs_method', 'ref_catalog', 'inst_type', 'inst_aperture', 'inst_ratio', 'inst_power',
         'coma_diameter', 'phot_aper_shape', 'phot_aper_size', 'phot_aper_unit', 'cam_type',
         'chip_type', 'software', 'img_corr', 'obs_pub', 'img_num', 'img_coadd', 'mag_error',
         'comp_star_mag', 'pix_size_x', 'pix_size_y', 'pix_size_unit', 'obs_comment',
@@ -473,6 +487,15 @@ TEST(CometPhotometryDlgUiTest, ScriptSubmissionReachesTheServiceAfterYes) {
   EXPECT_EQ(sent.at("obs_date"), "2026 12 19 01:02:03");
   EXPECT_EQ(sent.at("validate_only"), true);
   EXPECT_EQ(replies[1], "<type>toast</type><msg>{\"message\": \"ok &lt;1&gt;\"}</msg>");
+
+  // Without the window the script is still answered and nothing is sent.
+  const std::size_t boxes = n.boxes.boxes().size();
+  n.dlg->DestroyWindow();
+  ASSERT_EQ(n.program.window.CometPhotometry(), nullptr);
+  ASSERT_TRUE(host.RunScriptFile(script));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(n.boxes.boxes().size(), boxes);
 }
 
 }  // namespace
