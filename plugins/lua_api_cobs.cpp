@@ -1,12 +1,23 @@
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "comets/cobs_submission.h"
+#include "comets/comet_icq_settings.h"
 
 #include "plugins/lua_api.h"
 #include "plugins/lua_binding.h"
 #include "plugins/lua_host.h"
+#include "plugins/plugin_services.h"
 
 namespace {
 
-constexpr const char* kNotSetUp = "The COBS service is not set up in this build.";
+void SetString(lua_State* L, const char* key, const std::string& value) {
+  lua_pushlstring(L, value.data(), value.size());
+  lua_setfield(L, -2, key);
+}
 
 void PushJson(lua_State* L, const nlohmann::json& value) {
   switch (value.type()) {
@@ -66,48 +77,110 @@ int JsonDecode(lua_State* L, PluginLuaHost&) {
   return 1;
 }
 
-int CobsDefaults(lua_State* L, PluginLuaHost&) {
+// The ICQ record's members; the rest come from the comet photometry window.
+void SetIcqDefaults(lua_State* L, const CometIcqSettings& icq) {
+  const std::pair<const char*, std::string> members[] = {{"observer_icq", icq.observerCode},
+                                                         {"obs_method", icq.method.substr(0, 1)},
+                                                         {"inst_type", icq.telescopeCode},
+                                                         {"cam_type", icq.cameraCode},
+                                                         {"chip_type", icq.chipCode},
+                                                         {"software", "VRN"},
+                                                         {"phot_aper_shape", "C"},
+                                                         {"phot_aper_unit", "m"},
+                                                         {"obs_pub", "U"},
+                                                         {"pix_size_unit", "s"}};
+  for (const auto& [key, value] : members) SetString(L, key, value);
+}
+
+int CobsDefaults(lua_State* L, PluginLuaHost& host) {
   lua_newtable(L);
-  lua_pushstring(L, "C");
-  lua_setfield(L, -2, "obs_type");
-  lua_pushstring(L, "test");
-  lua_setfield(L, -2, "submit_mode");
+  SetString(L, "obs_type", "C");
+  SetString(L, "submit_mode", "test");
+  PluginServices* services = host.Services();
+  const std::optional<CometCobsValues> window =
+      services ? services->CometWindowCobsValues() : std::nullopt;
+  if (!window) return 1;
+  CometIcqSettings icq;
+  LoadCometIcqSettings(icq);
+  SetIcqDefaults(L, icq);
+  for (const auto& [key, value] : *window) SetString(L, key.c_str(), value);
   return 1;
 }
 
 // The members of a submission, in the order the observation takes them.
-constexpr const char* kSubmissionFields[] = {
-    "obs_type",       "observer_icq",     "comet_name", "obs_date",      "submit_mode",
-    "obs_location",   "obs_magnitude",    "obs_method", "ref_catalog",   "inst_type",
-    "inst_aperture",  "inst_ratio",       "inst_power", "coma_diameter", "phot_aper_shape",
-    "phot_aper_size", "phot_aper_unit",   "cam_type",   "chip_type",     "software",
-    "img_corr",       "obs_pub",          "img_num",    "img_coadd",     "mag_error",
-    "comp_star_mag",  "pix_size_x",       "pix_size_y", "pix_size_unit", "obs_comment",
-    "tail_length",    "tail_length_unit", "tail_pa"};
+struct SubmissionField {
+  const char* key;
+  std::string CobsObservation::*member;
+};
+constexpr SubmissionField kSubmissionFields[] = {
+    {"obs_type", &CobsObservation::type},
+    {"observer_icq", &CobsObservation::observerIcq},
+    {"comet_name", &CobsObservation::comet},
+    {"obs_date", &CobsObservation::obsDate},
+    {"submit_mode", &CobsObservation::submitMode},
+    {"obs_location", &CobsObservation::location},
+    {"obs_magnitude", &CobsObservation::magnitude},
+    {"obs_method", &CobsObservation::method},
+    {"ref_catalog", &CobsObservation::refCatalog},
+    {"inst_type", &CobsObservation::instrumentType},
+    {"inst_aperture", &CobsObservation::instrumentAperture},
+    {"inst_ratio", &CobsObservation::focalRatio},
+    {"inst_power", &CobsObservation::instrumentPower},
+    {"coma_diameter", &CobsObservation::comaDiameter},
+    {"phot_aper_shape", &CobsObservation::apertureShape},
+    {"phot_aper_size", &CobsObservation::apertureSize},
+    {"phot_aper_unit", &CobsObservation::apertureUnit},
+    {"cam_type", &CobsObservation::camera},
+    {"chip_type", &CobsObservation::chip},
+    {"software", &CobsObservation::software},
+    {"img_corr", &CobsObservation::imageCorrection},
+    {"obs_pub", &CobsObservation::published},
+    {"img_num", &CobsObservation::imageNumber},
+    {"img_coadd", &CobsObservation::imagesCoadded},
+    {"mag_error", &CobsObservation::magnitudeError},
+    {"comp_star_mag", &CobsObservation::comparisonMagnitude},
+    {"pix_size_x", &CobsObservation::pixelSizeX},
+    {"pix_size_y", &CobsObservation::pixelSizeY},
+    {"pix_size_unit", &CobsObservation::pixelSizeUnit},
+    {"obs_comment", &CobsObservation::comment},
+    {"tail_length", &CobsObservation::tailLength},
+    {"tail_length_unit", &CobsObservation::tailLengthUnit},
+    {"tail_pa", &CobsObservation::tailPa}};
 
-// The first member that is missing or not a string; none when the table is complete.
-const char* FirstInvalidField(lua_State* L, int table) {
-  for (const char* key : kSubmissionFields) {
-    if (!lua_istable(L, table)) return key;
-    lua_pushstring(L, key);
+// Fills the observation; the first member that is missing or not a string, none when complete.
+const char* ReadSubmission(lua_State* L, int table, CobsObservation& observation) {
+  for (const SubmissionField& field : kSubmissionFields) {
+    if (!lua_istable(L, table)) return field.key;
+    lua_pushstring(L, field.key);
     const int type = lua_rawget(L, table);
+    if (type == LUA_TSTRING) {
+      std::size_t size = 0;
+      const char* text = lua_tolstring(L, -1, &size);
+      observation.*field.member = std::string(text, size);
+    }
     lua_pop(L, 1);
-    if (type != LUA_TSTRING) return key;
+    if (type != LUA_TSTRING) return field.key;
   }
   return nullptr;
 }
 
-// Checks the submission; sending it needs the COBS submission service, which this build lacks.
-int CobsSubmit(lua_State* L, PluginLuaHost&) {
-  const char* invalid = FirstInvalidField(L, 1);
-  const std::string message =
-      invalid ? std::string("Missing or invalid field: ") + invalid : std::string(kNotSetUp);
+int PushAnswer(lua_State* L, bool success, const std::string& message) {
   lua_newtable(L);
-  lua_pushboolean(L, 0);
+  lua_pushboolean(L, success ? 1 : 0);
   lua_setfield(L, -2, "success");
-  lua_pushlstring(L, message.data(), message.size());
-  lua_setfield(L, -2, "message");
+  SetString(L, "message", message);
   return 1;
+}
+
+// Hands the observation to the comet photometry window; the service's answer reaches the
+// plug-in's pages from there.
+int CobsSubmit(lua_State* L, PluginLuaHost& host) {
+  auto observation = std::make_shared<CobsObservation>();
+  if (const char* invalid = ReadSubmission(L, 1, *observation))
+    return PushAnswer(L, false, std::string("Missing or invalid field: ") + invalid);
+  if (PluginServices* services = host.Services())
+    services->PostCobsSubmission(std::move(observation));
+  return PushAnswer(L, true, "OK");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "astrometry/plate_solve_settings.h"
+#include "comets/cobs_submission.h"
+#include "comets/comet_icq_settings.h"
 #include "improc/resize_settings.h"
 #include "plugins/test_plugin_services.h"
 #include "tests/test_support.h"
@@ -322,7 +324,8 @@ TEST_F(LuaHostTest, CoreFunctions) {
   EXPECT_EQ(host.Catalogue().size(), 13u + 26u + 11u + 1u);
 }
 
-// A submission is checked member by member; a complete one then meets the missing service.
+// A submission is checked member by member; only a complete one is handed on, each member in
+// its own field.
 TEST_F(LuaHostTest, CobsSubmitChecksEveryMember) {
   const std::string full = R"(
     local t = {}
@@ -332,23 +335,96 @@ TEST_F(LuaHostTest, CobsSubmitChecksEveryMember) {
         'phot_aper_size', 'phot_aper_unit', 'cam_type', 'chip_type', 'software', 'img_corr',
         'obs_pub', 'img_num', 'img_coadd', 'mag_error', 'comp_star_mag', 'pix_size_x',
         'pix_size_y', 'pix_size_unit', 'obs_comment', 'tail_length', 'tail_length_unit',
-        'tail_pa'}) do t[k] = '' end
+        'tail_pa'}) do t[k] = k end
   )";
+  std::vector<std::shared_ptr<CobsObservation>> posted;
+  services.postCobs = [&](std::shared_ptr<CobsObservation> o) { posted.push_back(std::move(o)); };
   struct Case {
     const char* change;
-    const char* message;
+    const char* answer;
   } cases[] = {
-      {"", "The COBS service is not set up in this build."},
-      {"t.img_num = 3", "Missing or invalid field: img_num"},
-      {"t.tail_pa = nil", "Missing or invalid field: tail_pa"},
-      {"t.comet_name = false t.img_num = 3", "Missing or invalid field: comet_name"},
+      {"t.img_num = 3", "false Missing or invalid field: img_num"},
+      {"t.tail_pa = nil", "false Missing or invalid field: tail_pa"},
+      {"t.comet_name = false t.img_num = 3", "false Missing or invalid field: comet_name"},
+      {"t.obs_comment = ''", "true OK"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Run(full + c.change +
                     " local r = host.cobs_submit(t) host.log(tostring(r.success) .. ' ' .. "
                     "r.message)"));
-    EXPECT_EQ(Last(), std::string("false ") + c.message) << c.change;
+    EXPECT_EQ(Last(), c.answer) << c.change;
   }
+  ASSERT_EQ(posted.size(), 1u);
+  const CobsObservation& o = *posted[0];
+  const std::vector<std::string> fields = {o.type,
+                                           o.observerIcq,
+                                           o.comet,
+                                           o.obsDate,
+                                           o.submitMode,
+                                           o.location,
+                                           o.magnitude,
+                                           o.method,
+                                           o.refCatalog,
+                                           o.instrumentType,
+                                           o.instrumentAperture,
+                                           o.focalRatio,
+                                           o.instrumentPower,
+                                           o.comaDiameter,
+                                           o.apertureShape,
+                                           o.apertureSize,
+                                           o.apertureUnit,
+                                           o.camera,
+                                           o.chip,
+                                           o.software,
+                                           o.imageCorrection,
+                                           o.published,
+                                           o.imageNumber,
+                                           o.imagesCoadded,
+                                           o.magnitudeError,
+                                           o.comparisonMagnitude,
+                                           o.pixelSizeX,
+                                           o.pixelSizeY,
+                                           o.pixelSizeUnit,
+                                           o.comment,
+                                           o.tailLength,
+                                           o.tailLengthUnit,
+                                           o.tailPa};
+  EXPECT_EQ(
+      fields,
+      (std::vector<std::string>{
+          "obs_type",       "observer_icq",     "comet_name", "obs_date",      "submit_mode",
+          "obs_location",   "obs_magnitude",    "obs_method", "ref_catalog",   "inst_type",
+          "inst_aperture",  "inst_ratio",       "inst_power", "coma_diameter", "phot_aper_shape",
+          "phot_aper_size", "phot_aper_unit",   "cam_type",   "chip_type",     "software",
+          "img_corr",       "obs_pub",          "img_num",    "img_coadd",     "mag_error",
+          "comp_star_mag",  "pix_size_x",       "pix_size_y", "pix_size_unit", "",
+          "tail_length",    "tail_length_unit", "tail_pa"}));
+}
+
+// With a comet photometry window the defaults take the stored ICQ choices, then the window's own
+// values over them.
+TEST_F(LuaHostTest, CobsDefaultsFromTheIcqRecordAndTheCometWindow) {
+  CometIcqSettings icq;
+  icq.observerCode = "XYZ";
+  icq.method = "Bq";
+  icq.telescopeCode = "R";
+  icq.cameraCode = "CAM";
+  icq.chipCode = "CHP";
+  ASSERT_TRUE(SaveCometIcqSettings(false, icq));
+  services.cometValues = CometCobsValues{{"comet_name", "29P"}, {"obs_type", "C"}};
+  ASSERT_TRUE(Run(R"(
+    local d = host.get_cobs_defaults()
+    local keys = {}
+    for k in pairs(d) do keys[#keys + 1] = k end
+    table.sort(keys)
+    local parts = {}
+    for _, k in ipairs(keys) do parts[#parts + 1] = k .. '=' .. d[k] end
+    host.log(table.concat(parts, ' '))
+  )"));
+  EXPECT_EQ(Last(),
+            "cam_type=CAM chip_type=CHP comet_name=29P inst_type=R obs_method=B obs_pub=U "
+            "obs_type=C observer_icq=XYZ phot_aper_shape=C phot_aper_unit=m pix_size_unit=s "
+            "software=VRN submit_mode=test");
 }
 
 TEST_F(LuaHostTest, ImagePathsAndCount) {

@@ -11,6 +11,7 @@
 
 #include "plugins/image_step_request.h"
 
+struct CobsObservation;
 struct ScriptRunParams;
 class PluginWaiter;
 
@@ -25,6 +26,9 @@ struct ViewerPixels {
   int width = 0, height = 0;
   std::vector<std::uint16_t> pixels;
 };
+
+// What the comet photometry window proposes for a COBS submission, by member name.
+using CometCobsValues = std::vector<std::pair<std::string, std::string>>;
 
 class PluginServices {
  public:
@@ -84,4 +88,10 @@ class PluginServices {
   virtual std::string ExecutablePath() = 0;
   // A page message to every open window of the plug-in (name, id).
   virtual void SendHostMessage(std::string_view name, int id, std::string_view text) = 0;
+
+  // The comet photometry window's proposals; none when that window is not open.
+  virtual std::optional<CometCobsValues> CometWindowCobsValues() = 0;
+  // Posts the observation to the comet photometry window, which asks the user and sends it;
+  // dropped when that window is not open. Returns at once.
+  virtual void PostCobsSubmission(std::shared_ptr<CobsObservation> observation) = 0;
 };

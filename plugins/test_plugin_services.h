@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 
+#include "comets/cobs_submission.h"
 #include "plugins/plugin_services.h"
 #include "shell/plugin_waiter.h"
 #include "tracker/script_run_params.h"
@@ -85,6 +87,13 @@ class TestPluginServices : public PluginServices {
     changed_.notify_all();
   }
 
+  std::optional<CometCobsValues> CometWindowCobsValues() override { return cometValues; }
+  void PostCobsSubmission(std::shared_ptr<CobsObservation> observation) override {
+    std::lock_guard lock(mutex_);
+    if (postCobs) postCobs(std::move(observation));
+    changed_.notify_all();
+  }
+
   // Waits (up to a minute) until pred holds, checked on every change.
   template <typename Pred>
   bool WaitFor(Pred pred) {
@@ -113,4 +122,6 @@ class TestPluginServices : public PluginServices {
   std::vector<ImageStepRequest> imageRequests;
   ImageStepResult imageResult;
   std::string knownObjectsCsv;
+  std::optional<CometCobsValues> cometValues;
+  std::function<void(std::shared_ptr<CobsObservation>)> postCobs;
 };

@@ -9,6 +9,7 @@
 #include "foundation/printf_text.h"
 #include "improc/background_samplers.h"
 #include "orbits/horizons_rows.h"
+#include "photometry/comet_cobs_defaults.h"
 #include "photometry/comet_measure.h"
 #include "photometry/comet_report.h"
 #include "photometry/ui/comet_results_dlgs.h"
@@ -244,6 +245,19 @@ void CCometPhotometryDlg::RelayCobsSubmission(const CobsObservation& observation
                            platform::MB_OK | platform::MB_ICONERROR);
   }
   if (cobsReply) cobsReply("<type>toast</type><msg>" + EscapeXmlText(reply) + "</msg>");
+}
+
+std::vector<std::pair<std::string, std::string>> CCometPhotometryDlg::CobsValues() const {
+  // The number and the name as the report's title joins them.
+  const std::string& number = settings.designation;
+  const std::string& name = settings.cometName;
+  const std::string title =
+      number.empty() || name.empty() ? number + name : number + " (" + name + ")";
+  std::lock_guard lock(measuredMutex_);
+  if (!measured_) return {{"comet_name", CobsCometName(title)}};
+  CometIcqSettings icq;
+  LoadCometIcqSettings(icq);
+  return CobsDefaultsFromMeasurement(*measured_, title, icq);
 }
 
 void CCometPhotometryDlg::OnDestroy() {
@@ -527,6 +541,10 @@ void CCometPhotometryDlg::RunReport() {
   icq.site = site;
   if (context.frame) icq.scale = scale;
   if (context.frame) report.icqLine = FormatIcqLine(icq, icq_);
+  {
+    std::lock_guard lock(measuredMutex_);
+    measured_ = icq;
+  }
   for (std::size_t k = 0; k < 6; ++k) {
     const double r = std::sqrt(kSquareSides[k] * kSquareSides[k] / M_PI) / scale;
     CatalogStarRefs c;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -99,6 +100,8 @@ class CCometPhotometryDlg : public CMyDialog {
   // Shows the observation, and after a Yes sends it; the answer, or why nothing was sent, goes
   // back to the plug-in.
   void RelayCobsSubmission(const CobsObservation& observation);
+  // What a script's COBS submission proposes: the comet name, and with a measurement its values.
+  std::vector<std::pair<std::string, std::string>> CobsValues() const;
 
   void OnRingEditKeyUp(int ring);
   void OnEarthDistanceKeyUp();
@@ -140,6 +143,8 @@ class CCometPhotometryDlg : public CMyDialog {
   CometIcqSettings icq_;
   std::optional<IcqTail> tail_;
   GrowthCurve growth_;
+  mutable std::mutex measuredMutex_;
+  std::optional<IcqLineInputs> measured_;  // of the last report
   std::string runErrors_;
   std::atomic<bool> reportBusy_{false}, removalBusy_{false};
   std::thread reportThread_, removalThread_;

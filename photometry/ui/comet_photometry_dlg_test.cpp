@@ -12,7 +12,9 @@
 #include <QTest>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "comets/cobs_submission.h"
@@ -29,6 +31,8 @@
 #include "photometry/ui/comp_star_night_fixture.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/shell_open.h"
+#include "plugins/lua_host.h"
+#include "plugins/ui/program_plugin_services.h"
 #include "reports/observation_context.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tests/loopback_server.h"
@@ -216,6 +220,18 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   EXPECT_GT(tail.lengthArcmin, 0.1);
   EXPECT_EQ(text.substr(line + kIcqTemplateLine.find("/t.tt") - 1, 11), IcqTailText(tail))
       << text.substr(line, 140);
+  // A script's COBS defaults come from the same measurement and ICQ choices as the line.
+  ProgramPluginServices services(n.program.main, n.program.window);
+  const std::optional<CometCobsValues> values = services.CometWindowCobsValues();
+  ASSERT_TRUE(values);
+  const std::map<std::string, std::string> d(values->begin(), values->end());
+  EXPECT_EQ(d.size(), 32u);
+  EXPECT_EQ(d.at("comet_name"), "C/2020 F3");
+  EXPECT_EQ(d.at("observer_icq"), "ZED");
+  EXPECT_EQ(d.at("obs_date").substr(0, 8), "2024 03 ");
+  EXPECT_EQ(d.at("obs_magnitude"), text.substr(line + kIcqTemplateLine.find("mm.m"), 4));
+  EXPECT_EQ(d.at("img_num") + d.at("img_coadd"), "3*");
+  EXPECT_EQ(d.at("tail_pa"), PrintfText("%i", tail.positionAngle));
   std::size_t rows = 0;
   for (std::size_t at = text.find("Radius(px)"); (at = text.find("\r\n", at)) != std::string::npos;
        ++at)
@@ -363,25 +379,39 @@ TEST(CometPhotometryDlgUiTest, ViewerActionsOfTheWindow) {
   EXPECT_FALSE(n.dlg->TailLengthAndPA());
 }
 
+// The COBS submission service on loopback HTTPS, set as the window's endpoint with a custom
+// token; records each request's body and authorisation and answers with the given text.
+struct CobsStandIn {
+  bool Start(CCometPhotometryDlg& dlg, std::string answer) {
+    if (!MakeCertificate(certs.path())) return false;
+    const std::string cert = (certs.path() / "cert.pem").string();
+    service.emplace(cert.c_str(), (certs.path() / "key.pem").string().c_str());
+    service->server().Post("/api/single_obs.api",
+                           [this, answer](const httplib::Request& req, httplib::Response& res) {
+                             bodies.push_back(req.body);
+                             tokens.push_back(req.get_header_value("Authorization"));
+                             res.set_content(answer, "application/json");
+                           });
+    service->Start();
+    EXPECT_TRUE(SaveCobsOptions({service->Url("/api/single_obs.api", "https"), "user-token", 1}));
+    dlg.cobsLimits.caFile = cert;
+    return true;
+  }
+  TempDir certs;
+  std::optional<Loopback<httplib::SSLServer>> service;
+  std::vector<std::string> bodies, tokens;
+};
+
 // A plug-in's submission reaches the window: shown, sent after a Yes to the loopback service,
 // and its answer handed back; after a No nothing is sent.
 TEST(CometPhotometryDlgUiTest, PluginSubmissionIsShownAndSentAfterYes) {
   CometNight n;
   ASSERT_NE(n.dlg, nullptr);
-  TempDir certs;
-  if (!MakeCertificate(certs.path())) GTEST_SKIP() << "openssl tool not available";
-  const std::string cert = (certs.path() / "cert.pem").string();
-  Loopback<httplib::SSLServer> service(cert.c_str(), (certs.path() / "key.pem").string().c_str());
-  std::vector<std::string> bodies, tokens;
-  service.server().Post(
-      "/api/single_obs.api", [&](const httplib::Request& req, httplib::Response& res) {
-        bodies.push_back(req.body);
-        tokens.push_back(req.get_header_value("Authorization"));
-        res.set_content("{\"message\": \"Observation <valid> & checked\"}", "application/json");
-      });
-  service.Start();
-  ASSERT_TRUE(SaveCobsOptions({service.Url("/api/single_obs.api", "https"), "user-token", 1}));
-  n.dlg->cobsLimits.caFile = cert;
+  CobsStandIn cobs;
+  if (!cobs.Start(*n.dlg, "{\"message\": \"Observation <valid> & checked\"}"))
+    GTEST_SKIP() << "openssl tool not available";
+  const std::vector<std::string>& bodies = cobs.bodies;
+  const std::vector<std::string>& tokens = cobs.tokens;
   std::vector<std::string> replies;
   n.dlg->cobsReply = [&](const std::string& text) { replies.push_back(text); };
   auto observation = std::make_shared<CobsObservation>();
@@ -410,6 +440,62 @@ TEST(CometPhotometryDlgUiTest, PluginSubmissionIsShownAndSentAfterYes) {
   EXPECT_EQ(replies[1],
             "<type>toast</type><msg>{\"message\": \"Observation &lt;valid&gt; &amp; "
             "checked\"}</msg>");
+}
+
+// A script's submission through the program's plug-in services: the window shows it, a No sends
+// nothing, a Yes sends the script's fields and its answer goes back to the plug-in.
+TEST(CometPhotometryDlgUiTest, ScriptSubmissionReachesTheServiceAfterYes) {
+  CometNight n;
+  ASSERT_NE(n.dlg, nullptr);
+  CobsStandIn cobs;
+  if (!cobs.Start(*n.dlg, "{\"message\": \"ok <1>\"}"))
+    GTEST_SKIP() << "openssl tool not available";
+  const std::vector<std::string>& bodies = cobs.bodies;
+  n.dlg->settings.designation = "C/2019 Y4";
+  n.dlg->settings.cometName = "ATLAS";
+  std::vector<std::string> replies;
+  n.dlg->cobsReply = [&](const std::string& text) { replies.push_back(text); };
+  ProgramPluginServices services(n.program.main, n.program.window);
+  PluginLuaHost host(&services);
+  const std::string script = (cobs.certs.path() / "submit.lua").string();
+  std::ofstream(script) << R"(
+    local t = host.get_cobs_defaults()
+    for _, k in ipairs({'comet_name', 'observer_icq', 'obs_date', 'obs_location',
+        'obs_magnitude', 'obs_method', 'ref_catalog', 'inst_type', 'inst_aperture', 'inst_ratio', 'inst_power',
+        'coma_diameter', 'phot_aper_shape', 'phot_aper_size', 'phot_aper_unit', 'cam_type',
+        'chip_type', 'software', 'img_corr', 'obs_pub', 'img_num', 'img_coadd', 'mag_error',
+        'comp_star_mag', 'pix_size_x', 'pix_size_y', 'pix_size_unit', 'obs_comment',
+        'tail_length', 'tail_length_unit', 'tail_pa'}) do t[k] = t[k] or '' end
+    t.obs_magnitude = '11.7'
+    t.obs_date = '2026 12 19 01:02:03'
+    local r = host.cobs_submit(t)
+    assert(r.success == true and r.message == 'OK', r.message)
+  )";
+
+  n.boxes.AnswerWith(platform::IDNO);
+  ASSERT_TRUE(host.RunScriptFile(script));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.empty(); }, 30000));
+  EXPECT_TRUE(bodies.empty());
+  EXPECT_EQ(replies[0], "<type>toast</type><msg>The submission was cancelled.</msg>");
+
+  n.boxes.AnswerWith(platform::IDYES);
+  ASSERT_TRUE(host.RunScriptFile(script));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, 30000));
+  ASSERT_EQ(bodies.size(), 1u);
+  const nlohmann::json sent = nlohmann::json::parse(bodies[0]);
+  EXPECT_EQ(sent.at("comet"), "C/2019 Y4");
+  EXPECT_EQ(sent.at("obs_date"), "2026 12 19 01:02:03");
+  EXPECT_EQ(sent.at("validate_only"), true);
+  EXPECT_EQ(replies[1], "<type>toast</type><msg>{\"message\": \"ok &lt;1&gt;\"}</msg>");
+
+  // Without the window the script is still answered and nothing is sent.
+  const std::size_t boxes = n.boxes.boxes().size();
+  n.dlg->DestroyWindow();
+  ASSERT_EQ(n.program.window.CometPhotometry(), nullptr);
+  ASSERT_TRUE(host.RunScriptFile(script));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(n.boxes.boxes().size(), boxes);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "comets/cobs_submission.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/known_object_settings.h"
+#include "photometry/ui/comet_photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "plugins/plugin_registry.h"
@@ -406,4 +408,22 @@ std::string ProgramPluginServices::ExecutablePath() {
 
 void ProgramPluginServices::SendHostMessage(std::string_view name, int id, std::string_view text) {
   window_.Plugins().SendHostMessage(name, id, text);
+}
+
+std::optional<CometCobsValues> ProgramPluginServices::CometWindowCobsValues() {
+  return OnMain([&]() -> std::optional<CometCobsValues> {
+    CCometPhotometryDlg* comet = window_.CometPhotometry();
+    if (!comet) return std::nullopt;
+    return comet->CobsValues();
+  });
+}
+
+void ProgramPluginServices::PostCobsSubmission(std::shared_ptr<CobsObservation> observation) {
+  OnMain([&] {
+    CCometPhotometryDlg* comet = window_.CometPhotometry();
+    if (!comet) return;
+    platform::Message m = platform::MakeMessage(CCometPhotometryDlg::kMsgCobsSubmission);
+    m.data = std::move(observation);
+    platform::PostMessage(comet->GetSafeHwnd(), std::move(m));
+  });
 }

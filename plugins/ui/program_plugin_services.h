@@ -49,6 +49,8 @@ class ProgramPluginServices : public PluginServices {
   bool FramesLoaded() override;
   std::string ExecutablePath() override;
   void SendHostMessage(std::string_view name, int id, std::string_view text) override;
+  std::optional<CometCobsValues> CometWindowCobsValues() override;
+  void PostCobsSubmission(std::shared_ptr<CobsObservation> observation) override;
 
   // How long a step may take before it counts as failed; a script's own time-out wins.
   static constexpr std::chrono::hours kStepLimit{12};
