@@ -25,6 +25,7 @@ constexpr int kTemplate = 663;
 constexpr unsigned kMsgOnlineEphemeris = 32838;
 constexpr double kHour = 3600.0;
 constexpr double kDay = 86400.0;
+constexpr double kUnixEpochJd = 2440587.5;
 constexpr int kTimerSelection = 19;
 constexpr int kTimerCopied = 1;
 constexpr int kCopiedMs = 2000;
@@ -292,17 +293,21 @@ void CSessionPlannerDlg::OnTimer(int id) {
 void CSessionPlannerDlg::ShowSelectedCoordinates() {
   double ra = 0.0, dec = 0.0;
   int count = 0;
+  const PlannerRow* last = nullptr;
   for (int item = list_.GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = list_.GetNextItem(item, LVNI_SELECTED)) {
     const auto at = static_cast<std::size_t>(list_.GetItemData(item));
     if (at >= rows_.size()) continue;
-    ra += rows_[at].ra;
-    dec += rows_[at].dec;
+    last = &rows_[at];
+    ra += last->ra;
+    dec += last->dec;
     ++count;
   }
   if (count == 0) return;
   SetDlgItemText(kInfoText, "Ephemeris coordinates=[" + FormatRaHms(ra / count) + "] [" +
                                 FormatDecDms(dec / count) + "]");
+  if (lightcurveRows_ && links_.highlightLightcurvePhase)
+    links_.highlightLightcurvePhase(last->time / kDay + kUnixEpochJd);
 }
 
 void CSessionPlannerDlg::CopyCoordinates() {
