@@ -14,6 +14,8 @@
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tools/sample_night/sample_night.h"
+#include "tracker/fast_track_record.h"
+#include "tracker/synthetic_fits_set.h"
 #include "tracker/track_file.h"
 
 namespace {
@@ -223,6 +225,49 @@ TEST_F(TrackFileJobProcessTest, ModesFiveAndSixMakeTheObservationsUnderTheCrossM
       EXPECT_GT(CountImages(folder / "tracks-cm"), 0);
     else
       EXPECT_EQ(CountImages(folder / "tracks-cm"), 0);
+  }
+}
+
+// A fast tracker's track list: the job cannot rate or match its tracks, so each mode ends with
+// its reason and code 1 instead of waiting for a chain that never starts; mode 4 writes nothing.
+TEST(TrackFileJobFastTracksTest, EveryModeEndsWithItsReason) {
+  if (!fs::exists(Program())) GTEST_SKIP() << "needs the varnu program built";
+  constexpr int kSide = 32, kFrames = 11;  // the tracker's minimum
+  for (const char* mode : {"4", "5", "6"}) {
+    SCOPED_TRACE(mode);
+    varnu::test::TempDir dir;
+    const fs::path data = dir.path() / "data", folder = dir.path() / "run1";
+    fs::create_directories(data);
+    fs::create_directories(folder);
+    const std::vector<std::string> frames =
+        WriteFitsFrames(folder.string(), std::vector<std::uint16_t>(kFrames * kSide * kSide, 800),
+                        {kFrames, kSide});
+    TrackFile file;
+    file.imageCount = kFrames;
+    file.firstFrameTime = 1709323200.0;
+    file.firstFrameExposure = 60.0;
+    file.firstFrameWidth = file.firstFrameHeight = kSide;
+    for (const std::string& frame : frames)
+      file.imageNames.push_back(fs::path(frame).filename().string());
+    FastTrackRecord track;
+    track.HitCount = 2;
+    track.HitImage = {0, 1, 0, 0, 0};
+    track.HitX = {5, 7, 0, 0, 0};
+    track.HitY = {10, 11, 0, 0, 0};
+    track.Score = 20000;
+    const std::vector<FastTrackRecordBlock> blocks = {EncodeFastTrack(track)};
+    const fs::path list = folder / "fast.trk";
+    std::string error;
+    ASSERT_TRUE(file.SaveFastTracks(list.string(), error, blocks)) << error;
+
+    platform::Process job = StartProgram(data, dir.path(), {mode, list.string()});
+    ASSERT_TRUE(job.started()) << job.error();
+    ASSERT_TRUE(job.Wait(10 * 60 * 1000)) << "the job did not end";
+    EXPECT_EQ(job.exitCode(), 1);
+    EXPECT_NE(ReadText(dir.path() / "stderr.txt").find("fast-tracker tracks"), std::string::npos)
+        << ReadText(dir.path() / "stderr.txt");
+    EXPECT_FALSE(fs::exists(data / "track-results.txt"));
+    EXPECT_FALSE(fs::exists(folder / "done-cm.txt"));
   }
 }
 

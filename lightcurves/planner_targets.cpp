@@ -43,3 +43,11 @@ std::vector<double> PlannerTargetTimes(std::span<const double> values, bool phas
   std::sort(times.begin(), times.end());
   return times;
 }
+
+std::optional<std::size_t> NearestMarkerPhase(std::span<const double> markerPhases, double phase) {
+  std::optional<std::size_t> nearest;
+  for (std::size_t i = 0; i < markerPhases.size(); ++i)
+    if (!nearest || std::fabs(markerPhases[i] - phase) < std::fabs(markerPhases[*nearest] - phase))
+      nearest = i;
+  return nearest;
+}

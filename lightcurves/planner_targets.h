@@ -4,6 +4,8 @@
 // (phased and split plots, where a missing neighbour wraps around and a gap wider than half a
 // period is taken across phase 0).
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -24,3 +26,6 @@ std::variant<std::vector<double>, std::string> PlannerTargetValues(const Planner
 // shift), times as they are; in ascending order.
 std::vector<double> PlannerTargetTimes(std::span<const double> values, bool phased,
                                        double phaseShift, double period, double epoch);
+
+// The marker whose phase is nearest to phase, the first on equal distances; none without one.
+std::optional<std::size_t> NearestMarkerPhase(std::span<const double> markerPhases, double phase);

@@ -58,4 +58,17 @@ TEST(PlannerTargetsTest, RefusalsWithoutPointsOrInterval) {
   EXPECT_EQ(std::get<1>(PlannerTargetValues({one, 0.5, true, 0, 1})), "Interval must not be zero");
 }
 
+TEST(PlannerTargetsTest, NearestMarkerInPhase) {
+  const struct {
+    std::vector<double> phases;
+    double phase;
+    std::optional<std::size_t> nearest;
+  } cases[] = {{{0.1, 0.5, 0.9}, 0.45, 1}, {{0.1, 0.5, 0.9}, 0.99, 2},
+               {{0.25, 0.75}, 0.5, 0},  // equal distances: the first
+               {{0.75, 0.25}, 0.5, 0},     {{0.6}, -3.0, 0},
+               {{}, 0.5, std::nullopt}};
+  for (const auto& c : cases)
+    EXPECT_EQ(NearestMarkerPhase(c.phases, c.phase), c.nearest) << c.phase;
+}
+
 }  // namespace

@@ -206,6 +206,9 @@ class CSkyloomDlg {
   void ShowFastTrackerResults();
   // A track-file job whose list holds no tracks: mode 4 writes its zero counts; the job ends.
   void EndTrackFileJobWithoutTracks();
+  // Fast-tracker tracks are neither rated nor matched by the track-file job: it fails with
+  // its reason instead of waiting for a chain that never starts.
+  void EndTrackFileJobOnFastTracks();
   void RunStep(int step);
   int GetTrackingProgress() const;
   void SetTrackListMetadata(const TrackFileMetadata* metadata);

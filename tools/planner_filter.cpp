@@ -1,6 +1,7 @@
 #include "tools/planner_filter.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "foundation/printf_text.h"
 
@@ -41,38 +42,21 @@ bool PlannerRowShown(const PlannerRow& row, bool filterEnabled,
 }
 
 int ComparePlannerRows(const PlannerRow& a, const PlannerRow& b, int column) {
-  double x = 0.0, y = 0.0;
-  switch (column) {
-    case 0:
-      x = a.time, y = b.time;
-      break;
-    case 1:
-      x = a.ra, y = b.ra;
-      break;
-    case 2:
-      x = a.dec, y = b.dec;
-      break;
-    case 3:
-      x = a.altitude, y = b.altitude;
-      break;
-    case 4:
-      x = a.azimuth, y = b.azimuth;
-      break;
-    case 6:
-      x = a.sunAltitude, y = b.sunAltitude;
-      break;
-    case 7:
-      x = a.moonAltitude, y = b.moonAltitude;
-      break;
-    case 8:
-      x = a.rate, y = b.rate;
-      break;
-    case 9:
-      x = a.pa, y = b.pa;
-      break;
-    default:
-      return 0;
-  }
+  using Value = double (*)(const PlannerRow&);
+  static constexpr Value kValues[] = {[](const PlannerRow& r) { return double(r.index); },
+                                      [](const PlannerRow& r) { return r.time; },
+                                      [](const PlannerRow& r) { return r.time; },
+                                      [](const PlannerRow& r) { return r.ra; },
+                                      [](const PlannerRow& r) { return r.dec; },
+                                      nullptr,
+                                      [](const PlannerRow& r) { return double(r.rate); },
+                                      [](const PlannerRow& r) { return double(r.pa); },
+                                      [](const PlannerRow& r) { return double(r.azimuth); },
+                                      [](const PlannerRow& r) { return double(r.altitude); },
+                                      [](const PlannerRow& r) { return double(r.sunAltitude); },
+                                      [](const PlannerRow& r) { return double(r.moonAltitude); }};
+  if (column < 0 || column >= static_cast<int>(std::size(kValues)) || !kValues[column]) return 0;
+  const double x = kValues[column](a), y = kValues[column](b);
   if (x < y) return -1;
   return x == y ? 0 : 1;
 }

@@ -27,8 +27,9 @@ std::optional<std::string> ReadAltitudeLimits(std::span<const std::string, 6> fi
 bool PlannerRowShown(const PlannerRow& row, bool filterEnabled,
                      const PlannerAltitudeLimits& limits);
 
-// The planner's columns: 0 date, 1 RA, 2 Dec, 3 altitude, 4 azimuth, 5 magnitude or
-// visibility (never ordered), 6 Sun altitude, 7 Moon altitude, 8 rate, 9 position angle.
+// The planner's columns: 0 number (the row index), 1 and 2 UTC and local date, 3 RA, 4 Dec,
+// 5 magnitude or visibility (never ordered), 6 rate, 7 position angle, 8 azimuth, 9 altitude,
+// 10 Sun altitude, 11 Moon altitude.
 // -1 when a is smaller, 0 when equal (or not ordered), 1 otherwise.
 int ComparePlannerRows(const PlannerRow& a, const PlannerRow& b, int column);
 

@@ -80,6 +80,23 @@ std::vector<PlannerRow> PlannerRowsFromFile(std::string_view path, int source,
   return rows;
 }
 
+std::string PlannerDateCell(double time, int format, bool seconds) {
+  const double floorTime = std::floor(time);
+  const auto whole = static_cast<std::int64_t>(floorTime);
+  const std::tm* c = TimeToCalendarUtc(&whole);
+  if (!c) return {};
+  const int year = c->tm_year + 1900, month = c->tm_mon + 1;
+  const double second = c->tm_sec + (time - floorTime);
+  if (format == 0) {
+    const double day = c->tm_mday + (c->tm_hour * 3600.0 + c->tm_min * 60.0 + second) / 86400.0;
+    return PrintfText("%i-%02i-%f", year, month, day);
+  }
+  if (!seconds)
+    return PrintfText("%i-%02i-%02i %02i:%02i", year, month, c->tm_mday, c->tm_hour, c->tm_min);
+  return PrintfText("%i-%02i-%02i %02i:%02i:%04.1f", year, month, c->tm_mday, c->tm_hour, c->tm_min,
+                    std::min(second, 59.9));
+}
+
 std::string FormatRaHms(double raDegrees) {
   constexpr std::int64_t kDay = 24LL * 3600 * 100;
   std::int64_t hundredths = std::llround(raDegrees / 15.0 * 3600.0 * 100.0) % kDay;

@@ -24,6 +24,7 @@ struct PlannerRow {
   bool visible = false;              // not in the Earth's shadow
   std::optional<float> magnitude{};  // shown instead of the visibility when the source gives it
   std::string catalogNumber{};       // of the propagated satellite; empty for other sources
+  int index = 0;                     // position in the list when last shown
 };
 
 // One row per ephemeris point of every entry, ordered by time (stable).
@@ -35,6 +36,10 @@ std::vector<PlannerRow> PlannerRowsFromRequest(const ArtSatRequest& request);
 // visibility, any other the magnitude; another source gives no rows.
 std::vector<PlannerRow> PlannerRowsFromFile(std::string_view path, int source,
                                             const HorizonsRowSite& site = {});
+
+// A date cell of the list: format 0 "year-month-decimal day", 1 "yyyy-mm-dd hh:mm" (minutes
+// truncated) or, with seconds, "yyyy-mm-dd hh:mm:ss.s" (59.9 at most).
+std::string PlannerDateCell(double time, int format, bool seconds);
 
 // "hh mm ss.ss" and "+dd mm ss.s", rounded before the fields are split.
 std::string FormatRaHms(double raDegrees);

@@ -105,6 +105,24 @@ TEST(PlannerRowsTest, FindOrbFileOfThreeGoodLinesAndOneBad) {
   EXPECT_NEAR(rows[2].time - rows[0].time, 7200.0, 0.1);  // JDs of six decimals
 }
 
+TEST(PlannerRowsTest, DateCellsInEachFormat) {
+  constexpr double kTen = 1717236000.0;  // 2024-06-01 10:00:00 UTC
+  const struct {
+    double time;
+    int format;
+    bool seconds;
+    const char* text;
+  } cases[] = {{kTen, 1, false, "2024-06-01 10:00"},
+               {kTen + 59.97, 1, false, "2024-06-01 10:00"},  // minutes truncated
+               {kTen + 59.97, 1, true, "2024-06-01 10:00:59.9"},
+               {kTen + 5.3, 1, true, "2024-06-01 10:00:05.3"},
+               {kTen, 0, false, "2024-06-1.416667"},
+               {kTen + 43200.0, 0, true, "2024-06-1.916667"},
+               {0.0, 0, false, "1970-01-1.000000"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PlannerDateCell(c.time, c.format, c.seconds), c.text) << c.time << " " << c.format;
+}
+
 TEST(PlannerRowsTest, SexagesimalTextsRoundBeforeSplitting) {
   const struct {
     double ra, dec;

@@ -11,7 +11,6 @@ namespace {
 constexpr std::int32_t kVersion = 0x20002;
 constexpr std::size_t kTextBytes = 128;
 constexpr std::size_t kFileBytes = 4 + 376;
-constexpr std::int32_t kDateAndTime = 1;
 constexpr std::size_t kSpareAfterZone = 44;
 
 std::string SettingsPath() {
@@ -41,7 +40,7 @@ std::vector<unsigned char> EncodeSessionPlannerSettings(const SessionPlannerSett
   w.Zeros(3);
   const PlannerAltitudeLimits& l = s.limits;
   for (double v : {l.minMoon, l.maxMoon, l.minSun, l.maxSun, l.minTarget, l.maxTarget}) w.Double(v);
-  w.Int32(kDateAndTime);
+  w.Int32(s.dateFormat);
   w.Double(s.zoneHours);
   w.Zeros(kSpareAfterZone);
   return w.Take();
@@ -64,7 +63,7 @@ bool LoadSessionPlannerSettings(SessionPlannerSettings& settings) {
   PlannerAltitudeLimits& l = s.limits;
   for (double* v : {&l.minMoon, &l.maxMoon, &l.minSun, &l.maxSun, &l.minTarget, &l.maxTarget})
     *v = r.Double().value_or(*v);
-  r.Skip(4);
+  s.dateFormat = r.Int32().value_or(1);
   const double zone = r.Double().value_or(0.0);
   // A file whose spare bytes do not hold the same zone keeps its whole hours.
   s.zoneHours = std::lround(zone) == wholeHours ? zone : wholeHours;

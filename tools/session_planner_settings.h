@@ -14,6 +14,7 @@ struct SessionPlannerSettings {
   double zoneHours = 0.0;  // local time minus UTC
   bool filterEnabled = false;
   PlannerAltitudeLimits limits;
+  int dateFormat = 1;  // of the list: 0 year-month-decimal day, 1 date and time
 };
 
 // UTC mode, a step of 10 minutes and this machine's present zone offset.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
@@ -363,9 +364,20 @@ void CSkyloomDlg::EndTrackFileJobWithoutTracks() {
   exitCode = written ? 0 : 1;
 }
 
+void CSkyloomDlg::EndTrackFileJobOnFastTracks() {
+  constexpr std::string_view kReason =
+      "TrackFileJob: the track file holds fast-tracker tracks, which this job cannot rate or "
+      "match";
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(kReason.size()), kReason.data());
+  std::fflush(stderr);
+  WriteAutoRunLog(kReason);
+  exitCode = 1;
+}
+
 void CSkyloomDlg::ShowFastTrackerResults() {
   ImgFrame* first = FirstFrame();
   if (!fastTracks.empty()) {
+    if (trackFileJob.active) return EndTrackFileJobOnFastTracks();
     if (runDialogs) runDialogs->OpenFastTrackerResults();
     if (first && first->placeholder) return;
     if (scriptRunActive) {

@@ -225,6 +225,16 @@ void CLightcurveDlg::SendTargetsToPlanner() {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   for (double& t : rows) t = (t - kUnixEpochJd) * 86400.0;
   planner->SetFixedTimes(rows);
+  planner->MarkLightcurveRows();
+}
+
+void CLightcurveDlg::HighlightPhaseMarker(double jd) {
+  std::vector<double> phases;
+  for (const LightcurveMarker& m : plot_.markers) phases.push_back(plot_.GetPhase(m.time));
+  const std::optional<std::size_t> nearest = NearestMarkerPhase(phases, plot_.GetPhase(jd));
+  for (std::size_t i = 0; i < plot_.markers.size(); ++i)
+    plot_.markers[i].highlighted = nearest == i;
+  plot_.Recreate();
 }
 
 void CLightcurveDlg::ChangeLegend(const std::function<void(LightcurveGraphSettings&)>& change) {

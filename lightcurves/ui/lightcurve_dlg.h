@@ -87,6 +87,8 @@ class CLightcurveDlg : public CResizingDialog {
   const LightcurvePointList& PlotPoints() const { return plot_.points; }
 
   CLightcurveCtrl& Plot() { return plot_; }
+  // The planner's chosen time (JD): the target marker nearest to it in phase is highlighted.
+  void HighlightPhaseMarker(double jd);
   CAxisRangeCtrl& TimeRange() { return timeRange_; }
   CAxisRangeCtrl& MagnitudeRange() { return magnitudeRange_; }
   LightcurveOptions& Options() { return options_; }

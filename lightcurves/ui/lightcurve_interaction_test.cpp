@@ -171,7 +171,9 @@ TEST(LightcurveInteractionUiTest, SelectionShowsItsFirstPointsRow) {
 TEST(LightcurveInteractionUiTest, PlannerTargetsOfTheClickedGap) {
   PlotWindows w;
   ASSERT_TRUE(w.lc);
-  CSessionPlannerDlg planner(nullptr, SessionPlannerSettings{}, {});
+  CSessionPlannerDlg::Links links;
+  links.highlightLightcurvePhase = [&](double jd) { w.lc->HighlightPhaseMarker(jd); };
+  CSessionPlannerDlg planner(nullptr, SessionPlannerSettings{}, std::move(links));
   ASSERT_TRUE(planner.Create());
   planner.SetDlgItemText(CSessionPlannerDlg::kStartField, "2024-01-02 00:00:00");
   planner.SetDlgItemText(CSessionPlannerDlg::kStopField, "2024-01-02 12:00:00");
@@ -192,6 +194,18 @@ TEST(LightcurveInteractionUiTest, PlannerTargetsOfTheClickedGap) {
               1e-9);
   ASSERT_EQ(planner.Rows().size(), 9u);
   EXPECT_NEAR(planner.Rows()[0].time, (lastOfNight1 - 2440587.5) * 86400, 1e-3);
+  // A chosen row highlights its own marker alone.
+  const auto highlighted = [&] {
+    std::vector<int> on;
+    for (std::size_t i = 0; i < w.Plot().markers.size(); ++i)
+      if (w.Plot().markers[i].highlighted) on.push_back(static_cast<int>(i));
+    return on;
+  };
+  planner.List().SetItemState(6, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == std::vector<int>{6}; }, 60000));
+  planner.List().SetItemState(6, 0, platform::ui::LVIS_SELECTED);
+  planner.List().SetItemState(2, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == std::vector<int>{2}; }, 60000));
 
   // Phased at 5 h: every row is a repetition of a target, inside the planner's range.
   ChooseMenuItem(*w.lc, "P&eriod", "&Find Period...");
@@ -215,6 +229,16 @@ TEST(LightcurveInteractionUiTest, PlannerTargetsOfTheClickedGap) {
     for (double p : phases) nearest = std::min(nearest, std::abs(p - phase));
     EXPECT_LT(nearest, 1e-6);
   }
+  // A row one period on from a target still highlights that target's marker.
+  const int last = planner.List().GetItemCount() - 1;
+  planner.List().SetItemState(last, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  const auto at = static_cast<std::size_t>(planner.List().GetItemData(last));
+  const double phase = FoldPhase(planner.Rows()[at].time / 86400 + 2440587.5, period, 0, epoch);
+  std::size_t expected = 0;
+  for (std::size_t i = 1; i < phases.size(); ++i)
+    if (std::abs(phases[i] - phase) < std::abs(phases[expected] - phase)) expected = i;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return highlighted() == std::vector<int>{static_cast<int>(expected)}; }, 60000));
 }
 
 }  // namespace

@@ -411,8 +411,8 @@ TEST(ComputeRequestsUiTest, SessionPlannerEphemerisFillsThePlannersRows) {
   AttachFromHeliocentricElements(p, "Attach to Session Planner");
   ASSERT_TRUE(QTest::qWaitFor([&] { return planner->List().GetItemCount() == 3; }, 10000))
       << varnu::test::BoxTexts(boxes);
-  EXPECT_EQ(planner->List().GetItemText(0, 1), "00 40 00.00");  // 10 degrees
-  EXPECT_EQ(planner->List().GetItemText(2, 1), "00 48 00.00");
+  EXPECT_EQ(planner->List().GetItemText(0, 3), "00 40 00.00");  // 10 degrees
+  EXPECT_EQ(planner->List().GetItemText(2, 3), "00 48 00.00");
   ASSERT_EQ(service.uploads.size(), 1u);
   EXPECT_EQ(service.uploads[0].Field("req_type"), "101");
   EXPECT_EQ(service.uploads[0].Field("num_jd"), "3");

@@ -1,6 +1,8 @@
 // The main window's session planner: a new window in place of an open one, writing its IOD
 // exports with the main dialog's observatory and report settings.
+#include "lightcurves/ui/lightcurve_dlg.h"
 #include "orbits/ui/find_orb_handler_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "tools/ui/session_planner_dlg.h"
@@ -28,6 +30,11 @@ CSessionPlannerDlg* CSkyloomWnd::OpenSessionPlanner() {
         handler->SetTargetKind(kInstanceTargetPlanner);
     };
     links.openHorizons = [this] { OpenJplInterface(); };
+    links.highlightLightcurvePhase = [this](double jd) {
+      if (CPhotometryDlg* photometry = Photometry())
+        if (CLightcurveDlg* lightcurve = photometry->Lightcurve())
+          lightcurve->HighlightPhaseMarker(jd);
+    };
     return std::make_unique<CSessionPlannerDlg>(this, DefaultSessionPlannerSettings(),
                                                 std::move(links));
   });

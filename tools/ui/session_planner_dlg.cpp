@@ -25,6 +25,7 @@ constexpr int kTemplate = 663;
 constexpr unsigned kMsgOnlineEphemeris = 32838;
 constexpr double kHour = 3600.0;
 constexpr double kDay = 86400.0;
+constexpr double kUnixEpochJd = 2440587.5;
 constexpr int kTimerSelection = 19;
 constexpr int kTimerCopied = 1;
 constexpr int kCopiedMs = 2000;
@@ -38,9 +39,10 @@ struct Column {
   const char* heading;
   int width;
 };
-constexpr Column kColumns[] = {{"Date/Time", 150}, {"RA", 100}, {"Dec", 100},    {"Alt", 60},
-                               {"Az", 60},         {"Mag", 50}, {"Sun Alt", 70}, {"Moon Alt", 70},
-                               {"Rate", 70},       {"PA", 60}};
+constexpr Column kColumns[] = {{"Num", 50},   {"Date (UTC)", 140}, {"Date (Local)", 140},
+                               {"RA", 90},    {"DE", 90},          {"Mag", 60},
+                               {"Speed", 60}, {"PA", 60},          {"Az.", 50},
+                               {"Alt.", 50},  {"Sun Alt", 70},     {"Moon Alt", 70}};
 
 double NowUtc() {
   return static_cast<double>(std::time(nullptr));
@@ -223,25 +225,27 @@ void CSessionPlannerDlg::ClearRows() {
 
 void CSessionPlannerDlg::FillList() {
   list_.DeleteAllItems();
+  double hours = settings_.zoneHours;
+  ParseZoneHours(GetDlgItemText(kZoneOffset), hours);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const PlannerRow& r = rows_[i];
+    PlannerRow& r = rows_[i];
     if (!PlannerRowShown(r, settings_.filterEnabled, settings_.limits)) continue;
-    const double shown = DisplayTime(r.time);
-    const std::string time =
-        showSeconds ? FormatDateTimeText(std::round(shown))
-                    : FormatDateTimeText(std::round(shown / 60.0) * 60.0).substr(0, 16);
-    const int row = list_.InsertItem(list_.GetItemCount(), time);
-    const std::string cells[] = {FormatRaHms(r.ra),
-                                 FormatDecDms(r.dec),
-                                 Degrees(r.altitude),
-                                 Degrees(r.azimuth),
-                                 r.magnitude ? PrintfText("%.2f", static_cast<double>(*r.magnitude))
-                                 : r.visible ? "Y"
-                                             : "N",
-                                 Degrees(r.sunAltitude),
-                                 Degrees(r.moonAltitude),
-                                 PrintfText("%.2f", static_cast<double>(r.rate)),
-                                 Degrees(r.pa)};
+    const int row =
+        list_.InsertItem(list_.GetItemCount(), PrintfText("%i", list_.GetItemCount() + 1));
+    r.index = row;
+    const double value = r.magnitude ? static_cast<double>(*r.magnitude) : r.visible ? 1.0 : 0.0;
+    const std::string cells[] = {
+        PlannerDateCell(r.time, settings_.dateFormat, showSeconds != 0),
+        PlannerDateCell(r.time + hours * kHour, settings_.dateFormat, showSeconds != 0),
+        FormatRaHms(r.ra),
+        FormatDecDms(r.dec),
+        PrintfText("%.2f", value),
+        PrintfText("%.2f", static_cast<double>(r.rate)),
+        Degrees(r.pa),
+        Degrees(r.azimuth),
+        Degrees(r.altitude),
+        Degrees(r.sunAltitude),
+        Degrees(r.moonAltitude)};
     int column = 1;
     for (const std::string& cell : cells) list_.SetItemText(row, column++, cell);
     list_.SetItemData(row, static_cast<std::intptr_t>(i));
@@ -289,17 +293,21 @@ void CSessionPlannerDlg::OnTimer(int id) {
 void CSessionPlannerDlg::ShowSelectedCoordinates() {
   double ra = 0.0, dec = 0.0;
   int count = 0;
+  const PlannerRow* last = nullptr;
   for (int item = list_.GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = list_.GetNextItem(item, LVNI_SELECTED)) {
     const auto at = static_cast<std::size_t>(list_.GetItemData(item));
     if (at >= rows_.size()) continue;
-    ra += rows_[at].ra;
-    dec += rows_[at].dec;
+    last = &rows_[at];
+    ra += last->ra;
+    dec += last->dec;
     ++count;
   }
   if (count == 0) return;
   SetDlgItemText(kInfoText, "Ephemeris coordinates=[" + FormatRaHms(ra / count) + "] [" +
                                 FormatDecDms(dec / count) + "]");
+  if (lightcurveRows_ && links_.highlightLightcurvePhase)
+    links_.highlightLightcurvePhase(last->time / kDay + kUnixEpochJd);
 }
 
 void CSessionPlannerDlg::CopyCoordinates() {

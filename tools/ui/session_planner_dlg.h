@@ -61,6 +61,8 @@ class CSessionPlannerDlg : public CResizingDialog {
     // ephemerides to the planner.
     std::function<void()> openFindOrb;
     std::function<void()> openHorizons;
+    // The lightcurve window's target marker nearest in phase to a Julian Date is highlighted.
+    std::function<void(double jd)> highlightLightcurvePhase;
   };
 
   CSessionPlannerDlg(platform::ui::CWnd* parent, SessionPlannerSettings settings, Links links);
@@ -95,6 +97,8 @@ class CSessionPlannerDlg : public CResizingDialog {
   // Rows of given times, which a run then takes as they are.
   void SetFixedTimes(std::span<const double> times);
   bool HasFixedTimes() const { return fixedTimes_; }
+  // The rows are the lightcurve's targets: a selection highlights its marker.
+  void MarkLightcurveRows() { lightcurveRows_ = true; }
   std::vector<double> FixedTimes() const;
   int StepChoice() const;
 
@@ -121,4 +125,5 @@ class CSessionPlannerDlg : public CResizingDialog {
   CMySessionPlannerListCtrl list_;
   std::vector<PlannerRow> rows_;
   bool fixedTimes_ = false;
+  bool lightcurveRows_ = false;
 };

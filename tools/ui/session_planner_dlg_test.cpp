@@ -94,17 +94,27 @@ TEST(SessionPlannerUiTest, FastFollowNamesTheVisiblePointNearestAMinuteAhead) {
     entry.ephemeris.push_back(pt.point);
   }
   p.dlg.showSeconds = 1;
+  p.dlg.SetDlgItemText(CSessionPlannerDlg::kZoneOffset, "-5");
   p.dlg.ShowEphemeris("", kPlannerSourceSatellite, &request);
-  EXPECT_EQ(p.Heading(CSessionPlannerDlg::kVisibilityColumn), "Vis");
+  const char* headings[] = {"Num",   "Date (UTC)", "Date (Local)", "RA",   "DE",      "Vis",
+                            "Speed", "PA",         "Az.",          "Alt.", "Sun Alt", "Moon Alt"};
+  for (int column = 0; column < 12; ++column)
+    EXPECT_EQ(p.Heading(column), headings[column]) << column;
   const std::string expectedTime = FormatDateTimeText(now + 30);
   const std::string iso = expectedTime.substr(0, 10) + "T" + expectedTime.substr(11);
   EXPECT_EQ(p.dlg.GetDlgItemText(CSessionPlannerDlg::kInfoText),
             "FastFollow: (" + iso + ") [12 30 00.00] [-12 30 00.0]");
   ASSERT_EQ(p.dlg.List().GetItemCount(), 6);
-  const char* visible[] = {"Y", "Y", "Y", "N", "Y", "Y"};  // 0, 30, 60, 80 (shadow), 140, 600
-  for (int row = 0; row < 6; ++row)
+  // 0, 30, 60, 80 (shadow), 140, 600
+  const char* visible[] = {"1.00", "1.00", "1.00", "0.00", "1.00", "1.00"};
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(p.dlg.List().GetItemText(row, 0), std::to_string(row + 1));
     EXPECT_EQ(p.dlg.List().GetItemText(row, 5), visible[row]) << row;
-  EXPECT_EQ(p.dlg.List().GetItemText(1, 0), expectedTime);
+  }
+  EXPECT_EQ(p.dlg.List().GetItemText(1, 1), expectedTime + ".0");
+  EXPECT_EQ(p.dlg.List().GetItemText(1, 2), FormatDateTimeText(now + 30 - 5 * 3600) + ".0");
+  EXPECT_EQ(p.dlg.List().GetItemText(1, 3), "12 30 00.00");
+  EXPECT_EQ(p.dlg.List().GetItemText(1, 4), "-12 30 00.0");
 
   // Nothing visible in the ten minutes: the line says so.
   for (SatEphemerisPoint& pt : entry.ephemeris) pt.shadow = 1;
@@ -347,17 +357,17 @@ TEST(SessionPlannerUiTest, FilterSortCopyAndTheEphemerisSources) {
   planner->SetDlgItemText(CSessionPlannerDlg::kMinMoon + 3, "-10");
   planner->SetDlgItemText(minTarget, "20");
   varnu::test::PressButton(*planner, "Refresh Filter");
-  EXPECT_EQ(Column(*planner, 3), (std::vector<std::string>{"40.0", "0.0"}));
+  EXPECT_EQ(Column(*planner, 9), (std::vector<std::string>{"40.0", "0.0"}));
   // A limit just past -90 by less than the slack passes; one further is refused and keeps the list.
   planner->SetDlgItemText(CSessionPlannerDlg::kMinMoon, "-90.00005");
   varnu::test::PressButton(*planner, "Refresh Filter");
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_EQ(Column(*planner, 3), (std::vector<std::string>{"40.0", "30.0", "0.0"}));
+  EXPECT_EQ(Column(*planner, 9), (std::vector<std::string>{"40.0", "30.0", "0.0"}));
   planner->SetDlgItemText(CSessionPlannerDlg::kMinMoon, "-90.001");
   varnu::test::PressButton(*planner, "Refresh Filter");
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "[Min moon altitude] must be >= [-90.000000]");
-  EXPECT_EQ(Column(*planner, 3).size(), 3u);
+  EXPECT_EQ(Column(*planner, 9).size(), 3u);
   boxes.clear();
   varnu::test::PressButton(*planner, "Enable Filter");
   varnu::test::PressButton(*planner, "Refresh Filter");
@@ -367,19 +377,23 @@ TEST(SessionPlannerUiTest, FilterSortCopyAndTheEphemerisSources) {
   ASSERT_EQ(planner->List().GetItemCount(), 5);
 
   // By altitude, then by Sun altitude; the magnitude column keeps the order it finds.
-  ClickHeader(*planner, 3);
-  EXPECT_EQ(Column(*planner, 3), (std::vector<std::string>{"0.0", "10.0", "30.0", "40.0", "60.0"}));
-  ClickHeader(*planner, 3);
-  EXPECT_EQ(Column(*planner, 3), (std::vector<std::string>{"60.0", "40.0", "30.0", "10.0", "0.0"}));
+  ClickHeader(*planner, 9);
+  EXPECT_EQ(Column(*planner, 9), (std::vector<std::string>{"0.0", "10.0", "30.0", "40.0", "60.0"}));
+  ClickHeader(*planner, 9);
+  EXPECT_EQ(Column(*planner, 9), (std::vector<std::string>{"60.0", "40.0", "30.0", "10.0", "0.0"}));
   ClickHeader(*planner, CSessionPlannerDlg::kVisibilityColumn);
-  EXPECT_EQ(Column(*planner, 3), (std::vector<std::string>{"60.0", "40.0", "30.0", "10.0", "0.0"}));
-  ClickHeader(*planner, 6);
-  EXPECT_EQ(Column(*planner, 6).front(), "-20.0");
-  EXPECT_EQ(Column(*planner, 6).back(), "0.0");
+  EXPECT_EQ(Column(*planner, 9), (std::vector<std::string>{"60.0", "40.0", "30.0", "10.0", "0.0"}));
+  ClickHeader(*planner, 10);
+  EXPECT_EQ(Column(*planner, 10).front(), "-20.0");
+  EXPECT_EQ(Column(*planner, 10).back(), "0.0");
+  // "Num" brings back the order in which the rows were listed.
+  ClickHeader(*planner, 0);
+  EXPECT_EQ(Column(*planner, 9), (std::vector<std::string>{"40.0", "10.0", "60.0", "30.0", "0.0"}));
+  EXPECT_EQ(Column(*planner, 0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 
   // Two chosen rows: their mean place on the line, and from its '[' to the clipboard.
   for (int row = 0; row < planner->List().GetItemCount(); ++row) {
-    const std::string ra = planner->List().GetItemText(row, 1);
+    const std::string ra = planner->List().GetItemText(row, 3);
     const bool chosen = ra == FormatRaHms(10.0) || ra == FormatRaHms(30.0);
     planner->List().SetItemState(row, chosen ? LVIS_SELECTED : 0, LVIS_SELECTED);
   }
@@ -510,6 +524,24 @@ TEST(SessionPlannerUiTest, InputsThatPassAreKeptForTheNextPlanner) {
             platform::ui::BST_CHECKED);
   EXPECT_EQ(next->GetDlgItemText(CSessionPlannerDlg::kMinMoon + 4), "20.0");
   EXPECT_TRUE(next->GetDlgItem(CSessionPlannerDlg::kMinMoon + 4)->IsWindowEnabled());
+}
+
+// The list's date format comes from the settings file alone: format 0 gives decimal days.
+TEST(SessionPlannerUiTest, DateFormatOfTheSettingsFile) {
+  varnu::test::ScopedDataDir data;
+  SessionPlannerSettings stored;
+  stored.dateFormat = 0;
+  stored.zoneHours = 2;
+  ASSERT_TRUE(SaveSessionPlannerSettings(stored));
+  Program p;
+  varnu::test::ChooseMenuItem(p.window, "&Tools", "Session Planner");
+  CSessionPlannerDlg* planner = p.window.SessionPlanner();
+  ASSERT_NE(planner, nullptr);
+  const double times[] = {1717236000.0};  // 2024-06-01 10:00:00 UTC
+  planner->SetFixedTimes(times);
+  ASSERT_EQ(planner->List().GetItemCount(), 1);
+  EXPECT_EQ(planner->List().GetItemText(0, 1), "2024-06-1.416667");
+  EXPECT_EQ(planner->List().GetItemText(0, 2), "2024-06-1.500000");
 }
 
 }  // namespace

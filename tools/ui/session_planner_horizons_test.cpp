@@ -70,7 +70,7 @@ TEST(SessionPlannerHorizons, AnswerRowsWithMagnitudeOrVisibility) {
   ASSERT_TRUE(SaveJplInterfaceSettings(settings));
   p.dlg.ShowEphemeris(p.answer, kPlannerSourceHorizons, nullptr);
   EXPECT_EQ(p.Heading(CSessionPlannerDlg::kVisibilityColumn), "Vis");
-  EXPECT_EQ(p.dlg.List().GetItemText(0, CSessionPlannerDlg::kVisibilityColumn), "Y");
+  EXPECT_EQ(p.dlg.List().GetItemText(0, CSessionPlannerDlg::kVisibilityColumn), "1.00");
 }
 
 }  // namespace
