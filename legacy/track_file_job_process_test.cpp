@@ -230,9 +230,10 @@ TEST_F(TrackFileJobProcessTest, ModesFiveAndSixMakeTheObservationsUnderTheCrossM
 
 // A fast tracker's track list: the job cannot rate or match its tracks, so each mode ends with
 // its reason and code 1 instead of waiting for a chain that never starts; mode 4 writes nothing.
+// The list's run had fewer frames than a tracker run needs: the job still loads them.
 TEST(TrackFileJobFastTracksTest, EveryModeEndsWithItsReason) {
   if (!fs::exists(Program())) GTEST_SKIP() << "needs the varnu program built";
-  constexpr int kSide = 32, kFrames = 11;  // the tracker's minimum
+  constexpr int kSide = 32, kFrames = 5;
   for (const char* mode : {"4", "5", "6"}) {
     SCOPED_TRACE(mode);
     varnu::test::TempDir dir;

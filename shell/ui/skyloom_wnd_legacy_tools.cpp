@@ -105,6 +105,8 @@ std::optional<std::string> CSkyloomWnd::HandleTrackFileJob() {
   autoRun->State().trackFileJob = true;
   main_.trackFileJob.active = true;
   main_.trackFileJob.mode = job->mode;
+  // As the menu command: the list's own images load, however few the run had.
+  main_.loadedWithTrackFile = true;
   main_.LoadTracksWithImages(&job->path);
   if (main_.trackFilePath.empty()) return "Unable to load track file '" + job->path + "'";
   return std::nullopt;
