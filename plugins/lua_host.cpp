@@ -246,6 +246,10 @@ void PluginLuaHost::RunPendingUiTasks() {
   for (Task& task : now) task();
 }
 
+void PluginLuaHost::EndWork() {
+  if (--working_ == 0 && services_) services_->PostUiTasks();
+}
+
 bool PluginLuaHost::Idle() {
   std::lock_guard lock(taskMutex_);
   return working_ == 0 && tasks_.empty();

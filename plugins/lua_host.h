@@ -94,7 +94,9 @@ class PluginLuaHost {
   std::vector<std::string> DebugLines() const;
   // Work started by a script and not yet queued back: a worker counts itself in and out.
   void BeginWork() { ++working_; }
-  void EndWork() { --working_; }
+  // The last worker out asks the main thread to look again, since its callback's task may have
+  // run (and found the host busy) before it counted itself out.
+  void EndWork();
   // No worker runs and no task waits.
   bool Idle();
   // A reference to the value at index of the state (lock held).

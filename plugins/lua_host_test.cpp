@@ -58,6 +58,19 @@ TEST_F(LuaHostTest, SandboxHasOnlyTheSafeLibraries) {
             "math=table,table=table,co=table");
 }
 
+// A worker's callback task can run on the main thread before the worker counts itself out; the
+// host is idle only after that, so the last worker out posts once more for the main thread to
+// see it (a script run would otherwise never end).
+TEST_F(LuaHostTest, TheLastWorkerOutAsksTheMainThreadToLookAgain) {
+  host.BeginWork();
+  host.PostUiTask([] {});
+  RunTasksAfter(1);
+  EXPECT_FALSE(host.Idle());
+  host.EndWork();
+  EXPECT_TRUE(host.Idle());
+  EXPECT_EQ(services.posts, 2);
+}
+
 TEST_F(LuaHostTest, BytecodeIsRefusedAndTextChunksLoad) {
   // A binary chunk starts with ESC "Lua"; load must refuse it in text-only mode.
   ASSERT_TRUE(Run(R"(
@@ -228,7 +241,7 @@ TEST_F(LuaHostTest, ResizeAndEvaluateCallBackWithTheirTables) {
                tostring(t.passed_image_shift) .. ' ' .. tostring(t.passed_plate_residuals))
     end)
   )"));
-  RunTasksAfter(2);
+  RunTasksAfter(3);  // the resize's callback and its worker's way out came first
   EXPECT_EQ(Last(), "true Evaluate images completed. 0.75 true false");
 }
 
