@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -131,8 +132,8 @@ TEST(PlannerRowsTest, OnlineResultTablesStopAtTheirFirstBadValue) {
     const auto path = dir.path() / "online_findorb_result.dat";
     varnu::test::WriteFileBytes(path, c.bytes);
     const std::vector<PlannerRow> rows = PlannerRowsFromFile(path.string(), kEphSourceOnlineResult);
-    ASSERT_EQ(rows.size(), c.ras.size()) << c.name;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows.size(), c.ras.size()) << c.name;
+    for (std::size_t i = 0; i < std::min(rows.size(), c.ras.size()); ++i) {
       EXPECT_EQ(rows[i].ra, c.ras[i]) << c.name;
       EXPECT_NEAR(rows[i].time, kTime + 60.0 * static_cast<double>(i), 1e-3) << c.name;
     }
