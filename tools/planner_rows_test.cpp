@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "orbits/result_file_fixture.h"
 #include "orbits/ui/orbit_result_fixture.h"
@@ -86,6 +90,54 @@ TEST(PlannerRowsTest, RowsOfFindOrbTextsAndOnlineResults) {
   EXPECT_FLOAT_EQ(textRows[0].rate, 1.25f);
   EXPECT_FLOAT_EQ(textRows[0].altitude, 40.0f);
   EXPECT_FLOAT_EQ(textRows[0].sunAltitude, -18.0f);
+}
+
+// The planner's result file: its header decides whether anything is read, and the first record
+// that is too long or cut short ends the loading with the rows of the records before it.
+TEST(PlannerRowsTest, OnlineResultTablesStopAtTheirFirstBadValue) {
+  using varnu::test::EphemerisPointsBlock;
+  using varnu::test::ResultFileBytes;
+  varnu::test::TempDir dir;
+  constexpr double kTime = 1709251200.0;
+  const auto one = EphemerisPointsBlock({{kTime, 10.0}});
+  const auto two = EphemerisPointsBlock({{kTime + 60, 20.0}, {kTime + 120, 21.0}});
+  const auto file = [&](std::vector<std::vector<unsigned char>> blocks, std::int32_t count = -1,
+                        std::int32_t largest = -1) {
+    return ResultFileBytes({.kind = kOnlineResultPlanner,
+                            .blocks = std::move(blocks),
+                            .blockCount = count,
+                            .largest = largest});
+  };
+  auto badMagic = file({one, two});
+  varnu::test::Put<std::int32_t>(badMagic, 0, 0x20002);
+  auto cutShort = file({one, two});
+  cutShort.resize(cutShort.size() - 8);
+  const auto oneBytes = static_cast<std::int32_t>(one.size());
+  const struct {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    std::vector<double> ras;
+  } cases[] = {
+      {"two records", file({one, two}), {10.0, 20.0, 21.0}},
+      {"bad magic", badMagic, {}},
+      {"count 0", file({one, two}, 0), {}},
+      {"count 10000", file({one, two}, 10000), {}},
+      {"count 9999 over two records", file({one, two}, 9999), {10.0, 20.0, 21.0}},
+      {"maximum length 0", file({one, two}, -1, 0), {}},
+      {"maximum length over 100 MiB", file({one, two}, -1, 104857601), {}},
+      {"record over the maximum", file({one, two, one}, -1, oneBytes), {10.0}},
+      {"file cut short", cutShort, {10.0}},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir.path() / "online_findorb_result.dat";
+    varnu::test::WriteFileBytes(path, c.bytes);
+    const std::vector<PlannerRow> rows = PlannerRowsFromFile(path.string(), kEphSourceOnlineResult);
+    EXPECT_EQ(rows.size(), c.ras.size()) << c.name;
+    for (std::size_t i = 0; i < std::min(rows.size(), c.ras.size()); ++i) {
+      EXPECT_EQ(rows[i].ra, c.ras[i]) << c.name;
+      EXPECT_NEAR(rows[i].time, kTime + 60.0 * static_cast<double>(i), 1e-3) << c.name;
+    }
+  }
 }
 
 TEST(PlannerRowsTest, FindOrbFileOfThreeGoodLinesAndOneBad) {
