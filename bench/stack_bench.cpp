@@ -3,7 +3,8 @@
 // tracker's per-motion chain (ops 1 and 5, then the detector) on star fields of 15 frames of
 // 1024x1024 and 40 of 2048x2048 over motions 0.5 px per frame apart, at 1 and 8 threads: through
 // the engine's ops, the tracker's chain, its batches and its queue of motions (with the share of
-// the wall time the workers were busy).
+// the wall time the workers were busy and of the pixels op 5 evaluates), beside the read-only
+// loop over each night's bytes.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -202,6 +203,17 @@ struct NightSet {
   ComputeEngine engine;
 };
 
+// The share of the count map's pixels at op 5's region threshold for the motion the engine
+// holds: the pixels op 5 evaluates.
+double CountShare(NightSet& set) {
+  set.engine.RunStackCountSpread();
+  const std::span<const std::uint16_t> counts = set.engine.GetBuffer(6, false)->Pixels();
+  return static_cast<double>(
+             std::count_if(counts.begin(), counts.end(),
+                           [&](std::uint16_t c) { return c >= set.shape.frames / 2; })) /
+         static_cast<double>(counts.size());
+}
+
 void ReportNightRate(benchmark::State& state, const NightSet& set, double motions) {
   state.counters["pixel_frames/s"] = benchmark::Counter(
       set.shape.PixelFrames() * motions, benchmark::Counter::kIsIterationInvariantRate,
@@ -354,19 +366,22 @@ void BM_DenseFieldTrackerQueue(benchmark::State& state) {
   state.counters["ms/motion"] =
       1000.0 * wall / (static_cast<double>(state.iterations()) * GridQueue::kMotions);
   state.counters["hits"] = static_cast<double>(queue.Hits()) / state.iterations();
+  // Op 5's share of pixels on a few of the grid's motions, outside the timing.
+  double share = 0.0;
+  for (int m : {0, 17, 119, 136, 255}) {
+    set.engine.SetMotionFiller(
+        [m](const MotionRequest&, MotionArrays& a) { FillGridMotion(m, a); });
+    set.engine.PrepareMotion();
+    share += CountShare(set) / 5.0;
+  }
+  state.counters["count_share"] = share;
   ReportNightRate(state, set, GridQueue::kMotions);
 }
 
 void BM_DenseFieldOp5(benchmark::State& state) {
   NightSet set(state);
   set.SetMotion(3);
-  set.engine.RunStackCountSpread();
-  // The share of count-map pixels at op 5's region threshold.
-  const std::span<const std::uint16_t> counts = set.engine.GetBuffer(6, false)->Pixels();
-  state.counters["count_share"] = static_cast<double>(std::count_if(
-                                      counts.begin(), counts.end(),
-                                      [&](std::uint16_t c) { return c >= set.shape.frames / 2; })) /
-                                  static_cast<double>(counts.size());
+  state.counters["count_share"] = CountShare(set);
   for (auto _ : state) {
     set.engine.RunStackMedianAbvSpread(7, false, false);
     benchmark::ClobberMemory();
@@ -432,8 +447,8 @@ __attribute__((target_clones("avx2", "default"))) std::uint64_t SumRange(const s
   return total;
 }
 
-void BM_MemorySum(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(kPixelFrames);
+// Sums count values read-only on the threads of the argument once per iteration.
+void SumReadOnly(benchmark::State& state, std::size_t count) {
   auto source = std::make_unique_for_overwrite<std::uint16_t[]>(count);
   FillFrames({source.get(), count});
   const int threads = static_cast<int>(state.range(0));
@@ -444,7 +459,20 @@ void BM_MemorySum(benchmark::State& state) {
     });
     benchmark::DoNotOptimize(sum.load());
   }
+}
+
+void BM_MemorySum(benchmark::State& state) {
+  SumReadOnly(state, static_cast<std::size_t>(kPixelFrames));
   ReportRate(state);
+}
+
+// The read-only loop over the bytes of each dense-field night.
+void BM_NightMemorySum(benchmark::State& state) {
+  const NightShape& shape = kNightShapes[state.range(1)];
+  SumReadOnly(state, static_cast<std::size_t>(shape.PixelFrames()));
+  state.counters["pixel_frames/s"] =
+      benchmark::Counter(shape.PixelFrames(), benchmark::Counter::kIsIterationInvariantRate,
+                         benchmark::Counter::kIs1000);
 }
 
 void Threads(benchmark::internal::Benchmark* b) {
@@ -468,6 +496,7 @@ BENCHMARK(BM_Op1CountSpread)->Apply(Threads);
 BENCHMARK(BM_Op2MedianZero)->Apply(Threads);
 BENCHMARK(BM_Op3MedianMotion)->Apply(Threads);
 BENCHMARK(BM_Op5MedianAbvSpread)->Apply(Threads);
+BENCHMARK(BM_NightMemorySum)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldChain)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldTrackerChain)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldTrackerBatch)->Apply(NightThreadsAndShapes);

@@ -5,15 +5,16 @@
 // steps and times the compute operations apart from the host-side detection scan, and counts
 // heap allocations per motion on each side. DefaultSearch runs the whole opening search of a
 // 15-frame 1024x1024 night limited to 2-25 "/min, every motion once, in parts that are timed
-// and summed (search_s, the stacks each further part repeats taken off), and the same search on
-// a night of 256x256 in one slice and in parts. TrackerThreadUse runs that night's search on a
-// slice with a few threads set and counts the threads that worked, the CPU seconds of each and the
-// slice's seconds.
+// and summed (search_s, the stacks each further part repeats taken off), or every eighth of 64
+// parts, with the threads' busy share, and the same search on a night of 256x256 in one slice
+// and in parts. TrackerThreadUse runs that night's search on a slice with a few threads set and
+// counts the threads that worked, the CPU seconds of each and the slice's seconds.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -257,6 +258,28 @@ void BM_TrackSlice(benchmark::State& state) {
   state.counters["detections"] = static_cast<double>(detections);
 }
 
+// CPU seconds of each thread of this process, by thread id.
+std::map<long, double> ThreadCpuSeconds() {
+  std::map<long, double> seconds;
+  const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream in(task.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int k = 3; k <= 15 && fields >> field; ++k) {
+      if (k == 14) utime = std::stod(field);
+      if (k == 15) stime = std::stod(field);
+    }
+    seconds[std::stol(task.path().filename().string())] = (utime + stime) / tick;
+  }
+  return seconds;
+}
+
 // The nights of the default search: the whole one and one of a sixteenth of its pixels with the
 // same frame times, plate and motions, whose search runs here in minutes.
 constexpr SetShape kNights[] = {kNightSet,
@@ -268,20 +291,29 @@ void BM_DefaultSearch(benchmark::State& state) {
   const SetShape& night = kNights[state.range(1)];
   if (!Prepare(state, set, night, NightSearch(Threads()))) return;
   const auto parts = static_cast<std::int32_t>(state.range(2));
+  const auto every = static_cast<std::int32_t>(state.range(3));
   double seconds = 0.0, longest = 0.0, stacks = 0.0;
   std::size_t detections = 0;
   std::int64_t motions = 0;
+  std::map<long, double> used;
   for (auto _ : state) {
     seconds = longest = 0.0;
     detections = 0;
+    used.clear();
     set->owner.trackingProgress.Reset();
     // Every part takes its own share of the inner motion steps; together they try every motion
-    // once. Each part stacks the median and spread again, as a slice of the tracker does.
-    for (std::int32_t k = 0; k < parts; ++k) {
+    // once (every 'every'th part only, for a fraction of the search). Each part stacks the
+    // median and spread again, as a slice of the tracker does.
+    for (std::int32_t k = 0; k < parts; k += every) {
       std::unique_ptr<ImgFrame> part = set->first.Clone();
+      const std::map<long, double> before = ThreadCpuSeconds();
       const Clock::time_point t0 = Clock::now();
       part->TrackSlice(parts > 1 ? k : -1, parts);
       const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+      for (const auto& [id, cpu] : ThreadCpuSeconds()) {
+        const auto at = before.find(id);
+        used[id] += cpu - (at == before.end() ? 0.0 : at->second);
+      }
       seconds += s;
       longest = std::max(longest, s);
       detections += part->detections.size();
@@ -302,8 +334,19 @@ void BM_DefaultSearch(benchmark::State& state) {
   state.counters["longest_part_s"] = longest;
   state.counters["stacks_s"] = stacks;
   // A search in one slice stacks once.
-  state.counters["search_s"] = seconds - (parts - 1) * stacks;
+  const std::int32_t run = (parts + every - 1) / every;
+  state.counters["search_s"] = seconds - (run - 1) * stacks;
   state.counters["detections"] = static_cast<double>(detections);
+  // The CPU time of the threads over the threads x the parts' wall time, and that of the
+  // least busy of the set's busiest threads over the parts' wall time.
+  std::vector<double> busiest;
+  double total = 0.0;
+  for (const auto& [id, cpu] : used) busiest.push_back(cpu), total += cpu;
+  std::sort(busiest.rbegin(), busiest.rend());
+  const auto threads = static_cast<std::size_t>(Threads());
+  state.counters["busy"] = total / (static_cast<double>(threads) * seconds);
+  state.counters["least_busy"] =
+      busiest.size() >= threads && seconds > 0.0 ? busiest[threads - 1] / seconds : 0.0;
 }
 
 // CPU time of every thread of the process: on a loaded machine it shows the work apart from
@@ -385,28 +428,6 @@ void BM_VectorSplit(benchmark::State& state) {
   state.counters["detections"] = static_cast<double>(detections.size());
 }
 
-// CPU seconds of each thread of this process, by thread id.
-std::map<long, double> ThreadCpuSeconds() {
-  std::map<long, double> seconds;
-  const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-    std::ifstream in(task.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int k = 3; k <= 15 && fields >> field; ++k) {
-      if (k == 14) utime = std::stod(field);
-      if (k == 15) stime = std::stod(field);
-    }
-    seconds[std::stol(task.path().filename().string())] = (utime + stime) / tick;
-  }
-  return seconds;
-}
-
 // The tracker stage of a 15-frame 1024x1024 night with the thread count of the argument set
 // while the set's pool holds a worker a core, sampled on one slice of the search: how many
 // threads worked (a quarter of the busiest one's CPU time or more), the busiest one's CPU seconds
@@ -465,12 +486,14 @@ BENCHMARK(BM_TrackerThreadUse)
     ->UseRealTime();
 BENCHMARK(BM_VectorSplit)->Apply(Paths);
 // Arguments: the CPU path, the night (0 whole, 1 a sixteenth of its pixels), the parts the
-// search runs in (1: one slice).
+// search runs in (1: one slice), and every how many of them run (1: all; 8: an eighth of the
+// motions, spread over the search).
 BENCHMARK(BM_DefaultSearch)
-    ->ArgNames({"opencl", "night", "parts"})
-    ->Args({0, 1, 1})
-    ->Args({0, 1, 8})
-    ->Args({0, 0, 8})
+    ->ArgNames({"opencl", "night", "parts", "every"})
+    ->Args({0, 1, 1, 1})
+    ->Args({0, 1, 8, 1})
+    ->Args({0, 0, 8, 1})
+    ->Args({0, 0, 64, 8})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
