@@ -64,6 +64,11 @@ TEST(VarnuMpi, ThreeRanksWriteTheTrackListOfOneRank) {
     return std::sscanf(l.c_str(), "%d %d", &x, &y) == 2 && std::abs(x - 40) <= 2 &&
            std::abs(y - 64) <= 2;
   }));
+  // A list that cannot be written is a failure with its reason, not a success.
+  const platform::ProcessResult lost = RunRanks(1, night.path(), out.path() / "none" / "t.txt");
+  EXPECT_EQ(lost.exitCode, 1) << lost.output;
+  EXPECT_NE(lost.errorOutput.find("Could not write"), std::string::npos) << lost.errorOutput;
+  EXPECT_EQ(lost.output.find("tracks written"), std::string::npos) << lost.output;
 }
 
 TEST(VarnuMpi, AFolderWithoutImagesEndsWithTheReason) {

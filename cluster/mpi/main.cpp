@@ -11,13 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cluster/node_protocol.h"
 #include "compute/compute_device.h"
+#include "foundation/checked_file_write.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
@@ -126,17 +127,16 @@ std::vector<unsigned char> SearchShare(const std::vector<Frame>& frames, int ran
   return EncodeDetectionList(slice->detections);
 }
 
-bool WriteTracks(const std::string& path, const TrackList& tracks) {
-  std::ofstream out(path, std::ios::trunc);
-  out << "# x y rate_x rate_y rate_x_end rate_y_end quality\n";
+// Nothing when written, else why not.
+std::optional<std::string> WriteTracks(const std::string& path, const TrackList& tracks) {
+  std::string text = "# x y rate_x rate_y rate_x_end rate_y_end quality\n";
   char line[256];
   for (const TrackRecord& t : tracks) {
     std::snprintf(line, sizeof line, "%d %d %.6f %.6f %.6f %.6f %.6f\n", t.X, t.Y, t.RateX, t.RateY,
                   t.RateXEnd, t.RateYEnd, t.Quality);
-    out << line;
+    text += line;
   }
-  out.close();
-  return static_cast<bool>(out);
+  return WriteWholeFile(path, text, CouldNotWriteText(path) + ReasonSuffix(path));
 }
 
 }  // namespace
@@ -188,9 +188,13 @@ int main(int argc, char** argv) {
     BuildTracksFromDetections(detections, tracks);
     ReduceTracks({frames[0].width, frames[0].height, frames.back().time - frames.front().time},
                  kDefaultMaxTracks, tracks);
-    code = WriteTracks(argv[2], tracks) ? 0 : 1;
-    std::printf("varnu_mpi: %d ranks, %zu detections, %zu tracks written to %s\n", ranks,
-                detections.size(), tracks.size(), argv[2]);
+    if (const auto error = WriteTracks(argv[2], tracks)) {
+      std::fprintf(stderr, "varnu_mpi: %s\n", error->c_str());
+      code = 1;
+    } else {
+      std::printf("varnu_mpi: %d ranks, %zu detections, %zu tracks written to %s\n", ranks,
+                  detections.size(), tracks.size(), argv[2]);
+    }
   }
   MPI_Finalize();
   return code;
