@@ -150,10 +150,73 @@ __attribute__((target("avx2"))) void PairFrames(std::span<const RowSample> rows,
   AddTaken(count, taken);
 }
 
+// Frame s's weighted values of the block from x0 from its quotient rows.
+template <bool kHalf>
+VARNU_AVX2 void CachedWeighted(const RowSample& s, const QuotientRowPair& q, i32 x0, __m256i& lo,
+                               __m256i& hi) {
+  const i32 c = x0 + s.dx0;
+  const float* a = q.q0 + c;
+  const float* b = q.q1 + c;
+  lo = Weighted(_mm256_loadu_ps(a), _mm256_loadu_ps(a + 1), _mm256_loadu_ps(b),
+                _mm256_loadu_ps(b + 1), s);
+  hi = kHalf ? lo
+             : Weighted(_mm256_loadu_ps(a + 8), _mm256_loadu_ps(a + 9), _mm256_loadu_ps(b + 8),
+                        _mm256_loadu_ps(b + 9), s);
+}
+
+template <bool kHalf>
+__attribute__((target("avx2"))) void CachedFrames(std::span<const RowSample> rows,
+                                                  const QuotientRowPair* q, i32 w, i32 x0,
+                                                  u16* values, std::uint8_t* taken) {
+  __m256i count = _mm256_setzero_si256();
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const RowSample& s = rows[k];
+    if (!WholeBlock(s, w, x0)) continue;
+    __m256i lo, hi;
+    CachedWeighted<kHalf>(s, q[k], x0, lo, hi);
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r0 + x0 + s.dx0));
+    count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
+    count = _mm256_add_epi16(count, StoreValues(lo, hi, raw, values + k * 16));
+  }
+  AddTaken(count, taken);
+}
+
+__attribute__((target("avx2"))) void CachedPairFrames(std::span<const RowSample> rows,
+                                                      const QuotientRowPair* q, i32 w, i32 xa,
+                                                      i32 xb, u16* values, std::uint8_t* taken) {
+  __m256i count = _mm256_setzero_si256();
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const RowSample& s = rows[k];
+    if (!WholeBlock(s, w, xa) || !WholeBlock(s, w, xb)) continue;
+    __m256i a, b, again;
+    CachedWeighted<true>(s, q[k], xa, a, again);
+    CachedWeighted<true>(s, q[k], xb, b, again);
+    const __m256i raw =
+        _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xb + s.dx0)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xa + s.dx0)));
+    count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
+    count = _mm256_add_epi16(count, StoreValues(a, b, raw, values + k * 16));
+  }
+  AddTaken(count, taken);
+}
+
 }  // namespace
 
 bool HasBlockVectorUnit() {
   return __builtin_cpu_supports("avx2");
+}
+
+void CachedBlockValuesAvx2(std::span<const RowSample> rows, const QuotientRowPair* q, i32 w, i32 x0,
+                           bool half, u16* values, std::uint8_t* taken) {
+  if (half)
+    CachedFrames<true>(rows, q, w, x0, values, taken);
+  else
+    CachedFrames<false>(rows, q, w, x0, values, taken);
+}
+
+void CachedPairValuesAvx2(std::span<const RowSample> rows, const QuotientRowPair* q, i32 w, i32 xa,
+                          i32 xb, u16* values, std::uint8_t* taken) {
+  CachedPairFrames(rows, q, w, xa, xb, values, taken);
 }
 
 void WholeBlockValuesAvx2(std::span<const RowSample> rows, const AbvSpreadPlanes& p, i32 x0,
@@ -182,6 +245,16 @@ void WholeBlockValuesAvx2(std::span<const RowSample>, const AbvSpreadPlanes&, i3
 
 void HalfPairValuesAvx2(std::span<const RowSample>, const AbvSpreadPlanes&, i32, i32, u16*,
                         std::uint8_t*) {
+  std::abort();
+}
+
+void CachedBlockValuesAvx2(std::span<const RowSample>, const QuotientRowPair*, i32, i32, bool, u16*,
+                           std::uint8_t*) {
+  std::abort();
+}
+
+void CachedPairValuesAvx2(std::span<const RowSample>, const QuotientRowPair*, i32, i32, i32, u16*,
+                          std::uint8_t*) {
   std::abort();
 }
 

@@ -20,6 +20,20 @@ inline bool WholeBlock(const stack::RowSample& s, std::int32_t w, std::int32_t x
 
 bool HasBlockVectorUnit();
 
+// A frame's quotient rows b0 and b1 for the output row, whole (column 0 at q0[0]).
+struct QuotientRowPair {
+  const float* q0;
+  const float* q1;
+};
+
+// WholeBlockValuesAvx2 and HalfPairValuesAvx2 from each frame's quotient rows q[k].
+void CachedBlockValuesAvx2(std::span<const stack::RowSample> rows, const QuotientRowPair* q,
+                           std::int32_t w, std::int32_t x0, bool half, std::uint16_t* values,
+                           std::uint8_t* taken);
+void CachedPairValuesAvx2(std::span<const stack::RowSample> rows, const QuotientRowPair* q,
+                          std::int32_t w, std::int32_t xa, std::int32_t xb, std::uint16_t* values,
+                          std::uint8_t* taken);
+
 // For each frame k that samples the whole block from x0, its values at values + k * 16 (only
 // the first 8 columns when half; the others then hold any values), and the frames taken added
 // to taken per column. Other frames are left as they are.

@@ -9,6 +9,7 @@
 
 #include "compute/abv_spread_block_avx2.h"
 #include "compute/next_set_byte.h"
+#include "compute/quotient_rows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,7 +137,8 @@ AbvSpreadRows::AbvSpreadRows(const u16* median, const u16* spread, i32 w)
       network_(kMaxComparators),
       values_(static_cast<std::size_t>(kBlock) * kMaxFrames),
       column_(kMaxFrames),
-      vectorUnit_(HasBlockVectorUnit()) {}
+      vectorUnit_(HasBlockVectorUnit()),
+      quotientRows_(kMaxFrames) {}
 
 namespace {
 
@@ -154,6 +156,8 @@ i32 BlockEnd(const std::uint8_t* pass, i32 x0, i32 last, i32& x1) {
 bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 last,
                                const std::uint8_t* pass, u16* out) {
   if (!Takes(rows, first, last)) return false;
+  shared_ = Shares(first, last, pass);
+  if (shared_) FetchQuotientRows(rows);
   // Two blocks of at most half a block's columns share one.
   const bool pairs = vectorUnit_ && static_cast<int>(rows.size()) <= kMaxNetworkInputs;
   for (i32 x0 = NextSetByte(pass, first, last); x0 <= last;) {
@@ -177,7 +181,7 @@ bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 l
 // rows read between the blocks of this one.
 void AbvSpreadRows::Prefetch(std::span<const RowSample> rows, i32 first, i32 last,
                              const std::uint8_t* pass) const {
-  if (!Takes(rows, first, last)) return;
+  if (!Takes(rows, first, last) || Shares(first, last, pass)) return;
   first = NextSetByte(pass, first, last);
   while (last >= first && !pass[last]) --last;
   if (first > last) return;
@@ -207,13 +211,52 @@ bool AbvSpreadRows::Takes(std::span<const RowSample> rows, i32 first, i32 last) 
   });
 }
 
+namespace {
+
+i32 PassingColumns(const std::uint8_t* __restrict pass, i32 first, i32 last) {
+  i32 n = 0;
+  for (i32 x = first; x <= last; ++x) n += pass[x];
+  return n;
+}
+
+}  // namespace
+
+// A shared row costs a whole row of quotients per frame, which pays when most columns pass.
+bool AbvSpreadRows::Shares(i32 first, i32 last, const std::uint8_t* pass) const {
+  if (!quotients_ || !vectorUnit_ || first > last) return false;
+  return 2 * PassingColumns(pass, first, last) > last - first + 1;
+}
+
+void AbvSpreadRows::FetchQuotientRows(std::span<const RowSample> rows) {
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const RowSample& s = rows[k];
+    if (s.dx1 != s.dx0 + 1) continue;  // never a whole block
+    quotientRows_[k] = {quotients_->Row(s.frame, s.r0, s.b0), quotients_->Row(s.frame, s.r1, s.b1)};
+  }
+}
+
+void AbvSpreadRows::BlockValues(std::span<const RowSample> rows, i32 x0, i32 x1) {
+  const Planes planes{median_, spread_, w_};
+  if (!vectorUnit_) {
+    ChunkValues(rows, planes, x0, x1, values_.data(), taken_);
+    return;
+  }
+  if (!shared_) {
+    VectorChunkValues(rows, planes, x0, x1, values_.data(), taken_);
+    return;
+  }
+  std::fill(taken_, taken_ + kBlock, std::uint8_t{0});
+  CachedBlockValuesAvx2(rows, quotientRows_.data(), w_, x0, x1 - x0 < kBlock / 2, values_.data(),
+                        taken_);
+  float q[2][kBlock + 2 * kMaxStep];
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    if (!WholeBlock(rows[k], w_, x0))
+      FrameValues(rows[k], planes, x0, x1, values_.data() + k * kBlock, taken_, q);
+}
+
 void AbvSpreadRows::Block(std::span<const RowSample> rows, i32 x0, i32 x1, const std::uint8_t* pass,
                           u16* out) {
-  const Planes planes{median_, spread_, w_};
-  if (vectorUnit_)
-    VectorChunkValues(rows, planes, x0, x1, values_.data(), taken_);
-  else
-    ChunkValues(rows, planes, x0, x1, values_.data(), taken_);
+  BlockValues(rows, x0, x1);
   Medians(static_cast<int>(rows.size()), x0, x1, pass, out);
 }
 
@@ -222,7 +265,10 @@ void AbvSpreadRows::PairBlock(std::span<const RowSample> rows, i32 xa, i32 xa1, 
   constexpr i32 kHalf = kBlock / 2;
   const Planes planes{median_, spread_, w_};
   std::fill(taken_, taken_ + kBlock, std::uint8_t{0});
-  HalfPairValuesAvx2(rows, planes, xa, xb, values_.data(), taken_);
+  if (shared_)
+    CachedPairValuesAvx2(rows, quotientRows_.data(), w_, xa, xb, values_.data(), taken_);
+  else
+    HalfPairValuesAvx2(rows, planes, xa, xb, values_.data(), taken_);
   float q[2][kBlock + 2 * kMaxStep];
   u16 half[kBlock];
   std::uint8_t halfTaken[kBlock];

@@ -5,15 +5,22 @@
 #include <cstdint>
 #include <span>
 
+#include "compute/abv_spread_block_avx2.h"
 #include "compute/cpu_scratch.h"
 #include "compute/sorting_network.h"
 #include "compute/stack_common.h"
+
+class QuotientRows;
 
 class AbvSpreadRows {
  public:
   static constexpr std::int32_t kBlock = kNetworkColumns, kMaxFrames = 128;
 
   AbvSpreadRows(const std::uint16_t* median, const std::uint16_t* spread, std::int32_t w);
+
+  // Rows where most columns pass take each frame row's quotients from quotients, whole rows
+  // that other motions stepping with this one share; nullptr makes every block its own.
+  void ShareQuotientRows(QuotientRows* quotients) { quotients_ = quotients; }
 
   // Writes the passing columns first to last of out; false (nothing written) for a row it
   // leaves to the per-pixel rule: too many frames, or a frame sampled more than two pixels
@@ -28,6 +35,10 @@ class AbvSpreadRows {
 
  private:
   bool Takes(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last) const;
+  // Whether the row's blocks read shared quotient rows.
+  bool Shares(std::int32_t first, std::int32_t last, const std::uint8_t* pass) const;
+  void FetchQuotientRows(std::span<const stack::RowSample> rows);
+  void BlockValues(std::span<const stack::RowSample> rows, std::int32_t x0, std::int32_t x1);
   void Block(std::span<const stack::RowSample> rows, std::int32_t x0, std::int32_t x1,
              const std::uint8_t* pass, std::uint16_t* out);
   // Two blocks of at most 8 columns (xa to xa1, xb to xb1) in the lanes of one.
@@ -49,4 +60,7 @@ class AbvSpreadRows {
   Scratch<std::uint16_t, kMaxFrames> column_;
   std::uint8_t taken_[kBlock];
   bool vectorUnit_;
+  QuotientRows* quotients_ = nullptr;
+  bool shared_ = false;  // the row's blocks read quotientRows_
+  Scratch<QuotientRowPair, kMaxFrames> quotientRows_;
 };

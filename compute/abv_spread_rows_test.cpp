@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "compute/abv_spread_motion_rows.h"
+#include "compute/quotient_rows.h"
 #include "compute/sorting_network.h"
 #include "compute/test_image_set.h"
 
@@ -164,8 +167,7 @@ bool Passes(const SetData& d, int x, int y, int region) {
 
 // The rule pixel by pixel: the median (rank n / 2) of 100 x the bilinear weighting of
 // (frame - median) / spread over the frames the mask takes whose sample is inner and above 1.
-std::vector<u16> Reference(const SetData& d, int region) {
-  const MotionArrays& m = d.motion;
+std::vector<u16> Reference(const SetData& d, const MotionArrays& m, int region) {
   const std::size_t plane = static_cast<std::size_t>(d.w) * d.h;
   std::vector<u16> out(plane, 0);
   for (int y = 11; y < d.h - 11; ++y)
@@ -192,6 +194,10 @@ std::vector<u16> Reference(const SetData& d, int region) {
       out[static_cast<std::size_t>(y) * d.w + x] = values[values.size() / 2];
     }
   return out;
+}
+
+std::vector<u16> Reference(const SetData& d, int region) {
+  return Reference(d, d.motion, region);
 }
 
 std::vector<u16> RunOp5(const SetData& d, int region, int threads) {
@@ -249,6 +255,47 @@ TEST(AbvSpreadRowsTest, MatchesThePerPixelRuleOnRandomSets) {
                             << first;
       }
     }
+}
+
+// Motions stepping down the rows together, as a worker's group does, share the frame rows'
+// quotients: each still gets the per-pixel rule's values, also where their rows lie further
+// apart than the rows kept and where few columns pass.
+TEST(AbvSpreadRowsTest, MotionsSharingQuotientRowsMatchThePerPixelRule) {
+  const Case cases[] = {
+      {"dense, near motions", 15, 90, 40, 1, 0.6, Steps::Unit, 2.5, 0.1},
+      {"dense, far motions", 15, 90, 60, 1, 0.6, Steps::Unit, 14.0, 0.0},
+      {"sparse", 9, 120, 36, 1, 0.03, Steps::Unit, 3.0, 0.0},
+      {"mixed steps, every pixel", 12, 70, 30, 0, 0.0, Steps::Mixed, 4.0, 0.2},
+  };
+  unsigned seed = 100;
+  for (const Case& c : cases) {
+    const SetData base = MakeSet(c, ++seed);
+    std::vector<MotionArrays> motions;
+    for (int j = 0; j < 5; ++j) motions.push_back(std::move(MakeSet(c, seed * 31 + j).motion));
+    const std::size_t plane = static_cast<std::size_t>(c.w) * c.h;
+    const AbvSpreadInput in{stack::Frames(base.pixels.data(), c.w, c.h, c.frames),
+                            base.median.data(), base.spread.data(), base.mask.data(), c.region};
+    QuotientRows quotients(c.frames, c.w);
+    quotients.Reset(base.median.data(), base.spread.data());
+    std::vector<std::vector<u16>> out(motions.size(), std::vector<u16>(plane, 7));
+    std::vector<std::unique_ptr<AbvSpreadMotionRows>> rows;
+    for (std::size_t j = 0; j < motions.size(); ++j) {
+      const MotionArrays& m = motions[j];
+      const stack::Motion motion(m.x0.data(), m.x1.data(), m.wx0.data(), m.wx1.data(), m.y0.data(),
+                                 m.y1.data(), m.wy0.data(), m.wy1.data());
+      rows.push_back(
+          std::make_unique<AbvSpreadMotionRows>(in, motion, base.counts.data(), out[j].data()));
+      rows.back()->ShareQuotientRows(&quotients);
+    }
+    for (int y = 0; y < c.h; ++y)
+      for (const auto& r : rows) r->Row(y);
+    for (std::size_t j = 0; j < motions.size(); ++j) {
+      const std::vector<u16> expected = Reference(base, motions[j], c.region);
+      int wrong = 0;
+      for (std::size_t i = 0; i < plane; ++i) wrong += out[j][i] != expected[i];
+      EXPECT_EQ(wrong, 0) << c.name << ", motion " << j;
+    }
+  }
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ struct RowSample {
   std::int32_t b0, b1;
   std::int32_t dx0, dx1;
   float wA, wB, wC, wD;  // wx1*wy0, wx0*wy0, wx0*wy1, wx1*wy1
+  std::int32_t frame;
 };
 
 inline bool InnerRow(std::int32_t b, std::int32_t h) {
@@ -94,7 +95,8 @@ inline int PrepareRow(const Frames& f, const Motion& m, const std::int32_t* mask
                          m.wx1[k] * m.wy0[k],
                          m.wx0[k] * m.wy0[k],
                          m.wx0[k] * m.wy1[k],
-                         m.wx1[k] * m.wy1[k]};
+                         m.wx1[k] * m.wy1[k],
+                         k};
   }
   return n;
 }

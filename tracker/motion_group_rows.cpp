@@ -28,6 +28,9 @@ MotionGroupRows::MotionGroupRows(i32 width, i32 height)
 void MotionGroupRows::Run(const MotionGroupInput& in, std::span<const MotionArrays* const> motions,
                           DetectorRowSink& sink) {
   const std::size_t n = std::min(motions.size(), kMaxMotions);
+  const std::int32_t frames = in.above.frames.count;
+  if (!quotients_ || quotients_->Frames() != frames) quotients_.emplace(frames, w_);
+  quotients_->Reset(in.above.median, in.above.spread);
   for (std::size_t j = 0; j < n; ++j) {
     const MotionArrays& m = *motions[j];
     const stack::Motion motion(m.x0.data(), m.x1.data(), m.wx0.data(), m.wx1.data(), m.y0.data(),
@@ -35,6 +38,7 @@ void MotionGroupRows::Run(const MotionGroupInput& in, std::span<const MotionArra
     rows_[j].emplace(in.above, motion,
                      ImageRows<const u16>{counts_.data() + j * kCountRing * w_, w_, kCountRing - 1},
                      ImageRows<u16>{above_.data() + j * kAboveRing * w_, w_, kAboveRing - 1});
+    rows_[j]->ShareQuotientRows(&*quotients_);
   }
   for (i32 s = 0; s < h_ + kDetectorLag; ++s)
     for (std::size_t j = 0; j < n; ++j) Step(in, j, *motions[j], s, sink);

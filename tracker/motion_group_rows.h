@@ -12,6 +12,7 @@
 #include "compute/abv_spread_motion_rows.h"
 #include "compute/count_limits.h"
 #include "compute/detector_kernels.h"
+#include "compute/quotient_rows.h"
 
 struct MotionArrays;
 
@@ -52,4 +53,5 @@ class MotionGroupRows {
   std::vector<std::uint8_t> marks_;
   std::vector<DetectorHit> hits_;
   std::optional<AbvSpreadMotionRows> rows_[kMaxMotions];
+  std::optional<QuotientRows> quotients_;  // shared by the group's motions
 };
