@@ -164,6 +164,42 @@ VARNU_AVX2 void CachedWeighted(const RowSample& s, const QuotientRowPair& q, i32
                         _mm256_loadu_ps(b + 9), s);
 }
 
+// All ones in the 16-bit lanes whose sample column col + lane is inner.
+VARNU_AVX2 __m256i InnerLanes(__m256i col, i32 w) {
+  const __m256i from = _mm256_cmpgt_epi16(col, _mm256_set1_epi16(1));
+  const __m256i to = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(w - 2)), col);
+  return _mm256_and_si256(from, to);
+}
+VARNU_AVX2 __m256i BlockColumns(i32 c) {
+  return _mm256_add_epi16(_mm256_set1_epi16(static_cast<short>(c)),
+                          _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+}
+VARNU_AVX2 __m256i PairColumns(i32 ca, i32 cb) {
+  const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  return _mm256_set_m128i(_mm_add_epi16(_mm_set1_epi16(static_cast<short>(cb)), lanes),
+                          _mm_add_epi16(_mm_set1_epi16(static_cast<short>(ca)), lanes));
+}
+
+// Whether a block whose first sample column is c reads no inner column; else it reads within
+// 16 columns of the row.
+inline bool Outside(i32 c, i32 w) {
+  return c + 15 < 2 || c > w - 3;
+}
+
+// StoreValues with the lanes whose sample column is not inner not taken either.
+VARNU_AVX2 __m256i StoreInnerValues(__m256i lo, __m256i hi, __m256i raw, __m256i inner,
+                                    u16* values) {
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
+  const __m256i low = _mm256_cmpeq_epi16(_mm256_min_epu16(raw, _mm256_set1_epi16(1)), raw);
+  const __m256i notTaken = _mm256_or_si256(low, _mm256_cmpeq_epi16(inner, _mm256_setzero_si256()));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(values), _mm256_or_si256(packed, notTaken));
+  return notTaken;
+}
+
+VARNU_AVX2 void StoreNotTaken(u16* values) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(values), _mm256_set1_epi16(-1));
+}
+
 template <bool kHalf>
 __attribute__((target("avx2"))) void CachedFrames(std::span<const RowSample> rows,
                                                   const QuotientRowPair* q, i32 w, i32 x0,
@@ -171,12 +207,21 @@ __attribute__((target("avx2"))) void CachedFrames(std::span<const RowSample> row
   __m256i count = _mm256_setzero_si256();
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const RowSample& s = rows[k];
-    if (!WholeBlock(s, w, x0)) continue;
+    if (s.dx1 != s.dx0 + 1) continue;
+    const i32 c = x0 + s.dx0;
+    if (Outside(c, w)) {
+      StoreNotTaken(values + k * 16);
+      continue;
+    }
     __m256i lo, hi;
     CachedWeighted<kHalf>(s, q[k], x0, lo, hi);
-    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r0 + x0 + s.dx0));
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.r0 + c));
+    const __m256i notTaken =
+        WholeBlock(s, w, x0)
+            ? StoreValues(lo, hi, raw, values + k * 16)
+            : StoreInnerValues(lo, hi, raw, InnerLanes(BlockColumns(c), w), values + k * 16);
     count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
-    count = _mm256_add_epi16(count, StoreValues(lo, hi, raw, values + k * 16));
+    count = _mm256_add_epi16(count, notTaken);
   }
   AddTaken(count, taken);
 }
@@ -187,15 +232,23 @@ __attribute__((target("avx2"))) void CachedPairFrames(std::span<const RowSample>
   __m256i count = _mm256_setzero_si256();
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const RowSample& s = rows[k];
-    if (!WholeBlock(s, w, xa) || !WholeBlock(s, w, xb)) continue;
+    if (s.dx1 != s.dx0 + 1) continue;
+    const i32 ca = xa + s.dx0, cb = xb + s.dx0;
+    if (Outside(ca, w) && Outside(cb, w)) {
+      StoreNotTaken(values + k * 16);
+      continue;
+    }
+    // A block that reads no inner column is weighted at the other's place, then not taken.
+    const i32 xaRead = Outside(ca, w) ? xb : xa, xbRead = Outside(cb, w) ? xa : xb;
     __m256i a, b, again;
-    CachedWeighted<true>(s, q[k], xa, a, again);
-    CachedWeighted<true>(s, q[k], xb, b, again);
+    CachedWeighted<true>(s, q[k], xaRead, a, again);
+    CachedWeighted<true>(s, q[k], xbRead, b, again);
     const __m256i raw =
-        _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xb + s.dx0)),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xa + s.dx0)));
+        _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xbRead + s.dx0)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xaRead + s.dx0)));
+    const __m256i inner = InnerLanes(PairColumns(ca, cb), w);
     count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
-    count = _mm256_add_epi16(count, StoreValues(a, b, raw, values + k * 16));
+    count = _mm256_add_epi16(count, StoreInnerValues(a, b, raw, inner, values + k * 16));
   }
   AddTaken(count, taken);
 }

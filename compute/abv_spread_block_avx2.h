@@ -26,7 +26,9 @@ struct QuotientRowPair {
   const float* q1;
 };
 
-// WholeBlockValuesAvx2 and HalfPairValuesAvx2 from each frame's quotient rows q[k].
+// WholeBlockValuesAvx2 and HalfPairValuesAvx2 from each frame's quotient rows q[k], which hold
+// 16 columns before and after the row, for every frame whose columns step by one, wherever its
+// samples lie (columns that are not inner are not taken).
 void CachedBlockValuesAvx2(std::span<const stack::RowSample> rows, const QuotientRowPair* q,
                            std::int32_t w, std::int32_t x0, bool half, std::uint16_t* values,
                            std::uint8_t* taken);

@@ -223,14 +223,16 @@ i32 PassingColumns(const std::uint8_t* __restrict pass, i32 first, i32 last) {
 
 // A shared row costs a whole row of quotients per frame, which pays when most columns pass.
 bool AbvSpreadRows::Shares(i32 first, i32 last, const std::uint8_t* pass) const {
-  if (!quotients_ || !vectorUnit_ || first > last) return false;
+  if (!quotients_ || !vectorUnit_ || first > last || w_ > kMaxSharedWidth) return false;
   return 2 * PassingColumns(pass, first, last) > last - first + 1;
 }
 
 void AbvSpreadRows::FetchQuotientRows(std::span<const RowSample> rows) {
+  unitSteps_ = true;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const RowSample& s = rows[k];
-    if (s.dx1 != s.dx0 + 1) continue;  // never a whole block
+    unitSteps_ &= s.dx1 == s.dx0 + 1;
+    if (s.dx1 != s.dx0 + 1) continue;
     quotientRows_[k] = {quotients_->Row(s.frame, s.r0, s.b0), quotients_->Row(s.frame, s.r1, s.b1)};
   }
 }
@@ -248,9 +250,10 @@ void AbvSpreadRows::BlockValues(std::span<const RowSample> rows, i32 x0, i32 x1)
   std::fill(taken_, taken_ + kBlock, std::uint8_t{0});
   CachedBlockValuesAvx2(rows, quotientRows_.data(), w_, x0, x1 - x0 < kBlock / 2, values_.data(),
                         taken_);
+  if (unitSteps_) return;
   float q[2][kBlock + 2 * kMaxStep];
   for (std::size_t k = 0; k < rows.size(); ++k)
-    if (!WholeBlock(rows[k], w_, x0))
+    if (rows[k].dx1 != rows[k].dx0 + 1)
       FrameValues(rows[k], planes, x0, x1, values_.data() + k * kBlock, taken_, q);
 }
 
@@ -273,7 +276,8 @@ void AbvSpreadRows::PairBlock(std::span<const RowSample> rows, i32 xa, i32 xa1, 
   u16 half[kBlock];
   std::uint8_t halfTaken[kBlock];
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (WholeBlock(rows[k], w_, xa) && WholeBlock(rows[k], w_, xb)) continue;
+    const RowSample& s = rows[k];
+    if (shared_ ? s.dx1 == s.dx0 + 1 : WholeBlock(s, w_, xa) && WholeBlock(s, w_, xb)) continue;
     u16* values = values_.data() + k * kBlock;
     FrameValues(rows[k], planes, xa, xa1, values, taken_, q);
     std::fill(halfTaken, halfTaken + kBlock, std::uint8_t{0});
@@ -297,6 +301,16 @@ void AbvSpreadRows::SortNetwork(int frames) {
 // The median of column x is its taken values' element of rank taken / 2 (0 when none is).
 void AbvSpreadRows::NetworkMedians(i32 x0, i32 x1, int lane0, const std::uint8_t* pass, u16* out) {
   const u16* values = values_.data();
+  // A whole block of passing columns with as many frames taken in each: one row of the sorted
+  // block.
+  if (x1 - x0 == kBlock - 1 && lane0 == 0 && taken_[0] > 0) {
+    bool uniform = true;
+    for (i32 i = 0; i < kBlock; ++i) uniform &= (pass[x0 + i] != 0) & (taken_[i] == taken_[0]);
+    if (uniform) {
+      std::copy_n(values + (taken_[0] / 2) * kBlock, kBlock, out + x0);
+      return;
+    }
+  }
   for (i32 x = x0; x <= x1; ++x) {
     const i32 i = lane0 + x - x0;
     if (pass[x] && taken_[i]) out[x] = values[(taken_[i] / 2) * kBlock + i];

@@ -15,6 +15,8 @@ class QuotientRows;
 class AbvSpreadRows {
  public:
   static constexpr std::int32_t kBlock = kNetworkColumns, kMaxFrames = 128;
+  // The vector unit's 16-bit column numbers.
+  static constexpr std::int32_t kMaxSharedWidth = 32000;
 
   AbvSpreadRows(const std::uint16_t* median, const std::uint16_t* spread, std::int32_t w);
 
@@ -61,6 +63,7 @@ class AbvSpreadRows {
   std::uint8_t taken_[kBlock];
   bool vectorUnit_;
   QuotientRows* quotients_ = nullptr;
-  bool shared_ = false;  // the row's blocks read quotientRows_
+  bool shared_ = false;     // the row's blocks read quotientRows_
+  bool unitSteps_ = false;  // and every frame's columns step by one
   Scratch<QuotientRowPair, kMaxFrames> quotientRows_;
 };

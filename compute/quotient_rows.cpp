@@ -12,8 +12,8 @@ namespace {
 using u16 = std::uint16_t;
 using i32 = std::int32_t;
 
-// Room past the row's end, so that a block may read a few columns on.
-constexpr i32 kPad = 32;
+// Room before the row and past its end, for a block that reads a few columns outside.
+constexpr i32 kBefore = 16, kPad = 48;
 
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void MakeQuotients(
     const u16* __restrict r, const u16* __restrict m, const u16* __restrict s, i32 n,
@@ -28,7 +28,7 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void MakeQuo
 QuotientRows::QuotientRows(i32 frames, i32 w)
     : frames_(frames),
       w_(w),
-      stride_((w + kPad + 15) / 16 * 16),
+      stride_((w + kBefore + kPad + 15) / 16 * 16),
       rows_(static_cast<std::size_t>(frames) * kRing * stride_, 0.0f),
       tags_(static_cast<std::size_t>(frames) * kRing, -1) {}
 
@@ -40,7 +40,7 @@ void QuotientRows::Reset(const u16* median, const u16* spread) {
 
 const float* QuotientRows::Row(i32 k, const u16* r, i32 b) {
   const std::size_t slot = static_cast<std::size_t>(k) * kRing + (b & (kRing - 1));
-  float* out = rows_.data() + slot * stride_;
+  float* out = rows_.data() + slot * stride_ + kBefore;
   if (tags_[slot] != b) {
     Make(r, b, out);
     tags_[slot] = b;

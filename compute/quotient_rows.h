@@ -16,7 +16,8 @@ class QuotientRows {
   std::int32_t Frames() const { return frames_; }
   // Forgets every row: the planes may have changed.
   void Reset(const std::uint16_t* median, const std::uint16_t* spread);
-  // The quotients of row b of frame k, whose pixels are r; made when the ring does not hold it.
+  // The quotients of row b of frame k, whose pixels are r, made when the ring does not hold it;
+  // 16 columns before the row and after it can be read.
   const float* Row(std::int32_t k, const std::uint16_t* r, std::int32_t b);
 
  private:
