@@ -84,7 +84,8 @@ struct Case {
   double passing;  // share of count-map pixels at the threshold
   Steps steps;
   double maxShift;
-  double masked;  // share of frames masked out
+  double masked;      // share of frames masked out
+  double low = 0.04;  // share of raw values of 0 and 1, which are not taken
 };
 
 struct SetData {
@@ -104,9 +105,9 @@ SetData MakeSet(const Case& c, unsigned seed) {
   // Sky near 1000 with raw values of 0 and 1, a few bright pixels and saturating ones.
   for (auto& v : d.pixels) {
     const double u = unit(random);
-    v = u < 0.04   ? static_cast<u16>(random() % 2)
-        : u < 0.06 ? static_cast<u16>(20000 + random() % 45000)
-                   : static_cast<u16>(900 + random() % 300);
+    v = u < c.low          ? static_cast<u16>(random() % 2)
+        : u < c.low + 0.02 ? static_cast<u16>(20000 + random() % 45000)
+                           : static_cast<u16>(900 + random() % 300);
   }
   d.median.resize(plane);
   d.spread.resize(plane);
@@ -227,6 +228,7 @@ std::vector<u16> RunOp5(const SetData& d, int region, int threads) {
 TEST(AbvSpreadRowsTest, MatchesThePerPixelRuleOnRandomSets) {
   const Case cases[] = {
       {"odd frames, dense, unit steps", 9, 37, 29, 1, 0.6, Steps::Unit, 3.5, 0.2},
+      {"dense, every frame taken", 15, 60, 30, 1, 0.6, Steps::Unit, 2.5, 0.0, 0.0},
       {"even frames, sparse", 16, 101, 27, 1, 0.02, Steps::Unit, 6.0, 0.1},
       {"rays, sparse, whole samples", 15, 87, 31, 2, 0.01, Steps::Same, 4.0, 0.0},
       {"every pixel, two-pixel steps", 4, 45, 25, 0, 0.0, Steps::Two, 2.5, 0.0},
@@ -263,6 +265,7 @@ TEST(AbvSpreadRowsTest, MatchesThePerPixelRuleOnRandomSets) {
 TEST(AbvSpreadRowsTest, MotionsSharingQuotientRowsMatchThePerPixelRule) {
   const Case cases[] = {
       {"dense, near motions", 15, 90, 40, 1, 0.6, Steps::Unit, 2.5, 0.1},
+      {"dense, every frame taken", 14, 90, 40, 1, 0.6, Steps::Unit, 2.5, 0.0, 0.0},
       {"dense, far motions", 15, 90, 60, 1, 0.6, Steps::Unit, 14.0, 0.0},
       {"sparse", 9, 120, 36, 1, 0.03, Steps::Unit, 3.0, 0.0},
       {"mixed steps, every pixel", 12, 70, 30, 0, 0.0, Steps::Mixed, 4.0, 0.2},
