@@ -269,9 +269,10 @@ void GridFit::SaySubPassCost(double subPassMs) {
 
 void GridFit::RunCpuSubPass(std::int32_t subPass, int rows) {
   auto work = [&](int thread) {
-    GridFitWorker(*template_, observations_, observerPositions_, frames_, grid_, subPass, rows,
-                  slotScores_, slotIndices_, threadCount_, thread,
-                  [this] { return sink_->AbortRequested(); });
+    GridFitWorker(
+        *template_, observations_, observerPositions_, frames_, grid_, subPass, rows, slotScores_,
+        slotIndices_, threadCount_, thread, [this] { return sink_->AbortRequested(); },
+        evaluation_);
   };
   if (CpuThreadPool* pool = device_.Workers()) {
     pool->Reserve(threadCount_);

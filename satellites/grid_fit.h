@@ -96,8 +96,8 @@ struct GridFitDeviceState;
 
 class GridFit {
  public:
-  // CPU mode when the device has no command queue.
-  explicit GridFit(ComputeDevice& device);
+  // CPU mode when the device has no command queue; its threads score as evaluation says.
+  explicit GridFit(ComputeDevice& device, GridEvaluation evaluation = DefaultGridEvaluation());
   ~GridFit();
   GridFit(const GridFit&) = delete;
   GridFit& operator=(const GridFit&) = delete;
@@ -126,6 +126,7 @@ class GridFit {
   ComputeDevice& device_;
   bool cpuMode_ = true;
   int threadCount_ = 1;
+  GridEvaluation evaluation_;
 
   // The run's inputs and its working copies.
   GridFitSink* sink_ = nullptr;
