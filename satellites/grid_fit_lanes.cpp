@@ -5,6 +5,7 @@
 
 #include "satellites/lane_math_avx2.h"
 #include "satellites/sgp4_constants.h"
+#include "satellites/tle_residuals.h"
 #include "satellites/topocentric_reductions.h"
 
 namespace {
@@ -41,10 +42,6 @@ namespace {
 
 using namespace lanes;
 using namespace sgp4;
-
-constexpr double kFailedRms = 100000;
-constexpr double kDeepSpacePeriod = 225.0;                    // minutes
-constexpr double kSimplifiedDragPerigee = 1.034492841559484;  // Earth radii
 
 // The epoch quantities of four element sets, as InitCommon makes them.
 struct NearEarthLanes {
@@ -333,7 +330,7 @@ __attribute__((target("avx2,fma"))) unsigned RmsFourLanes(
     sum += SquaredResidual(p, o);
   }
   const V result = Sqrt(sum / static_cast<double>(observations.size()));
-  Store(rms.data(), failed ? Splat(kFailedRms) : result);
+  Store(rms.data(), failed ? Splat(kFailedTleRms) : result);
   return LaneBits(usable);
 }
 

@@ -453,7 +453,7 @@ TEST(GridFitLanesTest, EachLaneScoresItsOwnElementSet) {
       SCOPED_TRACE(lane);
       const double scalar = TleRmsResidual({}, WithGridElements(sat, c.values[lane]),
                                            set.observations, set.observers, frames);
-      EXPECT_EQ(scalar == 100000, (c.failed >> lane & 1u) != 0);
+      EXPECT_EQ(scalar == kFailedTleRms, (c.failed >> lane & 1u) != 0);
       EXPECT_NEAR(rms[lane], scalar, kLaneTolerance * (1 + scalar));
     }
   }

@@ -94,8 +94,9 @@ VARNU_LANES void SinCos(V x, V& sine, V& cosine) {
   const V hz = 0.5 * z;
   const V w = 1.0 - hz;
   const V c = w + (((1.0 - w) - hz) + z * (z * pc));
-  // Quadrant n: sin = s, c, -s, -c and cos = c, -s, -c, s.
-  const __m256i n = ToInt64(q);
+  // Quadrant n: sin = s, c, -s, -c and cos = c, -s, -c, s; n's low bits are those of the
+  // mantissa of q + 1.5 2^52.
+  const __m256i n = _mm256_castpd_si256(q + 0x1.8p52);
   const M swap = reinterpret_cast<M>(_mm256_and_si256(n, _mm256_set1_epi64x(1))) != 0;
   const V sinSign = reinterpret_cast<V>(_mm256_slli_epi64(n, 62) & _mm256_set1_epi64x(INT64_MIN));
   const V cosSign =
@@ -115,12 +116,13 @@ VARNU_LANES V Cos(V x) {
   return c;
 }
 
-// atan(t) for t >= 0 (infinity too), by the reductions and rational function of Cephes.
-VARNU_LANES V AtanOfPositive(V t) {
+// atan(a / b) for a, b >= 0 (b zero too), by the reductions and rational function of Cephes,
+// each reduced argument taken by one division.
+VARNU_LANES V AtanOfQuotient(V a, V b) {
   constexpr double kMoreBits = 6.123233995736765886130e-17;
-  const M big = t > 2.41421356237309504880;
-  const M middle = (t > 0.66) & ~big;
-  const V x = big ? -1.0 / t : middle ? (t - 1.0) / (t + 1.0) : t;
+  const M big = a > 2.41421356237309504880 * b;
+  const M middle = (a > 0.66 * b) & ~big;
+  const V x = (big ? -b : middle ? a - b : a) / (big ? a : middle ? a + b : b);
   const V base = big      ? Splat(std::numbers::pi / 2)
                  : middle ? Splat(std::numbers::pi / 4)
                           : Splat(0.0);
@@ -140,7 +142,7 @@ VARNU_LANES V AtanOfPositive(V t) {
 
 // atan2(y, x) for (x, y) not both zero.
 VARNU_LANES V Atan2(V y, V x) {
-  const V a = AtanOfPositive(Abs(y) / Abs(x));
+  const V a = AtanOfQuotient(Abs(y), Abs(x));
   const V turned = (Splat(std::numbers::pi) - a) + 1.2246467991473532e-16;
   return CopySign(x < 0.0 ? turned : a, y);
 }
