@@ -53,6 +53,10 @@ struct NearEarthLanes {
   M simplifiedDrag;
 };
 
+struct MeanElementLanes {
+  V a, e, node, argp, m;  // the inclination stays i0 near the Earth
+};
+
 VARNU_LANES V BrouwerMeanMotion(V meanMotion, V eccentricity, V cosio) {
   const V omeosq = 1.0 - eccentricity * eccentricity;
   const V a1 = Pow(kKe / meanMotion, kTwoThirds);
@@ -176,14 +180,20 @@ struct Vec3 {
   V x, y, z;
 };
 
-// The near-Earth position at t minutes (km) as PropagateNearEarth gives it; failed gains the
-// lanes whose propagation fails.
-VARNU_LANES Vec3 PropagateNearEarth(const NearEarthLanes& s, double t, M& failed) {
-  // The secular update of gravity and drag.
+VARNU_LANES V WrapPi(V angle) {
+  V a = FmodTwoPi(angle);
+  a = a > kPi ? a - kTwoPi : a;
+  return a < -kPi ? a + kTwoPi : a;
+}
+
+// The mean elements after the secular update of gravity and drag at t minutes, angles reduced,
+// as SecularUpdate, DraggedEccentricity and Reduce make them; failed gains the lanes whose
+// eccentricity the drag drives out of range.
+VARNU_LANES MeanElementLanes SecularUpdate(const NearEarthLanes& s, double t, M& failed) {
   const V xmdf = s.m0 + s.mdot * t;
   const V argpdf = s.argp0 + s.argpdot * t;
   const double t2 = t * t;
-  V node = s.node0 + s.nodedot * t + s.nodecf * t2;
+  const V node = s.node0 + s.nodedot * t + s.nodecf * t2;
   V tempa = 1.0 - s.cc1 * t;
   V tempe = s.bstar * s.cc4 * t;
   V templ = s.t2cof * t2;
@@ -199,29 +209,21 @@ VARNU_LANES Vec3 PropagateNearEarth(const NearEarthLanes& s, double t, M& failed
   tempe = full ? tempe + s.bstar * s.cc5 * (Sin(m) - s.sinmao) : tempe;
   templ = full ? templ + (s.t3cof * t3 + t4 * (s.t4cof + t * s.t5cof)) : templ;
 
-  const V am = s.a0 * tempa * Abs(tempa);
-  V em = s.e0 - tempe;
+  MeanElementLanes mean;
+  mean.a = s.a0 * tempa * Abs(tempa);
+  const V em = s.e0 - tempe;
   failed |= ~(em < 1.0) | (em < -0.001);
-  em = em > 1.0e-6 ? em : Splat(1.0e-6);
-  // The mean elements reduced.
+  mean.e = em > 1.0e-6 ? em : Splat(1.0e-6);
   const V xlm = FmodTwoPi(m + s.n0 * templ + argp + node);
-  node = FmodTwoPi(node);
-  const V argpm = FmodTwoPi(argp);
-  const V mm = FmodTwoPi(xlm - argpm - node);
+  mean.node = FmodTwoPi(node);
+  mean.argp = FmodTwoPi(argp);
+  mean.m = FmodTwoPi(xlm - mean.argp - mean.node);
+  return mean;
+}
 
-  // Long-period periodics and Kepler's equation.
-  V sinArgp, cosArgp;
-  SinCos(argpm, sinArgp, cosArgp);
-  const V axnl = em * cosArgp;
-  const V temp0 = 1.0 / (am * (1.0 - em * em));
-  const V aynl = em * sinArgp + temp0 * s.aycof;
-  const V xl = mm + argpm + node + temp0 * s.xlcof * axnl;
-  const V el2 = axnl * axnl + aynl * aynl;
-  failed |= ~(el2 <= 0.999999) | (am < 0.0);
-
-  V u = FmodTwoPi(xl - node);
-  u = u > kPi ? u - kTwoPi : u;
-  u = u < -kPi ? u + kTwoPi : u;
+// Kepler's equation on E + omega as SolveKepler solves it, each lane until its own step is
+// below 1e-12; failed gains the lanes that do not converge in 10 steps.
+VARNU_LANES V SolveKepler(V u, V axnl, V aynl, M& failed) {
   const V limit = 1.25 * Sqrt(axnl * axnl + aynl * aynl);
   V eo1 = u;
   M active = ~failed, converged = NoLanes();
@@ -243,8 +245,23 @@ VARNU_LANES Vec3 PropagateNearEarth(const NearEarthLanes& s, double t, M& failed
     active &= ~done;
   }
   failed |= ~converged;
+  return eo1;
+}
 
-  // Short-period periodics.
+// The position (km) from the mean elements as FinalStep gives it; failed gains the lanes it
+// refuses.
+VARNU_LANES Vec3 FinalStep(const NearEarthLanes& s, const MeanElementLanes& mean, M& failed) {
+  const V am = mean.a, em = mean.e;
+  V sinArgp, cosArgp;
+  SinCos(mean.argp, sinArgp, cosArgp);
+  const V axnl = em * cosArgp;
+  const V temp0 = 1.0 / (am * (1.0 - em * em));
+  const V aynl = em * sinArgp + temp0 * s.aycof;
+  const V xl = mean.m + mean.argp + mean.node + temp0 * s.xlcof * axnl;
+  const V el2 = axnl * axnl + aynl * aynl;
+  failed |= ~(el2 <= 0.999999) | (am < 0.0);
+  const V eo1 = SolveKepler(WrapPi(xl - mean.node), axnl, aynl, failed);
+
   V sineo1, coseo1;
   SinCos(eo1, sineo1, coseo1);
   const V ecose = axnl * coseo1 + aynl * sineo1;
@@ -252,9 +269,9 @@ VARNU_LANES Vec3 PropagateNearEarth(const NearEarthLanes& s, double t, M& failed
   const V pl = am * (1.0 - el2);
   const V rl = am * (1.0 - ecose);
   const V betal = Sqrt(1.0 - el2);
-  const V temp3 = esine / (1.0 + betal);
-  const V sinu = am / rl * (sineo1 - aynl - axnl * temp3);
-  const V cosu = am / rl * (coseo1 - axnl + aynl * temp3);
+  const V temp = esine / (1.0 + betal);
+  const V sinu = am / rl * (sineo1 - aynl - axnl * temp);
+  const V cosu = am / rl * (coseo1 - axnl + aynl * temp);
   V su = Atan2(sinu, cosu);
   const V sin2u = (cosu + cosu) * sinu;
   const V cos2u = 1.0 - 2.0 * sinu * sinu;
@@ -262,7 +279,7 @@ VARNU_LANES Vec3 PropagateNearEarth(const NearEarthLanes& s, double t, M& failed
   const V temp2 = temp1 / pl;
   const V mrt = rl * (1.0 - 1.5 * temp2 * betal * s.con41) + 0.5 * temp1 * s.x1mth2 * cos2u;
   su -= 0.25 * temp2 * s.x7thm1 * sin2u;
-  const V xnode = node + 1.5 * temp2 * s.cosio * sin2u;
+  const V xnode = mean.node + 1.5 * temp2 * s.cosio * sin2u;
   const V xinc = s.i0 + 1.5 * temp2 * s.cosio * s.sinio * cos2u;
   V sinsu, cossu, snod, cnod, sini, cosi;
   SinCos(su, sinsu, cossu);
@@ -273,16 +290,13 @@ VARNU_LANES Vec3 PropagateNearEarth(const NearEarthLanes& s, double t, M& failed
           (xmy * sinsu + snod * cossu) * mrt * kEarthRadiusKm, sini * sinsu * mrt * kEarthRadiusKm};
 }
 
-VARNU_LANES V WrapPi(V angle) {
-  V a = FmodTwoPi(angle);
-  a = a > kPi ? a - kTwoPi : a;
-  return a < -kPi ? a + kTwoPi : a;
-}
+struct RaDecLanes {
+  V ra, dec;  // degrees
+};
 
-// The squared separation (degrees squared) of the observation from the position, seen from its
-// observer, as TleRmsResidual takes it.
-VARNU_LANES V SquaredResidual(const Vec3& p, const GridLaneObservation& o) {
-  // The topocentric direction on J2000, the annual aberration removed.
+// Where the observer sees the position: the topocentric direction on J2000 with the annual
+// aberration removed, as TopocentricRaDec gives it.
+VARNU_LANES RaDecLanes SeenFrom(const Vec3& p, const GridLaneObservation& o) {
   const V v0 = p.x - o.observer[0], v1 = p.y - o.observer[1], v2 = p.z - o.observer[2];
   const V length = Sqrt(v0 * v0 + v1 * v1 + v2 * v2);
   const auto& f = o.frame;
@@ -297,12 +311,15 @@ VARNU_LANES V SquaredResidual(const Vec3& p, const GridLaneObservation& o) {
   V sinA, cosA, sinD, cosD;
   SinCos(a, sinA, cosA);
   SinCos(d, sinD, cosD);
-  const V ra = (a - (y * cosA - x * sinA) / (kAberrationSpeed * cosD)) / kDegree;
-  const V dec = (d + ((x * cosA + y * sinA) * sinD - z * cosD) / kAberrationSpeed) / kDegree;
+  return {(a - (y * cosA - x * sinA) / (kAberrationSpeed * cosD)) / kDegree,
+          (d + ((x * cosA + y * sinA) * sinD - z * cosD) / kAberrationSpeed) / kDegree};
+}
 
-  // The separation, as SeparationAndPositionAngle.
-  const V dA = (o.ra - ra) * kDegree;
-  const V d2 = dec * kDegree;
+// The squared separation (degrees squared) of the observation from the model's place, as
+// TleRmsResidual takes it from SeparationAndPositionAngle.
+VARNU_LANES V SquaredSeparation(const RaDecLanes& model, const GridLaneObservation& o) {
+  const V dA = (o.ra - model.ra) * kDegree;
+  const V d2 = model.dec * kDegree;
   V sinDA, cosDA, sinD2, cosD2, sinDD, cosDD;
   SinCos(dA, sinDA, cosDA);
   SinCos(d2, sinD2, cosD2);
@@ -325,9 +342,9 @@ __attribute__((target("avx2,fma"))) unsigned RmsFourLanes(
   M failed = ~usable;
   V sum = Splat(0.0);
   for (const GridLaneObservation& o : observations) {
-    const Vec3 p = PropagateNearEarth(s, o.minutes, failed);
+    const Vec3 p = FinalStep(s, SecularUpdate(s, o.minutes, failed), failed);
     if (!Any(~failed)) break;
-    sum += SquaredResidual(p, o);
+    sum += SquaredSeparation(SeenFrom(p, o), o);
   }
   const V result = Sqrt(sum / static_cast<double>(observations.size()));
   Store(rms.data(), failed ? Splat(kFailedTleRms) : result);
