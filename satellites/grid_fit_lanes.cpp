@@ -221,57 +221,79 @@ VARNU_LANES MeanElementLanes SecularUpdate(const NearEarthLanes& s, double t, M&
   return mean;
 }
 
-// Kepler's equation on E + omega as SolveKepler solves it, each lane until its own step is
-// below 1e-12; failed gains the lanes that do not converge in 10 steps.
-VARNU_LANES V SolveKepler(V u, V axnl, V aynl, M& failed) {
-  const V limit = 1.25 * Sqrt(axnl * axnl + aynl * aynl);
-  V eo1 = u;
-  M active = ~failed, converged = NoLanes();
-  for (int i = 0; i < 10 && Any(active); ++i) {
-    V sine, cose;
-    SinCos(eo1, sine, cose);
-    const V ecose = axnl * cose + aynl * sine;
-    const V esine = axnl * sine - aynl * cose;
-    const V f = u - eo1 + esine;
-    const V fdot = 1.0 - ecose;
-    V step = f / fdot;
-    if (i == 0)
-      step = step < -limit ? -limit : limit < step ? limit : step;
-    else
-      step = f / (fdot + 0.5 * esine * step);
-    eo1 = active ? eo1 + step : eo1;
-    const M done = active & (Abs(step) < 1e-12);
-    converged |= done;
-    active &= ~done;
-  }
-  failed |= ~converged;
-  return eo1;
-}
+// The long-period terms of the final step and Kepler's equation on E + omega.
+struct KeplerLanes {
+  V axnl, aynl, el2, u, eo1;
+  M failed;
+};
 
-// The position (km) from the mean elements as FinalStep gives it; failed gains the lanes it
-// refuses.
-VARNU_LANES Vec3 FinalStep(const NearEarthLanes& s, const MeanElementLanes& mean, M& failed) {
-  const V am = mean.a, em = mean.e;
+// FinalStep up to Kepler's equation; the lanes it refuses are added to failed.
+VARNU_LANES KeplerLanes LongPeriodTerms(const NearEarthLanes& s, const MeanElementLanes& mean,
+                                        M failed) {
+  KeplerLanes k;
   V sinArgp, cosArgp;
   SinCos(mean.argp, sinArgp, cosArgp);
-  const V axnl = em * cosArgp;
-  const V temp0 = 1.0 / (am * (1.0 - em * em));
-  const V aynl = em * sinArgp + temp0 * s.aycof;
-  const V xl = mean.m + mean.argp + mean.node + temp0 * s.xlcof * axnl;
-  const V el2 = axnl * axnl + aynl * aynl;
-  failed |= ~(el2 <= 0.999999) | (am < 0.0);
-  const V eo1 = SolveKepler(WrapPi(xl - mean.node), axnl, aynl, failed);
+  k.axnl = mean.e * cosArgp;
+  const V temp0 = 1.0 / (mean.a * (1.0 - mean.e * mean.e));
+  k.aynl = mean.e * sinArgp + temp0 * s.aycof;
+  const V xl = mean.m + mean.argp + mean.node + temp0 * s.xlcof * k.axnl;
+  k.el2 = k.axnl * k.axnl + k.aynl * k.aynl;
+  k.failed = failed | ~(k.el2 <= 0.999999) | (mean.a < 0.0);
+  k.u = WrapPi(xl - mean.node);
+  k.eo1 = k.u;
+  return k;
+}
 
+// Kepler's equation of n observations at once, as SolveKepler solves it, each lane until its
+// own step is below 1e-12; the lanes that do not converge in 10 steps fail.
+template <int n>
+VARNU_LANES void SolveKepler(KeplerLanes (&k)[n]) {
+  V limit[n];
+  M active[n], converged[n];
+  for (int j = 0; j < n; ++j) {
+    limit[j] = 1.25 * Sqrt(k[j].axnl * k[j].axnl + k[j].aynl * k[j].aynl);
+    active[j] = ~k[j].failed;
+    converged[j] = NoLanes();
+  }
+  for (int i = 0; i < 10; ++i) {
+    M any = NoLanes();
+    for (int j = 0; j < n; ++j) any |= active[j];
+    if (!Any(any)) break;
+    for (int j = 0; j < n; ++j) {
+      V sine, cose;
+      SinCos(k[j].eo1, sine, cose);
+      const V ecose = k[j].axnl * cose + k[j].aynl * sine;
+      const V esine = k[j].axnl * sine - k[j].aynl * cose;
+      const V f = k[j].u - k[j].eo1 + esine;
+      const V fdot = 1.0 - ecose;
+      V step = f / fdot;
+      if (i == 0)
+        step = step < -limit[j] ? -limit[j] : limit[j] < step ? limit[j] : step;
+      else
+        step = f / (fdot + 0.5 * esine * step);
+      k[j].eo1 = active[j] ? k[j].eo1 + step : k[j].eo1;
+      const M done = active[j] & (Abs(step) < 1e-12);
+      converged[j] |= done;
+      active[j] &= ~done;
+    }
+  }
+  for (int j = 0; j < n; ++j) k[j].failed |= ~converged[j];
+}
+
+// FinalStep after Kepler's equation: the short-period periodics and the position (km).
+VARNU_LANES Vec3 ShortPeriodPosition(const NearEarthLanes& s, const MeanElementLanes& mean,
+                                     const KeplerLanes& k) {
+  const V am = mean.a;
   V sineo1, coseo1;
-  SinCos(eo1, sineo1, coseo1);
-  const V ecose = axnl * coseo1 + aynl * sineo1;
-  const V esine = axnl * sineo1 - aynl * coseo1;
-  const V pl = am * (1.0 - el2);
+  SinCos(k.eo1, sineo1, coseo1);
+  const V ecose = k.axnl * coseo1 + k.aynl * sineo1;
+  const V esine = k.axnl * sineo1 - k.aynl * coseo1;
+  const V pl = am * (1.0 - k.el2);
   const V rl = am * (1.0 - ecose);
-  const V betal = Sqrt(1.0 - el2);
+  const V betal = Sqrt(1.0 - k.el2);
   const V temp = esine / (1.0 + betal);
-  const V sinu = am / rl * (sineo1 - aynl - axnl * temp);
-  const V cosu = am / rl * (coseo1 - axnl + aynl * temp);
+  const V sinu = am / rl * (sineo1 - k.aynl - k.axnl * temp);
+  const V cosu = am / rl * (coseo1 - k.axnl + k.aynl * temp);
   V su = Atan2(sinu, cosu);
   const V sin2u = (cosu + cosu) * sinu;
   const V cos2u = 1.0 - 2.0 * sinu * sinu;
@@ -333,6 +355,25 @@ VARNU_LANES V SquaredSeparation(const RaDecLanes& model, const GridLaneObservati
   return s * s;
 }
 
+// The squared separations of n observations from their places, in order, added to sum; failed
+// gains the lanes whose propagation fails. Their equations of Kepler are solved together.
+template <int n>
+VARNU_LANES void AddSquaredSeparations(const NearEarthLanes& s, const GridLaneObservation* o,
+                                       M& failed, V& sum) {
+  MeanElementLanes mean[n];
+  KeplerLanes kepler[n];
+  for (int j = 0; j < n; ++j) {
+    M f = failed;
+    mean[j] = SecularUpdate(s, o[j].minutes, f);
+    kepler[j] = LongPeriodTerms(s, mean[j], f);
+  }
+  SolveKepler<n>(kepler);
+  for (int j = 0; j < n; ++j) {
+    failed |= kepler[j].failed;
+    sum += SquaredSeparation(SeenFrom(ShortPeriodPosition(s, mean[j], kepler[j]), o[j]), o[j]);
+  }
+}
+
 __attribute__((target("avx2,fma"))) unsigned RmsFourLanes(
     const Sgp4Satellite& templateTle, const GridLaneValues& values,
     std::span<const GridLaneObservation> observations, std::array<double, kGridLanes>& rms) {
@@ -341,11 +382,11 @@ __attribute__((target("avx2,fma"))) unsigned RmsFourLanes(
   if (!Any(usable)) return 0;
   M failed = ~usable;
   V sum = Splat(0.0);
-  for (const GridLaneObservation& o : observations) {
-    const Vec3 p = FinalStep(s, SecularUpdate(s, o.minutes, failed), failed);
-    if (!Any(~failed)) break;
-    sum += SquaredSeparation(SeenFrom(p, o), o);
-  }
+  std::size_t i = 0;
+  for (; i + 1 < observations.size() && Any(~failed); i += 2)
+    AddSquaredSeparations<2>(s, &observations[i], failed, sum);
+  if (i < observations.size() && Any(~failed))
+    AddSquaredSeparations<1>(s, &observations[i], failed, sum);
   const V result = Sqrt(sum / static_cast<double>(observations.size()));
   Store(rms.data(), failed ? Splat(kFailedTleRms) : result);
   return LaneBits(usable);
