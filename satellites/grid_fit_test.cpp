@@ -412,7 +412,7 @@ constexpr double kLaneTolerance = 1e-12;
 TEST(GridFitLanesTest, EachLaneScoresItsOwnElementSet) {
   if (!GridLanesSupported()) GTEST_SKIP() << "no AVX2 and FMA";
   const Sgp4Satellite sat = Parsed({});
-  const ObservationSet set = Observe(sat, 8, 20, 0.001);
+  const ObservationSet set = Observe(sat, 7, 20, 0.001);  // pairs and one alone
   const std::vector<PrecessionMatrix> frames = ObservationFrames(set.observations);
   const std::vector<GridLaneObservation> lanes =
       GridLaneObservations(sat, set.observations, set.observers, frames);
