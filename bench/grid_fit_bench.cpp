@@ -1,6 +1,7 @@
 // The grid search of element sets over one whole sub-pass (4096 x 4096 grid points against
 // eight observations of one pass) and over the custom-fit window's default grid around the
-// synced element set, on the OpenCL device and on the processor's threads.
+// synced element set, on the OpenCL device and on the processor's threads (four grid points at
+// a time on the vector unit, and one at a time as without it).
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +75,8 @@ CustomFitSettings DefaultGrid() {
   return s;
 }
 
-void RunGrid(benchmark::State& state, bool device, const CustomFitSettings& grid) {
+void RunGrid(benchmark::State& state, bool device, const CustomFitSettings& grid,
+             GridEvaluation evaluation = DefaultGridEvaluation()) {
   const DeviceOptions options;  // a data folder of its own
   if (!device) {
     WriteCpuOnlySetting(1);
@@ -88,7 +90,7 @@ void RunGrid(benchmark::State& state, bool device, const CustomFitSettings& grid
       state.SkipWithError("no compute device");
       return;
     }
-    GridFit fitter(computeDevice);
+    GridFit fitter(computeDevice, evaluation);
     CustomFitSettings settings = grid;
     Sgp4Satellite result = in.truth;
     NullSink sink;
@@ -103,6 +105,7 @@ void RunGrid(benchmark::State& state, bool device, const CustomFitSettings& grid
   state.counters["points"] = points;
   state.counters["points/s"] =
       benchmark::Counter(points, benchmark::Counter::kIsIterationInvariantRate);
+  if (!device) state.counters["threads"] = platform::UsableCpuCount();
 }
 
 void BM_GridFitSubPassDevice(benchmark::State& state) {
@@ -110,6 +113,9 @@ void BM_GridFitSubPassDevice(benchmark::State& state) {
 }
 void BM_GridFitSubPassCpu(benchmark::State& state) {
   RunGrid(state, false, OneSubPass());
+}
+void BM_GridFitSubPassCpuOnePoint(benchmark::State& state) {
+  RunGrid(state, false, OneSubPass(), GridEvaluation::kOnePoint);
 }
 void BM_GridFitDefaultGridDevice(benchmark::State& state) {
   RunGrid(state, true, DefaultGrid());
@@ -120,6 +126,7 @@ void BM_GridFitDefaultGridCpu(benchmark::State& state) {
 
 BENCHMARK(BM_GridFitSubPassDevice)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GridFitSubPassCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_GridFitSubPassCpuOnePoint)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GridFitDefaultGridDevice)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GridFitDefaultGridCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "compute/kernel_source.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "satellites/grid_fit_lanes.h"
 #include "satellites/tle_residuals.h"
 
 namespace {
@@ -20,6 +21,39 @@ constexpr std::uint64_t kCostRows = 16;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// An RMSE of exactly 0 is passed over.
+void KeepIfBetter(double rms, std::uint64_t slot, std::uint64_t index, std::span<double> slotScores,
+                  std::span<std::uint64_t> slotIndices) {
+  if (rms == 0.0) return;
+  if (slotScores[slot] < 0 || rms < slotScores[slot]) {
+    slotScores[slot] = rms;
+    slotIndices[slot] = index;
+  }
+}
+
+// The slots of four grid points of one sub-pass, scored on the vector lanes; the lanes those
+// leave (deep space, elements that cannot be propagated) one at a time.
+void EvaluateFourGridPoints(const Sgp4Satellite& templateTle,
+                            std::span<const TleFitObservation> observations,
+                            std::span<const std::array<double, 3>> observerPositions,
+                            std::span<const PrecessionMatrix> frames,
+                            std::span<const GridLaneObservation> laneObservations,
+                            const TleGrid& grid, std::uint64_t start,
+                            const std::array<std::uint64_t, kGridLanes>& slots,
+                            std::span<double> slotScores, std::span<std::uint64_t> slotIndices) {
+  GridLaneValues values;
+  for (int lane = 0; lane < kGridLanes; ++lane)
+    values[lane] = DecodeGridIndex(grid, start + slots[lane]);
+  std::array<double, kGridLanes> rms;
+  const unsigned scored = GridRmsFourLanes(templateTle, values, laneObservations, rms);
+  for (int lane = 0; lane < kGridLanes; ++lane) {
+    if (!(scored >> lane & 1u))
+      rms[lane] = TleRmsResidual({}, WithGridElements(templateTle, values[lane]), observations,
+                                 observerPositions, frames);
+    KeepIfBetter(rms[lane], slots[lane], start + slots[lane], slotScores, slotIndices);
+  }
 }
 
 }  // namespace
@@ -44,11 +78,11 @@ void EvaluateGridPoint(const Sgp4Satellite& templateTle,
   if (index >= static_cast<std::uint64_t>(grid.total)) return;
   const Sgp4Satellite point = WithGridElements(templateTle, DecodeGridIndex(grid, index));
   const double rms = TleRmsResidual({}, point, observations, observerPositions, frames);
-  if (rms == 0.0) return;
-  if (slotScores[slot] < 0 || rms < slotScores[slot]) {
-    slotScores[slot] = rms;
-    slotIndices[slot] = index;
-  }
+  KeepIfBetter(rms, slot, index, slotScores, slotIndices);
+}
+
+GridEvaluation DefaultGridEvaluation() {
+  return GridLanesSupported() ? GridEvaluation::kFourLanes : GridEvaluation::kOnePoint;
 }
 
 void GridFitWorker(const Sgp4Satellite& templateTle,
@@ -57,7 +91,7 @@ void GridFitWorker(const Sgp4Satellite& templateTle,
                    std::span<const PrecessionMatrix> frames, const TleGrid& grid,
                    std::int32_t subPass, int rows, std::span<double> slotScores,
                    std::span<std::uint64_t> slotIndices, int threadCount, int threadIndex,
-                   const std::function<bool()>& aborted) {
+                   const std::function<bool()>& aborted, GridEvaluation evaluation) {
   const auto threads = static_cast<std::uint64_t>(threadCount);
   const auto own = static_cast<std::uint64_t>(threadIndex);
   // The slots past the grid's end do nothing; stop at the first of them.
@@ -66,7 +100,19 @@ void GridFitWorker(const Sgp4Satellite& templateTle,
   const std::uint64_t end =
       std::min({kGridSlots, left, static_cast<std::uint64_t>(rows) * kGridColumns});
   std::uint64_t evaluated = 0;
-  for (std::uint64_t slot = own; slot < end; slot += threads) {
+  std::uint64_t slot = own;
+  if (evaluation == GridEvaluation::kFourLanes && frames.size() == observations.size()) {
+    const std::vector<GridLaneObservation> laneObservations =
+        GridLaneObservations(templateTle, observations, observerPositions, frames);
+    for (; slot + (kGridLanes - 1) * threads < end; slot += kGridLanes * threads) {
+      evaluated += kGridLanes;
+      if (aborted && evaluated % kGridColumns == 0 && aborted()) return;
+      EvaluateFourGridPoints(
+          templateTle, observations, observerPositions, frames, laneObservations, grid, start,
+          {slot, slot + threads, slot + 2 * threads, slot + 3 * threads}, slotScores, slotIndices);
+    }
+  }
+  for (; slot < end; slot += threads) {
     if (aborted && ++evaluated % kGridColumns == 0 && aborted()) return;
     EvaluateGridPoint(templateTle, observations, observerPositions, frames, grid, subPass,
                       slotScores, slotIndices, static_cast<int>(slot % kGridColumns),
@@ -223,9 +269,10 @@ void GridFit::SaySubPassCost(double subPassMs) {
 
 void GridFit::RunCpuSubPass(std::int32_t subPass, int rows) {
   auto work = [&](int thread) {
-    GridFitWorker(*template_, observations_, observerPositions_, frames_, grid_, subPass, rows,
-                  slotScores_, slotIndices_, threadCount_, thread,
-                  [this] { return sink_->AbortRequested(); });
+    GridFitWorker(
+        *template_, observations_, observerPositions_, frames_, grid_, subPass, rows, slotScores_,
+        slotIndices_, threadCount_, thread, [this] { return sink_->AbortRequested(); },
+        evaluation_);
   };
   if (CpuThreadPool* pool = device_.Workers()) {
     pool->Reserve(threadCount_);

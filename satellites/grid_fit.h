@@ -69,6 +69,12 @@ void EvaluateGridPoint(const Sgp4Satellite& templateTle,
                        std::int32_t subPass, std::span<double> slotScores,
                        std::span<std::uint64_t> slotIndices, int column, int row);
 
+// How a CPU thread scores its slots: one grid point at a time, or four at a time on the vector
+// unit (GridFitLanes), the same RMSEs within rounding.
+enum class GridEvaluation { kOnePoint, kFourLanes };
+// kFourLanes where the processor has the vector unit.
+GridEvaluation DefaultGridEvaluation();
+
 // The slots of one CPU thread in the first rows of a sub-pass: those whose number modulo
 // threadCount is its index; it stops early when aborted says so.
 void GridFitWorker(const Sgp4Satellite& templateTle,
@@ -77,7 +83,8 @@ void GridFitWorker(const Sgp4Satellite& templateTle,
                    std::span<const PrecessionMatrix> frames, const TleGrid& grid,
                    std::int32_t subPass, int rows, std::span<double> slotScores,
                    std::span<std::uint64_t> slotIndices, int threadCount, int threadIndex,
-                   const std::function<bool()>& aborted);
+                   const std::function<bool()>& aborted,
+                   GridEvaluation evaluation = DefaultGridEvaluation());
 
 // "label=[12] sec", "[3.5] min", "[2.25] hrs" or "[19.6] days".
 std::string GridDurationText(std::string_view label, double seconds);
@@ -89,8 +96,8 @@ struct GridFitDeviceState;
 
 class GridFit {
  public:
-  // CPU mode when the device has no command queue.
-  explicit GridFit(ComputeDevice& device);
+  // CPU mode when the device has no command queue; its threads score as evaluation says.
+  explicit GridFit(ComputeDevice& device, GridEvaluation evaluation = DefaultGridEvaluation());
   ~GridFit();
   GridFit(const GridFit&) = delete;
   GridFit& operator=(const GridFit&) = delete;
@@ -119,6 +126,7 @@ class GridFit {
   ComputeDevice& device_;
   bool cpuMode_ = true;
   int threadCount_ = 1;
+  GridEvaluation evaluation_;
 
   // The run's inputs and its working copies.
   GridFitSink* sink_ = nullptr;

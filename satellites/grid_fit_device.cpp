@@ -49,7 +49,8 @@ std::string BuildLog(cl_program program, cl_device_id device) {
 
 }  // namespace
 
-GridFit::GridFit(ComputeDevice& device) : device_(device) {
+GridFit::GridFit(ComputeDevice& device, GridEvaluation evaluation)
+    : device_(device), evaluation_(evaluation) {
   cpuMode_ = !device.HasQueue();
   threadCount_ = std::max(device.CpuThreadCount(), 1);
 }

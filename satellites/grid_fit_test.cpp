@@ -14,6 +14,7 @@
 #include "compute/opencl_test_support.h"
 #include "foundation/printf_text.h"
 #include "satellites/custom_grid_fit.h"
+#include "satellites/grid_fit_lanes.h"
 #include "satellites/observer_position.h"
 #include "satellites/tle_lines.h"
 #include "satellites/tle_observation_test_lines.h"
@@ -393,6 +394,129 @@ TEST(CustomGridFitTest, LogsTheInputBestAndPreviousRmse) {
       << sink.log[3];
   ASSERT_EQ(sink.results.size(), 1u);
   EXPECT_EQ(sink.results[0].first, *input);
+}
+
+// Elements of the default test set, in the grid's order and units, changed where given.
+std::array<double, kGridElementCount> Elements(const Sgp4Satellite& sat,
+                                               std::array<double, kGridElementCount> change = {}) {
+  return {sat.inclination + change[0] * kDegree, sat.ascendingNode + change[1] * kDegree,
+          sat.eccentricity + change[2],          sat.argPerigee + change[3] * kDegree,
+          sat.meanAnomaly + change[4] * kDegree, sat.meanMotion + change[5] * kRevsPerDay};
+}
+
+// How far the vector lanes' RMSE may be from the scalar one, times 1 + the RMSE in degrees:
+// their sines, cosines and arc tangents differ from the library's in the last place or two.
+constexpr double kLaneTolerance = 1e-12;
+
+// Each lane scores its own element set as TleRmsResidual does; deep-space lanes are left to it.
+TEST(GridFitLanesTest, EachLaneScoresItsOwnElementSet) {
+  if (!GridLanesSupported()) GTEST_SKIP() << "no AVX2 and FMA";
+  const Sgp4Satellite sat = Parsed({});
+  const ObservationSet set = Observe(sat, 7, 20, 0.001);  // pairs and one alone
+  const std::vector<PrecessionMatrix> frames = ObservationFrames(set.observations);
+  const std::vector<GridLaneObservation> lanes =
+      GridLaneObservations(sat, set.observations, set.observers, frames);
+  struct Case {
+    const char* name;
+    GridLaneValues values;
+    unsigned scored;
+    unsigned failed;  // lanes whose propagation fails: RMSE 100000
+  };
+  const Case cases[] = {
+      {"four near-Earth sets",
+       {Elements(sat), Elements(sat, {0.1, 0.2}), Elements(sat, {0, 0, 0.01, 10}),
+        Elements(sat, {0, 0, 0, 0, 1, 0.002})},
+       0b1111,
+       0},
+      {"drag of a low perigee, simplified and below 156 and 98 km",
+       {Elements(sat, {0, 0, 0, 0, 0, 0.6}), Elements(sat, {0, 0, 0.004, 0, 0, 0.7}),
+        Elements(sat, {0, 0, 0.012, 0, 0, 0.7}), Elements(sat, {0, 0, 0.025, 0, 0, 0.7})},
+       0b1111,
+       0},
+      {"a lane whose propagation fails, one with a negative mean motion",
+       {Elements(sat, {0, 0, 0.98}), Elements(sat), Elements(sat, {0, 0, 0.5, 0, 0, 0.6}),
+        Elements(sat, {0, 0, 0, 0, 0, -20})},
+       0b0111,
+       0b0001},
+      {"a deep-space lane",
+       {Elements(sat), Elements(sat, {0, 0, 0, 0, 0, -13.7}), Elements(sat, {1}),
+        Elements(sat, {0, 1})},
+       0b1101,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<double, kGridLanes> rms{};
+    EXPECT_EQ(GridRmsFourLanes(sat, c.values, lanes, rms), c.scored);
+    for (int lane = 0; lane < kGridLanes; ++lane) {
+      if (!(c.scored >> lane & 1u)) continue;
+      SCOPED_TRACE(lane);
+      const double scalar = TleRmsResidual({}, WithGridElements(sat, c.values[lane]),
+                                           set.observations, set.observers, frames);
+      EXPECT_EQ(scalar == kFailedTleRms, (c.failed >> lane & 1u) != 0);
+      EXPECT_NEAR(rms[lane], scalar, kLaneTolerance * (1 + scalar));
+    }
+  }
+}
+
+// One point at a time and four lanes at a time score every slot of a grid alike, on three
+// threads, and choose the same best points.
+TEST(GridFitLanesTest, FourLanesScoreEverySlotAsOnePointAtATime) {
+  if (!GridLanesSupported()) GTEST_SKIP() << "no AVX2 and FMA";
+  const sat_test::TleFields fields;
+  const Sgp4Satellite sat = Parsed(fields);
+  const ObservationSet set = Observe(sat, 8, 20, 0.001);
+  const std::vector<PrecessionMatrix> frames = ObservationFrames(set.observations);
+  struct Case {
+    const char* name;
+    std::array<double, 6> reference, range;
+    std::array<std::int32_t, 6> steps;
+  };
+  const std::array<double, 6> truth = {fields.inclination,         fields.node,
+                                       fields.eccentricity * 1e-7, fields.argPerigee,
+                                       fields.meanAnomaly,         fields.meanMotion};
+  const Case cases[] = {
+      {"around the truth", truth, {0.2, 0.2, 0.0004, 2, 0.3, 0.002}, {3, 3, 3, 3, 5, 5}},
+      {"eccentricities up to 0.98", truth, {1, 1, 0.98, 360, 360, 1}, {2, 2, 14, 3, 4, 5}},
+      {"mean motions across the deep-space period",
+       {fields.inclination, fields.node, 0.01, fields.argPerigee, fields.meanAnomaly, 6.4},
+       {1, 1, 0.02, 90, 90, 0.4},
+       {2, 2, 2, 3, 3, 23}},
+      {"low perigees",
+       {fields.inclination, fields.node, 0.01, 0, 0, 16.2},
+       {1, 1, 0.02, 360, 360, 0.8},
+       {1, 1, 7, 4, 4, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomFitSettings settings;
+    settings.reference = c.reference;
+    settings.range = c.range;
+    settings.steps = c.steps;
+    const TleGrid grid = BuildTleGrid(settings, sat);
+    ASSERT_LE(grid.total, std::int64_t{kGridColumns});
+    std::array<std::array<GridBestEntry, kGridBestCount>, 2> best{};
+    std::array<std::vector<double>, 2> scores;
+    std::array<std::vector<std::uint64_t>, 2> indices;
+    for (GridEvaluation evaluation : {GridEvaluation::kOnePoint, GridEvaluation::kFourLanes}) {
+      const auto e = static_cast<std::size_t>(evaluation);
+      scores[e].assign(kGridColumns, -1.0);
+      indices[e].assign(kGridColumns, 0);
+      for (int thread = 0; thread < 3; ++thread)
+        GridFitWorker(sat, set.observations, set.observers, frames, grid, 0, 1, scores[e],
+                      indices[e], 3, thread, {}, evaluation);
+      for (std::size_t slot = 0; slot < kGridColumns; ++slot)
+        if (scores[e][slot] >= 0) OfferToBestList(best[e], scores[e][slot], indices[e][slot]);
+    }
+    int scored = 0;
+    for (std::size_t slot = 0; slot < kGridColumns; ++slot) {
+      ASSERT_EQ(indices[0][slot], indices[1][slot]) << slot;
+      ASSERT_NEAR(scores[1][slot], scores[0][slot], kLaneTolerance * (1 + scores[0][slot])) << slot;
+      scored += scores[0][slot] >= 0;
+    }
+    EXPECT_EQ(scored, grid.total);
+    for (int i = 0; i < kGridBestCount; ++i) EXPECT_EQ(best[1][i].index, best[0][i].index) << i;
+  }
 }
 
 // The device and the processor score the same grid alike.

@@ -15,5 +15,9 @@ inline constexpr double kA30OverK2 = 0.004690139440023056;  // -2 J3 / J2
 inline constexpr double kQ0MinusSToFourth = 1.8802791590152705e-9;
 inline constexpr double kS = 1.0122292801892716;
 inline constexpr double kTwoThirds = 2.0 / 3.0;
+// Orbits of this period (minutes) and longer take the deep-space model.
+inline constexpr double kDeepSpacePeriod = 225.0;
+// Earth radii 220 km above the surface: a perigee below it takes the simplified drag model.
+inline constexpr double kSimplifiedDragPerigee = 1.034492841559484;
 
 }  // namespace sgp4

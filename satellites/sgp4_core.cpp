@@ -9,9 +9,6 @@ namespace sgp4 {
 
 namespace {
 
-// Earth radii 220 km above the surface: below it the simplified drag model applies.
-constexpr double kSimplifiedDragPerigee = 1.034492841559484;
-
 double WrapPi(double angle) {
   double a = std::fmod(angle, kTwoPi);
   if (a > kPi) a -= kTwoPi;

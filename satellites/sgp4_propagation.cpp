@@ -14,8 +14,6 @@ using namespace sgp4;
 
 namespace {
 
-constexpr double kDeepSpacePeriod = 225.0;  // minutes
-
 // The mean elements in the final step's form, angles reduced.
 MeanElements Reduce(double am, double em, double inclination, double node, double argp, double m) {
   const double xlm = std::fmod(m + argp + node, kTwoPi);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
-constexpr double kFailedRms = 100000;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ double TleRmsResidual(const TleFitProgress& progress, const Sgp4Satellite& satel
     const TleFitObservation& o = observations[i];
     double ra, dec;
     if (!satellite.TopocentricRaDec(initial, deep, o.jd, observerPositions[i], frames[i], ra, dec))
-      return kFailedRms;
+      return kFailedTleRms;
     const double s =
         SeparationAndPositionAngle((o.ra - ra) * kDegree, o.dec * kDegree, dec * kDegree, nullptr) /
         kDegree;

@@ -14,6 +14,9 @@
 bool ModelRaDec(const Sgp4Satellite& satellite, double jd, const std::array<double, 3>& observer,
                 const PrecessionMatrix& temeToJ2000, double& ra, double& dec);
 
+// The RMSE of an element set whose propagation fails.
+inline constexpr double kFailedTleRms = 100000;
+
 // TemeToJ2000 at each observation's time, computed once for a fit that evaluates the same
 // observations many times.
 std::vector<PrecessionMatrix> ObservationFrames(std::span<const TleFitObservation> observations);

@@ -67,13 +67,17 @@ double WrapPi(double angle) {
 
 }  // namespace
 
-void RemoveAnnualAberration(double T, double& ra, double& dec) {
+std::array<double, 3> AnnualAberrationTerms(double T) {
   const double l = 1.7534703 + 628.3075849 * T;
   const double sl = std::sin(l), cl = std::cos(l), s2l = std::sin(2 * l), c2l = std::cos(2 * l);
-  const double x = -1719914 * sl - 25 * cl + 6434 * s2l + 28007 * c2l;
-  const double y = 25 * sl + 1578089 * cl + 25697 * s2l - 5904 * c2l;
-  const double z = 10 * sl + 684185 * cl + 11141 * s2l - 2559 * c2l;
-  constexpr double c = 17314463350.0;
+  return {-1719914 * sl - 25 * cl + 6434 * s2l + 28007 * c2l,
+          25 * sl + 1578089 * cl + 25697 * s2l - 5904 * c2l,
+          10 * sl + 684185 * cl + 11141 * s2l - 2559 * c2l};
+}
+
+void RemoveAnnualAberration(double T, double& ra, double& dec) {
+  const auto [x, y, z] = AnnualAberrationTerms(T);
+  constexpr double c = kAberrationSpeed;
   const double a = ra, d = dec;
   ra = a - (y * std::cos(a) - x * std::sin(a)) / (c * std::cos(d));
   dec = d + ((x * std::cos(a) + y * std::sin(a)) * std::sin(d) - z * std::cos(d)) / c;

@@ -7,8 +7,12 @@
 
 using PrecessionMatrix = std::array<std::array<double, 3>, 3>;
 
-// Removes the annual aberration (Ron-Vondrak leading terms) from ra, dec; T in Julian
-// centuries from J2000.
+// The speed of light in the units of AnnualAberrationTerms.
+inline constexpr double kAberrationSpeed = 17314463350.0;
+// The Earth's velocity terms of the annual aberration (Ron-Vondrak leading terms), x, y, z; T in
+// Julian centuries from J2000.
+std::array<double, 3> AnnualAberrationTerms(double T);
+// Removes the annual aberration from ra, dec.
 void RemoveAnnualAberration(double T, double& ra, double& dec);
 // The separation of (alpha1, dec1) and (alpha2, dec2), deltaRa = alpha1 - alpha2; with
 // positionAngle, the position angle of point 2 from point 1 in degrees [0, 360).
