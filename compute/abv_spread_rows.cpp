@@ -211,20 +211,11 @@ bool AbvSpreadRows::Takes(std::span<const RowSample> rows, i32 first, i32 last) 
   });
 }
 
-namespace {
-
-i32 PassingColumns(const std::uint8_t* __restrict pass, i32 first, i32 last) {
-  i32 n = 0;
-  for (i32 x = first; x <= last; ++x) n += pass[x];
-  return n;
-}
-
-}  // namespace
-
-// A shared row costs a whole row of quotients per frame, which pays when most columns pass.
+// A shared row costs a whole row of quotients per frame, which the group's motions repay once a
+// fifth of the columns pass.
 bool AbvSpreadRows::Shares(i32 first, i32 last, const std::uint8_t* pass) const {
   if (!quotients_ || !vectorUnit_ || first > last || w_ > kMaxSharedWidth) return false;
-  return 2 * PassingColumns(pass, first, last) > last - first + 1;
+  return 5 * CountSetBytes(pass, first, last) > last - first + 1;
 }
 
 void AbvSpreadRows::FetchQuotientRows(std::span<const RowSample> rows) {

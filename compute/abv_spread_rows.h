@@ -20,7 +20,7 @@ class AbvSpreadRows {
 
   AbvSpreadRows(const std::uint16_t* median, const std::uint16_t* spread, std::int32_t w);
 
-  // Rows where most columns pass take each frame row's quotients from quotients, whole rows
+  // Rows where many columns pass take each frame row's quotients from quotients, whole rows
   // that other motions stepping with this one share; nullptr makes every block its own.
   void ShareQuotientRows(QuotientRows* quotients) { quotients_ = quotients; }
 
