@@ -224,7 +224,11 @@ void AbvSpreadRows::FetchQuotientRows(std::span<const RowSample> rows) {
     const RowSample& s = rows[k];
     unitSteps_ &= s.dx1 == s.dx0 + 1;
     if (s.dx1 != s.dx0 + 1) continue;
-    quotientRows_[k] = {quotients_->Row(s.frame, s.r0, s.b0), quotients_->Row(s.frame, s.r1, s.b1)};
+    // A frame whose second row lies further has no inner column here (Takes): its values are
+    // never used, and the row there may lie outside the frame.
+    const float* q0 = quotients_->Row(s.frame, s.r0, s.b0);
+    const bool near = std::abs(s.b1 - s.b0) <= kMaxStep;
+    quotientRows_[k] = {q0, near ? quotients_->Row(s.frame, s.r1, s.b1) : q0};
   }
 }
 
