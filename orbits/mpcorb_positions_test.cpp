@@ -433,12 +433,7 @@ TEST_F(PositionComputationTest, EveryCandidateKeepsAtLeastItsTwoBodyPlace) {
         const bool part = a.answer == kPart;
         const auto answer = ServiceAnswer(objects, part ? std::vector<int>{0, 2, 3, 5, 6} : all,
                                           part ? std::vector<int>{6} : std::vector<int>{});
-        const std::string plain = (data.path() / "answer.dat").string();
-        const std::string packed = (data.path() / "answer.gz").string();
-        varnu::test::WriteFileBytes(plain, answer);
-        ASSERT_TRUE(ZipFile(plain, packed, true, {}, TestZip()));
-        const auto bytes = varnu::test::ReadFileBytes(packed);
-        service.result.assign(bytes.begin(), bytes.end());
+        ASSERT_TRUE(service.SetResultFile(answer, data.path(), TestZip()));
         UseService(db, a.answer == kFails ? "http://127.0.0.1:1" : service.Url());
       }
       std::vector<std::string> log;
