@@ -21,11 +21,15 @@ bool HasPlace(const OrbitExchangeRecord& r) {
   return !std::isnan(r.ra) && !std::isnan(r.dec);
 }
 
+// Names from the element file are padded to their column.
+std::string_view Trimmed(std::string_view text) {
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return text;
+}
+
 std::string_view ShownName(const OrbitExchangeRecord& r) {
-  std::string_view name = r.name.empty() ? r.packedDesignation : r.name;
-  // Names from the element file are padded to their column.
-  while (name.ends_with(' ')) name.remove_suffix(1);
-  return name;
+  const std::string_view name = Trimmed(r.name);
+  return name.empty() ? Trimmed(r.packedDesignation) : name;
 }
 
 }  // namespace
