@@ -135,12 +135,7 @@ class ComputeArtSatPositionsTest : public ::testing::Test {
     request.dec = -7.5;
   }
   void SetResult(const std::vector<unsigned char>& file) {
-    const std::string plain = (data.path() / "plain.dat").string();
-    const std::string packed = (data.path() / "packed.gz").string();
-    varnu::test::WriteFileBytes(plain, file);
-    ASSERT_TRUE(ZipFile(plain, packed, true, {}, TestZip()));
-    const auto bytes = varnu::test::ReadFileBytes(packed);
-    service.result.assign(bytes.begin(), bytes.end());
+    ASSERT_TRUE(service.SetResultFile(file, data.path(), TestZip()));
   }
   bool Run() {
     ArtSatRunContext context;

@@ -148,11 +148,7 @@ class ComputeRequestEngineTest : public ::testing::Test {
   }
 
   void SetResult(const varnu::test::ResultFileParts& parts) {
-    const fs::path plain = data.path() / "plain.dat", packed = data.path() / "packed.gz";
-    varnu::test::WriteFileBytes(plain, ResultFileBytes(parts));
-    ASSERT_TRUE(ZipFile(plain.string(), packed.string(), true, {}, Context().zip));
-    const auto bytes = varnu::test::ReadFileBytes(packed);
-    service.result.assign(bytes.begin(), bytes.end());
+    ASSERT_TRUE(service.SetResultFile(ResultFileBytes(parts), data.path(), Context().zip));
   }
 
   bool Logged(std::string_view text) {

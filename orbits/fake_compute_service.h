@@ -4,12 +4,16 @@
 // and the result answer is the bytes set.
 
 #include <deque>
+#include <filesystem>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "astrometry/zip_file.h"
 #include "tests/loopback_server.h"
+#include "tests/test_support.h"
 
 namespace varnu::test {
 
@@ -71,6 +75,17 @@ class FakeComputeService {
     loop_.Start();
   }
   std::string Url() const { return loop_.Url(""); }
+  // The result answer: file gzipped by the helpers of zip, through two files in folder.
+  bool SetResultFile(std::span<const unsigned char> file, const std::filesystem::path& folder,
+                     const ZipHelpers& zip) {
+    const std::filesystem::path plain = folder / "plain.dat", packed = folder / "packed.gz";
+    WriteFileBytes(plain, {file.begin(), file.end()});
+    if (!ZipFile(plain.string(), packed.string(), true, {}, zip)) return false;
+    const auto bytes = ReadFileBytes(packed);
+    std::lock_guard held(mutex_);
+    result.assign(bytes.begin(), bytes.end());
+    return true;
+  }
   // "404" answers not found; anything else is the body. The last answer repeats.
   std::deque<std::string> queue{"0"}, done{"done"};
   std::string result;

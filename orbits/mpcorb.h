@@ -61,6 +61,7 @@ CacheLoad LoadMpcorbCache(const ElementReadContext& context, std::string_view pa
 class ElementsComet;
 class AsteroidUpdateHost;
 struct PositionRequest;
+struct CandidateResult;
 
 // The steps of a load that other parts of the known-object code provide.
 struct ElementLoadSteps {
@@ -148,14 +149,17 @@ class MPCORB {
 
   // ---- known-object positions (mpcorb_positions.cpp) ----
   using PositionRoad = std::function<bool(PositionRequest&, const std::function<bool()>&)>;
+  using PositionLog = std::function<void(std::string)>;
   friend void SetPrecisePositionRoad(MPCORB& db, PositionRoad road);
+  friend void SetPositionLog(MPCORB& db, PositionLog log);
   friend void SetFindOrbInstanceLimit(MPCORB& db, int limitMs);
   void PositionThread(std::shared_ptr<PositionRequest> request);
   void ComputeInitialPositions(PositionRequest& request);
   void ComputePrecisePositions(PositionRequest& request);
-  bool ComputePrecisePositionsInSandboxes(PositionRequest& request);
+  std::vector<CandidateResult> ComputePrecisePositionsInSandboxes(const PositionRequest& request);
   void ShowPositionStatus(std::string_view text, int percent);
   PositionRoad precisePositionRoad_;
+  PositionLog positionLog_;
   // Set when the database goes: a precise pass still running is cancelled.
   std::atomic<bool> stopping_ = false;
   int instanceLimitMs_ = 180'000;

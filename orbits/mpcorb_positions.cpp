@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "foundation/printf_text.h"
+#include "orbits/candidate_results.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/find_orb_instances.h"
 #include "orbits/find_orb_sandbox.h"
@@ -56,6 +57,10 @@ class CancelWatch {
 
 void SetPrecisePositionRoad(MPCORB& db, PrecisePositionRoad road) {
   db.precisePositionRoad_ = std::move(road);
+}
+
+void SetPositionLog(MPCORB& db, PositionLog log) {
+  db.positionLog_ = std::move(log);
 }
 
 void SetFindOrbInstanceLimit(MPCORB& db, int limitMs) {
@@ -121,22 +126,29 @@ void MPCORB::ComputeInitialPositions(PositionRequest& request) {
 
 void MPCORB::ComputePrecisePositions(PositionRequest& request) {
   if (!request.precise) {
-    for (const OrbitRecord* candidate : request.candidates)
-      request.results.push_back(OrbitRecordToExchangeRecord(*candidate));
+    request.results = ResultRecords(TwoBodyResults(request.candidates));
     return;
   }
   ShowPositionStatus("Computing precise positions...", 15);
-  // A failure of either road ends the pass with what it has.
-  if (IsFindOrbLegacyMode())
-    ComputePrecisePositionsInSandboxes(request);
-  else if (precisePositionRoad_)
-    precisePositionRoad_(request,
-                         [this] { return stopping_.load() || progress_.CancelRequested(); });
+  // Whatever a road fails to answer keeps its two-body position.
+  std::vector<CandidateResult> results;
+  if (IsFindOrbLegacyMode()) {
+    results = ComputePrecisePositionsInSandboxes(request);
+  } else {
+    if (precisePositionRoad_)
+      precisePositionRoad_(request,
+                           [this] { return stopping_.load() || progress_.CancelRequested(); });
+    results = PreciseOverTwoBody(request.candidates, std::move(request.results));
+  }
+  if (const std::optional<std::string> line = TwoBodyOnlyLine(results); line && positionLog_)
+    positionLog_(*line);
+  request.results = ResultRecords(std::move(results));
 }
 
-bool MPCORB::ComputePrecisePositionsInSandboxes(PositionRequest& request) {
+std::vector<CandidateResult> MPCORB::ComputePrecisePositionsInSandboxes(
+    const PositionRequest& request) {
   std::string executable;
-  if (!GetFindOrbExecutablePath(executable)) return false;
+  if (!GetFindOrbExecutablePath(executable)) return TwoBodyResults(request.candidates);
   const int count = std::clamp(request.instancesMinusOne + 1, 1, kMaxInstances);
   const Observatory* observatory = request.observatory ? &*request.observatory : nullptr;
   for (int i = 0; i < count; ++i) {
@@ -145,7 +157,7 @@ bool MPCORB::ComputePrecisePositionsInSandboxes(PositionRequest& request) {
     const std::string sandbox = GetFindOrbSandboxFolder(kFirstPositionSandbox + i);
     if (!WritePositionRequestFiles(mainWindow_, sandbox, observatory, request.referenceJulianDate,
                                    request.candidates, count, i))
-      return false;
+      return TwoBodyResults(request.candidates);
     DeletePositionResult(sandbox);
   }
   ShowPositionStatus("Invoking FindOrb instances...", 30);
@@ -153,6 +165,5 @@ bool MPCORB::ComputePrecisePositionsInSandboxes(PositionRequest& request) {
       executable, count, instanceLimitMs_, [this] { return progress_.CancelRequested(); },
       [this](std::string_view text, int percent) { ShowPositionStatus(text, percent); });
   ShowPositionStatus("Loading results...", 90);
-  request.results = MergeInstanceResults(request.candidates, outcomes);
-  return true;
+  return MergeInstanceResults(request.candidates, outcomes);
 }

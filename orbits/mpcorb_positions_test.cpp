@@ -15,8 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "astrometry/zip_file.h"
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
+#include "orbits/compute_request_run.h"
+#include "orbits/fake_compute_service.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/find_orb_sandbox.h"
 #include "orbits/mpcorb.h"
@@ -24,8 +27,10 @@
 #include "orbits/mpcorb_line_fixture.h"
 #include "orbits/position_computation.h"
 #include "orbits/position_request.h"
+#include "orbits/result_file_fixture.h"
 #include "tests/find_orb_standin.h"
 #include "tests/simple_plate.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -335,6 +340,123 @@ TEST_F(PositionComputationTest, AnInstanceWithoutResultsKeepsItsObjectsAtTheirTw
   }
 }
 
+// The service's answer: a block of requested objects, each at the place the position table
+// gives it; an object without a place has NaN.
+std::vector<unsigned char> ServiceAnswer(const std::vector<OrbitRecord>& objects,
+                                         const std::vector<int>& answered,
+                                         const std::vector<int>& placeless) {
+  constexpr std::size_t kObject = 376;
+  std::vector<unsigned char> block(8 + kObject * answered.size(), 0);
+  varnu::test::Put<std::int32_t>(block, 0, 0x1ffff);
+  varnu::test::Put<std::int32_t>(block, 4, static_cast<std::int32_t>(answered.size()));
+  for (std::size_t i = 0; i < answered.size(); ++i) {
+    const int k = answered[i];
+    const bool none = std::find(placeless.begin(), placeless.end(), k) != placeless.end();
+    const std::size_t at = 8 + kObject * i;
+    varnu::test::Put<std::int32_t>(block, at, kElementsMpcorb);
+    varnu::test::PutText(block, at + 4, objects[k].packedDesignation);
+    varnu::test::PutText(block, at + 16, objects[k].numberText);
+    varnu::test::PutText(block, at + 28, objects[k].name);
+    varnu::test::Put(block, at + 168, none ? std::nan("") : 10 + k + 0.5);
+    varnu::test::Put(block, at + 176, none ? std::nan("") : -k - 0.25);
+    varnu::test::Put(block, at + 200, 30.0 * k);
+    varnu::test::Put(block, at + 208, 1.25);
+    varnu::test::Put<std::int16_t>(block, at + 320, 1);
+  }
+  return varnu::test::ResultFileBytes({.kind = kPositionRequestKnownObjects, .blocks = {block}});
+}
+
+ZipHelpers TestZip() {
+  return {.folder = varnu::test::BinDir() + "/bin/000_misc"};
+}
+
+// The main window's road: the compute service at url, which the run reaches through the
+// client.
+void UseService(MPCORB& db, const std::string& url) {
+  SetPrecisePositionRoad(db, [url](PositionRequest& request, const CancelPoll& cancel) {
+    ComputeRunContext context;
+    context.observatory = request.observatory;
+    context.serviceUrl = url;
+    context.zip = TestZip();
+    context.isLocal = [] { return false; };
+    context.cancelled = cancel;
+    auto clock = std::make_shared<std::int64_t>(0);
+    context.polling.sleep = [clock](int ms) { *clock += ms; };
+    context.polling.clockSeconds = [clock] { return *clock / 1000; };
+    return RequestPrecisePositions(request, context);
+  });
+}
+
+// Whichever road answers, and however much of the field it answers, every candidate comes back
+// in order: at the precise place where it was answered, else at its two-body place, and the log
+// names the objects that have only that.
+TEST_F(PositionComputationTest, EveryCandidateKeepsAtLeastItsTwoBodyPlace) {
+  enum Answer { kFails, kPart, kAll };
+  const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6};
+  // The fixture's names are the packed designations' last five characters.
+  const struct {
+    const char* what;
+    Answer answer;
+    std::vector<int> twoBodyOnly;
+    std::vector<std::string> log;
+  } answers[] = {
+      {"the road fails",
+       kFails,
+       all,
+       {"No precise position for 7 of 7 objects; at their two-body positions: 3A00A, 3A00B, "
+        "3A00C, 3A00D, 3A00E, 3A00F, 3A00G"}},
+      // Objects 1 and 4 unanswered (an instance fails), object 6 answered without a place.
+      {"the road answers part",
+       kPart,
+       {1, 4, 6},
+       {"No precise position for 3 of 7 objects; at their two-body positions: 3A00B, 3A00E, "
+        "3A00G"}},
+      {"the road answers all", kAll, {}, {}},
+  };
+  for (const bool legacy : {true, false}) {
+    for (const auto& a : answers) {
+      SCOPED_TRACE(std::string(legacy ? "legacy: " : "online: ") + a.what);
+      std::filesystem::remove(FindOrbConfigPath());
+      for (int i = 0; i < 3; ++i) std::filesystem::remove_all(GetFindOrbSandboxFolder(100 + i));
+      const std::vector<OrbitRecord> objects = SevenAsteroids();
+      varnu::test::FakeComputeService service;
+      MPCORB db(main.handle, progress);
+      db.orbits() = objects;
+      if (legacy) {
+        std::vector<std::string> table = PositionTableLines();
+        if (a.answer == kPart) table.pop_back();
+        UseStandin(table);
+        for (int i = 0; i < 3; ++i)
+          if (a.answer == kFails || (a.answer == kPart && i == 1))
+            SteerInstance(i, "standin_exit.txt", "2\n");
+      } else {
+        const bool part = a.answer == kPart;
+        const auto answer = ServiceAnswer(objects, part ? std::vector<int>{0, 2, 3, 5, 6} : all,
+                                          part ? std::vector<int>{6} : std::vector<int>{});
+        ASSERT_TRUE(service.SetResultFile(answer, data.path(), TestZip()));
+        UseService(db, a.answer == kFails ? "http://127.0.0.1:1" : service.Url());
+      }
+      std::vector<std::string> log;
+      SetPositionLog(db, [&log](std::string text) { log.push_back(std::move(text)); });
+      auto request = Anywhere();
+      request->precise = true;
+      request->instancesMinusOne = 2;
+      Run(db, std::move(request));
+
+      EXPECT_EQ(Designations(delivered.results), kSevenInOrder);
+      if (delivered.results.size() != 7) continue;
+      for (int k = 0; k < 7; ++k) {
+        const OrbitExchangeRecord& r = delivered.results[k];
+        const bool twoBody =
+            std::find(a.twoBodyOnly.begin(), a.twoBodyOnly.end(), k) != a.twoBodyOnly.end();
+        EXPECT_EQ(r.ra, twoBody ? db.orbits()[k].computedRa : 10 + k + 0.5) << k;
+        EXPECT_EQ(r.dec, twoBody ? db.orbits()[k].computedDec : -k - 0.25) << k;
+      }
+      EXPECT_EQ(log, a.log);
+    }
+  }
+}
+
 TEST_F(PositionComputationTest, WithoutThePreciseFlagTheResultHoldsExactlyTheCandidates) {
   const SkyPosition eros = Probe();
   MPCORB db(main.handle, progress);
@@ -396,24 +518,21 @@ TEST_F(PositionComputationTest, APrecisePassThatCannotRunStillDeliversTheMessage
     bool observatory;
     bool road;
     std::vector<std::string> boxTexts;
-    std::size_t results;
   };
   const Case cases[] = {
       {"no observatory",
        kStandin,
        false,
        false,
-       {"Please specify Observatory information\r\nSettings->Observatory"},
-       0},
+       {"Please specify Observatory information\r\nSettings->Observatory"}},
       {"no executable",
        kNoExecutable,
        true,
        false,
        {"The 'modified' FindOrb executable is missing or not specified\r\n"
-        "Please go to Settings->FindOrb"},
-       0},
-      {"the other road, unset", kNone, true, false, {}, 0},
-      {"the other road", kNone, true, true, {}, 7},
+        "Please go to Settings->FindOrb"}},
+      {"the other road, unset", kNone, true, false, {}},
+      {"the other road", kNone, true, true, {}},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(FindOrbConfigPath());
@@ -441,7 +560,8 @@ TEST_F(PositionComputationTest, APrecisePassThatCannotRunStillDeliversTheMessage
 
     EXPECT_EQ(delivered.messages, 1) << c.what;
     EXPECT_EQ(delivered.candidates.size(), 7u) << c.what;
-    EXPECT_EQ(delivered.results.size(), c.results) << c.what;
+    // Every candidate at least at its two-body place.
+    EXPECT_EQ(Designations(delivered.results), kSevenInOrder) << c.what;
     EXPECT_EQ(roadCalls, c.road ? 1 : 0) << c.what;
     std::vector<std::string> texts;
     for (const auto& box : boxes.boxes()) texts.push_back(box.text);
@@ -538,10 +658,12 @@ TEST(MergeInstanceResultsTest, CometsWithoutDesignationsAreToldApartByName) {
   const FindOrbInstanceOutcome outcomes[] = {FindOrbInstanceOutcome::kSucceeded};
   const auto merged = MergeInstanceResults(candidates, outcomes);
   ASSERT_EQ(merged.size(), 2u);
-  EXPECT_EQ(merged[0].name, first.name);
-  EXPECT_EQ(merged[0].ra, 11.0);
-  EXPECT_EQ(merged[1].name, second.name);
-  EXPECT_EQ(merged[1].ra, 222.0);
+  EXPECT_EQ(merged[0].record.name, first.name);
+  EXPECT_EQ(merged[0].record.ra, 11.0);
+  EXPECT_FALSE(merged[0].precise);
+  EXPECT_EQ(merged[1].record.name, second.name);
+  EXPECT_EQ(merged[1].record.ra, 222.0);
+  EXPECT_TRUE(merged[1].precise);
 }
 
 }  // namespace

@@ -38,39 +38,22 @@ std::vector<OrbitExchangeRecord> ReturnedRecords(int index, FindOrbInstanceOutco
   return ReadPositionResultFile(sandbox + "/" + std::string(kPositionResultFileName));
 }
 
-bool SameObject(const OrbitExchangeRecord& a, const OrbitExchangeRecord& b) {
-  // Comets have no packed designation and most no number: their names tell them apart.
-  return a.packedDesignation == b.packedDesignation && a.numberText == b.numberText &&
-         a.name == b.name;
-}
-
-// The candidates of one share, each taking the first unused returned record of the same object.
-std::vector<OrbitExchangeRecord> ShareResults(std::span<const OrbitRecord* const> candidates,
-                                              int count, int index,
-                                              std::vector<OrbitExchangeRecord> returned) {
-  std::vector<bool> used(returned.size(), false);
-  std::vector<OrbitExchangeRecord> out;
-  for (std::size_t k = 0; k < candidates.size(); ++k) {
-    if (!DealtToInstance(k, count, index)) continue;
-    OrbitExchangeRecord own = OrbitRecordToExchangeRecord(*candidates[k]);
-    for (std::size_t j = 0; j < returned.size(); ++j) {
-      if (used[j] || !SameObject(returned[j], own)) continue;
-      used[j] = true;
-      own = std::move(returned[j]);
-      break;
-    }
-    out.push_back(std::move(own));
-  }
-  return out;
+// The candidates of one share, each at what the instance returned for it.
+std::vector<CandidateResult> ShareResults(std::span<const OrbitRecord* const> candidates, int count,
+                                          int index, std::vector<OrbitExchangeRecord> returned) {
+  std::vector<const OrbitRecord*> share;
+  for (std::size_t k = 0; k < candidates.size(); ++k)
+    if (DealtToInstance(k, count, index)) share.push_back(candidates[k]);
+  return PreciseOverTwoBody(share, std::move(returned));
 }
 
 }  // namespace
 
-std::vector<OrbitExchangeRecord> MergeInstanceResults(
+std::vector<CandidateResult> MergeInstanceResults(
     std::span<const OrbitRecord* const> candidates,
     std::span<const FindOrbInstanceOutcome> outcomes) {
   const int count = static_cast<int>(outcomes.size());
-  std::vector<std::vector<OrbitExchangeRecord>> shares;
+  std::vector<std::vector<CandidateResult>> shares;
   for (int i = 0; i < count; ++i)
     shares.push_back(ShareResults(candidates, count, i, ReturnedRecords(i, outcomes[i])));
   return MergeRoundRobin(std::move(shares));

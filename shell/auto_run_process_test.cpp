@@ -326,7 +326,8 @@ TEST_F(AutoRunProcessTest, AnExpressChainLeavingTooFewImagesForTheTrackerEndsThe
 
 // Offline, without MPCORB.DAT, the element download fails at the run's known-object stage: the
 // custom element file names the known mover; with no element file at all the run still ends,
-// its reports under temporary names, and says so on standard error.
+// its reports under temporary names, and says so on standard error. Precise positions are on,
+// as shipped, and the orbit service cannot be reached: the mover keeps its two-body place.
 TEST_F(AutoRunProcessTest, WithoutMpcorbTheCustomFileServesTheRunAndWithoutAnyFileItEnds) {
   const struct {
     const char* name;
@@ -340,7 +341,16 @@ TEST_F(AutoRunProcessTest, WithoutMpcorbTheCustomFileServesTheRunAndWithoutAnyFi
     const fs::path custom = run.dir.path() / "my_elements.txt";
     if (c.customFile) std::ofstream(custom) << run.night->mpcorbLine << "\n";
     ASSERT_NO_FATAL_FAILURE(RemoveMpcorb(run.data, custom.string()));
-    std::ofstream(run.data / "service_hosts.txt") << mpc.HostLines();
+    {
+      ScopedEnv env("VARNU_DATA_DIR", run.data.c_str());
+      KnownObjectSettings shipped, known;
+      SetDefaultKnownObjectSettings(shipped);
+      ASSERT_TRUE(LoadKnownObjectSettings(known));
+      known.precisePositions = shipped.precisePositions;
+      ASSERT_TRUE(SaveKnownObjectSettings(known));
+    }
+    std::ofstream(run.data / "service_hosts.txt")
+        << mpc.HostLines() << "orbit_service=http://127.0.0.1:1\n";
     platform::Process varnu = run.Start();
     ASSERT_TRUE(varnu.started()) << varnu.error();
     ASSERT_TRUE(varnu.Wait(10 * 60 * 1000)) << run.Log();
@@ -360,10 +370,16 @@ TEST_F(AutoRunProcessTest, WithoutMpcorbTheCustomFileServesTheRunAndWithoutAnyFi
       return Nearest(known, t.x, t.y) < 4.0;
     });
     ASSERT_NE(found, rows.end());
-    if (c.customFile)
+    if (c.customFile) {
       EXPECT_NE(found->name.find(known.designation), std::string::npos) << found->name;
-    else
+      const std::vector<std::string> lines = Lines(run.Log());
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        const std::size_t at = line.find("at their two-body positions: ");
+        return at != std::string::npos && line.find(known.designation, at) != std::string::npos;
+      })) << run.Log();
+    } else {
       EXPECT_EQ(std::count_if(rows.begin(), rows.end(), Named), 0);
+    }
     EXPECT_FALSE(Text(run.Output() / "generated_obs_all.txt").empty());
     EXPECT_EQ(Contents(run.night->obsFolder), run.inputs);
   }

@@ -82,4 +82,5 @@ void CSkyloomDlg::InstallPrecisePositionRoad(MPCORB& db) const {
     context.cancelled = [&cancel, aborted = AbortFromNow(*this)] { return cancel() || aborted(); };
     return RequestPrecisePositions(request, context);
   });
+  SetPositionLog(db, [this](std::string text) { SendProgressLog(*this, std::move(text)); });
 }
