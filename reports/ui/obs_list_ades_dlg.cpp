@@ -63,6 +63,7 @@ constexpr int kRemoveUnconfirmedCommand = 33063;
 constexpr int kExportToRepositoryCommand = 33303;
 constexpr platform::LPARAM kAlsoRunList = 1;
 constexpr platform::LPARAM kKnownObject = 2;
+constexpr platform::LPARAM kNotClearedList = 4;
 constexpr std::uint64_t kMostReportBytes = 64ull << 20;
 
 bool IsTextFormKind(int kind) {
@@ -141,6 +142,7 @@ CObsListADESDlg::CObsListADESDlg(CWnd* parent, ObsListReportSource source)
     const std::uint8_t known = (m.lParam & kKnownObject) != 0 ? 1 : 0;
     AppendCopy(records_, *record, known);
     if ((m.lParam & kAlsoRunList) != 0) AppendCopy(runRecords_, *record, known);
+    if ((m.lParam & kNotClearedList) != 0) AppendCopy(notClearedRecords_, *record, known);
     return 0;
   });
   AddMessageHandler(MSG_OBS_LIST_REFILL, [this](platform::Message&) -> platform::LRESULT {

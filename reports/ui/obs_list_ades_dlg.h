@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "reports/obs_line.h"
 #include "reports/obs_list_ades_settings.h"
 #include "reports/obs_record.h"
+#include "reports/probable_satellite_report.h"
 #include "reports/ui/obs_ades_list_ctrl.h"
 
 class CExistingObservations;
@@ -31,7 +33,7 @@ struct ResidualEntry;
 #include "reports/report_submission.h"
 
 // wParam: the ObsRecord to copy; lParam bit 0 also copies it to the run list, bit 1 is the
-// known-object flag.
+// known-object flag, bit 2 copies it to the run's list of tracks no satellite list cleared.
 inline constexpr unsigned MSG_OBS_LIST_ADD = 32804;
 inline constexpr unsigned MSG_OBS_LIST_REFILL = 32805;
 // An unattended run files its observations: lParam is the number of the finished track.
@@ -185,6 +187,9 @@ class CObsListADESDlg : public CBaseDialog {
 
   ObsRecordList& Records() { return records_; }
   ObsRecordList& RunRecords() { return runRecords_; }
+  // probable_satellites.txt in the run's output folder, when the run files anything; a file that
+  // cannot be written fails the run.
+  void WriteProbableSatellites(std::span<ProbableSatelliteTrack> tracks);
   CMyObsADESListCtrl& ListCtrl() { return listCtrl_; }
 
  private:
@@ -205,7 +210,11 @@ class CObsListADESDlg : public CBaseDialog {
                                                       bool trkSubOnly);
   // The context when the run files anything.
   std::optional<ObsListRunContext> FilingRun() const;
-  void WriteRunReports(const ObsListRunContext& run);
+  // The list's records, sorted, become the window's records; the list is left empty.
+  void TakeSortedRecords(ObsRecordList& list);
+  // False when one could not be written (the run failed then).
+  bool WriteRunReport(int kind, const std::string& path);
+  bool WriteRunReports(const ObsListRunContext& run);
   // Both lines go to the information line (the run's log), then the program ends.
   void FailRun(std::string_view failure, std::string_view pathLine);
   void ToggleSetting(bool ObsListAdesSettings::*setting);
@@ -230,6 +239,7 @@ class CObsListADESDlg : public CBaseDialog {
   ObsListReportSource source_;
   ObsRecordList records_;
   ObsRecordList runRecords_;
+  ObsRecordList notClearedRecords_;
   CMyObsADESListCtrl listCtrl_;
   ObsListAdesSettings settings_;
   std::map<int, ListCommand> listCommands_;

@@ -1,11 +1,13 @@
 // The list window's part in unattended runs: each finished track's observations as an .obs
-// file in the run's output folder, and the run's 80-column reports at its end.
+// file in the run's output folder, and the run's 80-column reports and its list of probable
+// satellites at its end.
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 #include "reports/obs_record_list.h"
 #include "reports/ui/obs_list_ades_dlg.h"
@@ -22,6 +24,9 @@ struct RunReportFile {
 constexpr RunReportFile kRunReports[] = {{kMpcReportAll, "generated_obs_all"},
                                          {kMpcReportKnown, "generated_obs_only_known"},
                                          {kMpcReportUnknown, "generated_obs_only_unknown"}};
+
+constexpr std::string_view kNotClearedReport = "generated_obs_not_cleared";
+constexpr std::string_view kProbableSatellites = "probable_satellites";
 
 std::string RunFile(const ObsListRunContext& run, std::string_view name) {
   return run.outputFolder + "/" + std::string(name) + (run.crossMatchNames ? "-cm" : "") + ".txt";
@@ -75,24 +80,47 @@ void CObsListADESDlg::HandleMsgObsListADESSave(int track) {
 void CObsListADESDlg::HandleMsgObsListADESGenReport() {
   const std::optional<ObsListRunContext> run = FilingRun();
   if (!run) return;
+  TakeSortedRecords(runRecords_);
+  const bool written = WriteRunReports(*run);
+  // Only when there are such tracks: the file's presence says that some wait for a check.
+  TakeSortedRecords(notClearedRecords_);
+  if (written && !records_.empty()) WriteRunReport(kMpcReportAll, RunFile(*run, kNotClearedReport));
   Reset(false);
-  SortByTrkSubAndTime(runRecords_);
-  records_ = std::move(runRecords_);
-  WriteRunReports(*run);
-  Reset(false);
-  runRecords_.clear();
 }
 
-void CObsListADESDlg::WriteRunReports(const ObsListRunContext& run) {
-  for (const RunReportFile& report : kRunReports) {
-    const std::string path = RunFile(run, report.name);
-    if (!WriteMpc1992ReportFile(report.kind, path, true)) continue;
-    FailRun("HandleMsgObsListADESGenReport: Failed to generate report file",
-            PrintfText("HandleMsgObsListADESGenReport: Path='%s'", path.c_str()));
-    return;
-  }
+void CObsListADESDlg::TakeSortedRecords(ObsRecordList& list) {
+  Reset(false);
+  SortByTrkSubAndTime(list);
+  records_ = std::move(list);
+  list.clear();
+}
+
+bool CObsListADESDlg::WriteRunReport(int kind, const std::string& path) {
+  if (!WriteMpc1992ReportFile(kind, path, true)) return true;
+  FailRun("HandleMsgObsListADESGenReport: Failed to generate report file",
+          PrintfText("HandleMsgObsListADESGenReport: Path='%s'", path.c_str()));
+  return false;
+}
+
+bool CObsListADESDlg::WriteRunReports(const ObsListRunContext& run) {
+  for (const RunReportFile& report : kRunReports)
+    if (!WriteRunReport(report.kind, RunFile(run, report.name))) return false;
   if (!run.crossMatchNames)
     WriteMpc1992ReportFile(kMpcReportKnown,
                            run.outputFolder + "/generated_obs_only_known_with_designations.txt",
                            false);
+  return true;
+}
+
+void CObsListADESDlg::WriteProbableSatellites(std::span<ProbableSatelliteTrack> tracks) {
+  const std::optional<ObsListRunContext> run = FilingRun();
+  if (!run || tracks.empty() || !source_.context) return;
+  const AdesReportContext context = source_.context();
+  IodReportSettings settings;
+  settings.Load();
+  const std::string path = RunFile(*run, kProbableSatellites);
+  const std::string text = FormatProbableSatelliteReport(tracks, ReportInputs(context), settings);
+  if (const auto failure = WriteWholeFile(path, text, "Could not open '" + path + "' for writing"))
+    FailRun("WriteProbableSatellites: " + *failure,
+            PrintfText("WriteProbableSatellites: Path='%s'", path.c_str()));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,12 +25,13 @@ using namespace platform::ui;
 using varnu::test::CrLfLines;
 using varnu::test::ReadText;
 
-constexpr platform::LPARAM kAlsoRunList = 1, kKnownObject = 2;
+constexpr platform::LPARAM kAlsoRunList = 1, kKnownObject = 2, kNotClearedList = 4;
 
 struct Track {
   int number;
   bool known;
   std::vector<ObsRecord> records;
+  platform::LPARAM list = kAlsoRunList;
 };
 
 // Two observations of one object per track.
@@ -47,15 +50,16 @@ Track MakeTrack(int number, bool known) {
 }
 
 struct RunWindow {
-  RunWindow() : dlg(nullptr, Source()) {
+  explicit RunWindow(std::function<AdesReportContext()> context = varnu::test::PassingReportContext)
+      : dlg(nullptr, Source(std::move(context))) {
     EXPECT_TRUE(dlg.Create());
     run.autoRunWindow = true;
     run.autoRunActive = true;
     run.outputFolder = out.str();
   }
-  ObsListReportSource Source() {
+  ObsListReportSource Source(std::function<AdesReportContext()> context) {
     ObsListReportSource source;
-    source.context = [] { return varnu::test::PassingReportContext(); };
+    source.context = std::move(context);
     source.showInfo = [this](std::string_view text) { info.emplace_back(text); };
     source.run = [this] { return run; };
     source.endProgram = [this](int code) { exitCodes.push_back(code); };
@@ -73,7 +77,7 @@ struct RunWindow {
       };
       for (const Track& track : tracks) {
         for (const ObsRecord& r : track.records)
-          send(MSG_OBS_LIST_ADD, &r, kAlsoRunList | (track.known ? kKnownObject : 0));
+          send(MSG_OBS_LIST_ADD, &r, track.list | (track.known ? kKnownObject : 0));
         send(MSG_OBS_LIST_SAVE_TRACK, nullptr, track.number);
         send(MSG_OBS_LIST_RESET, nullptr, 0);
       }
@@ -158,12 +162,71 @@ TEST(ObsListRunReportsTest, UnattendedRunFilesTracksAndReports) {
        ObservationLines(ReadText(w.File("generated_obs_only_known_with_designations.txt"))))
     EXPECT_EQ(mpc80::detail::Cols(line, 6, 12), "K24A00B");
 
+  EXPECT_FALSE(fs::exists(w.File("generated_obs_not_cleared.txt")));
+  EXPECT_FALSE(fs::exists(w.File("probable_satellites.txt")));
   EXPECT_TRUE(w.dlg.Records().empty());
   EXPECT_TRUE(w.dlg.RunRecords().empty());
   EXPECT_EQ(w.dlg.ListCtrl().GetItemCount(), 0);
   EXPECT_TRUE(w.info.empty());
   EXPECT_TRUE(w.exitCodes.empty());
   EXPECT_TRUE(w.boxes.boxes().empty());
+}
+
+TEST(ObsListRunReportsTest, TracksNoSatelliteListClearedHaveAReportOfTheirOwn) {
+  RunWindow w;
+  Track uncleared = MakeTrack(2, false);
+  uncleared.list = kNotClearedList;
+  w.SendFromWorker({MakeTrack(1, false), uncleared}, true);
+
+  EXPECT_EQ(ReadObs(w.File("tracks/t00002/observations.obs")).size(), 2u);
+  const std::string all = ReadText(w.File("generated_obs_all.txt"));
+  EXPECT_EQ(NumLine(all), 2);
+  for (const std::string& line : ObservationLines(all))
+    EXPECT_EQ(mpc80::detail::Cols(line, 6, 12), "r1     ") << line;
+  const std::string held = ReadText(w.File("generated_obs_not_cleared.txt"));
+  const auto problems = mpc80::CheckReport(held, true);
+  EXPECT_TRUE(problems.empty()) << problems.front() << "\n" << held;
+  EXPECT_EQ(NumLine(held), 2);
+  for (const std::string& line : ObservationLines(held))
+    EXPECT_EQ(mpc80::detail::Cols(line, 6, 12), "r2     ") << line;
+  EXPECT_TRUE(w.dlg.Records().empty());
+  EXPECT_TRUE(w.info.empty());
+  EXPECT_TRUE(w.exitCodes.empty());
+
+  // The next run's list starts empty.
+  w.SendFromWorker({MakeTrack(3, false)}, true);
+  EXPECT_EQ(NumLine(ReadText(w.File("generated_obs_not_cleared.txt"))), 2);
+}
+
+// Each track's heading, then its observations as IOD lines of the IOD report's form, or why
+// there are none.
+TEST(ObsListRunReportsTest, ProbableSatellitesAreListedWithTheirIodLines) {
+  RunWindow w;
+  std::vector<ProbableSatelliteTrack> tracks{{"Track 4 (C00004): 600.0\"/min", {}}};
+  for (const ObsRecord& r : MakeTrack(4, false).records) tracks[0].observations.push_back(r);
+  w.dlg.WriteProbableSatellites(tracks);
+  const std::vector<std::string> lines = CrLfLines(ReadText(w.File("probable_satellites.txt")));
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "Track 4 (C00004): 600.0\"/min");
+  EXPECT_EQ(lines[1], "------ Station ------");
+  std::vector<int> hours;
+  for (const std::string& line : lines)
+    if (const auto read = ParseIodLine(line)) {
+      EXPECT_EQ(read->station, "0001") << line;
+      EXPECT_NEAR(read->angles.rightAscension, 10.25, 1e-3) << line;
+      hours.push_back(static_cast<int>(std::fmod(read->time, 86400.0) / 3600.0));
+    }
+  EXPECT_EQ(hours, (std::vector<int>{20, 21}));
+  EXPECT_TRUE(w.info.empty());
+
+  RunWindow offsite([] {
+    AdesReportContext c = varnu::test::PassingReportContext();
+    c.observatory.reset();
+    return c;
+  });
+  offsite.dlg.WriteProbableSatellites(tracks);
+  EXPECT_EQ(CrLfLines(ReadText(offsite.File("probable_satellites.txt")))[1],
+            "No IOD lines: Please specify Observatory information; Settings->Observatory");
 }
 
 TEST(ObsListRunReportsTest, CrossMatchNamesWithoutAnActiveRun) {
@@ -228,6 +291,16 @@ TEST(ObsListRunReportsTest, FailedWritesLogTwoLinesAndEndWithCodeOne) {
   EXPECT_TRUE(w.dlg.Records().empty());
   EXPECT_TRUE(w.dlg.RunRecords().empty());
   EXPECT_TRUE(w.boxes.boxes().empty());
+
+  w.info.clear();
+  w.exitCodes.clear();
+  std::vector<ProbableSatelliteTrack> satellites{{"Track 7", MakeTrack(7, false).records}};
+  w.dlg.WriteProbableSatellites(satellites);
+  ASSERT_EQ(w.info.size(), 2u);
+  EXPECT_TRUE(w.info[0].starts_with("WriteProbableSatellites: ")) << w.info[0];
+  EXPECT_EQ(w.info[1],
+            "WriteProbableSatellites: Path='" + blocker.string() + "/probable_satellites.txt'");
+  EXPECT_EQ(w.exitCodes, std::vector<int>{1});
 
   // A script's run hears of it from its step and goes on; the program does not end under it.
   w.info.clear();

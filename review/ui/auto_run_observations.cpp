@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/orbit_record.h"
 #include "foundation/printf_text.h"
@@ -19,10 +20,12 @@
 #include "reports/ades_designations.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/fast_track_designations.h"
+#include "review/fast_track_report_route.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/auto_run_output_support.h"
 #include "review/ui/auto_run_outputs.h"
 #include "review/ui/verify_track_dlg.h"
+#include "review/unattended_run_settings.h"
 #include "review/verify_track_settings.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
@@ -34,7 +37,7 @@ using platform::MakeMessage;
 using review::AutoRunLog;
 
 constexpr unsigned kMsgProgress = 32802, kMsgOpenObsList = 32803;
-constexpr platform::LPARAM kAlsoRunList = 1, kKnownObject = 2;
+constexpr platform::LPARAM kAlsoRunList = 1, kKnownObject = 2, kNotClearedList = 4;
 
 // One worker's share: every track whose index modulo threads is its index.
 struct ObservationWorkerJob {
@@ -43,6 +46,8 @@ struct ObservationWorkerJob {
   int threads = 1;
   int index = 0;
   int count = 0;
+  double satelliteRate = 0.0;  // "/min
+  std::vector<ProbableSatelliteTrack> probableSatellites;
 };
 
 class ObservationWorker {
@@ -55,14 +60,13 @@ class ObservationWorker {
  private:
   template <class Tracks>
   void Walk(Tracks& tracks);
-  // A fast track whose satellite match could not clear it is listed, not measured: it may be a
-  // satellite, which has no place in the minor-planet reports.
-  bool HeldBack(const TrackRecord&, int) { return false; }
-  bool HeldBack(const FastTrackRecord& track, int i);
   bool CreateObservationsForTrack(const TrackRecord* track, const FastTrackRecord* fast, int i);
   bool OpenWindows();
   bool Measure(const TrackRecord* track, const FastTrackRecord* fast, int i);
-  void SendRecords(const TrackRecord* track, const FastTrackRecord* fast);
+  void SendRecords(const TrackRecord* track, const FastTrackRecord* fast,
+                   const review::FastTrackRoute& route);
+  // A fast track kept out of the minor-planet reports: logged, a probable satellite listed.
+  void HoldBack(const FastTrackRecord& track, int i, const review::FastTrackRoute& route);
   bool VerifyWindowExists() const;
 
   ObservationWorkerJob& job_;
@@ -123,7 +127,6 @@ void ObservationWorker::Walk(Tracks& tracks) {
     if (window_ && window_->IsProgressCancelled()) return;
     platform::PostMessage(main, MakeMessage(kMsgProgress, 6, at));
     if (at >= job_.count) return;
-    if (HeldBack(track, at)) continue;
     const bool made = [&] {
       if constexpr (std::is_same_v<typename Tracks::value_type, TrackRecord>)
         return CreateObservationsForTrack(&track, nullptr, at);
@@ -144,14 +147,20 @@ void ObservationWorker::Walk(Tracks& tracks) {
   }
 }
 
-bool ObservationWorker::HeldBack(const FastTrackRecord& track, int i) {
-  if (!track.SatMatchFailure) return false;
-  std::lock_guard lock(job_.mutex);
+void ObservationWorker::HoldBack(const FastTrackRecord& track, int i,
+                                 const review::FastTrackRoute& route) {
+  const bool satellite = route.report == review::FastTrackReport::kProbableSatellite;
   job_.dlg.LogFailure(PrintfText(
       "CreateObservations: Track %i (%.1f\"/min, PA %.1f) kept out of the minor-planet reports: "
-      "the satellite match could not run (%s)",
-      i, track.Rate, track.PA, track.SatMatchFailure->c_str()));
-  return true;
+      "%s; %s",
+      i, track.Rate, track.PA, route.reason.c_str(),
+      satellite ? "listed in probable_satellites.txt as a probable artificial satellite"
+                : "its observations in generated_obs_not_cleared.txt"));
+  if (!satellite) return;
+  job_.probableSatellites.push_back(
+      {PrintfText("Track %i (C%05i): %.1f\"/min, PA %.1f, %i hits; %s", i, i, track.Rate, track.PA,
+                  track.HitCount, route.reason.c_str()),
+       observations_->measure.results});
 }
 
 bool ObservationWorker::OpenWindows() {
@@ -197,9 +206,13 @@ bool ObservationWorker::Measure(const TrackRecord* track, const FastTrackRecord*
   return true;
 }
 
-void ObservationWorker::SendRecords(const TrackRecord* track, const FastTrackRecord* fast) {
+void ObservationWorker::SendRecords(const TrackRecord* track, const FastTrackRecord* fast,
+                                    const review::FastTrackRoute& route) {
   const auto* object = track ? static_cast<const OrbitRecord*>(track->knownObject) : nullptr;
   const bool matched = fast ? fast->IsMatched() : object != nullptr;
+  platform::LPARAM list = kAlsoRunList;
+  if (route.report == review::FastTrackReport::kNotCleared) list = kNotClearedList;
+  if (route.report == review::FastTrackReport::kProbableSatellite) list = 0;
   std::size_t p = 0;
   for (ObsRecord& record : observations_->measure.results) {
     platform::LPARAM flags = 0;
@@ -213,7 +226,7 @@ void ObservationWorker::SendRecords(const TrackRecord* track, const FastTrackRec
       }
       flags |= kKnownObject;
     }
-    if (fast || p >= 3) flags |= kAlsoRunList;
+    if (fast || p >= 3) flags |= list;
     platform::SendMessage(
         obsList_,
         MakeMessage(MSG_OBS_LIST_ADD, reinterpret_cast<platform::WPARAM>(&record), flags));
@@ -228,8 +241,11 @@ bool ObservationWorker::CreateObservationsForTrack(const TrackRecord* track,
     if (!OpenWindows()) return false;
   }
   if (!Measure(track, fast, i)) return false;
+  const review::FastTrackRoute route =
+      fast ? review::RouteFastTrack(*fast, job_.satelliteRate) : review::FastTrackRoute{};
   std::lock_guard lock(job_.mutex);
-  SendRecords(track, fast);
+  SendRecords(track, fast, route);
+  if (route.report != review::FastTrackReport::kMinorPlanet) HoldBack(*fast, i, route);
   if (review::SnapshotsWanted(job_.dlg)) {
     const auto record =
         fast ? reinterpret_cast<platform::WPARAM>(fast) : reinterpret_cast<platform::WPARAM>(track);
@@ -265,7 +281,8 @@ bool CreateObservations(CAutoRunDlg& dlg) {
                         platform::MakeTextMessage(kMsgProgress, "Creating Observations...", 3));
 
   std::mutex mutex;
-  ObservationWorkerJob job{dlg, mutex, 1, 0, count};
+  ObservationWorkerJob job{
+      dlg, mutex, 1, 0, count, review::LoadUnattendedRunSettings().probableSatelliteRate, {}};
   std::atomic<bool> done{false};
   std::thread worker([&] {
     ObservationWorker(job).Run();
@@ -281,6 +298,11 @@ bool CreateObservations(CAutoRunDlg& dlg) {
     return false;
   }
   platform::SendMessage(list, MakeMessage(MSG_OBS_LIST_RUN_REPORTS));
+  platform::RunOnMainThread([&] {
+    CSkyloomWnd* owner = SkyloomWndOf(&main);
+    if (CObsListADESDlg* obsList = owner ? owner->ObsList() : nullptr)
+      obsList->WriteProbableSatellites(job.probableSatellites);
+  });
   platform::SendMessage(list, MakeMessage(MSG_OBS_LIST_REFILL));
   platform::PostMessage(window, MakeMessage(kMsgProgress, 5));
   main.WakePluginWaiters();
