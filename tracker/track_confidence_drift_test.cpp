@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -94,7 +93,10 @@ class DriftingNight {
 TEST(DriftingNightConfidenceTest, MoversKeepTheirClassUnderPointingDrift) {
   const struct {
     double drift;
-    std::array<std::int32_t, 3> before;  // by mover, faint to bright
+    // By mover, faint to bright: the classes of these nights' stamps cut on the frames' pixel
+    // grid, before the stamps followed the sky. Without following it, drift left the faint one at
+    // None.
+    std::array<std::int32_t, 3> before;
   } nights[] = {{0.0, {4, 4, 4}}, {0.35, {1, 4, 4}}};
   for (const auto& night : nights) {
     DriftingNight n(night.drift);
