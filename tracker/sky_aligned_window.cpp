@@ -47,6 +47,22 @@ void SampleBlock(const SkyWindowRequest& r, std::size_t frame, std::int32_t bx, 
           Sample(pixels, r.width, r.height, x + e.x, y + e.y);
 }
 
+// One frame's own pixels over the window, moved by step.
+void CopyStepped(const SkyWindowRequest& r, std::size_t frame, PixelStep step, std::uint16_t* out) {
+  const PixelBox& box = r.box;
+  const std::uint16_t* pixels = r.slots[frame].pixels;
+  const std::int32_t x0 = std::clamp(box.x0 + step.x, 0, r.width) - step.x;
+  const std::int32_t x1 = std::clamp(box.x1 + step.x, 0, r.width) - step.x;
+  if (x1 <= x0) return;
+  for (std::int32_t y = box.y0; y < box.y1; ++y) {
+    const std::int32_t sy = y + step.y;
+    if (sy < 0 || sy >= r.height) continue;
+    const std::uint16_t* from = pixels + static_cast<std::size_t>(sy) * r.width + (x0 + step.x);
+    std::copy(from, from + (x1 - x0),
+              out + static_cast<std::size_t>(y - box.y0) * box.Width() + (x0 - box.x0));
+  }
+}
+
 // A zero-motion stack body of the compute engine run on the window's frames alone.
 std::vector<std::uint16_t> RunOnWindow(const SkyAlignedWindow& window, KernelBody body) {
   std::vector<std::uint16_t> out(Plane(window.box), 0);
@@ -79,6 +95,24 @@ SkyAlignedWindow AlignSkyWindow(const SkyWindowRequest& request) {
       for (std::int32_t by = box.y0; by < box.y1; by += kBlock)
         for (std::int32_t bx = box.x0; bx < box.x1; bx += kBlock)
           SampleBlock(request, f, bx, by, out);
+    FrameSlot slot = request.slots[f];
+    slot.pixels = out;
+    window.slots.push_back(slot);
+  }
+  return window;
+}
+
+SkyAlignedWindow StepSkyWindow(const SkyWindowRequest& request, std::span<const PixelStep> steps) {
+  SkyAlignedWindow window;
+  const std::size_t plane = Plane(request.box);
+  const std::size_t frames = request.slots.size();
+  if (frames == 0 || plane == 0) return window;
+  window.box = request.box;
+  window.pixels.assign(plane * frames, 0);
+  for (std::size_t f = 0; f < frames; ++f) {
+    std::uint16_t* out = window.pixels.data() + f * plane;
+    if (request.slots[f].pixels)
+      CopyStepped(request, f, f < steps.size() ? steps[f] : PixelStep{}, out);
     FrameSlot slot = request.slots[f];
     slot.pixels = out;
     window.slots.push_back(slot);

@@ -10,6 +10,7 @@
 
 #include "astrometry/wcs_solution.h"
 #include "imagemodel/frame_slot.h"
+#include "tracker/sky_following_shifts.h"
 
 struct PixelBox {
   std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
@@ -35,6 +36,12 @@ struct SkyAlignedWindow {
 
 // Every frame that has a solution; nothing when the request lacks frames, solutions or a box.
 SkyAlignedWindow AlignSkyWindow(const SkyWindowRequest& request);
+
+// The window from each frame's own pixels moved by its whole-pixel step (one per frame, steps
+// shorter than the frames hold none), none resampled: frame f's sample of pixel (x, y) is its
+// pixel (x, y) + steps[f]. Nothing when the request lacks frames or a box; its solutions are
+// not read.
+SkyAlignedWindow StepSkyWindow(const SkyWindowRequest& request, std::span<const PixelStep> steps);
 
 // The median stack of the window's frames, as the set's (the values above 1), box-sized.
 std::vector<std::uint16_t> WindowMedian(const SkyAlignedWindow& window);

@@ -90,4 +90,33 @@ TEST(SkyAlignedWindowTest, OtherReferenceAndPixelsOffTheFrames) {
           .slots.empty());
 }
 
+// Steps to the nearest pixel: solutions that put each frame up to a third of a pixel off its
+// whole-pixel drift still give that drift, and the window holds each frame's own pixels, none
+// resampled, with 0 where the box reaches past a frame.
+TEST(SkyAlignedWindowTest, WholePixelStepsCopyEachFramesOwnPixels) {
+  FrameOnTestSet drifting(kFrames, kWidth, kHeight, Drifted);
+  std::vector<WCSSolution> solutions;
+  for (int k = 0; k < kFrames; ++k) {
+    solutions.push_back(SolutionOf(k));
+    solutions.back().CRPIX1 += k % 2 ? 0.3 : -0.1;
+    solutions.back().CRPIX2 += k % 3 ? -0.2 : 0.1;
+  }
+  const std::vector<PixelStep> steps = WholePixelSteps(solutions, solutions[0], {30.0, 25.0});
+  ASSERT_EQ(steps.size(), std::size_t(kFrames));
+  for (int k = 0; k < kFrames; ++k) EXPECT_EQ(steps[k], (PixelStep{kMoved[k][0], kMoved[k][1]}));
+  const PixelBox box{-6, 10, 40, 50};
+  const SkyAlignedWindow window =
+      StepSkyWindow({drifting.frame.frameSlots(), solutions, 0, kWidth, kHeight, box}, steps);
+  ASSERT_EQ(window.slots.size(), std::size_t(kFrames));
+  for (int k = 0; k < kFrames; ++k)
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) {
+        const int fx = x + kMoved[k][0], fy = y + kMoved[k][1];
+        const bool on = fx >= 0 && fx < kWidth && fy >= 0 && fy < kHeight;
+        ASSERT_EQ(window.slots[k].pixels[std::size_t(y - box.y0) * box.Width() + (x - box.x0)],
+                  on ? Scene(k, x, y) : 0)
+            << k << ": (" << x << ", " << y << ")";
+      }
+}
+
 }  // namespace

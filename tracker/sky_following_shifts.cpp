@@ -1,6 +1,7 @@
 #include "tracker/sky_following_shifts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tracker/compute_stack_shifts.h"
 
@@ -21,8 +22,20 @@ PixelPosition SkyOffset(const WCSSolution& frame, const WCSSolution& reference, 
   return {there.x - at.x, there.y - at.y};
 }
 
+std::vector<PixelStep> WholePixelSteps(std::span<const WCSSolution> solutions,
+                                       const WCSSolution& reference, PixelPosition at) {
+  std::vector<PixelStep> steps;
+  steps.reserve(solutions.size());
+  for (const WCSSolution& s : solutions) {
+    const PixelPosition e = SkyOffset(s, reference, at);
+    steps.push_back(
+        {static_cast<std::int32_t>(std::lround(e.x)), static_cast<std::int32_t>(std::lround(e.y))});
+  }
+  return steps;
+}
+
 void FollowSky(MotionArrays& arrays, PixelPosition centre, std::span<const WCSSolution> solutions,
-               const WCSSolution& reference) {
+               const WCSSolution& reference, std::span<const PixelStep> steps) {
   const std::size_t frames = std::min(arrays.x0.size(), solutions.size());
   for (std::size_t k = 0; k < frames; ++k) {
     if (arrays.x0[k] == MotionArrays::kExcludedPosition) continue;
@@ -30,6 +43,8 @@ void FollowSky(MotionArrays& arrays, PixelPosition centre, std::span<const WCSSo
     const double gx = arrays.x0[k] + static_cast<double>(arrays.wx1[k]);
     const double gy = arrays.y0[k] + static_cast<double>(arrays.wy1[k]);
     const PixelPosition e = SkyOffset(solutions[k], reference, {centre.x + gx, centre.y + gy});
-    StoreShift(arrays, static_cast<std::int32_t>(k), SplitShift(gx + e.x), SplitShift(gy + e.y));
+    const PixelStep step = k < steps.size() ? steps[k] : PixelStep{};
+    StoreShift(arrays, static_cast<std::int32_t>(k), SplitShift(gx + e.x - step.x),
+               SplitShift(gy + e.y - step.y));
   }
 }

@@ -4,6 +4,7 @@
 // seed. Brightness is in counts, so the noise of a pixel is the square root of its value.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -29,12 +30,17 @@ struct SkyScene {
   unsigned seed = 20261215;
   std::vector<MovingSource> sources;
   bool drawSources = true;  // false: the same stars, without the sources
+  // Pixels the pointing moves the field (stars and sources) on each frame; none when empty.
+  std::vector<std::array<double, 2>> pointing;
+  // Counts of Gaussian noise of this rms instead of Poisson noise; 0: Poisson.
+  double readNoise = 0.0;
 
   double Sky(double x, double y) const { return sky + skyPerX * x + skyPerY * y; }
   // The peak that gives snr against the sky's noise at (x, y): the flux is snr x noise x
   // sqrt(4 pi sigma^2), spread over 2 pi sigma^2.
   double PeakFor(const MovingSource& s) const {
-    return s.snr * std::sqrt(Sky(s.x, s.y)) / (std::sqrt(std::numbers::pi) * sigma);
+    const double noise = readNoise > 0.0 ? readNoise : std::sqrt(Sky(s.x, s.y));
+    return s.snr * noise / (std::sqrt(std::numbers::pi) * sigma);
   }
 };
 
@@ -71,6 +77,12 @@ inline double Gaussian(double peak, double sigma, double dx, double dy) {
   return peak * std::exp(-(dx * dx + dy * dy) / (2.0 * sigma * sigma));
 }
 
+inline long Counts(const SkyScene& scene, double mean, std::mt19937& random) {
+  if (scene.readNoise > 0.0)
+    return std::lround(std::normal_distribution<double>(mean, scene.readNoise)(random));
+  return std::poisson_distribution<int>(mean)(random);
+}
+
 }  // namespace sky_scene_detail
 
 // frames planes of size x size, frame after frame.
@@ -83,14 +95,18 @@ inline std::vector<std::uint16_t> SkyScenePixels(const SkyScene& scene) {
   for (int k = 0; k < scene.frames; ++k)
     for (int y = 0; y < scene.size; ++y)
       for (int x = 0; x < scene.size; ++x) {
+        const auto moved = k < static_cast<int>(scene.pointing.size())
+                               ? scene.pointing[static_cast<std::size_t>(k)]
+                               : std::array<double, 2>{};
+        const double fx = x - moved[0], fy = y - moved[1];
         double mean = scene.Sky(x, y);
-        for (const Star& s : stars) mean += Gaussian(s.peak, scene.sigma, x - s.x, y - s.y);
+        for (const Star& s : stars) mean += Gaussian(s.peak, scene.sigma, fx - s.x, fy - s.y);
         for (const MovingSource& s : scene.sources)
           if (scene.drawSources)
-            mean += Gaussian(scene.PeakFor(s), scene.sigma, x - s.x - s.dx * k, y - s.y - s.dy * k);
-        std::poisson_distribution<int> counts(mean);
+            mean +=
+                Gaussian(scene.PeakFor(s), scene.sigma, fx - s.x - s.dx * k, fy - s.y - s.dy * k);
         pixels[(static_cast<std::size_t>(k) * n + y) * n + x] =
-            static_cast<std::uint16_t>(std::min(counts(random), 65535));
+            static_cast<std::uint16_t>(std::clamp(Counts(scene, mean, random), 0L, 65535L));
       }
   return pixels;
 }

@@ -88,12 +88,16 @@ ThirdsFit ChosenThirds(const TrackStampSet& s, const ConfidenceTimes& t) {
   return raw.travel >= 7.0 && raw.residual > normalised.residual ? normalised : raw;
 }
 
+constexpr std::array<StampPart, 3> kThirds = {{{0, 3}, {1, 3}, {2, 3}}};
+constexpr std::array<StampPart, 6> kNormalisedParts = {
+    {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}}};
+
 void BuildThirdStacks(std::int32_t referenceTimeMode, ImgFrame& first, const TrackRecord& track,
                       TrackStampSet& stamps, std::span<const WCSSolution> frameSolutions) {
-  for (const bool normalised : {true, false})
-    for (std::int32_t part = 0; part < 3; ++part)
-      BuildTrackStamps(referenceTimeMode, first, track, stamps, part, 3, normalised,
-                       StampIndex(part, 3, normalised), frameSolutions);
+  BuildNormalisedStamps(referenceTimeMode, first, track, stamps, kThirds, frameSolutions);
+  for (const StampPart& p : kThirds)
+    BuildTrackStamps(referenceTimeMode, first, track, stamps, p.part, p.parts, false,
+                     StampIndex(p.part, p.parts, false), frameSolutions);
 }
 
 void MeasureThirdStackFeatures(const ImgFrame& first, TrackRecord& track, const TrackStampSet& s,
@@ -191,12 +195,11 @@ std::int32_t ComputeTrackConfidence(std::int32_t referenceTimeMode, ImgFrame& fi
                                     std::span<const WCSSolution> frameSolutions) {
   out = ConfidenceFeatures{};
   if (stamps.stamps.size() < static_cast<std::size_t>(kConfidenceStampSlots)) return 0;
-  for (const bool normalised : {true, false})
-    for (std::int32_t parts = 1; parts <= 3; ++parts)
-      for (std::int32_t part = 0; part < parts; ++part)
-        if (const std::int32_t slot = StampIndex(part, parts, normalised); slot >= 0)
-          BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, normalised, slot,
-                           frameSolutions);
+  BuildNormalisedStamps(referenceTimeMode, first, track, stamps, kNormalisedParts, frameSolutions);
+  for (std::int32_t parts = 2; parts <= 3; ++parts)
+    for (std::int32_t part = 0; part < parts; ++part)
+      BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, false,
+                       StampIndex(part, parts, false), frameSolutions);
   MeasureThirdStackFeatures(first, track, stamps, times, out);
   MeasureOuterRingCounts(stamps, out);
   MeasurePeaksAndWidths(first, stamps, out);

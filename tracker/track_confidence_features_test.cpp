@@ -16,6 +16,7 @@
 #include "tests/test_support.h"
 #include "tracker/compute_stack_shifts.h"
 #include "tracker/drifting_scene_test_set.h"
+#include "tracker/loaded_sky_scene_test_set.h"
 #include "tracker/sky_scene_test_set.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_file_loader.h"
@@ -26,55 +27,20 @@ constexpr int kFrames = 12, kSize = 128;
 constexpr double kInterval = 120.0;
 const MovingSource kSource{40.0, 50.0, 1.0, 0.5, 30.0};  // pixels per frame
 
-// Weighted mid-times of the halves and the thirds.
-ConfidenceTimes TimesOf(std::span<const FrameSlot> slots) {
-  ConfidenceTimes t{};
-  const auto count = static_cast<int>(slots.size());
-  int i = 0;
-  for (int parts : {2, 3})
-    for (int part = 0; part < parts; ++part, ++i) {
-      const ItemRange r = SplitRange(count, part, parts);
-      double midpoint = 0.0;
-      GetFrameRangeTimes(r.first, r.last, slots.data(), count, midpoint, t[i]);
-    }
-  return t;
-}
-
-// The scene written as FITS files at 1 arcsec per pixel and loaded as a set; with an owner
-// whose options choose it, the set lives on the OpenCL device.
-class LoadedScene {
+// The scene of one moving source among stars, loaded as a set.
+class LoadedScene : public LoadedSkyScene {
  public:
-  explicit LoadedScene(const CSkyloomDlg* owner = nullptr) : device_(owner) {
+  explicit LoadedScene(const CSkyloomDlg* owner = nullptr) : LoadedSkyScene(Scene(), owner) {}
+
+ private:
+  static SkyScene Scene() {
     SkyScene scene;
     scene.frames = kFrames;
     scene.size = kSize;
     scene.interval = kInterval;
     scene.sources = {kSource};
-    const auto paths =
-        WriteFitsFrames(dir_.str(), SkyScenePixels(scene), {kFrames, kSize, kInterval});
-    ok_ = device_.Init(std::uint64_t(kFrames) * kSize * kSize * 2, kFrames, kSize, kSize,
-                       owner == nullptr);
-    std::vector<ImgFrame*> frames;
-    for (int k = 0; k < kFrames; ++k) {
-      frames_.push_back(std::make_unique<ImgFrame>());
-      frames_.back()->AttachDevice(&device_);
-      frames.push_back(frames_.back().get());
-    }
-    for (std::int32_t code : LoadImgFrameSet(frames, paths, {}, 2))
-      ok_ = ok_ && code == ImgFrame::kLoaded;
-    FillFrameSlots(frames);
+    return scene;
   }
-  bool ok() const { return ok_; }
-  bool onDevice() const { return ok_ && !device_.CpuMode(); }
-  ImgFrame& first() { return *frames_.front(); }
-
-  ConfidenceTimes Times() { return TimesOf(first().frameSlots()); }
-
- private:
-  varnu::test::TempDir dir_;
-  ComputeDevice device_;
-  std::vector<std::unique_ptr<ImgFrame>> frames_;
-  bool ok_ = false;
 };
 
 TrackRecord Track(int x, int y) {
@@ -188,7 +154,7 @@ TEST(TrackConfidenceDriftTest, ThirdsOfADriftingSetRefineTheMotionAlongTheSky) {
     TrackStampSet stamps = NewStampSet(DriftingScene::kFrames, kConfidenceStampSlots);
     ConfidenceFeatures f;
     ComputeTrackConfidence(kReferenceMean, scene.set.frame, track, f, stamps,
-                           TimesOf(scene.set.frame.frameSlots()), 0, solutions);
+                           ConfidenceTimesOf(scene.set.frame.frameSlots()), 0, solutions);
     EXPECT_EQ(track.refined, 1);
     return std::array<double, 2>{track.refinedRateX, track.refinedRateY};
   };

@@ -61,6 +61,22 @@ void BuildTrackStamps(std::int32_t referenceTimeMode, ImgFrame& first, const Tra
                       TrackStampSet& stamps, std::int32_t part, std::int32_t parts, bool normalised,
                       std::int32_t slot, std::span<const WCSSolution> frameSolutions = {});
 
+// The part-th (from 0) of parts.
+struct StampPart {
+  std::int32_t part = 0, parts = 1;
+};
+
+// The normalised stamps of the parts into their slots (StampIndex), as BuildTrackStamps makes
+// them, except on a set whose frames' own plate solutions differ (the first frame's first): there
+// each frame's own pixels are read, none resampled, at the whole-pixel step nearest its offset
+// along the sky at the track, the median and spread stacks are those of the frames so stepped
+// (the set's own while no frame steps), and only the fraction of a pixel left moves a frame's
+// samples. The stamps' pixel noise is so that of a set held still; one window serves all parts.
+void BuildNormalisedStamps(std::int32_t referenceTimeMode, ImgFrame& first,
+                           const TrackRecord& track, TrackStampSet& stamps,
+                           std::span<const StampPart> parts,
+                           std::span<const WCSSolution> frameSolutions);
+
 struct StampPoint {
   double x = kNoStampPosition, y = kNoStampPosition;
 };

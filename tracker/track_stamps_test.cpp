@@ -162,26 +162,34 @@ TEST(TrackStampsTest, NormalisedStampShowsTheSourceAboveTheSetsNoise) {
 TEST(TrackStampsTest, StampsOfADriftingSetFollowTheSky) {
   const DriftingScene::Drift drift = {
       {{1, -2}, {-1, 1}, {2, 0}, {0, -1}, {1, 1}, {-2, 0}, {0, 2}, {1, -1}, {-1, 0}}};
+  // Stepped: the normalised stamps made together, each frame read on its own grid.
   const struct {
     int part, parts;
-    bool normalised;
-  } cases[] = {{0, 3, false}, {2, 3, false}, {0, 1, true},
-               {0, 3, true},  {1, 3, true},  {2, 3, true}};
+    bool normalised, stepped;
+  } cases[] = {{0, 3, false, false}, {2, 3, false, false}, {0, 1, true, false},
+               {0, 3, true, false},  {1, 3, true, false},  {2, 3, true, false},
+               {0, 1, true, true},   {0, 2, true, true},   {2, 3, true, true}};
   DriftingScene still(DriftingScene::Drift{}), drifting(drift);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
-                 << c.part << "/" << c.parts << (c.normalised ? " normalised" : " raw"));
+                 << c.part << "/" << c.parts << (c.normalised ? " normalised" : " raw")
+                 << (c.stepped ? " stepped" : ""));
+    const std::int32_t slot = c.stepped ? StampIndex(c.part, c.parts, true) : 0;
     const auto stamps = [&](DriftingScene& s, std::span<const WCSSolution> solutions) {
-      TrackStampSet set = NewStampSet(DriftingScene::kFrames, 1);
-      BuildTrackStamps(kReferenceMean, s.set.frame, s.Track(), set, c.part, c.parts, c.normalised,
-                       0, solutions);
+      TrackStampSet set = NewStampSet(DriftingScene::kFrames, slot + 1);
+      const StampPart part{c.part, c.parts};
+      if (c.stepped)
+        BuildNormalisedStamps(kReferenceMean, s.set.frame, s.Track(), set, {&part, 1}, solutions);
+      else
+        BuildTrackStamps(kReferenceMean, s.set.frame, s.Track(), set, c.part, c.parts, c.normalised,
+                         0, solutions);
       return set;
     };
     const TrackStampSet held = stamps(still, {}), moved = stamps(drifting, drifting.solutions);
-    EXPECT_EQ(moved.stamps[0].x, held.stamps[0].x + drift[0][0]);
-    EXPECT_EQ(moved.stamps[0].y, held.stamps[0].y + drift[0][1]);
+    EXPECT_EQ(moved.stamps[slot].x, held.stamps[slot].x + drift[0][0]);
+    EXPECT_EQ(moved.stamps[slot].y, held.stamps[slot].y + drift[0][1]);
     // The stamp reaches past the frames' edges, which the drift moves: its middle is compared.
-    const PixelFrame a = held.Frame(0), b = moved.Frame(0);
+    const PixelFrame a = held.Frame(slot), b = moved.Frame(slot);
     for (int y = kR - 15; y <= kR + 15; ++y)
       for (int x = kR - 15; x <= kR + 15; ++x) ASSERT_EQ(b.At(x, y), a.At(x, y)) << x << ", " << y;
     if (c.normalised) continue;
