@@ -215,6 +215,8 @@ class CObsListADESDlg : public CBaseDialog {
   // False when one could not be written (the run failed then).
   bool WriteRunReport(int kind, const std::string& path);
   bool WriteRunReports(const ObsListRunContext& run);
+  // A list this run has nothing for leaves no earlier run's file behind; said in the log.
+  void RemoveEarlierRunFile(const std::string& path);
   // Both lines go to the information line (the run's log), then the program ends.
   void FailRun(std::string_view failure, std::string_view pathLine);
   void ToggleSetting(bool ObsListAdesSettings::*setting);

@@ -84,8 +84,21 @@ void CObsListADESDlg::HandleMsgObsListADESGenReport() {
   const bool written = WriteRunReports(*run);
   // Only when there are such tracks: the file's presence says that some wait for a check.
   TakeSortedRecords(notClearedRecords_);
-  if (written && !records_.empty()) WriteRunReport(kMpcReportAll, RunFile(*run, kNotClearedReport));
+  const std::string notCleared = RunFile(*run, kNotClearedReport);
+  if (records_.empty())
+    RemoveEarlierRunFile(notCleared);
+  else if (written)
+    WriteRunReport(kMpcReportAll, notCleared);
   Reset(false);
+}
+
+void CObsListADESDlg::RemoveEarlierRunFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)) ||
+      !std::filesystem::remove(path, ec))
+    return;
+  if (source_.progressLog)
+    source_.progressLog(PrintfText("Removed '%s' of an earlier run", path.c_str()));
 }
 
 void CObsListADESDlg::TakeSortedRecords(ObsRecordList& list) {
@@ -114,11 +127,13 @@ bool CObsListADESDlg::WriteRunReports(const ObsListRunContext& run) {
 
 void CObsListADESDlg::WriteProbableSatellites(std::span<ProbableSatelliteTrack> tracks) {
   const std::optional<ObsListRunContext> run = FilingRun();
-  if (!run || tracks.empty() || !source_.context) return;
+  if (!run) return;
+  const std::string path = RunFile(*run, kProbableSatellites);
+  if (tracks.empty()) return RemoveEarlierRunFile(path);
+  if (!source_.context) return;
   const AdesReportContext context = source_.context();
   IodReportSettings settings;
   settings.Load();
-  const std::string path = RunFile(*run, kProbableSatellites);
   const std::string text = FormatProbableSatelliteReport(tracks, ReportInputs(context), settings);
   if (const auto failure = WriteWholeFile(path, text, "Could not open '" + path + "' for writing"))
     FailRun("WriteProbableSatellites: " + *failure,

@@ -63,6 +63,7 @@ struct RunWindow {
     source.showInfo = [this](std::string_view text) { info.emplace_back(text); };
     source.run = [this] { return run; };
     source.endProgram = [this](int code) { exitCodes.push_back(code); };
+    source.progressLog = [this](std::string_view text) { log.emplace_back(text); };
     return source;
   }
   // Sent from a worker thread, as the automatic run sends them; the main thread keeps
@@ -97,6 +98,7 @@ struct RunWindow {
   varnu::test::MessageBoxRecorder boxes;
   ObsListRunContext run;
   std::vector<std::string> info;
+  std::vector<std::string> log;
   std::vector<int> exitCodes;
   CObsListADESDlg dlg;
 };
@@ -193,9 +195,12 @@ TEST(ObsListRunReportsTest, TracksNoSatelliteListClearedHaveAReportOfTheirOwn) {
   EXPECT_TRUE(w.info.empty());
   EXPECT_TRUE(w.exitCodes.empty());
 
-  // The next run's list starts empty.
+  // The next run's list starts empty, and a run with no such track leaves no earlier report.
   w.SendFromWorker({MakeTrack(3, false)}, true);
-  EXPECT_EQ(NumLine(ReadText(w.File("generated_obs_not_cleared.txt"))), 2);
+  EXPECT_FALSE(fs::exists(w.File("generated_obs_not_cleared.txt")));
+  EXPECT_EQ(w.log, (std::vector<std::string>{"Removed '" +
+                                             w.File("generated_obs_not_cleared.txt").string() +
+                                             "' of an earlier run"}));
 }
 
 // Each track's heading, then its observations as IOD lines of the IOD report's form, or why
@@ -227,6 +232,11 @@ TEST(ObsListRunReportsTest, ProbableSatellitesAreListedWithTheirIodLines) {
   offsite.dlg.WriteProbableSatellites(tracks);
   EXPECT_EQ(CrLfLines(ReadText(offsite.File("probable_satellites.txt")))[1],
             "No IOD lines: Please specify Observatory information; Settings->Observatory");
+
+  // A run with none removes the earlier run's list.
+  offsite.dlg.WriteProbableSatellites({});
+  EXPECT_FALSE(fs::exists(offsite.File("probable_satellites.txt")));
+  EXPECT_EQ(offsite.log.size(), 1u);
 }
 
 TEST(ObsListRunReportsTest, CrossMatchNamesWithoutAnActiveRun) {
