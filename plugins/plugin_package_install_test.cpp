@@ -34,7 +34,10 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 // its key/value store, the catalogue, and a local "Send to COBS" (id 1001) listed in the map.
 class PackageInstallTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { MakePlugins(); }
+
+  void MakePlugins() {
+    fs::remove_all(plugins);
     fs::create_directories(plugins / "demo" / "page");
     std::ofstream(plugins / "demo" / "manifest.txt") << Manifest("Demo", 5);
     std::ofstream(plugins / "demo" / "page" / "old.txt") << "version one";
@@ -112,6 +115,7 @@ TEST_F(PackageInstallTest, RefusedPackageChangesNothing) {
   };
   const auto before = Snapshot(plugins);
   for (const Case& c : cases) {
+    MakePlugins();
     if (std::string(c.label) == "damaged late entry") {
       // A stored entry whose bytes no longer match its checksum fails only while unpacking.
       const fs::path zip = dir.path() / "late.zip";
