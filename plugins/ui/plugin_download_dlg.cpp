@@ -28,8 +28,8 @@ PackageResult UnpackDownloadedPackage(platform::WindowHandle window, std::stop_t
                                       const std::string& folder, const std::string& plugins) {
   // The package runs only if it is the one the catalogue names.
   if (!PackageMatchesDigest(archive, sha256))
-    return {false, "The package does not match the catalogue's checksum; nothing was installed.",
-            {}};
+    return {
+        false, "The package does not match the catalogue's checksum; nothing was installed.", {}};
   PackageRules rules;
   rules.folder = folder;
   int shown = 0;
@@ -37,9 +37,9 @@ PackageResult UnpackDownloadedPackage(platform::WindowHandle window, std::stop_t
     const int tenth = total == 0 ? 10 : static_cast<int>(done * 10 / total);
     if (tenth > shown) {
       shown = tenth;
-      platform::PostMessage(window, platform::MakeTextMessage(
-                                        FileDownloader::kLineMessage,
-                                        "Unpacked " + std::to_string(tenth * 10) + "%"));
+      platform::PostMessage(
+          window, platform::MakeTextMessage(FileDownloader::kLineMessage,
+                                            "Unpacked " + std::to_string(tenth * 10) + "%"));
     }
     return !stop.stop_requested();
   };
@@ -58,6 +58,11 @@ CPluginDownloadDlg::CPluginDownloadDlg(CPluginManagerDlg* manager)
 
 CPluginDownloadDlg::~CPluginDownloadDlg() {
   DestroyWindow();
+  if (!unpacker_.joinable()) return;
+  unpacker_.request_stop();
+  unpacker_.join();
+  std::error_code ec;
+  std::filesystem::remove(packagePath_, ec);
 }
 
 void CPluginDownloadDlg::DoDataExchange() {
@@ -135,12 +140,12 @@ void CPluginDownloadDlg::OnDownloaded() {
   pane_.SetWindowText("");
   Add("Extracting plugin...");
   unpacked_ = std::make_shared<PackageResult>();
-  unpacker_ = std::jthread(
-      [window = GetSafeHwnd(), result = unpacked_, archive = packagePath_, sha = packageSha256_,
-       folder = packageFolder_, plugins = PluginsFolder()](std::stop_token stop) {
-        *result = UnpackDownloadedPackage(window, stop, archive, sha, folder, plugins);
-        platform::PostMessage(window, platform::MakeMessage(kUnpackedMessage));
-      });
+  unpacker_ = std::jthread([window = GetSafeHwnd(), result = unpacked_, archive = packagePath_,
+                            sha = packageSha256_, folder = packageFolder_,
+                            plugins = PluginsFolder()](std::stop_token stop) {
+    *result = UnpackDownloadedPackage(window, stop, archive, sha, folder, plugins);
+    platform::PostMessage(window, platform::MakeMessage(kUnpackedMessage));
+  });
 }
 
 void CPluginDownloadDlg::OnUnpacked() {

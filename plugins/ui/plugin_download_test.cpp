@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -21,14 +22,52 @@ std::string Bytes(const fs::path& path) {
   return {bytes.begin(), bytes.end()};
 }
 
-std::string CatalogueEntry(const std::string& file, const fs::path& package, bool upperDigest) {
-  std::string digest = FileSha256(package.string());
-  if (upperDigest)
-    for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return "<plugin><plugin_version>1.1</plugin_version><plugin_name>" + file +
-         "</plugin_name><plugin_file>" + file + "</plugin_file><plugin_sha256>" + digest +
-         "</plugin_sha256></plugin>\n";
-}
+// A loopback plug-in server whose catalogue lists the packages made with Add, in order.
+class PluginDownloadUiTest : public ::testing::Test {
+ protected:
+  void Add(const std::string& file, const std::vector<std::pair<std::string, std::string>>& entries,
+           bool upperDigest = false) {
+    const fs::path zip = dir.path() / (file + ".zip");
+    MakeZip(zip, entries);
+    std::string digest = FileSha256(zip.string());
+    if (upperDigest)
+      for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    catalogue += "<plugin><plugin_version>1.1</plugin_version><plugin_name>" + file +
+                 "</plugin_name><plugin_file>" + file + "</plugin_file><plugin_sha256>" + digest +
+                 "</plugin_sha256></plugin>\n";
+  }
+
+  // The download window of p's plug-in manager once its catalogue is listed.
+  CPluginDownloadDlg* Open(Program& p) {
+    server.server().Get("/plugin/plugin_list_online.txt",
+                        [&](const httplib::Request&, httplib::Response& res) {
+                          res.set_content(catalogue, "text/plain");
+                        });
+    server.server().Get(
+        R"(/plugin/(\w+)\.zip)", [&](const httplib::Request& req, httplib::Response& res) {
+          res.set_content(Bytes(dir.path() / (req.matches[1].str() + ".zip")), "application/zip");
+        });
+    server.Start();
+    std::ofstream(data.path() / "service_hosts.txt") << "plugin_service=" << server.Url("") << "\n";
+    p.window.SendCommand(34059);
+    manager = p.window.PluginManager();
+    if (!manager) return nullptr;
+    manager->SendCommand(CPluginManagerDlg::kDownload);
+    CPluginDownloadDlg* download = manager->Download();
+    const int rows = static_cast<int>(std::count(catalogue.begin(), catalogue.end(), '\n')) - 1;
+    if (!download ||
+        !QTest::qWaitFor([&] { return download->List().GetItemCount() == rows; }, 60000))
+      return nullptr;
+    return download;
+  }
+
+  varnu::test::ScopedDataDir data;
+  varnu::test::MessageBoxRecorder boxes;
+  varnu::test::TempDir dir;
+  varnu::test::Loopback<> server;
+  std::string catalogue = "<version>131071</version>\n";
+  CPluginManagerDlg* manager = nullptr;
+};
 
 bool Installed(CPluginDownloadDlg* download, int row) {
   download->List().SelectRow(row);
@@ -41,39 +80,17 @@ bool Installed(CPluginDownloadDlg* download, int row) {
       60000);
 }
 
-TEST(PluginDownloadUiTest, PackageUnpacksOffTheWindowThreadIntoItsOwnFolderOnly) {
-  varnu::test::ScopedDataDir data;
-  varnu::test::MessageBoxRecorder boxes;
-  varnu::test::TempDir dir;
-  const fs::path good = dir.path() / "demo.zip", bad = dir.path() / "evil.zip";
-  MakeZip(good, {{"demo/manifest.txt", Manifest("Demo", 5, "1.1")},
-                 {"demo/page/data.bin", std::string(4 << 20, '\0')}});
-  MakeZip(bad, {{"evil/manifest.txt", Manifest("Evil", 6, "1.1")},
-                {"evil/page/component.txt", "x"},
-                {"kvp_Demo5.txt", "key=stolen"}});
-  const std::string catalogue = "<version>131071</version>\n" + CatalogueEntry("demo", good, true) +
-                                CatalogueEntry("evil", bad, false);
-  varnu::test::Loopback<> server;
-  server.server().Get("/plugin/plugin_list_online.txt",
-                      [&](const httplib::Request&, httplib::Response& res) {
-                        res.set_content(catalogue, "text/plain");
-                      });
-  server.server().Get(
-      R"(/plugin/(\w+)\.zip)", [&](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(Bytes(dir.path() / (req.matches[1].str() + ".zip")), "application/zip");
-      });
-  server.Start();
-  std::ofstream(data.path() / "service_hosts.txt") << "plugin_service=" << server.Url("") << "\n";
-
+TEST_F(PluginDownloadUiTest, PackageUnpacksOffTheWindowThreadIntoItsOwnFolderOnly) {
+  Add("demo",
+      {{"demo/manifest.txt", Manifest("Demo", 5, "1.1")},
+       {"demo/page/data.bin", std::string(4 << 20, '\0')}},
+      true);
+  Add("evil", {{"evil/manifest.txt", Manifest("Evil", 6, "1.1")},
+               {"evil/page/component.txt", "x"},
+               {"kvp_Demo5.txt", "key=stolen"}});
   Program p;
-  p.window.SendCommand(34059);
-  CPluginManagerDlg* manager = p.window.PluginManager();
-  ASSERT_NE(manager, nullptr);
-  manager->SendCommand(CPluginManagerDlg::kDownload);
-  CPluginDownloadDlg* download = manager->Download();
+  CPluginDownloadDlg* download = Open(p);
   ASSERT_NE(download, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return download->List().GetItemCount() == 2; }, 60000))
-      << download->PaneText();
 
   // The catalogue's digest in capitals; progress lines, posted by the unpacking thread, come
   // before the end that it posts last.
@@ -95,6 +112,29 @@ TEST(PluginDownloadUiTest, PackageUnpacksOffTheWindowThreadIntoItsOwnFolderOnly)
   EXPECT_FALSE(fs::exists(data.path() / "plugins" / "evil"));
   EXPECT_FALSE(fs::exists(data.path() / "plugins" / "evil.zip"));
   EXPECT_EQ(download->List().GetItemText(1, 3), "---");
+}
+
+// Replacing the window while it unpacks stops and waits for the unpacking: the plug-in is
+// there whole or not at all, and neither the staging folder nor the download stays.
+TEST_F(PluginDownloadUiTest, ClosingWhileUnpackingLeavesNoHalfPlugin) {
+  Add("big", {{"big/manifest.txt", Manifest("Big", 8, "1.1")},
+              {"big/a.bin", std::string(64 << 20, '\0')},
+              {"big/b.bin", std::string(64 << 20, '\0')}});
+  Program p;
+  CPluginDownloadDlg* download = Open(p);
+  ASSERT_NE(download, nullptr);
+  download->List().SelectRow(0);
+  download->SendCommand(CPluginDownloadDlg::kInstall);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return download->PaneText().find("Extracting plugin...") != std::string::npos; },
+      60000));
+  manager->SendCommand(CPluginManagerDlg::kDownload);
+  const fs::path plugins = data.path() / "plugins";
+  EXPECT_FALSE(fs::exists(plugins / ".unpacking_big"));
+  EXPECT_FALSE(fs::exists(plugins / "big.zip"));
+  if (fs::exists(plugins / "big")) {
+    EXPECT_EQ(fs::file_size(plugins / "big" / "b.bin"), 64u << 20);
+  }
 }
 
 }  // namespace
