@@ -24,15 +24,15 @@ void ErrorBox(std::string_view text) {
 
 }  // namespace
 
-bool CPlugin::ReadManifest(std::string_view path) {
+bool CPlugin::ReadManifest(std::string_view path, bool quiet) {
   ClearComponents();
   std::string text;
   if (!ReadUtf8TextFile(path, text)) return false;
   manifestPath = std::string(CutUtf8(path, 4095));
-  return ParseManifest(Utf8ToUtf16(text));
+  return ParseManifest(Utf8ToUtf16(text), quiet);
 }
 
-bool CPlugin::ParseManifest(std::u16string_view text) {
+bool CPlugin::ParseManifest(std::u16string_view text, bool quiet) {
   const TaggedFields read = ReadTaggedFields(text, kFields);
   const auto& v = read.values;
   if (v.size() > 0) version = TaggedText(v[0], 32);
@@ -43,7 +43,7 @@ bool CPlugin::ParseManifest(std::u16string_view text) {
   if (v.size() > 5) url = TaggedText(v[5], 1024);
   if (v.size() > 6) description = TaggedText(v[6], 16384);
   if (v.size() > 7) enabled = TaggedInt(v[7]) != 0;
-  if (read.error) ErrorBox(*read.error);
+  if (read.error && !quiet) ErrorBox(*read.error);
   return !read.error;
 }
 

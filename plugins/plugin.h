@@ -28,8 +28,9 @@ class CPlugin {
   CPlugin(const CPlugin&) = delete;
   CPlugin& operator=(const CPlugin&) = delete;
 
-  // Reads the manifest; a broken one shows its "Error" box, one that cannot be read none.
-  bool ReadManifest(std::string_view path);
+  // Reads the manifest; a broken one shows its "Error" box unless quiet, one that cannot be
+  // read none.
+  bool ReadManifest(std::string_view path, bool quiet = false);
   // The whole load of the plug-in in folder, from folder/manifest.txt or, for a local plug-in,
   // the manifest file the map names (its name in any letter case, as the user chose it).
   bool Load(std::string_view folder, std::string_view manifest = {});
@@ -51,7 +52,7 @@ class CPlugin {
   bool enabled = false;
 
  private:
-  bool ParseManifest(std::u16string_view text);
+  bool ParseManifest(std::u16string_view text, bool quiet);
   PluginServices* services_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // The catalogue of downloadable plug-ins and the unpacking of a package.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,29 @@ bool IsPackageFileName(std::string_view name);
 // The SHA-256 of a file as lower-case hex; empty when it cannot be read.
 std::string FileSha256(std::string_view path);
 
-// Unpacks the archive below destination: an entry with an absolute name, a ".." part or a
-// symbolic link fails the unpacking (the failure goes to log) and nothing of it is written.
-bool ExtractPluginZip(std::string_view archive, std::string_view destination,
-                      std::string* failedTarget = nullptr);
+// True when the file's SHA-256 is the catalogue's digest, written in either letter case.
+bool PackageMatchesDigest(std::string_view path, std::string_view sha256);
+
+inline constexpr std::uint64_t kMostPackageBytes = std::uint64_t{256} << 20;
+inline constexpr std::uint64_t kMostPackageEntries = 4096;
+
+// Bytes unpacked so far and in all; false stops the unpacking.
+using PackageProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+struct PackageRules {
+  std::string folder;  // when set, every entry lies below "<folder>/"
+  std::uint64_t maxBytes = kMostPackageBytes;
+  std::uint64_t maxEntries = kMostPackageEntries;
+  PackageProgress progress;
+};
+
+struct PackageResult {
+  bool ok = false;
+  std::string reason;        // why nothing (more) was written, for the user
+  std::string failedTarget;  // the file that could not be written
+};
+
+// Unpacks the archive below destination, never over a file that is there. The whole directory
+// is checked first (names, links, the folder, the caps); an archive that fails it writes nothing.
+PackageResult ExtractPluginZip(std::string_view archive, std::string_view destination,
+                               const PackageRules& rules = {});

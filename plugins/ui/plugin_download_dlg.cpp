@@ -6,6 +6,7 @@
 #include "foundation/service_hosts.h"
 #include "platform/message_box.h"
 #include "plugins/plugin.h"
+#include "plugins/plugin_package_install.h"
 #include "plugins/plugin_row_order.h"
 #include "plugins/ui/plugin_manager_dlg.h"
 #include "shell/main_dialog_messages.h"
@@ -21,6 +22,30 @@ std::string PluginsFolder() {
   return DataFolder() + "/plugins";
 }
 
+// The worker's part: the digest, then the installation, its progress as pane lines by tenths.
+PackageResult UnpackDownloadedPackage(platform::WindowHandle window, std::stop_token stop,
+                                      const std::string& archive, const std::string& sha256,
+                                      const std::string& folder, const std::string& plugins) {
+  // The package runs only if it is the one the catalogue names.
+  if (!PackageMatchesDigest(archive, sha256))
+    return {
+        false, "The package does not match the catalogue's checksum; nothing was installed.", {}};
+  PackageRules rules;
+  rules.folder = folder;
+  int shown = 0;
+  rules.progress = [&](std::uint64_t done, std::uint64_t total) {
+    const int tenth = total == 0 ? 10 : static_cast<int>(done * 10 / total);
+    if (tenth > shown) {
+      shown = tenth;
+      platform::PostMessage(
+          window, platform::MakeTextMessage(FileDownloader::kLineMessage,
+                                            "Unpacked " + std::to_string(tenth * 10) + "%"));
+    }
+    return !stop.stop_requested();
+  };
+  return InstallPluginPackage(archive, plugins, rules);
+}
+
 }  // namespace
 
 CPluginDownloadDlg::CPluginDownloadDlg(CPluginManagerDlg* manager)
@@ -33,6 +58,11 @@ CPluginDownloadDlg::CPluginDownloadDlg(CPluginManagerDlg* manager)
 
 CPluginDownloadDlg::~CPluginDownloadDlg() {
   DestroyWindow();
+  if (!unpacker_.joinable()) return;
+  unpacker_.request_stop();
+  unpacker_.join();
+  std::error_code ec;
+  std::filesystem::remove(packagePath_, ec);
 }
 
 void CPluginDownloadDlg::DoDataExchange() {
@@ -83,6 +113,9 @@ platform::LRESULT CPluginDownloadDlg::WindowProc(platform::Message& m) {
     case FileDownloader::kSucceededMessage:
       OnDownloaded();
       return 0;
+    case kUnpackedMessage:
+      OnUnpacked();
+      return 0;
     case FileDownloader::kFailedMessage:
       inProgress_ = false;
       Add("Download failed.");
@@ -97,8 +130,8 @@ platform::LRESULT CPluginDownloadDlg::WindowProc(platform::Message& m) {
 }
 
 void CPluginDownloadDlg::OnDownloaded() {
-  inProgress_ = false;
   if (!package_) {
+    inProgress_ = false;
     Add("");
     Add("Select a plugin to view its description.");
     Refresh();
@@ -106,19 +139,26 @@ void CPluginDownloadDlg::OnDownloaded() {
   }
   pane_.SetWindowText("");
   Add("Extracting plugin...");
-  // The package runs only if it is the one the catalogue names.
-  const std::string digest = FileSha256(packagePath_);
-  std::string failed;
-  bool ok = false;
-  if (packageSha256_.empty() || digest != packageSha256_) {
-    Add("The package does not match the catalogue's checksum; nothing was installed.");
-  } else {
-    ok = ExtractPluginZip(packagePath_, PluginsFolder(), &failed);
-    if (!ok && !failed.empty() && manager_ && manager_->MainWindow())
-      manager_->MainWindow()->Main().OnProgressLogLine("Failed to extract [" + failed + "]",
-                                                       kLogBitStamp);
+  unpacked_ = std::make_shared<PackageResult>();
+  unpacker_ = std::jthread([window = GetSafeHwnd(), result = unpacked_, archive = packagePath_,
+                            sha = packageSha256_, folder = packageFolder_,
+                            plugins = PluginsFolder()](std::stop_token stop) {
+    *result = UnpackDownloadedPackage(window, stop, archive, sha, folder, plugins);
+    platform::PostMessage(window, platform::MakeMessage(kUnpackedMessage));
+  });
+}
+
+void CPluginDownloadDlg::OnUnpacked() {
+  if (unpacker_.joinable()) unpacker_.join();
+  inProgress_ = false;
+  const PackageResult result = unpacked_ ? *unpacked_ : PackageResult{};
+  if (!result.ok) {
+    if (!result.reason.empty()) Add(result.reason);
+    if (!result.failedTarget.empty() && manager_ && manager_->MainWindow())
+      manager_->MainWindow()->Main().OnProgressLogLine(
+          "Failed to extract [" + result.failedTarget + "]", kLogBitStamp);
   }
-  Add(ok ? "Extraction OK" : "Extraction failed.");
+  Add(result.ok ? "Extraction OK" : "Extraction failed.");
   std::error_code ec;
   std::filesystem::remove(packagePath_, ec);
   Add("Program restart required.");
@@ -204,6 +244,7 @@ void CPluginDownloadDlg::InstallSelected() {
   std::filesystem::create_directories(PluginsFolder(), ec);
   packagePath_ = PluginsFolder() + "/" + e.file + ".zip";
   packageSha256_ = e.sha256;
+  packageFolder_ = e.file;
   package_ = true;
   inProgress_ = true;
   pane_.SetWindowText("");

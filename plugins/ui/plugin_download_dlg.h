@@ -1,9 +1,11 @@
 #pragma once
 // CPluginDownloadDlg: "Download Plugin" (template 871, menu 874): the plug-in server's
 // catalogue, which entries are installed in which version, and Install, which downloads a
-// package, checks its SHA-256 against the catalogue and unpacks it below plugins/.
+// package, checks its SHA-256 against the catalogue and installs it as its own folder of
+// plugins/ on a thread of its own, whose progress lines come to the pane.
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "foundation/file_downloader.h"
@@ -20,6 +22,7 @@ class CPluginDownloadDlg : public CResizingDialog {
   static constexpr int kTemplate = 871;
   static constexpr int kList = 1544, kPane = 1376;
   static constexpr int kInstall = 34076, kInstallFromList = 34072;
+  static constexpr unsigned kUnpackedMessage = 32791;
 
   explicit CPluginDownloadDlg(CPluginManagerDlg* manager);
   ~CPluginDownloadDlg() override;
@@ -37,6 +40,7 @@ class CPluginDownloadDlg : public CResizingDialog {
 
  private:
   void OnDownloaded();
+  void OnUnpacked();
   void Add(std::string_view text);
   std::string ServerUrl(std::string_view path) const;
 
@@ -47,7 +51,10 @@ class CPluginDownloadDlg : public CResizingDialog {
   std::string catalogPath_;
   std::string packagePath_;
   std::string packageSha256_;
+  std::string packageFolder_;
   FileDownloader downloader_;
   bool inProgress_ = false;
   bool package_ = false;
+  std::shared_ptr<PackageResult> unpacked_;
+  std::jthread unpacker_;  // last: stopped and joined before the rest goes
 };
