@@ -274,6 +274,41 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
   }
 }
 
+// The wide night searched only at motions of no drawn mover: the best tracks through its noise
+// reach the confidence stage, and none of them is listed.
+TEST_F(AutoRunProcessTest, AWideNightSearchedAwayFromItsMoversListsNoTrack) {
+  SampleNightOptions options = RunFolder::SolvedNight();
+  options.width = 3072;
+  options.height = 2048;
+  options.speedStart = 23.0;
+  options.speedStop = 24.0;
+  RunFolder run(options);
+  ASSERT_TRUE(run.night && !run.inputs.empty()) << run.error;
+  for (const SampleMover* mover : {&run.night->known, &run.night->unknown})
+    ASSERT_LT(mover->speed, options.speedStart);
+  {
+    ScopedEnv env("VARNU_DATA_DIR", run.data.c_str());
+    AutoRunSettings settings;
+    ASSERT_TRUE(LoadAutoRunSettings(settings));
+    settings.limitPA = true;
+    settings.paStart = 168.0;
+    settings.paStop = 176.0;
+    ASSERT_TRUE(SaveAutoRunSettings(settings));
+  }
+  platform::Process varnu = run.Start();
+  ASSERT_TRUE(varnu.started()) << varnu.error();
+  ASSERT_TRUE(varnu.Wait(15 * 60 * 1000)) << run.Log();
+  ASSERT_EQ(varnu.exitCode(), 0) << run.Log() << Text(run.dir.path() / "stderr.txt");
+  const auto vectors =
+      ValueAfter(Text(run.dir.path() / "stdout.txt"), "Total number of motion vectors = ");
+  ASSERT_TRUE(vectors);
+  EXPECT_GT(vectors->first, 0);
+  const std::vector<std::string> csv = Lines(Text(run.Output() / "tracks_ascii_all.csv"));
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ(csv[0], kCsvHeader);
+  EXPECT_TRUE(CsvTracks(csv).empty()) << Text(run.Output() / "tracks_ascii_all.csv");
+}
+
 // A stage after the tracker that fails ends the run with code 1 and its line on standard error.
 TEST_F(AutoRunProcessTest, NoCatalogStarsEndTheRunWithCodeOne) {
   RunFolder run;

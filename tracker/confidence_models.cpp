@@ -11,11 +11,14 @@ struct ModelLimits {
   double ringMid, ringMax;
   double blobMin, blobMid;
   double thirdMinBright;
+  // Pixels the thirds may lie off one straight motion: the best of a wide search through
+  // noise reaches every level above, but its thirds sit on unrelated noise peaks.
+  double linearity;
 };
 
-constexpr ModelLimits kModel1{4, 15, 14, 12, 12, 14, 1.3, 1.26, 1, 8, 6, 8, 22};
-constexpr ModelLimits kModel2{4, 15, 13, 11, 11, 13, 1.26, 1.2, 1, 8, 6, 8, 22};
-constexpr ModelLimits kModel3{8, 14, 13, 11, 6, 13, 1.1, 1.1, 10, 80, 12, 14, 20};
+constexpr ModelLimits kModel1{4, 15, 14, 12, 12, 14, 1.3, 1.26, 1, 8, 6, 8, 22, 1.5};
+constexpr ModelLimits kModel2{4, 15, 13, 11, 11, 13, 1.26, 1.2, 1, 8, 6, 8, 22, 1.5};
+constexpr ModelLimits kModel3{8, 14, 13, 11, 6, 13, 1.1, 1.1, 10, 80, 12, 14, 20, 2.5};
 
 std::int32_t Score(const ConfidenceFeatures& f, const ModelLimits& m) {
   const double c = f.PeakThirdMin, a = f.AnnulusThirdMin;
@@ -33,6 +36,7 @@ std::int32_t Score(const ConfidenceFeatures& f, const ModelLimits& m) {
       f.RingCountMid >= m.ringMid,
       f.RingCountMax >= m.ringMax,
       f.BlobCountMin >= m.blobMin || f.BlobCountMid >= m.blobMid,
+      f.LinearityResidual > m.linearity,
   };
   std::int32_t score =
       2 * static_cast<std::int32_t>(std::count(std::begin(penalties), std::end(penalties), true));

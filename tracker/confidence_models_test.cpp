@@ -54,6 +54,9 @@ TEST(ConfidenceModelsTest, Scores) {
       {"dim thirds of a long track", With([](auto& f) { f.PeakThirdMin = 11.5; }), 2, 0, 0},
       {"halves unequal", With([](auto& f) { f.PeakHalfRatio = 5.0; }), 2, 2, 1},
       {"crowded", With([](auto& f) { f.BlobCountMid = 9; }), 2, 2, 1},
+      {"thirds 1.4 px off one line", With([](auto& f) { f.LinearityResidual = 1.4; }), 0, 0, 0},
+      {"thirds 2 px off one line", With([](auto& f) { f.LinearityResidual = 2.0; }), 2, 2, 1},
+      {"thirds 3 px off one line", With([](auto& f) { f.LinearityResidual = 3.0; }), 2, 2, 2},
       {"many ring pixels", With([](auto& f) {
          f.RingCountMid = 12;
          f.RingCountMax = 90;
@@ -65,6 +68,42 @@ TEST(ConfidenceModelsTest, Scores) {
     EXPECT_EQ(ClassifyModel1(c.f), c.model1);
     EXPECT_EQ(ClassifyModel2(c.f), c.model2);
     EXPECT_EQ(ClassifyModel3(c.f), c.model3);
+  }
+}
+
+// Measured on a night of 3072 x 2048 pixels searched at 2-25 "/min: the best track of the
+// search through its noise, and a drawn mover near the limit of its frames at 18.0 mag.
+TEST(ConfidenceModelsTest, NoiseAtTheLevelsOfAFaintMoverIsToldByItsThirds) {
+  ConfidenceFeatures noise;
+  noise.PeakFull = 16.0;
+  noise.PeakHalfMin = 15.7;
+  noise.PeakHalfMax = 17.0;
+  noise.PeakHalfRatio = 1.09;
+  noise.PeakThirdMin = 15.1;
+  noise.PeakThirdMid = 20.9;
+  noise.PeakThirdMax = 23.1;
+  noise.AnnulusThirdMin = 1.262;
+  noise.AnnulusThirdMid = 1.387;
+  noise.TrackPeak = 0.16;
+  noise.LinearityResidual = 2.2;
+  noise.Travel = 80.6;
+  noise.BlobCountMid = 1;
+  noise.BlobCountMax = 58;
+  ConfidenceFeatures mover = noise;
+  mover.PeakFull = 23.7;
+  mover.PeakHalfMin = 21.8;
+  mover.PeakHalfMax = 23.8;
+  mover.PeakThirdMin = 23.9;
+  mover.PeakThirdMid = 27.2;
+  mover.AnnulusThirdMin = 1.394;
+  mover.AnnulusThirdMid = 1.466;
+  mover.LinearityResidual = 0.69;
+  mover.Travel = 28.9;
+  mover.BlobCountMax = 7;
+  for (int sensitivity : {0, 1}) {
+    SCOPED_TRACE(sensitivity);
+    EXPECT_LE(ClassifyConfidence(noise, sensitivity), 2);
+    EXPECT_EQ(ClassifyConfidence(mover, sensitivity), 4);
   }
 }
 
