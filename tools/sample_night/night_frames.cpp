@@ -18,8 +18,12 @@ constexpr double kSky = 1000.0;
 constexpr double kNoise = 10.0;
 constexpr double kSigma = 1.6;  // pixels
 
+// Numbers and logicals in fixed format, ending in column 30; strings from column 11.
 std::string Card(std::string_view keyword, std::string_view value) {
-  std::string card = PadFitsKeyword(keyword) + "= " + std::string(value);
+  const bool text = value.starts_with('\'');
+  std::string card = PadFitsKeyword(keyword) + "= " +
+                     (text ? std::string(value)
+                           : PrintfText("%20.*s", static_cast<int>(value.size()), value.data()));
   card.resize(kFitsCardSize, ' ');
   return card;
 }
@@ -115,10 +119,10 @@ std::vector<std::string> FrameCards(const FieldCamera& camera, const NightFrame&
              {"CRVAL2", PrintfText("%.9f", dec)},
              {"CRPIX1", PrintfText("%.3f", camera.MiddleX())},
              {"CRPIX2", PrintfText("%.3f", camera.MiddleY())},
-             {"CD1_1", PrintfText("%.12e", -p * c)},
-             {"CD1_2", PrintfText("%.12e", p * s)},
-             {"CD2_1", PrintfText("%.12e", p * s)},
-             {"CD2_2", PrintfText("%.12e", p * c)}})
+             {"CD1_1", PrintfText("%.12E", -p * c)},
+             {"CD1_2", PrintfText("%.12E", p * s)},
+             {"CD2_1", PrintfText("%.12E", p * s)},
+             {"CD2_2", PrintfText("%.12E", p * c)}})
       cards.push_back(Card(key, value));
   }
   return cards;

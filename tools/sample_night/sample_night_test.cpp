@@ -24,6 +24,7 @@
 #include "reports/report_persons.h"
 #include "review/auto_run_settings.h"
 #include "review/express_mode_settings.h"
+#include "tests/fits_verify.h"
 #include "tests/python_oracle.h"
 #include "tests/scoped_affinity.h"
 #include "tests/test_support.h"
@@ -166,6 +167,15 @@ TEST_F(SampleNightTest, OrbitLineOfTheExcerptGivesTheDrawnPath) {
 // Each frame aimed on its own: its header's solution puts the mover's sky place on the pixel it
 // is drawn on, the field lies off the night's pointing by about the jitter asked for, and the
 // brighter asteroid's orbit line, alone in the excerpt, carries the magnitude it is drawn with.
+// The FITS standard's checker on the first frame of each night, with and without a solution.
+TEST_F(SampleNightTest, FramesPassFitsverify) {
+  for (const SampleNight* n : {&Solved(), &Hinted()}) {
+    const std::optional<std::string> report = FitsVerifyReport(n->frames.front());
+    if (!report) GTEST_SKIP() << "needs fitsverify";
+    EXPECT_EQ(*report, "") << n->frames.front();
+  }
+}
+
 TEST_F(SampleNightTest, JitteredFramesCarryTheirOwnPointing) {
   TempDir dir;
   std::string error;
