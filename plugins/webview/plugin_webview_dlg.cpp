@@ -15,10 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/paths.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "plugins/webview/plugin_page_bridge.h"
 #include "plugins/webview/plugin_page_guard.h"
 #include "plugins/webview/plugin_page_scheme.h"
+#include "plugins/webview/web_engine_sandbox.h"
 
 using namespace platform::ui;
 
@@ -127,6 +129,10 @@ CPluginWebviewDlg::~CPluginWebviewDlg() {
 }
 
 void CPluginWebviewDlg::Open(std::string_view title) {
+  if (const std::string refusal = WebEngineStartRefusal(); !refusal.empty()) {
+    platform::MessageBox({}, refusal, "Error", platform::MB_OK);
+    return;
+  }
   if (!IsCreated()) Create();
   SetWindowText(std::string(title.substr(0, 1023)));
   ShowWindow(SW_SHOW);

@@ -2,6 +2,10 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QWebEngineView>
 #include <fstream>
@@ -78,6 +82,39 @@ TEST(PluginWebviewUiTest, ClosingUnbindsAndDispatchesWhatWasQueued) {
   // Everything queued before the close ran; the host no longer reaches the window.
   EXPECT_EQ(f.services.Lines(), (std::vector<std::string>{"handled 0", "handled 1", "handled 2"}));
   EXPECT_FALSE(f.component.Host().Bindings().uiEmit);
+}
+
+// Run by the next test in a process of its own, where no page has started the web engine yet.
+TEST(PluginWebviewUiTest, DISABLED_PageWithTheSandboxOn) {
+  if (geteuid() != 0) GTEST_SKIP() << "the web engine refuses only root";
+  PageFixture f("", kLogPage);
+  varnu::test::ScopedEnv sandboxOn("QTWEBENGINE_DISABLE_SANDBOX", nullptr);
+  varnu::test::MessageBoxRecorder boxes;
+  CPluginWebviewDlg window(f.component, 0, "key");
+  window.Open("Page");
+  EXPECT_EQ(window.View(), nullptr);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("runs as root"), std::string::npos);
+  EXPECT_NE(boxes.boxes()[0].text.find("QTWEBENGINE_DISABLE_SANDBOX=1"), std::string::npos);
+}
+
+TEST(PluginWebviewUiTest, AsRootAPageIsRefusedAndTheProgramGoesOn) {
+  if (geteuid() != 0) GTEST_SKIP() << "the web engine refuses only root";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("QTWEBENGINE_DISABLE_SANDBOX");
+  env.remove("QTWEBENGINE_CHROMIUM_FLAGS");
+  env.remove("GTEST_TOTAL_SHARDS");
+  env.remove("GTEST_SHARD_INDEX");
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QFile::symLinkTarget("/proc/self/exe"),
+              {"--gtest_also_run_disabled_tests",
+               "--gtest_filter=PluginWebviewUiTest.DISABLED_PageWithTheSandboxOn"});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const std::string output = child.readAll().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 TEST(PluginWebviewUiTest, ScriptTexts) {
