@@ -21,6 +21,8 @@
 #include "plugins/webview/plugin_page_guard.h"
 #include "plugins/webview/plugin_page_scheme.h"
 #include "plugins/webview/web_engine_sandbox.h"
+#include "shell/main_dialog.h"
+#include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
 
@@ -58,6 +60,13 @@ constexpr const char* kBridgeScript = R"js(
 )js";
 
 namespace fs = std::filesystem;
+
+// The page window belongs to the main window: the window manager keeps it above that window
+// and lets it take the focus.
+CWnd* MainWindow() {
+  CSkyloomDlg* main = GetMainDialog();
+  return main ? CWnd::FromHandle(main->GetSafeHwnd()) : nullptr;
+}
 
 // Refuses every navigation that leaves the plug-in's folder.
 class PluginPage : public QWebEnginePage {
@@ -116,7 +125,7 @@ std::string EscapeJsString(std::string_view text) {
 }
 
 CPluginWebviewDlg::CPluginWebviewDlg(PluginComponent& component, int gui, std::string placementKey)
-    : CMyDialog(kPlacementVersion, kTemplate, nullptr),
+    : CMyDialog(kPlacementVersion, kTemplate, MainWindow()),
       component_(component),
       gui_(gui),
       shared_(std::make_shared<Shared>()) {
@@ -136,6 +145,7 @@ void CPluginWebviewDlg::Open(std::string_view title) {
   if (!IsCreated()) Create();
   SetWindowText(std::string(title.substr(0, 1023)));
   ShowWindow(SW_SHOW);
+  if (IsInteractive()) SetForegroundWindow();
 }
 
 bool CPluginWebviewDlg::OnInitDialog() {

@@ -8,11 +8,13 @@
 #include <QProcess>
 #include <QTest>
 #include <QWebEngineView>
+#include <QWidget>
 #include <fstream>
 
 #include "plugins/webview/plugin_page_scheme.h"
 #include "plugins/webview/plugin_webview_dlg.h"
 #include "plugins/webview/test_page_fixture.h"
+#include "shell/ui/test_program.h"
 
 namespace {
 
@@ -82,6 +84,20 @@ TEST(PluginWebviewUiTest, ClosingUnbindsAndDispatchesWhatWasQueued) {
   // Everything queued before the close ran; the host no longer reaches the window.
   EXPECT_EQ(f.services.Lines(), (std::vector<std::string>{"handled 0", "handled 1", "handled 2"}));
   EXPECT_FALSE(f.component.Host().Bindings().uiEmit);
+}
+
+// Under a window manager, which hands the focus to a new window only when asked.
+TEST(PluginPageWindowManagerUiTest, OpensInFrontOfTheMainWindow) {
+  PageFixture f("", kLogPage);
+  varnu::test::WriteUnreachableServiceHosts(f.data.path());
+  Program p;
+  QWidget* main = p.window.GetWidget();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow(); }, 10000));
+  CPluginWebviewDlg window(f.component, 0, "key");
+  window.Open("Page");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetWidget()->isActiveWindow(); }, 10000));
+  EXPECT_FALSE(main->isActiveWindow());
 }
 
 // Run by the next test in a process of its own, where no page has started the web engine yet.
