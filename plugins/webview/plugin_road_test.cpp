@@ -6,7 +6,6 @@
 #include <zip.h>
 
 #include <QTest>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "plugins/ui/plugin_download_dlg.h"
 #include "plugins/ui/plugin_manager_dlg.h"
 #include "plugins/webview/plugin_webview_dlg.h"
+#include "plugins/webview/test_page_fixture.h"
 #include "shell/ui/test_program.h"
 #include "tests/loopback_server.h"
 #include "tests/test_support.h"
@@ -86,17 +86,6 @@ std::string Package(const fs::path& path) {
   if (p && fgets(buf, sizeof buf, p)) digest.assign(buf, 64);
   if (p) pclose(p);
   return digest;
-}
-
-std::string PageText(QWebEngineView* view, const char* script) {
-  std::string out;
-  bool done = false;
-  view->page()->runJavaScript(QString::fromUtf8(script), [&](const QVariant& v) {
-    out = v.toString().toStdString();
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 10000)) return "(no answer)";
-  return out;
 }
 
 TEST(PluginRoadUiTest, InstallRunDisableUninstall) {
@@ -178,16 +167,16 @@ TEST(PluginRoadUiTest, InstallRunDisableUninstall) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(p.window.Plugins().WindowCount(), 1u);  // reopening replaced the window
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->PageLoaded(); }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return PageText(page->View(), "typeof window.vr") == "object"; }, 30000));
-    PageText(page->View(), "document.getElementById('go').click(); 'clicked'");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Js(page->View(), "typeof window.vr") == "object"; }, 30000));
+    Js(page->View(), "document.getElementById('go').click(); 'clicked'");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-          return PageText(page->View(), "document.getElementById('out').textContent")
+          return Js(page->View(), "document.getElementById('out').textContent")
                      .find("3 images, Tracker") == 0;
         },
         300000))
-        << PageText(page->View(), "document.getElementById('out').textContent");
+        << Js(page->View(), "document.getElementById('out').textContent");
   }
 
   // Disabled, then uninstalled: the folder below plugins/ goes.

@@ -15,8 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/paths.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "plugins/webview/plugin_page_bridge.h"
+#include "plugins/webview/plugin_page_guard.h"
+#include "plugins/webview/plugin_page_scheme.h"
+#include "plugins/webview/web_engine_sandbox.h"
+#include "shell/main_dialog.h"
+#include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
 
@@ -55,22 +61,11 @@ constexpr const char* kBridgeScript = R"js(
 
 namespace fs = std::filesystem;
 
-std::string Canonical(const std::string& path) {
-  std::error_code ec;
-  const fs::path p = fs::weakly_canonical(fs::path(path), ec);
-  return ec ? std::string() : p.string();
-}
-
-bool Below(const std::string& path, const std::string& folder) {
-  const std::string p = Canonical(path), f = Canonical(folder);
-  if (p.empty() || f.empty()) return false;
-  const fs::path rel = fs::path(p).lexically_relative(f);
-  return !rel.empty() && *rel.begin() != "..";
-}
-
-std::string LocalFile(const std::string& url) {
-  const QUrl u(QString::fromStdString(url));
-  return u.isLocalFile() ? u.toLocalFile().toStdString() : std::string();
+// The page window belongs to the main window: the window manager keeps it above that window
+// and lets it take the focus.
+CWnd* MainWindow() {
+  CSkyloomDlg* main = GetMainDialog();
+  return main ? CWnd::FromHandle(main->GetSafeHwnd()) : nullptr;
 }
 
 // Refuses every navigation that leaves the plug-in's folder.
@@ -81,7 +76,9 @@ class PluginPage : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-    return window_.MayNavigate(url.toString().toStdString());
+    if (window_.MayNavigate(url.toString().toStdString())) return true;
+    window_.OnRefused(url.toString().toStdString());
+    return false;
   }
 
  private:
@@ -97,36 +94,6 @@ struct CPluginWebviewDlg::Shared {
   std::atomic<bool> closing{false};
   std::atomic<bool> threadDone{false};
 };
-
-std::string MakeFileUrl(std::string_view path) {
-  std::string out;
-  for (char c : path) {
-    switch (c) {
-      case '\\':
-        out += '/';
-        break;
-      case ' ':
-        out += "%20";
-        break;
-      case '#':
-        out += "%23";
-        break;
-      case '%':
-        out += "%25";
-        break;
-      case '\'':
-        out += "%27";
-        break;
-      case '?':
-        out += "%3F";
-        break;
-      default:
-        out += c;
-    }
-  }
-  while (!out.empty() && out.front() == '/') out.erase(out.begin());
-  return "file:///" + out;
-}
 
 std::string EscapeJsString(std::string_view text) {
   std::string out;
@@ -158,7 +125,7 @@ std::string EscapeJsString(std::string_view text) {
 }
 
 CPluginWebviewDlg::CPluginWebviewDlg(PluginComponent& component, int gui, std::string placementKey)
-    : CMyDialog(kPlacementVersion, kTemplate, nullptr),
+    : CMyDialog(kPlacementVersion, kTemplate, MainWindow()),
       component_(component),
       gui_(gui),
       shared_(std::make_shared<Shared>()) {
@@ -171,9 +138,14 @@ CPluginWebviewDlg::~CPluginWebviewDlg() {
 }
 
 void CPluginWebviewDlg::Open(std::string_view title) {
+  if (const std::string refusal = WebEngineStartRefusal(); !refusal.empty()) {
+    platform::MessageBox({}, refusal, "Error", platform::MB_OK);
+    return;
+  }
   if (!IsCreated()) Create();
   SetWindowText(std::string(title.substr(0, 1023)));
   ShowWindow(SW_SHOW);
+  if (IsInteractive()) SetForegroundWindow();
 }
 
 bool CPluginWebviewDlg::OnInitDialog() {
@@ -203,15 +175,22 @@ bool CPluginWebviewDlg::OnInitDialog() {
   const std::string storage = DataFolder() + "/webview_env";
   std::error_code ec;
   fs::create_directories(storage, ec);
+  RegisterPluginPageScheme();
   profile_ = new QWebEngineProfile(QStringLiteral("varnu"), parent);
   profile_->setPersistentStoragePath(QString::fromStdString(storage));
+  profile_->installUrlSchemeHandler(
+      kPluginPageScheme,
+      new PluginPageSchemeHandler(PluginFolder(), GetExeFolder() + "/000_misc/varnu-theme.css",
+                                  profile_));
+  profile_->setUrlRequestInterceptor(
+      new PluginPageGuard([this](const std::string& url) { OnRefused(url); }, profile_));
   view_ = new QWebEngineView(parent);
   auto* page = new PluginPage(profile_, *this);
   page->setParent(view_);
   view_->setPage(page);
   QWebEngineSettings* settings = page->settings();
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   bridge_ = new PluginPageBridge(*this);
   bridge_->setParent(view_);
   auto* channel = new QWebChannel(page);
@@ -230,7 +209,7 @@ bool CPluginWebviewDlg::OnInitDialog() {
   theme.setName(QStringLiteral("varnu-theme"));
   theme.setInjectionPoint(QWebEngineScript::DocumentReady);
   theme.setWorldId(QWebEngineScript::MainWorld);
-  const std::string themeUrl = MakeFileUrl(GetExeFolder() + "/000_misc/varnu-theme.css");
+  const std::string themeUrl = PluginThemeUrl().toString().toStdString();
   theme.setSourceCode(QString::fromStdString(
       "document.documentElement.classList.add('varnu-theme');(function(){var o=document."
       "getElementById('varnu-theme-link');if(o)o.remove();var l=document.createElement('link');"
@@ -250,7 +229,7 @@ bool CPluginWebviewDlg::OnInitDialog() {
   std::string error;
   if (!host->LoadPageScript(component_.PageScriptPath(), error))
     PostUiEmit("lua.error", nlohmann::json{{"message", error}}.dump());
-  view_->load(QUrl::fromLocalFile(QString::fromStdString(component_.PagePath())));
+  view_->load(PluginPageUrl(PluginFolder(), component_.PagePath()));
   return true;
 }
 
@@ -300,14 +279,21 @@ void CPluginWebviewDlg::EnqueueUiEvent(std::string name, std::string payload) {
   shared_->wake.notify_one();
 }
 
+std::string CPluginWebviewDlg::PluginFolder() const {
+  return GetDirectoryPart(component_.folder);
+}
+
 bool CPluginWebviewDlg::IsOwnPage(const std::string& url) const {
-  const std::string file = LocalFile(url);
-  return !file.empty() && Below(file, component_.folder + "/ui");
+  const std::string file = PluginPageFile(QUrl(QString::fromStdString(url)), PluginFolder());
+  return !file.empty() && !CanonicalBelow(file, component_.folder + "/ui").empty();
 }
 
 bool CPluginWebviewDlg::MayNavigate(const std::string& url) const {
-  const std::string file = LocalFile(url);
-  return !file.empty() && Below(file, GetDirectoryPart(component_.folder));
+  return !PluginPageFile(QUrl(QString::fromStdString(url)), PluginFolder()).empty();
+}
+
+void CPluginWebviewDlg::OnRefused(const std::string& url) {
+  if (refused_.size() < kRefusedKept) refused_.push_back(url);
 }
 
 void CPluginWebviewDlg::OnPageMessage(const std::string& json, const std::string& url) {
@@ -379,6 +365,7 @@ void CPluginWebviewDlg::DomSet(const std::string& selector, const std::string& p
 }
 
 PluginWindowFactory PluginWebviewFactory() {
+  RegisterPluginPageScheme();
   return [](PluginComponent& component, int gui, std::string key) -> std::unique_ptr<PluginWindow> {
     return std::make_unique<CPluginWebviewDlg>(component, gui, std::move(key));
   };

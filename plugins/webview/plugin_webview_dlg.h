@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/ui/my_dialog.h"
 #include "plugins/plugin_registry.h"
@@ -49,16 +50,23 @@ class CPluginWebviewDlg : public CMyDialog, public PluginWindow {
   void PostUiEmit(const std::string& event, const std::string& payload);
   // A page message as the bridge received it (JSON text) from the page at url.
   void OnPageMessage(const std::string& json, const std::string& url);
-  // Whether a page at url may talk to the component: a file below its ui/ folder.
+  // Whether a page at url may talk to the component: a page address of a file below its ui/
+  // folder.
   bool IsOwnPage(const std::string& url) const;
-  // Whether the view may go to url: a file below the plug-in's folder.
+  // Whether the view may go to url: a page address of a file below the plug-in's folder.
   bool MayNavigate(const std::string& url) const;
+  // A request or navigation of the page that was blocked, in the order they came; the first
+  // kRefusedKept are kept.
+  static constexpr size_t kRefusedKept = 256;
+  void OnRefused(const std::string& url);
+  const std::vector<std::string>& Refused() const { return refused_; }
   QWebEngineView* View() const { return view_; }
   bool PageLoaded() const { return loaded_; }
 
  private:
   struct Shared;
   void Close();
+  std::string PluginFolder() const;
   std::string RunScript(const std::string& script);
 
   PluginComponent& component_;
@@ -70,12 +78,12 @@ class CPluginWebviewDlg : public CMyDialog, public PluginWindow {
   PluginPageBridge* bridge_ = nullptr;
   std::atomic<bool> loaded_{false};
   bool closed_ = false;
+  std::vector<std::string> refused_;
 };
 
-// The factory the registry uses to open component windows.
+// The factory the registry uses to open component windows. It registers the page scheme too, so
+// the program calls it before making its QApplication.
 PluginWindowFactory PluginWebviewFactory();
 
-// "\\" to "/", then space, "#", "%", "'" and "?" percent-encoded, then "file:///" before.
-std::string MakeFileUrl(std::string_view path);
 // Tab, line breaks, quotes and backslash escaped for a JavaScript string.
 std::string EscapeJsString(std::string_view text);

@@ -2,59 +2,35 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
 #include <QTest>
-#include <QWebEnginePage>
 #include <QWebEngineView>
-#include <filesystem>
+#include <QWidget>
 #include <fstream>
 
-#include "plugins/plugin.h"
-#include "plugins/test_plugin_services.h"
+#include "plugins/webview/plugin_page_scheme.h"
 #include "plugins/webview/plugin_webview_dlg.h"
-#include "tests/test_support.h"
-
-namespace fs = std::filesystem;
+#include "plugins/webview/test_page_fixture.h"
+#include "shell/ui/test_program.h"
 
 namespace {
 
-std::string Js(QWebEngineView* view, const std::string& script) {
-  std::string out;
-  bool done = false;
-  view->page()->runJavaScript(QString::fromStdString(script), [&](const QVariant& v) {
-    out = v.toString().toStdString();
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 10000)) return "(no answer)";
-  return out;
-}
-
-struct PageFixture {
-  varnu::test::ScopedEnv noSandbox{"QTWEBENGINE_DISABLE_SANDBOX", "1"};
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  TestPluginServices services;
-  CPlugin plugin;
-  PluginComponent component{&services};
-
-  explicit PageFixture(const std::string& lua) {
-    component.folder = (dir.path() / "plug" / "page").string();
-    fs::create_directories(component.folder + "/ui");
-    fs::create_directories(component.folder + "/scripts");
-    std::ofstream(component.folder + "/ui/index.html")
-        << "<html><body><p id='log'></p><input id='field' value='a'><script>"
-           "['lua.warn','lua.error','echo'].forEach(function(e){vr.on(e,function(p){"
-           "document.getElementById('log').textContent += e + '=' + JSON.stringify(p) + ';';});});"
-           "</script></body></html>";
-    std::ofstream(component.folder + "/scripts/plugin.lua") << lua;
-    component.owner = &plugin;
-  }
-};
+// Logs the events Lua sends.
+const char* kLogPage =
+    "<html><body><p id='log'></p><input id='field' value='a'><script>"
+    "['lua.warn','lua.error','echo'].forEach(function(e){vr.on(e,function(p){"
+    "document.getElementById('log').textContent += e + '=' + JSON.stringify(p) + ';';});});"
+    "</script></body></html>";
 
 TEST(PluginWebviewUiTest, BridgeCarriesEventsBothWays) {
   PageFixture f(
       "on_ui_event('ping', function(p) ui_emit('echo', p) end)\n"
       "on_ui_event('ask', function(p) ui_emit('echo', '\"' .. dom_get('#field', 'value') .. "
-      "'\"') end)\n");
+      "'\"') end)\n",
+      kLogPage);
   CPluginWebviewDlg window(f.component, 0, "key");
   window.Open("Page");
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.PageLoaded(); }, 60000));
@@ -77,19 +53,28 @@ TEST(PluginWebviewUiTest, BridgeCarriesEventsBothWays) {
   const std::string own = view->url().toString().toStdString();
   window.OnPageMessage("{\"type\":\"other\",\"name\":\"ping\"}", own);
   window.OnPageMessage("\"ping\"", own);
+  std::ofstream(f.dir.path() / "plug" / "other.html") << "<html></html>";
+  const std::string other = PluginPageUrl(f.dir.str() + "/plug", f.dir.str() + "/plug/other.html")
+                                .toString()
+                                .toStdString();
+  ASSERT_FALSE(other.empty());
+  window.OnPageMessage("{\"type\":\"ui.event\",\"name\":\"ping\",\"payload\":1}", other);
   window.OnPageMessage("{\"type\":\"ui.event\",\"name\":\"ping\",\"payload\":1}",
-                       "file://" + f.dir.str() + "/plug/other.html");
+                       "file://" + f.component.folder + "/ui/index.html");
   window.EnqueueUiEvent("host_msg", "\"toast\"");
   ASSERT_TRUE(QTest::qWaitFor([&] { return log().find("lua.error") != std::string::npos; }, 30000));
   EXPECT_EQ(log().find("echo"), std::string::npos) << log();
   EXPECT_NE(log().find("no handler for 'host_msg'"), std::string::npos) << log();
   EXPECT_FALSE(window.MayNavigate("https://example.org/"));
   EXPECT_FALSE(window.MayNavigate("file:///etc/passwd"));
-  EXPECT_TRUE(window.MayNavigate("file://" + f.component.folder + "/ui/index.html"));
+  // Only through the page scheme, never as a file, not even the page itself.
+  EXPECT_FALSE(window.MayNavigate("file://" + f.component.folder + "/ui/index.html"));
+  EXPECT_TRUE(window.MayNavigate(own));
+  EXPECT_TRUE(window.MayNavigate(other));
 }
 
 TEST(PluginWebviewUiTest, ClosingUnbindsAndDispatchesWhatWasQueued) {
-  PageFixture f("on_ui_event('slow', function(p) host.log('handled ' .. p) end)\n");
+  PageFixture f("on_ui_event('slow', function(p) host.log('handled ' .. p) end)\n", kLogPage);
   {
     CPluginWebviewDlg window(f.component, 0, "key");
     window.Open("Page");
@@ -101,8 +86,54 @@ TEST(PluginWebviewUiTest, ClosingUnbindsAndDispatchesWhatWasQueued) {
   EXPECT_FALSE(f.component.Host().Bindings().uiEmit);
 }
 
-TEST(PluginWebviewUiTest, FileUrlsAndScriptTexts) {
-  EXPECT_EQ(MakeFileUrl("C:\\a b\\x#1%'?.css"), "file:///C:/a%20b/x%231%25%27%3F.css");
+// Under a window manager, which hands the focus to a new window only when asked.
+TEST(PluginPageWindowManagerUiTest, OpensInFrontOfTheMainWindow) {
+  PageFixture f("", kLogPage);
+  varnu::test::WriteUnreachableServiceHosts(f.data.path());
+  Program p;
+  QWidget* main = p.window.GetWidget();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow(); }, 10000));
+  CPluginWebviewDlg window(f.component, 0, "key");
+  window.Open("Page");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetWidget()->isActiveWindow(); }, 10000));
+  EXPECT_FALSE(main->isActiveWindow());
+}
+
+// Run by the next test in a process of its own, where no page has started the web engine yet.
+TEST(PluginWebviewUiTest, DISABLED_PageWithTheSandboxOn) {
+  if (geteuid() != 0) GTEST_SKIP() << "the web engine refuses only root";
+  PageFixture f("", kLogPage);
+  varnu::test::ScopedEnv sandboxOn("QTWEBENGINE_DISABLE_SANDBOX", nullptr);
+  varnu::test::MessageBoxRecorder boxes;
+  CPluginWebviewDlg window(f.component, 0, "key");
+  window.Open("Page");
+  EXPECT_EQ(window.View(), nullptr);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("runs as root"), std::string::npos);
+  EXPECT_NE(boxes.boxes()[0].text.find("QTWEBENGINE_DISABLE_SANDBOX=1"), std::string::npos);
+}
+
+TEST(PluginWebviewUiTest, AsRootAPageIsRefusedAndTheProgramGoesOn) {
+  if (geteuid() != 0) GTEST_SKIP() << "the web engine refuses only root";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("QTWEBENGINE_DISABLE_SANDBOX");
+  env.remove("QTWEBENGINE_CHROMIUM_FLAGS");
+  env.remove("GTEST_TOTAL_SHARDS");
+  env.remove("GTEST_SHARD_INDEX");
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QFile::symLinkTarget("/proc/self/exe"),
+              {"--gtest_also_run_disabled_tests",
+               "--gtest_filter=PluginWebviewUiTest.DISABLED_PageWithTheSandboxOn"});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const std::string output = child.readAll().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+TEST(PluginWebviewUiTest, ScriptTexts) {
   EXPECT_EQ(EscapeJsString("a\t\"'\\\n"), "a\\t\\\"\\'\\\\\\n");
 }
 
