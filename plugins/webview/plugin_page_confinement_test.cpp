@@ -138,3 +138,42 @@ TEST(PluginPageSchemeTest, AddressesNameOnlyFilesBelowThePluginFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the page's storage held when it opened, and its own mark left there.
+constexpr char kStoragePage[] = R"(<html><body><script>
+var found = String(localStorage.getItem('mark'));
+localStorage.setItem('mark', 'MARK');
+</script></body></html>)";
+
+// The mark that the storage of component's plug-in held when its page opened.
+std::string FoundMark(PluginComponent& component, const std::string& mark) {
+  std::ofstream(component.folder + "/ui/index.html") << Filled(kStoragePage, "MARK", mark);
+  CPluginWebviewDlg window(component, 0, "key");
+  window.Open("Page");
+  if (!QTest::qWaitFor([&] { return window.PageLoaded(); }, 60000)) return "(not loaded)";
+  const std::string found = Js(window.View(), "found");
+  // Read back, so that the mark is stored before the window closes.
+  Js(window.View(), "localStorage.getItem('mark')");
+  return found;
+}
+
+}  // namespace
+
+// Two plug-ins in one data folder: each page finds only what its own plug-in's pages stored.
+TEST(PluginPageScenarioUiTest, APageReadsOnlyItsOwnPluginsStorage) {
+  PageFixture f("", "");
+  CPlugin otherPlugin;
+  PluginComponent other{&f.services};
+  other.folder = (f.dir.path() / "other" / "page").string();
+  fs::create_directories(other.folder + "/ui");
+  fs::create_directories(other.folder + "/scripts");
+  std::ofstream(other.folder + "/scripts/plugin.lua") << "";
+  other.owner = &otherPlugin;
+
+  EXPECT_EQ(FoundMark(f.component, "first"), "null");
+  EXPECT_EQ(FoundMark(other, "other"), "null");
+  EXPECT_EQ(FoundMark(f.component, "second"), "first");
+  EXPECT_EQ(FoundMark(other, "again"), "other");
+}

@@ -4,6 +4,9 @@
 #include <QMimeDatabase>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -50,6 +53,20 @@ QUrl PluginPageUrl(const std::string& root, const std::string& file) {
   url.setHost(QString::fromLatin1(kPageHost));
   url.setPath(QString::fromStdString("/" + rel.generic_string()), QUrl::DecodedMode);
   return url;
+}
+
+std::string PluginPageStorageName(const std::string& pluginFolder) {
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(pluginFolder, ec);
+  const std::string path = ec ? pluginFolder : folder.string();
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+  std::string name = "varnu-";
+  for (const char c : folder.filename().string())
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(hash));
+  return name + "-" + digest;
 }
 
 QUrl PluginThemeUrl() {

@@ -17,6 +17,9 @@ void RegisterPluginPageScheme();
 std::string CanonicalBelow(const std::string& path, const std::string& folder);
 // The address of a file below root; empty when the file is not below it.
 QUrl PluginPageUrl(const std::string& root, const std::string& file);
+// The web storage name of a plug-in's pages (local storage, cookies, cache): one per plug-in
+// folder, so that one plug-in's page never reads another's.
+std::string PluginPageStorageName(const std::string& pluginFolder);
 // The theme's address.
 QUrl PluginThemeUrl();
 // The existing file below root that a page address names; empty for anything else.

@@ -172,11 +172,12 @@ bool CPluginWebviewDlg::OnInitDialog() {
 
   CWnd* hostControl = GetDlgItem(kHost);
   QWidget* parent = hostControl ? hostControl->GetWidget() : nullptr;
-  const std::string storage = DataFolder() + "/webview_env";
+  const std::string name = PluginPageStorageName(PluginFolder());
+  const std::string storage = DataFolder() + "/webview_env/" + name;
   std::error_code ec;
   fs::create_directories(storage, ec);
   RegisterPluginPageScheme();
-  profile_ = new QWebEngineProfile(QStringLiteral("varnu"), parent);
+  profile_ = new QWebEngineProfile(QString::fromStdString(name), parent);
   profile_->setPersistentStoragePath(QString::fromStdString(storage));
   profile_->installUrlSchemeHandler(
       kPluginPageScheme,
