@@ -11,6 +11,7 @@ struct ClusterSettings {
   // Dotted addresses that may connect to a node; "*" admits any.
   std::vector<std::string> allowedControllers{"127.0.0.1"};
   int exchangeTimeoutSeconds = 30;  // idle limit of one exchange, both ends
+  int challengeTimeoutSeconds = 5;  // a node's limit for the key challenge of a connection
   int startTimeoutSeconds = 120;    // the nodes' first "Ready"
   int uploadTimeoutSeconds = 900;   // the distribution of a dataset
   int computeTimeoutSeconds = 7200;

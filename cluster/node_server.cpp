@@ -1,5 +1,8 @@
 #include "cluster/node_server.h"
 
+#include <algorithm>
+#include <array>
+
 #include "cluster/worker_folder.h"
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
@@ -87,17 +90,25 @@ void NodeServer::AcceptLoop() {
 }
 
 bool NodeServer::Authenticate(Connection& c) {
-  const Idle idle = std::chrono::seconds(config_.settings.exchangeTimeoutSeconds);
+  const Idle idle = std::chrono::seconds(config_.settings.challengeTimeoutSeconds);
   const NodeChallenge challenge = MakeChallenge();
-  ChallengeAnswer answer{};
+  std::array<unsigned char, kChallengeAnswerBytes + kChallengeBytes> reply{};
   const auto stop = [this] { return stop_.load(); };
   if (SendAll(c.socket, challenge, idle, stop) != Transfer::kDone ||
-      ReceiveAll(c.socket, answer, idle, stop) != Transfer::kDone) {
+      ReceiveAll(c.socket, reply, idle, stop) != Transfer::kDone) {
     log_.Append("Client '" + c.peer + "': no answer to the key challenge");
     return false;
   }
+  ChallengeAnswer answer{};
+  NodeChallenge theirs{};
+  std::copy_n(reply.begin(), answer.size(), answer.begin());
+  std::copy_n(reply.begin() + kChallengeAnswerBytes, theirs.size(), theirs.begin());
   if (!CheckAnswer(config_.key, challenge, answer)) {
     log_.Append("Client '" + c.peer + "': wrong answer to the key challenge; connection closed");
+    return false;
+  }
+  if (SendAll(c.socket, NodeProof(config_.key, challenge, theirs), idle, stop) != Transfer::kDone) {
+    log_.Append("Client '" + c.peer + "': no answer to the key challenge");
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "tracker/synthetic_fits_set.h"
 
 namespace fs = std::filesystem;
+using cluster_test::AuthenticatedSocket;
 using cluster_test::ClientWithKey;
 using cluster_test::Eventually;
 using cluster_test::NodeProcess;
@@ -82,13 +83,8 @@ TEST_F(OneNode, AnotherVersionOrAnOversizedBlockClosesTheConnection) {
       {{177074, ACTION_FILE_DELETE, 1LL << 40}, "more than it may hold"},
   };
   for (const Case& c : cases) {
-    std::string failure;
-    NodeSocket s = ConnectTo("127.0.0.1", address.port, std::chrono::seconds(20), failure);
+    NodeSocket s = AuthenticatedSocket(address.port, client.key);
     ASSERT_TRUE(s.valid());
-    NodeChallenge challenge{};
-    ASSERT_EQ(ReceiveAll(s, challenge, std::chrono::seconds(20)), Transfer::kDone);
-    ASSERT_EQ(SendAll(s, AnswerChallenge(client.key, challenge), std::chrono::seconds(20)),
-              Transfer::kDone);
     ASSERT_EQ(SendRawHeader(s, c.header, std::chrono::seconds(20)), Transfer::kDone);
     std::array<unsigned char, 1> byte{};
     EXPECT_EQ(ReceiveAll(s, byte, std::chrono::seconds(20)), Transfer::kClosed) << c.logged;
