@@ -271,6 +271,8 @@ void NodeServer::HandleUpload(Connection& c, const NodeMessage& m) {
   } else if (!IsSafeRequestName(head->dataset, false) ||
              !IsSafeRequestName(head->fileName, false)) {
     log_.Append("Refused an upload with an unsafe dataset or file name");
+  } else if (!IsDatasetName(head->dataset)) {
+    log_.Append("Refused an upload outside a dataset folder");
   } else {
     if (head->fileIndex == 0) CleanWorkerDatasets(config_.workerFolder);
     const auto bytes = std::span(m.data).subspan(kUploadHeaderBytes);

@@ -151,18 +151,29 @@ TEST_F(OneNode, AnUploadedDatasetIsRecognisedByItsExactTimes) {
                           [](const FolderEntry& e) { return e.name == "ds_20240301_200000"; }));
 }
 
-TEST_F(OneNode, UploadNamesThatLeaveTheWorkerFolderWriteNothing) {
+TEST_F(OneNode, UploadsWriteOnlyIntoDatasetFolders) {
   varnu::test::TempDir images;
   const auto paths = WriteSet(images.path(), 1);
   Start();
-  const std::vector<UploadFile> files{{paths[0], "../../escaped.fits", 0.0}};
-  EXPECT_TRUE(UploadDataset(address, client, "ds_1", files, {}).ok);
-  const std::vector<UploadFile> plain{{paths[0], "a.fits", 0.0}};
-  EXPECT_TRUE(UploadDataset(address, client, "..", plain, {}).ok);
-  EXPECT_TRUE(node->LogHas("Refused an upload with an unsafe dataset or file name"));
-  EXPECT_FALSE(fs::exists(data.path() / "escaped.fits"));
-  EXPECT_FALSE(fs::exists(data.path() / "a.fits"));
-  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "a.fits"));
+  struct Case {
+    const char* dataset;
+    const char* file;
+    const char* logged;
+  } cases[] = {
+      {"ds_1", "../../escaped.fits", "Refused an upload with an unsafe dataset or file name"},
+      {"..", "a.fits", "Refused an upload with an unsafe dataset or file name"},
+      {"node_00000", "log.txt", "Refused an upload outside a dataset folder"},
+      {"other", "a.fits", "Refused an upload outside a dataset folder"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<UploadFile> files{{paths[0], c.file, 0.0}};
+    EXPECT_TRUE(UploadDataset(address, client, c.dataset, files, {}).ok) << c.dataset;
+    EXPECT_TRUE(node->LogHas(c.logged)) << c.dataset;
+  }
+  EXPECT_NE(node->Log().find("Listening on port"), std::string::npos);  // the log is its own
+  for (const auto& e : fs::recursive_directory_iterator(data.path()))
+    EXPECT_FALSE(e.is_regular_file() && e.path().extension() == ".fits") << e.path();
+  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "other"));
 }
 
 TEST_F(OneNode, AStoppedNodeEndsTheExchangeAtTheIdleLimit) {
