@@ -71,7 +71,7 @@ void NodeServer::AcceptLoop() {
       continue;
     }
     std::lock_guard lock(connectionsMutex_);
-    if (connections_.size() >= static_cast<std::size_t>(kMaxNodeConnections)) {
+    if (!MakeRoomFor(peer)) {
       log_.Append("Refused connection from " + peer + ": too many connections");
       continue;
     }
@@ -87,6 +87,37 @@ void NodeServer::AcceptLoop() {
       ref.done = true;
     });
   }
+}
+
+bool NodeServer::MakeRoomFor(const std::string& peer) {
+  const auto oldestWaiting = [this](const std::string* from, int cap) {
+    Connection* oldest = nullptr;
+    int waiting = 0;
+    for (auto& c : connections_) {
+      if (c->proven || c->dropped || (from && c->peer != *from)) continue;
+      if (!oldest) oldest = c.get();
+      ++waiting;
+    }
+    return waiting >= cap ? oldest : nullptr;
+  };
+  Connection* drop = oldestWaiting(&peer, kMaxWaitingPerAddress);
+  if (!drop) drop = oldestWaiting(nullptr, kMaxWaitingConnections);
+  if (drop) {
+    drop->dropped = true;
+    drop->socket.Shutdown();
+    log_.Append("Closed the oldest unanswered connection from " + drop->peer +
+                " to make room for a new one");
+  }
+  const auto live = std::count_if(connections_.begin(), connections_.end(),
+                                  [](const auto& c) { return !c->dropped; });
+  return live < kMaxNodeConnections;
+}
+
+bool NodeServer::Prove(Connection& c) {
+  if (!Authenticate(c)) return false;
+  std::lock_guard lock(connectionsMutex_);
+  c.proven = !c.dropped;
+  return c.proven;
 }
 
 bool NodeServer::Authenticate(Connection& c) {
@@ -115,7 +146,7 @@ bool NodeServer::Authenticate(Connection& c) {
 }
 
 void NodeServer::Serve(Connection& c) {
-  if (!Authenticate(c)) return;
+  if (!Prove(c)) return;
   const Idle idle = std::chrono::seconds(config_.settings.exchangeTimeoutSeconds);
   const std::int64_t maxUpload = config_.settings.maxUploadFileBytes;
   const auto limit = [maxUpload](std::int32_t action) { return MaxDataLength(action, maxUpload); };

@@ -61,8 +61,13 @@ class NodeServer {
     std::string peer;
     std::thread thread;
     std::atomic<bool> done{false};
+    bool proven = false;   // answered the key challenge; under connectionsMutex_
+    bool dropped = false;  // closed to make room; under connectionsMutex_
   };
   void AcceptLoop();
+  // Under connectionsMutex_: false when every slot is taken by a connection that proved the key.
+  bool MakeRoomFor(const std::string& peer);
+  bool Prove(Connection& c);
   void Serve(Connection& c);
   bool Authenticate(Connection& c);
   // False when the connection is to be closed.
@@ -87,3 +92,8 @@ class NodeServer {
 };
 
 constexpr int kMaxNodeConnections = 32;
+// Connections that have not answered the key challenge yet, from one address and from all; the
+// other slots are kept for connections that proved the key. A newcomer closes the oldest
+// waiting connection beyond either cap, so connections that send nothing lock no one out.
+constexpr int kMaxWaitingPerAddress = 4;
+constexpr int kMaxWaitingConnections = 24;

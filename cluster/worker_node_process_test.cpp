@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "cluster/node_process_fixture.h"
+#include "cluster/node_server.h"
 #include "cluster/node_socket.h"
 #include "cluster/worker_folder.h"
 #include "tests/test_support.h"
@@ -90,6 +92,27 @@ TEST_F(OneNode, AnotherVersionOrAnOversizedBlockClosesTheConnection) {
     EXPECT_EQ(ReceiveAll(s, byte, std::chrono::seconds(20)), Transfer::kClosed) << c.logged;
     EXPECT_TRUE(node->LogHas(c.logged));
   }
+}
+
+TEST_F(OneNode, ConnectionsThatSendNothingLockNoControllerOut) {
+  std::ofstream(data.path() / "cluster_settings.txt") << "exchange_timeout_seconds=600\n";
+  Start();
+  std::vector<NodeSocket> idle;
+  for (int i = 0; i < 2 * kMaxNodeConnections; ++i) {
+    std::string failure;
+    idle.push_back(ConnectTo("127.0.0.1", address.port, std::chrono::seconds(20), failure));
+    ASSERT_TRUE(idle.back().valid()) << failure;
+  }
+  const Exchange e = Ask(ACTION_PING);
+  EXPECT_TRUE(e.ok) << e.failure;
+  // A connection that does not answer ends at the challenge limit, not the exchange limit.
+  std::string failure;
+  const NodeSocket late = ConnectTo("127.0.0.1", address.port, std::chrono::seconds(20), failure);
+  NodeChallenge challenge{};
+  ASSERT_EQ(ReceiveAll(late, challenge, std::chrono::seconds(20)), Transfer::kDone);
+  std::array<unsigned char, 1> byte{};
+  EXPECT_EQ(ReceiveAll(late, byte, std::chrono::seconds(120)), Transfer::kClosed);
+  EXPECT_TRUE(node->LogHas("no answer to the key challenge"));
 }
 
 TEST_F(OneNode, DeletesNamingAnythingOutsideTheWorkerFolderAreRefused) {
