@@ -66,6 +66,8 @@ ClusterSettings ParseClusterSettings(const std::string& text) {
     if (key == "compute_timeout_seconds") ReadNumber(value, s.computeTimeoutSeconds, 1, 30 * kDay);
     if (key == "max_upload_file_bytes")
       ReadNumber<std::int64_t>(value, s.maxUploadFileBytes, 1, 2147483647);
+    if (key == "max_bytes_in_flight")
+      ReadNumber<std::int64_t>(value, s.maxBytesInFlight, 1 << 20, 64LL << 30);
   }
   return s;
 }

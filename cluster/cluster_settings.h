@@ -16,6 +16,8 @@ struct ClusterSettings {
   int uploadTimeoutSeconds = 900;   // the distribution of a dataset
   int computeTimeoutSeconds = 7200;
   std::int64_t maxUploadFileBytes = 2147483647;
+  // What a node holds of the requests being received on all its connections at once.
+  std::int64_t maxBytesInFlight = 3LL << 30;
 
   bool AllowsController(const std::string& address) const;
 };

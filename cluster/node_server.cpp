@@ -152,7 +152,7 @@ void NodeServer::Serve(Connection& c) {
   const auto limit = [maxUpload](std::int32_t action) { return MaxDataLength(action, maxUpload); };
   const auto stop = [this] { return stop_.load(); };
   for (;;) {
-    ReceiveResult r = ReceiveMessage(c.socket, idle, limit, stop);
+    ReceiveResult r = ReceiveMessage(c.socket, idle, limit, stop, &receiving_);
     const NodeMessageHeader& h = r.message.header;
     switch (r.outcome) {
       case Received::kMessage:
@@ -175,6 +175,12 @@ void NodeServer::Serve(Connection& c) {
             PrintfText("Client '%s': request %i announces %lld bytes, more than it may "
                        "hold; connection closed",
                        c.peer.c_str(), h.action, static_cast<long long>(h.length)));
+        return;
+      case Received::kOverBudget:
+        log_.Append(PrintfText(
+            "Client '%s': request %i would take the bytes being received past %lld; connection "
+            "closed",
+            c.peer.c_str(), h.action, static_cast<long long>(config_.settings.maxBytesInFlight)));
         return;
       case Received::kStopped:
         return;

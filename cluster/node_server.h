@@ -89,6 +89,7 @@ class NodeServer {
   std::mutex connectionsMutex_;
   std::list<std::unique_ptr<Connection>> connections_;
   std::mutex handlerMutex_;
+  ByteBudget receiving_{config_.settings.maxBytesInFlight};
 };
 
 constexpr int kMaxNodeConnections = 32;

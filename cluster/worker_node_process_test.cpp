@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "cluster/node_process_fixture.h"
 #include "cluster/node_server.h"
@@ -18,6 +19,50 @@ using cluster_test::Eventually;
 using cluster_test::NodeProcess;
 
 namespace {
+
+// The peak resident memory of a process in bytes, from /proc.
+std::int64_t PeakMemory(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return -1;
+}
+
+// True once the node has read every byte the client's connection sent: nothing is left
+// unacknowledged on the client's side nor unread on the node's.
+bool NodeReadEverything(int nodePort, int clientPort) {
+  std::ifstream in("/proc/net/tcp");
+  std::string line;
+  std::getline(in, line);
+  bool sent = false, read = false;
+  const auto port = [](const std::string& a) {
+    return std::stoi(a.substr(a.find(':') + 1), nullptr, 16);
+  };
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    fields >> slot >> local >> remote >> state >> queues;
+    const std::size_t colon = queues.find(':');
+    const unsigned long tx = std::stoul(queues.substr(0, colon), nullptr, 16);
+    const unsigned long rx = std::stoul(queues.substr(colon + 1), nullptr, 16);
+    if (port(local) == clientPort && port(remote) == nodePort) sent = tx == 0;
+    if (port(local) == nodePort && port(remote) == clientPort) read = rx == 0;
+  }
+  return sent && read;
+}
+
+// An upload request of a file of size bytes as the bytes that go on the wire.
+std::vector<unsigned char> UploadBytes(const std::string& dataset, std::int32_t size) {
+  NodeMessageHeader h;
+  h.action = ACTION_UPLOAD;
+  h.length = static_cast<std::int64_t>(kUploadHeaderBytes) + size;
+  const auto head = EncodeHeader(h);
+  std::vector<unsigned char> bytes(head.begin(), head.end());
+  const auto upload = EncodeUploadHeader({dataset, "a.fits", size, 1});
+  bytes.insert(bytes.end(), upload.begin(), upload.end());
+  bytes.resize(bytes.size() + static_cast<std::size_t>(size), 7);
+  return bytes;
+}
 
 struct OneNode : ::testing::Test {
   varnu::test::TempDir data;
@@ -113,6 +158,46 @@ TEST_F(OneNode, ConnectionsThatSendNothingLockNoControllerOut) {
   std::array<unsigned char, 1> byte{};
   EXPECT_EQ(ReceiveAll(late, byte, std::chrono::seconds(120)), Transfer::kClosed);
   EXPECT_TRUE(node->LogHas("no answer to the key challenge"));
+}
+
+TEST_F(OneNode, AnAnnouncedLengthTakesNoMemoryBeforeItsBytesArrive) {
+  Start();
+  {
+    NodeSocket s = AuthenticatedSocket(address.port, client.key);
+    ASSERT_TRUE(s.valid());
+    const std::int64_t announced = 1500LL * 1000 * 1000;
+    ASSERT_EQ(SendRawHeader(s, {kNodeProtocolVersion, ACTION_UPLOAD, announced},
+                            std::chrono::seconds(20)),
+              Transfer::kDone);
+    const std::vector<unsigned char> some(64 * 1024, 1);
+    ASSERT_EQ(SendAll(s, some, std::chrono::seconds(20)), Transfer::kDone);
+  }
+  ASSERT_TRUE(node->LogHas("Client '127.0.0.1': disconnected"));
+  EXPECT_LT(PeakMemory(node->process().pid()), 500LL * 1024 * 1024);
+}
+
+TEST_F(OneNode, TheBytesBeingReceivedAreBoundedAcrossConnections) {
+  std::ofstream(data.path() / "cluster_settings.txt") << "max_bytes_in_flight=1048576\n";
+  Start();
+  const std::vector<unsigned char> first = UploadBytes("ds_a", 800 * 1024);
+  const std::size_t part = 600 * 1024;
+  NodeSocket a = AuthenticatedSocket(address.port, client.key);
+  ASSERT_TRUE(a.valid());
+  ASSERT_EQ(SendAll(a, std::span(first).first(part), std::chrono::seconds(20)), Transfer::kDone);
+  ASSERT_TRUE(Eventually([&] { return NodeReadEverything(address.port, LocalPort(a)); }));
+
+  NodeSocket b = AuthenticatedSocket(address.port, client.key);
+  ASSERT_TRUE(b.valid());
+  SendAll(b, UploadBytes("ds_b", 800 * 1024), std::chrono::seconds(20));  // cut off on the way
+  EXPECT_TRUE(node->LogHas("would take the bytes being received past 1048576"));
+
+  ASSERT_EQ(SendAll(a, std::span(first).subspan(part), std::chrono::seconds(20)), Transfer::kDone);
+  const ReceiveResult reply =
+      ReceiveMessage(a, std::chrono::seconds(20), [](std::int32_t) { return 0; });
+  ASSERT_EQ(reply.outcome, Received::kMessage);
+  EXPECT_EQ(reply.message.header.action, ACTION_UPLOAD_REPLY);
+  EXPECT_EQ(fs::file_size(data.path() / "worker_node" / "ds_a" / "a.fits"), 800u * 1024);
+  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "ds_b"));
 }
 
 TEST_F(OneNode, DeletesNamingAnythingOutsideTheWorkerFolderAreRefused) {
