@@ -162,10 +162,10 @@ TEST_F(OneNode, ConnectionsThatSendNothingLockNoControllerOut) {
 
 TEST_F(OneNode, AnAnnouncedLengthTakesNoMemoryBeforeItsBytesArrive) {
   Start();
+  const std::int64_t announced = 1500LL * 1000 * 1000;
   {
     NodeSocket s = AuthenticatedSocket(address.port, client.key);
     ASSERT_TRUE(s.valid());
-    const std::int64_t announced = 1500LL * 1000 * 1000;
     ASSERT_EQ(SendRawHeader(s, {kNodeProtocolVersion, ACTION_UPLOAD, announced},
                             std::chrono::seconds(20)),
               Transfer::kDone);
@@ -173,7 +173,7 @@ TEST_F(OneNode, AnAnnouncedLengthTakesNoMemoryBeforeItsBytesArrive) {
     ASSERT_EQ(SendAll(s, some, std::chrono::seconds(20)), Transfer::kDone);
   }
   ASSERT_TRUE(node->LogHas("Client '127.0.0.1': disconnected"));
-  EXPECT_LT(PeakMemory(node->process().pid()), 500LL * 1024 * 1024);
+  EXPECT_LT(PeakMemory(node->process().pid()), announced / 3);
 }
 
 TEST_F(OneNode, TheBytesBeingReceivedAreBoundedAcrossConnections) {
