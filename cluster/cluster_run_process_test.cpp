@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "cluster/node_process_fixture.h"
+#include "cluster/node_socket.h"
 #include "shell/node_job.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
@@ -80,6 +83,78 @@ struct Cluster {
     in.settings.computeTimeoutSeconds = 240;
     return in;
   }
+};
+
+// A process on a node's address that does not hold the key: it sends a challenge as a node
+// does, gives no proof or a made-up one, and then serves made-up answers, four detections among
+// them.
+class FakeNode {
+ public:
+  enum class Proof { kNone, kMadeUp };
+  explicit FakeNode(Proof proof) : proof_(proof) {
+    std::string error;
+    listener_ = ListenOn("127.0.0.1", 0, error);
+    port_ = LocalPort(listener_);
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~FakeNode() {
+    stop_ = true;
+    thread_.join();
+  }
+  int port() const { return port_; }
+  int requests() const { return requests_; }
+
+ private:
+  void Loop() {
+    while (!stop_) {
+      std::string peer;
+      const NodeSocket s = AcceptOne(listener_, Idle(100), peer);
+      if (s.valid()) Serve(s);
+    }
+  }
+  void Serve(const NodeSocket& s) {
+    const auto idle = std::chrono::seconds(5);
+    ChallengeAnswer answer{};
+    NodeChallenge theirs{};
+    if (SendAll(s, MakeChallenge(), idle) != Transfer::kDone ||
+        ReceiveAll(s, answer, idle) != Transfer::kDone)
+      return;
+    if (proof_ == Proof::kMadeUp && (ReceiveAll(s, theirs, idle) != Transfer::kDone ||
+                                     SendAll(s, MakeChallenge(), idle) != Transfer::kDone))
+      return;
+    const auto any = [](std::int32_t) { return std::int64_t{1} << 30; };
+    for (;;) {
+      const ReceiveResult r = ReceiveMessage(s, idle, any);
+      if (r.outcome != Received::kMessage) return;
+      ++requests_;
+      Reply(s, r.message);
+    }
+  }
+  void Reply(const NodeSocket& s, const NodeMessage& m) {
+    const auto idle = std::chrono::seconds(5);
+    const std::int32_t action = m.header.action;
+    const auto status = action == ACTION_STATUS ? DecodeStatusRequest(m.data) : std::nullopt;
+    if (status && status->kind == kStatusCheckDataset) {
+      SendNodeMessage(s, ACTION_STATUS_REPLY, EncodeStatusReply(true), idle);
+    } else if (status && status->kind == kStatusProgress) {
+      SendNodeMessage(s, ACTION_NODE_STATE,
+                      EncodeNodeState({computed_ ? kNodeFinished : kNodeIdle, 100}), idle);
+    } else if (action == ACTION_COMPUTE) {
+      computed_ = true;
+      SendNodeMessage(s, ACTION_NODE_STATE, EncodeNodeState({kNodeComputing, 0}), idle);
+    } else if (action == ACTION_DOWNLOAD) {
+      const DetectionList madeUp(4, DetectionRecord{1.0, 1.0, 1.0, 1.0, 450.0, 9, 5, 5});
+      SendNodeMessage(s, ACTION_DOWNLOAD_REPLY, EncodeDetectionList(madeUp), idle);
+    }
+  }
+
+  Proof proof_;
+  NodeSocket listener_;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  bool computed_ = false;
+  std::thread thread_;
 };
 
 DetectionList Sorted(DetectionList list) {
@@ -194,6 +269,25 @@ TEST(ClusterRun, AnUploadThatStallsEndsAtTheDistributionLimit) {
   ASSERT_TRUE(stopped);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "Failed to distribute dataset to remote nodes (timeout=1 seconds)");
+}
+
+TEST(ClusterRun, APeerOnANodesAddressThatCannotProveTheKeyIsRefusedByName) {
+  MoverNight night;
+  for (const FakeNode::Proof proof : {FakeNode::Proof::kNone, FakeNode::Proof::kMadeUp}) {
+    Cluster c;
+    std::string error;
+    ASSERT_TRUE(LoadOrCreateNodeKey((c.data.path() / "cluster_key.dat").string(), error)) << error;
+    FakeNode fake(proof);
+    c.members.push_back({"node0", false, 1.0, {"node0", "127.0.0.1", fake.port()}});
+    ClusterRunInput in = c.Input(night, 5);
+    in.settings.startTimeoutSeconds = 5;
+    const ClusterRunResult r = RunCluster(in);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.detections.empty());
+    EXPECT_NE(r.error.find("Node 'node0'"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("key challenge"), std::string::npos) << r.error;
+    EXPECT_EQ(fake.requests(), 0);
+  }
 }
 
 }  // namespace

@@ -60,11 +60,14 @@ ClusterSettings ParseClusterSettings(const std::string& text) {
     if (key == "bind_address" && !value.empty()) s.bindAddress = value;
     if (key == "allowed_controllers") s.allowedControllers = SplitList(value);
     if (key == "exchange_timeout_seconds") ReadNumber(value, s.exchangeTimeoutSeconds, 1, kDay);
+    if (key == "challenge_timeout_seconds") ReadNumber(value, s.challengeTimeoutSeconds, 1, 60);
     if (key == "start_timeout_seconds") ReadNumber(value, s.startTimeoutSeconds, 1, kDay);
     if (key == "upload_timeout_seconds") ReadNumber(value, s.uploadTimeoutSeconds, 1, kDay);
     if (key == "compute_timeout_seconds") ReadNumber(value, s.computeTimeoutSeconds, 1, 30 * kDay);
     if (key == "max_upload_file_bytes")
       ReadNumber<std::int64_t>(value, s.maxUploadFileBytes, 1, 2147483647);
+    if (key == "max_bytes_in_flight")
+      ReadNumber<std::int64_t>(value, s.maxBytesInFlight, 1 << 20, 64LL << 30);
   }
   return s;
 }

@@ -11,10 +11,13 @@ struct ClusterSettings {
   // Dotted addresses that may connect to a node; "*" admits any.
   std::vector<std::string> allowedControllers{"127.0.0.1"};
   int exchangeTimeoutSeconds = 30;  // idle limit of one exchange, both ends
+  int challengeTimeoutSeconds = 5;  // a node's limit for the key challenge of a connection
   int startTimeoutSeconds = 120;    // the nodes' first "Ready"
   int uploadTimeoutSeconds = 900;   // the distribution of a dataset
   int computeTimeoutSeconds = 7200;
   std::int64_t maxUploadFileBytes = 2147483647;
+  // What a node holds of the requests being received on all its connections at once.
+  std::int64_t maxBytesInFlight = 3LL << 30;
 
   bool AllowsController(const std::string& address) const;
 };

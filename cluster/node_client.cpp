@@ -1,5 +1,8 @@
 #include "cluster/node_client.h"
 
+#include <algorithm>
+#include <array>
+
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
 
@@ -18,6 +21,27 @@ std::string Quote(const std::string& s) {
   return "'" + s + "'";
 }
 
+// Answers the node's challenge and has the node answer ours: nothing is sent to a peer that
+// has not proved the key. The failure, or empty.
+std::string Authenticate(const NodeAddress& node, const NodeClientOptions& o,
+                         const NodeSocket& socket) {
+  NodeChallenge theirs{};
+  const NodeChallenge mine = MakeChallenge();
+  std::array<unsigned char, kChallengeAnswerBytes + kChallengeBytes> reply{};
+  ChallengeAnswer proof{};
+  if (ReceiveAll(socket, theirs, o.idle, o.stop) != Transfer::kDone)
+    return "Node " + Quote(node.name) + " did not complete the key challenge";
+  const ChallengeAnswer answer = AnswerChallenge(o.key, theirs);
+  std::copy(answer.begin(), answer.end(), reply.begin());
+  std::copy(mine.begin(), mine.end(), reply.begin() + kChallengeAnswerBytes);
+  if (SendAll(socket, reply, o.idle, o.stop) != Transfer::kDone ||
+      ReceiveAll(socket, proof, o.idle, o.stop) != Transfer::kDone)
+    return "Node " + Quote(node.name) + " did not complete the key challenge";
+  if (!CheckNodeProof(o.key, theirs, mine, proof))
+    return "Node " + Quote(node.name) + " failed the key challenge: it does not hold the key";
+  return {};
+}
+
 Session Open(const NodeAddress& node, const NodeClientOptions& o) {
   Session s;
   Log(o, "Attempting to connect to node " + Quote(node.name));
@@ -31,10 +55,8 @@ Session Open(const NodeAddress& node, const NodeClientOptions& o) {
     Log(o, s.failure);
     return s;
   }
-  NodeChallenge challenge{};
-  if (ReceiveAll(s.socket, challenge, o.idle, o.stop) != Transfer::kDone ||
-      SendAll(s.socket, AnswerChallenge(o.key, challenge), o.idle, o.stop) != Transfer::kDone) {
-    s.failure = "Node " + Quote(node.name) + " did not complete the key challenge";
+  if (const std::string why = Authenticate(node, o, s.socket); !why.empty()) {
+    s.failure = why;
     Log(o, s.failure);
     s.socket.Close();
     return s;

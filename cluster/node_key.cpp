@@ -10,12 +10,27 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "foundation/paths.h"
 
 namespace {
 
 constexpr std::size_t kMaxKeyFileBytes = 4096;
+// Keeps the node's proof apart from any answer a controller gives.
+constexpr std::string_view kNodeProofLabel = "varnu worker node proof";
+
+ChallengeAnswer Hmac(std::span<const unsigned char> key, std::span<const unsigned char> text) {
+  ChallengeAnswer out{};
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), text.data(), text.size(), out.data(),
+       &length);
+  return out;
+}
+
+bool SameAnswer(const ChallengeAnswer& expected, const ChallengeAnswer& given) {
+  return CRYPTO_memcmp(expected.data(), given.data(), expected.size()) == 0;
+}
 
 std::string Errno(const std::string& what) {
   return what + ": " + std::strerror(errno);
@@ -97,15 +112,23 @@ NodeChallenge MakeChallenge() {
 
 ChallengeAnswer AnswerChallenge(std::span<const unsigned char> key,
                                 const NodeChallenge& challenge) {
-  ChallengeAnswer out{};
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), challenge.data(), challenge.size(),
-       out.data(), &length);
-  return out;
+  return Hmac(key, challenge);
 }
 
 bool CheckAnswer(std::span<const unsigned char> key, const NodeChallenge& challenge,
                  const ChallengeAnswer& answer) {
-  const ChallengeAnswer expected = AnswerChallenge(key, challenge);
-  return CRYPTO_memcmp(expected.data(), answer.data(), expected.size()) == 0;
+  return SameAnswer(AnswerChallenge(key, challenge), answer);
+}
+
+ChallengeAnswer NodeProof(std::span<const unsigned char> key, const NodeChallenge& nodeChallenge,
+                          const NodeChallenge& clientChallenge) {
+  std::vector<unsigned char> text(kNodeProofLabel.begin(), kNodeProofLabel.end());
+  text.insert(text.end(), nodeChallenge.begin(), nodeChallenge.end());
+  text.insert(text.end(), clientChallenge.begin(), clientChallenge.end());
+  return Hmac(key, text);
+}
+
+bool CheckNodeProof(std::span<const unsigned char> key, const NodeChallenge& nodeChallenge,
+                    const NodeChallenge& clientChallenge, const ChallengeAnswer& proof) {
+  return SameAnswer(NodeProof(key, nodeChallenge, clientChallenge), proof);
 }

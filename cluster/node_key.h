@@ -1,6 +1,7 @@
 #pragma once
 // The cluster's shared secret: a key file in the data folder that only its owner may read, and
-// the per-connection challenge that a controller answers with an HMAC of it.
+// the per-connection challenges: the controller answers the node's with an HMAC of it, and the
+// node proves the key in turn with an HMAC of both challenges.
 
 #include <array>
 #include <cstddef>
@@ -32,3 +33,9 @@ ChallengeAnswer AnswerChallenge(std::span<const unsigned char> key, const NodeCh
 // Constant time.
 bool CheckAnswer(std::span<const unsigned char> key, const NodeChallenge& challenge,
                  const ChallengeAnswer& answer);
+// The node's answer to the controller's challenge, bound to the node's own challenge.
+ChallengeAnswer NodeProof(std::span<const unsigned char> key, const NodeChallenge& nodeChallenge,
+                          const NodeChallenge& clientChallenge);
+// Constant time.
+bool CheckNodeProof(std::span<const unsigned char> key, const NodeChallenge& nodeChallenge,
+                    const NodeChallenge& clientChallenge, const ChallengeAnswer& proof);

@@ -67,4 +67,16 @@ TEST(NodeKeyFile, OnlyTheAnswerOfTheSameKeyToTheSameChallengePasses) {
   EXPECT_FALSE(CheckAnswer(key, a, AnswerChallenge(key, b)));
 }
 
+TEST(NodeKeyFile, ANodeProofHoldsOnlyForTheKeyAndBothChallengesInTheirOrder) {
+  const NodeKey key(32, 1), other(32, 2);
+  const NodeChallenge node = MakeChallenge(), client = MakeChallenge();
+  const ChallengeAnswer proof = NodeProof(key, node, client);
+  EXPECT_TRUE(CheckNodeProof(key, node, client, proof));
+  EXPECT_FALSE(CheckNodeProof(other, node, client, proof));
+  EXPECT_FALSE(CheckNodeProof(key, client, node, proof));
+  EXPECT_FALSE(CheckNodeProof(key, node, MakeChallenge(), proof));
+  // The controller's own answer sent back is no proof.
+  EXPECT_FALSE(CheckNodeProof(key, node, client, AnswerChallenge(key, client)));
+}
+
 }  // namespace

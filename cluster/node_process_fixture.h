@@ -98,4 +98,21 @@ inline NodeClientOptions ClientWithKey(const std::filesystem::path& data, int id
   return o;
 }
 
+// A connection that passed the key challenge both ways, as a controller opens it; invalid when
+// it did not.
+inline NodeSocket AuthenticatedSocket(int port, const NodeKey& key) {
+  const auto idle = std::chrono::seconds(20);
+  std::string failure;
+  NodeSocket s = ConnectTo("127.0.0.1", port, idle, failure);
+  NodeChallenge theirs{};
+  if (!s.valid() || ReceiveAll(s, theirs, idle) != Transfer::kDone) return {};
+  const NodeChallenge mine = MakeChallenge();
+  const ChallengeAnswer answer = AnswerChallenge(key, theirs);
+  ChallengeAnswer proof{};
+  if (SendAll(s, answer, idle) != Transfer::kDone || SendAll(s, mine, idle) != Transfer::kDone ||
+      ReceiveAll(s, proof, idle) != Transfer::kDone || !CheckNodeProof(key, theirs, mine, proof))
+    return {};
+  return s;
+}
+
 }  // namespace cluster_test

@@ -1,5 +1,8 @@
 #include "cluster/node_server.h"
 
+#include <algorithm>
+#include <array>
+
 #include "cluster/worker_folder.h"
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
@@ -68,7 +71,7 @@ void NodeServer::AcceptLoop() {
       continue;
     }
     std::lock_guard lock(connectionsMutex_);
-    if (connections_.size() >= static_cast<std::size_t>(kMaxNodeConnections)) {
+    if (!MakeRoomFor(peer)) {
       log_.Append("Refused connection from " + peer + ": too many connections");
       continue;
     }
@@ -86,31 +89,70 @@ void NodeServer::AcceptLoop() {
   }
 }
 
+bool NodeServer::MakeRoomFor(const std::string& peer) {
+  const auto oldestWaiting = [this](const std::string* from, int cap) {
+    Connection* oldest = nullptr;
+    int waiting = 0;
+    for (auto& c : connections_) {
+      if (c->proven || c->dropped || (from && c->peer != *from)) continue;
+      if (!oldest) oldest = c.get();
+      ++waiting;
+    }
+    return waiting >= cap ? oldest : nullptr;
+  };
+  Connection* drop = oldestWaiting(&peer, kMaxWaitingPerAddress);
+  if (!drop) drop = oldestWaiting(nullptr, kMaxWaitingConnections);
+  if (drop) {
+    drop->dropped = true;
+    drop->socket.Shutdown();
+    log_.Append("Closed the oldest unanswered connection from " + drop->peer +
+                " to make room for a new one");
+  }
+  const auto live = std::count_if(connections_.begin(), connections_.end(),
+                                  [](const auto& c) { return !c->dropped; });
+  return live < kMaxNodeConnections;
+}
+
+bool NodeServer::Prove(Connection& c) {
+  if (!Authenticate(c)) return false;
+  std::lock_guard lock(connectionsMutex_);
+  c.proven = !c.dropped;
+  return c.proven;
+}
+
 bool NodeServer::Authenticate(Connection& c) {
-  const Idle idle = std::chrono::seconds(config_.settings.exchangeTimeoutSeconds);
+  const Idle idle = std::chrono::seconds(config_.settings.challengeTimeoutSeconds);
   const NodeChallenge challenge = MakeChallenge();
-  ChallengeAnswer answer{};
+  std::array<unsigned char, kChallengeAnswerBytes + kChallengeBytes> reply{};
   const auto stop = [this] { return stop_.load(); };
   if (SendAll(c.socket, challenge, idle, stop) != Transfer::kDone ||
-      ReceiveAll(c.socket, answer, idle, stop) != Transfer::kDone) {
+      ReceiveAll(c.socket, reply, idle, stop) != Transfer::kDone) {
     log_.Append("Client '" + c.peer + "': no answer to the key challenge");
     return false;
   }
+  ChallengeAnswer answer{};
+  NodeChallenge theirs{};
+  std::copy_n(reply.begin(), answer.size(), answer.begin());
+  std::copy_n(reply.begin() + kChallengeAnswerBytes, theirs.size(), theirs.begin());
   if (!CheckAnswer(config_.key, challenge, answer)) {
     log_.Append("Client '" + c.peer + "': wrong answer to the key challenge; connection closed");
+    return false;
+  }
+  if (SendAll(c.socket, NodeProof(config_.key, challenge, theirs), idle, stop) != Transfer::kDone) {
+    log_.Append("Client '" + c.peer + "': no answer to the key challenge");
     return false;
   }
   return true;
 }
 
 void NodeServer::Serve(Connection& c) {
-  if (!Authenticate(c)) return;
+  if (!Prove(c)) return;
   const Idle idle = std::chrono::seconds(config_.settings.exchangeTimeoutSeconds);
   const std::int64_t maxUpload = config_.settings.maxUploadFileBytes;
   const auto limit = [maxUpload](std::int32_t action) { return MaxDataLength(action, maxUpload); };
   const auto stop = [this] { return stop_.load(); };
   for (;;) {
-    ReceiveResult r = ReceiveMessage(c.socket, idle, limit, stop);
+    ReceiveResult r = ReceiveMessage(c.socket, idle, limit, stop, &receiving_);
     const NodeMessageHeader& h = r.message.header;
     switch (r.outcome) {
       case Received::kMessage:
@@ -133,6 +175,12 @@ void NodeServer::Serve(Connection& c) {
             PrintfText("Client '%s': request %i announces %lld bytes, more than it may "
                        "hold; connection closed",
                        c.peer.c_str(), h.action, static_cast<long long>(h.length)));
+        return;
+      case Received::kOverBudget:
+        log_.Append(PrintfText(
+            "Client '%s': request %i would take the bytes being received past %lld; connection "
+            "closed",
+            c.peer.c_str(), h.action, static_cast<long long>(config_.settings.maxBytesInFlight)));
         return;
       case Received::kStopped:
         return;
@@ -260,6 +308,8 @@ void NodeServer::HandleUpload(Connection& c, const NodeMessage& m) {
   } else if (!IsSafeRequestName(head->dataset, false) ||
              !IsSafeRequestName(head->fileName, false)) {
     log_.Append("Refused an upload with an unsafe dataset or file name");
+  } else if (!IsDatasetName(head->dataset)) {
+    log_.Append("Refused an upload outside a dataset folder");
   } else {
     if (head->fileIndex == 0) CleanWorkerDatasets(config_.workerFolder);
     const auto bytes = std::span(m.data).subspan(kUploadHeaderBytes);

@@ -61,8 +61,13 @@ class NodeServer {
     std::string peer;
     std::thread thread;
     std::atomic<bool> done{false};
+    bool proven = false;   // answered the key challenge; under connectionsMutex_
+    bool dropped = false;  // closed to make room; under connectionsMutex_
   };
   void AcceptLoop();
+  // Under connectionsMutex_: false when every slot is taken by a connection that proved the key.
+  bool MakeRoomFor(const std::string& peer);
+  bool Prove(Connection& c);
   void Serve(Connection& c);
   bool Authenticate(Connection& c);
   // False when the connection is to be closed.
@@ -84,6 +89,12 @@ class NodeServer {
   std::mutex connectionsMutex_;
   std::list<std::unique_ptr<Connection>> connections_;
   std::mutex handlerMutex_;
+  ByteBudget receiving_{config_.settings.maxBytesInFlight};
 };
 
 constexpr int kMaxNodeConnections = 32;
+// Connections that have not answered the key challenge yet, from one address and from all; the
+// other slots are kept for connections that proved the key. A newcomer closes the oldest
+// waiting connection beyond either cap, so connections that send nothing lock no one out.
+constexpr int kMaxWaitingPerAddress = 4;
+constexpr int kMaxWaitingConnections = 24;

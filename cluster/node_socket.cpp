@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -188,11 +189,27 @@ Received FromTransfer(Transfer t) {
   }
 }
 
+// Doubles the buffer as it fills, so an announced length takes no memory before its bytes.
+Received ReceiveData(const NodeSocket& s, std::size_t length, Idle idle,
+                     const std::function<bool()>& stop, std::vector<unsigned char>& data,
+                     BudgetHold& hold) {
+  constexpr std::size_t kFirstBlock = 64 * 1024;
+  while (data.size() < length) {
+    const std::size_t done = data.size();
+    const std::size_t grown = std::min(length, std::max(kFirstBlock, 2 * done));
+    if (!hold.Add(static_cast<std::int64_t>(grown - done))) return Received::kOverBudget;
+    data.resize(grown);
+    if (Transfer t = ReceiveAll(s, std::span(data).subspan(done), idle, stop); t != Transfer::kDone)
+      return FromTransfer(t);
+  }
+  return Received::kMessage;
+}
+
 }  // namespace
 
 ReceiveResult ReceiveMessage(const NodeSocket& s, Idle idle,
                              const std::function<std::int64_t(std::int32_t)>& maxLength,
-                             const std::function<bool()>& stop) {
+                             const std::function<bool()>& stop, ByteBudget* budget) {
   ReceiveResult result;
   std::array<unsigned char, kNodeHeaderBytes> head{};
   if (Transfer t = ReceiveAll(s, head, idle, stop); t != Transfer::kDone) {
@@ -209,12 +226,9 @@ ReceiveResult ReceiveMessage(const NodeSocket& s, Idle idle,
     result.outcome = Received::kTooLong;
     return result;
   }
-  result.message.data.resize(static_cast<std::size_t>(h.length));
-  if (Transfer t = ReceiveAll(s, result.message.data, idle, stop); t != Transfer::kDone) {
-    result.outcome = FromTransfer(t);
-    return result;
-  }
-  result.outcome = Received::kMessage;
+  result.hold = BudgetHold(budget);
+  result.outcome = ReceiveData(s, static_cast<std::size_t>(h.length), idle, stop,
+                               result.message.data, result.hold);
   return result;
 }
 

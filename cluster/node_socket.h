@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cluster/byte_budget.h"
 #include "cluster/node_protocol.h"
 
 class NodeSocket {
@@ -55,16 +56,27 @@ struct NodeMessage {
   std::vector<unsigned char> data;
 };
 
-enum class Received { kMessage, kClosed, kReset, kTimedOut, kStopped, kBadVersion, kTooLong };
+enum class Received {
+  kMessage,
+  kClosed,
+  kReset,
+  kTimedOut,
+  kStopped,
+  kBadVersion,
+  kTooLong,
+  kOverBudget
+};
 struct ReceiveResult {
   Received outcome = Received::kClosed;
   NodeMessage message;
+  BudgetHold hold;  // the message's bytes, until the result is done with
 };
-// One message; the header's length is checked against maxLength(action) before the data block
-// is allocated. idle bounds the wait for each piece.
+// One message; the header's length is checked against maxLength(action), and the data block
+// grows as its bytes arrive, each growth taken from budget when one is given. idle bounds the
+// wait for each piece.
 ReceiveResult ReceiveMessage(const NodeSocket& s, Idle idle,
                              const std::function<std::int64_t(std::int32_t)>& maxLength,
-                             const std::function<bool()>& stop = {});
+                             const std::function<bool()>& stop = {}, ByteBudget* budget = nullptr);
 Transfer SendNodeMessage(const NodeSocket& s, std::int32_t action,
                          std::span<const unsigned char> data, Idle idle,
                          const std::function<bool()>& stop = {});

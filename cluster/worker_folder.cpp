@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kDatasetPrefix = "ds_";
+
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -63,6 +65,11 @@ bool IsSafeRequestName(std::string_view name, bool oneSeparator) {
   const std::string_view head = name.substr(0, static_cast<std::size_t>(sep - name.begin()));
   const std::string_view tail = name.substr(head.size() + 1);
   return PlainPart(head) && PlainPart(tail) && std::none_of(tail.begin(), tail.end(), IsSeparator);
+}
+
+bool IsDatasetName(std::string_view name) {
+  return name.size() > kDatasetPrefix.size() &&
+         name.substr(0, kDatasetPrefix.size()) == kDatasetPrefix && IsSafeRequestName(name, false);
 }
 
 std::string NodeSizeText(double bytes) {
@@ -124,7 +131,7 @@ bool CleanWorkerDatasets(const std::string& root) {
   std::error_code ec;
   std::vector<fs::path> datasets;
   for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-    if (IsRealFolder(it->path()) && it->path().filename().string().rfind("ds_", 0) == 0)
+    if (IsRealFolder(it->path()) && it->path().filename().string().rfind(kDatasetPrefix, 0) == 0)
       datasets.push_back(it->path());
   for (const fs::path& d : datasets) {
     std::error_code removeError;
@@ -136,7 +143,7 @@ bool CleanWorkerDatasets(const std::string& root) {
 
 bool WriteWorkerFile(const std::string& root, const std::string& dataset,
                      const std::string& fileName, std::span<const unsigned char> bytes) {
-  if (!IsSafeRequestName(dataset, false) || !IsSafeRequestName(fileName, false)) return false;
+  if (!IsDatasetName(dataset) || !IsSafeRequestName(fileName, false)) return false;
   std::error_code ec;
   fs::create_directories(fs::path(root) / dataset, ec);
   const fs::path folder = fs::path(root) / dataset;

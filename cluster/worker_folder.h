@@ -18,6 +18,9 @@ std::string WorkerFolder();
 // oneSeparator exactly one '\\' (or '/') may split a folder name from a file name.
 bool IsSafeRequestName(std::string_view name, bool oneSeparator);
 
+// A plain name of a dataset folder ("ds_*"), the only folders an upload may write into.
+bool IsDatasetName(std::string_view name);
+
 // "%.0f B", "%.1f KB" or "%.1f MB".
 std::string NodeSizeText(double bytes);
 
@@ -29,7 +32,8 @@ FolderListing ListWorkerFolder(const std::string& root, const std::string& folde
 bool DeleteWorkerEntry(const std::string& root, const FileDeleteRequest& request);
 // Every "ds_*" folder with all below it; false when there was none.
 bool CleanWorkerDatasets(const std::string& root);
-// Written to a temporary name and renamed, so a file is whole or absent.
+// Written to a temporary name and renamed, so a file is whole or absent; only into a dataset
+// folder.
 bool WriteWorkerFile(const std::string& root, const std::string& dataset,
                      const std::string& fileName, std::span<const unsigned char> bytes);
 

@@ -105,6 +105,8 @@ TEST(WorkerFolder, AReceivedFileIsWholeOrAbsentAndStaysInItsDataset) {
   EXPECT_EQ(fs::file_size(root.path() / "ds_1" / "a.fits"), 10000u);
   EXPECT_FALSE(WriteWorkerFile(root.str(), "..", "a.fits", bytes));
   EXPECT_FALSE(WriteWorkerFile(root.str(), "ds_1", "../../b", bytes));
+  for (const char* folder : {"node_00000", "ds_", "other", "ds_1/x"})
+    EXPECT_FALSE(WriteWorkerFile(root.str(), folder, "log.txt", bytes)) << folder;
   std::size_t count = 0;
   for (const auto& e : fs::recursive_directory_iterator(root.path())) count += e.is_regular_file();
   EXPECT_EQ(count, 1u);

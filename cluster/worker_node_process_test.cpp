@@ -2,19 +2,67 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "cluster/node_process_fixture.h"
+#include "cluster/node_server.h"
 #include "cluster/node_socket.h"
 #include "cluster/worker_folder.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace fs = std::filesystem;
+using cluster_test::AuthenticatedSocket;
 using cluster_test::ClientWithKey;
 using cluster_test::Eventually;
 using cluster_test::NodeProcess;
 
 namespace {
+
+// The peak resident memory of a process in bytes, from /proc.
+std::int64_t PeakMemory(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return -1;
+}
+
+// True once the node has read every byte the client's connection sent: nothing is left
+// unacknowledged on the client's side nor unread on the node's.
+bool NodeReadEverything(int nodePort, int clientPort) {
+  std::ifstream in("/proc/net/tcp");
+  std::string line;
+  std::getline(in, line);
+  bool sent = false, read = false;
+  const auto port = [](const std::string& a) {
+    return std::stoi(a.substr(a.find(':') + 1), nullptr, 16);
+  };
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    fields >> slot >> local >> remote >> state >> queues;
+    const std::size_t colon = queues.find(':');
+    const unsigned long tx = std::stoul(queues.substr(0, colon), nullptr, 16);
+    const unsigned long rx = std::stoul(queues.substr(colon + 1), nullptr, 16);
+    if (port(local) == clientPort && port(remote) == nodePort) sent = tx == 0;
+    if (port(local) == nodePort && port(remote) == clientPort) read = rx == 0;
+  }
+  return sent && read;
+}
+
+// An upload request of a file of size bytes as the bytes that go on the wire.
+std::vector<unsigned char> UploadBytes(const std::string& dataset, std::int32_t size) {
+  NodeMessageHeader h;
+  h.action = ACTION_UPLOAD;
+  h.length = static_cast<std::int64_t>(kUploadHeaderBytes) + size;
+  const auto head = EncodeHeader(h);
+  std::vector<unsigned char> bytes(head.begin(), head.end());
+  const auto upload = EncodeUploadHeader({dataset, "a.fits", size, 1});
+  bytes.insert(bytes.end(), upload.begin(), upload.end());
+  bytes.resize(bytes.size() + static_cast<std::size_t>(size), 7);
+  return bytes;
+}
 
 struct OneNode : ::testing::Test {
   varnu::test::TempDir data;
@@ -82,18 +130,74 @@ TEST_F(OneNode, AnotherVersionOrAnOversizedBlockClosesTheConnection) {
       {{177074, ACTION_FILE_DELETE, 1LL << 40}, "more than it may hold"},
   };
   for (const Case& c : cases) {
-    std::string failure;
-    NodeSocket s = ConnectTo("127.0.0.1", address.port, std::chrono::seconds(20), failure);
+    NodeSocket s = AuthenticatedSocket(address.port, client.key);
     ASSERT_TRUE(s.valid());
-    NodeChallenge challenge{};
-    ASSERT_EQ(ReceiveAll(s, challenge, std::chrono::seconds(20)), Transfer::kDone);
-    ASSERT_EQ(SendAll(s, AnswerChallenge(client.key, challenge), std::chrono::seconds(20)),
-              Transfer::kDone);
     ASSERT_EQ(SendRawHeader(s, c.header, std::chrono::seconds(20)), Transfer::kDone);
     std::array<unsigned char, 1> byte{};
     EXPECT_EQ(ReceiveAll(s, byte, std::chrono::seconds(20)), Transfer::kClosed) << c.logged;
     EXPECT_TRUE(node->LogHas(c.logged));
   }
+}
+
+TEST_F(OneNode, ConnectionsThatSendNothingLockNoControllerOut) {
+  std::ofstream(data.path() / "cluster_settings.txt") << "exchange_timeout_seconds=600\n";
+  Start();
+  std::vector<NodeSocket> idle;
+  for (int i = 0; i < 2 * kMaxNodeConnections; ++i) {
+    std::string failure;
+    idle.push_back(ConnectTo("127.0.0.1", address.port, std::chrono::seconds(20), failure));
+    ASSERT_TRUE(idle.back().valid()) << failure;
+  }
+  const Exchange e = Ask(ACTION_PING);
+  EXPECT_TRUE(e.ok) << e.failure;
+  // A connection that does not answer ends at the challenge limit, not the exchange limit.
+  std::string failure;
+  const NodeSocket late = ConnectTo("127.0.0.1", address.port, std::chrono::seconds(20), failure);
+  NodeChallenge challenge{};
+  ASSERT_EQ(ReceiveAll(late, challenge, std::chrono::seconds(20)), Transfer::kDone);
+  std::array<unsigned char, 1> byte{};
+  EXPECT_EQ(ReceiveAll(late, byte, std::chrono::seconds(120)), Transfer::kClosed);
+  EXPECT_TRUE(node->LogHas("no answer to the key challenge"));
+}
+
+TEST_F(OneNode, AnAnnouncedLengthTakesNoMemoryBeforeItsBytesArrive) {
+  Start();
+  const std::int64_t announced = 1500LL * 1000 * 1000;
+  {
+    NodeSocket s = AuthenticatedSocket(address.port, client.key);
+    ASSERT_TRUE(s.valid());
+    ASSERT_EQ(SendRawHeader(s, {kNodeProtocolVersion, ACTION_UPLOAD, announced},
+                            std::chrono::seconds(20)),
+              Transfer::kDone);
+    const std::vector<unsigned char> some(64 * 1024, 1);
+    ASSERT_EQ(SendAll(s, some, std::chrono::seconds(20)), Transfer::kDone);
+  }
+  ASSERT_TRUE(node->LogHas("Client '127.0.0.1': disconnected"));
+  EXPECT_LT(PeakMemory(node->process().pid()), announced / 3);
+}
+
+TEST_F(OneNode, TheBytesBeingReceivedAreBoundedAcrossConnections) {
+  std::ofstream(data.path() / "cluster_settings.txt") << "max_bytes_in_flight=1048576\n";
+  Start();
+  const std::vector<unsigned char> first = UploadBytes("ds_a", 800 * 1024);
+  const std::size_t part = 600 * 1024;
+  NodeSocket a = AuthenticatedSocket(address.port, client.key);
+  ASSERT_TRUE(a.valid());
+  ASSERT_EQ(SendAll(a, std::span(first).first(part), std::chrono::seconds(20)), Transfer::kDone);
+  ASSERT_TRUE(Eventually([&] { return NodeReadEverything(address.port, LocalPort(a)); }));
+
+  NodeSocket b = AuthenticatedSocket(address.port, client.key);
+  ASSERT_TRUE(b.valid());
+  SendAll(b, UploadBytes("ds_b", 800 * 1024), std::chrono::seconds(20));  // cut off on the way
+  EXPECT_TRUE(node->LogHas("would take the bytes being received past 1048576"));
+
+  ASSERT_EQ(SendAll(a, std::span(first).subspan(part), std::chrono::seconds(20)), Transfer::kDone);
+  const ReceiveResult reply =
+      ReceiveMessage(a, std::chrono::seconds(20), [](std::int32_t) { return 0; });
+  ASSERT_EQ(reply.outcome, Received::kMessage);
+  EXPECT_EQ(reply.message.header.action, ACTION_UPLOAD_REPLY);
+  EXPECT_EQ(fs::file_size(data.path() / "worker_node" / "ds_a" / "a.fits"), 800u * 1024);
+  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "ds_b"));
 }
 
 TEST_F(OneNode, DeletesNamingAnythingOutsideTheWorkerFolderAreRefused) {
@@ -155,18 +259,29 @@ TEST_F(OneNode, AnUploadedDatasetIsRecognisedByItsExactTimes) {
                           [](const FolderEntry& e) { return e.name == "ds_20240301_200000"; }));
 }
 
-TEST_F(OneNode, UploadNamesThatLeaveTheWorkerFolderWriteNothing) {
+TEST_F(OneNode, UploadsWriteOnlyIntoDatasetFolders) {
   varnu::test::TempDir images;
   const auto paths = WriteSet(images.path(), 1);
   Start();
-  const std::vector<UploadFile> files{{paths[0], "../../escaped.fits", 0.0}};
-  EXPECT_TRUE(UploadDataset(address, client, "ds_1", files, {}).ok);
-  const std::vector<UploadFile> plain{{paths[0], "a.fits", 0.0}};
-  EXPECT_TRUE(UploadDataset(address, client, "..", plain, {}).ok);
-  EXPECT_TRUE(node->LogHas("Refused an upload with an unsafe dataset or file name"));
-  EXPECT_FALSE(fs::exists(data.path() / "escaped.fits"));
-  EXPECT_FALSE(fs::exists(data.path() / "a.fits"));
-  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "a.fits"));
+  struct Case {
+    const char* dataset;
+    const char* file;
+    const char* logged;
+  } cases[] = {
+      {"ds_1", "../../escaped.fits", "Refused an upload with an unsafe dataset or file name"},
+      {"..", "a.fits", "Refused an upload with an unsafe dataset or file name"},
+      {"node_00000", "log.txt", "Refused an upload outside a dataset folder"},
+      {"other", "a.fits", "Refused an upload outside a dataset folder"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<UploadFile> files{{paths[0], c.file, 0.0}};
+    EXPECT_TRUE(UploadDataset(address, client, c.dataset, files, {}).ok) << c.dataset;
+    EXPECT_TRUE(node->LogHas(c.logged)) << c.dataset;
+  }
+  EXPECT_NE(node->Log().find("Listening on port"), std::string::npos);  // the log is its own
+  for (const auto& e : fs::recursive_directory_iterator(data.path()))
+    EXPECT_FALSE(e.is_regular_file() && e.path().extension() == ".fits") << e.path();
+  EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "other"));
 }
 
 TEST_F(OneNode, AStoppedNodeEndsTheExchangeAtTheIdleLimit) {

@@ -171,7 +171,10 @@ std::string CClusterStatusDlg::PrepareRun(ClusterRunInput& in) {
   in.members = members_;
   in.datasetName = DatasetNameNow();
   in.settings = LoadClusterSettings();
-  in.client = ClusterClientOptions(log_.get());
+  std::string keyError;
+  auto client = ClusterClientOptions(log_.get(), keyError);
+  if (!client) return keyError;
+  in.client = std::move(*client);
   in.client.stop = [this] { return cancel_.load(); };
   in.cancelled = in.client.stop;
   const platform::WindowHandle window = GetSafeHwnd();
@@ -219,7 +222,13 @@ void CClusterStatusDlg::OnRefresh() {
   NodeStatusRequest request{kStatusCheckDataset, {}};
   for (const UploadFile& f : files) request.times.push_back(f.time);
   const std::vector<unsigned char> data = EncodeStatusRequest(request);
-  const NodeClientOptions options = ClusterClientOptions(log_.get());
+  std::string error;
+  const auto found = ClusterClientOptions(log_.get(), error);
+  if (!found) {
+    Report(error);
+    return;
+  }
+  const NodeClientOptions& options = *found;
   const platform::WindowHandle window = GetSafeHwnd();
   for (std::size_t i = 0; i < members_.size(); ++i) {
     if (members_[i].local) continue;

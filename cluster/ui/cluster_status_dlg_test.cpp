@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <tuple>
 
@@ -23,6 +24,8 @@
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/config_tracker_adaptive_dlg.h"
 #include "tracker/ui/min_threshold_dlg.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -254,6 +257,18 @@ TEST(ClusterStatusUiTest, AFailedRunIsShownAndTheProgramGoesBackToIdle) {
   EXPECT_TRUE(t.p.window.IsWindow());
   EXPECT_EQ(t.p.main.nodeIndex, -1);
   EXPECT_TRUE(status->GetDlgItem(1412)->IsWindowEnabled());
+
+  // A key that others may read is not used: the run does not begin, and says why.
+  t.boxes.clear();
+  const fs::path key = t.data.path() / "cluster_key.dat";
+  fs::permissions(key, fs::perms::group_read, fs::perm_options::add);
+  varnu::test::PressButton(*status, "Start");
+  ASSERT_EQ(t.boxes.boxes().size(), 2u) << varnu::test::BoxTexts(t.boxes);
+  EXPECT_EQ(t.boxes.boxes()[0].text,
+            "the cluster key " + key.string() + " may be read by others; it must have mode 0600");
+  EXPECT_EQ(t.boxes.boxes()[1].text, "HandleAutoRun: BeginProcessing(...) [FAILED]");
+  EXPECT_FALSE(status->Running());
+  fs::permissions(key, fs::perms::group_read, fs::perm_options::remove);
 
   t.boxes.clear();
   t.p.window.ImageManager()->OnClearList();

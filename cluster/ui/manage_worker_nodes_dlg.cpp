@@ -148,7 +148,13 @@ void CManageWorkerNodesDlg::OnDeleteAll() {
 void CManageWorkerNodesDlg::OnPing() {
   LoadWorkerNodeList(nodes_);
   RefreshList();
-  NodeClientOptions options = ClusterClientOptions(nullptr);
+  std::string error;
+  const auto found = ClusterClientOptions(nullptr, error);
+  if (!found) {
+    Box(GetSafeHwnd(), error.c_str(), "Error", platform::MB_ICONERROR);
+    return;
+  }
+  NodeClientOptions options = *found;
   const platform::WindowHandle window = GetSafeHwnd();
   // One request each, at once; a reply reaches the window only while it is open.
   for (const WorkerNode& n : nodes_)
@@ -180,10 +186,12 @@ void CManageWorkerNodesDlg::OnReset() {
   const auto n = SelectedNode();
   const int row = SelectedRow();
   if (row < 0) return;
-  if (n)
-    std::thread([n = *n, log = log_] {
-      ExchangeWithNode({n.name, n.hostname, n.port}, ClusterClientOptions(log.get()),
-                       ACTION_RESTART, {});
+  std::string error;
+  const auto options = n ? ClusterClientOptions(log_.get(), error) : std::nullopt;
+  if (n && !options) Box(GetSafeHwnd(), error.c_str(), "Error", platform::MB_ICONERROR);
+  if (options)
+    std::thread([n = *n, log = log_, options = *options] {
+      ExchangeWithNode({n.name, n.hostname, n.port}, options, ACTION_RESTART, {});
     }).detach();
   for (int c = kFirstStatusColumn; c < static_cast<int>(std::size(kColumns)); ++c)
     list_.SetItemText(row, c, "---");

@@ -27,10 +27,11 @@ void PostFailure(platform::WindowHandle window, const char* text) {
 
 }  // namespace
 
-NodeClientOptions ClusterClientOptions(NodeLog* log) {
+std::optional<NodeClientOptions> ClusterClientOptions(NodeLog* log, std::string& error) {
   NodeClientOptions o;
-  std::string error;
-  o.key = LoadOrCreateNodeKey(NodeKeyPath(), error).value_or(NodeKey{});
+  auto key = LoadOrCreateNodeKey(NodeKeyPath(), error);
+  if (!key) return std::nullopt;
+  o.key = std::move(*key);
   o.idle = std::chrono::seconds(LoadClusterSettings().exchangeTimeoutSeconds);
   o.log = log;
   return o;
@@ -43,7 +44,13 @@ void ViewNodeFolder(const NodeAddress& node, const std::string& folder,
     data.assign(folder.begin(), folder.end());
     data.push_back(0);
   }
-  std::thread([node, data, target, log, options = ClusterClientOptions(log.get())] {
+  std::string error;
+  auto options = ClusterClientOptions(log.get(), error);
+  if (!options) {
+    if (log) log->Append(error);
+    return;
+  }
+  std::thread([node, data, target, log, options = std::move(*options)] {
     const Exchange e = ExchangeWithNode(node, options, ACTION_VIEW, data);
     const auto listing = e.ok ? DecodeFolderListing(e.reply.data) : std::nullopt;
     if (!listing) return;
@@ -133,8 +140,13 @@ void CViewNodeDlg::DeleteSelectedItem() {
   const std::string listed = isRoot_ ? std::string() : folder_;
   std::thread([node = node_, listed, window = GetSafeHwnd(), target = mainWindow_, log = log_,
                data = EncodeFileDeleteRequest(request)] {
-    const Exchange e =
-        ExchangeWithNode(node, ClusterClientOptions(log.get()), ACTION_FILE_DELETE, data);
+    std::string error;
+    const auto options = ClusterClientOptions(log.get(), error);
+    if (!options) {
+      PostFailure(window, error.c_str());
+      return;
+    }
+    const Exchange e = ExchangeWithNode(node, *options, ACTION_FILE_DELETE, data);
     if (e.ok && !e.reply.data.empty() && e.reply.data[0] == 1)
       ViewNodeFolder(node, listed, target, log);
     else
@@ -144,7 +156,13 @@ void CViewNodeDlg::DeleteSelectedItem() {
 
 void CViewNodeDlg::OnViewLog() {
   std::thread([node = node_, window = GetSafeHwnd(), target = mainWindow_, log = log_] {
-    const Exchange e = ExchangeWithNode(node, ClusterClientOptions(log.get()), ACTION_VIEW_LOG, {});
+    std::string error;
+    const auto options = ClusterClientOptions(log.get(), error);
+    if (!options) {
+      PostFailure(window, error.c_str());
+      return;
+    }
+    const Exchange e = ExchangeWithNode(node, *options, ACTION_VIEW_LOG, {});
     if (!e.ok || e.reply.data.empty()) {
       PostFailure(window, "Unable to view log file at this time");
       return;

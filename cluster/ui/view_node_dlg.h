@@ -5,6 +5,7 @@
 // (MSG_NODE_VIEW), which creates or shows it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cluster/node_client.h"
@@ -26,8 +27,9 @@ struct NodeListing {
 // MSG_NODE_VIEW.
 void ViewNodeFolder(const NodeAddress& node, const std::string& folder,
                     platform::WindowHandle target, std::shared_ptr<NodeLog> log);
-// The client options every cluster window uses: the data folder's key, the exchange limit.
-NodeClientOptions ClusterClientOptions(NodeLog* log);
+// The client options every cluster window uses: the data folder's key, the exchange limit;
+// nothing, with the key loader's reason in error, when there is no key that may be used.
+std::optional<NodeClientOptions> ClusterClientOptions(NodeLog* log, std::string& error);
 
 class CViewNodeDlg : public CMyDialog {
  public:
