@@ -9,6 +9,8 @@
 #include "platform/ui/app_dispatcher.h"
 #include "plugins/webview/plugin_webview_dlg.h"
 #include "shell/command_line_usage.h"
+#include "shell/main_dialog.h"
+#include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_app.h"
 
 namespace {
@@ -36,7 +38,10 @@ int main(int argc, char** argv) {
   UseOffscreenWithoutDisplay();
   // The plug-in pages' web view shares its OpenGL context with the windows.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  PluginRegistry::SetDefaultWindowFactory(PluginWebviewFactory());
+  PluginRegistry::SetDefaultWindowFactory(PluginWebviewFactory([]() -> platform::ui::CWnd* {
+    CSkyloomDlg* main = GetMainDialog();
+    return main ? platform::ui::CWnd::FromHandle(main->GetSafeHwnd()) : nullptr;
+  }));
   QApplication app(argc, argv);
   platform::ui::AppDispatcher dispatcher;
   CSkyloomApp program;

@@ -21,8 +21,6 @@
 #include "plugins/webview/plugin_page_guard.h"
 #include "plugins/webview/plugin_page_scheme.h"
 #include "plugins/webview/web_engine_sandbox.h"
-#include "shell/main_dialog.h"
-#include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
 
@@ -60,13 +58,6 @@ constexpr const char* kBridgeScript = R"js(
 )js";
 
 namespace fs = std::filesystem;
-
-// The page window belongs to the main window: the window manager keeps it above that window
-// and lets it take the focus.
-CWnd* MainWindow() {
-  CSkyloomDlg* main = GetMainDialog();
-  return main ? CWnd::FromHandle(main->GetSafeHwnd()) : nullptr;
-}
 
 // Refuses every navigation that leaves the plug-in's folder.
 class PluginPage : public QWebEnginePage {
@@ -124,8 +115,9 @@ std::string EscapeJsString(std::string_view text) {
   return out;
 }
 
-CPluginWebviewDlg::CPluginWebviewDlg(PluginComponent& component, int gui, std::string placementKey)
-    : CMyDialog(kPlacementVersion, kTemplate, MainWindow()),
+CPluginWebviewDlg::CPluginWebviewDlg(PluginComponent& component, int gui, std::string placementKey,
+                                     CWnd* owner)
+    : CMyDialog(kPlacementVersion, kTemplate, owner),
       component_(component),
       gui_(gui),
       shared_(std::make_shared<Shared>()) {
@@ -365,9 +357,11 @@ void CPluginWebviewDlg::DomSet(const std::string& selector, const std::string& p
             "JSON.parse(v);}catch(x){e[p]=v;}}return true;})())");
 }
 
-PluginWindowFactory PluginWebviewFactory() {
+PluginWindowFactory PluginWebviewFactory(std::function<platform::ui::CWnd*()> owner) {
   RegisterPluginPageScheme();
-  return [](PluginComponent& component, int gui, std::string key) -> std::unique_ptr<PluginWindow> {
-    return std::make_unique<CPluginWebviewDlg>(component, gui, std::move(key));
+  return [owner = std::move(owner)](PluginComponent& component, int gui,
+                                    std::string key) -> std::unique_ptr<PluginWindow> {
+    return std::make_unique<CPluginWebviewDlg>(component, gui, std::move(key),
+                                               owner ? owner() : nullptr);
   };
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,7 +31,9 @@ class CPluginWebviewDlg : public CMyDialog, public PluginWindow {
   static constexpr int kTemplate = 863;
   static constexpr int kHost = 1970;
 
-  CPluginWebviewDlg(PluginComponent& component, int gui, std::string placementKey);
+  // owner: the window it belongs to (kept above it by the window manager), none in tests.
+  CPluginWebviewDlg(PluginComponent& component, int gui, std::string placementKey,
+                    CWnd* owner = nullptr);
   ~CPluginWebviewDlg() override;
 
   // PluginWindow
@@ -83,7 +86,8 @@ class CPluginWebviewDlg : public CMyDialog, public PluginWindow {
 
 // The factory the registry uses to open component windows. It registers the page scheme too, so
 // the program calls it before making its QApplication.
-PluginWindowFactory PluginWebviewFactory();
+// owner gives the window the page windows belong to when one opens.
+PluginWindowFactory PluginWebviewFactory(std::function<platform::ui::CWnd*()> owner = {});
 
 // Tab, line breaks, quotes and backslash escaped for a JavaScript string.
 std::string EscapeJsString(std::string_view text);

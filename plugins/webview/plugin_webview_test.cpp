@@ -14,6 +14,8 @@
 #include "plugins/webview/plugin_page_scheme.h"
 #include "plugins/webview/plugin_webview_dlg.h"
 #include "plugins/webview/test_page_fixture.h"
+#include "shell/main_dialog.h"
+#include "shell/skyloom_dlg.h"
 #include "shell/ui/test_program.h"
 
 namespace {
@@ -94,7 +96,8 @@ TEST(PluginPageWindowManagerUiTest, OpensInFrontOfTheMainWindow) {
   QWidget* main = p.window.GetWidget();
   main->activateWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow(); }, 10000));
-  CPluginWebviewDlg window(f.component, 0, "key");
+  CPluginWebviewDlg window(f.component, 0, "key",
+                           platform::ui::CWnd::FromHandle(GetMainDialog()->GetSafeHwnd()));
   window.Open("Page");
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetWidget()->isActiveWindow(); }, 10000));
   EXPECT_FALSE(main->isActiveWindow());
