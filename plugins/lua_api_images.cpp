@@ -150,14 +150,14 @@ int LarsonSekanina(lua_State* L, PluginLuaHost& host) {
     });
     return 0;
   }
-  std::thread([&host, s] {
+  host.StartWorker([&host, s] {
     PluginServices* services = host.Services();
     if (!services) return;
     const bool ok = ApplyLarsonSekanina(*services, s);
     services->SendHostMessage(
         s.pluginName, s.pluginId,
         std::string("<type>toast</type><msg>") + (ok ? "OK" : "Error") + "</msg>");
-  }).detach();
+  });
   return 0;
 }
 

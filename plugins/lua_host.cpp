@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "foundation/paths.h"
+#include "platform/messages.h"
 #include "plugins/lua_api.h"
 #include "plugins/lua_binding.h"
 #include "plugins/plugin_services.h"
@@ -42,6 +43,20 @@ function __dispatch_ui_event(name, payload_json)
   return true
 end
 )lua";
+
+// Instructions between two looks at the interrupt request.
+constexpr int kHookInstructions = 10000;
+
+LuaCore& CoreOf(lua_State* L) {
+  return **static_cast<LuaCore**>(lua_getextraspace(L));
+}
+
+void InterruptHook(lua_State* L, lua_Debug*) {
+  if (CoreOf(L).interrupts <= 0) return;
+  // Every instruction from here on, so that a pcall in a loop cannot swallow the interrupt.
+  lua_sethook(L, InterruptHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "script interrupted");
+}
 
 bool PlainModuleName(std::string_view name) {
   if (name.empty() || name.find("..") != std::string_view::npos) return false;
@@ -169,11 +184,21 @@ PluginLuaHost::PluginLuaHost(PluginServices* services)
   core_->L = luaL_newstate();
   if (!core_->L) throw std::bad_alloc();
   std::lock_guard lock(core_->mutex);
+  // Coroutines copy the extra space and the hook of the state that makes them.
+  *static_cast<LuaCore**>(lua_getextraspace(core_->L)) = core_.get();
+  lua_sethook(core_->L, InterruptHook, LUA_MASKCOUNT, kHookInstructions);
   OpenSandbox();
   RegisterApi();
 }
 
 PluginLuaHost::~PluginLuaHost() {
+  Interrupt();
+  // The main thread keeps serving what the workers may wait for.
+  platform::WaitUntil([this] { return working_ == 0; });
+  {
+    std::lock_guard lock(workersMutex_);
+    for (Worker& w : workers_) w.thread.join();
+  }
   {
     std::lock_guard lock(taskMutex_);
     tasks_.clear();
@@ -248,6 +273,48 @@ void PluginLuaHost::RunPendingUiTasks() {
 
 void PluginLuaHost::EndWork() {
   if (--working_ == 0 && services_) services_->PostUiTasks();
+}
+
+void PluginLuaHost::StartWorker(std::function<void()> work) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::lock_guard lock(workersMutex_);
+  JoinFinishedWorkers();
+  workers_.reserve(workers_.size() + 1);
+  BeginWork();
+  try {
+    workers_.push_back({std::thread([this, work = std::move(work), done] {
+                          work();
+                          EndWork();
+                          *done = true;
+                        }),
+                        done});
+  } catch (...) {
+    EndWork();
+    throw;
+  }
+}
+
+void PluginLuaHost::JoinFinishedWorkers() {
+  auto finished = [](Worker& w) {
+    if (!*w.done) return false;
+    w.thread.join();
+    return true;
+  };
+  std::erase_if(workers_, finished);
+}
+
+void PluginLuaHost::Interrupt() {
+  {
+    std::lock_guard lock(core_->wakeMutex);
+    ++core_->interrupts;
+  }
+  core_->wake.notify_all();
+}
+
+void PluginLuaHost::Resume() {
+  std::lock_guard lock(core_->mutex);
+  if (--core_->interrupts == 0 && core_->L)
+    lua_sethook(core_->L, InterruptHook, LUA_MASKCOUNT, kHookInstructions);
 }
 
 bool PluginLuaHost::Idle() {

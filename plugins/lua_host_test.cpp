@@ -476,11 +476,14 @@ TEST_F(LuaHostTest, LarsonSekaninaCallsBackOrSendsTheToast) {
           "1001, val_rotational_shift = 10, val_ls_mode = 'mode-ls'})"));
   ASSERT_TRUE(services.WaitFor([&] { return !services.hostMessages.empty(); }));
   EXPECT_EQ(services.hostMessages[0], "Send to COBS|1001|<type>toast</type><msg>OK</msg>");
+  // The toast's worker counts itself out with a post of its own.
+  ASSERT_TRUE(services.WaitFor([&] { return host.Idle(); }));
+  const int posts = services.posts;
   services.framesLoaded = false;
   ASSERT_TRUE(
       Run("host.images.larson_sekanina(function(ok, text) host.log(text) end, "
           "{val_rotational_shift = 10})"));
-  RunTasksAfter(1);
+  RunTasksAfter(posts + 1);
   EXPECT_EQ(Last(), "LarsonSekanina failed");
 }
 

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "plugins/lua_host.h"
 #include "plugins/test_plugin_services.h"
@@ -97,3 +102,111 @@ TEST_F(LuaSandboxTest, DeepJsonIsRefusedAndTheAllowedDepthDecodes) {
 }
 
 }  // namespace
+
+// Runs code on a thread of its own, as a page event or a script would; Wait gives its error.
+class ScriptThread {
+ public:
+  explicit ScriptThread(std::function<std::string()> run)
+      : thread_([this, run = std::move(run)] {
+          std::string error = run();
+          std::lock_guard lock(mutex_);
+          error_ = std::move(error);
+          ended_ = true;
+          changed_.notify_all();
+        }) {}
+  ~ScriptThread() { thread_.join(); }
+  // The error once the code has ended; "still running" when it has not within a minute.
+  std::string Wait() {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, std::chrono::minutes(1), [&] { return ended_; }))
+      return "still running";
+    return error_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool ended_ = false;
+  std::string error_;
+  std::thread thread_;
+};
+
+TEST_F(LuaSandboxTest, AnInterruptStopsScriptsThatNeverReturn) {
+  const char* loops[] = {
+      "while true do end",
+      "while true do pcall(function() while true do end end) end",
+      "coroutine.wrap(function() while true do end end)()",
+      "host.sleep(86400000)",
+      "while true do pcall(host.sleep, 86400000) end",
+  };
+  const std::string page = dir.str() + "/plugin.lua";
+  for (const char* loop : loops) {
+    std::ofstream(page) << "on_ui_event('go', function() host.log('started') " << loop << " end)";
+    std::string error;
+    ASSERT_TRUE(host.LoadPageScript(page, error)) << error;
+    const std::size_t before = services.Lines().size();
+    // The prelude reports a handler's error through ui_emit.
+    std::string emitted;
+    host.Bind({{}, {}, [&](const std::string&, const std::string& p) { emitted = p; }});
+    {
+      ScriptThread event([&] {
+        std::string e;
+        host.DispatchUiEvent("go", "null", e);
+        return emitted + e;
+      });
+      ASSERT_TRUE(services.WaitFor([&] { return services.logLines.size() > before; }));
+      host.Interrupt();
+      EXPECT_NE(event.Wait().find("script interrupted"), std::string::npos) << loop;
+    }
+    host.Resume();
+    host.Unbind();
+    ASSERT_TRUE(Run("host.log('runs again')")) << loop << ": " << Last();
+    EXPECT_EQ(Last(), "runs again");
+  }
+  // A main script loop, interrupted the same way.
+  ScriptThread script([&] { return Run("host.log('started') while true do end") ? "" : Last(); });
+  ASSERT_TRUE(services.WaitFor(
+      [&] { return !services.logLines.empty() && services.logLines.back() == "started"; }));
+  host.Interrupt();
+  EXPECT_NE(script.Wait().find("script interrupted"), std::string::npos);
+}
+
+// Services whose viewer answers only once the test lets it.
+class GatedServices : public TestPluginServices {
+ public:
+  bool ViewerOpen() override {
+    std::unique_lock lock(mutex_);
+    ++asked;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return open; });
+    return true;
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open = true;
+    changed_.notify_all();
+  }
+  int asked = 0;
+  bool open = false;
+};
+
+TEST(LuaWorkerTest, TheHostEndsOnlyAfterTheWorkersOfItsScripts) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  GatedServices services;
+  services.viewer = ViewerPixels{8, 8, std::vector<std::uint16_t>(64, 500)};
+  auto host = std::make_unique<PluginLuaHost>(&services);
+  const std::string path = dir.str() + "/s.lua";
+  // The toast form: no callback, the answer goes to the plug-in's pages.
+  std::ofstream(path) << "host.images.larson_sekanina(nil, {PluginName = 'P', PluginID = 1, "
+                         "val_rotational_shift = 10})";
+  ASSERT_TRUE(host->RunScriptFile(path));
+  ASSERT_TRUE(services.WaitFor([&] { return services.asked > 0; }));
+  // A command-line script ends the program once its host is idle.
+  EXPECT_FALSE(host->Idle());
+  services.Open();
+  host.reset();
+  std::lock_guard lock(services.mutex_);
+  ASSERT_EQ(services.hostMessages.size(), 1u);
+  EXPECT_EQ(services.hostMessages[0], "P|1|<type>toast</type><msg>OK</msg>");
+}

@@ -278,10 +278,13 @@ void CPluginWebviewDlg::Close() {
   }
   shared_->wake.notify_all();
   if (events_.joinable()) {
-    // A handler may wait for the main thread: keep serving it until the thread is done.
+    // A handler that never returns stops at the interrupt; one that waits for the main
+    // thread is served until the thread is done.
+    component_.Host().Interrupt();
     std::shared_ptr<Shared> shared = shared_;
     platform::WaitUntil([shared] { return shared->threadDone.load(); });
     events_.join();
+    component_.Host().Resume();
   }
   // The page before its profile.
   delete view_;
