@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "foundation/paths.h"
 #include "platform/messages.h"
@@ -51,8 +52,27 @@ LuaCore& CoreOf(lua_State* L) {
   return **static_cast<LuaCore**>(lua_getextraspace(L));
 }
 
+// Script time on the main thread between two turns of its other work.
+constexpr std::chrono::milliseconds kServeInterval{50};
+
+// On the main thread: one turn of the main thread's pending work (a close, the end of the
+// program), at most every kServeInterval.
+void ServeMainThread(LuaCore& core) {
+  platform::Dispatcher* dispatcher = platform::GetDispatcher();
+  if (core.serving || !dispatcher || !dispatcher->OnMainThread()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < core.nextServe) return;
+  core.serving = true;
+  bool once = false;
+  dispatcher->WaitFor([&once] { return std::exchange(once, true); });
+  core.serving = false;
+  core.nextServe = std::chrono::steady_clock::now() + kServeInterval;
+}
+
 void InterruptHook(lua_State* L, lua_Debug*) {
-  if (CoreOf(L).interrupts <= 0) return;
+  LuaCore& core = CoreOf(L);
+  if (core.interrupts <= 0) ServeMainThread(core);
+  if (core.interrupts <= 0) return;
   // Every instruction from here on, so that a pcall in a loop cannot swallow the interrupt.
   lua_sethook(L, InterruptHook, LUA_MASKCOUNT, 1);
   luaL_error(L, "script interrupted");
@@ -258,6 +278,11 @@ void PluginLuaHost::PostUiTask(Task task) {
 
 void PluginLuaHost::RunPendingUiTasks() {
   std::unique_lock state(core_->mutex, std::try_to_lock);
+  if (state.owns_lock() && core_->serving) {
+    // The main thread serves its other work from inside a script of this state.
+    core_->tasksWaited = true;
+    return;
+  }
   if (!state.owns_lock()) {
     // Another thread runs Lua code of this state: the tasks wait for the next round.
     if (services_) services_->PostUiTasks();
@@ -269,6 +294,12 @@ void PluginLuaHost::RunPendingUiTasks() {
     now.swap(tasks_);
   }
   for (Task& task : now) task();
+  AskAgainForWaitingTasks();
+}
+
+void PluginLuaHost::AskAgainForWaitingTasks() {
+  if (core_->serving || !core_->tasksWaited.exchange(false)) return;
+  if (services_) services_->PostUiTasks();
 }
 
 void PluginLuaHost::EndWork() {
@@ -337,6 +368,7 @@ bool PluginLuaHost::RunScriptFile(std::string_view path) {
   } else {
     ok = ProtectedCall(L, 0, 0, error);
   }
+  AskAgainForWaitingTasks();
   if (!ok && services_) services_->Log(error);
   return ok;
 }

@@ -4,6 +4,7 @@
 // Every use of the state holds its lock; queued callbacks run in protected calls.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -30,12 +31,17 @@ struct ApiDocEntry {
 // reference released after the host is gone does nothing.
 // While interrupts is above zero every Lua code of the state, coroutines included, stops with
 // the error "script interrupted" at its next instruction-count hook.
+// A script on the main thread lets the main thread's other work through now and then (serving);
+// the state's own tasks wait meanwhile and are asked for again when the script ends.
 struct LuaCore {
   std::recursive_mutex mutex;
   lua_State* L = nullptr;
   std::atomic<int> interrupts{0};
   std::mutex wakeMutex;
   std::condition_variable wake;
+  std::atomic<bool> serving{false};
+  std::atomic<bool> tasksWaited{false};
+  std::chrono::steady_clock::time_point nextServe{};
 };
 
 // A registry reference to a Lua value; released under the state's lock.
@@ -113,6 +119,7 @@ class PluginLuaHost {
   // a host.sleep in progress wakes.
   void Interrupt();
   void Resume();
+  bool Interrupted() const { return core_->interrupts > 0; }
   // A reference to the value at index of the state (lock held).
   LuaCbHolder Ref(lua_State* L, int index);
 
@@ -120,6 +127,7 @@ class PluginLuaHost {
   void OpenSandbox();
   void RegisterApi();
   void JoinFinishedWorkers();
+  void AskAgainForWaitingTasks();
 
   struct Worker {
     std::thread thread;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/messages.h"
 #include "plugins/lua_host.h"
 #include "plugins/test_plugin_services.h"
 #include "tests/test_support.h"
@@ -209,4 +210,23 @@ TEST(LuaWorkerTest, TheHostEndsOnlyAfterTheWorkersOfItsScripts) {
   std::lock_guard lock(services.mutex_);
   ASSERT_EQ(services.hostMessages.size(), 1u);
   EXPECT_EQ(services.hostMessages[0], "P|1|<type>toast</type><msg>OK</msg>");
+}
+
+// A script looping on the main thread leaves the main thread its other work, so that a close
+// or the program's end reaches it; its own state's tasks wait until it has ended.
+TEST_F(LuaSandboxTest, AScriptOnTheMainThreadCanBeInterruptedFromThere) {
+  platform::Dispatcher* dispatcher = platform::GetDispatcher();
+  ASSERT_TRUE(dispatcher && dispatcher->OnMainThread());
+  dispatcher->Post([&] {
+    host.RunPendingUiTasks();
+    host.Interrupt();
+  });
+  const int posts = services.posts;
+  EXPECT_FALSE(Run("host.defer(function() host.log('deferred') end) while true do end"));
+  EXPECT_NE(Last().find("script interrupted"), std::string::npos) << Last();
+  // The deferral's post, and one more for the task that waited.
+  EXPECT_EQ(services.posts, posts + 2);
+  host.Resume();
+  host.RunPendingUiTasks();
+  EXPECT_EQ(Last(), "deferred");
 }

@@ -681,6 +681,7 @@ bool CSkyloomWnd::PreTranslateMessage(Message& m) {
 
 void CSkyloomWnd::OnClose() {
   main_.closing = true;
+  if (plugins_) plugins_->InterruptScripts();
   CBaseDialog::OnClose();
 }
 
