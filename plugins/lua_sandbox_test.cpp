@@ -12,23 +12,13 @@
 #include <thread>
 
 #include "platform/messages.h"
-#include "plugins/lua_host.h"
-#include "plugins/test_plugin_services.h"
+#include "plugins/lua_host_fixture.h"
 #include "tests/test_support.h"
 
 namespace {
 
-class LuaSandboxTest : public ::testing::Test {
+class LuaSandboxTest : public LuaHostFixture {
  protected:
-  bool Run(const std::string& code) {
-    const std::string path = dir.str() + "/s.lua";
-    std::ofstream(path) << code;
-    return host.RunScriptFile(path);
-  }
-  std::string Last() {
-    auto lines = services.Lines();
-    return lines.empty() ? "" : lines.back();
-  }
   // Runs code in a protected call; its error text, or "no error".
   std::string ErrorOf(const std::string& code) {
     if (!Run("local ok, e = pcall(function() " + code +
@@ -36,11 +26,6 @@ class LuaSandboxTest : public ::testing::Test {
       return "script failed: " + Last();
     return Last();
   }
-
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  TestPluginServices services;
-  PluginLuaHost host{&services};
 };
 
 TEST_F(LuaSandboxTest, KeyValueHandlesCannotBeFreedOrForged) {
