@@ -212,13 +212,7 @@ PluginLuaHost::PluginLuaHost(PluginServices* services)
 }
 
 PluginLuaHost::~PluginLuaHost() {
-  Interrupt();
-  // The main thread keeps serving what the workers may wait for.
-  platform::WaitUntil([this] { return working_ == 0; });
-  {
-    std::lock_guard lock(workersMutex_);
-    for (Worker& w : workers_) w.thread.join();
-  }
+  EndWorkers();
   {
     std::lock_guard lock(taskMutex_);
     tasks_.clear();
@@ -323,6 +317,15 @@ void PluginLuaHost::StartWorker(std::function<void()> work) {
     EndWork();
     throw;
   }
+}
+
+void PluginLuaHost::EndWorkers() {
+  Interrupt();
+  // The main thread keeps serving what the workers may wait for.
+  platform::WaitUntil([this] { return working_ == 0; });
+  std::lock_guard lock(workersMutex_);
+  for (Worker& w : workers_) w.thread.join();
+  workers_.clear();
 }
 
 void PluginLuaHost::JoinFinishedWorkers() {

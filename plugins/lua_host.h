@@ -115,6 +115,8 @@ class PluginLuaHost {
   // Any thread: runs work on a thread of the host's own, counted in and out; the host's end
   // waits for every such thread.
   void StartWorker(std::function<void()> work);
+  // Main thread, as the program ends: interrupts the scripts and waits for every worker.
+  void EndWorkers();
   // Any thread: the state's scripts stop ("script interrupted") until as many Resume calls;
   // a host.sleep in progress wakes.
   void Interrupt();

@@ -7,12 +7,14 @@
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/messages.h"
 #include "plugins/lua_host_fixture.h"
+#include "plugins/plugin_registry.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -176,25 +178,36 @@ class GatedServices : public TestPluginServices {
   bool open = false;
 };
 
-TEST(LuaWorkerTest, TheHostEndsOnlyAfterTheWorkersOfItsScripts) {
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  GatedServices services;
-  services.viewer = ViewerPixels{8, 8, std::vector<std::uint16_t>(64, 500)};
-  auto host = std::make_unique<PluginLuaHost>(&services);
-  const std::string path = dir.str() + "/s.lua";
-  // The toast form: no callback, the answer goes to the plug-in's pages.
-  std::ofstream(path) << "host.images.larson_sekanina(nil, {PluginName = 'P', PluginID = 1, "
-                         "val_rotational_shift = 10})";
-  ASSERT_TRUE(host->RunScriptFile(path));
-  ASSERT_TRUE(services.WaitFor([&] { return services.asked > 0; }));
-  // A command-line script ends the program once its host is idle.
-  EXPECT_FALSE(host->Idle());
-  services.Open();
-  host.reset();
-  std::lock_guard lock(services.mutex_);
-  ASSERT_EQ(services.hostMessages.size(), 1u);
-  EXPECT_EQ(services.hostMessages[0], "P|1|<type>toast</type><msg>OK</msg>");
+// The toast form of the filter runs on a worker with no callback; each way a script's host can
+// end waits for it, while the registry it reports to still stands.
+TEST(LuaWorkerTest, ScriptsEndOnlyAfterTheirWorkers) {
+  struct Case {
+    const char* what;
+    std::function<void(std::unique_ptr<PluginRegistry>&)> end;
+  } cases[] = {
+      {"end of scripts", [](std::unique_ptr<PluginRegistry>& r) { r->EndScripts(); }},
+      {"registry gone", [](std::unique_ptr<PluginRegistry>& r) { r.reset(); }},
+  };
+  for (const Case& c : cases) {
+    varnu::test::ScopedDataDir data;
+    varnu::test::TempDir dir;
+    GatedServices services;
+    services.viewer = ViewerPixels{8, 8, std::vector<std::uint16_t>(64, 500)};
+    auto registry = std::make_unique<PluginRegistry>(&services);
+    const std::string path = dir.str() + "/s.lua";
+    std::ofstream(path) << "host.images.larson_sekanina(nil, {PluginName = 'P', PluginID = 1, "
+                           "val_rotational_shift = 10})";
+    registry->SetPendingScript(path, true);
+    ASSERT_TRUE(registry->RunPendingScript()) << c.what;
+    ASSERT_TRUE(services.WaitFor([&] { return services.asked > 0; }));
+    // A command-line script ends the program once its host is idle.
+    EXPECT_FALSE(registry->ScriptComponent()->Host().Idle()) << c.what;
+    services.Open();
+    c.end(registry);
+    std::lock_guard lock(services.mutex_);
+    ASSERT_EQ(services.hostMessages.size(), 1u) << c.what;
+    EXPECT_EQ(services.hostMessages[0], "P|1|<type>toast</type><msg>OK</msg>");
+  }
 }
 
 // A script looping on the main thread leaves the main thread its other work, so that a close

@@ -165,6 +165,12 @@ void PluginRegistry::InterruptScripts() {
     for (auto& component : plugin->components) component->Host().Interrupt();
 }
 
+void PluginRegistry::EndScripts() {
+  InterruptScripts();
+  for (auto& plugin : plugins)
+    for (auto& component : plugin->components) component->Host().EndWorkers();
+}
+
 std::vector<std::pair<int, std::string>> PluginRegistry::AssignMenuIds(int& next) {
   std::vector<std::pair<int, std::string>> items;
   for (auto& plugin : plugins) {
