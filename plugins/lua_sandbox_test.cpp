@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -18,6 +21,8 @@
 #include "tests/test_support.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class LuaSandboxTest : public LuaHostFixture {
  protected:
@@ -151,7 +156,26 @@ TEST_F(LuaSandboxTest, AnInterruptStopsScriptsThatNeverReturn) {
     ASSERT_TRUE(Run("host.log('runs again')")) << loop << ": " << Last();
     EXPECT_EQ(Last(), "runs again");
   }
-  // A main script loop, interrupted the same way.
+  // A wait for a run of the program, and a main script loop, interrupted the same way.
+  const std::string standin = dir.str() + "/program";
+  std::ofstream(standin) << "#!/bin/sh\necho $$ > " << dir.str() << "/pid\nexec sleep 600\n";
+  fs::permissions(standin, fs::perms::owner_all);
+  services.exe = standin;
+  {
+    ScriptThread run([&] {
+      return Run("host.log('waiting') host.images.run_script_on_dir('a.lua', 'd', 1)") ? ""
+                                                                                       : Last();
+    });
+    ASSERT_TRUE(services.WaitFor([&] { return services.logLines.back() == "waiting"; }));
+    host.Interrupt();
+    EXPECT_NE(run.Wait().find("script interrupted"), std::string::npos);
+  }
+  host.Resume();
+  // The run goes on alone: the stand-in names its process once it runs.
+  const fs::path pidPath = dir.path() / "pid";
+  pid_t pid = 0;
+  while (!(std::ifstream(pidPath) >> pid)) std::this_thread::yield();
+  EXPECT_EQ(::kill(pid, SIGKILL), 0);
   ScriptThread script([&] { return Run("host.log('started') while true do end") ? "" : Last(); });
   ASSERT_TRUE(services.WaitFor(
       [&] { return !services.logLines.empty() && services.logLines.back() == "started"; }));
