@@ -19,28 +19,47 @@ void SetString(lua_State* L, const char* key, const std::string& value) {
   lua_setfield(L, -2, key);
 }
 
+// Nesting levels json_decode takes; deeper text is refused before anything is pushed.
+constexpr int kMaxJsonDepth = 200;
+
+struct JsonTooDeep {};
+
+void PushJson(lua_State* L, const nlohmann::json& value);
+
+// One more level on the Lua stack: its table and one member being built.
+void CheckJsonLevel(lua_State* L) {
+  if (!lua_checkstack(L, 2)) throw LuaError("json_decode: nesting too deep");
+}
+
+void PushJsonObject(lua_State* L, const nlohmann::json& value) {
+  CheckJsonLevel(L);
+  lua_createtable(L, 0, static_cast<int>(value.size()));
+  for (const auto& [key, member] : value.items()) {
+    if (member.is_null()) continue;
+    PushJson(L, member);
+    lua_setfield(L, -2, key.c_str());
+  }
+}
+
+void PushJsonArray(lua_State* L, const nlohmann::json& value) {
+  CheckJsonLevel(L);
+  lua_createtable(L, static_cast<int>(value.size()), 0);
+  lua_Integer i = 1;
+  for (const auto& element : value) {
+    if (!element.is_null()) {
+      PushJson(L, element);
+      lua_rawseti(L, -2, i);
+    }
+    ++i;
+  }
+}
+
 void PushJson(lua_State* L, const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::object:
-      lua_createtable(L, 0, static_cast<int>(value.size()));
-      for (const auto& [key, member] : value.items()) {
-        if (member.is_null()) continue;
-        PushJson(L, member);
-        lua_setfield(L, -2, key.c_str());
-      }
-      return;
-    case nlohmann::json::value_t::array: {
-      lua_createtable(L, static_cast<int>(value.size()), 0);
-      lua_Integer i = 1;
-      for (const auto& element : value) {
-        if (!element.is_null()) {
-          PushJson(L, element);
-          lua_rawseti(L, -2, i);
-        }
-        ++i;
-      }
-      return;
-    }
+      return PushJsonObject(L, value);
+    case nlohmann::json::value_t::array:
+      return PushJsonArray(L, value);
     case nlohmann::json::value_t::string: {
       const auto& s = value.get_ref<const std::string&>();
       lua_pushlstring(L, s.data(), s.size());
@@ -63,16 +82,24 @@ void PushJson(lua_State* L, const nlohmann::json& value) {
   }
 }
 
-int JsonDecode(lua_State* L, PluginLuaHost&) {
-  const std::string text = ArgString(L, 1, "json_decode");
-  nlohmann::json value;
+nlohmann::json ParseJson(const std::string& text) {
+  const auto limit = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                       event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonDepth) throw JsonTooDeep{};
+    return true;
+  };
   try {
-    value = nlohmann::json::parse(text);
+    return nlohmann::json::parse(text, limit);
+  } catch (const JsonTooDeep&) {
+    throw LuaError("json_decode: nesting too deep");
   } catch (const nlohmann::json::exception& e) {
     throw LuaError(std::string("json_decode: ") + e.what());
   }
-  // Deeply nested input would exhaust the C stack.
-  luaL_checkstack(L, 8, "json_decode");
+}
+
+int JsonDecode(lua_State* L, PluginLuaHost&) {
+  const nlohmann::json value = ParseJson(ArgString(L, 1, "json_decode"));
   PushJson(L, value);
   return 1;
 }

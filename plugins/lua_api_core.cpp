@@ -1,5 +1,4 @@
 #include <chrono>
-#include <thread>
 
 #include "foundation/paths.h"
 #include "foundation/utf16_text.h"
@@ -55,12 +54,15 @@ int Subtract(lua_State* L, PluginLuaHost&) {
   return 1;
 }
 
-int Sleep(lua_State* L, PluginLuaHost&) {
+int Sleep(lua_State* L, PluginLuaHost& host) {
   const double ms = ArgNumber(L, 1, "sleep");
-  // A negative or not-a-number time sleeps not at all; a day at most.
-  if (ms >= 1.0)
-    std::this_thread::sleep_for(
-        std::chrono::milliseconds(static_cast<long long>(std::min(ms, 86400000.0))));
+  // A negative or not-a-number time sleeps not at all; a day at most; an interrupt wakes it.
+  if (!(ms >= 1.0)) return 0;
+  LuaCore& core = *host.Core();
+  std::unique_lock lock(core.wakeMutex);
+  const auto time = std::chrono::milliseconds(static_cast<long long>(std::min(ms, 86400000.0)));
+  if (core.wake.wait_for(lock, time, [&] { return core.interrupts > 0; }))
+    throw LuaError("script interrupted");
   return 0;
 }
 

@@ -1,7 +1,5 @@
 #include "plugins/lua_api_image_steps.h"
 
-#include <thread>
-
 #include "astrometry/align_settings.h"
 #include "astrometry/plate_solve_settings.h"
 #include "improc/debayer_settings.h"
@@ -264,31 +262,24 @@ struct StepTexts {
 };
 
 // Reads the request on the calling thread (a reader error starts nothing), then runs the step on
-// a worker thread and queues the callback with the step's texts and its third value.
+// a worker of the host and queues the callback with the step's texts and its third value.
 template <typename Read>
 int StartImageStep(lua_State* L, PluginLuaHost& host, const StepTexts& texts, Read read) {
   ArgFunction(L, 1, texts.name);
   ImageStepRequest request = read(L);
   LuaCbHolder callback = host.Ref(L, 1);
-  host.BeginWork();
-  try {
-    std::thread([&host, texts, callback = std::move(callback),
-                 request = std::move(request)]() mutable {
-      PluginServices* services = host.Services();
-      const ImageStepResult result = services ? services->RunImageStep(request) : ImageStepResult{};
-      LuaPush third;
-      if (texts.third == Third::kFolders)
-        third = [folders = result.folders](lua_State* S) { PushFolders(S, folders); };
-      else if (texts.third == Third::kEvaluation)
-        third = [table = result.evaluation](lua_State* S) { PushEvaluation(S, table); };
-      InvokeStepCallback(host, std::move(callback), result.ok,
-                         result.ok ? texts.done : texts.failed, std::move(third));
-      host.EndWork();
-    }).detach();
-  } catch (...) {
-    host.EndWork();
-    throw;
-  }
+  host.StartWorker([&host, texts, callback = std::move(callback),
+                    request = std::move(request)]() mutable {
+    PluginServices* services = host.Services();
+    const ImageStepResult result = services ? services->RunImageStep(request) : ImageStepResult{};
+    LuaPush third;
+    if (texts.third == Third::kFolders)
+      third = [folders = result.folders](lua_State* S) { PushFolders(S, folders); };
+    else if (texts.third == Third::kEvaluation)
+      third = [table = result.evaluation](lua_State* S) { PushEvaluation(S, table); };
+    InvokeStepCallback(host, std::move(callback), result.ok, result.ok ? texts.done : texts.failed,
+                       std::move(third));
+  });
   return 0;
 }
 

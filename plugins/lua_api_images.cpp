@@ -99,6 +99,8 @@ int AddOutput(lua_State* L, PluginLuaHost& host) {
   return 0;
 }
 
+constexpr int kInterruptLookMs = 100;
+
 // Starts the program itself on the folder in mode 17 and waits for it to end: an argument
 // vector, no batch file and no shell.
 int RunScriptOnDir(lua_State* L, PluginLuaHost& host) {
@@ -113,7 +115,13 @@ int RunScriptOnDir(lua_State* L, PluginLuaHost& host) {
     host.Services()->Log("Unable to start '" + exe + "': " + child.error());
     return 0;
   }
-  child.Wait(platform::kNoTimeout);
+  // An interrupt (its window closes, the program ends) stops the wait; the run goes on alone.
+  while (!child.Wait(kInterruptLookMs)) {
+    if (host.Interrupted()) {
+      child.Detach();
+      throw LuaError("script interrupted");
+    }
+  }
   return 0;
 }
 
@@ -150,14 +158,14 @@ int LarsonSekanina(lua_State* L, PluginLuaHost& host) {
     });
     return 0;
   }
-  std::thread([&host, s] {
+  host.StartWorker([&host, s] {
     PluginServices* services = host.Services();
     if (!services) return;
     const bool ok = ApplyLarsonSekanina(*services, s);
     services->SendHostMessage(
         s.pluginName, s.pluginId,
         std::string("<type>toast</type><msg>") + (ok ? "OK" : "Error") + "</msg>");
-  }).detach();
+  });
   return 0;
 }
 

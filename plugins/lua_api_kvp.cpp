@@ -1,4 +1,5 @@
 #include <new>
+#include <optional>
 
 #include "plugins/lua_api.h"
 #include "plugins/lua_binding.h"
@@ -9,14 +10,21 @@ namespace {
 
 constexpr const char* kType = "CPluginKVP";
 
+// The userdata of a handle: the store, empty once the handle was finalized.
+struct KvpHandle {
+  std::optional<CPluginKVP> store;
+};
+
 CPluginKVP& Self(lua_State* L, const char* method) {
-  auto* p = static_cast<CPluginKVP*>(luaL_testudata(L, 1, kType));
+  auto* p = static_cast<KvpHandle*>(luaL_testudata(L, 1, kType));
   if (!p) throw LuaError(std::string("bad argument #1 to '") + method + "' (CPluginKVP expected)");
-  return *p;
+  if (!p->store) throw LuaError(std::string(method) + ": CPluginKVP handle is closed");
+  return *p->store;
 }
 
 int Gc(lua_State* L) {
-  static_cast<CPluginKVP*>(lua_touserdata(L, 1))->~CPluginKVP();
+  // Once empty the handle owns nothing; a finalizer of another object may still reach it.
+  if (auto* p = static_cast<KvpHandle*>(luaL_testudata(L, 1, kType))) p->store.reset();
   return 0;
 }
 
@@ -96,10 +104,11 @@ int GetDouble(lua_State* L, PluginLuaHost&) {
 
 int LoadKvp(lua_State* L, PluginLuaHost&) {
   const std::string label = ArgString(L, 1, "load");
-  void* memory = lua_newuserdatauv(L, sizeof(CPluginKVP), 0);
-  auto* kvp = new (memory) CPluginKVP();
+  void* memory = lua_newuserdatauv(L, sizeof(KvpHandle), 0);
+  auto* handle = new (memory) KvpHandle();
+  handle->store.emplace();
   luaL_setmetatable(L, kType);
-  kvp->Load(label);
+  handle->store->Load(label);
   return 1;
 }
 
@@ -109,6 +118,9 @@ void RegisterKvpApi(lua_State* L, PluginLuaHost& host) {
   luaL_newmetatable(L, kType);
   lua_pushcfunction(L, Gc);
   lua_setfield(L, -2, "__gc");
+  // getmetatable on a handle answers false: scripts never reach __gc or the metatable.
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "__metatable");
   lua_newtable(L);
   const struct {
     const char* name;
@@ -117,9 +129,10 @@ void RegisterKvpApi(lua_State* L, PluginLuaHost& host) {
                  {"set_int", SetInt},   {"set_double", SetDouble}, {"get_string", GetString},
                  {"get_bool", GetBool}, {"get_int", GetInt},       {"get_double", GetDouble}};
   for (const auto& m : methods) BindFunction(L, -1, m.name, m.fn, host);
-  lua_setfield(L, -2, "__index");
+  // The global of the type names its methods only.
   lua_pushvalue(L, -1);
   lua_setglobal(L, kType);
+  lua_setfield(L, -2, "__index");
   lua_pop(L, 1);
   PushSubTable(L, -1, "kvp");
   BindFunction(L, -1, "load", LoadKvp, host);

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "foundation/paths.h"
+#include "platform/messages.h"
 #include "plugins/lua_api.h"
 #include "plugins/lua_binding.h"
 #include "plugins/plugin_services.h"
@@ -42,6 +44,39 @@ function __dispatch_ui_event(name, payload_json)
   return true
 end
 )lua";
+
+// Instructions between two looks at the interrupt request.
+constexpr int kHookInstructions = 10000;
+
+LuaCore& CoreOf(lua_State* L) {
+  return **static_cast<LuaCore**>(lua_getextraspace(L));
+}
+
+// Script time on the main thread between two turns of its other work.
+constexpr std::chrono::milliseconds kServeInterval{50};
+
+// On the main thread: one turn of the main thread's pending work (a close, the end of the
+// program), at most every kServeInterval.
+void ServeMainThread(LuaCore& core) {
+  platform::Dispatcher* dispatcher = platform::GetDispatcher();
+  if (core.serving || !dispatcher || !dispatcher->OnMainThread()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < core.nextServe) return;
+  core.serving = true;
+  bool once = false;
+  dispatcher->WaitFor([&once] { return std::exchange(once, true); });
+  core.serving = false;
+  core.nextServe = std::chrono::steady_clock::now() + kServeInterval;
+}
+
+void InterruptHook(lua_State* L, lua_Debug*) {
+  LuaCore& core = CoreOf(L);
+  if (core.interrupts <= 0) ServeMainThread(core);
+  if (core.interrupts <= 0) return;
+  // Every instruction from here on, so that a pcall in a loop cannot swallow the interrupt.
+  lua_sethook(L, InterruptHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "script interrupted");
+}
 
 bool PlainModuleName(std::string_view name) {
   if (name.empty() || name.find("..") != std::string_view::npos) return false;
@@ -169,11 +204,15 @@ PluginLuaHost::PluginLuaHost(PluginServices* services)
   core_->L = luaL_newstate();
   if (!core_->L) throw std::bad_alloc();
   std::lock_guard lock(core_->mutex);
+  // Coroutines copy the extra space and the hook of the state that makes them.
+  *static_cast<LuaCore**>(lua_getextraspace(core_->L)) = core_.get();
+  lua_sethook(core_->L, InterruptHook, LUA_MASKCOUNT, kHookInstructions);
   OpenSandbox();
   RegisterApi();
 }
 
 PluginLuaHost::~PluginLuaHost() {
+  EndWorkers();
   {
     std::lock_guard lock(taskMutex_);
     tasks_.clear();
@@ -233,6 +272,11 @@ void PluginLuaHost::PostUiTask(Task task) {
 
 void PluginLuaHost::RunPendingUiTasks() {
   std::unique_lock state(core_->mutex, std::try_to_lock);
+  if (state.owns_lock() && core_->serving) {
+    // The main thread serves its other work from inside a script of this state.
+    core_->tasksWaited = true;
+    return;
+  }
   if (!state.owns_lock()) {
     // Another thread runs Lua code of this state: the tasks wait for the next round.
     if (services_) services_->PostUiTasks();
@@ -244,10 +288,67 @@ void PluginLuaHost::RunPendingUiTasks() {
     now.swap(tasks_);
   }
   for (Task& task : now) task();
+  AskAgainForWaitingTasks();
+}
+
+void PluginLuaHost::AskAgainForWaitingTasks() {
+  if (core_->serving || !core_->tasksWaited.exchange(false)) return;
+  if (services_) services_->PostUiTasks();
 }
 
 void PluginLuaHost::EndWork() {
   if (--working_ == 0 && services_) services_->PostUiTasks();
+}
+
+void PluginLuaHost::StartWorker(std::function<void()> work) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::lock_guard lock(workersMutex_);
+  JoinFinishedWorkers();
+  workers_.reserve(workers_.size() + 1);
+  BeginWork();
+  try {
+    workers_.push_back({std::thread([this, work = std::move(work), done] {
+                          work();
+                          EndWork();
+                          *done = true;
+                        }),
+                        done});
+  } catch (...) {
+    EndWork();
+    throw;
+  }
+}
+
+void PluginLuaHost::EndWorkers() {
+  Interrupt();
+  // The main thread keeps serving what the workers may wait for.
+  platform::WaitUntil([this] { return working_ == 0; });
+  std::lock_guard lock(workersMutex_);
+  for (Worker& w : workers_) w.thread.join();
+  workers_.clear();
+}
+
+void PluginLuaHost::JoinFinishedWorkers() {
+  auto finished = [](Worker& w) {
+    if (!*w.done) return false;
+    w.thread.join();
+    return true;
+  };
+  std::erase_if(workers_, finished);
+}
+
+void PluginLuaHost::Interrupt() {
+  {
+    std::lock_guard lock(core_->wakeMutex);
+    ++core_->interrupts;
+  }
+  core_->wake.notify_all();
+}
+
+void PluginLuaHost::Resume() {
+  std::lock_guard lock(core_->mutex);
+  if (--core_->interrupts == 0 && core_->L)
+    lua_sethook(core_->L, InterruptHook, LUA_MASKCOUNT, kHookInstructions);
 }
 
 bool PluginLuaHost::Idle() {
@@ -270,6 +371,7 @@ bool PluginLuaHost::RunScriptFile(std::string_view path) {
   } else {
     ok = ProtectedCall(L, 0, 0, error);
   }
+  AskAgainForWaitingTasks();
   if (!ok && services_) services_->Log(error);
   return ok;
 }

@@ -4,11 +4,14 @@
 // Every use of the state holds its lock; queued callbacks run in protected calls.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 struct lua_State;
@@ -26,9 +29,19 @@ struct ApiDocEntry {
 
 // The state and its lock, shared with the references that tasks and workers keep, so that a
 // reference released after the host is gone does nothing.
+// While interrupts is above zero every Lua code of the state, coroutines included, stops with
+// the error "script interrupted" at its next instruction-count hook.
+// A script on the main thread lets the main thread's other work through now and then (serving);
+// the state's own tasks wait meanwhile and are asked for again when the script ends.
 struct LuaCore {
   std::recursive_mutex mutex;
   lua_State* L = nullptr;
+  std::atomic<int> interrupts{0};
+  std::mutex wakeMutex;
+  std::condition_variable wake;
+  std::atomic<bool> serving{false};
+  std::atomic<bool> tasksWaited{false};
+  std::chrono::steady_clock::time_point nextServe{};
 };
 
 // A registry reference to a Lua value; released under the state's lock.
@@ -99,12 +112,29 @@ class PluginLuaHost {
   void EndWork();
   // No worker runs and no task waits.
   bool Idle();
+  // Any thread: runs work on a thread of the host's own, counted in and out; the host's end
+  // waits for every such thread.
+  void StartWorker(std::function<void()> work);
+  // Main thread, as the program ends: interrupts the scripts and waits for every worker.
+  void EndWorkers();
+  // Any thread: the state's scripts stop ("script interrupted") until as many Resume calls;
+  // a host.sleep in progress wakes.
+  void Interrupt();
+  void Resume();
+  bool Interrupted() const { return core_->interrupts > 0; }
   // A reference to the value at index of the state (lock held).
   LuaCbHolder Ref(lua_State* L, int index);
 
  private:
   void OpenSandbox();
   void RegisterApi();
+  void JoinFinishedWorkers();
+  void AskAgainForWaitingTasks();
+
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
 
   PluginServices* services_;
   std::shared_ptr<PluginWaiter> waiter_;
@@ -118,6 +148,8 @@ class PluginLuaHost {
   mutable std::mutex debugMutex_;
   std::vector<std::string> debug_;
   std::atomic<int> working_{0};
+  std::mutex workersMutex_;
+  std::vector<Worker> workers_;
   std::shared_ptr<LuaCore> core_;
 };
 

@@ -12,35 +12,20 @@
 #include "comets/cobs_submission.h"
 #include "comets/comet_icq_settings.h"
 #include "improc/resize_settings.h"
-#include "plugins/test_plugin_services.h"
+#include "plugins/lua_host_fixture.h"
 #include "tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class LuaHostTest : public ::testing::Test {
+class LuaHostTest : public LuaHostFixture {
  protected:
-  // Runs code as a script file; its host.log lines are the answer.
-  bool Run(const std::string& code) {
-    const std::string path = dir.str() + "/s.lua";
-    std::ofstream(path) << code;
-    return host.RunScriptFile(path);
-  }
-  std::string Last() {
-    auto lines = services.Lines();
-    return lines.empty() ? "" : lines.back();
-  }
   // Runs the queued main-thread tasks once a worker has posted them.
   void RunTasksAfter(int posts) {
     ASSERT_TRUE(services.WaitFor([&] { return services.posts >= posts; }));
     host.RunPendingUiTasks();
   }
-
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  TestPluginServices services;
-  PluginLuaHost host{&services};
 };
 
 TEST_F(LuaHostTest, SandboxHasOnlyTheSafeLibraries) {
@@ -476,11 +461,14 @@ TEST_F(LuaHostTest, LarsonSekaninaCallsBackOrSendsTheToast) {
           "1001, val_rotational_shift = 10, val_ls_mode = 'mode-ls'})"));
   ASSERT_TRUE(services.WaitFor([&] { return !services.hostMessages.empty(); }));
   EXPECT_EQ(services.hostMessages[0], "Send to COBS|1001|<type>toast</type><msg>OK</msg>");
+  // The toast's worker counts itself out with a post of its own.
+  ASSERT_TRUE(services.WaitFor([&] { return host.Idle(); }));
+  const int posts = services.posts;
   services.framesLoaded = false;
   ASSERT_TRUE(
       Run("host.images.larson_sekanina(function(ok, text) host.log(text) end, "
           "{val_rotational_shift = 10})"));
-  RunTasksAfter(1);
+  RunTasksAfter(posts + 1);
   EXPECT_EQ(Last(), "LarsonSekanina failed");
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The task-with-callback pattern: work runs on a detached thread, the callback later on the
+// The task-with-callback pattern: work runs on a worker of the host, the callback later on the
 // main thread with (ok, text).
 
-#include <thread>
 #include <utility>
 
 #include "plugins/lua_api.h"
@@ -11,15 +10,8 @@
 
 template <typename Work>
 void StartStepTask(PluginLuaHost& host, LuaCbHolder callback, Work work) {
-  host.BeginWork();
-  try {
-    std::thread([&host, callback = std::move(callback), work = std::move(work)]() mutable {
-      PluginStepResult result = work();
-      InvokeStepCallback(host, std::move(callback), result.ok, std::move(result.text));
-      host.EndWork();
-    }).detach();
-  } catch (...) {
-    host.EndWork();
-    throw;
-  }
+  host.StartWorker([&host, callback = std::move(callback), work = std::move(work)]() mutable {
+    PluginStepResult result = work();
+    InvokeStepCallback(host, std::move(callback), result.ok, std::move(result.text));
+  });
 }

@@ -55,6 +55,8 @@ bool PluginComponent::RunMainScript() {
 
 bool PluginComponent::RunScript(std::string_view path) {
   if (host_->RunScriptFile(path)) return true;
+  // Stopped on purpose (the program ends): the log has the reason.
+  if (host_->Interrupted()) return false;
   platform::MessageBox({}, "Failed to run main script [" + std::string(path) + "]", "Error",
                        platform::MB_OK);
   return false;

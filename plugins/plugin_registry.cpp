@@ -24,6 +24,7 @@ void PluginRegistry::SetDefaultWindowFactory(PluginWindowFactory factory) {
 }
 
 PluginRegistry::~PluginRegistry() {
+  InterruptScripts();
   std::vector<std::unique_ptr<PluginWindow>> closing;
   {
     std::lock_guard lock(windowsMutex_);
@@ -157,6 +158,17 @@ bool PluginRegistry::RunPendingScript() {
 void PluginRegistry::RunPendingUiTasks() {
   for (auto& plugin : plugins)
     for (auto& component : plugin->components) component->Host().RunPendingUiTasks();
+}
+
+void PluginRegistry::InterruptScripts() {
+  for (auto& plugin : plugins)
+    for (auto& component : plugin->components) component->Host().Interrupt();
+}
+
+void PluginRegistry::EndScripts() {
+  InterruptScripts();
+  for (auto& plugin : plugins)
+    for (auto& component : plugin->components) component->Host().EndWorkers();
 }
 
 std::vector<std::pair<int, std::string>> PluginRegistry::AssignMenuIds(int& next) {

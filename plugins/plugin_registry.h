@@ -59,6 +59,10 @@ class PluginRegistry {
   PluginComponent* ScriptComponent() const { return scriptComponent_; }
   // Main thread: the queued tasks of every component.
   void RunPendingUiTasks();
+  // Main thread, once the program ends: every component's scripts stop for good.
+  void InterruptScripts();
+  // Main thread, before the program's windows go: the scripts stop and their workers end.
+  void EndScripts();
 
   // Components started from the Plugins menu: their ids from first, in menu order; returns
   // the labels with their ids.

@@ -79,6 +79,19 @@ TEST(LuaScriptModeUiTest, ScriptWithoutExitEndsWhenItsWorkIsDone) {
   EXPECT_NE(AutoRunLogText(r.data.path()).find("done Success"), std::string::npos);
 }
 
+// The filter's toast form runs on a worker of its own: the program ends only after it.
+TEST(LuaScriptModeUiTest, AScriptEndsOnlyAfterItsToastWorker) {
+  ScriptRun r;
+  r.Script(
+      "host.images.larson_sekanina(nil, {PluginName = 'P', PluginID = 1, "
+      "val_rotational_shift = 10})");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 120000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  EXPECT_EQ(result.termSignal, 0);
+  EXPECT_NE(AutoRunLogText(r.data.path()).find("Image Viewer must be open"), std::string::npos)
+      << result.errorOutput;
+}
+
 TEST(LuaScriptModeUiTest, FailuresEndWithTheirReason) {
   struct Case {
     std::vector<std::string> args;

@@ -10,6 +10,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,8 @@ using namespace platform::ui;
 namespace {
 
 constexpr int kDomTimeoutMs = 5000;
+// How long a closing window lets its event thread finish on its own.
+constexpr std::chrono::milliseconds kCloseGrace{500};
 
 // Runs after qwebchannel.js in every document, before the page's own scripts.
 constexpr const char* kBridgeScript = R"js(
@@ -250,10 +253,17 @@ void CPluginWebviewDlg::Close() {
   }
   shared_->wake.notify_all();
   if (events_.joinable()) {
-    // A handler may wait for the main thread: keep serving it until the thread is done.
+    // A handler may wait for the main thread: it is served meanwhile. What is queued runs
+    // first; a handler still busy after the grace stops at the interrupt.
     std::shared_ptr<Shared> shared = shared_;
+    const auto graceEnd = std::chrono::steady_clock::now() + kCloseGrace;
+    platform::WaitUntil([shared, graceEnd] {
+      return shared->threadDone || std::chrono::steady_clock::now() > graceEnd;
+    });
+    component_.Host().Interrupt();
     platform::WaitUntil([shared] { return shared->threadDone.load(); });
     events_.join();
+    component_.Host().Resume();
   }
   // The page before its profile.
   delete view_;

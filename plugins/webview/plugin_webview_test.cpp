@@ -136,6 +136,28 @@ TEST(PluginWebviewUiTest, AsRootAPageIsRefusedAndTheProgramGoesOn) {
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
+TEST(PluginWebviewUiTest, ClosingStopsAHandlerThatNeverReturns) {
+  PageFixture f(
+      "on_ui_event('spin', function() host.log('spinning') while true do end end)\n"
+      "on_ui_event('sleep', function() host.log('sleeping') host.sleep(86400000) end)\n",
+      kLogPage);
+  for (const char* event : {"spin", "sleep"}) {
+    {
+      CPluginWebviewDlg window(f.component, 0, "key");
+      window.Open("Page");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return window.PageLoaded(); }, 60000));
+      const std::size_t before = f.services.Lines().size();
+      window.EnqueueUiEvent(event, "null");
+      ASSERT_TRUE(f.services.WaitFor([&] { return f.services.logLines.size() > before; }));
+    }
+    // The state serves the next script.
+    const std::string script = f.dir.str() + "/after.lua";
+    std::ofstream(script) << "host.log('after')";
+    ASSERT_TRUE(f.component.Host().RunScriptFile(script)) << event;
+    EXPECT_EQ(f.services.Lines().back(), "after");
+  }
+}
+
 TEST(PluginWebviewUiTest, ScriptTexts) {
   EXPECT_EQ(EscapeJsString("a\t\"'\\\n"), "a\\t\\\"\\'\\\\\\n");
 }

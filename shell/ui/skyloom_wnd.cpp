@@ -330,6 +330,7 @@ CSkyloomWnd::CSkyloomWnd(CSkyloomDlg& main)
 CSkyloomWnd::~CSkyloomWnd() {
   workerNode_.reset();  // its server reads the main dialog
   pluginManager_.reset();
+  if (plugins_) plugins_->EndScripts();  // their workers still reach the registry
   plugins_.reset();      // the component windows close before the main window
   expressMode_.reset();  // its step thread ends first
   jplMajorBody_.reset();
@@ -681,6 +682,7 @@ bool CSkyloomWnd::PreTranslateMessage(Message& m) {
 
 void CSkyloomWnd::OnClose() {
   main_.closing = true;
+  if (plugins_) plugins_->InterruptScripts();
   CBaseDialog::OnClose();
 }
 
