@@ -250,6 +250,26 @@ TEST(LuaScriptModeUiTest, StepsWithoutLoadedFramesFail) {
   EXPECT_NE(log.find("add false Add failed"), std::string::npos) << log;
 }
 
+// A step whose run cannot start or fails on the way still calls back, and the script goes on.
+TEST(LuaScriptModeUiTest, StepsEndWhenTheirRunCannotStartOrFails) {
+  ScriptRun r;
+  // The header whole, the pixels cut short.
+  std::filesystem::resize_file(r.images + "/f3.fit", 2880 + 100);
+  r.Script(
+      "host.tracker.synthetic(function(ok, text) host.log('tracker ' .. tostring(ok) .. ' ' .. "
+      "text) host.images.open_img_viewer(function(ok2, text2) host.log('viewer ' .. text2) "
+      "host.exit() end) end)");
+  const auto result = RunVarnu({"17", "1", r.script, r.images}, 120000);
+  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+  const std::string log = AutoRunLogText(r.data.path());
+  std::size_t at = 0;
+  for (const char* line : {"tracker false Tracker failed: no images are loaded", "Failed to read '",
+                           "viewer Open Image Viewer Completed."}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
+}
+
 TEST(LuaScriptModeUiTest, ViewerOpensOnTheSetWithItsCrosshairInTheMiddle) {
   ScriptRun r;
   r.Script(
