@@ -14,9 +14,11 @@
 
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
+#include "orbits/known_object_settings.h"
 #include "plugins/ui/program_plugin_services.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/plugin_waiter.h"
+#include "shell/ui/program_process.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
 #include "tracker/script_run_params.h"
@@ -36,15 +38,16 @@ struct LoadedProgram {
   ComputeDevice device{nullptr};
   std::shared_ptr<PluginWaiter> waiter = std::make_shared<PluginWaiter>();
 
-  LoadedProgram() {
+  explicit LoadedProgram(bool plateSolved = false) {
     const std::vector<std::uint16_t> pixels(2 * kSide * kSide, 700);
-    const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, false);
+    const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, plateSolved);
     list.SetFiles(paths, kSide, kSide);
     EXPECT_TRUE(device.Init(std::uint64_t(2) * kSide * kSide * 2, 2, kSide, kSide, true));
     for (int k = 0; k < 2; ++k) {
       auto frame = std::make_unique<ImgFrame>();
       frame->AttachDevice(&device);
       EXPECT_EQ(frame->LoadFits(paths[k], k), ImgFrame::kLoaded);
+      frame->LoadPlateSolution();
       p.main.runFrames.push_back(std::move(frame));
     }
     p.main.imageSet = &list;
@@ -129,6 +132,27 @@ TEST(ScriptStepWaitUiTest, ConfidenceStepEndsWithItsComputation) {
     EXPECT_EQ(result->text, c.text);
     EXPECT_EQ(l.p.main.FirstFrame()->tracks.size(), c.tracksAfter);
   }
+}
+
+// The match starts, and ends without its database: the step fails when the match has ended.
+TEST(ScriptStepWaitUiTest, KnownObjectsStepEndsWithTheMatch) {
+  LoadedProgram l(true);
+  KnownObjectSettings settings;
+  SetDefaultKnownObjectSettings(settings);
+  ASSERT_TRUE(SaveKnownObjectSettings(settings));
+  ASSERT_NE(l.OpenNavigator({false, false}), nullptr);
+  ASSERT_TRUE(l.p.main.FirstFrame()->plateSolutionValid());
+  ProgramPluginServices services(l.p.main, l.p.window);
+  ScriptRunParams params = l.p.main.scriptRunParams;
+  params.SyntheticRun = true;
+  const auto result = OnScriptThread<PluginStepResult>(
+      [&] { return services.RunTrackerStep("perform_step_known_objects", params, *l.waiter); },
+      l.p.main);
+  ASSERT_TRUE(result) << "the step never ended";
+  EXPECT_FALSE(result->ok);
+  EXPECT_EQ(result->text, "Known objects failed");
+  // Said where an unattended run says it.
+  EXPECT_NE(AutoRunLogText(l.data.path()).find("MPCORB file cannot be read"), std::string::npos);
 }
 
 TEST(ScriptStepWaitUiTest, StepsThatCannotStartEndAtOnceWithTheirReason) {
