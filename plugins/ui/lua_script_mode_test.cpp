@@ -237,34 +237,31 @@ TEST(LuaScriptModeUiTest, ImageStepsRunTheirEnginesOnTheLoadedFrames) {
   }
 }
 
-TEST(LuaScriptModeUiTest, StepsWithoutLoadedFramesFail) {
-  ScriptRun r;
-  r.Script(
-      "host.images.shuffle(function(ok, text) host.log('shuffle ' .. tostring(ok) .. ' ' .. "
-      "text) host.images.add_output(function(ok2, text2) host.log('add ' .. tostring(ok2) .. ' ' "
-      ".. text2) host.exit() end) end)");
-  const auto result = RunVarnu({"17", "1", r.script, r.images}, 120000);
-  EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
-  const std::string log = AutoRunLogText(r.data.path());
-  EXPECT_NE(log.find("shuffle false Shuffle failed"), std::string::npos) << log;
-  EXPECT_NE(log.find("add false Add failed"), std::string::npos) << log;
-}
-
-// A step whose run cannot start or fails on the way still calls back, and the script goes on.
-TEST(LuaScriptModeUiTest, StepsEndWhenTheirRunCannotStartOrFails) {
+// Steps without loaded frames fail, and a step whose run fails on the way still calls back: the
+// script goes on each time.
+TEST(LuaScriptModeUiTest, StepsWithoutLoadedFramesOrWhoseRunFailsCallBack) {
   ScriptRun r;
   // The header whole, the pixels cut short.
   std::filesystem::resize_file(r.images + "/f3.fit", 2880 + 100);
-  r.Script(
-      "host.tracker.synthetic(function(ok, text) host.log('tracker ' .. tostring(ok) .. ' ' .. "
-      "text) host.images.open_img_viewer(function(ok2, text2) host.log('viewer ' .. text2) "
-      "host.exit() end) end)");
+  r.Script(R"(
+    local function say(name, nextf)
+      return function(ok, text) host.log(name .. ' ' .. tostring(ok) .. ' ' .. text) nextf() end
+    end
+    host.images.shuffle(say('shuffle', function()
+      host.images.add_output(say('add', function()
+        host.tracker.synthetic(say('tracker', function()
+          host.images.open_img_viewer(say('viewer', function() host.exit() end))
+        end))
+      end))
+    end))
+  )");
   const auto result = RunVarnu({"17", "1", r.script, r.images}, 120000);
   EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
   const std::string log = AutoRunLogText(r.data.path());
   std::size_t at = 0;
-  for (const char* line : {"tracker false Tracker failed: no images are loaded", "Failed to read '",
-                           "viewer Open Image Viewer Completed."}) {
+  for (const char* line : {"shuffle false Shuffle failed", "add false Add failed",
+                           "tracker false Tracker failed: no images are loaded", "Failed to read '",
+                           "Open Image Viewer Completed."}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }
