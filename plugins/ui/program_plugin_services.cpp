@@ -168,7 +168,8 @@ PluginStepResult ProgramPluginServices::RunTracker(bool synthetic, const ScriptR
     main_.scriptRunParams.ScriptRunActive = false;
     main_.scriptRunActive = false;
     if (!ended) main_.abortRequested = true;
-    return main_.runAborted.load() || !ended;
+    // A run left without frames (all excluded, or reset) found nothing.
+    return main_.runAborted.load() || !ended || !main_.FirstFrame();
   });
   return aborted ? PluginStepResult{false, failed} : PluginStepResult{true, "Tracker completed."};
 }
