@@ -45,7 +45,7 @@ SohoBatchResult RunSohoBatch(const std::vector<SohoBatchItem>& items, const Soho
   const auto start = std::chrono::steady_clock::now();
   std::mutex mutex;
   std::size_t next = 0;
-  std::atomic<int> timedOut = 0;
+  std::atomic<int> timedOut = 0, failed = 0;
   const auto worker = [&] {
     for (;;) {
       std::size_t index = 0;
@@ -58,11 +58,14 @@ SohoBatchResult RunSohoBatch(const std::vector<SohoBatchItem>& items, const Soho
       options.endWithParent = true;
       platform::Process child =
           platform::Process::Start(program, SohoChildArguments(settings, items[index]), options);
-      if (!child.started()) continue;
-      if (!child.Wait(settings.timeoutSeconds * 1000)) {
+      if (!child.started()) {
+        ++failed;
+      } else if (!child.Wait(settings.timeoutSeconds * 1000)) {
         child.Kill();
         child.Wait();
         ++timedOut;
+      } else if (child.exitCode() != 0) {
+        ++failed;
       }
     }
   };
@@ -71,12 +74,13 @@ SohoBatchResult RunSohoBatch(const std::vector<SohoBatchItem>& items, const Soho
   for (std::thread& t : workers) t.join();
   const auto elapsed = std::chrono::steady_clock::now() - start;
   return {static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()),
-          timedOut.load()};
+          timedOut.load(), failed.load()};
 }
 
 std::string SohoBatchCompletionText(const SohoBatchResult& r) {
   std::string text = PrintfText("Processing complete.\r\nTime elapsed=[%i] seconds.", r.seconds);
   if (r.timedOut > 0) text += PrintfText("\r\n[%i] datasets timed out.", r.timedOut);
+  if (r.failed > 0) text += PrintfText("\r\n[%i] datasets failed.", r.failed);
   return text;
 }
 

@@ -24,6 +24,7 @@ std::vector<std::string> SohoChildArguments(const SohoSettings& settings,
 struct SohoBatchResult {
   int seconds = 0;
   int timedOut = 0;
+  int failed = 0;  // children that did not start or ended with a failure
 };
 // settings.instances workers take the items in order; each waits for its child at most
 // settings.timeoutSeconds and kills it then.

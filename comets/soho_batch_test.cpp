@@ -73,20 +73,21 @@ TEST(SohoSettingsTest, RecordLayoutVersionsAndChecks) {
 }
 
 // Ten dataset folders over four instances: each folder is one child's, once; a child past the
-// time-out is killed and counted.
+// time-out is killed and counted, and so is one that failed.
 TEST(SohoBatchTest, EachFolderOnceAndTheTimeOut) {
   varnu::test::TempDir dir;
   for (int i = 0; i < 10; ++i) fs::create_directories(dir.path() / ("set" + std::to_string(i)));
   fs::create_directories(dir.path() / "slow");
+  fs::create_directories(dir.path() / "x_broken");
   std::ofstream(dir.path() / "notes.txt") << "a file, not a dataset\n";
   const fs::path child = dir.path() / "child.sh";
   std::ofstream(child) << "#!/bin/sh\n"
-                          "case \"$5\" in *slow) exec sleep 60;; esac\n"
+                          "case \"$5\" in *slow) exec sleep 60;; *broken) exit 1;; esac\n"
                           "echo \"$1 $4 $(basename \"$5\")\" >> \"$6\"\n";
   fs::permissions(child, fs::perms::owner_all);
   const auto items = ListSohoBatch(dir.str());
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 11u);
+  ASSERT_EQ(items->size(), 12u);
   EXPECT_EQ(fs::path((*items)[0].folder).filename(), "set0");
   EXPECT_EQ((*items)[0].output, (dir.path() / "solution.csv").string());
   EXPECT_FALSE(ListSohoBatch((dir.path() / "none").string()));
@@ -97,6 +98,7 @@ TEST(SohoBatchTest, EachFolderOnceAndTheTimeOut) {
   s.timeoutSeconds = 2;
   const SohoBatchResult result = RunSohoBatch(*items, s, child);
   EXPECT_EQ(result.timedOut, 1);
+  EXPECT_EQ(result.failed, 1);
   const std::string lines = Read(dir.path() / "solution.csv");
   for (int i = 0; i < 10; ++i) {
     const std::string line = "13 2 set" + std::to_string(i) + "\n";
@@ -105,6 +107,8 @@ TEST(SohoBatchTest, EachFolderOnceAndTheTimeOut) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 10);
   EXPECT_EQ(SohoBatchCompletionText({12, 1}),
             "Processing complete.\r\nTime elapsed=[12] seconds.\r\n[1] datasets timed out.");
+  EXPECT_EQ(SohoBatchCompletionText({12, 0, 2}),
+            "Processing complete.\r\nTime elapsed=[12] seconds.\r\n[2] datasets failed.");
   EXPECT_EQ(SohoBatchCompletionText({3, 0}), "Processing complete.\r\nTime elapsed=[3] seconds.");
 }
 
@@ -114,17 +118,22 @@ TEST(SohoBatchTest, SolutionJoinedWithTheVerdicts) {
   EXPECT_EQ(JoinSohoVerdicts(solution, verdicts), "cmt1,0.910000,0\r\ncmt2,0.100000,1\r\n");
 }
 
-// The program in mode 13 on a generated dataset: the comet's line appended, exit code 0.
-TEST(SohoCommandLineTest, ModeThirteenAppendsTheCometsLine) {
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
+// The generated dataset with a comet, in dir/c2024.
+void WriteCometDataset(const fs::path& dir) {
   const SohoNight night;
-  fs::create_directories(dir.path() / "c2024");
+  fs::create_directories(dir / "c2024");
   FitsFramesLayout layout;
   layout.frames = SohoNight::kFrames;
   layout.size = SohoNight::kSize.width;
   layout.interval = 720.0;
-  WriteFitsFrames((dir.path() / "c2024").string(), night.pixels, layout, false);
+  WriteFitsFrames((dir / "c2024").string(), night.pixels, layout, false);
+}
+
+// The program in mode 13 on a generated dataset: the comet's line appended, exit code 0.
+TEST(SohoCommandLineTest, ModeThirteenAppendsTheCometsLine) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  WriteCometDataset(dir.path());
   const fs::path out = dir.path() / "out.csv";
   std::ofstream(out) << "earlier line\n";
   const std::string program = varnu::test::BinDir() + "/bin/varnu";
@@ -155,6 +164,37 @@ TEST(SohoCommandLineTest, ModeThirteenAppendsTheCometsLine) {
   EXPECT_NE(refused.exitCode, 0);
   EXPECT_NE(refused.errorOutput.find("Min speed must be 0.1 px/hour or greater"), std::string::npos)
       << refused.errorOutput;
+}
+
+// A result that cannot be written ends the run with code 1 and says why: a batch never counts
+// the dataset as one without a comet.
+TEST(SohoCommandLineTest, ResultThatCannotBeWrittenFailsWithItsReason) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  WriteCometDataset(dir.path());
+  varnu::test::WriteFileBytes(dir.path() / "a_file", {'x'});
+  const struct {
+    fs::path out;
+    std::string reason;
+  } cases[] = {
+      {dir.path() / "a_folder", "it is a folder"},
+      {dir.path() / "a_file" / "out.csv", "Not a directory"},
+  };
+  fs::create_directories(cases[0].out);
+  platform::ProcessOptions options;
+  options.stderrTarget.kind = platform::OutputKind::kCapture;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const std::vector<std::string> args = {
+        "13", "25.7", "100", "2", (dir.path() / "c2024").string(), c.out.string()};
+    const platform::ProcessResult r =
+        platform::RunProcess(varnu::test::BinDir() + "/bin/varnu", args, options, 300000);
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_EQ(r.exitCode, 1) << r.errorOutput;
+    const std::string line = "Could not write '" + c.out.string() + "': " + c.reason;
+    EXPECT_NE(r.errorOutput.find(line), std::string::npos) << r.errorOutput;
+  }
+  EXPECT_TRUE(fs::is_empty(cases[0].out));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "comets/soho_search_run.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "comets/soho_track_stages.h"
 #include "compute/compute_device.h"
@@ -28,16 +31,23 @@ std::optional<SohoFrames> FramesOf(CSkyloomDlg& main) {
   return out;
 }
 
-void AppendResults(CSkyloomDlg& main, const SohoSearch& search,
-                   const std::vector<SohoTrack>& tracks) {
-  if (tracks.empty()) return;
+// Why the lines could not be appended; nothing when they were or there were none.
+std::optional<std::string> AppendResults(CSkyloomDlg& main, const SohoSearch& search,
+                                         const std::vector<SohoTrack>& tracks) {
+  if (tracks.empty()) return std::nullopt;
   std::vector<std::string> names;
   for (const auto& f : shell::RunFrames(main)) names.push_back(f ? GetFileNamePart(f->path()) : "");
   std::string lines;
   const std::string dataset = GetFileNamePart(search.datasetFolder);
   for (std::size_t i = 0; i < tracks.size() && i < static_cast<std::size_t>(search.maxTracks); ++i)
     lines += SohoTrackLine(tracks[i], dataset, names);
-  AppendWholeText(search.outputPath, lines);  // a file that does not open gets nothing
+  if (AppendWholeText(search.outputPath, lines)) return std::nullopt;
+  std::error_code error;
+  std::string reason = std::filesystem::is_directory(search.outputPath, error)
+                           ? ": it is a folder"
+                           : ReasonSuffix(search.outputPath);
+  if (reason.empty()) reason = ": the write failed";
+  return CouldNotWriteText(search.outputPath) + reason;
 }
 
 }  // namespace
@@ -62,9 +72,7 @@ std::vector<SohoTrack> RunSohoSearch(CSkyloomDlg& main, SohoSearch& search) {
     tracks = SohoRunTrackStages(search, detections, *frames);
   }
   status("Clean up...");
-  if (search.commandLine) {
-    AppendResults(main, search, tracks);
-  } else {
+  if (!search.commandLine) {
     device.UpdateDeviceBuffer();
     status("Ready.");
   }
@@ -73,7 +81,11 @@ std::vector<SohoTrack> RunSohoSearch(CSkyloomDlg& main, SohoSearch& search) {
 
 void RunSohoSearchMode(CSkyloomDlg& main) {
   shell::SetStatusText(main, "Performing comet search...");
-  if (SohoSearch* search = shell::CommandLineSohoSearch(main)) RunSohoSearch(main, *search);
+  SohoSearch* search = shell::CommandLineSohoSearch(main);
+  if (!search) return shell::EndCommandLineRun(main, 0);
+  const std::vector<SohoTrack> tracks = RunSohoSearch(main, *search);
+  if (const auto failure = AppendResults(main, *search, tracks))
+    return shell::FailCommandLineRun(main, *failure);
   shell::EndCommandLineRun(main, 0);
 }
 

@@ -15,7 +15,8 @@ class CSkyloomDlg;
 // The kept tracks, best first; none when no frame is loaded or the run stops before the tracks.
 std::vector<SohoTrack> RunSohoSearch(CSkyloomDlg& main, SohoSearch& search);
 
-// Run mode 18: the main dialog's search, its lines appended, the program ended with code 0.
+// Run mode 18: the main dialog's search, its lines appended, the program ended with code 0;
+// with code 1 and the reason on standard error when the lines could not be written.
 void RunSohoSearchMode(CSkyloomDlg& main);
 
 // Command-line mode 13: the checks of its arguments, then the dataset folder handed to the

@@ -232,7 +232,9 @@ constexpr ImageEntry kImages[] = {
     {"resize", LuaResize, "void resize(function callback)",
      "Performs resizing on the active image set", false},
     {"plate_solve", LuaPlateSolve, "void plate_solve(function callback)",
-     "Plate solves the active image set", false},
+     "Plate solves the active image set: the solution is written into the header of each of "
+     "its image files (the pixels stay as they are)",
+     false},
     {"align", LuaAlign, "void align(function callback)", "Aligns the active image set", false},
     {"drizzle", LuaDrizzle, "void drizzle(function callback)",
      "Performs drizzle on the active image set", false},

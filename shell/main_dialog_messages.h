@@ -10,6 +10,8 @@ constexpr unsigned MSG_CLUSTER_RUN = 32784;
 constexpr unsigned MSG_PROGRESS_LOG = 32793;
 constexpr unsigned MSG_PLATE_SOLVE_LOG = 32811;
 constexpr unsigned MSG_RESET_RUN = 32827;
+// Of this program: the run thread has ended, however its run ended.
+constexpr unsigned MSG_RUN_THREAD_ENDED = 0x8000 + 0x3F02;
 // Of this program (WM_APP + 0x3F01): run mode 5 on the main dialog's injection record.
 constexpr unsigned MSG_START_TARGET_INJECTION = 0x8000 + 0x3F01;
 

@@ -53,3 +53,8 @@ bool PluginWaiter::WaitFor(std::uint64_t ticket, const std::function<bool()>& fi
 void CSkyloomDlg::WakePluginWaiters() const {
   for (const std::shared_ptr<PluginWaiter>& waiter : pluginWaiters) waiter->Wake();
 }
+
+void CSkyloomDlg::EndScriptStage(bool ok) {
+  scriptStageOutcome = ok ? 1 : 2;
+  WakePluginWaiters();
+}

@@ -85,6 +85,7 @@ std::string CSkyloomDlg::StartProcessing(bool wait) {
   runThread.Start([this] {
     if (!RunProcessing()) EndFailedRun();
     runActive = false;
+    PostToWindow(MSG_RUN_THREAD_ENDED, 0, 0);
   });
   if (wait) runThread.Join();
   return {};

@@ -270,9 +270,7 @@ bool CSkyloomDlg::SaveProcessedImages(bool removeWcs, const std::function<bool(i
 void CSkyloomDlg::FinishRun() {
   SetProcessingComplete(false);
   PostToWindow(MSG_RUN_FINISHED, 0, 0);
-  if (runMode == 3 || runMode == 4 || runMode == 10 || runMode == 15 || runMode == 22 ||
-      TracksInjectedTargets())
-    PostToWindow(MSG_VIEW_TRACKS, 0, 0);
+  if (ShowsTracksAfterRun()) PostToWindow(MSG_VIEW_TRACKS, 0, 0);
   // The automatic run's load of the images for its zero-motion stack goes on at stage 9.
   if (autoRunActive && runMode == 1 && window_) window_->PostToAutoRun(kAutoRunFinishStage, 0);
 }
@@ -288,7 +286,18 @@ void CSkyloomDlg::SetProcessingComplete(bool reenable) {
   ResetStatus();
 }
 
+bool CSkyloomDlg::ShowsTracksAfterRun() const {
+  return runMode == 3 || runMode == 4 || runMode == 10 || runMode == 15 || runMode == 22 ||
+         TracksInjectedTargets();
+}
+
 void CSkyloomDlg::OnProcessingFinished() {
+  EndProcessedRun();
+  // The tracks view wakes them once the tracks are shown; a run without frames shows none.
+  if (runFrames.empty() || !ShowsTracksAfterRun()) WakePluginWaiters();
+}
+
+void CSkyloomDlg::EndProcessedRun() {
   if (imageSet) imageSet->SetSessionActive(true);
   ResetStatus();
   const int m = runMode;
@@ -325,7 +334,6 @@ void CSkyloomDlg::OnProcessingFinished() {
   } else if (m == 1 || (m == 5 && !TracksInjectedTargets())) {
     // The median combine, and the frames with their injected targets, are looked at.
     if (runDialogs) runDialogs->OpenImageViewer();
-    if (scriptRunActive) WakePluginWaiters();
   }
 }
 

@@ -199,6 +199,7 @@ class CSkyloomDlg {
   // the save. threads 0: as many as the processors, at most kMaxFrameLoadThreads.
   bool SaveProcessedImages(bool removeWcs, const std::function<bool(int, int)>& prepare = {},
                            int threads = 0);
+  // Every run's end: the waiting scripts wake once the run's results are shown.
   void OnProcessingFinished();
   void HandOffProcessedFolder(bool reset);
   void ShowTrackResults();
@@ -375,6 +376,10 @@ class CSkyloomDlg {
   void WakePluginWaiters() const;
   // A script's ephemeris attachment: 0 pending, 1 attached, 2 failed.
   std::atomic<int> scriptEphemerisOutcome{0};
+  // A script's confidence or known-object stage: 0 pending, 1 ended, 2 failed.
+  std::atomic<int> scriptStageOutcome{0};
+  // Ends that stage with its result and wakes the waiting scripts.
+  void EndScriptStage(bool ok);
   std::string autoRunOutputFolder;
 
   // Express mode: its window while it exists, and the loader of a folder into the image
@@ -431,6 +436,9 @@ class CSkyloomDlg {
   bool CheckLoadedSet();
   void DispatchRunMode();
   void FailRun();
+  void EndProcessedRun();
+  // The run's end goes on to show its tracks (message 32770).
+  bool ShowsTracksAfterRun() const;
   // The end of a run whose RunProcessing failed: the job that waits for the run hears of it.
   void EndFailedRun();
   // The program ends with code 1 once the window has the run's end.

@@ -243,6 +243,8 @@ void CPlateSolveDlg::OnStartAbort() {
   }
   // Asked first: a run could start elsewhere while the question is open.
   if (!EnsureServicePassword(state) || !state.Start(nullptr)) return;
+  if (state.solutionFolder.empty())
+    Log("The solution is written into the header of each image; the pixels stay as they are");
   SetDlgItemText(kStartButton, "Abort");
   EnableAll(false);
   StartPlateSolveThread(state);

@@ -253,7 +253,10 @@ TEST(PlateSolveUiTest, StartRunsUntilTheEndAndAbortOnlyAsksTheRunToStop) {
     return !kinds.empty() && kinds.back() == kPlateSolveRunFinished;
   });
   state.runThread.join();
-  EXPECT_EQ(w.mainWindow.plateSolveLines.at(1), "Index of reference image=[1]");
+  // Said before the run writes anything.
+  EXPECT_EQ(w.mainWindow.plateSolveLines.at(0),
+            "The solution is written into the header of each image; the pixels stay as they are");
+  EXPECT_EQ(w.mainWindow.plateSolveLines.at(2), "Index of reference image=[1]");
 
   // The window of a run still under way shows Abort; a click only sets the abort flag.
   w.Open();

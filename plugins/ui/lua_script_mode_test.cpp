@@ -250,17 +250,34 @@ TEST(LuaScriptModeUiTest, ImageStepsRunTheirEnginesOnTheLoadedFrames) {
   }
 }
 
-TEST(LuaScriptModeUiTest, StepsWithoutLoadedFramesFail) {
+// Steps without loaded frames fail, and a step whose run fails on the way still calls back: the
+// script goes on each time.
+TEST(LuaScriptModeUiTest, StepsWithoutLoadedFramesOrWhoseRunFailsCallBack) {
   ScriptRun r;
-  r.Script(
-      "host.images.shuffle(function(ok, text) host.log('shuffle ' .. tostring(ok) .. ' ' .. "
-      "text) host.images.add_output(function(ok2, text2) host.log('add ' .. tostring(ok2) .. ' ' "
-      ".. text2) host.exit() end) end)");
+  // The header whole, the pixels cut short.
+  std::filesystem::resize_file(r.images + "/f3.fit", 2880 + 100);
+  r.Script(R"(
+    local function say(name, nextf)
+      return function(ok, text) host.log(name .. ' ' .. tostring(ok) .. ' ' .. text) nextf() end
+    end
+    host.images.shuffle(say('shuffle', function()
+      host.images.add_output(say('add', function()
+        host.tracker.synthetic(say('tracker', function()
+          host.images.open_img_viewer(say('viewer', function() host.exit() end))
+        end))
+      end))
+    end))
+  )");
   const auto result = RunVarnu({"17", "1", r.script, r.images}, 120000);
   EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
   const std::string log = AutoRunLogText(r.data.path());
-  EXPECT_NE(log.find("shuffle false Shuffle failed"), std::string::npos) << log;
-  EXPECT_NE(log.find("add false Add failed"), std::string::npos) << log;
+  std::size_t at = 0;
+  for (const char* line : {"shuffle false Shuffle failed", "add false Add failed",
+                           "tracker false Tracker failed: no images are loaded", "Failed to read '",
+                           "Open Image Viewer Completed."}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
 }
 
 TEST(LuaScriptModeUiTest, ViewerOpensOnTheSetWithItsCrosshairInTheMiddle) {

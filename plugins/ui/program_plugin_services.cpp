@@ -26,6 +26,7 @@
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tracker/stack_images.h"
+#include "tracker/tracker_settings.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 void ProgramPluginServices::Log(std::string_view text) {
@@ -93,7 +94,8 @@ PluginStepResult ProgramPluginServices::LoadImages() {
     return main_.StartProcessing(false);
   });
   if (!refusal.empty()) return {false, refusal};
-  platform::WaitUntil([&] { return !main_.runActive.load(); });
+  // Until the run thread has posted its end too, so that its wake comes before the next step.
+  platform::WaitUntil([&] { return !main_.runActive.load() && !main_.runThread.Busy(); });
   const bool loaded = OnMain([&] { return main_.FirstFrame() != nullptr; });
   return loaded ? PluginStepResult{true, "Success"} : PluginStepResult{false, main_.loadError};
 }
@@ -130,10 +132,15 @@ bool ProgramPluginServices::AddOutput() {
 
 PluginStepResult ProgramPluginServices::RunTracker(bool synthetic, const ScriptRunParams& params,
                                                    PluginWaiter& waiter) {
-  const char* failed = "Tracker failed";
+  const std::string failed = "Tracker failed";
   std::uint64_t ticket = 0;
+  std::string refusal;
   const bool started = OnMain([&] {
-    if (!main_.FirstFrame() || !RunEnded()) return false;
+    if (!main_.FirstFrame())
+      refusal = "no images are loaded";
+    else if (!RunEnded())
+      refusal = "processing already in progress";
+    if (!refusal.empty()) return false;
     main_.scriptRunParams = params;
     main_.scriptRunParams.ScriptRunActive = true;
     main_.scriptRunActive = true;
@@ -144,12 +151,13 @@ PluginStepResult ProgramPluginServices::RunTracker(bool synthetic, const ScriptR
     ticket = waiter.Begin();
     const bool ok = StackImages(main_) && main_.trackingStarted.load();
     if (!ok) {
+      refusal = "the tracker did not start";
       main_.scriptRunParams.ScriptRunActive = false;
       main_.scriptRunActive = false;
     }
     return ok;
   });
-  if (!started) return {false, failed};
+  if (!started) return {false, failed + ": " + refusal};
   const auto limit =
       params.AutoTimeoutInMinutes > 0
           ? std::chrono::milliseconds(static_cast<long long>(params.AutoTimeoutInMinutes * 60000))
@@ -160,7 +168,8 @@ PluginStepResult ProgramPluginServices::RunTracker(bool synthetic, const ScriptR
     main_.scriptRunParams.ScriptRunActive = false;
     main_.scriptRunActive = false;
     if (!ended) main_.abortRequested = true;
-    return main_.runAborted.load() || !ended;
+    // A run left without frames (all excluded, or reset) found nothing.
+    return main_.runAborted.load() || !ended || !main_.FirstFrame();
   });
   return aborted ? PluginStepResult{false, failed} : PluginStepResult{true, "Tracker completed."};
 }
@@ -187,6 +196,47 @@ bool ProgramPluginServices::WaitForMainWindow(PluginWaiter& waiter,
     main_.scriptRunActive = false;
   });
   return ended;
+}
+
+PluginStepResult ProgramPluginServices::RunStage(PluginWaiter& waiter,
+                                                 const std::function<std::string()>& start,
+                                                 std::string_view done, std::string_view failed) {
+  std::string refusal;
+  const bool ended = WaitForMainWindow(
+      waiter,
+      [&] {
+        main_.scriptStageOutcome = 0;
+        refusal = start();
+        return refusal.empty();
+      },
+      [this] { return main_.scriptStageOutcome.load() != 0; });
+  if (!refusal.empty()) return {false, std::string(failed) + ": " + refusal};
+  const bool ok = ended && main_.scriptStageOutcome.load() == 1;
+  return {ok, std::string(ok ? done : failed)};
+}
+
+std::string ProgramPluginServices::StartConfidence() {
+  CTrackNavigatorDlg* navigator = window_.TrackNavigator();
+  if (!navigator || !navigator->IsWindow()) return "no track navigator is open";
+  TrackerSettings settings;
+  LoadTrackerSettings2(settings);
+  if (!navigator->ComputeAllConfidence(settings)) return "the navigator has no track to compute";
+  return {};
+}
+
+std::string ProgramPluginServices::StartKnownObjects(const ScriptRunParams& params) {
+  if (params.SyntheticRun) {
+    CTrackNavigatorDlg* navigator = window_.TrackNavigator();
+    if (!navigator || !navigator->IsWindow()) return "no track navigator is open";
+    return navigator->StartKnownObjectMatch() ? std::string() : "the match did not start";
+  }
+  CFastTrackerResultsDlg* results = window_.FastTrackerResults();
+  if (!results || !results->IsWindow()) return "no fast-tracker results window is open";
+  if (params.MatchTypeFast != 0)
+    return results->StartKnownObjectMatch() ? std::string() : "the match did not start";
+  if (results->MatchingArtSats()) return "a satellite match is in progress";
+  results->StartArtSatMatch();
+  return {};
 }
 
 PluginStepResult ProgramPluginServices::RunVerify() {
@@ -259,38 +309,14 @@ PluginStepResult ProgramPluginServices::RunTrackerStep(std::string_view step,
     main_.scriptRunParams = params;
     main_.scriptRunParams.ScriptRunActive = active;
   });
-  bool ok = false;
-  if (step == "perform_step_verify") {
-    return RunVerify();
-  } else if (step == "perform_step_confidence") {
-    ok = WaitForMainWindow(
-        waiter,
-        [&] {
-          CTrackNavigatorDlg* navigator = window_.TrackNavigator();
-          if (!navigator || !navigator->IsWindow()) return false;
-          platform::PostMessage(navigator->GetSafeHwnd(),
-                                platform::MakeMessage(review::kMsgAutoRunStage, 5, 0));
-          return true;
-        },
-        [] { return true; });
-  } else if (step == "perform_step_known_objects") {
-    ok = WaitForMainWindow(
-        waiter,
-        [&] {
-          if (!params.SyntheticRun) {
-            CFastTrackerResultsDlg* results = window_.FastTrackerResults();
-            if (!results || !results->IsWindow()) return false;
-            if (params.MatchTypeFast != 0) return results->StartKnownObjectMatch();
-            results->StartArtSatMatch();
-            return true;
-          }
-          CTrackNavigatorDlg* navigator = window_.TrackNavigator();
-          return navigator && navigator->IsWindow() && navigator->StartKnownObjectMatch();
-        },
-        [] { return true; });
-  } else {
-    ok = RunAutoRunStep(step);
-  }
+  if (step == "perform_step_verify") return RunVerify();
+  if (step == "perform_step_confidence")
+    return RunStage(
+        waiter, [this] { return StartConfidence(); }, texts->done, texts->failed);
+  if (step == "perform_step_known_objects")
+    return RunStage(
+        waiter, [&] { return StartKnownObjects(params); }, texts->done, texts->failed);
+  const bool ok = RunAutoRunStep(step);
   return {ok, ok ? texts->done : texts->failed};
 }
 

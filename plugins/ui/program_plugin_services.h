@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "plugins/plugin_services.h"
 
@@ -66,6 +67,12 @@ class ProgramPluginServices : public PluginServices {
   // waits for finished with the step limit; false when start refused.
   bool WaitForMainWindow(PluginWaiter& waiter, const std::function<bool()>& start,
                          const std::function<bool()>& finished);
+  // A result window's stage: start runs on the main thread with the step flag set and says why
+  // it did not start (empty when it did); the wait ends with the stage's own end.
+  PluginStepResult RunStage(PluginWaiter& waiter, const std::function<std::string()>& start,
+                            std::string_view done, std::string_view failed);
+  std::string StartConfidence();
+  std::string StartKnownObjects(const ScriptRunParams& params);
   PluginStepResult RunVerify();
   bool RunAutoRunStep(std::string_view step);
   CSkyloomDlg& main_;

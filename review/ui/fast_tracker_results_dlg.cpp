@@ -200,7 +200,7 @@ void CFastTrackerResultsDlg::MarkSelectedTracks() {
 void CFastTrackerResultsDlg::OnMatchingDone(platform::WPARAM which) {
   RefreshList();
   if (ScriptDrives()) {
-    main_.WakePluginWaiters();
+    main_.EndScriptStage(true);
   } else if (main_.autoRunActive) {
     if (MainWindowPort* window = main_.GetWindow()) {
       if (which == kSatellitesMatchDone)

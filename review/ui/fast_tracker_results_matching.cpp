@@ -121,7 +121,8 @@ void CFastTrackerResultsDlg::OnKnownObjectStep(platform::WPARAM request, platfor
     if (text.empty()) return;
     ShowMessage(text);
     // The match ends here; an automatic run goes on with its tracks unnamed.
-    if (!main_.autoRunActive || ScriptDrives()) return;
+    if (ScriptDrives()) return main_.EndScriptStage(false);
+    if (!main_.autoRunActive) return;
     if (MainWindowPort* window = main_.GetWindow())
       window->PostToAutoRun(kAutoRunKnownObjectsStage, review::kKnownObjectsWithoutElements);
     return;

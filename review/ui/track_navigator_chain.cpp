@@ -71,7 +71,7 @@ void CTrackNavigatorDlg::OnAutoRunStage(platform::WPARAM stage) {
 void CTrackNavigatorDlg::AnswerConfidence(review::ConfidenceAnswer answer) {
   switch (answer) {
     case review::ConfidenceAnswer::kWakeScriptWaiters:
-      main_.WakePluginWaiters();
+      main_.EndScriptStage(true);
       break;
     case review::ConfidenceAnswer::kAutoRunStage:
       if (MainWindowPort* window = main_.GetWindow())

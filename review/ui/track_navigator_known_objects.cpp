@@ -144,7 +144,8 @@ void CTrackNavigatorDlg::OnElementMessage(platform::Message& m) {
   ReportMessage(text);
   FailTrackFileJob(text);
   // The match ends here; an automatic run goes on with its tracks unnamed.
-  if (!main_.autoRunActive || main_.scriptRunActive) return;
+  if (main_.scriptRunActive) return main_.EndScriptStage(false);
+  if (!main_.autoRunActive) return;
   if (MainWindowPort* window = main_.GetWindow())
     window->PostToAutoRun(kAutoRunKnownObjectsStage, review::kKnownObjectsWithoutElements);
 }
@@ -152,7 +153,7 @@ void CTrackNavigatorDlg::OnElementMessage(platform::Message& m) {
 void CTrackNavigatorDlg::OnKnownObjectMatchDone() {
   RefreshList();
   if (main_.scriptRunActive) {
-    main_.WakePluginWaiters();
+    main_.EndScriptStage(true);
   } else if (main_.autoRunActive) {
     if (MainWindowPort* window = main_.GetWindow())
       window->PostToAutoRun(kAutoRunObservationsStage, 0);

@@ -84,6 +84,10 @@ bool CSkyloomWnd::OnRunMessage(Message& m) {
     case MSG_RESET_RUN:
       main_.ResetProcessing();
       return true;
+    case MSG_RUN_THREAD_ENDED:
+      // A run that failed before its end was posted ends a script's wait here.
+      main_.WakePluginWaiters();
+      return true;
     case MSG_FILES_ADDED:
       main_.RunStep(static_cast<int>(m.wParam));
       return true;
