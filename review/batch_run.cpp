@@ -3,8 +3,12 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/printf_text.h"
+#include "review/auto_run_input.h"
+#include "review/monitor_queue_folders.h"
 
 namespace review {
 
@@ -17,6 +21,21 @@ std::int64_t SteadySeconds() {
 }
 
 }  // namespace
+
+bool FinishedAfterNewestImage(const std::string& folder) {
+  std::filesystem::path path(folder);
+  if (!path.has_filename()) path = path.parent_path();
+  const auto done = DoneFileTime(path.parent_path().string(), path.filename().string());
+  if (!done) return false;
+  const auto images = ListFolderImages(path.string());
+  if (!images) return false;
+  for (const std::string& image : *images) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(image, error);
+    if (error || time >= *done) return false;
+  }
+  return true;
+}
 
 BatchRun::BatchRun(DatasetLauncher& launcher, Clock clock)
     : launcher_(launcher), clock_(clock ? std::move(clock) : SteadySeconds) {}
@@ -60,6 +79,10 @@ void BatchRun::StartNext() {
   for (; current_ < items_.size(); ++current_) {
     BatchItem& item = items_[current_];
     if (item.state != BatchItemState::kWaiting) continue;
+    if (item.skipIfFinished && FinishedAfterNewestImage(item.folder)) {
+      item.state = BatchItemState::kDoneEarlier;
+      continue;
+    }
     item.started = clock_();
     running_ = launcher_.Launch(item.args, item.error);
     if (running_) {
@@ -82,6 +105,8 @@ std::string BatchItemStateText(const BatchItem& item) {
       return RunFailureText(item.exitCode, item.signal, item.reason);
     case BatchItemState::kNotStarted:
       return "Not started: " + item.error;
+    case BatchItemState::kDoneEarlier:
+      return "Done earlier";
   }
   return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The runs of one or more "Begin" commands of batch mode: one program run per folder, one at a
 // time, in list order. Poll from a timer; it never waits. A run past the time limit is ended
-// and counts as failed.
+// and counts as failed. An item that may skip a finished folder is not run when its turn comes
+// and the folder's output was finished after its newest image.
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,7 @@
 
 namespace review {
 
-enum class BatchItemState { kWaiting, kRunning, kDone, kFailed, kNotStarted };
+enum class BatchItemState { kWaiting, kRunning, kDone, kFailed, kNotStarted, kDoneEarlier };
 
 struct BatchItem {
   std::string folder;
@@ -26,7 +27,12 @@ struct BatchItem {
   std::string error;   // why it did not start
   std::string reason;  // why it failed: the run's last line of standard error, or the limit
   std::int64_t started = 0;
+  bool skipIfFinished = false;
 };
+
+// True when the automatic run's output beside folder holds a done.txt newer than every image
+// of folder (the monitor queue's done.txt rule, with the images' times).
+bool FinishedAfterNewestImage(const std::string& folder);
 
 class BatchRun {
  public:
@@ -56,7 +62,8 @@ class BatchRun {
   int timeLimit_ = UnattendedRunSettings{}.runTimeLimitSeconds;
 };
 
-// "Waiting", "Running", "Done", "Failed (exit code 2): reason", "Not started: <reason>".
+// "Waiting", "Running", "Done", "Failed (exit code 2): reason", "Not started: <reason>",
+// "Done earlier".
 std::string BatchItemStateText(const BatchItem& item);
 
 }  // namespace review

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "improc/calibration_test_files.h"
+#include "review/batch_test_nights.h"
 #include "review/launcher_test_double.h"
 #include "tests/test_support.h"
 #include "tests/track_job_standin.h"
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using review::BatchItem;
 using review::BatchItemState;
 using review::BatchRun;
+using varnu::test::NightOutput;
 using varnu::test::RecordingLauncher;
 using Args = std::vector<std::string>;
 
@@ -169,6 +171,54 @@ TEST(BatchRun, ARunPastTheTimeLimitIsEndedAndTheNextFolderRuns) {
   launcher.End(1, 1, "HandleCmdLine: Path must refer to a directory");
   run.Poll();
   EXPECT_EQ(States(run)[1], "Failed (exit code 1): HandleCmdLine: Path must refer to a directory");
+}
+
+TEST(BatchRun, AFolderIsFinishedOnlyByADoneFileNewerThanItsNewestImage) {
+  const struct {
+    NightOutput output;
+    const char* suffix;
+    bool finished;
+  } cases[] = {
+      {NightOutput::kNone, "", false},
+      {NightOutput::kUnfinished, "", false},
+      {NightOutput::kFinished, "", true},
+      {NightOutput::kFinished, "/", true},
+      {NightOutput::kFramesAfterDone, "", false},
+  };
+  for (const auto& c : cases) {
+    varnu::test::TempDir dir;
+    const fs::path night = dir.path() / "night";
+    varnu::test::WriteNight(night, c.output);
+    EXPECT_EQ(review::FinishedAfterNewestImage(night.string() + c.suffix), c.finished)
+        << static_cast<int>(c.output) << c.suffix;
+  }
+}
+
+// A rerun after a crash: the nights finished before it are not run again when the items may
+// skip them; the others run, in list order.
+TEST(BatchRun, ItemsThatMaySkipAFinishedFolderAreDoneEarlier) {
+  varnu::test::TempDir dir;
+  const NightOutput outputs[] = {NightOutput::kFinished, NightOutput::kUnfinished,
+                                 NightOutput::kFinished, NightOutput::kFramesAfterDone};
+  std::vector<BatchItem> items;
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    const std::string night = (dir.path() / ("night" + std::to_string(i))).string();
+    varnu::test::WriteNight(night, outputs[i]);
+    items.push_back(Item(night, {"1", night}));
+    items.back().skipIfFinished = i < 2 || i == 3;
+  }
+  RecordingLauncher launcher;
+  BatchRun run(launcher);
+  run.Add(items);
+  EXPECT_EQ(States(run),
+            (std::vector<std::string>{"Done earlier", "Running", "Waiting", "Waiting"}));
+  for (std::size_t i = 0; run.Active(); ++i) {
+    launcher.End(i);
+    run.Poll();
+  }
+  ASSERT_EQ(launcher.Count(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(launcher.Args(i)[1], items[i + 1].folder);
+  EXPECT_EQ(States(run), (std::vector<std::string>{"Done earlier", "Done", "Done", "Done"}));
 }
 
 TEST(BatchRun, AMissingProgramIsNotStarted) {

@@ -20,6 +20,7 @@ const DialogTemplate& BatchMode() {
            CS_DISABLED},
           {ControlKind::Button, 1638, "Settings...", At(448, 322, 90, 26)},
           {ControlKind::Button, 1415, "View Log", At(544, 322, 80, 26)},
+          {ControlKind::Check, 1970, "Skip folders done earlier", At(10, 358, 300, 22)},
           {ControlKind::Button, 1041, "Cancel", At(564, 356, 90, 26)},
           {ControlKind::DefaultButton, 1534, "Begin", At(660, 356, 90, 26), CS_DISABLED},
       },

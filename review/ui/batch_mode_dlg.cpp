@@ -17,6 +17,7 @@ namespace {
 constexpr int kList = 1533;
 constexpr int kAddDirectories = 1535, kAddPrevious = 1969, kRemoveSelected = 1050;
 constexpr int kSettings = 1638, kViewLog = 1415, kCancel = 1041, kBegin = 1534;
+constexpr int kSkipDoneEarlier = 1970;
 constexpr int kNumColumn = 0, kPathColumn = 1, kStateColumn = 2;
 constexpr std::intptr_t kNotBegun = -1;
 
@@ -117,6 +118,7 @@ void CBatchModeDlg::OnAddPrevious() {
     return;
   }
   for (const std::string& folder : folders) AppendFolder(folder);
+  CheckDlgButton(kSkipDoneEarlier, BST_CHECKED);  // a rerun: the finished nights stay done
   UpdateBeginButton();
 }
 
@@ -140,10 +142,12 @@ void CBatchModeDlg::OnBegin() {
   review::SaveBatchFolders(folders);
   std::vector<review::BatchItem> items;
   const std::size_t first = run_.Items().size();
+  const bool skipDone = IsDlgButtonChecked(kSkipDoneEarlier) == BST_CHECKED;
   for (std::size_t i = 0; i < folders.size(); ++i) {
     review::BatchItem item;
     item.folder = folders[i];
     item.args = review::BatchRunArguments(settings, folders[i]);
+    item.skipIfFinished = skipDone;
     items.push_back(std::move(item));
     list_.SetItemData(static_cast<int>(i), static_cast<std::intptr_t>(first + i));
   }

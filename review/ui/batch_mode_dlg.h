@@ -1,8 +1,9 @@
 #pragma once
 // CBatchModeDlg: the "Batch Processing" window (template 502). It collects folders and runs the
 // program on each, one after the other, in the automatic-run or Lua mode of its settings; each
-// row shows how its run went. While runs remain the window hides instead of closing; its
-// destruction ends the run.
+// row shows how its run went. "Skip folders done earlier" (checked by "Add Previous") leaves out
+// the folders whose output was finished after their newest image. While runs remain the window
+// hides instead of closing; its destruction ends the run.
 
 #include <functional>
 #include <memory>

@@ -13,8 +13,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/shell_open.h"
 #include "review/batch_mode_settings.h"
+#include "review/batch_test_nights.h"
 #include "review/launcher_test_double.h"
 #include "review/ui/settings_batch_mode_dlg.h"
+#include "tests/menu_choice.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tests/track_job_standin.h"
@@ -31,6 +33,7 @@ using varnu::test::ScopedDataDir;
 using Args = std::vector<std::string>;
 
 constexpr int kRemove = 1050, kBegin = 1534, kAddDirectories = 1535, kAddPrevious = 1969;
+constexpr int kSkipDoneEarlier = 1970;
 
 // Answers every folder chooser with the folders, one a line.
 class FolderAnswer {
@@ -158,6 +161,49 @@ TEST(BatchModeUiTest, AddPreviousListsTheFoldersOfTheLastBeginAgain) {
   w.dlg->SendCommand(kAddPrevious);
   EXPECT_EQ(w.Column(1), (Args{"/n/a", "/n/b", "/n/a", "/n/b"}));
   EXPECT_EQ(w.Column(0), (Args{"1", "2", "3", "4"}));
+}
+
+// After a crash "Add Previous" and "Begin" run only the nights not finished since their last
+// frame; the box is the user's to clear, and folders added by hand run whole unless it is set.
+TEST(BatchModeUiTest, ARerunOfThePreviousFoldersSkipsTheNightsDoneEarlier) {
+  varnu::test::TempDir dir;
+  using varnu::test::NightOutput;
+  const std::string done = dir.str() + "/done", cut = dir.str() + "/cut",
+                    late = dir.str() + "/late";
+  varnu::test::WriteNight(done, NightOutput::kFinished);
+  varnu::test::WriteNight(cut, NightOutput::kUnfinished);
+  varnu::test::WriteNight(late, NightOutput::kFramesAfterDone);
+  const struct {
+    bool addPrevious;
+    bool clearTheBox;
+    Args runs;
+    Args states;
+  } cases[] = {
+      {true, false, {cut, late}, {"Done earlier", "Running", "Waiting"}},
+      {true, true, {done, cut, late}, {"Running", "Waiting", "Waiting"}},
+      {false, false, {done, cut, late}, {"Running", "Waiting", "Waiting"}},
+  };
+  for (const auto& c : cases) {
+    BatchWindow w;
+    ASSERT_TRUE(review::SaveBatchFolders(Args{done, cut, late}));
+    EXPECT_EQ(w.dlg->IsDlgButtonChecked(kSkipDoneEarlier), BST_UNCHECKED);
+    if (c.addPrevious)
+      w.dlg->SendCommand(kAddPrevious);
+    else
+      w.AddFolders(done + "\n" + cut + "\n" + late);
+    EXPECT_EQ(w.dlg->IsDlgButtonChecked(kSkipDoneEarlier),
+              c.addPrevious ? BST_CHECKED : BST_UNCHECKED);
+    if (c.clearTheBox) varnu::test::PressButton(*w.dlg, "Skip folders done earlier");
+    varnu::test::PressButton(*w.dlg, "Begin");
+    EXPECT_EQ(w.Column(2), c.states);
+    Args runs;
+    for (std::size_t i = 0; w.dlg->RunsActive(); ++i) {
+      runs.push_back(w.launcher->Args(i)[1]);
+      w.launcher->End(i);
+      w.dlg->PollRuns();
+    }
+    EXPECT_EQ(runs, c.runs);
+  }
 }
 
 TEST(BatchModeUiTest, FolderNamesReachTheProgramAsTheyAreWithNoShell) {

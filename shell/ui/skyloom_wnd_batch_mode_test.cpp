@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,8 @@
 #include "platform/ui/shell_open.h"
 #include "review/auto_run_log.h"
 #include "review/auto_run_settings.h"
+
+#include "review/batch_test_nights.h"
 #include "review/monitor_queue_settings.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/batch_mode_dlg.h"
@@ -130,6 +133,54 @@ TEST(SkyloomWndBatchModeUiTest, AFailedRunsReasonReadsWholeAndTheLogOpensWithout
   EXPECT_TRUE(p.window.LogWindow()->IsWindowVisible());
   ASSERT_TRUE(p.window.LogWindow()->Text());
   EXPECT_NE(p.window.LogWindow()->Text()->find("]: " + reason + "\r\n"), std::string::npos);
+}
+
+// A season run, then its rerun after a crash: "Add Previous" sets the skip box, and "Begin"
+// starts the program again only on the nights not finished since their last frame.
+TEST(SkyloomWndBatchModeUiTest, ARerunSkipsTheNightsDoneEarlier) {
+  ScopedDataDir data;
+  MessageBoxRecorder boxes;
+  varnu::test::TempDir dir;
+  using varnu::test::NightOutput;
+  const NightOutput outputs[] = {NightOutput::kFinished, NightOutput::kUnfinished,
+                                 NightOutput::kFramesAfterDone};
+  std::vector<fs::path> nights;
+  std::string chosen;
+  for (NightOutput output : outputs) {
+    nights.push_back(dir.path() / ("night" + std::to_string(nights.size())));
+    varnu::test::WriteNight(nights.back(), output);
+    chosen += nights.back().string() + "\n";
+  }
+  Program p;
+  p.window.SetDatasetProgram(varnu::test::UnattendedRunStandin().string());
+  auto runAll = [&](CBatchModeDlg& batch) {
+    varnu::test::PressButton(batch, "Begin");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !batch.RunsActive(); }, 60000));
+  };
+  varnu::test::ChooseMenuItem(p.window, "&Action", "&Batch Mode\tF5");
+  ASSERT_NE(p.window.BatchMode(), nullptr);
+  const platform::ui::ChooserHandler chooser = platform::ui::SetChooserHandler(
+      [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(chosen); });
+  varnu::test::PressButton(*p.window.BatchMode(), "Add Directories...");
+  platform::ui::SetChooserHandler(chooser);
+  runAll(*p.window.BatchMode());
+  varnu::test::PressButton(*p.window.BatchMode(), "Cancel");
+
+  varnu::test::ChooseMenuItem(p.window, "&Action", "&Batch Mode\tF5");
+  CBatchModeDlg* batch = p.window.BatchMode();
+  ASSERT_NE(batch, nullptr);
+  varnu::test::PressButton(*batch, "Add Previous");
+  runAll(*batch);
+  std::vector<std::string> states, runs;
+  for (int row = 0; row < batch->List().GetItemCount(); ++row)
+    states.push_back(batch->List().GetItemText(row, 2));
+  EXPECT_EQ(states, (std::vector<std::string>{"Done earlier", "Done", "Done"}));
+  for (const fs::path& night : nights)
+    runs.push_back(varnu::test::StandinFile(night, "standin_runs.txt"));
+  EXPECT_EQ(std::count(runs[0].begin(), runs[0].end(), '\n'), 1);
+  EXPECT_EQ(std::count(runs[1].begin(), runs[1].end(), '\n'), 2);
+  EXPECT_EQ(std::count(runs[2].begin(), runs[2].end(), '\n'), 2);
+  EXPECT_TRUE(boxes.boxes().empty());
 }
 
 // The real program on a dataset: its Lua mode is not built yet and ends with exit code 2,
