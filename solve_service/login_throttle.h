@@ -9,7 +9,7 @@
 // wait is refused at once, so no thread sleeps. A success clears its name and address. The log
 // gets the first refusal, then one summary line a period for all of them together.
 // A client that has not failed since its last good login under the account (it holds the
-// token issued then, or comes from an address whose last try was that login) is checked past
+// token issued then, or comes from an address with no failure since one) is checked past
 // every hold, so a flood under the account's name costs the flooder, not the user; a success
 // that way leaves the name's run for the others, a failure loses the token and the address.
 
