@@ -7,6 +7,7 @@
 #include "astrometry/frame_geometry.h"
 #include "astrometry/load_img_at_index.h"
 #include "astrometry/plate_solve_state.h"
+#include "astrometry/plate_solve_token.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/solution_targets.h"
 #include "astrometry/wcs_loader.h"
@@ -77,11 +78,17 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
   request.body = exchange.body;
   request.contentType = exchange.contentType;
   request.fileCap = exchange.maxBytes;
+  const bool post = exchange.method == platform::http::Method::kPost;
+  const std::string token = post ? LoadPlateSolveToken() : std::string();
+  if (!token.empty()) request.headers.push_back({std::string(kPlateSolveTokenHeader), token});
   const platform::http::Result result = platform::http::FetchToFile(request, exchange.localPath);
-  if (result.ok()) return 0;
+  if (result.ok()) {
+    const auto given = result.head.Find(kPlateSolveTokenHeader);
+    if (post && given && *given != token) SavePlateSolveToken(*given);
+    return 0;
+  }
   const int status = result.head.status;
-  if (status == 403 && exchange.method == platform::http::Method::kPost)
-    shell::EnsurePlateSolveState(main_).accountRefused = true;
+  if (status == 403 && post) shell::EnsurePlateSolveState(main_).accountRefused = true;
   if (result.error == Error::kStatus && exchange.notYetIsResult && status == 404) return 2;
   // The log names the host as it always did; the reason also gives the port.
   const auto text = [&](const std::string& where) {

@@ -1,13 +1,21 @@
 #include "astrometry/plate_solve_client.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "astrometry/apply_solution.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_test_service.h"
+#include "astrometry/plate_solve_token.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/solve_input_test_frames.h"
+#include "tests/loopback_connection.h"
 #include "tests/python_oracle.h"
 
 namespace {
@@ -542,15 +550,27 @@ TEST_F(PlateSolveClientTest, ApplySolutionReplacesTheCardsAndKeepsEveryByteAfter
                                "ApplySolution: Source FITS header holds no plate solution"}));
 }
 
-// Our own service program with the stand-in solver, walked from upload to solution.
-TEST_F(PlateSolveClientTest, RealServiceSolvesTheUploadedImage) {
-  if (!RealSolveService::Built())
-    GTEST_SKIP() << "the service program and its stand-in solver are not built";
-  RealSolveService real(t.dir.path() / "service");
-  ASSERT_GT(real.port(), 0) << real.Log();
+// Our own service program with the stand-in solver, and a set of one star field.
+class PlateSolveRealServiceTest : public PlateSolveClientTest {
+ protected:
+  void SetUp() override {
+    if (!RealSolveService::Built())
+      GTEST_SKIP() << "the service program and its stand-in solver are not built";
+    service_.emplace(t.dir.path() / "service");
+    ASSERT_GT(service_->port(), 0) << service_->Log();
+    t.List({StarField(300, 200, StarGrid(4, 3, 40, 60, 4000), 1, 1.5, 1000.0, 0.0)}, 300, 200);
+  }
+  PlateSolveClient RealClient() {
+    return PlateSolveClient(t.main, service_->Service(), RealSolveService::QuickPolling());
+  }
 
-  t.List({StarField(300, 200, StarGrid(4, 3, 40, 60, 4000), 1, 1.5, 1000.0, 0.0)}, 300, 200);
-  PlateSolveClient client(t.main, real.Service(), RealSolveService::QuickPolling());
+  std::optional<RealSolveService> service_;
+};
+
+// Walked from upload to solution.
+TEST_F(PlateSolveRealServiceTest, SolvesTheUploadedImage) {
+  RealSolveService& real = *service_;
+  PlateSolveClient client = RealClient();
   PlateSolveImageInfo info;
   ASSERT_TRUE(SolveFirstImage(client, info));
   ASSERT_TRUE(client.DownloadSolvedFilename());
@@ -559,6 +579,59 @@ TEST_F(PlateSolveClientTest, RealServiceSolvesTheUploadedImage) {
   EXPECT_EQ(ParseFitsValue(*header.Lookup("CTYPE1")), "RA---TAN");
   EXPECT_EQ(ParseFitsValue(*header.Lookup("T_IS_REF")), "T");
   EXPECT_NE(ReadBytes(PlateSolveWorkPath(kSolvedIndexFile)).find("index"), std::string::npos);
+  EXPECT_TRUE(real.Stop());
+}
+
+// The status of an upload of body sent from the loopback address given; 0 without an answer.
+int StatusOfUploadFrom(int port, const std::string& from, const std::string& body) {
+  const UniqueFd fd = OpenLoopbackConnection(port, from);
+  const std::string request =
+      "POST /upload.php HTTP/1.1\r\nContent-Type: multipart/form-data; "
+      "boundary=" +
+      std::string(kPlateSolveBoundary) + "\r\nContent-Length: " + std::to_string(body.size()) +
+      "\r\n\r\n" + body;
+  char head[12] = {};
+  if (!fd ||
+      ::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(request.size()) ||
+      ::recv(fd.get(), head, sizeof head, MSG_WAITALL) != sizeof head)
+    return 0;
+  return std::atoi(head + 9);
+}
+
+// Another local process guesses the account's password from 127.0.0.0/8, this client's own
+// address first; the client still solves with the token of its earlier good login.
+TEST_F(PlateSolveRealServiceTest, SolvesForItsClientDuringAFloodOfTheAccountsName) {
+  RealSolveService& real = *service_;
+  PlateSolveClient client = RealClient();
+  PlateSolveImageInfo info;
+  ASSERT_TRUE(SolveFirstImage(client, info));
+  ASSERT_FALSE(LoadPlateSolveToken().empty());
+  EXPECT_EQ(fs::status(PlateSolveTokenPath()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  UploadFields guess = MachineUploadFields();
+  guess.userName = "observer";
+  guess.passwordDigest = PasswordDigest("guess");
+  const std::string body = FormatUploadBody("x", kPlateSolveBoundary, guess);
+  std::atomic<bool> stop{false};
+  std::atomic<int> refused{0}, held{0};
+  std::thread flood([&] {
+    for (int i = 0; !stop; ++i) {
+      const std::string from = i < 8 ? "127.0.0.1" : "127.0.0." + std::to_string(2 + i % 200);
+      const int status = StatusOfUploadFrom(real.port(), from, body);
+      if (status == 403) ++refused;
+      if (status == 429) ++held;
+    }
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (held < 10 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  const bool solved = held >= 10 && SolveFirstImage(client, info);
+  stop = true;
+  flood.join();
+  ASSERT_GE(held, 10) << real.Log();
+  EXPECT_GE(refused, 5);
+  EXPECT_TRUE(solved) << real.Log();
   EXPECT_TRUE(real.Stop());
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 
 namespace solve_service {
 namespace {
@@ -23,6 +25,28 @@ milliseconds WaitOf(const Entry* entry, std::chrono::steady_clock::time_point no
   return std::chrono::ceil<milliseconds>(entry->nextTry - now);
 }
 
+// Marks key used at now; the longest unused makes room when the table is full.
+void Remember(std::map<std::string, std::chrono::steady_clock::time_point, std::less<>>& table,
+              std::string_view key, std::size_t bound, std::chrono::steady_clock::time_point now) {
+  auto found = table.find(key);
+  if (found == table.end()) {
+    if (table.size() >= std::max<std::size_t>(1, bound)) {
+      table.erase(std::min_element(table.begin(), table.end(),
+                                   [](auto& a, auto& b) { return a.second < b.second; }));
+    }
+    found = table.emplace(std::string(key), now).first;
+  }
+  found->second = now;
+}
+
+// 128 random bits in hexadecimal.
+std::string NewToken() {
+  std::random_device device;
+  char text[33];
+  std::snprintf(text, sizeof text, "%08x%08x%08x%08x", device(), device(), device(), device());
+  return text;
+}
+
 template <class Table>
 void ClearRun(Table& table, std::string_view key) {
   if (const auto found = table.find(key); found != table.end()) found->second.inRow = 0;
@@ -35,7 +59,8 @@ LoginVerdict LoginThrottle::Check(const LoginTry& attempt, Clock::time_point now
   LoginVerdict verdict;
   Summarise(verdict.log, now, false);
   const std::string_view name = attempt.user.substr(0, kNameKeyBytes);
-  verdict.wait = WaitOf(Find(names_, name), now);
+  const bool trusted = IsTrusted(attempt);
+  verdict.wait = trusted ? milliseconds(0) : WaitOf(Find(names_, name), now);
   if (verdict.wait.count() > 0) {
     Refused(attempt.address, now, verdict.log);
     return verdict;
@@ -49,16 +74,38 @@ LoginVerdict LoginThrottle::Check(const LoginTry& attempt, Clock::time_point now
   }
   if (attempt.credentialsMatch) {
     verdict.accepted = true;
-    ClearRun(names_, name);
+    if (!trusted) ClearRun(names_, name);
     ClearRun(addresses_, attempt.address);
+    if (attempt.namesAccount) verdict.token = Trust(attempt, now);
     return verdict;
   }
+  Distrust(attempt);
   Fail(names_, name, limits_.maxNames, attempt.namesAccount, now);
   Fail(addresses_, attempt.address, limits_.maxAddresses, false, now);
   budget_ = std::max(0.0, budget_ - 1);
-  verdict.wait = held;  // checked, but answered as a try held back would be
+  verdict.wait = trusted ? milliseconds(0) : held;  // else answered as a try held back would be
   Refused(attempt.address, now, verdict.log);
   return verdict;
+}
+
+bool LoginThrottle::IsTrusted(const LoginTry& attempt) const {
+  if (!attempt.namesAccount) return false;
+  return (!attempt.token.empty() && tokens_.contains(attempt.token)) ||
+         goodPlaces_.contains(attempt.address);
+}
+
+// Remembers the client's good login; its token, a new one unless it holds one already.
+std::string LoginThrottle::Trust(const LoginTry& attempt, Clock::time_point now) {
+  Remember(goodPlaces_, attempt.address, limits_.maxAddresses, now);
+  std::string token(attempt.token);
+  if (token.empty() || !tokens_.contains(token)) token = NewToken();
+  Remember(tokens_, token, limits_.maxTokens, now);
+  return token;
+}
+
+void LoginThrottle::Distrust(const LoginTry& attempt) {
+  goodPlaces_.erase(std::string(attempt.address));
+  if (!attempt.token.empty()) tokens_.erase(std::string(attempt.token));
 }
 
 std::vector<std::string> LoginThrottle::Flush(Clock::time_point now) {

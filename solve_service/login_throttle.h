@@ -8,6 +8,10 @@
 // cannot keep the account out; a wrong one is then answered as if held back. A try inside a
 // wait is refused at once, so no thread sleeps. A success clears its name and address. The log
 // gets the first refusal, then one summary line a period for all of them together.
+// A client that has not failed since its last good login under the account (it holds the
+// token issued then, or comes from an address with no failure since one) is checked past
+// every hold, so a flood under the account's name costs the flooder, not the user; a success
+// that way leaves the name's run for the others, a failure loses the token and the address.
 
 #include <chrono>
 #include <map>
@@ -27,6 +31,7 @@ struct LoginThrottleLimits {
   std::chrono::minutes forgetAfter{15};  // a quiet name or address starts afresh
   std::size_t maxAddresses = 1024;
   std::size_t maxNames = 1024;
+  std::size_t maxTokens = 64;
 };
 
 struct LoginTry {
@@ -34,12 +39,14 @@ struct LoginTry {
   std::string_view user;  // as the client sent it
   bool namesAccount = false;
   bool credentialsMatch = false;
+  std::string_view token;  // the client's token from an earlier good login, if any
 };
 
 struct LoginVerdict {
   bool accepted = false;
   std::chrono::milliseconds wait{0};  // above zero: refused, try again after this
   std::vector<std::string> log;       // lines for the service's log
+  std::string token;                  // accepted under the account: the client's token
 };
 
 class LoginThrottle {
@@ -62,6 +69,11 @@ class LoginThrottle {
   };
   using Table = std::map<std::string, Failures, std::less<>>;
 
+  using Trusted = std::map<std::string, Clock::time_point, std::less<>>;
+
+  bool IsTrusted(const LoginTry& attempt) const;
+  std::string Trust(const LoginTry& attempt, Clock::time_point now);
+  void Distrust(const LoginTry& attempt);
   std::chrono::milliseconds BudgetWait(Clock::time_point now);
   void Fail(Table& table, std::string_view key, std::size_t bound, bool account,
             Clock::time_point now);
@@ -73,7 +85,9 @@ class LoginThrottle {
   std::mutex mutex_;
   Table addresses_;
   Table names_;
-  double budget_;  // failures that may still be checked now
+  Trusted tokens_;      // by token, its last good login
+  Trusted goodPlaces_;  // addresses whose last try was a good login under the account
+  double budget_;       // failures that may still be checked now
   Clock::time_point budgetTime_{};
   bool summarising_ = false;  // the first refusal is logged; later ones are being counted
   Clock::time_point periodStart_;

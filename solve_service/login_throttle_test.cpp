@@ -38,11 +38,12 @@ std::string Address(int i) {
   return "127.0." + std::to_string(i / 250 % 250) + "." + std::to_string(i % 250 + 2);
 }
 
-LoginTry Wrong(std::string_view address, std::string_view user = kAccount) {
-  return {address, user, user == kAccount, false};
+LoginTry Wrong(std::string_view address, std::string_view user = kAccount,
+               std::string_view token = {}) {
+  return {address, user, user == kAccount, false, token};
 }
-LoginTry Right(std::string_view address) {
-  return {address, kAccount, true, true};
+LoginTry Right(std::string_view address, std::string_view token = {}) {
+  return {address, kAccount, true, true, token};
 }
 
 TEST(LoginThrottleTest, AUserNamesWaitDoublesWhateverAddressesItsFailuresComeFrom) {
@@ -170,6 +171,64 @@ TEST(LoginThrottleTest, BoundedTablesMakeRoomByTheOldestButKeepTheAccount) {
   EXPECT_GT(throttle.Check(Wrong("127.0.1.5", "fresh2"), now).wait, milliseconds(0));
   EXPECT_EQ(throttle.Check(Wrong(kHere, "n0"), now).wait, milliseconds(0));  // made room
   EXPECT_GT(throttle.Check(Right("127.0.2.1"), now).wait, milliseconds(0));  // still waits
+}
+
+TEST(LoginThrottleTest, AClientThatHasNotFailedGetsPastAFloodOfTheAccountsName) {
+  constexpr const char* kFlooded = "127.0.0.200";
+  const struct {
+    const char* what;
+    const char* address;
+    bool ownToken;
+    const char* otherToken;  // sent instead of its own
+    bool failsFirst;         // with its token, just before
+    bool accepted;
+  } cases[] = {
+      {"its token from a flooded address", kFlooded, true, "", false, true},
+      {"no token from the address of its good login", kHere, false, "", false, true},
+      {"no token from a flooded address", kFlooded, false, "", false, false},
+      {"a token never issued", kFlooded, false, "00112233445566778899aabbccddeeff", false, false},
+      {"its token after a failure with it", kFlooded, true, "", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoginThrottle throttle(Limits(2));
+    Clock::time_point now{};
+    const LoginVerdict good = throttle.Check(Right(kHere), now);
+    ASSERT_TRUE(good.accepted);
+    ASSERT_EQ(good.token.size(), 32u);
+    for (int i = 0; i < 20; ++i) {
+      throttle.Check(Wrong(i % 2 ? kFlooded : Address(i)), now += milliseconds(10));
+    }
+    const std::string token = c.ownToken ? good.token : c.otherToken;
+    if (c.failsFirst) {
+      const LoginVerdict failed = throttle.Check(Wrong(c.address, kAccount, token), now);
+      EXPECT_FALSE(failed.accepted);
+      EXPECT_EQ(failed.wait, milliseconds(0));
+    }
+    const LoginVerdict verdict = throttle.Check(Right(c.address, token), now);
+    EXPECT_EQ(verdict.accepted, c.accepted);
+    EXPECT_EQ(verdict.wait.count() > 0, !c.accepted);
+    if (c.ownToken && c.accepted) {
+      EXPECT_EQ(verdict.token, good.token);
+    }
+    // The flood's hold of the name stays for everyone else.
+    EXPECT_GT(throttle.Check(Right(Address(99)), now).wait, milliseconds(0));
+  }
+}
+
+TEST(LoginThrottleTest, OnlyTheAccountsGoodLoginsGetATokenAndTheTableStaysBounded) {
+  LoginThrottleLimits limits = Limits(2);
+  limits.maxTokens = 2;
+  LoginThrottle throttle(limits);
+  Clock::time_point now{};
+  EXPECT_EQ(throttle.Check(Wrong(kHere), now).token, "");
+  EXPECT_EQ(throttle.Check({kHere, "other", false, true, {}}, now).token, "");
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 3; ++i) tokens.push_back(throttle.Check(Right(Address(i)), ++now).token);
+  EXPECT_NE(tokens[0], tokens[1]);
+  for (int i = 0; i < 20; ++i) throttle.Check(Wrong(Address(50 + i)), ++now);
+  EXPECT_GT(throttle.Check(Right(kHere, tokens[0]), now).wait, milliseconds(0));  // made room
+  EXPECT_TRUE(throttle.Check(Right(kHere, tokens[2]), now).accepted);
 }
 
 // Over real HTTP on loopback, from source addresses of 127.0.0.0/8.

@@ -102,6 +102,11 @@ void ReadServerInfo(std::string_view info, RequestDescription& job) {
   if (low > 0 && high > low) job.scale = ScaleHint{low, high};
 }
 
+std::string_view FieldOf(const FormFields& fields, std::string_view name) {
+  const auto found = fields.find(name);
+  return found == fields.end() ? std::string_view() : std::string_view(found->second);
+}
+
 std::string RandomToken() {
   std::random_device device;
   char text[17];
@@ -250,20 +255,25 @@ HttpResponse SolveService::Upload(const HttpRequest& request, bool batch) {
   const std::string boundary = FormBoundary(request.Header("Content-Type"));
   const auto fields = ParseMultipartForm(request.body, boundary);
   if (!fields) return Status(400);
-  const auto field = [&](std::string_view name) {
-    const auto found = fields->find(name);
-    return found == fields->end() ? std::string_view() : std::string_view(found->second);
-  };
+  const std::string_view user = FieldOf(*fields, "username");
   const LoginTry attempt{
       .address = request.peer,
-      .user = field("username"),
-      .namesAccount = field("username") == settings_.user,
-      .credentialsMatch = CredentialsMatch(field("username"), field("password"), settings_.user,
-                                           settings_.passwordDigest)};
+      .user = user,
+      .namesAccount = user == settings_.user,
+      .credentialsMatch = CredentialsMatch(user, FieldOf(*fields, "password"), settings_.user,
+                                           settings_.passwordDigest),
+      .token = request.Header(kClientTokenHeader)};
   const LoginVerdict login = logins_.Check(attempt, LoginThrottle::Clock::now());
   for (const std::string& line : login.log) Log(line);
   if (login.wait.count() > 0) return TooManyTries(login.wait);
   if (!login.accepted) return Text(403, std::string(kNotValid) + "\n");
+  HttpResponse response = Accept(*fields, batch);
+  if (!login.token.empty()) response.headers.emplace_back(kClientTokenHeader, login.token);
+  return response;
+}
+
+HttpResponse SolveService::Accept(const FormFields& fields, bool batch) {
+  const auto field = [&](std::string_view name) { return FieldOf(fields, name); };
   auto entry = std::make_shared<Request>();
   entry->description.batch = batch;
   std::optional<BatchUpload> upload;

@@ -23,6 +23,7 @@
 #include "solve_service/batch_upload.h"
 #include "solve_service/http_server.h"
 #include "solve_service/login_throttle.h"
+#include "solve_service/multipart_form.h"
 #include "solve_service/rate_limiter.h"
 #include "solve_service/request_folders.h"
 #include "solve_service/solve_field_run.h"
@@ -32,6 +33,8 @@ namespace solve_service {
 
 inline constexpr std::size_t kMaxXyUploadBytes = 2097152;
 inline constexpr std::size_t kMaxBatchUploadBytes = 8388608;
+// The request header a client's token travels in, and the answer header that gives it one.
+inline constexpr std::string_view kClientTokenHeader = "X-Client-Token";
 
 struct ServiceSettings {
   std::filesystem::path dataFolder;
@@ -77,6 +80,7 @@ class SolveService {
   };
 
   HttpResponse Upload(const HttpRequest& request, bool batch);
+  HttpResponse Accept(const FormFields& fields, bool batch);
   HttpResponse QueueStatus(std::string_view id, bool batch);
   HttpResponse ResultFile(std::string_view id, std::string_view name, bool batch);
   std::string CheckSingle(std::string_view file, std::string_view serverInfo, Request& request);

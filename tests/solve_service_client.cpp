@@ -1,7 +1,5 @@
 #include "tests/solve_service_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 
 #include "foundation/binary_io.h"
 #include "solve_service/gzip_codec.h"
+#include "tests/loopback_connection.h"
 
 namespace solve_service::test {
 namespace {
@@ -144,21 +143,7 @@ std::string BatchFile(std::string_view id1, std::string_view id2,
 }
 
 UniqueFd OpenConnection(int port, std::string_view from) {
-  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  const timeval patience{20, 0};
-  sockaddr_in source{};
-  source.sin_family = AF_INET;
-  sockaddr_in where{};
-  where.sin_family = AF_INET;
-  where.sin_port = htons(static_cast<std::uint16_t>(port));
-  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (!fd || ::inet_pton(AF_INET, std::string(from).c_str(), &source.sin_addr) != 1 ||
-      ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience) != 0 ||
-      ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
-      ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
-    return UniqueFd();
-  }
-  return fd;
+  return varnu::test::OpenLoopbackConnection(port, from);
 }
 
 std::string SendAndRead(int fd, std::string_view bytes, bool* closed) {

@@ -1,6 +1,9 @@
 // The data folder of the sample night.
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <span>
 
 #include "astrometry/catalog_star.h"
@@ -23,7 +26,21 @@ namespace {
 
 bool WriteText(const std::string& relative, std::string_view text) {
   AtomicFileWriter out;
-  return out.Open(DataFolderFile(relative)) && out.Write(text) && out.Commit();
+  return out.Open(DataFolderFile(relative), 0600) && out.Write(text) && out.Commit();
+}
+
+// The folder and the files the writers put at its top, for its owner alone: they name the
+// run's account, which others on this machine could otherwise flood.
+bool KeepToOwner(const std::string& data) {
+  namespace fs = std::filesystem;
+  bool kept = ::chmod(data.c_str(), 0700) == 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code statError;
+    if (it->is_regular_file(statError) && !it->is_symlink(statError))
+      kept = ::chmod(it->path().c_str(), 0600) == 0 && kept;
+  }
+  return kept && !ec;
 }
 
 AutoRunSettings SampleAutoRun(const SampleNightOptions& options, int threads) {
@@ -158,6 +175,10 @@ bool WriteSampleDataFolder(const SampleNight& night, const SampleNightOptions& o
   ObservatoryList saved;
   if (!saved.Load() || saved.Active() == nullptr) {
     error = "the observatory could not be written to '" + data + "'";
+    return false;
+  }
+  if (!KeepToOwner(data)) {
+    error = "the settings in '" + data + "' could not be made private";
     return false;
   }
   return true;

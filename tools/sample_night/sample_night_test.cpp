@@ -278,6 +278,18 @@ TEST_F(SampleNightTest, DataFolderHoldsWhatTheRunNeeds) {
   EXPECT_EQ(service->userName, "run-account");
   EXPECT_EQ(service->password, "run-pw");
   EXPECT_FALSE(service->NeedsPassword());
+  // Nobody else on the machine reads the account's name or the other settings.
+  EXPECT_EQ(fs::status(data.path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  int files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(data.path())) {
+    if (!entry.is_regular_file() || entry.path() == options.solvePasswordFile) continue;
+    ++files;
+    EXPECT_EQ(entry.status().permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << entry.path();
+  }
+  EXPECT_TRUE(fs::exists(data.path() / "service_hosts.txt"));
+  EXPECT_GT(files, 3);
   for (const char* broken : {"run\nplate_solve_user=other", "run#account"}) {
     SampleNightOptions split = options;
     split.solveUser = broken;
