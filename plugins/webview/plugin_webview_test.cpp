@@ -17,6 +17,7 @@
 #include "shell/main_dialog.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/disabled_test_in_child.h"
 
 namespace {
 
@@ -122,18 +123,8 @@ TEST(PluginWebviewUiTest, AsRootAPageIsRefusedAndTheProgramGoesOn) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("QTWEBENGINE_DISABLE_SANDBOX");
   env.remove("QTWEBENGINE_CHROMIUM_FLAGS");
-  env.remove("GTEST_TOTAL_SHARDS");
-  env.remove("GTEST_SHARD_INDEX");
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QFile::symLinkTarget("/proc/self/exe"),
-              {"--gtest_also_run_disabled_tests",
-               "--gtest_filter=PluginWebviewUiTest.DISABLED_PageWithTheSandboxOn"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const std::string output = child.readAll().toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_TRUE(
+      varnu::test::PassesInAChild("PluginWebviewUiTest.DISABLED_PageWithTheSandboxOn", env));
 }
 
 TEST(PluginWebviewUiTest, ClosingStopsAHandlerThatNeverReturns) {

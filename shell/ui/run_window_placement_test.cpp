@@ -21,6 +21,7 @@
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/verify_track_dlg.h"
 #include "shell/ui/navigated_program.h"
+#include "tests/disabled_test_in_child.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -129,18 +130,7 @@ TEST(RunWindowPlacementUiTest, RunWindowsOpenApartOnSmallAndWideScreens) {
     env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
     env.insert(kClearEnv, s.viewerClear);
     env.insert(kShotEnv, s.shot);
-    env.remove("GTEST_TOTAL_SHARDS");
-    env.remove("GTEST_SHARD_INDEX");
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QFile::symLinkTarget("/proc/self/exe"),
-                {"--gtest_also_run_disabled_tests",
-                 "--gtest_filter=RunWindowPlacementUiTest.DISABLED_OnThisScreen"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const std::string output = child.readAll().toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_TRUE(varnu::test::PassesInAChild("RunWindowPlacementUiTest.DISABLED_OnThisScreen", env));
   }
 }
 
