@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
@@ -116,21 +118,30 @@ CometObsEntry EntryOf(const Json& element) {
   return e;
 }
 
+// A count or page number: a whole number from 0 that an int holds.
+std::optional<int> CountOf(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double number = value.get<double>();
+  if (!(number >= 0.0 && number <= std::numeric_limits<int>::max()) || number != std::floor(number))
+    return std::nullopt;
+  return static_cast<int>(number);
+}
+
+// A refused info leaves out as it was.
 bool ReadInfo(const Json& info, CobsPageInfo& out) {
-  const std::pair<const char*, int*> fields[] = {{"page", &out.page},
-                                                 {"pages", &out.pages},
-                                                 {"start", &out.start},
-                                                 {"end", &out.end},
-                                                 {"recordsTotal", &out.recordsTotal}};
+  CobsPageInfo read;
+  const std::pair<const char*, int*> fields[] = {{"page", &read.page},
+                                                 {"pages", &read.pages},
+                                                 {"start", &read.start},
+                                                 {"end", &read.end},
+                                                 {"recordsTotal", &read.recordsTotal}};
   for (const auto& [key, target] : fields) {
     const auto it = info.find(key);
-    if (it == info.end()) {
-      *target = 0;
-      continue;
-    }
-    if (!it->is_number()) return false;
-    *target = static_cast<int>(it->get<double>());
+    const std::optional<int> count = it == info.end() ? 0 : CountOf(*it);
+    if (!count) return false;
+    *target = *count;
   }
+  out = read;
   return true;
 }
 

@@ -40,7 +40,8 @@ bool DownloadCometObservations(std::string_view base, std::string_view designati
                                const HttpGetLimits& limits);
 
 // Appends the answer's observations; info keeps what the answer does not give. kServiceError
-// for an answer carrying "code", kInvalid for text that is not JSON or a non-numeric info value.
+// for an answer carrying "code", kInvalid for text that is not JSON or an info value that is not
+// a whole number from 0 that an int holds.
 CobsParse ParseCometObservations(std::string_view text, CobsPageInfo& info,
                                  std::vector<CometObsEntry>& out);
 

@@ -17,7 +17,7 @@ std::string Detail(const CometObsEntry& e, const std::string& key) {
 }
 
 constexpr const char* kAnswer = R"({
-  "info": {"page": 2, "pages": 2, "start": 101, "end": 103, "recordsTotal": 103.7},
+  "info": {"page": 2, "pages": 2, "start": 101, "end": 103, "recordsTotal": 103},
   "objects": [
     {"obs_date": "2024-05-01 03:20:45", "magnitude": "11.5",
      "comet": {"name": "29P", "fullname": "29P/Schwassmann-Wachmann"},
@@ -34,7 +34,7 @@ TEST(CobsObservationsTest, AnAnswerBecomesRowsNewestFirst) {
   EXPECT_EQ(info.page, 2);
   EXPECT_EQ(info.pages, 2);
   EXPECT_EQ(info.start, 101);
-  EXPECT_EQ(info.recordsTotal, 103) << "a fraction is cut";
+  EXPECT_EQ(info.recordsTotal, 103);
   ASSERT_EQ(rows.size(), 3u);
   for (const CometObsEntry& e : rows) EXPECT_EQ(e.details.size(), 38u);
   const CometObsEntry& first = rows[0];
@@ -70,6 +70,11 @@ TEST(CobsObservationsTest, RefusalsAndBadAnswers) {
       {R"({"code": 404, "message": "not found"})", CobsParse::kServiceError},
       {"not json", CobsParse::kInvalid},
       {R"({"info": {"page": "two"}})", CobsParse::kInvalid},
+      {R"({"info": {"pages": 1e300}})", CobsParse::kInvalid},
+      {R"({"info": {"page": -1}})", CobsParse::kInvalid},
+      {R"({"info": {"start": 2.5}})", CobsParse::kInvalid},
+      {R"({"info": {"end": 2147483648}})", CobsParse::kInvalid},
+      {R"({"info": {"recordsTotal": -1e300}})", CobsParse::kInvalid},
       {R"({"objects": []})", CobsParse::kOk},
       {"[]", CobsParse::kOk},
   };
@@ -78,6 +83,7 @@ TEST(CobsObservationsTest, RefusalsAndBadAnswers) {
     std::vector<CometObsEntry> rows;
     EXPECT_EQ(ParseCometObservations(c.text, info, rows), c.expected) << c.text;
     EXPECT_TRUE(rows.empty()) << c.text;
+    EXPECT_EQ(info.pages, 1) << "a refused answer leaves the window's: " << c.text;
   }
   CobsPageInfo kept{3, 4, 50, 0, 0};
   std::vector<CometObsEntry> rows;

@@ -30,6 +30,11 @@ std::string CouldNotWriteText(std::string_view path) {
   return "Could not write '" + std::string(path) + "'";
 }
 
+std::string CouldNotWriteText(std::string_view path, int error) {
+  if (error == 0) return CouldNotWriteText(path);
+  return CouldNotWriteText(path) + ": " + std::error_code(error, std::generic_category()).message();
+}
+
 std::string CannotCreateReason(std::string_view path) {
   namespace fs = std::filesystem;
   const auto reason = [](int code) {
@@ -76,6 +81,20 @@ std::optional<std::string> WriteWholeFile(std::string_view path, std::string_vie
                                           std::string_view openFailure) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   return WriteWholeFile(path, std::span(bytes, text.size()), openFailure);
+}
+
+std::optional<std::string> WriteWholeFileGivingReason(std::string_view path,
+                                                      std::span<const unsigned char> bytes) {
+  AtomicFileWriter file;
+  if (!file.Open(path) || !file.Write(bytes) || !file.Commit())
+    return CouldNotWriteText(path, file.error());
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteWholeFileGivingReason(std::string_view path,
+                                                      std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  return WriteWholeFileGivingReason(path, std::span(bytes, text.size()));
 }
 
 bool AppendWholeText(std::string_view path, std::string_view text) {

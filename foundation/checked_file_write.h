@@ -10,6 +10,9 @@
 // "Could not write '<path>'": a write, the flush or the rename came up short.
 std::string CouldNotWriteText(std::string_view path);
 
+// CouldNotWriteText(path) and ": <the system's words for error>" when error is not 0.
+std::string CouldNotWriteText(std::string_view path, int error);
+
 // Why no file can be made at path, in the system's words ("Permission denied", "Not a
 // directory"): a trial file in the nearest folder of path that exists. Empty when one can.
 std::string CannotCreateReason(std::string_view path);
@@ -25,6 +28,12 @@ std::optional<std::string> WriteWholeFile(std::string_view path,
                                           std::string_view openFailure);
 std::optional<std::string> WriteWholeFile(std::string_view path, std::string_view text,
                                           std::string_view openFailure);
+
+// WriteWholeFile where every failure, the start included, is CouldNotWriteText(path, error)
+// of the step that failed.
+std::optional<std::string> WriteWholeFileGivingReason(std::string_view path,
+                                                      std::span<const unsigned char> bytes);
+std::optional<std::string> WriteWholeFileGivingReason(std::string_view path, std::string_view text);
 
 // Adds text at the end of the file, creating it when missing. A write or close that fails
 // cuts the file back to the length it had, so no part line stays; false then.

@@ -47,22 +47,6 @@ SkyAngles AnglesOf(double x, double y, double z) {
   return {lon, std::atan2(z, std::sqrt(x * x + y * y)) * kDegree};
 }
 
-std::uint64_t DiscoveryTime(const std::string& year, const std::string& month,
-                            const std::string& day) {
-  const double d = std::atof(day.c_str());
-  std::tm t{};
-  t.tm_year = std::atoi(year.c_str()) - 1900;
-  t.tm_mon = std::atoi(month.c_str()) - 1;
-  t.tm_mday = static_cast<int>(d);
-  int seconds = static_cast<int>((d - std::floor(d)) * 86400.0);
-  t.tm_hour = seconds / 3600;
-  seconds -= t.tm_hour * 3600;
-  t.tm_min = seconds / 60;
-  t.tm_sec = seconds - t.tm_min * 60;
-  const std::time_t utc = timegm(&t);  // the date is UTC, whatever zone this machine keeps
-  return utc < 0 ? 0 : static_cast<std::uint64_t>(utc);
-}
-
 }  // namespace
 
 std::vector<std::string> ReadDiscoveryObjectNames(std::string_view text) {
@@ -98,12 +82,14 @@ std::optional<std::string> DiscoveryFileName(std::string_view name) {
 }
 
 void ReadDiscoveryLine(std::string_view line, DiscoveryRecord& r) {
-  const std::vector<std::string> tabs = Split(line, '\t');
-  if (tabs.size() == 12) {
-    r.name = tabs[0].substr(0, 199);
-    r.time = DiscoveryTime(tabs[1], tabs[2], tabs[3]);
-    r.residualRa = ParseArcsecValue(tabs[8]);
-    r.residualDec = ParseArcsecValue(tabs[9]);
+  std::vector<ResidualEntry> residual;
+  ParseResidualLine(line, "", residual);
+  if (!residual.empty()) {
+    const ResidualEntry& e = residual.front();
+    r.name = e.name;
+    r.time = e.time < 0 ? 0 : static_cast<std::uint64_t>(e.time);
+    r.residualRa = e.raResidual;
+    r.residualDec = e.decResidual;
   }
   std::string_view text = line.substr(0, std::min(line.find_first_of("\r\n"), line.size()));
   const std::vector<std::string> parts = Split(text, '=');

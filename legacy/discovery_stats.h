@@ -27,7 +27,8 @@ std::vector<std::string> ReadDiscoveryObjectNames(std::string_view listText);
 // and '.' become '_'; nothing for an empty name or "." and "..".
 std::optional<std::string> DiscoveryFileName(std::string_view name);
 
-// A key=value line or the 12-field tab line; other lines change nothing.
+// A key=value line or a line of the residual file, read as ParseResidualLine reads it; other
+// lines change nothing.
 void ReadDiscoveryLine(std::string_view line, DiscoveryRecord& record);
 // The record of a summary file; nothing when it cannot be read.
 std::optional<DiscoveryRecord> ReadDiscoveryFile(const std::string& path);

@@ -54,6 +54,19 @@ TEST(DiscoveryStatsTest, ListNamesAndSummaryLines) {
   EXPECT_EQ(r.residualDec, -1.25);
 }
 
+// A tab line whose day is no day of a month is refused before it becomes calendar fields.
+TEST(DiscoveryStatsTest, TabLinesWithoutADayOfTheMonthChangeNothing) {
+  for (const char* day : {"8.8e11", "inf", "-inf", "nan", "-3.5", "0.5", "32", "1e-300"}) {
+    SCOPED_TRACE(day);
+    DiscoveryRecord r;
+    ReadDiscoveryLine(std::string("K24A00B\t2024\t01\t") + day + "\ta\tb\tc\td\t0.5\t-1.25\tx\ty",
+                      r);
+    EXPECT_EQ(r.name, "");
+    EXPECT_EQ(r.time, 0u);
+    EXPECT_EQ(r.residualRa, 0.0);
+  }
+}
+
 TEST(DiscoveryStatsTest, GalacticAndEclipticAnglesAgreeWithAstropy) {
   const SkyAngles pole = GalacticFromEquatorial(0, 90);
   EXPECT_NEAR(pole.longitude, 122.932, 5e-4);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 #include "foundation/number_text.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
@@ -552,8 +553,6 @@ std::string AlcdefExportPath(std::string_view chosen) {
   return path;
 }
 
-bool WriteAlcdefFile(const PhotoSetList& sets, std::string_view path) {
-  const std::string text = AlcdefFileText(sets);
-  return WriteFileAtomic(
-      path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+std::optional<std::string> WriteAlcdefFile(const PhotoSetList& sets, std::string_view path) {
+  return WriteWholeFileGivingReason(path, AlcdefFileText(sets));
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,12 +60,12 @@ PhotoSetList SetsFromAlcdefBlocks(const AlcdefBlockList& blocks);
 inline constexpr std::string_view kAlcdefOpenFailedText = "Unable to open file for reading";
 inline constexpr std::string_view kAlcdefNoBlocksText =
     "No lightcurve blocks identified in the specified file";
-inline constexpr std::string_view kAlcdefWriteFailedText =
-    "Unable to open file for writing\r\nMake sure that it is not open in another program.";
 
 // Reads path into the session (after its sets when append); the box text on failure, the
 // session unchanged.
 std::string ImportAlcdefFile(PhotometrySession& session, std::string_view path, bool append);
 // ".txt" appended unless the name ends in it (any case).
 std::string AlcdefExportPath(std::string_view chosen);
-bool WriteAlcdefFile(const PhotoSetList& sets, std::string_view path);
+// Nothing when written, else "Could not write '<path>': <the system's reason>", the old file
+// whole.
+std::optional<std::string> WriteAlcdefFile(const PhotoSetList& sets, std::string_view path);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "foundation/time_conversions.h"
+#include "tests/full_disk.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -251,6 +255,37 @@ TEST_F(ImportFixture, ThreeBlocksReplaceTheSessionAndAnEmptyFileLeavesIt) {
             kAlcdefOpenFailedText);
   EXPECT_EQ(ImportAlcdefFile(session, three, true), "");
   EXPECT_EQ(session.sets.size(), 6u);
+}
+
+// An export that fails names the file and the system's reason, and leaves the old file whole.
+TEST_F(ImportFixture, AnExportGivesTheSystemsReasonWhenItFails) {
+  const PhotoSetList sets = SetsFromAlcdefBlocks(ReadAlcdefText(kTwoBlocks));
+  const std::string file = Write("eros.txt", "old");
+  const std::string folder = (dir.path() / "taken.txt").string();
+  std::filesystem::create_directory(folder);
+  const struct {
+    const char* name;
+    std::string path;
+    bool fullDisk;
+    std::optional<std::string> problem;
+  } cases[] = {
+      {"a full disk", file, true, "Could not write '" + file + "': File too large"},
+      {"a folder in the file's place", folder, false,
+       "Could not write '" + folder + "': Is a directory"},
+      {"written", file, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::string> problem;
+    {
+      std::optional<varnu::test::ScopedFullDisk> full;
+      if (c.fullDisk) full.emplace();
+      problem = WriteAlcdefFile(sets, c.path);
+    }
+    EXPECT_EQ(problem, c.problem);
+    const std::vector<unsigned char> bytes = varnu::test::ReadFileBytes(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.problem ? "old" : AlcdefFileText(sets));
+  }
 }
 
 TEST(AlcdefFileTest, ObjectPositionTextsAndPaths) {

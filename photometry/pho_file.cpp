@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 
 namespace {
@@ -236,9 +237,9 @@ PhoReadOutcome ReadPhoFile(std::string_view path, const ObsBandDefaults& default
   return DecodePhoFile(*bytes, defaults);
 }
 
-bool SavePhoFile(std::string_view path, const PhotoSetList& sets, const PhotoObjectData& object,
-                 std::string_view name) {
-  return WriteFileAtomic(path, EncodePhoFile(sets, object, name));
+std::optional<std::string> SavePhoFile(std::string_view path, const PhotoSetList& sets,
+                                       const PhotoObjectData& object, std::string_view name) {
+  return WriteWholeFileGivingReason(path, EncodePhoFile(sets, object, name));
 }
 
 std::optional<std::string> FreeBackupPath(std::string_view path) {

@@ -40,9 +40,10 @@ struct PhoReadOutcome {
 PhoReadOutcome DecodePhoFile(std::span<const unsigned char> bytes, const ObsBandDefaults& defaults);
 // "Could not open '%s' for reading" when the file cannot be read.
 PhoReadOutcome ReadPhoFile(std::string_view path, const ObsBandDefaults& defaults);
-// Through a temporary file and a rename; false leaves the old file whole.
-bool SavePhoFile(std::string_view path, const PhotoSetList& sets, const PhotoObjectData& object,
-                 std::string_view name);
+// Through a temporary file and a rename; nothing when saved, else "Could not write '<path>':
+// <the system's reason>", the old file whole.
+std::optional<std::string> SavePhoFile(std::string_view path, const PhotoSetList& sets,
+                                       const PhotoObjectData& object, std::string_view name);
 
 // "<path>.bak", or the first free "<path>.<n>.bak"; nothing after 99 tries.
 std::optional<std::string> FreeBackupPath(std::string_view path);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "photometry/photometry_files.h"
+#include "tests/full_disk.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
 
@@ -312,6 +314,39 @@ TEST_F(SessionFiles, AFailedLoadLeavesTheSession) {
   EXPECT_FALSE(session.openFile.isOpen);
   EXPECT_EQ(LoadPhoIntoSession(session, Path("none.pho"), {}, {}).error,
             "Could not open '" + Path("none.pho") + "' for reading");
+}
+
+// A save that fails names the file and the system's reason, and leaves the old file whole.
+TEST_F(SessionFiles, AFailedSaveGivesTheSystemsReason) {
+  const std::vector<unsigned char> old = {1, 2, 3};
+  const std::string file = Path("kept.pho");
+  const std::string folder = Path("taken.pho");
+  std::filesystem::create_directory(folder);
+  const struct {
+    const char* name;
+    std::string path;
+    bool fullDisk;
+    const char* reason;
+  } cases[] = {
+      {"a full disk", file, true, "File too large"},
+      {"a folder in the file's place", folder, false, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    varnu::test::WriteFileBytes(file, old);
+    PhotometrySession session;
+    session.sets = TwoSets();
+    PhoLoadResult saved;
+    {
+      std::optional<varnu::test::ScopedFullDisk> full;
+      if (c.fullDisk) full.emplace();
+      saved = SaveSessionToPho(session, c.path, "Eros", kUserPhoFileId, true);
+    }
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error, "Could not write '" + c.path + "': " + c.reason);
+    EXPECT_EQ(varnu::test::ReadFileBytes(file), old);
+    EXPECT_FALSE(session.openFile.isOpen);
+  }
 }
 
 TEST_F(SessionFiles, AutoSaveWithoutSetsLeavesTheOldFile) {

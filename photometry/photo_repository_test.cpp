@@ -18,7 +18,8 @@ void SaveEntry(const std::string& folder, std::int32_t ident, const std::string&
   PhotoSetList list;
   for (int s = 0; s < sets; ++s) list.push_back(std::make_unique<PhotoSet>(s + 1));
   fs::create_directories(folder);
-  ASSERT_TRUE(SavePhoFile(RepositoryEntryPath(folder, ident), list, PhotoObjectData{}, name));
+  ASSERT_EQ(SavePhoFile(RepositoryEntryPath(folder, ident), list, PhotoObjectData{}, name),
+            std::nullopt);
 }
 
 TEST(PhotoRepositoryTest, NumbersFollowTheHighestEntry) {

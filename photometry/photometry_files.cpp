@@ -1,7 +1,6 @@
 #include "photometry/photometry_files.h"
 
 #include "foundation/paths.h"
-#include "foundation/printf_text.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ bool UpgradeInPlace(std::string_view path, const PhoFileContent& content,
   const auto backup = FreeBackupPath(path);
   if (!backup || !CopyFileNarrow(path, *backup, true)) return false;
   backupPath = *backup;
-  return SavePhoFile(path, content.sets, object, content.name);
+  return !SavePhoFile(path, content.sets, object, content.name);
 }
 
 }  // namespace
@@ -45,8 +44,8 @@ PhoLoadResult LoadPhoIntoSession(PhotometrySession& session, std::string_view pa
 PhoLoadResult SaveSessionToPho(PhotometrySession& session, std::string_view path,
                                std::string_view name, std::int32_t id, bool remember) {
   PhoLoadResult result;
-  if (!SavePhoFile(path, session.sets, session.objectData, name)) {
-    result.error = PrintfText("Could not open '%s' for writing", std::string(path).c_str());
+  if (auto problem = SavePhoFile(path, session.sets, session.objectData, name)) {
+    result.error = std::move(*problem);
     return result;
   }
   if (remember) session.openFile = {std::string(path), std::string(name), true, id};

@@ -29,7 +29,7 @@ struct PhoLoadResult {
 PhoLoadResult LoadPhoIntoSession(PhotometrySession& session, std::string_view path,
                                  const ObsBandDefaults& defaults, const PhoLoadOptions& options);
 
-// "Could not open '%s' for writing" on failure; remember makes it the open file.
+// The error of SavePhoFile on failure; remember makes it the open file.
 PhoLoadResult SaveSessionToPho(PhotometrySession& session, std::string_view path,
                                std::string_view name, std::int32_t id, bool remember);
 

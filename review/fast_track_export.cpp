@@ -81,7 +81,7 @@ FilesWritten SaveFastTrackList(TrackFile& file, const FastTrackList& tracks,
   };
   const std::pair<std::string_view, const std::vector<const FastTrackRecord*>*> files[] = {
       {allPath, &lists.all}, {matchedPath, &lists.matched}, {unmatchedPath, &lists.unmatched}};
-  return WriteEach(files,
+  return WriteEach(files, error,
                    [&](std::string_view path, const std::vector<const FastTrackRecord*>& list) {
                      return file.SaveFastTracks(path, error, blocks(list));
                    });

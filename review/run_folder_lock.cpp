@@ -6,13 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "foundation/printf_text.h"
+#include "foundation/time_conversions.h"
 
 namespace fs = std::filesystem;
 
@@ -20,20 +26,50 @@ namespace review {
 
 namespace {
 
-// The start time of this process in clock ticks after boot (field 22 of /proc/self/stat).
-std::string StartTime() {
+// The start of this process in clock ticks after boot (field 22 of /proc/self/stat).
+std::optional<long long> StartTicks() {
   std::ifstream in("/proc/self/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return "?";
+  if (close == std::string::npos || close + 2 > stat.size()) return std::nullopt;
   std::istringstream fields(stat.substr(close + 2));
   std::string field;
   for (int i = 3; i <= 22 && fields >> field; ++i) {
   }
-  return field.empty() ? "?" : field;
+  long long ticks = 0;
+  const auto [end, problem] = std::from_chars(field.data(), field.data() + field.size(), ticks);
+  if (problem != std::errc() || end != field.data() + field.size()) return std::nullopt;
+  return ticks;
 }
 
-// "pid 1234 started 5678": what the holder wrote, as far as it can be read.
+// Seconds since 1970 of the system's boot ("btime" of /proc/stat).
+std::optional<long long> BootTime() {
+  std::ifstream in("/proc/stat");
+  for (std::string key; in >> key;) {
+    if (key == "btime") {
+      long long seconds = 0;
+      if (in >> seconds) return seconds;
+      return std::nullopt;
+    }
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return std::nullopt;
+}
+
+// "2026-03-04 21:05:09 UTC", the start of this process; "?" when the system does not say.
+std::string StartTime() {
+  const std::optional<long long> ticks = StartTicks();
+  const std::optional<long long> boot = BootTime();
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  if (!ticks || !boot || perSecond <= 0) return "?";
+  const std::int64_t start = *boot + *ticks / perSecond;
+  const std::tm* utc = TimeToCalendarUtc(&start);
+  char text[64];
+  if (!utc || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", utc) == 0) return "?";
+  return text;
+}
+
+// "pid 1234 started 2026-03-04 21:05:09 UTC": what the holder wrote, as far as it can be read.
 std::string Holder(int fd) {
   char text[128] = {};
   const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);

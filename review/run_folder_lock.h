@@ -1,8 +1,8 @@
 #pragma once
 // The lock of an automatic run's output folder: "run.lock" in it names the process that works
-// there (pid and start time), which holds an exclusive lock on the file for its whole life. The
-// system drops that lock when the process ends, however it ends, so a lock is taken over only
-// once its process is gone, and a reused pid never keeps it.
+// there (pid and the date and time it started), which holds an exclusive lock on the file for its
+// whole life. The system drops that lock when the process ends, however it ends, so a lock is taken
+// over only once its process is gone, and a reused pid never keeps it.
 
 #include <optional>
 #include <string>

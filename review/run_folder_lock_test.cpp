@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,26 @@ TEST(RunFolderLock, OneHolderAtATimeAndTheNextTakesItOver) {
   EXPECT_EQ(Text(folder + "/run.lock").rfind(holder, 0), 0u);
   next.reset();
   EXPECT_TRUE(fs::exists(folder + "/done.txt"));  // a folder with outputs stays, lock and all
+}
+
+// The holder's start reads as a date and time a person can check against the running processes.
+TEST(RunFolderLock, TheHolderStartIsADateAndTime) {
+  varnu::test::TempDir dir;
+  const std::string folder = (dir.path() / "night_o").string();
+  std::string error;
+  const std::optional<RunFolderLock> lock = RunFolderLock::Take(folder, error);
+  ASSERT_TRUE(lock) << error;
+  const std::string text = Text(folder + "/run.lock");
+  std::smatch parts;
+  const std::regex holder(R"(pid (\d+) started (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) UTC\n)");
+  ASSERT_TRUE(std::regex_match(text, parts, holder)) << text;
+  EXPECT_EQ(parts[1], std::to_string(::getpid()));
+  std::tm calendar{};
+  ASSERT_NE(::strptime(parts[2].str().c_str(), "%Y-%m-%d %H:%M:%S", &calendar), nullptr);
+  const std::time_t started = ::timegm(&calendar);
+  const std::time_t now = std::time(nullptr);
+  EXPECT_LE(started, now) << text;
+  EXPECT_GT(started, now - 7 * 24 * 3600) << "this test process started recently: " << text;
 }
 
 TEST(RunFolderLock, ClearingTheRunsFoldersKeepsItsLock) {

@@ -7,6 +7,7 @@
 struct FilesWritten {
   bool written = false;
   std::string failedPath;  // the file that could not be written; empty when none was tried
+  std::string problem;     // what the writer said of it, when it says: the system's reason
   explicit operator bool() const { return written; }
 };
 
@@ -15,6 +16,14 @@ struct FilesWritten {
 template <class Files, class Write>
 FilesWritten WriteEach(const Files& files, Write write) {
   for (const auto& [path, list] : files)
-    if (!path.empty() && !write(path, *list)) return {false, std::string(path)};
-  return {true, {}};
+    if (!path.empty() && !write(path, *list)) return {false, std::string(path), {}};
+  return {true, {}, {}};
+}
+
+// WriteEach where write leaves the text of its failure in problem, which the outcome keeps.
+template <class Files, class Write>
+FilesWritten WriteEach(const Files& files, const std::string& problem, Write write) {
+  FilesWritten saved = WriteEach(files, write);
+  if (!saved.failedPath.empty()) saved.problem = problem;
+  return saved;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/binary_io.h"
+#include "foundation/checked_file_write.h"
 
 namespace {
 
@@ -308,8 +309,8 @@ bool TrackFile::Save(std::string_view path, std::string& error, std::span<const 
   version = kTrackFileVersion;
   error = "TrackFile::Save: No error defined";
   if (!plateSolution) plateSolution.emplace();
-  if (!WriteFileAtomic(path, EncodeTrackFile(*this, version, list, {})))
-    return Fail(error, "Unable to open file for writing");
+  if (auto problem = WriteWholeFileGivingReason(path, EncodeTrackFile(*this, version, list, {})))
+    return Fail(error, std::move(*problem));
   return true;
 }
 
@@ -318,8 +319,8 @@ bool TrackFile::SaveFastTracks(std::string_view path, std::string& error,
   version = kFastTrackFileVersion;
   error = "TrackFile::SaveFastTracks: No error defined";
   if (!plateSolution) plateSolution.emplace();
-  if (!WriteFileAtomic(path, EncodeTrackFile(*this, version, {}, list)))
-    return Fail(error, "Unable to open file for writing");
+  if (auto problem = WriteWholeFileGivingReason(path, EncodeTrackFile(*this, version, {}, list)))
+    return Fail(error, std::move(*problem));
   return true;
 }
 
@@ -336,7 +337,7 @@ FilesWritten TrackFile::SaveTrackList(std::string_view allPath, std::string_view
   }
   const std::pair<std::string_view, const std::vector<TrackRecord>*> files[] = {
       {allPath, &all}, {knownPath, &known}, {unknownPath, &unknown}};
-  return WriteEach(files, [&](std::string_view path, const std::vector<TrackRecord>& list) {
+  return WriteEach(files, error, [&](std::string_view path, const std::vector<TrackRecord>& list) {
     return Save(path, error, list);
   });
 }

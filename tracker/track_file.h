@@ -62,6 +62,7 @@ struct TrackFile {
 
   // expectedImageCount -1 accepts any count.
   bool Load(std::string_view path, std::string& error, std::int32_t expectedImageCount);
+  // Whole-file rewrites; on failure error is "Could not write '<path>': <the system's reason>".
   bool Save(std::string_view path, std::string& error, std::span<const TrackRecord> list);
   bool SaveFastTracks(std::string_view path, std::string& error,
                       std::span<const FastTrackRecordBlock> list);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "foundation/binary_io.h"
+#include "tests/full_disk.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -332,8 +333,17 @@ TEST(TrackFileTest, SavingIsAtomicAndReportsFailure) {
   EXPECT_EQ(ReadFileBytes(path), EncodeTrackFile(f, 6015, f.tracks, {}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
-  EXPECT_FALSE(f.Save((dir.path() / "missing" / "t.trk").string(), error, f.tracks));
-  EXPECT_EQ(error, "Unable to open file for writing");
+  // A failed save names the file and the system's reason, and leaves the old file whole.
+  const std::string missing = (dir.path() / "missing" / "t.trk").string();
+  EXPECT_FALSE(f.Save(missing, error, f.tracks));
+  EXPECT_EQ(error, "Could not write '" + missing + "': No such file or directory");
+  const std::vector<unsigned char> saved = ReadFileBytes(path);
+  {
+    const varnu::test::ScopedFullDisk full;
+    EXPECT_FALSE(f.SaveFastTracks(path.string(), error, {}));
+  }
+  EXPECT_EQ(error, "Could not write '" + path.string() + "': File too large");
+  EXPECT_EQ(ReadFileBytes(path), saved);
   TrackFile in;
   EXPECT_FALSE(in.Load((dir.path() / "none.trk").string(), error, -1));
   EXPECT_EQ(error, "Unable to open file for reading");
@@ -384,7 +394,8 @@ TEST(TrackFileTest, SaveTrackListSplitsKnownAndUnknown) {
       f.SaveTrackList(at("all.trk"), at("known.trk"), at("blocked.trk"), error, -1, false);
   EXPECT_FALSE(failed);
   EXPECT_EQ(failed.failedPath, at("blocked.trk"));
-  EXPECT_EQ(error, "Unable to open file for writing");
+  EXPECT_EQ(failed.problem, "Could not write '" + at("blocked.trk") + "': Is a directory");
+  EXPECT_EQ(error, failed.problem);
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ void CALCDEFExportDlg::OnOK() {
   request.kind = ChooserRequest::Kind::SaveFile;
   request.filter = "Text files (*.txt)|*.txt|All Files (*.*)|*.*||";
   const auto chosen = Choose(request);
-  if (chosen && !WriteAlcdefFile(owner_.Session().sets, AlcdefExportPath(*chosen)))
-    return (void)Error(std::string(kAlcdefWriteFailedText));
+  const auto problem =
+      chosen ? WriteAlcdefFile(owner_.Session().sets, AlcdefExportPath(*chosen)) : std::nullopt;
+  if (problem) return (void)Error(*problem);
   EndModeless();
 }

@@ -6,8 +6,8 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "lightcurves/alcdef_file.h"
-#include "lightcurves/ui/lightcurve_dlg.h"
 #include "lightcurves/ui/alcdef_export_dlg.h"
+#include "lightcurves/ui/lightcurve_dlg.h"
 #include "photometry/photometry_files.h"
 #include "photometry/ui/export_simple_dlg.h"
 #include "photometry/ui/photo_mag_offset_dlg.h"
@@ -474,8 +474,7 @@ void CPhotometryDlg::OnExportAlcdef() {
   request.filter = kTextFilter;
   const std::optional<std::string> chosen = Choose(request);
   if (!chosen) return;
-  if (!WriteAlcdefFile(session_.sets, AlcdefExportPath(*chosen)))
-    ShowError(std::string(kAlcdefWriteFailedText));
+  if (auto problem = WriteAlcdefFile(session_.sets, AlcdefExportPath(*chosen))) ShowError(*problem);
 }
 
 void CPhotometryDlg::OnDownloadObservations() {

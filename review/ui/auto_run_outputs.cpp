@@ -117,11 +117,13 @@ bool OutputFolderReady(CAutoRunDlg& dlg, std::string_view owner, bool announce) 
   return false;
 }
 
-// The line of lists that were not saved names the file that failed, else the first of them.
+// The line of lists that were not saved: the writer's words when it gave them, else one that
+// names the file that failed, else the first of them.
 bool ListFailed(CAutoRunDlg& dlg, const char* format, const FilesWritten& saved,
                 const std::string (&paths)[3]) {
   const std::string& path = saved.failedPath.empty() ? paths[0] : saved.failedPath;
-  dlg.LogFailure(PrintfText(format, path.c_str()));
+  dlg.LogFailure(saved.problem.empty() ? PrintfText(format, path.c_str())
+                                       : "SaveTracks: " + saved.problem);
   return false;
 }
 

@@ -208,18 +208,19 @@ TEST(AutoRunOutputsUiTest, SaveTracksWritesTheThreeListsAsTrackFilesAndCsv) {
         << entry.path();
 }
 
-// A list that cannot be written (a folder stands where it goes) is the one named; the lists
-// before it are written. In a command-line run stage 8 then ends the program with code 1 and
-// the name on standard error.
+// A list that cannot be written (a folder stands where it goes) is the one named, a track list
+// with the system's reason; the lists before it are written. In a command-line run stage 8 then
+// ends the program with code 1 and the name on standard error.
 TEST(AutoRunOutputsUiTest, AListThatCannotBeSavedIsNamedAndEndsTheRun) {
   const struct {
     const char* blocked;
     const char* line;
+    const char* lineEnd;
     const char* written;  // a list written before it
   } cases[] = {
-      {"track_list_only_known.trk", "SaveTracks: Failed to save track file '",
+      {"track_list_only_known.trk", "SaveTracks: Could not write '", "': Is a directory",
        "track_list_all.trk"},
-      {"tracks_ascii_only_unknown.csv", "SaveTracks: Failed to save CSV file '",
+      {"tracks_ascii_only_unknown.csv", "SaveTracks: Failed to save CSV file '", "'",
        "tracks_ascii_only_known.csv"},
   };
   for (const auto& c : cases) {
@@ -237,7 +238,7 @@ TEST(AutoRunOutputsUiTest, AListThatCannotBeSavedIsNamedAndEndsTheRun) {
         QTest::qWaitFor([&] { return s.Logged("HandleSaveTracks: Failed to save tracks"); }, 60000);
     const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(failed) << s.Log();
-    const std::string line = c.line + blocked.string() + "'";
+    const std::string line = c.line + blocked.string() + c.lineEnd;
     EXPECT_TRUE(s.Logged(line)) << s.Log();
     EXPECT_NE(errors.find(line), std::string::npos) << errors;
     EXPECT_NE(errors.find("HandleSaveTracks: Failed to save tracks"), std::string::npos);

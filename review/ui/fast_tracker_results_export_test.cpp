@@ -164,7 +164,7 @@ TEST(FastTrackerResultsExportUiTest, FailuresAndMissingImagesAreReportedAsRequir
        true,
        "gone/t",
        kSaveTracks,
-       {"Unable to open file for writing", "Info"}},
+       {"Could not write '<dir>/gone/t.trk': No such file or directory", "Info"}},
       {"cancelled", true, "", kExportCsv, {}},
   };
   for (const Case& c : cases) {
@@ -173,7 +173,11 @@ TEST(FastTrackerResultsExportUiTest, FailuresAndMissingImagesAreReportedAsRequir
     r.dlg->SendCommand(c.command);
     std::vector<std::string> seen;
     for (const auto& box : r.boxes.boxes()) seen.insert(seen.end(), {box.text, box.caption});
-    EXPECT_EQ(seen, c.boxes) << c.name;
+    std::vector<std::string> expected = c.boxes;
+    for (std::string& text : expected)
+      if (const std::size_t at = text.find("<dir>"); at != std::string::npos)
+        text.replace(at, 5, r.dir.path().string());
+    EXPECT_EQ(seen, expected) << c.name;
     for (const auto& entry : std::filesystem::directory_iterator(r.dir.path()))
       EXPECT_EQ(entry.path().extension(), ".fits") << c.name << ": " << entry.path();
   }
