@@ -20,7 +20,6 @@ std::optional<TrackFileJobStart> ReadTrackFileJob(std::span<const std::string> a
     if (c != '"') start.path += c;
   while (!start.path.empty() && (start.path.back() == '/' || start.path.back() == '\\'))
     start.path.pop_back();
-  if (start.path.empty()) return std::nullopt;
   start.outputFolder = GetDirectoryPart(start.path);
   return start;
 }

@@ -23,8 +23,11 @@ struct TrackFileJobStart {
   std::string outputFolder;  // the folder of the track file
 };
 
-// The job of a command line (program, mode, path) with mode 4, 5 or 6; nothing otherwise.
+// The job of a command line (program, mode, path) with mode 4, 5 or 6; nothing otherwise. A path
+// argument that is empty or only separators gives an empty path, which no job can run on.
 std::optional<TrackFileJobStart> ReadTrackFileJob(std::span<const std::string> args);
+
+inline constexpr const char* kEmptyTrackFileArgument = "Error: The track file argument is empty.";
 
 // True.High, True.Med, True.Low, True.None, False.High, False.Med, False.Low, False.None.
 using TrackResultCounts = std::array<std::int32_t, 8>;

@@ -38,9 +38,14 @@ TEST(TrackFileJobTest, CommandLinesAndResultLines) {
   const std::vector<std::vector<std::string>> refused = {{"varnu", "4"},
                                                          {"varnu", "4", "a.trk", "x"},
                                                          {"varnu", "7", "a.trk"},
-                                                         {"varnu", "3", "a.trk"},
-                                                         {"varnu", "5", "\"//\""}};
+                                                         {"varnu", "3", "a.trk"}};
   for (const auto& args : refused) EXPECT_FALSE(ReadTrackFileJob(args)) << args.size();
+  // A job still, so that its caller says what is wrong with it.
+  for (const char* path : {"", "\"//\"", "/"}) {
+    const std::vector<std::string> args = {"varnu", "5", path};
+    ASSERT_TRUE(ReadTrackFileJob(args)) << path;
+    EXPECT_EQ(ReadTrackFileJob(args)->path, "") << path;
+  }
 
   std::vector<TrackRecord> tracks(7);
   const struct {

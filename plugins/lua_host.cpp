@@ -359,7 +359,11 @@ bool PluginLuaHost::Idle() {
 bool PluginLuaHost::RunScriptFile(std::string_view path) {
   SetScriptPath(path);
   std::string text;
-  if (!ReadFile(path, text)) return false;
+  if (!ReadFile(path, text)) {
+    std::lock_guard pathLock(pathMutex_);
+    lastError_ = "cannot open " + std::string(path);
+    return false;
+  }
   std::lock_guard lock(core_->mutex);
   lua_State* L = core_->L;
   std::string error;
@@ -373,7 +377,14 @@ bool PluginLuaHost::RunScriptFile(std::string_view path) {
   }
   AskAgainForWaitingTasks();
   if (!ok && services_) services_->Log(error);
+  std::lock_guard pathLock(pathMutex_);
+  lastError_ = error;
   return ok;
+}
+
+std::string PluginLuaHost::LastError() const {
+  std::lock_guard lock(pathMutex_);
+  return lastError_;
 }
 
 bool PluginLuaHost::LoadPageScript(std::string_view path, std::string& error) {

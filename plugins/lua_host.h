@@ -85,6 +85,8 @@ class PluginLuaHost {
 
   // Runs a script file as one text chunk in a protected call; errors go to the progress log.
   bool RunScriptFile(std::string_view path);
+  // Why the last RunScriptFile failed, as Lua gave it (file and line); empty after a success.
+  std::string LastError() const;
   // Loads the page prelude and the page script of a web-view component.
   bool LoadPageScript(std::string_view path, std::string& error);
   // A page event for the Lua handlers: false with the error text when it was not handled.
@@ -142,6 +144,7 @@ class PluginLuaHost {
   PageBindings bindings_;
   mutable std::mutex pathMutex_;
   std::string scriptPath_;
+  std::string lastError_;  // guarded by pathMutex_
   std::mutex taskMutex_;
   std::vector<Task> tasks_;
   std::vector<ApiDocEntry> catalogue_;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdio>
+
+#include "legacy/track_file_job.h"
 
 namespace shell {
 namespace {
@@ -77,6 +80,16 @@ int ReadDecimal(std::string_view text) {
 
 int ReadArgNumber(std::string_view text) {
   return ReadDecimal(RemoveQuotes(text));
+}
+
+std::optional<int> ReadWholeNumber(std::string_view text) {
+  const std::string bare = RemoveQuotes(text);
+  const char* first = bare.data() + (bare.starts_with('+') ? 1 : 0);
+  const char* last = bare.data() + bare.size();
+  int value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc{} || end != last) return std::nullopt;
+  return value;
 }
 
 int ReadModeNumber(const CommandLine& cmdLine) {
@@ -158,6 +171,8 @@ std::optional<std::string> HeadlessCommandLineError(const CommandLine& cmdLine) 
     return caption + *mismatch;
   if (IsAutoRunMode(info->mode) && CmdLineArgText(cmdLine, 2).empty())
     return caption + "Error: The folder argument is empty.";
+  if (const auto job = ReadTrackFileJob(cmdLine.args()); job && job->path.empty())
+    return caption + kEmptyTrackFileArgument;
   if (info->mode == kImagePreviewMode)
     return caption + "Error: The image preview needs a display; none was found.";
   return std::nullopt;

@@ -36,6 +36,10 @@ int ReadDecimal(std::string_view text);
 // ReadDecimal after removing every double-quote character.
 int ReadArgNumber(std::string_view text);
 
+// The argument without double quotes when it is a decimal integer and nothing else (a sign
+// allowed) within the int range; nullopt otherwise.
+std::optional<int> ReadWholeNumber(std::string_view text);
+
 // argv[1] read directly as a decimal integer (quotes not removed); 0 when missing.
 int ReadModeNumber(const CommandLine& cmdLine);
 
@@ -83,8 +87,8 @@ std::optional<std::string> CheckArgCount(int mode, int argc);
 
 // What is wrong with a command line that nobody at a screen could correct, as "caption: text":
 // a first argument that names no mode, an argument count that does not fit the mode, an empty
-// folder of the automatic run, or an image preview, which needs a display. nullopt for a plain
-// start and for a command line that fits its mode.
+// folder of the automatic run or track file of a track-file job, or an image preview, which needs a
+// display. nullopt for a plain start and for a command line that fits its mode.
 std::optional<std::string> HeadlessCommandLineError(const CommandLine& cmdLine);
 
 // The line the shell prints for a mode whose subsystem is not part of this build.

@@ -16,25 +16,28 @@ CommandLine Cmd(std::vector<std::string> args) {
 TEST(CommandLine, ReadsNumbers) {
   struct Case {
     const char* text;
-    int quoteFree;  // ReadArgNumber
-    int direct;     // ReadDecimal
+    int quoteFree;             // ReadArgNumber
+    int direct;                // ReadDecimal
+    std::optional<int> whole;  // ReadWholeNumber
   };
   const Case cases[] = {
-      {"17", 17, 17},
-      {"\"1\"", 1, 0},
-      {"", 0, 0},
-      {"abc", 0, 0},
-      {"12abc", 12, 12},
-      {"  -42", -42, -42},
-      {"+7", 7, 7},
-      {"-", 0, 0},
-      {"1\"0\"1", 101, 1},
-      {"99999999999", 2147483647, 2147483647},
-      {"-99999999999", -2147483647 - 1, -2147483647 - 1},
+      {"17", 17, 17, 17},
+      {"\"1\"", 1, 0, 1},
+      {"", 0, 0, std::nullopt},
+      {"abc", 0, 0, std::nullopt},
+      {"12abc", 12, 12, std::nullopt},
+      {"  -42", -42, -42, std::nullopt},
+      {"-42", -42, -42, -42},
+      {"+7", 7, 7, 7},
+      {"-", 0, 0, std::nullopt},
+      {"1\"0\"1", 101, 1, 101},
+      {"99999999999", 2147483647, 2147483647, std::nullopt},
+      {"-99999999999", -2147483647 - 1, -2147483647 - 1, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shell::ReadArgNumber(c.text), c.quoteFree) << c.text;
     EXPECT_EQ(shell::ReadDecimal(c.text), c.direct) << c.text;
+    EXPECT_EQ(shell::ReadWholeNumber(c.text), c.whole) << c.text;
   }
 }
 

@@ -279,7 +279,8 @@ class CSkyloomDlg {
   void OnFastTracker();
   void OnViewImages();
   bool PickTrackFile(const std::string* path);
-  void LoadTracksWithImages(const std::string* path);
+  // The images of the list load; the reason shown when they cannot.
+  std::optional<std::string> LoadTracksWithImages(const std::string* path);
   void OnLoadTracksWithImages();
   void LoadTracksWithSnapshots();
 

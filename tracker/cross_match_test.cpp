@@ -248,13 +248,39 @@ TEST(CrossMatch, CommandLineSetsTheFlagAndRootsOverDefaults) {
   Trees::AddRun(t.second / "run", MakeRun(kStart + 4.9, 500, kOneTrack));
   shell::CommandLine cmd(
       {"varnu", "11", "1", "\"" + t.first.string() + "\"", "\"" + t.second.string() + "\""});
-  EXPECT_EQ(HandleCmdLine_Crossmatch(cmd, t.match), 0);
+  EXPECT_EQ(HandleCmdLine_Crossmatch(cmd, t.match), std::nullopt);
   EXPECT_EQ(t.Jobs(), std::vector<std::string>{"6|" + (run / "track_list_all-cm.trk").string()});
   EXPECT_EQ(t.match.Settings().timeTolerance, 5.0);
 
-  shell::CommandLine missing({"varnu", "11", "0", (t.dir.path() / "none").string(), "x"});
-  EXPECT_EQ(HandleCmdLine_Crossmatch(missing, t.match), 1);
+  const std::string none = (t.dir.path() / "none").string();
+  shell::CommandLine missing({"varnu", "11", "0", none, "x"});
+  EXPECT_EQ(HandleCmdLine_Crossmatch(missing, t.match), "Error: Unable to search [" + none + "]");
   EXPECT_FALSE(t.match.Settings().followUpMode6);
+}
+
+TEST(CrossMatch, CommandLineWithoutAFinishedRunToMatchSaysSo) {
+  Trees t;
+  const fs::path images = t.dir.path() / "images", unfinished = t.dir.path() / "unfinished";
+  fs::create_directories(images);
+  std::ofstream(images / "img000.fits") << "not an image\n";
+  Trees::AddRun(unfinished / "run", MakeRun(kStart, 500, kOneTrack), false);
+  Trees::AddRun(t.second / "run", MakeRun(kStart, 500, kOneTrack));
+  const struct {
+    fs::path root;
+    std::string error;
+  } cases[] = {
+      {t.first,
+       "Error: No track list (track_list_all.trk) was found below [" + t.first.string() + "]."},
+      {images,
+       "Error: No track list (track_list_all.trk) was found below [" + images.string() + "]."},
+      {unfinished, "Error: No run below [" + unfinished.string() +
+                       "] has finished (done.txt beside its track list)."},
+  };
+  for (const auto& c : cases) {
+    shell::CommandLine cmd({"varnu", "11", "0", c.root.string(), t.second.string()});
+    EXPECT_EQ(HandleCmdLine_Crossmatch(cmd, t.match), c.error);
+  }
+  EXPECT_TRUE(t.Jobs().empty());
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ bool CSkyloomDlg::PickTrackFile(const std::string* path) {
   return true;
 }
 
-void CSkyloomDlg::LoadTracksWithImages(const std::string* path) {
-  if (IsBusy() || !PickTrackFile(path)) return;
+std::optional<std::string> CSkyloomDlg::LoadTracksWithImages(const std::string* path) {
+  if (IsBusy() || !PickTrackFile(path)) return std::nullopt;
   ResetProcessing();
   imageSet->ClearList();
   ImgFrame scratch;
@@ -145,13 +145,14 @@ void CSkyloomDlg::LoadTracksWithImages(const std::string* path) {
   LoadTrackFileIntoSet(*this, scratch, trackFilePath, &names, true, error);
   std::string folder = FolderOf(trackFilePath);
   if (folder.size() >= 2 && folder.ends_with("_o")) folder.resize(folder.size() - 2);
-  if (!imageSet->AddFilesFromFolder(folder, names, 2)) {
-    trackFilePath.clear();
-    ErrorBox(*this,
-             "Unable to load images specified in track file.\r\nPlease ensure the track file is "
-             "in the same directory as the images from which it was generated.\r\nAlternatively, "
-             "you may first load the image files into the Image Manager.");
-  }
+  if (imageSet->AddFilesFromFolder(folder, names, 2)) return std::nullopt;
+  trackFilePath.clear();
+  const std::string missing =
+      "Unable to load images specified in track file.\r\nPlease ensure the track file is "
+      "in the same directory as the images from which it was generated.\r\nAlternatively, "
+      "you may first load the image files into the Image Manager.";
+  ErrorBox(*this, missing);
+  return missing;
 }
 
 void CSkyloomDlg::OnLoadTracksWithImages() {

@@ -98,7 +98,12 @@ std::unique_ptr<WorkerNodeProgram> StartWorkerNode(CSkyloomDlg& main, const shel
                                                    std::function<void()> quit, std::string& error) {
   NodeServerConfig config;
   config.nodeIndex = shell::ReadArgNumber(cmd.arg(2));
-  config.port = shell::ReadArgNumber(cmd.arg(3));
+  const std::optional<int> port = shell::ReadWholeNumber(cmd.arg(3));
+  if (!port) {
+    error = "Error: The port [" + std::string(cmd.arg(3)) + "] is not a number.";
+    return nullptr;
+  }
+  config.port = *port;
   config.device = shell::ReadArgNumber(cmd.arg(4));
   config.workerFolder = WorkerFolder();
   config.settings = LoadClusterSettings();

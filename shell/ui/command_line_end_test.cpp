@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "shell/ui/program_process.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
+#include "tracker/track_file.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ struct Nights {
   fs::path empty = dir.path() / "empty", notImages = dir.path() / "not_images",
            mixed = dir.path() / "mixed", truncated = dir.path() / "truncated";
   std::string cutFrame = (truncated / "img006.fits").string();
+  // A track list moved away from the frames it was made from.
+  std::string lonelyTrackFile = (dir.path() / "moved" / "track_list_all.trk").string();
 
   Nights() {
     fs::create_directories(empty);
@@ -54,6 +58,13 @@ struct Nights {
                   fs::copy_options::overwrite_existing);
     WriteFrames(truncated);
     fs::resize_file(cutFrame, fs::file_size(cutFrame) - 1000);
+    fs::create_directories(dir.path() / "moved");
+    TrackFile list;
+    list.firstFrameWidth = list.firstFrameHeight = 32;
+    list.imageCount = 1;
+    list.imageNames = {"img000.fits"};
+    std::string error;
+    EXPECT_TRUE(list.Save(lonelyTrackFile, error, list.tracks)) << error;
   }
 };
 
@@ -121,6 +132,9 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
     add("16", {"1", "1", "0", "0", "0", "0.5", in, out});
     add("18", {in, out + ".csv"}, f.viewReason);
     add("13", {"25.7", "100", "2", in, out + ".csv"});
+    add("11", {"0", in, in},
+        "HandleCmdLine_Crossmatch: Error: No track list (track_list_all.trk) was found below [" +
+            in + "].");
   }
   const std::string in = n.truncated.string(), out = (n.dir.path() / "out").string();
   cases.push_back({"image preview",
@@ -133,6 +147,16 @@ TEST(CommandLineEndUiTest, EveryModeEndsOnAFolderItCannotWorkOn) {
                      {mode, in},
                      1,
                      "TrackFileJob::HandleCmdLine: Unable to load track file '" + in + "'"});
+  for (const char* mode : {"4", "5", "6"})
+    cases.push_back({std::string("track-file job ") + mode + " without its images",
+                     {mode, n.lonelyTrackFile},
+                     1,
+                     "TrackFileJob::HandleCmdLine: Unable to load track file '" +
+                         n.lonelyTrackFile +
+                         "': Unable to load images specified in track file. Please ensure the "
+                         "track file is in the same directory as the images from which it was "
+                         "generated. Alternatively, you may first load the image files into the "
+                         "Image Manager."});
   cases.push_back({"object linker on folders for lists",
                    {"14", "20", "2", in, in, out + ".csv"},
                    1,
@@ -192,11 +216,127 @@ TEST(CommandLineEndUiTest, EveryCommandLineThatCannotRunEndsWithWhatIsWrong) {
                      {mode},
                      1,
                      std::string("Error: Mode [") + mode + "] is not a known mode."});
-  for (const char* mode : {"1", "101"})
-    cases.push_back({std::string("mode ") + mode + " with an empty folder",
-                     {mode, ""},
-                     1,
-                     "HandleCmdLine: Error: The folder argument is empty."});
+  cases.push_back({"worker node on a port that is no number",
+                   {"2", "1", "abc", "0"},
+                   1,
+                   "DoListen: Error: The port [abc] is not a number."});
+  TempDir dir;
+  const struct {
+    const char* name;
+    const char* text;
+    std::string error;  // after the script's path
+  } scripts[] = {
+      {"syntax.lua", "x = = 1\n", ":1: unexpected symbol near '='"},
+      {"runtime.lua", "local a = 1\nhost.nope()\n",
+       ":2: attempt to call a nil value (field 'nope')"},
+  };
+  for (const auto& script : scripts) {
+    const std::string path = (dir.path() / script.name).string();
+    std::ofstream(path) << script.text;
+    for (const char* background : {"0", "1"})
+      cases.push_back({std::string(script.name) + " with background " + background,
+                       {"17", background, path, dir.str()},
+                       1,
+                       "HandleCmdLine_Lua_Script: " + path + script.error});
+  }
+  ExpectEachEnds(cases);
+}
+
+// A script's empty variable: each path argument of each mode given as "" and as "/". The other
+// folders are empty, so that no run works on the file system's root.
+TEST(CommandLineEndUiTest, EveryPathArgumentThatIsEmptyOrTheRootEnds) {
+  TempDir dir;
+  const std::string e = dir.str(), out = e + "/out", csv = e + "/out.csv";
+  const std::string noImages = "Error: Must have at least one image";
+  const auto noFolder = [](const char* caption) {
+    return std::string(caption) + ": Unable to add the images of folder ''";
+  };
+  const std::string scriptMissing =
+      "HandleCmdLine_Lua_Script: Specified path to script file does not exist.";
+  const std::string noView = "Error: Please provide at least one image to view";
+  const std::string noTrackList =
+      "HandleCmdLine_Crossmatch: Error: No track list (track_list_all.trk) was found below [" + e +
+      "].";
+  const struct {
+    std::vector<std::string> args;  // "P": the path argument under test
+    std::string empty, root;        // the reasons for "" and for "/"
+  } rows[] = {
+      {{"1", "P"},
+       "HandleCmdLine: Error: The folder argument is empty.",
+       "HandleCmdLine: Specified path is invalid"},
+      {{"101", "P"},
+       "HandleCmdLine: Error: The folder argument is empty.",
+       "HandleCmdLine: Specified path is invalid"},
+      {{"201", "P"},
+       "HandleCmdLine: Error: The folder argument is empty.",
+       "HandleCmdLine: Specified path is invalid"},
+      {{"3", "P"},
+       "HandleCmdLine_ImgPreview: Error: The image preview needs a display; none was found.",
+       "HandleCmdLine_ImgPreview: Error: The image preview needs a display; none was found."},
+      {{"4", "P"},
+       "TrackFileJob::HandleCmdLine: Error: The track file argument is empty.",
+       "TrackFileJob::HandleCmdLine: Error: The track file argument is empty."},
+      {{"5", "P"},
+       "TrackFileJob::HandleCmdLine: Error: The track file argument is empty.",
+       "TrackFileJob::HandleCmdLine: Error: The track file argument is empty."},
+      {{"6", "P"},
+       "TrackFileJob::HandleCmdLine: Error: The track file argument is empty.",
+       "TrackFileJob::HandleCmdLine: Error: The track file argument is empty."},
+      {{"7", "1", "0", "0", "0", "0", "P", out}, noFolder("HandleCmdLine_Calibrate"), noImages},
+      {{"7", "1", "0", "0", "0", "0", e, "P"}, noImages, noImages},
+      {{"8", "1", "32", "32", "0", "0", "0", "0", "1", "1", "1", "P", out},
+       noFolder("HandleCmdLine_Resize"),
+       noImages},
+      {{"8", "1", "32", "32", "0", "0", "0", "0", "1", "1", "1", e, "P"}, noImages, noImages},
+      {{"9", "1", "2", "0", "0", "0", "P", out}, noFolder("HandleCmdLine_Align"), noImages},
+      {{"9", "1", "2", "0", "0", "0", e, "P"}, noImages, noImages},
+      {{"10", "2", "60", "P", out}, noFolder("HandleCmdLine_Merge"), noImages},
+      {{"10", "2", "60", e, "P"}, noImages, noImages},
+      // "/" as the first root would walk the whole file system.
+      {{"11", "0", "P", e}, "Error: (1) Invalid search path:\r\n[/*.*]", ""},
+      {{"11", "0", e, "P"}, noTrackList, noTrackList},
+      {{"12", "1", "0", "1", "0", "P", out}, noFolder("HandleCmdLine_Debayer"), noImages},
+      {{"12", "1", "0", "1", "0", e, "P"}, noImages, noImages},
+      {{"13", "25.7", "100", "2", "P", csv},
+       "HandleCmdLine_SOHO: No images could be added from ",
+       noImages},
+      {{"13", "25.7", "100", "2", e, "P"}, noImages, noImages},
+      {{"14", "20", "2", "P", e, csv},
+       "HandleCmdLine_ObsLinker: Error: Unable to open []",
+       "HandleCmdLine_ObsLinker: Error: Unable to open [/]"},
+      {{"14", "20", "2", e, "P", csv},
+       "HandleCmdLine_ObsLinker: Error: Unable to open [" + e + "]",
+       "HandleCmdLine_ObsLinker: Error: Unable to open [" + e + "]"},
+      {{"14", "20", "2", e, e, "P"},
+       "HandleCmdLine_ObsLinker: Error: Unable to open [" + e + "]",
+       "HandleCmdLine_ObsLinker: Error: Unable to open [" + e + "]"},
+      {{"15", "1", "1", "P", out}, noFolder("HandleCmdLine_SourceExtract"), noImages},
+      {{"15", "1", "1", e, "P"}, noImages, noImages},
+      {{"16", "1", "1", "0", "0", "0", "0.5", "P", out},
+       noFolder("HandleCmdLine_Drizzle"),
+       noImages},
+      {{"16", "1", "1", "0", "0", "0", "0.5", e, "P"}, noImages, noImages},
+      {{"17", "1", "P", e},
+       scriptMissing,
+       "HandleCmdLine_Lua_Script: Error: The script [/] is not a file."},
+      {{"17", "1", e + "/run.lua", "P"},
+       "HandleCmdLine_Lua_Script: Error: Unable to open []",
+       scriptMissing},
+      {{"18", "P", csv}, "HandleCmdLine_ImgKnownObj: No images could be added from ", noView},
+      {{"18", e, "P"}, noView, noView},
+  };
+  std::vector<Case> cases;
+  for (const auto& row : rows) {
+    for (const std::string path : {"", "/"}) {
+      const std::string& reason = path.empty() ? row.empty : row.root;
+      if (reason.empty()) continue;
+      std::vector<std::string> args = row.args;
+      std::replace(args.begin(), args.end(), std::string("P"), path);
+      std::string what = "mode";
+      for (const std::string& a : args) what += " '" + a + "'";
+      cases.push_back({what, args, 1, reason});
+    }
+  }
   ExpectEachEnds(cases);
 }
 

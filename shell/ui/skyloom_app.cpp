@@ -1,6 +1,5 @@
 #include "shell/ui/skyloom_app.h"
 
-#include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,15 +9,10 @@
 #include "platform/ui/qt_message_box.h"
 #include "review/auto_run_log.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/display_presence.h"
 #include "shell/ui/skyloom_wnd.h"
 
 namespace {
-
-// Windows on these platforms are never seen: nobody can answer them.
-bool WithoutDisplay() {
-  const QString platform = QGuiApplication::platformName();
-  return platform == "offscreen" || platform == "minimal";
-}
 
 // Without a display a command line that cannot run ends at once, its reason where the caller
 // sees it.

@@ -545,7 +545,9 @@ void CSkyloomWnd::HandleCmdLineModes() {
   if (info->mode == kModeCrossmatch) {
     InstallUnattendedBoxes();
     CrossMatch match(&main_);
-    EndProgram(HandleCmdLine_Crossmatch(cmd, match));
+    if (const auto error = HandleCmdLine_Crossmatch(cmd, match))
+      return CommandLineFailure(info->caption, *error, 1);
+    EndProgram(0);
     return;
   }
   if (info->mode == kModeCalibrate || info->mode == kModeResize ||

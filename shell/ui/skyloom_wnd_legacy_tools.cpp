@@ -30,6 +30,12 @@ std::filesystem::path ThisProgram() {
   return std::filesystem::read_symlink("/proc/self/exe", ec);
 }
 
+// A box's text as one line of standard error.
+std::string OneLine(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+  return text;
+}
+
 }  // namespace
 
 void CSkyloomWnd::RegisterLegacyToolCommands() {
@@ -99,6 +105,7 @@ void CSkyloomWnd::OpenStatCollector() {
 std::optional<std::string> CSkyloomWnd::HandleTrackFileJob() {
   const auto job = ReadTrackFileJob(main_.GetCommandLine().args());
   if (!job) return std::nullopt;
+  if (job->path.empty()) return kEmptyTrackFileArgument;
   CAutoRunDlg* autoRun = AutoRun();
   autoRun->OutputFolder() = job->outputFolder;
   if (job->mode != 4) CreateTrackDirectory(*autoRun, true);
@@ -107,9 +114,11 @@ std::optional<std::string> CSkyloomWnd::HandleTrackFileJob() {
   main_.trackFileJob.mode = job->mode;
   // As the menu command: the list's own images load, however few the run had.
   main_.loadedWithTrackFile = true;
-  main_.LoadTracksWithImages(&job->path);
-  if (main_.trackFilePath.empty()) return "Unable to load track file '" + job->path + "'";
-  return std::nullopt;
+  const std::optional<std::string> why = main_.LoadTracksWithImages(&job->path);
+  if (!main_.trackFilePath.empty()) return std::nullopt;
+  std::string text = "Unable to load track file '" + job->path + "'";
+  if (why) text += ": " + OneLine(*why);
+  return text;
 }
 
 void CSkyloomWnd::FinishTrackFileJob() {

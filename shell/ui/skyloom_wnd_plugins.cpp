@@ -2,6 +2,7 @@
 // 17, and the scripts' main-thread tasks.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "foundation/paths.h"
 #include "imagemodel/ui/image_manager_dlg.h"
@@ -11,6 +12,7 @@
 #include "plugins/ui/plugin_manager_dlg.h"
 #include "plugins/ui/program_plugin_services.h"
 #include "shell/command_line.h"
+#include "shell/ui/display_presence.h"
 #include "shell/ui/skyloom_wnd.h"
 
 using namespace platform::ui;
@@ -61,7 +63,7 @@ void CSkyloomWnd::HandleCmdLine_Lua_Script() {
   // A command-line job: the script's end (or its failure) ends the program, whether or not
   // its window shows; without a user at the screen no box waits.
   scriptEndsProgram_ = true;
-  if (hidden || !main_.interactive) InstallUnattendedBoxes();
+  if (hidden || !main_.interactive || WithoutDisplay()) InstallUnattendedBoxes();
   Plugins().SetPendingScript(script, hidden);
   if (!imageManager_ || !imageManager_->AddFolder(GetSafeHwnd(), kScriptStep, folder))
     CommandLineFailure(kCaption, "Error: Unable to open [" + folder + "]", 1);
@@ -70,14 +72,19 @@ void CSkyloomWnd::HandleCmdLine_Lua_Script() {
 void CSkyloomWnd::RunPendingScript() {
   PluginRegistry& registry = Plugins();
   if (!registry.ScriptPending()) return;
-  if (scriptEndsProgram_ && !FileExists(registry.PendingScript())) {
-    CommandLineFailure(kCaption, "Specified path to script file does not exist.", 1);
-    return;
-  }
+  const std::string& path = registry.PendingScript();
+  if (scriptEndsProgram_ && !FileExists(path))
+    return CommandLineFailure(kCaption, "Specified path to script file does not exist.", 1);
+  std::error_code ignored;
+  if (scriptEndsProgram_ && !std::filesystem::is_regular_file(path, ignored))
+    return CommandLineFailure(kCaption, "Error: The script [" + path + "] is not a file.", 1);
   const bool ran = registry.RunPendingScript();
   if (!scriptEndsProgram_) return;
-  // The failure's box has gone to standard error and the log already.
-  if (!ran) return EndProgram(1);
+  if (!ran) {
+    PluginComponent* script = registry.ScriptComponent();
+    const std::string why = script ? script->Host().LastError() : std::string();
+    return CommandLineFailure(kCaption, why.empty() ? "Error: The script failed." : why, 1);
+  }
   EndScriptWhenIdle();
 }
 
