@@ -1,5 +1,7 @@
 #include "shell/plugin_waiter.h"
 
+#include <algorithm>
+
 #include "shell/skyloom_dlg.h"
 
 void PluginWaiter::Wait() {
@@ -32,18 +34,24 @@ std::uint64_t PluginWaiter::Begin() {
 
 bool PluginWaiter::WaitFor(std::uint64_t ticket, const std::function<bool()>& finished,
                            std::chrono::milliseconds limit) {
+  // A wake may come a moment before the state it announces is whole (a thread still ending):
+  // after the first wake the condition is checked again every little while until it holds.
+  constexpr std::chrono::milliseconds kRecheck{50};
   std::unique_lock lock(mutex_);
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  bool done = false;
+  bool done = false, woken = false;
   while (ticket_ == ticket && !done) {
     if (woken_) {
       woken_ = false;
+      woken = true;
       done = finished();
       continue;
     }
-    if (wake_.wait_until(lock, deadline) == std::cv_status::timeout) {
+    const auto until =
+        woken ? std::min(deadline, std::chrono::steady_clock::now() + kRecheck) : deadline;
+    if (wake_.wait_until(lock, until) == std::cv_status::timeout) {
       done = finished();
-      break;
+      if (std::chrono::steady_clock::now() >= deadline) break;
     }
   }
   if (ticket_ == ticket) waiting_ = false;

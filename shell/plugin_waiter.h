@@ -18,7 +18,8 @@ class PluginWaiter {
 
   // A step's wait: Begin before the step is started, then WaitFor with the ticket. WaitFor
   // returns true once a wake finds finished() true; false when limit passes first or a later
-  // Begin took the waiter over.
+  // Begin took the waiter over. Once woken, finished() is also checked again every little while:
+  // the state a wake announces may settle just after it.
   std::uint64_t Begin();
   bool WaitFor(std::uint64_t ticket, const std::function<bool()>& finished,
                std::chrono::milliseconds limit);
