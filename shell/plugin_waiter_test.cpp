@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -30,25 +31,25 @@ TEST(PluginWaiterTest, TheMainDialogWakesEveryWaitingScript) {
 TEST(PluginWaiterTest, AStepEndsWhenItsStateSettlesJustAfterTheWake) {
   PluginWaiter waiter;
   std::atomic<int> checks = 0;
-  std::atomic<bool> settled = false, returned = false, ended = false;
+  std::atomic<bool> settled = false;
   const std::uint64_t ticket = waiter.Begin();
   waiter.Wake();
-  std::thread step([&] {
-    ended = waiter.WaitFor(
+  std::packaged_task<bool()> wait([&] {
+    return waiter.WaitFor(
         ticket, [&] { return ++checks, settled.load(); }, std::chrono::hours(1));
-    returned = true;
   });
+  std::future<bool> ended = wait.get_future();
+  std::thread step(std::move(wait));
   platform::WaitUntil([&] { return checks.load() > 0; });  // the wake found it unsettled
   settled = true;
-  for (int i = 0; i < 600 && !returned; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const bool returned = ended.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
   EXPECT_TRUE(returned) << "the step still waits for a second wake";
   if (!returned) {
     waiter.Begin();  // takes the waiter over, so that its thread ends
     waiter.Wake();
   }
   step.join();
-  EXPECT_EQ(ended.load(), returned.load());
+  EXPECT_EQ(ended.get(), returned);
 }
 
 }  // namespace
