@@ -106,6 +106,21 @@ bool SetsHaveLightTimeCorrection(const PhotometrySession& session,
   return any;
 }
 
+bool HasDistances(const PhotoEntry& entry) {
+  return entry.distSun * entry.distEarth > 0;
+}
+
+bool SetsHaveReducedMagnitudes(const PhotometrySession& session, const LightcurveOptions& options) {
+  bool any = false;
+  for (const auto& set : session.sets) {
+    if (!SetInUse(*set, options)) continue;
+    const PhotoEntry& first = *set->entries.front();
+    if (!first.hasReducedMag && !HasDistances(first)) return false;
+    any = true;
+  }
+  return any;
+}
+
 namespace {
 
 std::string NumberedTitle(std::string_view number, std::string_view name) {
