@@ -125,7 +125,7 @@ namespace {
 
 std::string NumberedTitle(std::string_view number, std::string_view name) {
   const std::string n(number);
-  if (name.empty()) return "(" + n + ")";
+  if (name.empty() || name == number) return "(" + n + ")";
   const int year = std::atoi(std::string(name.substr(0, 4)).c_str());
   if (year >= 1800 && year <= 3000 && name.size() > 4 && name[4] == ' ') return "(" + n + ")";
   return n + " " + std::string(name);
