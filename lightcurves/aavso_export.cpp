@@ -31,6 +31,22 @@ std::string Fixed(double v) {
   return PrintfText("%.3f", v);
 }
 
+// A field text without the delimiter or line breaks: a comma becomes a semicolon and each run of
+// line breaks one blank.
+std::string DelimiterFree(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      out += c == ',' ? ';' : c;
+      continue;
+    }
+    out += ' ';
+    while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')) ++i;
+  }
+  return out;
+}
+
 std::string MetadataText(const char* field, std::size_t size) {
   return std::string(field, strnlen(field, size));
 }
@@ -224,16 +240,17 @@ std::string AavsoExtendedRecord(const PhotoSet& set, const PhotoEntry& entry,
     }
   }
   if (s.addNotes) notes = notes == "na" ? s.customNotes : notes + "|" + s.customNotes;
-  return PrintfText("%s,%f,%.3f,%.3f,%s,%s,%s,%s,%s,%s,%s,%s,na,%s,%s\r\n", s.starId.c_str(), date,
-                    m, entry.magError, std::string(filter).c_str(), "NO", "STD", cname.c_str(),
-                    cmag.c_str(), kname.c_str(), kmag.c_str(), amass.c_str(),
-                    std::string(chart).c_str(), notes.c_str());
+  return PrintfText("%s,%f,%.3f,%.3f,%s,%s,%s,%s,%s,%s,%s,%s,na,%s,%s\r\n",
+                    DelimiterFree(s.starId).c_str(), date, m, entry.magError,
+                    DelimiterFree(filter).c_str(), "NO", "STD", DelimiterFree(cname).c_str(),
+                    cmag.c_str(), DelimiterFree(kname).c_str(), kmag.c_str(), amass.c_str(),
+                    DelimiterFree(chart).c_str(), DelimiterFree(notes).c_str());
 }
 
 std::string AavsoExtendedText(std::span<const PhotoSet* const> sets, const AavsoExportSettings& s,
                               std::string_view version) {
-  std::string text = "#TYPE=EXTENDED\r\n#OBSCODE=" + s.obsCode + "\r\n#SOFTWARE=Varnu " +
-                     std::string(version) + "\r\n#DELIM=,\r\n";
+  std::string text = "#TYPE=EXTENDED\r\n#OBSCODE=" + DelimiterFree(s.obsCode) +
+                     "\r\n#SOFTWARE=Varnu " + std::string(version) + "\r\n#DELIM=,\r\n";
   if (s.dateKind == 0) text += "#DATE=JD\r\n";
   if (s.dateKind == 1) text += "#DATE=HJD\r\n";
   text +=

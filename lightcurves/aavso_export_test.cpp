@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -143,6 +144,54 @@ TEST(AavsoExport, FilterChartDateAndTheFileAsTheApplierReadsIt) {
   }
   EXPECT_EQ(counts.toTransform, 2);
   EXPECT_EQ(charts, std::set<std::string>{"na"});
+}
+
+// Commas and line breaks in the texts the user typed never split a record: each line of the file
+// stays one record of fifteen fields that the transform applier reads back.
+TEST(AavsoExport, DelimitersAndLineBreaksStayOutOfTheFields) {
+  const struct {
+    const char *notes, *star, *chart, *notesWritten, *starWritten;
+  } cases[] = {
+      {"seeing 2, clouds", "SS CYG", "X1", "seeing 2; clouds", "SS CYG"},
+      {"line one\r\nline two", "SS CYG", "X1", "line one line two", "SS CYG"},
+      {"a,\nb\rc\n\n", "SS CYG", "X1", "a; b c ", "SS CYG"},
+      {"plain", "V1, Cyg", "X1,2", "plain", "V1; Cyg"},
+      {"two\nlines", "SS\nCYG", "X\r\n1", "two lines", "SS CYG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notes);
+    Fixture f;
+    f.s.addNotes = true, f.s.customNotes = c.notes, f.s.starId = c.star;
+    f.s.chartOverride = true, f.s.chartId = c.chart;
+    f.s.obsCode = "TST\n01";
+    f.Entry(12.0, {Star("000-BBB-001", 5000, 11.2, false), Star("K,1\n", 2000, 12.1, true)});
+    f.Entry(12.1, {Star("000-BBB-001", 5000, 11.2, false)});
+    const PhotoSet* sets[] = {&f.set};
+    const std::string text = AavsoExtendedText(sets, f.s, "1.0.0");
+    ObservationCounts counts;
+    std::string delimiter;
+    std::vector<TransformObservation> records;
+    std::size_t at = 0, lines = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find("\r\n", at);
+      const std::string line = text.substr(at, end - at);
+      at = end + 2;
+      ++lines;
+      EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+      if (const auto d = DelimiterOfLine(line)) delimiter = *d;
+      if (line.starts_with("#")) continue;
+      EXPECT_EQ(std::count(line.begin(), line.end(), ','), 14) << line;
+      TransformObservation record;
+      ObservationPass pass{delimiter, &counts, &record, nullptr, nullptr, nullptr, {}};
+      if (ParseObservationLine(line, pass)) records.push_back(record);
+    }
+    EXPECT_EQ(lines, 7u + 2u);
+    EXPECT_EQ(counts.toTransform, 2);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].notes, c.notesWritten);
+    EXPECT_EQ(records[0].starName, c.starWritten);
+    EXPECT_EQ(records[0].checkName, "K;1 ");
+  }
 }
 
 TEST(AavsoExport, SettingsFileAndRefusals) {
