@@ -5,6 +5,7 @@
 
 #include "foundation/binary_io.h"
 #include "foundation/horizon_coordinates.h"
+#include "foundation/precession.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
 #include "foundation/sun_position.h"
@@ -170,10 +171,12 @@ double AavsoHeliocentricJd(double jd, double ra, double dec) {
   const int hour = static_cast<int>((jd + 0.5 - static_cast<double>(j)) * 24.0);
   const auto sun = ComputeSunPosition(year, month, day, hour);
   if (!sun) return jd;
+  // The Sun is of the date: so is the star's place.
+  const SkyPoint star = PrecessJ2000ToDate({ra, dec}, jd);
   return jd - sun->distance *
-                  (std::cos((ra - sun->ra) * kDegree) * std::cos(sun->dec * kDegree) *
-                       std::cos(dec * kDegree) +
-                   std::sin(sun->dec * kDegree) * std::sin(dec * kDegree)) /
+                  (std::cos((star.ra - sun->ra) * kDegree) * std::cos(sun->dec * kDegree) *
+                       std::cos(star.dec * kDegree) +
+                   std::sin(sun->dec * kDegree) * std::sin(star.dec * kDegree)) /
                   173.1446326847;
 }
 
@@ -206,8 +209,9 @@ std::string AavsoExtendedRecord(const PhotoSet& set, const PhotoEntry& entry,
   if (s.includeAirmass) {
     const double lat = s.north ? s.latitude : -s.latitude;
     const double lon = s.east ? s.longitude : -s.longitude;
+    const SkyPoint star = PrecessJ2000ToDate({s.ra, s.dec}, entry.jd);
     const auto air =
-        AirmassFromAltitude(ComputeAltAzFromJD(entry.jd, lat, lon, s.ra, s.dec).altitude);
+        AirmassFromAltitude(ComputeAltAzFromJD(entry.jd, lat, lon, star.ra, star.dec).altitude);
     if (air && *air > 1e-6) amass = Fixed(*air);
   }
   double date = entry.jd;

@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
+#include "foundation/printf_text.h"
 #include "lightcurves/transform_observation.h"
+#include "photometry/photo_measurement_columns.h"
+#include "photometry/simple_export.h"
+#include "tests/python_oracle.h"
 
 namespace {
 
@@ -191,6 +196,69 @@ TEST(AavsoExport, DelimitersAndLineBreaksStayOutOfTheFields) {
     EXPECT_EQ(records[0].notes, c.notesWritten);
     EXPECT_EQ(records[0].starName, c.starWritten);
     EXPECT_EQ(records[0].checkName, "K;1 ");
+  }
+}
+
+// AMASS and HJD of the star's place of date against astropy's altitude and heliocentric light
+// time, and the same HJD in the simple export and the measurements window for one entry.
+TEST(AavsoExport, AirmassAndHeliocentricDateAgreeWithAstropyAndTheOtherOutputs) {
+  const struct {
+    double latitude, longitude, ra, dec, jd;
+  } cases[] = {
+      {48.5, 11.0, 326.0, 43.5, 2460500.87},   // 21 degrees high, setting
+      {48.5, 11.0, 326.0, 43.5, 2460501.28},   // rising
+      {48.5, 11.0, 326.0, 43.5, 2460500.75},   // 47 degrees
+      {-30.2, -70.8, 83.8, -5.4, 2460300.70},  // south and west
+      {-30.2, -70.8, 83.8, -5.4, 2460300.55},
+  };
+  std::vector<std::string> args;
+  for (const auto& c : cases)
+    for (double v : {c.latitude, c.longitude, c.ra, c.dec, c.jd})
+      args.push_back(PrintfText("%.6f", v));
+  const auto output = varnu::test::PythonOutput("import astropy.coordinates", R"(
+import sys, warnings
+import numpy as np
+warnings.simplefilter('ignore')
+from astropy.utils import iers
+iers.conf.auto_download = False
+iers.conf.iers_degraded_accuracy = 'ignore'
+from astropy.coordinates import SkyCoord, EarthLocation, AltAz
+from astropy.time import Time
+import astropy.units as u
+v = [float(a) for a in sys.argv[1:]]
+for i in range(0, len(v), 5):
+    lat, lon, ra, dec, jd = v[i:i + 5]
+    place = EarthLocation(lat=lat * u.deg, lon=lon * u.deg, height=0 * u.m)
+    star = SkyCoord(ra * u.deg, dec * u.deg, frame='icrs')
+    t = Time(jd, format='jd', scale='utc', location=place)
+    h = star.transform_to(AltAz(obstime=t, location=place)).alt.deg
+    airmass = 1 / np.sin(np.radians(h + 244 / (165 + 47 * h ** 1.1)))
+    hjd = jd + t.light_travel_time(star, 'heliocentric').to_value(u.day)
+    print('%.9f %.9f %.9f' % (h, airmass, hjd))
+)",
+                                                args);
+  if (!output) GTEST_SKIP() << "python3-astropy is not installed (scripts/setup installs it)";
+  std::istringstream values(*output);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jd);
+    double altitude = 0, airmass = 0, hjd = 0;
+    values >> altitude >> airmass >> hjd;
+    Fixture f;
+    f.s.includeAirmass = true, f.s.dateKind = 1;
+    f.s.north = c.latitude >= 0, f.s.latitude = std::fabs(c.latitude);
+    f.s.east = c.longitude >= 0, f.s.longitude = std::fabs(c.longitude);
+    f.s.ra = c.ra, f.s.dec = c.dec;
+    PhotoEntry& e = f.Entry(12.0, {});
+    e.jd = c.jd, e.ra = c.ra, e.dec = c.dec;
+    std::vector<std::string> fields;
+    std::stringstream line(f.Line(e));
+    for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 15u);
+    EXPECT_NEAR(std::stod(fields[11]), airmass, 0.004) << "altitude " << altitude;
+    EXPECT_NEAR(std::stod(fields[1]) - e.timeOffset, hjd, 0.5 / 86400);
+    EXPECT_EQ(fields[1], SimpleExportDateText(e, 1));
+    EnsureEntryHjd(e);
+    EXPECT_EQ(fields[1], PrintfText("%f", e.hjd + e.timeOffset));
   }
 }
 
