@@ -5,6 +5,7 @@
 
 #include "foundation/binary_io.h"
 #include "foundation/horizon_coordinates.h"
+#include "foundation/precession.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
 #include "foundation/sun_position.h"
@@ -29,6 +30,22 @@ T Value(std::span<const unsigned char> b, std::size_t offset) {
 
 std::string Fixed(double v) {
   return PrintfText("%.3f", v);
+}
+
+// A field text without the delimiter or line breaks: a comma becomes a semicolon and each run of
+// line breaks one blank.
+std::string DelimiterFree(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      out += c == ',' ? ';' : c;
+      continue;
+    }
+    out += ' ';
+    while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')) ++i;
+  }
+  return out;
 }
 
 std::string MetadataText(const char* field, std::size_t size) {
@@ -154,10 +171,12 @@ double AavsoHeliocentricJd(double jd, double ra, double dec) {
   const int hour = static_cast<int>((jd + 0.5 - static_cast<double>(j)) * 24.0);
   const auto sun = ComputeSunPosition(year, month, day, hour);
   if (!sun) return jd;
+  // The Sun is of the date: so is the star's place.
+  const SkyPoint star = PrecessJ2000ToDate({ra, dec}, jd);
   return jd - sun->distance *
-                  (std::cos((ra - sun->ra) * kDegree) * std::cos(sun->dec * kDegree) *
-                       std::cos(dec * kDegree) +
-                   std::sin(sun->dec * kDegree) * std::sin(dec * kDegree)) /
+                  (std::cos((star.ra - sun->ra) * kDegree) * std::cos(sun->dec * kDegree) *
+                       std::cos(star.dec * kDegree) +
+                   std::sin(sun->dec * kDegree) * std::sin(star.dec * kDegree)) /
                   173.1446326847;
 }
 
@@ -190,8 +209,9 @@ std::string AavsoExtendedRecord(const PhotoSet& set, const PhotoEntry& entry,
   if (s.includeAirmass) {
     const double lat = s.north ? s.latitude : -s.latitude;
     const double lon = s.east ? s.longitude : -s.longitude;
+    const SkyPoint star = PrecessJ2000ToDate({s.ra, s.dec}, entry.jd);
     const auto air =
-        AirmassFromAltitude(ComputeAltAzFromJD(entry.jd, lat, lon, s.ra, s.dec).altitude);
+        AirmassFromAltitude(ComputeAltAzFromJD(entry.jd, lat, lon, star.ra, star.dec).altitude);
     if (air && *air > 1e-6) amass = Fixed(*air);
   }
   double date = entry.jd;
@@ -224,16 +244,17 @@ std::string AavsoExtendedRecord(const PhotoSet& set, const PhotoEntry& entry,
     }
   }
   if (s.addNotes) notes = notes == "na" ? s.customNotes : notes + "|" + s.customNotes;
-  return PrintfText("%s,%f,%.3f,%.3f,%s,%s,%s,%s,%s,%s,%s,%s,na,%s,%s\r\n", s.starId.c_str(), date,
-                    m, entry.magError, std::string(filter).c_str(), "NO", "STD", cname.c_str(),
-                    cmag.c_str(), kname.c_str(), kmag.c_str(), amass.c_str(),
-                    std::string(chart).c_str(), notes.c_str());
+  return PrintfText("%s,%f,%.3f,%.3f,%s,%s,%s,%s,%s,%s,%s,%s,na,%s,%s\r\n",
+                    DelimiterFree(s.starId).c_str(), date, m, entry.magError,
+                    DelimiterFree(filter).c_str(), "NO", "STD", DelimiterFree(cname).c_str(),
+                    cmag.c_str(), DelimiterFree(kname).c_str(), kmag.c_str(), amass.c_str(),
+                    DelimiterFree(chart).c_str(), DelimiterFree(notes).c_str());
 }
 
 std::string AavsoExtendedText(std::span<const PhotoSet* const> sets, const AavsoExportSettings& s,
                               std::string_view version) {
-  std::string text = "#TYPE=EXTENDED\r\n#OBSCODE=" + s.obsCode + "\r\n#SOFTWARE=Varnu " +
-                     std::string(version) + "\r\n#DELIM=,\r\n";
+  std::string text = "#TYPE=EXTENDED\r\n#OBSCODE=" + DelimiterFree(s.obsCode) +
+                     "\r\n#SOFTWARE=Varnu " + std::string(version) + "\r\n#DELIM=,\r\n";
   if (s.dateKind == 0) text += "#DATE=JD\r\n";
   if (s.dateKind == 1) text += "#DATE=HJD\r\n";
   text +=

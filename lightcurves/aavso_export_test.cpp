@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
+#include "foundation/printf_text.h"
 #include "lightcurves/transform_observation.h"
+#include "photometry/photo_measurement_columns.h"
+#include "photometry/simple_export.h"
+#include "tests/python_oracle.h"
 
 namespace {
 
@@ -143,6 +149,117 @@ TEST(AavsoExport, FilterChartDateAndTheFileAsTheApplierReadsIt) {
   }
   EXPECT_EQ(counts.toTransform, 2);
   EXPECT_EQ(charts, std::set<std::string>{"na"});
+}
+
+// Commas and line breaks in the texts the user typed never split a record: each line of the file
+// stays one record of fifteen fields that the transform applier reads back.
+TEST(AavsoExport, DelimitersAndLineBreaksStayOutOfTheFields) {
+  const struct {
+    const char *notes, *star, *chart, *notesWritten, *starWritten;
+  } cases[] = {
+      {"seeing 2, clouds", "SS CYG", "X1", "seeing 2; clouds", "SS CYG"},
+      {"line one\r\nline two", "SS CYG", "X1", "line one line two", "SS CYG"},
+      {"a,\nb\rc\n\n", "SS CYG", "X1", "a; b c ", "SS CYG"},
+      {"plain", "V1, Cyg", "X1,2", "plain", "V1; Cyg"},
+      {"two\nlines", "SS\nCYG", "X\r\n1", "two lines", "SS CYG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notes);
+    Fixture f;
+    f.s.addNotes = true, f.s.customNotes = c.notes, f.s.starId = c.star;
+    f.s.chartOverride = true, f.s.chartId = c.chart;
+    f.s.obsCode = "TST\n01";
+    f.Entry(12.0, {Star("000-BBB-001", 5000, 11.2, false), Star("K,1\n", 2000, 12.1, true)});
+    f.Entry(12.1, {Star("000-BBB-001", 5000, 11.2, false)});
+    const PhotoSet* sets[] = {&f.set};
+    const std::string text = AavsoExtendedText(sets, f.s, "1.0.0");
+    ObservationCounts counts;
+    std::string delimiter;
+    std::vector<TransformObservation> records;
+    std::size_t at = 0, lines = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find("\r\n", at);
+      const std::string line = text.substr(at, end - at);
+      at = end + 2;
+      ++lines;
+      EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+      if (const auto d = DelimiterOfLine(line)) delimiter = *d;
+      if (line.starts_with("#")) continue;
+      EXPECT_EQ(std::count(line.begin(), line.end(), ','), 14) << line;
+      TransformObservation record;
+      ObservationPass pass{delimiter, &counts, &record, nullptr, nullptr, nullptr, {}};
+      if (ParseObservationLine(line, pass)) records.push_back(record);
+    }
+    EXPECT_EQ(lines, 7u + 2u);
+    EXPECT_EQ(counts.toTransform, 2);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].notes, c.notesWritten);
+    EXPECT_EQ(records[0].starName, c.starWritten);
+    EXPECT_EQ(records[0].checkName, "K;1 ");
+  }
+}
+
+// AMASS and HJD of the star's place of date against astropy's altitude and heliocentric light
+// time, and the same HJD in the simple export and the measurements window for one entry.
+TEST(AavsoExport, AirmassAndHeliocentricDateAgreeWithAstropyAndTheOtherOutputs) {
+  const struct {
+    double latitude, longitude, ra, dec, jd;
+  } cases[] = {
+      {48.5, 11.0, 326.0, 43.5, 2460500.87},   // 21 degrees high, setting
+      {48.5, 11.0, 326.0, 43.5, 2460501.28},   // rising
+      {48.5, 11.0, 326.0, 43.5, 2460500.75},   // 47 degrees
+      {-30.2, -70.8, 83.8, -5.4, 2460300.70},  // south and west
+      {-30.2, -70.8, 83.8, -5.4, 2460300.55},
+  };
+  std::vector<std::string> args;
+  for (const auto& c : cases)
+    for (double v : {c.latitude, c.longitude, c.ra, c.dec, c.jd})
+      args.push_back(PrintfText("%.6f", v));
+  const auto output = varnu::test::PythonOutput("import astropy.coordinates", R"(
+import sys, warnings
+import numpy as np
+warnings.simplefilter('ignore')
+from astropy.utils import iers
+iers.conf.auto_download = False
+iers.conf.iers_degraded_accuracy = 'ignore'
+from astropy.coordinates import SkyCoord, EarthLocation, AltAz
+from astropy.time import Time
+import astropy.units as u
+v = [float(a) for a in sys.argv[1:]]
+for i in range(0, len(v), 5):
+    lat, lon, ra, dec, jd = v[i:i + 5]
+    place = EarthLocation(lat=lat * u.deg, lon=lon * u.deg, height=0 * u.m)
+    star = SkyCoord(ra * u.deg, dec * u.deg, frame='icrs')
+    t = Time(jd, format='jd', scale='utc', location=place)
+    h = star.transform_to(AltAz(obstime=t, location=place)).alt.deg
+    airmass = 1 / np.sin(np.radians(h + 244 / (165 + 47 * h ** 1.1)))
+    hjd = jd + t.light_travel_time(star, 'heliocentric').to_value(u.day)
+    print('%.9f %.9f %.9f' % (h, airmass, hjd))
+)",
+                                                args);
+  if (!output) GTEST_SKIP() << "python3-astropy is not installed (scripts/setup installs it)";
+  std::istringstream values(*output);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jd);
+    double altitude = 0, airmass = 0, hjd = 0;
+    values >> altitude >> airmass >> hjd;
+    Fixture f;
+    f.s.includeAirmass = true, f.s.dateKind = 1;
+    f.s.north = c.latitude >= 0, f.s.latitude = std::fabs(c.latitude);
+    f.s.east = c.longitude >= 0, f.s.longitude = std::fabs(c.longitude);
+    f.s.ra = c.ra, f.s.dec = c.dec;
+    PhotoEntry& e = f.Entry(12.0, {});
+    e.jd = c.jd, e.ra = c.ra, e.dec = c.dec;
+    std::vector<std::string> fields;
+    std::stringstream line(f.Line(e));
+    for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 15u);
+    EXPECT_NEAR(std::stod(fields[11]), airmass, 0.004) << "altitude " << altitude;
+    EXPECT_NEAR(std::stod(fields[1]) - e.timeOffset, hjd, 0.5 / 86400);
+    EXPECT_EQ(fields[1], SimpleExportDateText(e, 1));
+    EnsureEntryHjd(e);
+    EXPECT_EQ(fields[1], PrintfText("%f", e.hjd + e.timeOffset));
+  }
 }
 
 TEST(AavsoExport, SettingsFileAndRefusals) {

@@ -37,11 +37,8 @@ void WriteObject(std::string& out, const AlcdefMetadata& m) {
   const std::string_view name = FieldText(m.objectName);
   const std::string_view desig = FieldText(m.mpcDesig);
   Line(out, "OBJECTNUMBER", number.empty() ? std::string_view("0") : number);
-  TextLine(out, "OBJECTNAME", name);
-  if (!desig.empty())
-    Line(out, "MPCDESIG", desig);
-  else if (number.empty() && !name.empty())
-    Line(out, "MPCDESIG", name);
+  TextLine(out, "OBJECTNAME", !name.empty() ? name : !desig.empty() ? desig : number);
+  TextLine(out, "MPCDESIG", !desig.empty() ? desig : number.empty() ? name : number);
 }
 
 void WriteSession(std::string& out, const AlcdefMetadata& m) {
@@ -398,6 +395,8 @@ void ParseAlcdefLine(std::string_view line, AlcdefBlockList& blocks, AlcdefBlock
 
 AlcdefBlockList ReadAlcdefText(std::string_view text) {
   constexpr std::size_t kPiece = 4094;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   AlcdefBlockList blocks;
   AlcdefBlock* current = nullptr;
   std::size_t at = 0;
@@ -420,6 +419,13 @@ double ParseObjectRaText(std::string_view text) {
 }
 
 double ParseObjectDecText(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  const std::string_view bare = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  const bool sign = !bare.empty() && (bare[0] == '+' || bare[0] == '-');
+  const std::string_view digits = bare.substr(sign ? 1 : 0);
+  if (!digits.empty() && digits.size() <= 2 &&
+      digits.find_first_not_of("0123456789") == std::string_view::npos)
+    return ReadLeadingInt(digits) * (bare[0] == '-' ? -1.0 : 1.0);
   if (text.size() < 6) return 0.0;
   const double d = std::abs(ReadLeadingInt(text.substr(1, 2)));
   const double dec = d + ReadLeadingDouble(text.substr(4)) / 60;

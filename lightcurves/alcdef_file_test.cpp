@@ -288,12 +288,59 @@ TEST_F(ImportFixture, AnExportGivesTheSystemsReasonWhenItFails) {
   }
 }
 
+// Every block names its object by number, name and designation, each from what the set has.
+TEST(AlcdefFileTest, ObjectKeywordsFromWhatTheSetHas) {
+  const struct {
+    const char *number, *name, *desig, *lines;
+  } cases[] = {
+      {"433", "Eros", "1898 DQ", "OBJECTNUMBER=433\r\nOBJECTNAME=Eros\r\nMPCDESIG=1898 DQ\r\n"},
+      {"", "", "2024 AB1", "OBJECTNUMBER=0\r\nOBJECTNAME=2024 AB1\r\nMPCDESIG=2024 AB1\r\n"},
+      {"", "2024 AB1", "", "OBJECTNUMBER=0\r\nOBJECTNAME=2024 AB1\r\nMPCDESIG=2024 AB1\r\n"},
+      {"433", "Eros", "", "OBJECTNUMBER=433\r\nOBJECTNAME=Eros\r\nMPCDESIG=433\r\n"},
+      {"5", "", "", "OBJECTNUMBER=5\r\nOBJECTNAME=5\r\nMPCDESIG=5\r\n"},
+      {"12345", "", "1995 QY2",
+       "OBJECTNUMBER=12345\r\nOBJECTNAME=1995 QY2\r\nMPCDESIG=1995 QY2\r\n"},
+  };
+  for (const auto& c : cases) {
+    PhotoSetList sets;
+    sets.push_back(std::make_unique<PhotoSet>(1));
+    AlcdefMetadata& m = *sets.back()->metadata;
+    SetFieldText(m.objectNumber, c.number);
+    SetFieldText(m.objectName, c.name);
+    SetFieldText(m.mpcDesig, c.desig);
+    const std::string text = AlcdefFileText(sets);
+    EXPECT_NE(text.find(c.lines), std::string::npos) << c.number << c.name << c.desig << "\n"
+                                                     << text;
+  }
+}
+
+// A file saved with a UTF-8 byte-order mark reads like one without; a whole-degree declination
+// places the entries and comes back as the same degrees.
+TEST_F(ImportFixture, AByteOrderMarkAndWholeDegreeDeclination) {
+  const std::string block =
+      "STARTMETADATA\r\nOBJECTNUMBER=5\r\nOBJECTRA=10:30.5\r\nOBJECTDEC=+31\r\nENDMETADATA\r\n"
+      "DATA=2460000.5|12|0.1\r\nDATA=2460000.6|12.2|0.1\r\nENDDATA\r\n";
+  PhotometrySession session;
+  ASSERT_EQ(ImportAlcdefFile(session, Write("bom.txt", "\xEF\xBB\xBF" + block), false), "");
+  ASSERT_EQ(session.sets.size(), 1u);
+  PhotoSet& set = *session.sets[0];
+  EXPECT_EQ(FieldText(set.metadata->objectNumber), "5");
+  ASSERT_EQ(set.entries.size(), 2u);
+  EXPECT_EQ(set.entries[0]->dec, 31.0);
+  UpdateSetSession(set);
+  EXPECT_EQ(FieldText(set.metadata->objectDec), "+31 00");
+}
+
 TEST(AlcdefFileTest, ObjectPositionTextsAndPaths) {
   EXPECT_NEAR(ParseObjectRaText("10:30.5"), 157.625, 1e-9);
   EXPECT_EQ(ParseObjectRaText("10:3"), 0.0);
   EXPECT_NEAR(ParseObjectDecText("-05 15"), -5.25, 1e-9);
   EXPECT_NEAR(ParseObjectDecText("+00 30.0"), 0.5, 1e-9);
   EXPECT_EQ(ParseObjectDecText("+0530"), 0.0);
+  EXPECT_EQ(ParseObjectDecText("+31"), 31.0);  // whole degrees
+  EXPECT_EQ(ParseObjectDecText("-7 "), -7.0);
+  EXPECT_EQ(ParseObjectDecText("12"), 12.0);
+  EXPECT_EQ(ParseObjectDecText("+"), 0.0);
   EXPECT_EQ(AlcdefExportPath("/tmp/eros"), "/tmp/eros.txt");
   EXPECT_EQ(AlcdefExportPath("/tmp/eros.TXT"), "/tmp/eros.TXT");
 }

@@ -106,11 +106,26 @@ bool SetsHaveLightTimeCorrection(const PhotometrySession& session,
   return any;
 }
 
+bool HasDistances(const PhotoEntry& entry) {
+  return entry.distSun * entry.distEarth > 0;
+}
+
+bool SetsHaveReducedMagnitudes(const PhotometrySession& session, const LightcurveOptions& options) {
+  bool any = false;
+  for (const auto& set : session.sets) {
+    if (!SetInUse(*set, options)) continue;
+    const PhotoEntry& first = *set->entries.front();
+    if (!first.hasReducedMag && !HasDistances(first)) return false;
+    any = true;
+  }
+  return any;
+}
+
 namespace {
 
 std::string NumberedTitle(std::string_view number, std::string_view name) {
   const std::string n(number);
-  if (name.empty()) return "(" + n + ")";
+  if (name.empty() || name == number) return "(" + n + ")";
   const int year = std::atoi(std::string(name.substr(0, 4)).c_str());
   if (year >= 1800 && year <= 3000 && name.size() > 4 && name[4] == ' ') return "(" + n + ")";
   return n + " " + std::string(name);

@@ -65,6 +65,10 @@ void BuildLightcurvePoints(const PhotometrySession& session, LightcurvePointList
 LightcurveExtents GetExtents(const LightcurvePointList& points);
 bool SetsHaveLightTimeCorrection(const PhotometrySession& session,
                                  const LightcurveOptions& options);
+// True when at least one set is in use and the first entry of each carries a reduced magnitude
+// or the distances to make one.
+bool SetsHaveReducedMagnitudes(const PhotometrySession& session, const LightcurveOptions& options);
+bool HasDistances(const PhotoEntry& entry);
 std::optional<std::string> GetLightcurveTitleObject(const PhotometrySession& session,
                                                     const LightcurveOptions& options);
 // H-G reduced magnitude with slope g; 0 without distances or with a non-positive phase function.

@@ -110,6 +110,7 @@ TEST_F(Points, TitleObject) {
     const char *number, *name, *desig, *title;
   } cases[] = {{"433", "Eros", "", "433 Eros"},
                {"1", "", "", "(1)"},
+               {"1", "1", "", "(1)"},
                {"5", "2024 AB1", "", "(5)"},
                {"0", "Ceres", "", "Ceres"},
                {"", "", "2024 AB1", "2024 AB1"}};

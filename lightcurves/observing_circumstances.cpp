@@ -1,8 +1,11 @@
 #include "lightcurves/observing_circumstances.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "foundation/printf_text.h"
+#include "photometry/photo_set.h"
 
 double PeriodStepDays(double step, int unit) {
   switch (unit) {
@@ -33,18 +36,17 @@ int PeriodDecimals(double s) {
 
 std::string CircumstancesText(std::span<const PhotoEntry* const> entries,
                               const std::optional<PeriodSearchResult>& period) {
-  double low = 0.0, high = 0.0, pabl = 0.0, pabb = 0.0;
+  double low = 0.0, high = 0.0, pabb = 0.0;
+  std::vector<double> pabls;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const PhotoEntry& e = *entries[i];
     low = i == 0 ? e.phase : std::min(low, e.phase);
     high = i == 0 ? e.phase : std::max(high, e.phase);
-    pabl += e.pabl;
+    pabls.push_back(e.pabl);
     pabb += e.pabb;
   }
-  if (!entries.empty()) {
-    pabl /= static_cast<double>(entries.size());
-    pabb /= static_cast<double>(entries.size());
-  }
+  if (!entries.empty()) pabb /= static_cast<double>(entries.size());
+  const long lpab = std::lround(CircularMeanDegrees(pabls)) % 360;
   double p = 0.0, s = 0.0, e = 0.0, a = 0.0, ae = 0.0;
   if (period) {
     p = period->periodDays * 24.0;
@@ -58,8 +60,7 @@ std::string CircumstancesText(std::span<const PhotoEntry* const> entries,
   const char* format = "%14s%9s%9s%12s%12s%12s%12s\r\n";
   return PrintfText(format, "Phase ", "LPAB", "BPAB", "Period(h)", "P.E. ", "Amp ", "A.E.") +
          PrintfText(format, PrintfText("%.1f,%.1f", low, high).c_str(),
-                    PrintfText("%i", static_cast<int>(pabl + 0.5)).c_str(),
-                    PrintfText("%i", static_cast<int>(pabb + 0.5)).c_str(),
+                    PrintfText("%li", lpab).c_str(), PrintfText("%li", std::lround(pabb)).c_str(),
                     PrintfText("%.*f", n, p).c_str(), PrintfText("%.*f", n, e).c_str(),
                     PrintfText("%.4f", a).c_str(), PrintfText("%.4f", ae).c_str());
 }

@@ -41,7 +41,7 @@ TEST(ObservingCircumstancesTest, GeometryAndPeriod) {
   const std::string none = CircumstancesText(points, std::nullopt);
   EXPECT_EQ(none.substr(0, none.find("\r\n")),
             "        Phase      LPAB     BPAB   Period(h)       P.E.         Amp         A.E.");
-  EXPECT_EQ(Fields(none), (std::vector<std::string>{"4.2,7.9", "124", "-1", "0.00000000",
+  EXPECT_EQ(Fields(none), (std::vector<std::string>{"4.2,7.9", "124", "-2", "0.00000000",
                                                     "0.00000000", "0.0000", "0.0000"}));
   PeriodSearchResult r;
   r.periodDays = 0.25;
@@ -51,7 +51,7 @@ TEST(ObservingCircumstancesTest, GeometryAndPeriod) {
   r.residualX100 = 1.5;
   EXPECT_EQ(
       Fields(CircumstancesText(points, r)),
-      (std::vector<std::string>{"4.2,7.9", "124", "-1", "6.000", "0.002", "0.3123", "0.0150"}));
+      (std::vector<std::string>{"4.2,7.9", "124", "-2", "6.000", "0.002", "0.3123", "0.0150"}));
   r.stepSize = 2.0;
   r.stepUnit = 0;  // seconds
   r.periodErrorDays = 0.001;
@@ -64,6 +64,31 @@ TEST(ObservingCircumstancesTest, GeometryAndPeriod) {
   EXPECT_EQ(PeriodStepDays(1.0, 6), 0.0);
   EXPECT_EQ(PeriodDecimals(0.9999), 0);
   EXPECT_EQ(PeriodDecimals(0.0024), 3);
+}
+
+// Aspect longitudes are averaged on the circle and both aspect angles rounded to the nearest
+// degree, negative ones too.
+TEST(ObservingCircumstancesTest, AspectMeansAcrossZeroAndNegativeRounding) {
+  const struct {
+    std::vector<double> pabl, pabb;
+    const char *lpab, *bpab;
+  } cases[] = {{{359.6, 0.5}, {-2.4, -2.4}, "0", "-2"},
+               {{350.0, 10.0, 24.0}, {-2.6, -2.6, -2.6}, "8", "-3"},
+               {{358.0, 359.0}, {2.5, 2.5}, "359", "3"},
+               {{359.4, 359.8}, {-0.4, 0.2}, "0", "0"},
+               {{179.0, 182.0}, {10.0, 12.0}, "181", "11"}};
+  for (const auto& c : cases) {
+    std::vector<PhotoEntry> entries(c.pabl.size());
+    std::vector<const PhotoEntry*> points;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      entries[i].pabl = c.pabl[i];
+      entries[i].pabb = c.pabb[i];
+      points.push_back(&entries[i]);
+    }
+    const auto fields = Fields(CircumstancesText(points, std::nullopt));
+    EXPECT_EQ(fields[1], c.lpab) << c.pabl.front();
+    EXPECT_EQ(fields[2], c.bpab) << c.pabl.front();
+  }
 }
 
 }  // namespace

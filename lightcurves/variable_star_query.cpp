@@ -19,8 +19,7 @@
 
 namespace {
 
-constexpr double kAmplitudeBelow = 6.0;
-constexpr int kVsxColumns = 8;
+constexpr int kVsxColumns = 9;
 constexpr std::size_t kColumnChars = 255;
 constexpr std::size_t kLineChars = 4095;
 constexpr std::size_t kTypeChars = 9;
@@ -50,7 +49,7 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// The columns of a line split on every tab; nothing for a line with more than eight.
+// The columns of a line split on every tab; nothing for a line with more than nine.
 std::optional<std::vector<std::string_view>> SplitColumns(std::string_view line) {
   line = line.substr(0, line.find_first_of("\r\n"));
   std::vector<std::string_view> columns;
@@ -100,12 +99,15 @@ std::optional<VariableStar> GaiaStar(const unsigned char* r, const VariableStarS
 
 }  // namespace
 
-VariableStarRange DeriveVariableStarRange(double max, double min) {
-  if (max == 0.0) return {0.0, min, 0.0};
+VariableStarRange DeriveVariableStarRange(double max, double min, bool minIsAmplitude) {
+  if (max == 0.0) return {0.0, minIsAmplitude ? 0.0 : min, minIsAmplitude ? min : 0.0};
   if (min == 0.0) return {max, 0.0, 0.0};
-  if (max < kAmplitudeBelow) return {min - max, min, max};
-  if (min < kAmplitudeBelow) return {max, max + min, min};
+  if (minIsAmplitude) return {max, max + min, min};
   return {max, min, min - max};
+}
+
+VariableStarRange DeriveVariableStarRange(const VariableStar& star) {
+  return DeriveVariableStarRange(star.magnitudeMax, star.magnitudeMin, star.minIsAmplitude);
 }
 
 std::string_view GaiaVariableType(int code) {
@@ -134,7 +136,7 @@ std::optional<VariableStarField> VariableStarFieldOf(const ImgFrame& frame) {
 
 std::string VsxRequestBody(double ra, double dec, int radiusArcmin) {
   return PrintfText(
-      "-source=B/vsx/vsx/\n-out=_r _RAJ2000 _DEJ2000 max min Period Type Name\n-c.u=arcmin\n"
+      "-source=B/vsx/vsx/\n-out=_r _RAJ2000 _DEJ2000 max f_min min Period Type Name\n-c.u=arcmin\n"
       "-c.r=%i\n-c.geom=b\n-c.eq=J2000\n-out.max=unlimited\n-c=%f %f\n",
       radiusArcmin, ra, dec);
 }
@@ -145,9 +147,10 @@ std::optional<VariableStar> ParseVsxLine(std::string_view line, const VariableSt
   if (!columns || columns->size() < kVsxColumns) return std::nullopt;
   const auto& c = *columns;
   const double distance = ToNumber(c[0]);
-  const double max = ToNumber(c[3]), min = ToNumber(c[4]);
+  const double max = ToNumber(c[3]), min = ToNumber(c[5]);
   VariableStar star;
-  star.name = std::string(c[7].substr(0, kNameChars));
+  star.minIsAmplitude = Trim(c[4]) == "(";
+  star.name = std::string(c[8].substr(0, kNameChars));
   if (star.name.size() < 2 || distance < 0.001 || distance > 2000.0) return std::nullopt;
   if (limit && max > maxMagnitude) return std::nullopt;
   star.ra = std::fmod(ToNumber(c[1]) + 720.0, 360.0);
@@ -156,15 +159,15 @@ std::optional<VariableStar> ParseVsxLine(std::string_view line, const VariableSt
   if (!OnFrame(field, p.x, p.y) || !PixelMatchesSky(field.solution, star.ra, star.dec, p.x, p.y))
     return std::nullopt;
   if (max != 0.0) {
-    const VariableStarRange range = DeriveVariableStarRange(max, min);
+    const VariableStarRange range = DeriveVariableStarRange(max, min, star.minIsAmplitude);
     if (range.magMax < 0.0 || range.amplitude < 0.0) return std::nullopt;
   }
   star.x = p.x;
   star.y = p.y;
   star.magnitudeMax = max;
   star.magnitudeMin = min;
-  star.period = ToNumber(c[5]);
-  star.type = std::string(Trim(c[6]).substr(0, kTypeChars));
+  star.period = ToNumber(c[6]);
+  star.type = std::string(Trim(c[7]).substr(0, kTypeChars));
   return star;
 }
 

@@ -26,12 +26,13 @@ inline constexpr char kVsxResultsFile[] = "vizier_results_variable_stars.txt";
 inline constexpr char kVsxResultsPath[] = "/vizier_results_variable_stars.txt";
 inline constexpr std::size_t kGaiaRecordBytes = 23;
 
-// The brightest and faintest magnitude and the amplitude of a star's two values, where a value
-// below 6 is an amplitude; 0 for what the values do not give.
+// The brightest and faintest magnitude and the amplitude of a star's two values, the second an
+// amplitude when its source flags it so; 0 for what the values do not give.
 struct VariableStarRange {
   double magMax = 0.0, magMin = 0.0, amplitude = 0.0;
 };
-VariableStarRange DeriveVariableStarRange(double max, double min);
+VariableStarRange DeriveVariableStarRange(double max, double min, bool minIsAmplitude);
+VariableStarRange DeriveVariableStarRange(const VariableStar& star);
 
 // The type text of a Gaia code; empty outside 1..25.
 std::string_view GaiaVariableType(int code);
@@ -50,7 +51,8 @@ std::optional<VariableStarField> VariableStarFieldOf(const ImgFrame& frame);
 std::string VsxRequestBody(double ra, double dec, int radiusArcmin);
 
 // A line of the VSX reply after its "----" line as a star on the field; nothing when the line is
-// dropped. Every tab ends a column: an empty column stays in its place.
+// dropped. Every tab ends a column: an empty column stays in its place. A "(" in the column
+// before min marks min as the amplitude.
 std::optional<VariableStar> ParseVsxLine(std::string_view line, const VariableStarField& field,
                                          bool limit, double maxMagnitude);
 // The stars of a whole reply file; nothing when it cannot be read.

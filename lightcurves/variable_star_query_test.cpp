@@ -20,20 +20,24 @@ namespace {
 namespace fs = std::filesystem;
 using namespace varnu::test;
 
-TEST(VariableStarRangeTest, ValuesBelowSixAreAmplitudes) {
+TEST(VariableStarRangeTest, MinIsAnAmplitudeOnlyWhenFlagged) {
   const struct {
-    double max, min, magMax, magMin, amplitude;
+    double max, min;
+    bool flagged;
+    double magMax, magMin, amplitude;
   } cases[] = {
-      {12.4, 13.1, 12.4, 13.1, 0.7},  // two magnitudes
-      {0.8, 14.0, 13.2, 14.0, 0.8},   // max is an amplitude
-      {12.1, 0.5, 12.1, 12.6, 0.5},   // min is an amplitude
-      {11.0, 0.0, 11.0, 0.0, 0.0},    // no min
-      {0.0, 9.5, 0.0, 9.5, 0.0},      // no max
-      {0.3, 0.2, -0.1, 0.2, 0.3},     // both amplitudes: the query drops it
+      {12.4, 13.1, false, 12.4, 13.1, 0.7},   // two magnitudes
+      {3.48, 4.37, false, 3.48, 4.37, 0.89},  // a bright Cepheid's two magnitudes
+      {12.1, 0.5, true, 12.1, 12.6, 0.5},     // min is an amplitude
+      {4.1, 0.3, true, 4.1, 4.4, 0.3},        // a bright star's amplitude
+      {11.0, 0.0, false, 11.0, 0.0, 0.0},     // no min
+      {0.0, 9.5, false, 0.0, 9.5, 0.0},       // no max
+      {0.0, 0.4, true, 0.0, 0.0, 0.4},        // an amplitude alone
+      {0.3, 0.2, false, 0.3, 0.2, -0.1},      // min brighter than max: the query drops it
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.max << " " << c.min);
-    const VariableStarRange r = DeriveVariableStarRange(c.max, c.min);
+    SCOPED_TRACE(testing::Message() << c.max << " " << c.min << " " << c.flagged);
+    const VariableStarRange r = DeriveVariableStarRange(c.max, c.min, c.flagged);
     EXPECT_NEAR(r.magMax, c.magMax, 1e-12);
     EXPECT_NEAR(r.magMin, c.magMin, 1e-12);
     EXPECT_NEAR(r.amplitude, c.amplitude, 1e-12);
@@ -55,6 +59,7 @@ TEST(VsxLineTest, ColumnsAndDropRules) {
     bool kept;
     double max = 0, min = 0, period = 0;
     std::string type = {}, name = {};
+    bool minIsAmplitude = false;
   } cases[] = {
       {"whole row",
        VsxRow(t.solution(), 100, 100, "12.400", "13.100", "    0.5647890000", "EA", "V0339 Del"),
@@ -68,8 +73,11 @@ TEST(VsxLineTest, ColumnsAndDropRules) {
        VsxRow(t.solution(), 100, 100, "14.000", "14.500", "                ", "RRAB", "AB C"), true,
        14.0, 14.5, 0.0, "RRAB", "AB C"},
       {"min as amplitude",
-       VsxRow(t.solution(), 100, 100, "12.100", " 0.500", "1.0", "DSCT", "V1 Cet"), true, 12.1, 0.5,
-       1.0, "DSCT", "V1 Cet"},
+       VsxRow(t.solution(), 100, 100, "12.100", "(0.500", "1.0", "DSCT", "V1 Cet"), true, 12.1, 0.5,
+       1.0, "DSCT", "V1 Cet", true},
+      {"bright magnitudes are magnitudes",
+       VsxRow(t.solution(), 100, 100, " 3.480", " 4.370", "5.366", "DCEP", "del Cep"), true, 3.48,
+       4.37, 5.366, "DCEP", "del Cep"},
       {"type trimmed and cut to 9",
        VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "  ELL+DSCTC|GDOR           ",
               "V2 Cet\r"),
@@ -82,7 +90,7 @@ TEST(VsxLineTest, ColumnsAndDropRules) {
        VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V3", 0.0004), false},
       {"distance above 2000",
        VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V3", 2000.5), false},
-      {"a ninth column",
+      {"a tenth column",
        VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V3") + "\textra", false},
       {"a column missing",
        VsxRow(t.solution(), 100, 100, "12.0", "13.0", "1", "EA", "V3").substr(0, 40), false},
@@ -92,7 +100,8 @@ TEST(VsxLineTest, ColumnsAndDropRules) {
       {"just inside the right edge",
        VsxRow(t.solution(), 599.4, 100, "12.0", "13.0", "1", "EA", "V5"), true, 12.0, 13.0, 1.0,
        "EA", "V5"},
-      {"both amplitudes", VsxRow(t.solution(), 100, 100, "0.300", "0.200", "1", "EA", "V6"), false},
+      {"min brighter than max", VsxRow(t.solution(), 100, 100, "0.300", "0.200", "1", "EA", "V6"),
+       false},
       {"not a number", VsxRow(t.solution(), 100, 100, "nan", "13.0", "1", "EA", "V7"), true, 0.0,
        13.0, 1.0, "EA", "V7"},
   };
@@ -106,6 +115,7 @@ TEST(VsxLineTest, ColumnsAndDropRules) {
     EXPECT_NEAR(star->period, c.period, 1e-12);
     EXPECT_EQ(star->type, c.type);
     EXPECT_EQ(star->name, c.name);
+    EXPECT_EQ(star->minIsAmplitude, c.minIsAmplitude);
   }
 }
 
@@ -122,7 +132,7 @@ TEST(VsxLineTest, PositionAndMagnitudeLimit) {
   // Right ascension given past 360 or below 0 comes back into [0, 360).
   const SkyPosition p = f.t.Sky(250, 150);
   for (double shift : {360.0, -360.0}) {
-    const std::string moved = PrintfText("3.000\t%f\t%f\t12\t13\t1\tEA\tV9", p.ra + shift, p.dec);
+    const std::string moved = PrintfText("3.000\t%f\t%f\t12\t\t13\t1\tEA\tV9", p.ra + shift, p.dec);
     const auto wrapped = ParseVsxLine(moved, f.field, false, 0.0);
     ASSERT_TRUE(wrapped);
     EXPECT_NEAR(wrapped->ra, p.ra, 1e-6);
@@ -273,7 +283,7 @@ struct VsxQuery {
     return std::string(kVsxHead) +
            VsxRow(t.solution(), 40, 60, "12.400", "13.100", "    0.5647890000", "EA", "V0339 Del") +
            "\n" +
-           VsxRow(t.solution(), 150, 20, "14.000", " 0.800", "", "RRAB", "ASAS J004012+0006.1") +
+           VsxRow(t.solution(), 150, 20, "14.000", "(0.800", "", "RRAB", "ASAS J004012+0006.1") +
            "\n" + VsxRow(t.solution(), 160, 180, "", "", "", "VAR", "Gaia DR3 123") + "\n" +
            VsxRow(t.solution(), -30, 100, "11.000", "11.500", "3.2", "SR", "off the frame") + "\n";
   }
@@ -306,8 +316,8 @@ TEST(VariableStarQueryTest, AsksVsxForTheFieldAndListsItsStars) {
   ASSERT_EQ(q.Bodies().size(), 1u);
   const SkyPosition centre = q.t.Sky(100, 100);
   // 30' square: 21.2' from the centre to a corner, twice that in whole arcminutes.
-  EXPECT_EQ(q.Bodies()[0], PrintfText("-source=B/vsx/vsx/\n-out=_r _RAJ2000 _DEJ2000 max min "
-                                      "Period Type Name\n-c.u=arcmin\n-c.r=42\n-c.geom=b\n"
+  EXPECT_EQ(q.Bodies()[0], PrintfText("-source=B/vsx/vsx/\n-out=_r _RAJ2000 _DEJ2000 max f_min "
+                                      "min Period Type Name\n-c.u=arcmin\n-c.r=42\n-c.geom=b\n"
                                       "-c.eq=J2000\n-out.max=unlimited\n-c=%f %f\n",
                                       centre.ra, centre.dec));
   const std::vector<VariableStar> stars = q.Stars();

@@ -34,24 +34,27 @@ inline constexpr const char* kVsxHead =
     "#Column\t_DEJ2000\t(F10.6)\tDeclination (FK5, Equinox=J2000.0) (computed by VizieR, not "
     "part of the original data)\t[ucd=pos.eq.dec]\n"
     "#Column\tmax\t(F6.3)\t? Magnitude at maximum brightness\t[ucd=phot.mag;stat.max]\n"
+    "#Column\tf_min\t(A1)\t[(] '(' indicates an amplitude\t[ucd=meta.code]\n"
     "#Column\tmin\t(F6.3)\t? First minimum or amplitude\t[ucd=phot.mag;stat.min]\n"
     "#Column\tPeriod\t(F16.10)\t? Period of the variable star\t[ucd=time.period]\n"
     "#Column\tType\t(a30)\tVariability type, as in GCVS catalog\t[ucd=src.class.starType]\n"
     "#Column\tName\t(a30)\tVariable star identifier\t[ucd=meta.id;meta.main]\n"
-    "_r\t_RAJ2000\t_DEJ2000\tmax\tmin\tPeriod\tType\tName\n"
-    "arcmin\tdeg\tdeg\tmag\tmag\td\t\t\n"
-    "-------\t----------\t----------\t------\t------\t----------------\t"
+    "_r\t_RAJ2000\t_DEJ2000\tmax\tf_min\tmin\tPeriod\tType\tName\n"
+    "arcmin\tdeg\tdeg\tmag\t\tmag\td\t\t\n"
+    "-------\t----------\t----------\t------\t-\t------\t----------------\t"
     "------------------------------\t------------------------------\n";
 
 // A VSX row for a star at pixel (x, y) of the frame; the texts go in as they are given, so an
-// empty text makes an empty column.
+// empty text makes an empty column. A min written "(0.5" is the flag column "(" and "0.5".
 inline std::string VsxRow(const WCSSolution& solution, double x, double y, const std::string& max,
                           const std::string& min, const std::string& period,
                           const std::string& type, const std::string& name,
                           double distance = 3.456) {
   const SkyPosition p = solution.PixelToSky(x, y);
-  return PrintfText("%7.3f\t%010.6f\t%+010.6f\t", distance, p.ra, p.dec) + max + "\t" + min + "\t" +
-         period + "\t" + type + "\t" + name;
+  const bool amplitude = !min.empty() && min.front() == '(';
+  return PrintfText("%7.3f\t%010.6f\t%+010.6f\t", distance, p.ra, p.dec) + max + "\t" +
+         (amplitude ? "(\t" + min.substr(1) : "\t" + min) + "\t" + period + "\t" + type + "\t" +
+         name;
 }
 
 // One 23-byte record of the Gaia variable star file.

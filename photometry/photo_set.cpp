@@ -97,14 +97,25 @@ SetMetadataResult InitSetMetadata(PhotoSet& set, const SetMetadataSources& sourc
   return SetMetadataResult::kFilled;
 }
 
-double CircularMeanDegrees(double a, double b) {
+double CircularMeanDegrees(std::span<const double> angles) {
   constexpr double kRad = std::numbers::pi / 180.0;
-  const double x = std::cos(a * kRad) + std::cos(b * kRad);
-  const double y = std::sin(a * kRad) + std::sin(b * kRad);
-  if (std::hypot(x, y) < 1e-12) return std::fmod((a + b) / 2 + 720.0, 360.0);
+  double x = 0, y = 0, sum = 0;
+  for (const double a : angles) {
+    x += std::cos(a * kRad);
+    y += std::sin(a * kRad);
+    sum += a;
+  }
+  if (angles.empty()) return 0.0;
+  if (std::hypot(x, y) < 1e-12 * static_cast<double>(angles.size()))
+    return std::fmod(sum / static_cast<double>(angles.size()) + 720.0, 360.0);
   const double mean = std::atan2(y, x) / kRad;
   if (std::fabs(mean) < 1e-9) return 0.0;
   return mean < 0 ? mean + 360.0 : mean;
+}
+
+double CircularMeanDegrees(double a, double b) {
+  const double angles[] = {a, b};
+  return CircularMeanDegrees(angles);
 }
 
 std::string ObjectRaText(double raDegrees) {
@@ -144,6 +155,11 @@ void MeanAngle(double a, double b, bool bothPresent, double& value, std::uint8_t
   if (bothPresent) value = (a + b) / 2;
 }
 
+void MeanLongitude(double a, double b, bool bothPresent, double& value, std::uint8_t& present) {
+  present = bothPresent ? 1 : 0;
+  if (bothPresent) value = CircularMeanDegrees(a, b);
+}
+
 }  // namespace
 
 void UpdateSetSession(PhotoSet& set) {
@@ -156,7 +172,7 @@ void UpdateSetSession(PhotoSet& set) {
   SetFieldText(m.objectRa, ObjectRaText(CircularMeanDegrees(f.ra, l.ra)));
   SetFieldText(m.objectDec, ObjectDecText((f.dec + l.dec) / 2));
   MeanAngle(f.phase, l.phase, f.hasPhase && l.hasPhase, m.phase, m.phasePresent);
-  MeanAngle(f.pabl, l.pabl, f.hasPabl && l.hasPabl, m.pabl, m.pablPresent);
+  MeanLongitude(f.pabl, l.pabl, f.hasPabl && l.hasPabl, m.pabl, m.pablPresent);
   MeanAngle(f.pabb, l.pabb, f.hasPabb && l.hasPabb, m.pabb, m.pabbPresent);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,8 @@ void SortEntriesAndTimes(PhotoSet& set);
 // "hh:mm.m" of an RA, "+dd mm" of a Dec, as OBJECTRA and OBJECTDEC.
 std::string ObjectRaText(double raDegrees);
 std::string ObjectDecText(double decDegrees);
-// The mean of two angles on the circle, in [0, 360).
+// The mean of angles on the circle, in [0, 360); the plain mean when they cancel out.
+double CircularMeanDegrees(std::span<const double> angles);
 double CircularMeanDegrees(double a, double b);
 
 // The session of the Photometry Sets window: every set, the current one, the object data and

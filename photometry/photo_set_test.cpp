@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/time_conversions.h"
+#include "lightcurves/alcdef_file.h"
 #include "reports/observatory.h"
 #include "reports/report_persons.h"
 #include "tests/obs_record_fixtures.h"
@@ -196,6 +197,14 @@ TEST(PhotoSetTest, SessionValuesOfFirstAndLastEntries) {
   EXPECT_EQ(FieldText(both.metadata->objectDec), "+10 15");
   EXPECT_EQ(both.metadata->hour, 3);
   EXPECT_NEAR(both.metadata->sessionJd, DateToJulianDate(2024, 3, 1, 3, 0, 0), 1e-9);
+
+  // Aspect longitudes either side of 0 meet near 0, not at 180.
+  for (auto& entry : both.entries) entry->hasPabl = 1;
+  both.entries[0]->pabl = 359.6;
+  both.entries[1]->pabl = 0.6;
+  UpdateSetSession(both);
+  EXPECT_NEAR(both.metadata->pabl, 0.1, 1e-9);
+  EXPECT_NE(AlcdefMetadataText(both).find("\r\nPABL=+0.1\r\n"), std::string::npos);
 
   PhotoSet none(3);
   UpdateSetSession(none);

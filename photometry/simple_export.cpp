@@ -5,6 +5,7 @@
 
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "foundation/precession.h"
 #include "foundation/printf_text.h"
 #include "foundation/sun_position.h"
 #include "foundation/time_conversions.h"
@@ -37,7 +38,8 @@ double EntryHjd(const PhotoEntry& e) {
   const int hour = static_cast<int>((e.jd + 0.5 - static_cast<double>(j)) * 24.0);
   const auto sun = ComputeSunPosition(year, month, day, hour);
   if (!sun) return e.jd;
-  return HeliocentricJulianDate(e.jd, e.ra, e.dec, sun->distance, sun->ra, sun->dec);
+  const SkyPoint star = PrecessJ2000ToDate({e.ra, e.dec}, e.jd);
+  return HeliocentricJulianDate(e.jd, star.ra, star.dec, sun->distance, sun->ra, sun->dec);
 }
 
 std::string Designation(const PhotoSet& set) {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kAmplitudeBelow = 6.0;
 constexpr double kHottestBv = -0.66;
 
 constexpr std::array<SpectralClassEntry, 12> kSpectralClasses = {{
@@ -77,11 +76,11 @@ std::string TemperatureLine(double bv) {
   return PrintfText("Temperature: %.0f K\r\n", kelvin);
 }
 
-VariableMagnitudes VariableStarMagnitudes(double m1, double m2) {
+VariableMagnitudes VariableStarMagnitudes(double m1, double m2, bool m2IsAmplitude) {
+  if (m1 == 0.0 && m2IsAmplitude) return {std::nullopt, std::nullopt, m2};
   if (m1 == 0.0) return {m2, std::nullopt, std::nullopt};
   if (m2 == 0.0) return {std::nullopt, m1, std::nullopt};
-  if (m1 < kAmplitudeBelow) return {m2, m2 - m1, m1};
-  if (m2 < kAmplitudeBelow) return {m1 + m2, m1, m2};
+  if (m2IsAmplitude) return {m1 + m2, m1, m2};
   return {m2, m1, m2 - m1};
 }
 
@@ -93,7 +92,8 @@ std::string VariableStarLines(const VariableStar& star) {
   } else {
     text += "Period: Unknown\r\n";
   }
-  const VariableMagnitudes range = VariableStarMagnitudes(star.magnitudeMax, star.magnitudeMin);
+  const VariableMagnitudes range =
+      VariableStarMagnitudes(star.magnitudeMax, star.magnitudeMin, star.minIsAmplitude);
   text += RangeLine("MagMin", range.minimum, true);
   text += RangeLine("MagMax", range.maximum, false);
   text += RangeLine("Amplitude", range.amplitude, false);

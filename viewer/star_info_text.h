@@ -25,11 +25,11 @@ std::string_view SpectralClassOf(std::span<const SpectralClassEntry> table, doub
 // "Temperature: 5757 K\r\n" by Ballesteros' formula, or ">363000 K" at and below -0.66.
 std::string TemperatureLine(double bv);
 
-// A variable's range from its two magnitude values, where a value below 6 is an amplitude.
+// A variable's range from its two values, the second an amplitude when its source says so.
 struct VariableMagnitudes {
   std::optional<double> minimum, maximum, amplitude;
 };
-VariableMagnitudes VariableStarMagnitudes(double m1, double m2);
+VariableMagnitudes VariableStarMagnitudes(double m1, double m2, bool m2IsAmplitude);
 // Period, MagMin, MagMax, Amplitude and Name, each ending in "\r\n".
 std::string VariableStarLines(const VariableStar& star);
 

@@ -26,8 +26,9 @@ CatalogStar Ucac4Star() {
   return star;
 }
 
-VariableStar Variable(double m1, double m2, double period) {
+VariableStar Variable(double m1, double m2, double period, bool m2IsAmplitude = false) {
   VariableStar v;
+  v.minIsAmplitude = m2IsAmplitude;
   v.ra = 150.12345;
   v.dec = 20.54321;
   v.magnitudeMax = m1;
@@ -56,7 +57,7 @@ TEST(StarInfoTextTest, BandStarShowsEveryBandColourClassAndTemperature) {
   EXPECT_TRUE(texts.hasStarColor);
   EXPECT_DOUBLE_EQ(texts.starBV, 0.75);
 
-  const VariableStar variable = Variable(12.5, 0.8, 0.5);
+  const VariableStar variable = Variable(12.5, 0.8, 0.5, true);
   EXPECT_EQ(CatalogStarTexts(star, bv, 12.9, &variable).right,
             texts.right + VariableStarLines(variable));
 }
@@ -131,16 +132,18 @@ TEST(StarInfoTextTest, TemperatureAndSpectralClass) {
 TEST(StarInfoTextTest, VariableMagnitudesFromTheTwoValues) {
   struct Case {
     double m1, m2;
+    bool m2IsAmplitude;
     std::optional<double> minimum, maximum, amplitude;
   };
   for (const Case& c : {
-           Case{12.5, 0.8, 13.3, 12.5, 0.8},  // M2 below 6 is the amplitude
-           Case{0.6, 13.0, 13.0, 12.4, 0.6},  // M1 below 6 is the amplitude
-           Case{11.0, 12.5, 12.5, 11.0, 1.5},
-           Case{0.0, 14.1, 14.1, std::nullopt, std::nullopt},
-           Case{11.2, 0.0, std::nullopt, 11.2, std::nullopt},
+           Case{12.5, 0.8, true, 13.3, 12.5, 0.8},
+           Case{3.48, 4.37, false, 4.37, 3.48, 0.89},  // bright stars keep both magnitudes
+           Case{11.0, 12.5, false, 12.5, 11.0, 1.5},
+           Case{0.0, 14.1, false, 14.1, std::nullopt, std::nullopt},
+           Case{0.0, 0.4, true, std::nullopt, std::nullopt, 0.4},
+           Case{11.2, 0.0, false, std::nullopt, 11.2, std::nullopt},
        }) {
-    const VariableMagnitudes m = VariableStarMagnitudes(c.m1, c.m2);
+    const VariableMagnitudes m = VariableStarMagnitudes(c.m1, c.m2, c.m2IsAmplitude);
     for (auto [got, want] : {std::pair{m.minimum, c.minimum}, std::pair{m.maximum, c.maximum},
                              std::pair{m.amplitude, c.amplitude}}) {
       ASSERT_EQ(got.has_value(), want.has_value()) << c.m1 << " " << c.m2;
@@ -152,7 +155,7 @@ TEST(StarInfoTextTest, VariableMagnitudesFromTheTwoValues) {
 }
 
 TEST(StarInfoTextTest, VariableStarLines) {
-  const VariableStar v = Variable(12.5, 0.8, 0.5);
+  const VariableStar v = Variable(12.5, 0.8, 0.5, true);
   const std::string lines =
       "Period: 0.500 days\r\nPeriod: 12.000 hours\r\nMagMin: 13.300\r\nMagMax: 12.500\r\n"
       "Amplitude: 0.800\r\nName: [V0001 Test]\r\n";

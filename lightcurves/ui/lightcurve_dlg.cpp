@@ -601,7 +601,7 @@ void CLightcurveDlg::ApplyHGCorrection() {
   for (const auto& set : session.sets)
     if (SetInUse(*set, options_))
       for (const auto& entry : set->entries)
-        ComputeReducedMagnitude(*entry, session.objectData.gSlope);
+        if (HasDistances(*entry)) ComputeReducedMagnitude(*entry, session.objectData.gSlope);
   Redraw(true, true, true);
 }
 
@@ -663,7 +663,7 @@ void CLightcurveDlg::ToggleLightTime() {
 
 void CLightcurveDlg::ToggleHG() {
   options_.hgCorrection = !options_.hgCorrection;
-  if (options_.hgCorrection && !SetsHaveLightTimeCorrection(photometry_.Session(), options_)) {
+  if (options_.hgCorrection && !SetsHaveReducedMagnitudes(photometry_.Session(), options_)) {
     ShowError(kNoObjectDataHG);
     options_.hgCorrection = false;
   }

@@ -437,3 +437,53 @@ TEST(LightcurveDlgUiTest, SavedPlotHasAxesTicksAndPointsWhereTheLayoutPutsThem) 
 }
 
 }  // namespace
+
+// An imported ALCDEF block plots its own magnitudes whichever corrections it declares: the
+// times' light-time correction does not stand for reduced magnitudes.
+TEST(LightcurveDlgUiTest, AlcdefBlockPlotsTheFileSpanForEveryCorrectionItDeclares) {
+  const double mags[] = {14.10, 14.35, 14.62, 14.20};
+  const double fileSpan = 14.62 - 14.10;
+  for (const char* ltc : {"NONE", "AVERAGE", "POINT"}) {
+    for (const char* reduced : {"NONE", "AVERAGE", "POINT"}) {
+      const std::string name = std::string("LTCAPP=") + ltc + " REDUCEDMAGS=" + reduced;
+      ScopedDataDir data;
+      TempDir dir;
+      MessageBoxRecorder boxes;
+      std::string text =
+          "STARTMETADATA\r\nOBJECTNUMBER=433\r\nOBJECTNAME=Eros\r\n"
+          "SESSIONDATE=2024-03-01\r\nSESSIONTIME=03:00:00\r\nMPCCODE=W84\r\n"
+          "EXPJD=MID\r\nMAGBAND=V\r\nDIFFERMAGS=FALSE\r\nLTCTYPE=LIGHTTIME\r\n"
+          "LTCDAYS=0.004\r\nUCORMAG=-2.5\r\nDELIMITER=PIPE\r\n";
+      text += PrintfText("LTCAPP=%s\r\nREDUCEDMAGS=%s\r\nENDMETADATA\r\n", ltc, reduced);
+      for (int i = 0; i < 4; ++i)
+        text += PrintfText("DATA=%f|%+.3f|0.010\r\n", 2460370.6 + 0.01 * i, mags[i]);
+      text += "ENDDATA\r\n";
+      const std::string path = (dir.path() / "block.txt").string();
+      WriteFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+
+      CPhotometryDlg sets(nullptr);
+      ASSERT_TRUE(sets.Create());
+      const auto previous = platform::ui::SetChooserHandler(
+          [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(path); });
+      ChooseMenuItem(sets, "&File", "&Import ALCDEF");
+      platform::ui::SetChooserHandler(previous);
+      ASSERT_EQ(sets.Session().sets.size(), 1u) << name;
+      ChooseMenuItem(sets, "&Plot", "Plot &all sets");
+      CLightcurveDlg* lc = sets.Lightcurve();
+      ASSERT_NE(lc, nullptr);
+      EXPECT_EQ(lc->Options().lightTimeCorrection, std::string(ltc) != "NONE") << name;
+      EXPECT_EQ(lc->Options().hgCorrection, std::string(reduced) != "NONE") << name;
+      const auto span = [&] {
+        const LightcurveExtents x = GetExtents(lc->PlotPoints());
+        return x.faintest->magnitude - x.brightest->magnitude;
+      };
+      ASSERT_EQ(lc->PlotPoints().size(), 4u) << name;
+      EXPECT_NEAR(span(), fileSpan, 1e-9) << name;
+      // H-G turned off and on again keeps the file's reduced magnitudes.
+      ChooseMenuItem(*lc, "&Magnitude", "Use (H-G) correction");
+      ChooseMenuItem(*lc, "&Magnitude", "Use (H-G) correction");
+      EXPECT_NEAR(span(), fileSpan, 1e-9) << name;
+      EXPECT_EQ(boxes.boxes().size(), std::string(reduced) == "NONE" ? 2u : 0u) << name;
+    }
+  }
+}

@@ -41,7 +41,7 @@ std::string Number(const char* format, double value) {
 }  // namespace
 
 std::vector<std::string> VariableStarRowTexts(const VariableStar& s, int row) {
-  const VariableStarRange r = DeriveVariableStarRange(s.magnitudeMax, s.magnitudeMin);
+  const VariableStarRange r = DeriveVariableStarRange(s);
   return {PrintfText("%i", row + 1),
           Number("%f", s.ra),
           Number("%f", s.dec),
@@ -58,7 +58,7 @@ std::string VariableStarCsv(std::span<const VariableStar> stars) {
   std::string text = kCsvHead;
   int number = 1;
   for (const VariableStar& s : stars) {
-    const VariableStarRange r = DeriveVariableStarRange(s.magnitudeMax, s.magnitudeMin);
+    const VariableStarRange r = DeriveVariableStarRange(s);
     text +=
         PrintfText("%i,%f,%f,%f,%f,%f,%f,%f,%s,%s\r\n", number++, s.ra, s.dec, r.magMax, r.magMin,
                    r.amplitude, s.period, s.period * 24.0, s.type.c_str(), s.name.c_str());
@@ -93,8 +93,8 @@ int CMyVariableStarListCtrl::OnCompareItems(std::intptr_t data1, std::intptr_t d
   const auto* a = reinterpret_cast<const VariableStar*>(data1);
   const auto* b = reinterpret_cast<const VariableStar*>(data2);
   if (!a || !b) return 0;
-  const VariableStarRange ra = DeriveVariableStarRange(a->magnitudeMax, a->magnitudeMin);
-  const VariableStarRange rb = DeriveVariableStarRange(b->magnitudeMax, b->magnitudeMin);
+  const VariableStarRange ra = DeriveVariableStarRange(*a);
+  const VariableStarRange rb = DeriveVariableStarRange(*b);
   switch (column) {
     case 0:
       return CompareListNumbers(a->row, b->row);

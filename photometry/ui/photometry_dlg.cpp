@@ -305,8 +305,8 @@ void CPhotometryDlg::PlotLightcurve(bool useAllSets) {
   MarkSelectedSets();
   LightcurveOptions& options = lightcurve_->Options();
   options.useAllSets = useAllSets;
-  options.lightTimeCorrection = options.hgCorrection =
-      SetsHaveLightTimeCorrection(session_, options);
+  options.lightTimeCorrection = SetsHaveLightTimeCorrection(session_, options);
+  options.hgCorrection = SetsHaveReducedMagnitudes(session_, options);
   lightcurve_->UpdateMenuChecks();
   lightcurve_->Redraw(true, true, true);
 }
