@@ -63,7 +63,10 @@ void WriteSite(std::string& out, const AlcdefMetadata& m) {
   TextLine(out, "OBJECTDEC", FieldText(m.objectDec));
   TextLine(out, "EPOCH", FieldText(m.epoch));
   if (m.phasePresent) Line(out, "PHASE", PrintfText("%+.2f", m.phase));
-  if (m.pablPresent) Line(out, "PABL", PrintfText("%+.1f", m.pabl));
+  if (m.pablPresent) {
+    const std::string pabl = PrintfText("%+.1f", m.pabl);
+    Line(out, "PABL", pabl == "+360.0" ? "+0.0" : pabl);
+  }
   if (m.pabbPresent) Line(out, "PABB", PrintfText("%+.1f", m.pabb));
 }
 

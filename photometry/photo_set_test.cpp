@@ -205,6 +205,10 @@ TEST(PhotoSetTest, SessionValuesOfFirstAndLastEntries) {
   UpdateSetSession(both);
   EXPECT_NEAR(both.metadata->pabl, 0.1, 1e-9);
   EXPECT_NE(AlcdefMetadataText(both).find("\r\nPABL=+0.1\r\n"), std::string::npos);
+  both.entries[1]->pabl = 0.0;
+  both.entries[0]->pabl = 359.92;
+  UpdateSetSession(both);
+  EXPECT_NE(AlcdefMetadataText(both).find("\r\nPABL=+0.0\r\n"), std::string::npos);
 
   PhotoSet none(3);
   UpdateSetSession(none);
