@@ -115,7 +115,7 @@ bool CSessionPlannerDlg::OnInitDialog() {
     SetDlgItemText(kStartField, settings_.startText);
   if (settings_.stopText.empty()) {
     SetDlgItemText(kStopField, GetDlgItemText(kStartField));
-    StepDateTime(kStopField, false, kHour);
+    StepDateTime(kStopField, false, kDay);
   } else {
     SetDlgItemText(kStopField, settings_.stopText);
   }

@@ -279,6 +279,11 @@ TEST(SessionPlannerUiTest, MainWindowMenuOpensAFreshPlanner) {
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsWindowVisible());
   EXPECT_EQ(first->GetPlacementVersion(), 0x20002);
+  // Without a settings file the stop is a day after the start.
+  double start = 0, stop = 0;
+  ASSERT_TRUE(ParseDateTimeText(first->GetDlgItemText(CSessionPlannerDlg::kStartField), start));
+  ASSERT_TRUE(ParseDateTimeText(first->GetDlgItemText(CSessionPlannerDlg::kStopField), stop));
+  EXPECT_EQ(stop - start, 86400.0);
   first->showSeconds = 1;
   CSessionPlannerDlg* second = p.window.OpenSessionPlanner();
   ASSERT_EQ(p.window.SessionPlanner(), second);
