@@ -70,6 +70,13 @@ std::optional<int> ReadInt(const std::string& value) {
   return static_cast<int>(v);
 }
 
+std::optional<double> ReadDouble(const std::string& value) {
+  char* end = nullptr;
+  const double v = std::strtod(value.c_str(), &end);
+  if (end == value.c_str() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 std::int16_t Sample16(const unsigned char* p) {
   return static_cast<std::int16_t>((p[0] << 8) | p[1]);
 }
@@ -80,6 +87,24 @@ float SampleFloat(const unsigned char* p) {
   float f;
   std::memcpy(&f, &u, 4);
   return f;
+}
+
+// The physical mean of the source samples of output sample (x, y), clamped to [0, 65535].
+double BlockPhysical(std::span<const unsigned char> data, const DecamExtensionLayout& layout,
+                     int bin, int x, int y) {
+  const bool integer = layout.depth == 16;
+  const std::size_t bytesPer = integer ? 2 : 4;
+  double sum = 0;
+  int count = 0;
+  for (int sy = bin * y; sy < std::min(layout.height, bin * y + bin); ++sy) {
+    for (int sx = bin * x; sx < std::min(layout.width, bin * x + bin); ++sx) {
+      const unsigned char* p = data.data() + (std::size_t(sy) * layout.width + sx) * bytesPer;
+      sum += integer ? Sample16(p) : SampleFloat(p);
+      ++count;
+    }
+  }
+  const double mean = count > 0 ? layout.bzero + layout.bscale * (sum / count) : 0.0;
+  return std::isnan(mean) ? 0.0 : std::clamp(mean, 0.0, 65535.0);
 }
 
 bool WriteOutput(const std::string& path, std::span<const unsigned char> header,
@@ -141,8 +166,10 @@ std::optional<DecamExtensionLayout> RewriteDecamHeader(std::span<unsigned char> 
                         : "BZERO   =   32768.000000000000 /physical = BZERO + BSCALE*array_value");
     } else if (key == "CHECKSUM" || key == "DATASUM ") {
       PutCard(card, kBlankHistory);
-    } else if (!montage && (key == "BSCALE  " || key == "BZERO   ")) {
-      PutCard(card, kBlankHistory);  // the binned data carry the scaling above
+    } else if (key == "BSCALE  " || key == "BZERO   ") {
+      (key == "BZERO   " ? layout.bzero : layout.bscale) =
+          ReadDouble(value).value_or(key == "BZERO   " ? 0.0 : 1.0);
+      if (!montage) PutCard(card, kBlankHistory);  // the binned data carry the scaling above
     } else if (key == "EXTNAME ") {
       layout.name = value;
     } else if (key == "END     ") {
@@ -162,30 +189,20 @@ std::optional<DecamExtensionLayout> RewriteDecamHeader(std::span<unsigned char> 
   return layout;
 }
 
-std::vector<unsigned char> BinDecamSamples(std::span<const unsigned char> data, int depth,
-                                           int width, int height, int bin) {
-  const int w = width / bin;
-  const int h = height / bin;
+std::vector<unsigned char> BinDecamSamples(std::span<const unsigned char> data,
+                                           const DecamExtensionLayout& layout, int bin) {
+  const int w = layout.width / bin;
+  const int h = layout.height / bin;
   const int margin = std::max(4, 32 / bin);
-  const std::size_t bytesPer = depth == 16 ? 2 : 4;
   std::vector<unsigned char> out(std::size_t(w) * std::size_t(h) * 2);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       std::uint16_t stored = 0x8000;
       const bool border = x < margin || x >= w - margin || y < margin || y >= h - margin;
-      if (depth == 16 || !border) {
-        double sum = 0;
-        int count = 0;
-        for (int sy = bin * y; sy < std::min(height, bin * y + bin); ++sy) {
-          for (int sx = bin * x; sx < std::min(width, bin * x + bin); ++sx) {
-            const unsigned char* p = data.data() + (std::size_t(sy) * width + sx) * bytesPer;
-            sum += depth == 16 ? Sample16(p) : SampleFloat(p);
-            ++count;
-          }
-        }
-        double mean = count > 0 ? sum / count : 0.0;
-        if (depth != 16) mean = std::isnan(mean) ? 0.0 : std::clamp(mean, 0.0, 65535.0);
-        stored = static_cast<std::uint16_t>(static_cast<std::int32_t>(std::trunc(mean - 32768.0)));
+      if (layout.depth == 16 || !border) {
+        const double physical = BlockPhysical(data, layout, bin, x, y);
+        stored =
+            static_cast<std::uint16_t>(static_cast<std::int32_t>(std::trunc(physical - 32768.0)));
       }
       unsigned char* o = out.data() + (std::size_t(y) * w + x) * 2;
       o[0] = static_cast<unsigned char>(stored >> 8);
@@ -233,8 +250,7 @@ int SplitDecamExposure(const DecamSettings& s, const std::string& path, const st
       const std::string dir = root + "/" + layout->name;
       outPath = dir + "/" + fileName;
       if (MakeFolder(dir)) {
-        const auto binned =
-            BinDecamSamples(data, layout->depth, layout->width, layout->height, s.binAmount);
+        const auto binned = BinDecamSamples(data, *layout, s.binAmount);
         ok = WriteOutput(outPath, header, binned);
         if (layout->depth != 16) {
           char text[320];

@@ -16,7 +16,8 @@ struct DecamExtensionLayout {
   std::size_t headerBytes = 0;  // to the END card's block end
   int depth = 0;                // BITPIX
   int width = 0, height = 0;
-  std::string name;  // EXTNAME
+  std::string name;                  // EXTNAME
+  double bzero = 0.0, bscale = 1.0;  // of the source: physical = bzero + bscale * stored
 };
 
 // Rewrites the cards of the extension header at start in bytes (binning b, or none in Montage
@@ -25,9 +26,10 @@ struct DecamExtensionLayout {
 std::optional<DecamExtensionLayout> RewriteDecamHeader(std::span<unsigned char> bytes,
                                                        std::size_t start, int bin, bool montage);
 
-// The binned 16-bit big-endian samples of a 16-bit or float source.
-std::vector<unsigned char> BinDecamSamples(std::span<const unsigned char> data, int depth,
-                                           int width, int height, int bin);
+// The binned 16-bit big-endian samples (under BZERO 32768) of the physical values of a 16-bit or
+// float source, block means clamped to [0, 65535].
+std::vector<unsigned char> BinDecamSamples(std::span<const unsigned char> data,
+                                           const DecamExtensionLayout& layout, int bin);
 
 // One exposure; its count of written extensions.
 int SplitDecamExposure(const DecamSettings& settings, const std::string& path,

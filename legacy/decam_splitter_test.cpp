@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "legacy/decam_test_files.h"
@@ -111,6 +112,46 @@ TEST(DecamSplitterTest, EachExtensionBecomesABinnedSixteenBitFile) {
   EXPECT_EQ(at(41, 35), 0);
 }
 
+// Extensions written by astropy: unsigned 16-bit samples under BZERO 32768, as the camera
+// writes them, and signed ones with negative values. The output keeps their physical values,
+// block means clamped to [0, 65535].
+TEST(DecamSplitterTest, SixteenBitSourcesKeepTheirPhysicalValues) {
+  varnu::test::TempDir dir;
+  varnu::test::MessageBoxRecorder boxes;
+  const fs::path exposure = dir.path() / "exp2.fits";
+  const auto written = varnu::test::PythonOutput(
+      "import sys\nimport numpy as np\nfrom astropy.io import fits",
+      "y, x = np.mgrid[0:6, 0:8]\n"
+      "u = (40000 + 100 * x + y).astype(np.uint16)\n"
+      "s = (-300 + 100 * x + y).astype(np.int16)\n"
+      "fits.HDUList([fits.PrimaryHDU(), fits.ImageHDU(u, name='U1'),\n"
+      "              fits.ImageHDU(s, name='I1')]).writeto(sys.argv[1])\n",
+      {exposure.string()});
+  if (!written) GTEST_SKIP() << "astropy missing";
+  DecamSettings s;
+  s.imagePath = exposure.string();
+  s.processAll = false;
+  s.binAmount = 2;
+  LogLines run;
+  SplitDecamExposures(s, run.sink());
+  EXPECT_TRUE(boxes.boxes().empty());
+  const fs::path u1 = dir.path() / "DECam/U1/exp2.fits", i1 = dir.path() / "DECam/I1/exp2.fits";
+  ExpectVerified(u1);
+  ExpectVerified(i1);
+  const auto pixels = AstropyPixels({u1, i1});
+  ASSERT_EQ(pixels.size(), 2u);
+  ASSERT_EQ(pixels[0].size(), 2u + 4 * 3);
+  ASSERT_EQ(pixels[1].size(), 2u + 4 * 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      // The mean of a 2 x 2 block of a + 100 x + y.
+      const auto mean = [&](double a) { return a + 100 * (2 * x + 0.5) + 2 * y + 0.5; };
+      EXPECT_EQ(pixels[0][2 + y * 4 + x], Physical(mean(40000))) << x << "," << y;
+      EXPECT_EQ(pixels[1][2 + y * 4 + x], Physical(std::max(0.0, mean(-300)))) << x << "," << y;
+    }
+  }
+}
+
 TEST(DecamSplitterTest, ThirdsDropTheLastColumns) {
   const auto data = decam_test::Exposure(
       {{"S1", 16, 8, 3, [](int x, int) { return x < 6 ? 100.0 * x : 30000.0; }, {}}});
@@ -120,7 +161,7 @@ TEST(DecamSplitterTest, ThirdsDropTheLastColumns) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()) + 2880 + 3 * 80, 30),
             "NAXIS1  =                    2");
   const auto binned =
-      BinDecamSamples(std::span(bytes).subspan(2880 + layout->headerBytes, 8 * 3 * 2), 16, 8, 3, 3);
+      BinDecamSamples(std::span(bytes).subspan(2880 + layout->headerBytes, 8 * 3 * 2), *layout, 3);
   ASSERT_EQ(binned.size(), 4u);
   const int second = ((binned[2] << 8) | binned[3]) ^ 0x8000;
   EXPECT_EQ(second, 400);  // columns 3 to 5; 6 and 7 are not used

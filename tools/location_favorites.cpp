@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <erfa.h>
+
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/horizon_coordinates.h"
@@ -14,6 +16,20 @@ namespace {
 constexpr std::int32_t kVersion = 0x20000;
 constexpr std::size_t kEntryBytes = 184;
 constexpr std::size_t kNameBytes = 80;
+constexpr double kUnixEpochJd = 2440587.5;
+constexpr double kDegree = 0.017453292519943295;
+
+// The J2000 place carried to the mean equator and equinox of the date.
+void PrecessToDate(double jd, double& ra, double& dec) {
+  double matrix[3][3], j2000[3], ofDate[3];
+  eraPmat06(jd, 0.0, matrix);
+  eraS2c(ra * kDegree, dec * kDegree, j2000);
+  eraRxp(matrix, j2000, ofDate);
+  double a = 0, d = 0;
+  eraC2s(ofDate, &a, &d);
+  ra = eraAnp(a) / kDegree;
+  dec = d / kDegree;
+}
 
 }  // namespace
 
@@ -67,13 +83,13 @@ LocationFavorite NewLocationFavorite(std::size_t count, std::int64_t now, double
 
 void RefreshFavoriteAltAz(std::vector<LocationFavorite>& list, std::int64_t now,
                           const std::optional<FavoriteSite>& site) {
-  const std::tm* t = TimeToCalendarUtc(&now);
+  const double jd = static_cast<double>(now) / 86400.0 + kUnixEpochJd;
   for (LocationFavorite& f : list) {
     f.altitude = f.azimuth = 0;
-    if (!site || !t) continue;
-    const HorizonPosition p =
-        ComputeAltAz(t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec,
-                     f.ra, f.dec, site->latitude, site->longitude);
+    if (!site) continue;
+    double ra = f.ra, dec = f.dec;
+    PrecessToDate(jd, ra, dec);
+    const HorizonPosition p = ComputeAltAzFromJD(jd, site->latitude, site->longitude, ra, dec);
     f.altitude = p.altitude;
     f.azimuth = p.azimuth;
   }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/horizon_coordinates.h"
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "tests/python_oracle.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -50,14 +54,50 @@ TEST(LocationFavoritesTest, FileKeepsEveryFieldAndIgnoresOtherVersions) {
   EXPECT_TRUE(LoadLocationFavorites(path).empty());
 }
 
-TEST(LocationFavoritesTest, AltitudeAndAzimuthOfTheSite) {
-  std::vector<LocationFavorite> list = {NewLocationFavorite(0, 0, 83.6, 22.0),
-                                        NewLocationFavorite(1, 0, 10.0, 90.0)};
-  const std::int64_t now = 1710428966;  // 2024-03-14 15:09:26 UTC
-  RefreshFavoriteAltAz(list, now, FavoriteSite{48.0, 11.0});
-  const HorizonPosition p = ComputeAltAz(2024, 3, 14, 15, 9, 26, 83.6, 22.0, 48.0, 11.0);
-  EXPECT_EQ(list[0].altitude, p.altitude);
-  EXPECT_EQ(list[0].azimuth, p.azimuth);
+// astropy's ICRS to AltAz without refraction: the place of date seen from the site.
+constexpr const char* kAltAzScript = R"(
+import sys, warnings
+warnings.simplefilter('ignore')
+from astropy.utils import iers
+iers.conf.auto_download = False
+iers.conf.iers_degraded_accuracy = 'ignore'
+from astropy.coordinates import SkyCoord, EarthLocation, AltAz
+from astropy.time import Time
+import astropy.units as u
+t = Time(float(sys.argv[1]), format='unix', scale='utc')
+site = EarthLocation.from_geodetic(float(sys.argv[3]) * u.deg, float(sys.argv[2]) * u.deg, 0 * u.m)
+values = list(map(float, sys.argv[4:]))
+for ra, dec in zip(values[::2], values[1::2]):
+    a = SkyCoord(ra * u.deg, dec * u.deg).transform_to(AltAz(obstime=t, location=site))
+    print(a.alt.deg, a.az.deg)
+)";
+
+TEST(LocationFavoritesTest, AltitudeAndAzimuthOfTheSiteAgreeWithAstropy) {
+  const double places[][2] = {{83.6, 22.0},  {10.0, 20.0},   {359.9, -45.0},
+                              {200.0, 89.5}, {120.0, -70.0}, {300.0, 5.0}};
+  std::vector<LocationFavorite> list;
+  for (const auto& p : places) list.push_back(NewLocationFavorite(list.size(), 0, p[0], p[1]));
+  const std::int64_t now = 1792101600;  // 2026-10-15 22:00 UTC
+  for (const FavoriteSite site : {FavoriteSite{48.0, 11.0}, FavoriteSite{-30.24, -70.74}}) {
+    RefreshFavoriteAltAz(list, now, site);
+    std::vector<std::string> args = {std::to_string(now), std::to_string(site.latitude),
+                                     std::to_string(site.longitude)};
+    for (const auto& p : places) {
+      args.push_back(std::to_string(p[0]));
+      args.push_back(std::to_string(p[1]));
+    }
+    const auto out = varnu::test::PythonOutput("import astropy.coordinates", kAltAzScript, args);
+    if (!out) GTEST_SKIP() << "python3 with astropy is not installed";
+    std::istringstream in(*out);
+    for (const LocationFavorite& f : list) {
+      double altitude = 0, azimuth = 0;
+      ASSERT_TRUE(in >> altitude >> azimuth) << *out;
+      const double cosAlt = std::cos(altitude * std::numbers::pi / 180);
+      EXPECT_NEAR(f.altitude, altitude, 0.01) << f.ra << " " << f.dec << " at " << site.latitude;
+      EXPECT_NEAR(std::remainder(f.azimuth - azimuth, 360.0) * cosAlt, 0.0, 0.01)
+          << f.ra << " " << f.dec << " at " << site.latitude;
+    }
+  }
   RefreshFavoriteAltAz(list, now, FavoriteSite{90.0, 0.0});  // at the pole the azimuth is 0
   EXPECT_EQ(list[1].azimuth, 0.0);
   RefreshFavoriteAltAz(list, now, std::nullopt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
@@ -112,6 +113,19 @@ std::string FormatDecDms(double decDegrees) {
   const auto d = static_cast<int>(tenths / 36000), m = static_cast<int>(tenths / 600 % 60),
              s = static_cast<int>(tenths / 10 % 60), f = static_cast<int>(tenths % 10);
   return PrintfText("%c%02i %02i %02i.%i", decDegrees < 0 && tenths > 0 ? '-' : '+', d, m, s, f);
+}
+
+SkyPoint PlannerMeanPlace(std::span<const PlannerRow> rows) {
+  constexpr double kDegree = std::numbers::pi / 180.0;
+  double x = 0, y = 0, z = 0;
+  for (const PlannerRow& row : rows) {
+    const double ra = row.ra * kDegree, dec = row.dec * kDegree;
+    x += std::cos(dec) * std::cos(ra);
+    y += std::cos(dec) * std::sin(ra);
+    z += std::sin(dec);
+  }
+  const double ra = std::atan2(y, x) / kDegree;
+  return {ra < 0 ? ra + 360.0 : ra, std::atan2(z, std::hypot(x, y)) / kDegree};
 }
 
 std::string FastFollowLine(std::span<const PlannerRow> rows, double now) {

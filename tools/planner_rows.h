@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/positional_astronomy.h"
 #include "imagemodel/ephemeris_sources.h"
 #include "orbits/artsat_request.h"
 #include "reports/obs_record.h"
@@ -44,6 +45,10 @@ std::string PlannerDateCell(double time, int format, bool seconds);
 // "hh mm ss.ss" and "+dd mm ss.s", rounded before the fields are split.
 std::string FormatRaHms(double raDegrees);
 std::string FormatDecDms(double decDegrees);
+
+// The mean place of rows: the direction of the sum of their unit vectors, so that rows on
+// both sides of RA 0h average near 0h.
+SkyPoint PlannerMeanPlace(std::span<const PlannerRow> rows);
 
 // The visible row (above 5 degrees, not in shadow) nearest to now + 60 s, as the "FastFollow:"
 // line, or the line that none is visible.

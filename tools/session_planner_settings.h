@@ -8,7 +8,7 @@
 
 struct SessionPlannerSettings {
   std::string startText;  // empty: now
-  std::string stopText;   // empty: an hour after the start
+  std::string stopText;   // empty: a day after the start
   int stepChoice = 1;     // 0: 1 minute, 1: 10 minutes, 2: 60 minutes
   bool utc = true;
   double zoneHours = 0.0;  // local time minus UTC

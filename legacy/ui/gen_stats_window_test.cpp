@@ -1,4 +1,4 @@
-// "Generate Discovery Statistics" as the main window opens it (command 32946, on no menu): the
+// "Generate Discovery Statistics" as the main window opens it (File > Legacy Functions): the
 // downloads from a loopback MPC under stats_gen/, and the orbit program's summaries in
 // generated_statistics.csv.
 #include <gtest/gtest.h>
@@ -20,7 +20,29 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kGenerateDiscoveryStatistics = 32946;
+
+// File > Legacy Functions > Generate Discovery Statistics, as a user reaches it.
+void ChooseGenerateDiscoveryStatistics(CSkyloomWnd& window) {
+  platform::ui::CMenu* bar = window.GetMenu();
+  ASSERT_NE(bar, nullptr);
+  for (int p = 0; p < bar->GetMenuItemCount(); ++p) {
+    if (bar->GetMenuString(p) != "&File") continue;
+    platform::ui::CMenu* file = bar->GetSubMenu(p);
+    for (int i = 0; i < file->GetMenuItemCount(); ++i) {
+      if (file->GetMenuString(i) != "Legacy Functions") continue;
+      platform::ui::CMenu* legacy = file->GetSubMenu(i);
+      ASSERT_NE(legacy, nullptr);
+      for (int k = 0; k < legacy->GetMenuItemCount(); ++k) {
+        if (legacy->GetMenuString(k) != "Generate Discovery Statistics") continue;
+        const int id = legacy->GetMenuItemID(k);
+        ASSERT_TRUE(legacy->IsMenuItemEnabled(id));
+        window.SendCommand(id);
+        return;
+      }
+    }
+  }
+  FAIL() << "no item File > Legacy Functions > Generate Discovery Statistics";
+}
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -57,7 +79,7 @@ TEST(GenStatsWindowUiTest, DownloadsEachListedObjectAndSummarisesEachObservation
                                   " > 000_discovery.txt\n[ \"$1\" = 103 ] || exit 1\n";
 
   Program p;
-  p.window.SendCommand(kGenerateDiscoveryStatistics);
+  ChooseGenerateDiscoveryStatistics(p.window);
   CGenStatsDlg* window = p.window.GenStats();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->GetWindowText(), "Generate Discovery Statistics");
@@ -87,7 +109,7 @@ TEST(GenStatsWindowUiTest, DownloadsEachListedObjectAndSummarisesEachObservation
   EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
 
   // A new window shows the paths the last one used.
-  p.window.SendCommand(kGenerateDiscoveryStatistics);
+  ChooseGenerateDiscoveryStatistics(p.window);
   CGenStatsDlg* again = p.window.GenStats();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetDlgItemText(CGenStatsDlg::kListPath), list.string());

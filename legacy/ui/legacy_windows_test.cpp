@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "legacy/ui/decam_manager_dlg.h"
 #include "legacy/ui/stat_collector_dlg.h"
 #include "legacy/ui/track_analysis_dlg.h"
+#include "review/ui/viewed_test_field_set.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
@@ -167,6 +170,46 @@ TEST(StatCollectorUiTest, LoadWritesTheComparisonIntoTheDataFolder) {
             "188.736583,-0.500000,15.200000,10.000000,20.000000,12000.000000,3.100000,25.500000,"
             "0.070000\r\n\r\n");
   EXPECT_TRUE(fs::exists(data.path() / "test_zzz_zdeltas_ast.csv"));
+}
+
+// "Load" with the viewer on a plate-solved field: the logged object is a catalog star, measured
+// by the program; its FWHM (sigma 1 pixel of 1.5"), peak pixel and sky (1000 with noise 10) fill
+// the deltas line.
+TEST(StatCollectorUiTest, LoadWritesTheProgramsOwnMeasurementOfTheLoggedStar) {
+  using Field = varnu::test::ObservationTestField;
+  varnu::test::ViewedTestField f(2, 200.8, 140.3);
+  ASSERT_NE(f.program.window.ImageViewer(), nullptr);
+  // The grid's first star lies within 0.4 pixels of (30.5, 30.5).
+  std::uint16_t peak = 0;
+  for (int y = 27; y <= 33; ++y)
+    for (int x = 27; x <= 33; ++x)
+      peak = std::max(peak, f.field.pixels[std::size_t(y) * Field::width + std::size_t(x)]);
+  varnu::test::TempDir dir;
+  std::ofstream(dir.path() / "a.log")
+      << "Object 1 added manually\r\n"
+      << "  10 00 00.00  +20 00 00  14.0  R  30.5 30.5  12000  3.1  25.5  0.07\r\n";
+  f.program.window.SendCommand(33849);
+  CStatCollectorDlg* dlg = f.program.window.StatCollector();
+  ASSERT_NE(dlg, nullptr);
+  dlg->SetDlgItemText(1480, (dir.path() / "a.log").string());
+  PressButton(*dlg, "Load");
+  EXPECT_TRUE(f.boxes.boxes().empty()) << f.boxes.boxes()[0].text;
+
+  std::istringstream csv(ReadText(f.data.path() / "test_zzz_zdeltas_ast.csv"));
+  std::string header, line;
+  ASSERT_TRUE(std::getline(csv, header));
+  ASSERT_TRUE(std::getline(csv, line)) << header;
+  std::vector<double> v;
+  std::istringstream cells(line);
+  for (std::string cell; std::getline(cells, cell, ',');) v.push_back(std::stod(cell));
+  ASSERT_EQ(v.size(), 28u) << line;
+  const double fwhm = 2.0 * std::sqrt(2.0 * std::log(2.0)) * Field::sigma * Field::scale;
+  EXPECT_NEAR(v[22], fwhm, 0.6) << line;
+  EXPECT_NEAR(v[23], std::fabs(3.1 - v[22]) / 3.1 * 100.0, 1e-3) << line;
+  EXPECT_NEAR(v[24], peak, 0.5) << line;
+  EXPECT_NEAR(v[25], Field::sky, 3.0) << line;
+  EXPECT_NEAR(v[26], 10.0, 3.0) << line;
+  EXPECT_NEAR(v[27], std::hypot(v[25], v[26]), 0.01) << line;
 }
 
 }  // namespace

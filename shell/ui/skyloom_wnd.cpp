@@ -265,6 +265,7 @@ const std::set<int>& BuiltCommands() {
       33970, 33998,                              // IOD report, Sites.txt
       33563,                                     // Session Planner
       33847, 33848, 33849,                       // DECam Manager, Track Analysis, Stat Collector
+      32946,                                     // Generate Discovery Statistics
       33569, 33564, 33570, 33571, 33572, 33565,  // Calculators: time and coordinates
       33567, 33568, 32817, 33573, 33829,         // Calculators: imaging and comets
       33723,                                     // JPL Horizons Interface

@@ -1,4 +1,5 @@
 // The main window's legacy tools: the DECam manager and the track analysis.
+#include <cmath>
 #include <filesystem>
 
 #include "foundation/paths.h"
@@ -94,8 +95,11 @@ void CSkyloomWnd::OpenStatCollector() {
       m.flux = o->object.flux;
       m.fwhm = o->fwhm;
       m.snr = o->object.snr;
+      m.peak = o->object.peakValue;
       m.skyAverage = o->object.skyMean;
       m.skyDeviation = o->object.skyDeviation;
+      // The root mean square of the sky pixels about zero.
+      m.skyRms = std::hypot(o->object.skyMean, o->object.skyDeviation);
       return m;
     };
     return std::make_unique<CStatCollectorDlg>(this, std::move(links));

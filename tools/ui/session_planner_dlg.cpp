@@ -115,7 +115,7 @@ bool CSessionPlannerDlg::OnInitDialog() {
     SetDlgItemText(kStartField, settings_.startText);
   if (settings_.stopText.empty()) {
     SetDlgItemText(kStopField, GetDlgItemText(kStartField));
-    StepDateTime(kStopField, false, kHour);
+    StepDateTime(kStopField, false, kDay);
   } else {
     SetDlgItemText(kStopField, settings_.stopText);
   }
@@ -291,23 +291,23 @@ void CSessionPlannerDlg::OnTimer(int id) {
 }
 
 void CSessionPlannerDlg::ShowSelectedCoordinates() {
-  double ra = 0.0, dec = 0.0;
-  int count = 0;
-  const PlannerRow* last = nullptr;
+  const std::vector<PlannerRow> chosen = SelectedRows();
+  if (chosen.empty()) return;
+  const SkyPoint mean = PlannerMeanPlace(chosen);
+  SetDlgItemText(kInfoText, "Ephemeris coordinates=[" + FormatRaHms(mean.ra) + "] [" +
+                                FormatDecDms(mean.dec) + "]");
+  if (lightcurveRows_ && links_.highlightLightcurvePhase)
+    links_.highlightLightcurvePhase(chosen.back().time / kDay + kUnixEpochJd);
+}
+
+std::vector<PlannerRow> CSessionPlannerDlg::SelectedRows() const {
+  std::vector<PlannerRow> chosen;
   for (int item = list_.GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = list_.GetNextItem(item, LVNI_SELECTED)) {
     const auto at = static_cast<std::size_t>(list_.GetItemData(item));
-    if (at >= rows_.size()) continue;
-    last = &rows_[at];
-    ra += last->ra;
-    dec += last->dec;
-    ++count;
+    if (at < rows_.size()) chosen.push_back(rows_[at]);
   }
-  if (count == 0) return;
-  SetDlgItemText(kInfoText, "Ephemeris coordinates=[" + FormatRaHms(ra / count) + "] [" +
-                                FormatDecDms(dec / count) + "]");
-  if (lightcurveRows_ && links_.highlightLightcurvePhase)
-    links_.highlightLightcurvePhase(last->time / kDay + kUnixEpochJd);
+  return chosen;
 }
 
 void CSessionPlannerDlg::CopyCoordinates() {
@@ -361,12 +361,7 @@ void CSessionPlannerDlg::ShowEphemeris(std::string_view file, int source,
 }
 
 bool CSessionPlannerDlg::ExportSelectedRows() {
-  std::vector<PlannerRow> chosen;
-  for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-       row = list_.GetNextItem(row, LVNI_SELECTED)) {
-    const auto at = static_cast<std::size_t>(list_.GetItemData(row));
-    if (at < rows_.size()) chosen.push_back(rows_[at]);
-  }
+  const std::vector<PlannerRow> chosen = SelectedRows();
   if (chosen.empty() || !links_.reportInputs) return false;
   std::optional<ObsRecordList> records = PlannerIodRecords(chosen);
   if (!records) {

@@ -119,6 +119,7 @@ class CSessionPlannerDlg : public CResizingDialog {
   std::array<std::string, 6> LimitFields() const;
   // The mean place of the selected rows on the coordinates line.
   void ShowSelectedCoordinates();
+  std::vector<PlannerRow> SelectedRows() const;
 
   SessionPlannerSettings settings_;
   Links links_;

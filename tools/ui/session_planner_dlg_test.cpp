@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -279,6 +280,11 @@ TEST(SessionPlannerUiTest, MainWindowMenuOpensAFreshPlanner) {
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsWindowVisible());
   EXPECT_EQ(first->GetPlacementVersion(), 0x20002);
+  // Without a settings file the stop is a day after the start.
+  double start = 0, stop = 0;
+  ASSERT_TRUE(ParseDateTimeText(first->GetDlgItemText(CSessionPlannerDlg::kStartField), start));
+  ASSERT_TRUE(ParseDateTimeText(first->GetDlgItemText(CSessionPlannerDlg::kStopField), stop));
+  EXPECT_EQ(stop - start, 86400.0);
   first->showSeconds = 1;
   CSessionPlannerDlg* second = p.window.OpenSessionPlanner();
   ASSERT_EQ(p.window.SessionPlanner(), second);
@@ -397,7 +403,8 @@ TEST(SessionPlannerUiTest, FilterSortCopyAndTheEphemerisSources) {
     const bool chosen = ra == FormatRaHms(10.0) || ra == FormatRaHms(30.0);
     planner->List().SetItemState(row, chosen ? LVIS_SELECTED : 0, LVIS_SELECTED);
   }
-  const std::string expected = "[" + FormatRaHms(20.0) + "] [" + FormatDecDms(30.0) + "]";
+  // (10, 20) and (30, 40): the direction of their mean vector.
+  const std::string expected = "[01 15 53.19] [+30 22 38.0]";
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return planner->GetDlgItemText(CSessionPlannerDlg::kInfoText) ==
@@ -417,6 +424,39 @@ TEST(SessionPlannerUiTest, FilterSortCopyAndTheEphemerisSources) {
   EXPECT_EQ(p.window.FindOrbHandler()->TargetKind(), kInstanceTargetPlanner);
   varnu::test::ChooseMenuItem(*planner, "&Ephemeris", "Attach from JPL Horizons...");
   EXPECT_NE(p.window.JplInterface(), nullptr);
+}
+
+// The chosen rows' mean place is the mean direction: rows on both sides of RA 0h average at 0h,
+// not 12h away.
+TEST(SessionPlannerUiTest, MeanPlaceOfTheChosenRowsIsTheirMeanDirection) {
+  varnu::test::ScopedDataDir data;
+  const struct {
+    std::vector<std::array<double, 2>> places;
+    std::string line;
+  } cases[] = {
+      {{{359.0, 0.0}, {1.0, 0.0}}, "[00 00 00.00] [+00 00 00.0]"},
+      {{{345.0, -10.0}, {15.0, -10.0}, {0.0, -10.0}}, "[00 00 00.00] [-10 13 39.3]"},
+      {{{90.0, 20.0}, {90.0, 40.0}}, "[06 00 00.00] [+30 00 00.0]"},
+  };
+  for (const auto& c : cases) {
+    Planner p;
+    ArtSatRequest request;
+    SatEntry& entry = request.results.emplace_back();
+    for (const auto& place : c.places) {
+      entry.times.push_back(1717200000.0 + 600.0 * double(entry.times.size()));
+      entry.ephemeris.push_back(Point(30, 0, place[0], place[1]));
+    }
+    p.dlg.ShowEphemeris("", kPlannerSourceSatellite, &request);
+    for (int row = 0; row < p.dlg.List().GetItemCount(); ++row)
+      p.dlg.List().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return p.dlg.GetDlgItemText(CSessionPlannerDlg::kInfoText) ==
+                 "Ephemeris coordinates=" + c.line;
+        },
+        60000))
+        << c.line << " shown: " << p.dlg.GetDlgItemText(CSessionPlannerDlg::kInfoText);
+  }
 }
 
 // "Attach from JPL Horizons..." and the Horizons window's answer for the planner's range, from

@@ -406,7 +406,7 @@ class CImgViewerDlg : public CResizingDialog {
   void OpenZeroAperture();
   CZeroApertureDlg* ZeroApertureWindow() const;
   // The object at the star centroid near an image position, measured on the pixels shown
-  // without comparison stars; nothing after an "Error" box.
+  // without comparison stars, with its FWHM; nothing after an "Error" box.
   std::optional<Observation> MeasureAtPosition(const StarCatalog& catalog, double x, double y);
   // The Stack window of "Stack - Custom", null before it was chosen.
   CStackDlg* StackWindow() const { return stackDlg_.get(); }

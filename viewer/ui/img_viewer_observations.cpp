@@ -103,6 +103,7 @@ std::optional<Observation> CImgViewerDlg::MeasureAtPosition(const StarCatalog& c
   return Measure(catalog, [&](CreateObservationInputs& in) {
     in.integerPosition = FindStarCentroid(in.objectImage, static_cast<std::int32_t>(x),
                                           static_cast<std::int32_t>(y));
+    in.wantFwhm = true;
   });
 }
 
