@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::size_t kMaxCandidates = 200;
 
+double PointModel(const FourierSeriesFit& fit, double phase, std::size_t i) {
+  return fit.groups.empty() ? fit.Evaluate(phase) : fit.EvaluateInGroup(phase, fit.groups[i]);
+}
+
+double PointModel(const BinnedMedianTable& table, double phase, std::size_t) {
+  return table.Evaluate(phase);
+}
+
 template <class Model>
 TrialFit Measure(const Model& model, std::span<const LightcurvePoint> points,
                  std::span<const double> phases, int samples) {
@@ -18,7 +26,7 @@ TrialFit Measure(const Model& model, std::span<const LightcurvePoint> points,
   if (!points.empty()) {
     double sum = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const double d = model.Evaluate(phases[i]) - points[i].magnitude;
+      const double d = PointModel(model, phases[i], i) - points[i].magnitude;
       sum += d * d;
     }
     fit.rmse = std::sqrt(sum / static_cast<double>(points.size()));
@@ -51,6 +59,7 @@ void FitFourier(FourierSeriesFit& fit, std::span<const double> phases,
   fit.points.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i)
     fit.points.emplace_back(phases[i], points[i].magnitude);
+  fit.groups = ZeroPointGroups(points);
   fit.Fit(order);
 }
 
@@ -107,8 +116,9 @@ struct SideChoice {
 };
 
 double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, double bestValue,
-                   std::size_t pointCount, double span, int order) {
-  const double d = std::max(1.0, static_cast<double>(pointCount) - (span + 2.0 * order + 1.0));
+                   std::size_t pointCount, double span, int order, int zeroPoints) {
+  const double d =
+      std::max(1.0, static_cast<double>(pointCount) - (span + 2.0 * order + zeroPoints));
   const double threshold = bestValue * bestValue * (1.0 + 1.0 / d);
   SideChoice left, right;
   bool rightSide = false;
@@ -152,6 +162,44 @@ void ReportProgress(PeriodSearchShared& shared) {
 }
 
 }  // namespace
+
+std::vector<int> ZeroPointGroups(std::span<const LightcurvePoint> points) {
+  std::vector<const PhotoSet*> seen;
+  std::vector<int> groups;
+  groups.reserve(points.size());
+  for (const LightcurvePoint& p : points) {
+    auto it = std::ranges::find(seen, p.set);
+    if (it == seen.end()) it = seen.insert(seen.end(), p.set);
+    groups.push_back(static_cast<int>(it - seen.begin()));
+  }
+  if (seen.size() < 2) groups.clear();
+  return groups;
+}
+
+std::vector<double> FitZeroPointOffsets(std::int32_t kind, double period, double offset,
+                                        std::span<const LightcurvePoint> points, double epoch,
+                                        int order) {
+  std::vector<double> offsets;
+  if (kind != kModelFourier || period <= 0.0) return offsets;
+  FourierSeriesFit fit;
+  FitFourier(fit, Phases(period, offset, points, epoch), points, order);
+  if (fit.groups.empty()) return offsets;
+  for (double c : fit.groupConstants()) offsets.push_back(c - fit.constantTerm());
+  return offsets;
+}
+
+std::string ZeroPointText(std::span<const LightcurvePoint> points,
+                          std::span<const double> offsets) {
+  const std::vector<int> groups = ZeroPointGroups(points);
+  std::string text = "Zero points:";
+  for (std::size_t g = 0; g < offsets.size(); ++g) {
+    const auto at = std::ranges::find(groups, static_cast<int>(g));
+    const PhotoSet* set = at != groups.end() ? points[at - groups.begin()].set : nullptr;
+    const int label = set ? set->setId : static_cast<int>(g) + 1;
+    text += PrintfText("%s%i: %+.3f", g == 0 ? " " : "  ", label, offsets[g]);
+  }
+  return offsets.empty() ? std::string() : text;
+}
 
 double DaysToTimeUnit(double days, std::int32_t unit) {
   static constexpr double kPerDay[] = {86400.0, 1440.0, 24.0, 1.0, 1.0 / 7.0, 1.0 / 365.2422};
@@ -290,7 +338,7 @@ LightcurvePointList PeriodSearchRun::MergedResults() const {
 
 PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std::size_t pointCount,
                                     double pointSpan, int order,
-                                    std::optional<AmplitudeLimits> amplitudes) {
+                                    std::optional<AmplitudeLimits> amplitudes, int zeroPoints) {
   PeriodSolution solution;
   std::optional<std::size_t> best;
   DirectionTracker tracker;
@@ -305,7 +353,8 @@ PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std
   if (!best) return solution;
   solution.period = trials[*best].time;
   solution.rmse = trials[*best].magnitude;
-  solution.uncertainty = Uncertainty(trials, *best, solution.rmse, pointCount, pointSpan, order);
+  solution.uncertainty = Uncertainty(trials, *best, solution.rmse, pointCount, pointSpan, order,
+                                     std::max(1, zeroPoints));
   std::stable_sort(solution.candidates.begin(), solution.candidates.end(),
                    [](const auto& a, const auto& b) { return a.rmse < b.rmse; });
   if (solution.candidates.size() > kMaxCandidates) solution.candidates.resize(kMaxCandidates);
@@ -338,7 +387,7 @@ void ApplyModel(std::int32_t kind, double period, double offset, std::span<Light
   if (period <= 0.0) return;
   WithModel(kind, period, offset, points, epoch, order, [&](const auto& model, const auto& phases) {
     for (std::size_t i = 0; i < points.size(); ++i)
-      points[i].curveValue = model.Evaluate(phases[i]);
+      points[i].curveValue = PointModel(model, phases[i], i);
   });
 }
 

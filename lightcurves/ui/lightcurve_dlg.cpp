@@ -570,6 +570,7 @@ void CLightcurveDlg::UpdateLabels(bool recreate) {
       plot_.Notes().text = period_->periodText + "         " +
                            PrintfText("Amp: %.3f", period_->amplitude) + "\r\n" + a + "         " +
                            b;
+      if (!period_->zeroPointText.empty()) plot_.Notes().text += "\r\n" + period_->zeroPointText;
       legend.fitOrder = period_->order;
     } else {
       plot_.Notes().text = a + "         " + b;

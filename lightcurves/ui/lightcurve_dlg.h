@@ -35,6 +35,7 @@ struct LightcurvePeriodSource {
   double amplitude = 0.0;
   std::string periodText;
   LightcurvePointList curve;  // the model sampled over one period
+  std::string zeroPointText;  // the sets' fitted zero points, when there are several
 };
 
 class CLightcurveDlg : public CResizingDialog {

@@ -276,8 +276,11 @@ void CPeriodSearchDlg::OnSearchFinished() {
   std::optional<AmplitudeLimits> limits;
   if (settings_.amplitudeThresholding)
     limits = AmplitudeLimits{settings_.minAmplitude, settings_.maxAmplitude};
+  const std::vector<int> groups = ZeroPointGroups(points);
+  const int zeroPoints =
+      settings_.modelKind == kModelFourier && !groups.empty() ? 1 + std::ranges::max(groups) : 1;
   PeriodSolution solution =
-      FindCandidatePeriods(trials, points.size(), span, settings_.order, limits);
+      FindCandidatePeriods(trials, points.size(), span, settings_.order, limits, zeroPoints);
   if (periodogram) periodogram->Plot().points = std::move(trials);
   if (list) list->candidates = std::move(solution.candidates);
   progress_.SetPos(0);
@@ -313,6 +316,8 @@ void CPeriodSearchDlg::ApplyPeriod(double periodDays, double rmse, bool rewrite)
     high = k == 0 ? curve_[k].magnitude : std::max(high, curve_[k].magnitude);
   }
   amplitude_ = high - low;
+  zeroPointOffsets_ = FitZeroPointOffsets(settings_.modelKind, period_, 0, points,
+                                          EarliestTime(points), settings_.order);
   solutionValid_ = true;
   solutionOrder_ = settings_.order;
   HandSolutionToLightcurve();
@@ -332,6 +337,7 @@ void CPeriodSearchDlg::HandSolutionToLightcurve() {
   source.amplitude = amplitude_;
   source.periodText = GetPeriodText();
   source.curve = curve_;
+  source.zeroPointText = ZeroPointText(lc->PlotPoints(), zeroPointOffsets_);
   lc->SetPeriodSource(std::move(source));
 }
 

@@ -34,7 +34,8 @@ void WaitForSearchEnd(CPeriodSearchDlg& search) {
 struct SearchWindows : Windows {
   CLightcurveDlg* lc = nullptr;
   CPeriodSearchDlg* search = nullptr;
-  SearchWindows() {
+  explicit SearchWindows(void (*addNights)(PhotometrySession&) = AddTwoNights)
+      : Windows(addNights) {
     lc = Open();
     EXPECT_NE(lc, nullptr);
     if (!lc) return;
@@ -191,6 +192,53 @@ TEST(PeriodWindowsUiTest, SearchApplySaveSpectrumAndManageTwoPeriods) {
   PressButton(*manager, "Load Period 1 Search Parameters");
   EXPECT_EQ(w.Text(S::kStart), "2");
   EXPECT_EQ(w.search->Settings().start, 2.0);
+}
+
+constexpr double kDriftTruthHours = 7.213;
+constexpr double kNightDrift[] = {0.0, 0.055, 0.11};
+
+// Three nights two days apart whose magnitudes drift 0.11 mag over the four days, as the
+// distances and the phase angle move them.
+void AddThreeDriftingNights(PhotometrySession& session) {
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise(0.0, 0.01);
+  const double t0 = 2460300.6;
+  for (int night = 0; night < 3; ++night) {
+    auto set = std::make_unique<PhotoSet>(night + 1);
+    std::strcpy(set->metadata->filter, "R");
+    std::strcpy(set->metadata->mpcCode, "W84");
+    const double begin = t0 + 2.0 * night;
+    for (double t = begin; t < begin + 0.28; t += 0.004) {
+      const double phase = (t - t0) / (kDriftTruthHours / 24);
+      PhotoEntry e;
+      e.jd = t;
+      e.magMeasured = 15.2 + 0.11 * (t - t0) / 4.0 + 0.22 * std::cos(4 * M_PI * phase) +
+                      0.06 * std::sin(2 * M_PI * phase) + noise(random);
+      e.magError = 0.01;
+      std::strcpy(e.bandText, "R");
+      set->Add(std::move(e));
+    }
+    session.sets.push_back(std::move(set));
+  }
+  session.Renumber();
+}
+
+// With the window's defaults each night gets its own zero point beside the Fourier terms: the
+// drift cannot pull the period away, and the fitted offsets are shown with the period.
+TEST(PeriodWindowsUiTest, NightlyZeroPointsAbsorbADrift) {
+  SearchWindows w(AddThreeDriftingNights);
+  ASSERT_TRUE(w.search);
+  EXPECT_EQ(w.search->Settings(), PeriodSearchSettings{});
+  PressButton(*w.search, "Find Period");
+  WaitForSearchEnd(*w.search);
+  const double found = w.search->Period() * 24;
+  const double error = std::max(w.search->Uncertainty(), w.search->SearchStep() / 24) * 24;
+  EXPECT_NEAR(found, kDriftTruthHours, error);
+  const std::vector<double>& offsets = w.search->ZeroPointOffsets();
+  ASSERT_EQ(offsets.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(offsets[k], kNightDrift[k], 0.01) << k;
+  const std::string notes = w.lc->Plot().Notes().text;
+  EXPECT_NE(notes.find("Zero points: 1: +0.000  2: +0.05"), std::string::npos) << notes;
 }
 
 TEST(PeriodWindowsUiTest, UnitsAdjustButtonsAndPhaseShift) {
