@@ -115,11 +115,18 @@ struct SideChoice {
   }
 };
 
-double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, double bestValue,
-                   std::size_t pointCount, double span, int order, int zeroPoints) {
+// The squared RMSE a trial may reach and still count as good as the best.
+double RmseThreshold(double bestValue, std::size_t pointCount, double span, int order,
+                     int zeroPoints) {
   const double d =
       std::max(1.0, static_cast<double>(pointCount) - (span + 2.0 * order + zeroPoints));
-  const double threshold = bestValue * bestValue * (1.0 + 1.0 / d);
+  return bestValue * bestValue * (1.0 + 1.0 / d);
+}
+
+// Within this many percent of the threshold counts as reaching it.
+constexpr double kNearPercent = 10.0;
+
+double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, double threshold) {
   SideChoice left, right;
   bool rightSide = false;
   DirectionTracker tracker;
@@ -134,7 +141,8 @@ double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, do
     if (i == 0) continue;
     const double v = trials[i].magnitude;
     const double e = std::abs(v * v - threshold);
-    if (threshold > 0 && e * 100.0 / threshold < 10.0) (rightSide ? right : left).Offer(i, e);
+    if (threshold > 0 && e * 100.0 / threshold < kNearPercent)
+      (rightSide ? right : left).Offer(i, e);
   }
   const double bestPeriod = trials[best].time;
   const SideChoice* side = nullptr;
@@ -145,6 +153,22 @@ double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, do
   else if (right.index)
     side = &right;
   return side ? std::abs(trials[*side->index].time - bestPeriod) : 0.0;
+}
+
+// Relative distance from half the best period that still counts as its alias.
+constexpr double kHalfTolerance = 0.02;
+
+void MarkHalfOfBest(std::span<PeriodCandidate> candidates, double best, double threshold) {
+  if (!(best > 0) || !(threshold > 0)) return;
+  PeriodCandidate* nearest = nullptr;
+  for (PeriodCandidate& c : candidates) {
+    const double off = std::abs(c.period / (best / 2) - 1.0);
+    const bool good = (c.rmse * c.rmse - threshold) * 100.0 / threshold < kNearPercent;
+    if (off < kHalfTolerance && good &&
+        (!nearest || off < std::abs(nearest->period / (best / 2) - 1.0)))
+      nearest = &c;
+  }
+  if (nearest) nearest->halfOfBest = true;
 }
 
 void ReportProgress(PeriodSearchShared& shared) {
@@ -353,11 +377,13 @@ PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std
   if (!best) return solution;
   solution.period = trials[*best].time;
   solution.rmse = trials[*best].magnitude;
-  solution.uncertainty = Uncertainty(trials, *best, solution.rmse, pointCount, pointSpan, order,
-                                     std::max(1, zeroPoints));
+  const double threshold =
+      RmseThreshold(solution.rmse, pointCount, pointSpan, order, std::max(1, zeroPoints));
+  solution.uncertainty = Uncertainty(trials, *best, threshold);
   std::stable_sort(solution.candidates.begin(), solution.candidates.end(),
                    [](const auto& a, const auto& b) { return a.rmse < b.rmse; });
   if (solution.candidates.size() > kMaxCandidates) solution.candidates.resize(kMaxCandidates);
+  MarkHalfOfBest(solution.candidates, solution.period, threshold);
   const PeriodCandidate first = solution.candidates.front();
   for (PeriodCandidate& c : solution.candidates) {
     c.factorX = first.period != 0 ? c.period / first.period : 0.0;

@@ -119,6 +119,9 @@ struct PeriodCandidate {
   double rmse = 0.0;    // x 100
   double amplitude = 0.0;
   std::int32_t row = 0;
+  // Near half the best period and as good as it within the uncertainty's threshold: the
+  // fit order's alias of a simple (sinusoidal) variation, whose true period this is.
+  bool halfOfBest = false;
 };
 
 struct AmplitudeLimits {

@@ -86,7 +86,11 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   AddCommandHandler(kSavePng, [this] { OnSavePng(); });
   AddCommandHandler(kExit, [this] { DestroyWindow(); });
   for (int k = 0; k < 3; ++k) AddCommandHandler(kStyleIds[k], [this, k] { SetStyle(k); });
-  for (int k = 0; k < 6; ++k) AddCommandHandler(kUnitIds[k], [this, k] { SetTimeUnit(k); });
+  for (int k = 0; k < 6; ++k)
+    AddCommandHandler(kUnitIds[k], [this, k] {
+      SetTimeUnit(k);
+      if (CPeriodSearchDlg* search = tools_->Search()) search->SelectTimeUnit(k);
+    });
   AddCommandHandler(kJdAxis, [this] {
     display_.jdAxis = !display_.jdAxis;
     UpdateMenuChecks();

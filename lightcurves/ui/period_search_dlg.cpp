@@ -231,6 +231,11 @@ void CPeriodSearchDlg::StartSearch() {
   }
   CLightcurveDlg* lc = tools_.Lightcurve();
   if (!lc || lc->PlotPoints().empty()) return;
+  if (!(settings_.start >= 0) || !(settings_.stop > settings_.start)) {
+    platform::MessageBox(GetSafeHwnd(), "Start must be 0 or more, and Stop larger than Start",
+                         "Error", platform::MB_OK);
+    return;
+  }
   const LightcurvePointList& points = lc->PlotPoints();
   epoch_ = EarliestTime(points);
   PeriodSearchRequest request;

@@ -241,6 +241,98 @@ TEST(PeriodWindowsUiTest, NightlyZeroPointsAbsorbADrift) {
   EXPECT_NE(notes.find("Zero points: 1: +0.000  2: +0.05"), std::string::npos) << notes;
 }
 
+constexpr double kSinusoidHours = 9.6;
+
+// Eight nights of a star varying as a sine.
+void AddSinusoidNights(PhotometrySession& session) {
+  std::mt19937 random(8);
+  std::normal_distribution<double> noise(0.0, 0.01);
+  auto set = std::make_unique<PhotoSet>(1);
+  std::strcpy(set->metadata->filter, "V");
+  for (int night = 0; night < 8; ++night)
+    for (double t = 2460300.6 + night; t < 2460300.9 + night; t += 0.005) {
+      PhotoEntry e;
+      e.jd = t;
+      e.magMeasured =
+          11.0 + 0.2 * std::sin(2 * M_PI * (t - 2460300.6) / (kSinusoidHours / 24)) + noise(random);
+      e.magError = 0.01;
+      std::strcpy(e.bandText, "V");
+      set->Add(std::move(e));
+    }
+  session.sets.push_back(std::move(set));
+  session.Renumber();
+}
+
+// At the default order a sine is best fitted at twice its period; the Period List says which
+// row is its period.
+TEST(PeriodWindowsUiTest, TheListMarksTheTruePeriodOfASine) {
+  SearchWindows w(AddSinusoidNights);
+  ASSERT_TRUE(w.search);
+  Type(*w.search, S::kStart, "2");
+  Type(*w.search, S::kStop, "24");
+  PressButton(*w.search, "Find Period");
+  WaitForSearchEnd(*w.search);
+  EXPECT_NEAR(w.search->Period() * 24, 2 * kSinusoidHours, 0.05);
+  CPeriodListDlg* list = w.lc->Tools().List();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->List().GetColumnHeading(6), "Note");
+  int marked = -1;
+  for (int row = 0; row < list->List().GetItemCount(); ++row)
+    if (!list->List().GetItemText(row, 6).empty()) {
+      EXPECT_EQ(marked, -1) << "a second row is marked: " << row;
+      marked = row;
+    }
+  ASSERT_GE(marked, 1);
+  EXPECT_EQ(list->List().GetItemText(marked, 6),
+            "Half the best: the period of a sinusoidal variation");
+  EXPECT_NEAR(std::atof(list->List().GetItemText(marked, 1).c_str()), kSinusoidHours, 0.02);
+}
+
+// The lightcurve's Time menu is the search window's unit too: the range is converted, and
+// the period, the periodogram and the list follow.
+TEST(PeriodWindowsUiTest, TheTimeMenuChangesTheSearchUnit) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  Type(*w.search, S::kStart, "4");
+  Type(*w.search, S::kStop, "6");
+  Type(*w.search, S::kSteps, "1000");
+  PressButton(*w.search, "Find Period");
+  WaitForSearchEnd(*w.search);
+  const double period = w.search->Period();
+  ChooseMenuItem(*w.lc, "&Time", "&Minutes");
+  EXPECT_EQ(w.search->Settings().timeUnit, 1);
+  EXPECT_EQ(w.Text(S::kStart), "240.000");
+  EXPECT_EQ(w.Text(S::kStop), "360.000");
+  EXPECT_NEAR(std::atof(w.Text(S::kPeriod).c_str()), period * 1440, 1e-5);
+  EXPECT_EQ(w.lc->Tools().List()->List().GetColumnHeading(1), "Period (minutes)");
+  EXPECT_EQ(w.lc->Tools().Periodogram()->Plot().xTitle, "Minutes");
+  EXPECT_EQ(w.lc->Plot().Notes().text.find("minutes") == std::string::npos, false)
+      << w.lc->Plot().Notes().text;
+  ChooseMenuItem(*w.lc, "&Time", "&Days");
+  EXPECT_EQ(w.search->Settings().timeUnit, 3);
+  EXPECT_EQ(w.Text(S::kStop), "0.250");
+}
+
+// A negative Start, or a Stop not above the Start, is refused before anything runs.
+TEST(PeriodWindowsUiTest, ARangeWithoutPositivePeriodsIsRefused) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  const struct { const char *start, *stop; } cases[] = {{"-1", "12"}, {"5", "3"}, {"4", "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " .. " + c.stop);
+    const std::size_t before = w.boxes.boxes().size();
+    Type(*w.search, S::kStart, c.start);
+    Type(*w.search, S::kStop, c.stop);
+    PressButton(*w.search, "Find Period");
+    EXPECT_FALSE(w.search->Busy());
+    EXPECT_EQ(w.Text(S::kFind), "Find Period");
+    ASSERT_EQ(w.boxes.boxes().size(), before + 1);
+    EXPECT_EQ(w.boxes.boxes().back().text, "Start must be 0 or more, and Stop larger than Start");
+    EXPECT_FALSE(w.search->SolutionValid());
+  }
+  EXPECT_FALSE(std::filesystem::exists(w.data.path() / "period_search_settings.dat"));
+}
+
 TEST(PeriodWindowsUiTest, UnitsAdjustButtonsAndPhaseShift) {
   SearchWindows w;
   ASSERT_TRUE(w.search);
