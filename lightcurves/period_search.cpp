@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/printf_text.h"
 #include "lightcurves/binned_median.h"
@@ -188,15 +189,17 @@ void ReportProgress(PeriodSearchShared& shared) {
 }  // namespace
 
 std::vector<int> ZeroPointGroups(std::span<const LightcurvePoint> points) {
-  std::vector<const PhotoSet*> seen;
+  std::vector<const PhotoSet*> sets;
+  for (const LightcurvePoint& p : points)
+    if (std::ranges::find(sets, p.set) == sets.end()) sets.push_back(p.set);
   std::vector<int> groups;
+  if (sets.size() < 2) return groups;
+  std::ranges::stable_sort(sets, {}, [](const PhotoSet* s) {
+    return s ? s->setId : std::numeric_limits<std::int32_t>::max();
+  });
   groups.reserve(points.size());
-  for (const LightcurvePoint& p : points) {
-    auto it = std::ranges::find(seen, p.set);
-    if (it == seen.end()) it = seen.insert(seen.end(), p.set);
-    groups.push_back(static_cast<int>(it - seen.begin()));
-  }
-  if (seen.size() < 2) groups.clear();
+  for (const LightcurvePoint& p : points)
+    groups.push_back(static_cast<int>(std::ranges::find(sets, p.set) - sets.begin()));
   return groups;
 }
 

@@ -32,7 +32,7 @@ struct TrialFit {
 };
 // The Fourier model fits one zero point per set beside its harmonics, so that nights whose
 // brightness moved between them still fold onto one curve. The group of each point, one per set
-// in order of first appearance; empty when the points come from one set.
+// in the order of the set numbers; empty when the points come from one set.
 std::vector<int> ZeroPointGroups(std::span<const LightcurvePoint> points);
 // Each set's fitted zero point less the first set's; empty for one set or the binned median.
 std::vector<double> FitZeroPointOffsets(std::int32_t kind, double period, double offset,

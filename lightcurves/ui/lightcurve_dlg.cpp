@@ -581,6 +581,8 @@ void CLightcurveDlg::UpdateLabels(bool recreate) {
       legend.fitOrder = 0;
     }
   }
+  if (const std::string left = OutlierNote(options_); !left.empty())
+    plot_.Notes().text += "\r\n" + left;
   if (recreate) plot_.Recreate();
 }
 
@@ -599,6 +601,13 @@ void CLightcurveDlg::SetTimeUnit(std::int32_t unit) {
   UpdateMenuChecks();
   UpdateLabels(true);
   SaveLightcurveDisplaySettings(display_);
+}
+
+void CLightcurveDlg::FenceOutliersAbout(std::int32_t kind, double periodDays, std::int32_t order) {
+  options_.outlierModelKind = kind;
+  options_.outlierModelPeriod = periodDays;
+  options_.outlierModelOrder = order;
+  RebuildPoints();
 }
 
 void CLightcurveDlg::ApplyHGCorrection() {

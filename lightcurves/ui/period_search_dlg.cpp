@@ -312,6 +312,7 @@ void CPeriodSearchDlg::ApplyPeriod(double periodDays, double rmse, bool rewrite)
   rmse_ = rmse;
   if (rewrite)
     SetDlgItemText(kPeriod, PrintfText("%f", DaysToTimeUnit(period_, settings_.timeUnit)));
+  lc->FenceOutliersAbout(settings_.modelKind, period_, settings_.order);
   const LightcurvePointList& points = lc->PlotPoints();
   curve_ = SampleModelCurve(settings_.modelKind, kSamples, period_, 0, points, EarliestTime(points),
                             settings_.order);

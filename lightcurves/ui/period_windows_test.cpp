@@ -313,6 +313,62 @@ TEST(PeriodWindowsUiTest, TheTimeMenuChangesTheSearchUnit) {
   EXPECT_EQ(w.Text(S::kStop), "0.250");
 }
 
+constexpr double kEclipseHours = 14.4;
+
+// Six nights of an eclipsing star: constant outside a Gaussian eclipse of 0.8 mag.
+void AddEclipseNights(PhotometrySession& session) {
+  std::mt19937 random(4);
+  std::normal_distribution<double> noise(0.0, 0.005);
+  auto set = std::make_unique<PhotoSet>(1);
+  std::strcpy(set->metadata->filter, "V");
+  for (int night = 0; night < 6; ++night)
+    for (double t = 2460300.6 + night; t < 2460300.9 + night; t += 0.004) {
+      const double phase = std::fmod((t - 2460300.6) / (kEclipseHours / 24), 1.0);
+      PhotoEntry e;
+      e.jd = t;
+      e.magMeasured = 10.0 + 0.8 * std::exp(-std::pow((phase - 0.5) / 0.05, 2) / 2) + noise(random);
+      e.magError = 0.005;
+      std::strcpy(e.bandText, "V");
+      set->Add(std::move(e));
+    }
+  session.sets.push_back(std::move(set));
+  session.Renumber();
+}
+
+double Faintest(const LightcurvePointList& points) {
+  double m = 0;
+  for (const LightcurvePoint& p : points) m = std::max(m, p.magnitude);
+  return m;
+}
+
+// The default fence about the magnitudes' quartiles cuts the eclipse away, and the notes say
+// how many points it left out; with a period the fence is about the fitted model and the
+// eclipse stays.
+TEST(PeriodWindowsUiTest, TheOutlierFenceSaysWhatItLeftOutAndFollowsTheModel) {
+  SearchWindows w(AddEclipseNights);
+  ASSERT_TRUE(w.search);
+  const std::size_t all = w.sets.Session().sets[0]->entries.size();
+  const std::size_t shown = w.lc->Plot().points.size();
+  EXPECT_LT(Faintest(w.lc->Plot().points), 10.3);
+  ASSERT_LT(shown, all - 40);
+  EXPECT_NE(
+      w.lc->Plot().Notes().text.find(PrintfText(
+          "Left out as outliers: %zu of %zu (3.0 x IQR of the magnitudes)", all - shown, all)),
+      std::string::npos)
+      << w.lc->Plot().Notes().text;
+
+  Choose(*w.search, S::kOrder, 7);
+  Type(*w.search, S::kPeriod, PrintfText("%.1f", kEclipseHours));
+  EXPECT_GT(Faintest(w.lc->Plot().points), 10.7);
+  const std::size_t kept = w.lc->Plot().points.size();
+  EXPECT_GE(kept, all - all / 50);
+  const std::string notes = w.lc->Plot().Notes().text;
+  if (kept < all)
+    EXPECT_NE(notes.find("about the fitted model"), std::string::npos) << notes;
+  else
+    EXPECT_EQ(notes.find("Left out"), std::string::npos) << notes;
+}
+
 // A negative Start, or a Stop not above the Start, is refused before anything runs.
 TEST(PeriodWindowsUiTest, ARangeWithoutPositivePeriodsIsRefused) {
   SearchWindows w;
