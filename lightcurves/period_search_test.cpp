@@ -366,63 +366,54 @@ TEST(PeriodSearchTest, EachSetHasItsOwnZeroPoint) {
   EXPECT_TRUE(FitZeroPointOffsets(kModelBinnedMedian, kPeriod, 0, points, epoch, 4).empty());
 }
 
-// A sinusoidal variable searched at order 4 is best fitted at twice its period, whose second
-// harmonic is the variation itself; the candidate at the true period, half the best and as
-// good within the threshold, is marked.
-TEST(PeriodSearchTest, MarksTheTruePeriodOfASinusoidAtHalfTheBest) {
-  constexpr double kPeriod = 0.4;
-  PeriodSearchRequest r;
+// Eight nights of 60 points, 0.005 d apart, searched from 0.1 to 1 d at order 4.
+template <class Shape>
+PeriodSolution SearchEightNights(Shape magnitudeAtPhase, double period) {
   std::mt19937 random(3);
   std::normal_distribution<double> noise(0.0, 0.01);
+  PeriodSearchRequest r;
   for (int night = 0; night < 8; ++night)
     for (int i = 0; i < 60; ++i) {
       LightcurvePoint p;
       p.time = 2458786.6 + night + i * 0.005;
-      p.magnitude =
-          12.0 + 0.2 * std::sin(2 * M_PI * (p.time - 2458786.6) / kPeriod) + noise(random);
+      p.magnitude = 12.0 + magnitudeAtPhase((p.time - 2458786.6) / period) + noise(random);
       r.points.push_back(p);
     }
   r.start = 0.1;
   r.stop = 1.0;
   r.steps = 9000;
-  r.order = 4;
   r.epoch = r.points.front().time;
   const std::size_t n = r.points.size();
   const double span = r.points.back().time - r.points.front().time;
   PeriodSearchRun run(std::move(r), nullptr, nullptr);
   run.Wait();
-  const PeriodSolution s = FindCandidatePeriods(run.MergedResults(), n, span, 4);
-  EXPECT_NEAR(s.period, 2 * kPeriod, 0.002);
-  const auto marked = std::ranges::find_if(s.candidates, [](auto& c) { return c.halfOfBest; });
-  ASSERT_NE(marked, s.candidates.end());
-  EXPECT_NEAR(marked->period, kPeriod, 0.001);
-  EXPECT_EQ(std::ranges::count_if(s.candidates, [](auto& c) { return c.halfOfBest; }), 1);
-  EXPECT_FALSE(s.candidates.front().halfOfBest);
+  return FindCandidatePeriods(run.MergedResults(), n, span, 4);
+}
 
-  // Third and fourth harmonics, beyond twice the period at this order: the best is the period,
-  // half of it fits far worse, nothing is marked.
-  LightcurvePointList points;
-  for (int i = 0; i < 480; ++i) {
-    LightcurvePoint p;
-    p.time = 2458786.6 + (i / 60) + (i % 60) * 0.005;
-    const double phase = (p.time - 2458786.6) / kPeriod;
-    p.magnitude = 12.0 + 0.2 * std::cos(4 * M_PI * phase) + 0.08 * std::cos(2 * M_PI * phase) +
-                  0.05 * std::sin(6 * M_PI * phase) + 0.04 * std::cos(8 * M_PI * phase) +
-                  noise(random);
-    points.push_back(p);
-  }
-  PeriodSearchRequest a;
-  a.points = points;
-  a.start = 0.1;
-  a.stop = 1.0;
-  a.steps = 9000;
-  a.order = 4;
-  a.epoch = points.front().time;
-  PeriodSearchRun asteroid(std::move(a), nullptr, nullptr);
-  asteroid.Wait();
-  const PeriodSolution t = FindCandidatePeriods(asteroid.MergedResults(), n, span, 4);
-  EXPECT_NEAR(t.period, kPeriod, 0.002);
-  EXPECT_TRUE(std::ranges::none_of(t.candidates, [](auto& c) { return c.halfOfBest; }));
+// A sinusoidal variable searched at order 4 is best fitted at twice its period, whose second
+// harmonic is the variation itself; the candidate at the true period, half the best and as
+// good within the threshold, is marked. With third and fourth harmonics, beyond twice the
+// period at this order, the best is the period, half of it fits far worse, nothing is marked.
+TEST(PeriodSearchTest, MarksTheTruePeriodOfASinusoidAtHalfTheBest) {
+  constexpr double kPeriod = 0.4;
+  const PeriodSolution sine =
+      SearchEightNights([](double phase) { return 0.2 * std::sin(2 * M_PI * phase); }, kPeriod);
+  EXPECT_NEAR(sine.period, 2 * kPeriod, 0.002);
+  auto isMarked = [](const PeriodCandidate& c) { return c.halfOfBest; };
+  const auto marked = std::ranges::find_if(sine.candidates, isMarked);
+  ASSERT_NE(marked, sine.candidates.end());
+  EXPECT_NEAR(marked->period, kPeriod, 0.001);
+  EXPECT_EQ(std::ranges::count_if(sine.candidates, isMarked), 1);
+  EXPECT_FALSE(sine.candidates.front().halfOfBest);
+
+  const PeriodSolution asteroid = SearchEightNights(
+      [](double phase) {
+        return 0.2 * std::cos(4 * M_PI * phase) + 0.08 * std::cos(2 * M_PI * phase) +
+               0.05 * std::sin(6 * M_PI * phase) + 0.04 * std::cos(8 * M_PI * phase);
+      },
+      kPeriod);
+  EXPECT_NEAR(asteroid.period, kPeriod, 0.002);
+  EXPECT_TRUE(std::ranges::none_of(asteroid.candidates, isMarked));
 }
 
 }  // namespace

@@ -197,30 +197,47 @@ TEST(PeriodWindowsUiTest, SearchApplySaveSpectrumAndManageTwoPeriods) {
 constexpr double kDriftTruthHours = 7.213;
 constexpr double kNightDrift[] = {0.0, 0.055, 0.11};
 
+// Nights `spacing` days apart from t0, an entry every `step` days for `length` days, each the
+// magnitude at its time plus noise; one set a night, or one for all.
+struct NightPlan {
+  int nights = 1;
+  double spacing = 1.0, length = 0.3, step = 0.004, noise = 0.01;
+  unsigned seed = 1;
+  bool setPerNight = false;
+  const char* band = "V";
+};
+constexpr double kT0 = 2460300.6;
+
+template <class Magnitude>
+void AddPlannedNights(PhotometrySession& session, const NightPlan& plan, Magnitude magnitude) {
+  std::mt19937 random(plan.seed);
+  std::normal_distribution<double> noise(0.0, plan.noise);
+  for (int night = 0; night < plan.nights; ++night) {
+    if (night == 0 || plan.setPerNight) {
+      session.sets.push_back(std::make_unique<PhotoSet>(night + 1));
+      std::strcpy(session.sets.back()->metadata->filter, plan.band);
+    }
+    const double begin = kT0 + plan.spacing * night;
+    for (double t = begin; t < begin + plan.length; t += plan.step) {
+      PhotoEntry e;
+      e.jd = t;
+      e.magMeasured = magnitude(t) + noise(random);
+      e.magError = plan.noise;
+      std::strcpy(e.bandText, plan.band);
+      session.sets.back()->Add(std::move(e));
+    }
+  }
+  session.Renumber();
+}
+
 // Three nights two days apart whose magnitudes drift 0.11 mag over the four days, as the
 // distances and the phase angle move them.
 void AddThreeDriftingNights(PhotometrySession& session) {
-  std::mt19937 random(5);
-  std::normal_distribution<double> noise(0.0, 0.01);
-  const double t0 = 2460300.6;
-  for (int night = 0; night < 3; ++night) {
-    auto set = std::make_unique<PhotoSet>(night + 1);
-    std::strcpy(set->metadata->filter, "R");
-    std::strcpy(set->metadata->mpcCode, "W84");
-    const double begin = t0 + 2.0 * night;
-    for (double t = begin; t < begin + 0.28; t += 0.004) {
-      const double phase = (t - t0) / (kDriftTruthHours / 24);
-      PhotoEntry e;
-      e.jd = t;
-      e.magMeasured = 15.2 + 0.11 * (t - t0) / 4.0 + 0.22 * std::cos(4 * M_PI * phase) +
-                      0.06 * std::sin(2 * M_PI * phase) + noise(random);
-      e.magError = 0.01;
-      std::strcpy(e.bandText, "R");
-      set->Add(std::move(e));
-    }
-    session.sets.push_back(std::move(set));
-  }
-  session.Renumber();
+  AddPlannedNights(session, {3, 2.0, 0.28, 0.004, 0.01, 5, true, "R"}, [](double t) {
+    const double phase = (t - kT0) / (kDriftTruthHours / 24);
+    return 15.2 + 0.11 * (t - kT0) / 4.0 + 0.22 * std::cos(4 * M_PI * phase) +
+           0.06 * std::sin(2 * M_PI * phase);
+  });
 }
 
 // With the window's defaults each night gets its own zero point beside the Fourier terms: the
@@ -245,22 +262,9 @@ constexpr double kSinusoidHours = 9.6;
 
 // Eight nights of a star varying as a sine.
 void AddSinusoidNights(PhotometrySession& session) {
-  std::mt19937 random(8);
-  std::normal_distribution<double> noise(0.0, 0.01);
-  auto set = std::make_unique<PhotoSet>(1);
-  std::strcpy(set->metadata->filter, "V");
-  for (int night = 0; night < 8; ++night)
-    for (double t = 2460300.6 + night; t < 2460300.9 + night; t += 0.005) {
-      PhotoEntry e;
-      e.jd = t;
-      e.magMeasured =
-          11.0 + 0.2 * std::sin(2 * M_PI * (t - 2460300.6) / (kSinusoidHours / 24)) + noise(random);
-      e.magError = 0.01;
-      std::strcpy(e.bandText, "V");
-      set->Add(std::move(e));
-    }
-  session.sets.push_back(std::move(set));
-  session.Renumber();
+  AddPlannedNights(session, {8, 1.0, 0.3, 0.005, 0.01, 8, false, "V"}, [](double t) {
+    return 11.0 + 0.2 * std::sin(2 * M_PI * (t - kT0) / (kSinusoidHours / 24));
+  });
 }
 
 // At the default order a sine is best fitted at twice its period; the Period List says which
@@ -317,22 +321,10 @@ constexpr double kEclipseHours = 14.4;
 
 // Six nights of an eclipsing star: constant outside a Gaussian eclipse of 0.8 mag.
 void AddEclipseNights(PhotometrySession& session) {
-  std::mt19937 random(4);
-  std::normal_distribution<double> noise(0.0, 0.005);
-  auto set = std::make_unique<PhotoSet>(1);
-  std::strcpy(set->metadata->filter, "V");
-  for (int night = 0; night < 6; ++night)
-    for (double t = 2460300.6 + night; t < 2460300.9 + night; t += 0.004) {
-      const double phase = std::fmod((t - 2460300.6) / (kEclipseHours / 24), 1.0);
-      PhotoEntry e;
-      e.jd = t;
-      e.magMeasured = 10.0 + 0.8 * std::exp(-std::pow((phase - 0.5) / 0.05, 2) / 2) + noise(random);
-      e.magError = 0.005;
-      std::strcpy(e.bandText, "V");
-      set->Add(std::move(e));
-    }
-  session.sets.push_back(std::move(set));
-  session.Renumber();
+  AddPlannedNights(session, {6, 1.0, 0.3, 0.004, 0.005, 4, false, "V"}, [](double t) {
+    const double phase = std::fmod((t - kT0) / (kEclipseHours / 24), 1.0);
+    return 10.0 + 0.8 * std::exp(-std::pow((phase - 0.5) / 0.05, 2) / 2);
+  });
 }
 
 double Faintest(const LightcurvePointList& points) {
