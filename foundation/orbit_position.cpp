@@ -76,6 +76,13 @@ OrbitVector EclipticToEquatorial(const OrbitVector& ecliptic) {
   return {ecliptic.x, ecliptic.y * ce - ecliptic.z * se, ecliptic.y * se + ecliptic.z * ce};
 }
 
+OrbitVector EquatorialToEcliptic(const OrbitVector& equatorial) {
+  const double ce = std::cos(kObliquityJ2000);
+  const double se = std::sin(kObliquityJ2000);
+  return {equatorial.x, equatorial.y * ce + equatorial.z * se,
+          -equatorial.y * se + equatorial.z * ce};
+}
+
 double LambertSphereMagnitude(double h, double r, double delta, double sunDistance) {
   const double cosPhase = std::clamp(
       (delta * delta + r * r - sunDistance * sunDistance) / (2.0 * r * delta), -1.0, 1.0);

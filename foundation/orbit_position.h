@@ -73,6 +73,7 @@ double Length(const OrbitVector& v);
 OrbitVector HeliocentricPosition(const HeliocentricOrbit& orbit, double dayNumberTt);
 // The J2000 ecliptic frame turned into the J2000 equatorial one.
 OrbitVector EclipticToEquatorial(const OrbitVector& ecliptic);
+OrbitVector EquatorialToEcliptic(const OrbitVector& equatorial);
 
 // H at distances r from the Sun and delta from the observer, who is sunDistance from the Sun
 // (AU), with the Lambert-sphere phase law.

@@ -6,6 +6,7 @@
 
 #include "foundation/printf_text.h"
 #include "lightcurves/combine_points.h"
+#include "lightcurves/period_search.h"
 
 bool SetInUse(const PhotoSet& set, const LightcurveOptions& options) {
   return !set.entries.empty() && (set.selected || options.useAllSets);
@@ -48,16 +49,29 @@ LightcurvePoint PointOf(PhotoEntry& e, PhotoSet& set, std::int32_t base,
   return p;
 }
 
-void RejectOutliers(LightcurvePointList& points, double factor) {
-  if (points.size() <= 4) return;
+// The fence: factor x the interquartile range of each point's value beyond the quartiles. The
+// value is the magnitude, or its residual from the model fitted to every point.
+std::size_t RejectOutliers(LightcurvePointList& points, const LightcurveOptions& options) {
+  if (points.size() <= 4) return 0;
+  const bool model = options.outlierModelPeriod > 0;
+  if (model) {
+    const double epoch = GetExtents(points).earliest->time;
+    ApplyModel(options.outlierModelKind, options.outlierModelPeriod, 0, points, epoch,
+               options.outlierModelOrder);
+  }
+  auto value = [model](const LightcurvePoint& p) {
+    return model ? p.magnitude - p.curveValue : p.magnitude;
+  };
   std::stable_sort(points.begin(), points.end(),
-                   [](const auto& a, const auto& b) { return a.magnitude < b.magnitude; });
+                   [&](const auto& a, const auto& b) { return value(a) < value(b); });
   const std::size_t n = points.size();
-  const double q1 = points[n / 4].magnitude;
-  const double q3 = points[n * 3 / 4].magnitude;
-  const double k = (q3 - q1) * factor;
-  std::erase_if(points,
-                [&](const auto& p) { return p.magnitude < q1 - k || p.magnitude > q3 + k; });
+  const double q1 = value(points[n / 4]);
+  const double q3 = value(points[n * 3 / 4]);
+  const double k = (q3 - q1) * options.outlierFactor;
+  const std::size_t left =
+      std::erase_if(points, [&](const auto& p) { return value(p) < q1 - k || value(p) > q3 + k; });
+  for (LightcurvePoint& p : points) p.curveValue = 0.0;
+  return left;
 }
 
 }  // namespace
@@ -76,7 +90,8 @@ void BuildLightcurvePoints(const PhotometrySession& session, LightcurvePointList
     legend.push_back(
         {base + set->setId, set->setId, set->entries.front()->jd, set->entries.back()->jd});
   }
-  if (options.rejectOutliers) RejectOutliers(points, options.outlierFactor);
+  options.pointsBeforeFence = points.size();
+  options.outliersLeftOut = options.rejectOutliers ? RejectOutliers(points, options) : 0;
   if (options.combine)
     CombineLightcurvePoints(points, options.combineSamples, options.combineMinutes);
 }
@@ -93,6 +108,13 @@ LightcurveExtents GetExtents(const LightcurvePointList& points) {
   }
   x.middleMagnitude = (x.brightest->magnitude + x.faintest->magnitude) / 2;
   return x;
+}
+
+std::string OutlierNote(const LightcurveOptions& o) {
+  if (o.outliersLeftOut == 0) return {};
+  return PrintfText("Left out as outliers: %zu of %zu (%.1f x IQR %s)", o.outliersLeftOut,
+                    o.pointsBeforeFence, o.outlierFactor,
+                    o.outlierModelPeriod > 0 ? "about the fitted model" : "of the magnitudes");
 }
 
 bool SetsHaveLightTimeCorrection(const PhotometrySession& session,

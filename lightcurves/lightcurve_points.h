@@ -36,6 +36,14 @@ struct LightcurveOptions {
   bool singleBand = false;
   bool rejectOutliers = false;
   double outlierFactor = 1.5;
+  // A periodic model (period in days) to take the outlier fence about; period 0: the fence is
+  // about the magnitudes' quartiles.
+  double outlierModelPeriod = 0.0;
+  std::int32_t outlierModelKind = 0;
+  std::int32_t outlierModelOrder = 4;
+  // Written by the build: the points before the fence and those it left out.
+  std::size_t pointsBeforeFence = 0;
+  std::size_t outliersLeftOut = 0;
   bool combine = false;
   std::int32_t combineSamples = 0;
   double combineMinutes = 0.0;
@@ -63,6 +71,8 @@ bool SetInUse(const PhotoSet& set, const LightcurveOptions& options);
 void BuildLightcurvePoints(const PhotometrySession& session, LightcurvePointList& points,
                            std::vector<LightcurveLegendEntry>& legend, LightcurveOptions& options);
 LightcurveExtents GetExtents(const LightcurvePointList& points);
+// "Left out as outliers: 45 of 300 (...)" for the plot's notes; empty when none was.
+std::string OutlierNote(const LightcurveOptions& options);
 bool SetsHaveLightTimeCorrection(const PhotometrySession& session,
                                  const LightcurveOptions& options);
 // True when at least one set is in use and the first entry of each carries a reduced magnitude

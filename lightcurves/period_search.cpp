@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/printf_text.h"
 #include "lightcurves/binned_median.h"
@@ -11,6 +12,14 @@ namespace {
 
 constexpr std::size_t kMaxCandidates = 200;
 
+double PointModel(const FourierSeriesFit& fit, double phase, std::size_t i) {
+  return fit.groups.empty() ? fit.Evaluate(phase) : fit.EvaluateInGroup(phase, fit.groups[i]);
+}
+
+double PointModel(const BinnedMedianTable& table, double phase, std::size_t) {
+  return table.Evaluate(phase);
+}
+
 template <class Model>
 TrialFit Measure(const Model& model, std::span<const LightcurvePoint> points,
                  std::span<const double> phases, int samples) {
@@ -18,7 +27,7 @@ TrialFit Measure(const Model& model, std::span<const LightcurvePoint> points,
   if (!points.empty()) {
     double sum = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const double d = model.Evaluate(phases[i]) - points[i].magnitude;
+      const double d = PointModel(model, phases[i], i) - points[i].magnitude;
       sum += d * d;
     }
     fit.rmse = std::sqrt(sum / static_cast<double>(points.size()));
@@ -51,6 +60,7 @@ void FitFourier(FourierSeriesFit& fit, std::span<const double> phases,
   fit.points.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i)
     fit.points.emplace_back(phases[i], points[i].magnitude);
+  fit.groups = ZeroPointGroups(points);
   fit.Fit(order);
 }
 
@@ -106,10 +116,18 @@ struct SideChoice {
   }
 };
 
-double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, double bestValue,
-                   std::size_t pointCount, double span, int order) {
-  const double d = std::max(1.0, static_cast<double>(pointCount) - (span + 2.0 * order + 1.0));
-  const double threshold = bestValue * bestValue * (1.0 + 1.0 / d);
+// The squared RMSE a trial may reach and still count as good as the best.
+double RmseThreshold(double bestValue, std::size_t pointCount, double span, int order,
+                     int zeroPoints) {
+  const double d =
+      std::max(1.0, static_cast<double>(pointCount) - (span + 2.0 * order + zeroPoints));
+  return bestValue * bestValue * (1.0 + 1.0 / d);
+}
+
+// Within this many percent of the threshold counts as reaching it.
+constexpr double kNearPercent = 10.0;
+
+double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, double threshold) {
   SideChoice left, right;
   bool rightSide = false;
   DirectionTracker tracker;
@@ -124,7 +142,8 @@ double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, do
     if (i == 0) continue;
     const double v = trials[i].magnitude;
     const double e = std::abs(v * v - threshold);
-    if (threshold > 0 && e * 100.0 / threshold < 10.0) (rightSide ? right : left).Offer(i, e);
+    if (threshold > 0 && e * 100.0 / threshold < kNearPercent)
+      (rightSide ? right : left).Offer(i, e);
   }
   const double bestPeriod = trials[best].time;
   const SideChoice* side = nullptr;
@@ -135,6 +154,22 @@ double Uncertainty(std::span<const LightcurvePoint> trials, std::size_t best, do
   else if (right.index)
     side = &right;
   return side ? std::abs(trials[*side->index].time - bestPeriod) : 0.0;
+}
+
+// Relative distance from half the best period that still counts as its alias.
+constexpr double kHalfTolerance = 0.02;
+
+void MarkHalfOfBest(std::span<PeriodCandidate> candidates, double best, double threshold) {
+  if (!(best > 0) || !(threshold > 0)) return;
+  PeriodCandidate* nearest = nullptr;
+  for (PeriodCandidate& c : candidates) {
+    const double off = std::abs(c.period / (best / 2) - 1.0);
+    const bool good = (c.rmse * c.rmse - threshold) * 100.0 / threshold < kNearPercent;
+    if (off < kHalfTolerance && good &&
+        (!nearest || off < std::abs(nearest->period / (best / 2) - 1.0)))
+      nearest = &c;
+  }
+  if (nearest) nearest->halfOfBest = true;
 }
 
 void ReportProgress(PeriodSearchShared& shared) {
@@ -152,6 +187,46 @@ void ReportProgress(PeriodSearchShared& shared) {
 }
 
 }  // namespace
+
+std::vector<int> ZeroPointGroups(std::span<const LightcurvePoint> points) {
+  std::vector<const PhotoSet*> sets;
+  for (const LightcurvePoint& p : points)
+    if (std::ranges::find(sets, p.set) == sets.end()) sets.push_back(p.set);
+  std::vector<int> groups;
+  if (sets.size() < 2) return groups;
+  std::ranges::stable_sort(sets, {}, [](const PhotoSet* s) {
+    return s ? s->setId : std::numeric_limits<std::int32_t>::max();
+  });
+  groups.reserve(points.size());
+  for (const LightcurvePoint& p : points)
+    groups.push_back(static_cast<int>(std::ranges::find(sets, p.set) - sets.begin()));
+  return groups;
+}
+
+std::vector<double> FitZeroPointOffsets(std::int32_t kind, double period, double offset,
+                                        std::span<const LightcurvePoint> points, double epoch,
+                                        int order) {
+  std::vector<double> offsets;
+  if (kind != kModelFourier || period <= 0.0) return offsets;
+  FourierSeriesFit fit;
+  FitFourier(fit, Phases(period, offset, points, epoch), points, order);
+  if (fit.groups.empty()) return offsets;
+  for (double c : fit.groupConstants()) offsets.push_back(c - fit.constantTerm());
+  return offsets;
+}
+
+std::string ZeroPointText(std::span<const LightcurvePoint> points,
+                          std::span<const double> offsets) {
+  const std::vector<int> groups = ZeroPointGroups(points);
+  std::string text = "Zero points:";
+  for (std::size_t g = 0; g < offsets.size(); ++g) {
+    const auto at = std::ranges::find(groups, static_cast<int>(g));
+    const PhotoSet* set = at != groups.end() ? points[at - groups.begin()].set : nullptr;
+    const int label = set ? set->setId : static_cast<int>(g) + 1;
+    text += PrintfText("%s%i: %+.3f", g == 0 ? " " : "  ", label, offsets[g]);
+  }
+  return offsets.empty() ? std::string() : text;
+}
 
 double DaysToTimeUnit(double days, std::int32_t unit) {
   static constexpr double kPerDay[] = {86400.0, 1440.0, 24.0, 1.0, 1.0 / 7.0, 1.0 / 365.2422};
@@ -290,7 +365,7 @@ LightcurvePointList PeriodSearchRun::MergedResults() const {
 
 PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std::size_t pointCount,
                                     double pointSpan, int order,
-                                    std::optional<AmplitudeLimits> amplitudes) {
+                                    std::optional<AmplitudeLimits> amplitudes, int zeroPoints) {
   PeriodSolution solution;
   std::optional<std::size_t> best;
   DirectionTracker tracker;
@@ -305,10 +380,13 @@ PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std
   if (!best) return solution;
   solution.period = trials[*best].time;
   solution.rmse = trials[*best].magnitude;
-  solution.uncertainty = Uncertainty(trials, *best, solution.rmse, pointCount, pointSpan, order);
+  const double threshold =
+      RmseThreshold(solution.rmse, pointCount, pointSpan, order, std::max(1, zeroPoints));
+  solution.uncertainty = Uncertainty(trials, *best, threshold);
   std::stable_sort(solution.candidates.begin(), solution.candidates.end(),
                    [](const auto& a, const auto& b) { return a.rmse < b.rmse; });
   if (solution.candidates.size() > kMaxCandidates) solution.candidates.resize(kMaxCandidates);
+  MarkHalfOfBest(solution.candidates, solution.period, threshold);
   const PeriodCandidate first = solution.candidates.front();
   for (PeriodCandidate& c : solution.candidates) {
     c.factorX = first.period != 0 ? c.period / first.period : 0.0;
@@ -338,7 +416,7 @@ void ApplyModel(std::int32_t kind, double period, double offset, std::span<Light
   if (period <= 0.0) return;
   WithModel(kind, period, offset, points, epoch, order, [&](const auto& model, const auto& phases) {
     for (std::size_t i = 0; i < points.size(); ++i)
-      points[i].curveValue = model.Evaluate(phases[i]);
+      points[i].curveValue = PointModel(model, phases[i], i);
   });
 }
 

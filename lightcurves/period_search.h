@@ -30,6 +30,17 @@ struct TrialFit {
   double rmse = 0.0;
   double amplitude = 0.0;
 };
+// The Fourier model fits one zero point per set beside its harmonics, so that nights whose
+// brightness moved between them still fold onto one curve. The group of each point, one per set
+// in the order of the set numbers; empty when the points come from one set.
+std::vector<int> ZeroPointGroups(std::span<const LightcurvePoint> points);
+// Each set's fitted zero point less the first set's; empty for one set or the binned median.
+std::vector<double> FitZeroPointOffsets(std::int32_t kind, double period, double offset,
+                                        std::span<const LightcurvePoint> points, double epoch,
+                                        int order);
+// "Zero points: 1: +0.000  2: +0.052" by set number; empty without offsets.
+std::string ZeroPointText(std::span<const LightcurvePoint> points, std::span<const double> offsets);
+
 TrialFit EvaluateFourierTrial(double period, double offset, std::span<const LightcurvePoint> points,
                               double epoch, int samples, int order);
 TrialFit EvaluateBinnedMedianTrial(double period, double offset,
@@ -108,6 +119,9 @@ struct PeriodCandidate {
   double rmse = 0.0;    // x 100
   double amplitude = 0.0;
   std::int32_t row = 0;
+  // Near half the best period and as good as it within the uncertainty's threshold: the
+  // fit order's alias of a simple (sinusoidal) variation, whose true period this is.
+  bool halfOfBest = false;
 };
 
 struct AmplitudeLimits {
@@ -122,10 +136,12 @@ struct PeriodSolution {
   std::vector<PeriodCandidate> candidates;  // by RMSE, at most 200
 };
 
-// pointCount and pointSpan (days) describe the lightcurve the trials were made from.
+// pointCount and pointSpan (days) describe the lightcurve the trials were made from, zeroPoints
+// the zero points its model fitted.
 PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std::size_t pointCount,
                                     double pointSpan, int order,
-                                    std::optional<AmplitudeLimits> amplitudes = std::nullopt);
+                                    std::optional<AmplitudeLimits> amplitudes = std::nullopt,
+                                    int zeroPoints = 1);
 
 // The fitted model sampled at phases k / samples (time = phase, magnitude = model).
 LightcurvePointList SampleModelCurve(std::int32_t kind, int samples, double period, double offset,

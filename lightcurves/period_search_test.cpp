@@ -325,4 +325,95 @@ TEST(PeriodSearchTest, BinnedMedianTrialFollowsAFoldedCurve) {
   EXPECT_TRUE(SampleModelCurve(kModelFourier, 10, 0.0, 0, points, 0, 4).empty());
 }
 
+// Three sets whose zero points differ: the Fourier model gives each its own constant, so the fit
+// at the true period leaves only the noise and returns the offsets that were drawn.
+TEST(PeriodSearchTest, EachSetHasItsOwnZeroPoint) {
+  constexpr double kPeriod = 0.3, kOffsets[] = {0.0, 0.3, -0.2};
+  PhotoSet sets[3];
+  for (int k = 0; k < 3; ++k) sets[k].setId = k + 1;
+  LightcurvePointList points;
+  std::mt19937 random(9);
+  std::normal_distribution<double> noise(0.0, 0.005);
+  for (int night = 0; night < 3; ++night)
+    for (int i = 0; i < 60; ++i) {
+      LightcurvePoint p;
+      p.time = 2458786.5 + 2.0 * night + i * 0.004;
+      p.magnitude = 14.0 + kOffsets[night] +
+                    0.2 * std::cos(4 * M_PI * (p.time - 2458786.5) / kPeriod) + noise(random);
+      p.set = &sets[night];
+      points.push_back(p);
+    }
+  const double epoch = points.front().time;
+  const TrialFit fit = EvaluateFourierTrial(kPeriod, 0, points, epoch, 1000, 4);
+  EXPECT_LT(fit.rmse, 0.007);
+  EXPECT_NEAR(fit.amplitude, 0.4, 0.02);
+  const std::vector<double> offsets =
+      FitZeroPointOffsets(kModelFourier, kPeriod, 0, points, epoch, 4);
+  ASSERT_EQ(offsets.size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(offsets[k], kOffsets[k], 0.005) << k;
+  EXPECT_EQ(ZeroPointText(points, std::vector<double>{0, 0.3, -0.2}),
+            "Zero points: 1: +0.000  2: +0.300  3: -0.200");
+  ApplyModel(kModelFourier, kPeriod, 0, points, epoch, 4);
+  for (std::size_t i = 0; i < points.size(); i += 37)
+    EXPECT_NEAR(points[i].curveValue, points[i].magnitude, 0.02) << i;
+
+  // One set, or the binned median: one zero point, nothing to show.
+  for (LightcurvePoint& p : points) p.set = &sets[0];
+  EXPECT_TRUE(ZeroPointGroups(points).empty());
+  EXPECT_TRUE(FitZeroPointOffsets(kModelFourier, kPeriod, 0, points, epoch, 4).empty());
+  EXPECT_TRUE(ZeroPointText(points, {}).empty());
+  points.back().set = &sets[2];
+  EXPECT_TRUE(FitZeroPointOffsets(kModelBinnedMedian, kPeriod, 0, points, epoch, 4).empty());
+}
+
+// Eight nights of 60 points, 0.005 d apart, searched from 0.1 to 1 d at order 4.
+template <class Shape>
+PeriodSolution SearchEightNights(Shape magnitudeAtPhase, double period) {
+  std::mt19937 random(3);
+  std::normal_distribution<double> noise(0.0, 0.01);
+  PeriodSearchRequest r;
+  for (int night = 0; night < 8; ++night)
+    for (int i = 0; i < 60; ++i) {
+      LightcurvePoint p;
+      p.time = 2458786.6 + night + i * 0.005;
+      p.magnitude = 12.0 + magnitudeAtPhase((p.time - 2458786.6) / period) + noise(random);
+      r.points.push_back(p);
+    }
+  r.start = 0.1;
+  r.stop = 1.0;
+  r.steps = 9000;
+  r.epoch = r.points.front().time;
+  const std::size_t n = r.points.size();
+  const double span = r.points.back().time - r.points.front().time;
+  PeriodSearchRun run(std::move(r), nullptr, nullptr);
+  run.Wait();
+  return FindCandidatePeriods(run.MergedResults(), n, span, 4);
+}
+
+// A sinusoidal variable searched at order 4 is best fitted at twice its period, whose second
+// harmonic is the variation itself; the candidate at the true period, half the best and as
+// good within the threshold, is marked. With third and fourth harmonics, beyond twice the
+// period at this order, the best is the period, half of it fits far worse, nothing is marked.
+TEST(PeriodSearchTest, MarksTheTruePeriodOfASinusoidAtHalfTheBest) {
+  constexpr double kPeriod = 0.4;
+  const PeriodSolution sine =
+      SearchEightNights([](double phase) { return 0.2 * std::sin(2 * M_PI * phase); }, kPeriod);
+  EXPECT_NEAR(sine.period, 2 * kPeriod, 0.002);
+  auto isMarked = [](const PeriodCandidate& c) { return c.halfOfBest; };
+  const auto marked = std::ranges::find_if(sine.candidates, isMarked);
+  ASSERT_NE(marked, sine.candidates.end());
+  EXPECT_NEAR(marked->period, kPeriod, 0.001);
+  EXPECT_EQ(std::ranges::count_if(sine.candidates, isMarked), 1);
+  EXPECT_FALSE(sine.candidates.front().halfOfBest);
+
+  const PeriodSolution asteroid = SearchEightNights(
+      [](double phase) {
+        return 0.2 * std::cos(4 * M_PI * phase) + 0.08 * std::cos(2 * M_PI * phase) +
+               0.05 * std::sin(6 * M_PI * phase) + 0.04 * std::cos(8 * M_PI * phase);
+      },
+      kPeriod);
+  EXPECT_NEAR(asteroid.period, kPeriod, 0.002);
+  EXPECT_TRUE(std::ranges::none_of(asteroid.candidates, isMarked));
+}
+
 }  // namespace

@@ -51,18 +51,27 @@ std::optional<ObserverInstant> ObserverAt(double utcSeconds,
   return at;
 }
 
-std::optional<KnownObjectPlace> AstrometricPlace(OrbitRecord& record, const ObserverInstant& at,
-                                                 bool withMagnitude) {
+std::optional<SightLine> SightLineAt(OrbitRecord& record, const ObserverInstant& at) {
   const double lightDaysPerAu = ERFA_DAU / ERFA_CMPS / ERFA_DAYSEC;
   double lightTime = 0.0;
-  OrbitVector object, seen;
+  SightLine line;
   for (int step = 0; step < kLightTimeSteps; ++step) {
     const std::optional<OrbitVector> ecliptic = record.HeliocentricAt(at.dayNumberTt - lightTime);
     if (!ecliptic) return std::nullopt;
-    object = EclipticToEquatorial(*ecliptic);
-    seen = {object.x - at.position.x, object.y - at.position.y, object.z - at.position.z};
-    lightTime = Length(seen) * lightDaysPerAu;
+    const OrbitVector object = EclipticToEquatorial(*ecliptic);
+    line.heliocentric = object;
+    line.fromObserver = {object.x - at.position.x, object.y - at.position.y,
+                         object.z - at.position.z};
+    lightTime = Length(line.fromObserver) * lightDaysPerAu;
   }
+  return line;
+}
+
+std::optional<KnownObjectPlace> AstrometricPlace(OrbitRecord& record, const ObserverInstant& at,
+                                                 bool withMagnitude) {
+  const std::optional<SightLine> line = SightLineAt(record, at);
+  if (!line) return std::nullopt;
+  const OrbitVector &object = line->heliocentric, &seen = line->fromObserver;
   double v[3] = {seen.x, seen.y, seen.z};
   double ra = 0, dec = 0;
   eraC2s(v, &ra, &dec);

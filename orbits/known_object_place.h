@@ -26,6 +26,14 @@ struct ObserverInstant {
 std::optional<ObserverInstant> ObserverAt(double utcSeconds,
                                           const std::optional<GeodeticSite>& site);
 
+// The object where its light left it, from the Sun and from the observer: ICRS axes, AU.
+struct SightLine {
+  OrbitVector heliocentric;
+  OrbitVector fromObserver;
+};
+// Nothing where the record's elements give no position.
+std::optional<SightLine> SightLineAt(OrbitRecord& record, const ObserverInstant& at);
+
 struct KnownObjectPlace {
   double ra = 0.0;                  // degrees, 0 to 360
   double dec = 0.0;                 // degrees

@@ -23,7 +23,8 @@ namespace {
 constexpr double kLightSecondsPerAu = 499.0;
 constexpr std::size_t kLongestLine = 4095;
 
-// The entry as it still stands in a set of the session, or null.
+}  // namespace
+
 PhotoEntry* FindEntry(PhotometrySession& session, const PhotoSet* set, const PhotoEntry* entry) {
   PhotoSet* live = session.Find(set);
   if (!live) return nullptr;
@@ -31,8 +32,6 @@ PhotoEntry* FindEntry(PhotometrySession& session, const PhotoSet* set, const Pho
     if (e.get() == entry) return e.get();
   return nullptr;
 }
-
-}  // namespace
 
 EntryEphemeris EntryEphemerisOf(const OrbitExchangeRecord& r) {
   return {r.altitude,     r.distance,    r.sunDistance, r.phaseAngle,

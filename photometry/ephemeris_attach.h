@@ -46,6 +46,8 @@ using EphemerisTargets = std::vector<EphemerisTarget>;
 EphemerisTargets CollectEphemerisTargets(std::span<PhotoSet* const> selected);
 std::vector<double> CollectEntryTimes(const PhotoSet& set);
 std::size_t CountEntries(const EphemerisTargets& targets);
+// The entry as it still stands in a set of the session, or null.
+PhotoEntry* FindEntry(PhotometrySession& session, const PhotoSet* set, const PhotoEntry* entry);
 
 // Applies record k to entry k until the records run out ("LoadFindOrbResults: Unable to
 // process all data elements"); entries that have gone are skipped. Nothing returned on success.

@@ -86,7 +86,11 @@ CLightcurveDlg::CLightcurveDlg(CPhotometryDlg& photometry, CWnd* parent)
   AddCommandHandler(kSavePng, [this] { OnSavePng(); });
   AddCommandHandler(kExit, [this] { DestroyWindow(); });
   for (int k = 0; k < 3; ++k) AddCommandHandler(kStyleIds[k], [this, k] { SetStyle(k); });
-  for (int k = 0; k < 6; ++k) AddCommandHandler(kUnitIds[k], [this, k] { SetTimeUnit(k); });
+  for (int k = 0; k < 6; ++k)
+    AddCommandHandler(kUnitIds[k], [this, k] {
+      SetTimeUnit(k);
+      if (CPeriodSearchDlg* search = tools_->Search()) search->SelectTimeUnit(k);
+    });
   AddCommandHandler(kJdAxis, [this] {
     display_.jdAxis = !display_.jdAxis;
     UpdateMenuChecks();
@@ -570,12 +574,15 @@ void CLightcurveDlg::UpdateLabels(bool recreate) {
       plot_.Notes().text = period_->periodText + "         " +
                            PrintfText("Amp: %.3f", period_->amplitude) + "\r\n" + a + "         " +
                            b;
+      if (!period_->zeroPointText.empty()) plot_.Notes().text += "\r\n" + period_->zeroPointText;
       legend.fitOrder = period_->order;
     } else {
       plot_.Notes().text = a + "         " + b;
       legend.fitOrder = 0;
     }
   }
+  if (const std::string left = OutlierNote(options_); !left.empty())
+    plot_.Notes().text += "\r\n" + left;
   if (recreate) plot_.Recreate();
 }
 
@@ -594,6 +601,13 @@ void CLightcurveDlg::SetTimeUnit(std::int32_t unit) {
   UpdateMenuChecks();
   UpdateLabels(true);
   SaveLightcurveDisplaySettings(display_);
+}
+
+void CLightcurveDlg::FenceOutliersAbout(std::int32_t kind, double periodDays, std::int32_t order) {
+  options_.outlierModelKind = kind;
+  options_.outlierModelPeriod = periodDays;
+  options_.outlierModelOrder = order;
+  RebuildPoints();
 }
 
 void CLightcurveDlg::ApplyHGCorrection() {

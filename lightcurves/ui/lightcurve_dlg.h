@@ -35,6 +35,7 @@ struct LightcurvePeriodSource {
   double amplitude = 0.0;
   std::string periodText;
   LightcurvePointList curve;  // the model sampled over one period
+  std::string zeroPointText;  // the sets' fitted zero points, when there are several
 };
 
 class CLightcurveDlg : public CResizingDialog {
@@ -55,6 +56,9 @@ class CLightcurveDlg : public CResizingDialog {
   void UpdateLabels(bool recreate);
   void HighlightEntries(std::span<const PhotoEntry* const> entries);
   void SetTimeUnit(std::int32_t unit);
+  // The outlier fence is taken about this model from the next rebuild on; the points are
+  // rebuilt at once.
+  void FenceOutliersAbout(std::int32_t kind, double periodDays, std::int32_t order);
   void ApplyHGCorrection();
   // The Graph Settings window's record; a rebuild, with both ranges when asked.
   void ApplyGraphSettings(const LightcurveGraphSettings& settings, bool setRanges);

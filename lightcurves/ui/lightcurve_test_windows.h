@@ -47,24 +47,24 @@ inline void AddTwoNights(PhotometrySession& session) {
   session.Renumber();
 }
 
-// The Photometry Sets window with the two nights loaded from a .pho file by its "Load...".
+// The Photometry Sets window with the nights loaded from a .pho file by its "Load...".
 struct Windows {
   ScopedDataDir data;
   TempDir files;
   MessageBoxRecorder boxes;
   CPhotometryDlg sets{nullptr};
-  Windows() {
+  explicit Windows(void (*addNights)(PhotometrySession&) = AddTwoNights) {
     EXPECT_TRUE(sets.Create());
     sets.ShowWindow(platform::ui::SW_SHOW);
     PhotometrySession nights;
-    AddTwoNights(nights);
+    addNights(nights);
     const std::string pho = (files.path() / "two_nights.pho").string();
     EXPECT_TRUE(SaveSessionToPho(nights, pho, "two_nights", kUserPhoFileId, false).ok);
     const auto previous = platform::ui::SetChooserHandler(
         [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(pho); });
     ChooseMenuItem(sets, "&File", "Load...");
     platform::ui::SetChooserHandler(previous);
-    EXPECT_EQ(sets.Session().sets.size(), 2u);
+    EXPECT_EQ(sets.Session().sets.size(), nights.sets.size());
   }
   CLightcurveDlg* Open() {
     ChooseMenuItem(sets, "&Plot", "Plot &all sets");

@@ -59,6 +59,7 @@ bool CPeriodListDlg::OnInitDialog() {
   list_.InsertColumn(3, "RMSE (x0.01 mag)", 120);
   list_.InsertColumn(4, "Factor (X)", 100);
   list_.InsertColumn(5, "Factor (Y)", 100);
+  list_.InsertColumn(6, "Note", 280);
   AddControl(kList, kStretch, kStretch, true);
   return true;
 }
@@ -89,6 +90,8 @@ void CPeriodListDlg::AddRow(std::size_t index, double& referencePeriod, double& 
   list_.SetItemText(row, 3, PrintfText("%f", c.rmse));
   list_.SetItemText(row, 4, PrintfText("%f", c.factorX));
   list_.SetItemText(row, 5, PrintfText("%f", c.factorY));
+  if (c.halfOfBest)
+    list_.SetItemText(row, 6, "Half the best: the period of a sinusoidal variation");
 }
 
 void CPeriodListDlg::ApplySelectedPeriod() {

@@ -231,6 +231,11 @@ void CPeriodSearchDlg::StartSearch() {
   }
   CLightcurveDlg* lc = tools_.Lightcurve();
   if (!lc || lc->PlotPoints().empty()) return;
+  if (!(settings_.start >= 0) || !(settings_.stop > settings_.start)) {
+    platform::MessageBox(GetSafeHwnd(), "Start must be 0 or more, and Stop larger than Start",
+                         "Error", platform::MB_OK);
+    return;
+  }
   const LightcurvePointList& points = lc->PlotPoints();
   epoch_ = EarliestTime(points);
   PeriodSearchRequest request;
@@ -276,8 +281,11 @@ void CPeriodSearchDlg::OnSearchFinished() {
   std::optional<AmplitudeLimits> limits;
   if (settings_.amplitudeThresholding)
     limits = AmplitudeLimits{settings_.minAmplitude, settings_.maxAmplitude};
+  const std::vector<int> groups = ZeroPointGroups(points);
+  const int zeroPoints =
+      settings_.modelKind == kModelFourier && !groups.empty() ? 1 + std::ranges::max(groups) : 1;
   PeriodSolution solution =
-      FindCandidatePeriods(trials, points.size(), span, settings_.order, limits);
+      FindCandidatePeriods(trials, points.size(), span, settings_.order, limits, zeroPoints);
   if (periodogram) periodogram->Plot().points = std::move(trials);
   if (list) list->candidates = std::move(solution.candidates);
   progress_.SetPos(0);
@@ -304,6 +312,7 @@ void CPeriodSearchDlg::ApplyPeriod(double periodDays, double rmse, bool rewrite)
   rmse_ = rmse;
   if (rewrite)
     SetDlgItemText(kPeriod, PrintfText("%f", DaysToTimeUnit(period_, settings_.timeUnit)));
+  lc->FenceOutliersAbout(settings_.modelKind, period_, settings_.order);
   const LightcurvePointList& points = lc->PlotPoints();
   curve_ = SampleModelCurve(settings_.modelKind, kSamples, period_, 0, points, EarliestTime(points),
                             settings_.order);
@@ -313,6 +322,8 @@ void CPeriodSearchDlg::ApplyPeriod(double periodDays, double rmse, bool rewrite)
     high = k == 0 ? curve_[k].magnitude : std::max(high, curve_[k].magnitude);
   }
   amplitude_ = high - low;
+  zeroPointOffsets_ = FitZeroPointOffsets(settings_.modelKind, period_, 0, points,
+                                          EarliestTime(points), settings_.order);
   solutionValid_ = true;
   solutionOrder_ = settings_.order;
   HandSolutionToLightcurve();
@@ -332,6 +343,7 @@ void CPeriodSearchDlg::HandSolutionToLightcurve() {
   source.amplitude = amplitude_;
   source.periodText = GetPeriodText();
   source.curve = curve_;
+  source.zeroPointText = ZeroPointText(lc->PlotPoints(), zeroPointOffsets_);
   lc->SetPeriodSource(std::move(source));
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/ui/my_dialog.h"
 #include "foundation/ui/my_edit.h"
@@ -64,6 +65,8 @@ class CPeriodSearchDlg : public CMyDialog {
   double ReferenceEpoch() const { return epoch_; }
   double PhaseShift() const { return phaseShift_; }
   const LightcurvePointList& FittedCurve() const { return curve_; }
+  // Each set's fitted zero point less the first set's; empty with one set.
+  const std::vector<double>& ZeroPointOffsets() const { return zeroPointOffsets_; }
   int Processors() const { return processors_; }
 
  private:
@@ -92,6 +95,7 @@ class CPeriodSearchDlg : public CMyDialog {
   std::int32_t solutionOrder_ = 0;
   double period_ = 0, rmse_ = 0, amplitude_ = 0, uncertainty_ = 0;
   LightcurvePointList curve_;
+  std::vector<double> zeroPointOffsets_;
   std::int32_t steps_ = 0;  // of the running search
   std::unique_ptr<PeriodSearchRun> run_;
   int highestPercent_ = 0;

@@ -34,7 +34,8 @@ void WaitForSearchEnd(CPeriodSearchDlg& search) {
 struct SearchWindows : Windows {
   CLightcurveDlg* lc = nullptr;
   CPeriodSearchDlg* search = nullptr;
-  SearchWindows() {
+  explicit SearchWindows(void (*addNights)(PhotometrySession&) = AddTwoNights)
+      : Windows(addNights) {
     lc = Open();
     EXPECT_NE(lc, nullptr);
     if (!lc) return;
@@ -191,6 +192,193 @@ TEST(PeriodWindowsUiTest, SearchApplySaveSpectrumAndManageTwoPeriods) {
   PressButton(*manager, "Load Period 1 Search Parameters");
   EXPECT_EQ(w.Text(S::kStart), "2");
   EXPECT_EQ(w.search->Settings().start, 2.0);
+}
+
+constexpr double kDriftTruthHours = 7.213;
+constexpr double kNightDrift[] = {0.0, 0.055, 0.11};
+
+// Nights `spacing` days apart from t0, an entry every `step` days for `length` days, each the
+// magnitude at its time plus noise; one set a night, or one for all.
+struct NightPlan {
+  int nights = 1;
+  double spacing = 1.0, length = 0.3, step = 0.004, noise = 0.01;
+  unsigned seed = 1;
+  bool setPerNight = false;
+  const char* band = "V";
+};
+constexpr double kT0 = 2460300.6;
+
+template <class Magnitude>
+void AddPlannedNights(PhotometrySession& session, const NightPlan& plan, Magnitude magnitude) {
+  std::mt19937 random(plan.seed);
+  std::normal_distribution<double> noise(0.0, plan.noise);
+  for (int night = 0; night < plan.nights; ++night) {
+    if (night == 0 || plan.setPerNight) {
+      session.sets.push_back(std::make_unique<PhotoSet>(night + 1));
+      std::strcpy(session.sets.back()->metadata->filter, plan.band);
+    }
+    const double begin = kT0 + plan.spacing * night;
+    for (double t = begin; t < begin + plan.length; t += plan.step) {
+      PhotoEntry e;
+      e.jd = t;
+      e.magMeasured = magnitude(t) + noise(random);
+      e.magError = plan.noise;
+      std::strcpy(e.bandText, plan.band);
+      session.sets.back()->Add(std::move(e));
+    }
+  }
+  session.Renumber();
+}
+
+// Three nights two days apart whose magnitudes drift 0.11 mag over the four days, as the
+// distances and the phase angle move them.
+void AddThreeDriftingNights(PhotometrySession& session) {
+  AddPlannedNights(session, {3, 2.0, 0.28, 0.004, 0.01, 5, true, "R"}, [](double t) {
+    const double phase = (t - kT0) / (kDriftTruthHours / 24);
+    return 15.2 + 0.11 * (t - kT0) / 4.0 + 0.22 * std::cos(4 * M_PI * phase) +
+           0.06 * std::sin(2 * M_PI * phase);
+  });
+}
+
+// With the window's defaults each night gets its own zero point beside the Fourier terms: the
+// drift cannot pull the period away, and the fitted offsets are shown with the period.
+TEST(PeriodWindowsUiTest, NightlyZeroPointsAbsorbADrift) {
+  SearchWindows w(AddThreeDriftingNights);
+  ASSERT_TRUE(w.search);
+  EXPECT_EQ(w.search->Settings(), PeriodSearchSettings{});
+  PressButton(*w.search, "Find Period");
+  WaitForSearchEnd(*w.search);
+  const double found = w.search->Period() * 24;
+  const double error = std::max(w.search->Uncertainty(), w.search->SearchStep() / 24) * 24;
+  EXPECT_NEAR(found, kDriftTruthHours, error);
+  const std::vector<double>& offsets = w.search->ZeroPointOffsets();
+  ASSERT_EQ(offsets.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(offsets[k], kNightDrift[k], 0.01) << k;
+  const std::string notes = w.lc->Plot().Notes().text;
+  EXPECT_NE(notes.find("Zero points: 1: +0.000  2: +0.05"), std::string::npos) << notes;
+}
+
+constexpr double kSinusoidHours = 9.6;
+
+// Eight nights of a star varying as a sine.
+void AddSinusoidNights(PhotometrySession& session) {
+  AddPlannedNights(session, {8, 1.0, 0.3, 0.005, 0.01, 8, false, "V"}, [](double t) {
+    return 11.0 + 0.2 * std::sin(2 * M_PI * (t - kT0) / (kSinusoidHours / 24));
+  });
+}
+
+// At the default order a sine is best fitted at twice its period; the Period List says which
+// row is its period.
+TEST(PeriodWindowsUiTest, TheListMarksTheTruePeriodOfASine) {
+  SearchWindows w(AddSinusoidNights);
+  ASSERT_TRUE(w.search);
+  Type(*w.search, S::kStart, "2");
+  Type(*w.search, S::kStop, "24");
+  PressButton(*w.search, "Find Period");
+  WaitForSearchEnd(*w.search);
+  EXPECT_NEAR(w.search->Period() * 24, 2 * kSinusoidHours, 0.05);
+  CPeriodListDlg* list = w.lc->Tools().List();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->List().GetColumnHeading(6), "Note");
+  int marked = -1;
+  for (int row = 0; row < list->List().GetItemCount(); ++row)
+    if (!list->List().GetItemText(row, 6).empty()) {
+      EXPECT_EQ(marked, -1) << "a second row is marked: " << row;
+      marked = row;
+    }
+  ASSERT_GE(marked, 1);
+  EXPECT_EQ(list->List().GetItemText(marked, 6),
+            "Half the best: the period of a sinusoidal variation");
+  EXPECT_NEAR(std::atof(list->List().GetItemText(marked, 1).c_str()), kSinusoidHours, 0.02);
+}
+
+// The lightcurve's Time menu is the search window's unit too: the range is converted, and
+// the period, the periodogram and the list follow.
+TEST(PeriodWindowsUiTest, TheTimeMenuChangesTheSearchUnit) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  Type(*w.search, S::kStart, "4");
+  Type(*w.search, S::kStop, "6");
+  Type(*w.search, S::kSteps, "1000");
+  PressButton(*w.search, "Find Period");
+  WaitForSearchEnd(*w.search);
+  const double period = w.search->Period();
+  ChooseMenuItem(*w.lc, "&Time", "&Minutes");
+  EXPECT_EQ(w.search->Settings().timeUnit, 1);
+  EXPECT_EQ(w.Text(S::kStart), "240.000");
+  EXPECT_EQ(w.Text(S::kStop), "360.000");
+  EXPECT_NEAR(std::atof(w.Text(S::kPeriod).c_str()), period * 1440, 1e-5);
+  EXPECT_EQ(w.lc->Tools().List()->List().GetColumnHeading(1), "Period (minutes)");
+  EXPECT_EQ(w.lc->Tools().Periodogram()->Plot().xTitle, "Minutes");
+  EXPECT_EQ(w.lc->Plot().Notes().text.find("minutes") == std::string::npos, false)
+      << w.lc->Plot().Notes().text;
+  ChooseMenuItem(*w.lc, "&Time", "&Days");
+  EXPECT_EQ(w.search->Settings().timeUnit, 3);
+  EXPECT_EQ(w.Text(S::kStop), "0.250");
+}
+
+constexpr double kEclipseHours = 14.4;
+
+// Six nights of an eclipsing star: constant outside a Gaussian eclipse of 0.8 mag.
+void AddEclipseNights(PhotometrySession& session) {
+  AddPlannedNights(session, {6, 1.0, 0.3, 0.004, 0.005, 4, false, "V"}, [](double t) {
+    const double phase = std::fmod((t - kT0) / (kEclipseHours / 24), 1.0);
+    return 10.0 + 0.8 * std::exp(-std::pow((phase - 0.5) / 0.05, 2) / 2);
+  });
+}
+
+double Faintest(const LightcurvePointList& points) {
+  double m = 0;
+  for (const LightcurvePoint& p : points) m = std::max(m, p.magnitude);
+  return m;
+}
+
+// The default fence about the magnitudes' quartiles cuts the eclipse away, and the notes say
+// how many points it left out; with a period the fence is about the fitted model and the
+// eclipse stays.
+TEST(PeriodWindowsUiTest, TheOutlierFenceSaysWhatItLeftOutAndFollowsTheModel) {
+  SearchWindows w(AddEclipseNights);
+  ASSERT_TRUE(w.search);
+  const std::size_t all = w.sets.Session().sets[0]->entries.size();
+  const std::size_t shown = w.lc->Plot().points.size();
+  EXPECT_LT(Faintest(w.lc->Plot().points), 10.3);
+  ASSERT_LT(shown, all - 40);
+  EXPECT_NE(
+      w.lc->Plot().Notes().text.find(PrintfText(
+          "Left out as outliers: %zu of %zu (3.0 x IQR of the magnitudes)", all - shown, all)),
+      std::string::npos)
+      << w.lc->Plot().Notes().text;
+
+  Choose(*w.search, S::kOrder, 7);
+  Type(*w.search, S::kPeriod, PrintfText("%.1f", kEclipseHours));
+  EXPECT_GT(Faintest(w.lc->Plot().points), 10.7);
+  const std::size_t kept = w.lc->Plot().points.size();
+  EXPECT_GE(kept, all - all / 50);
+  const std::string notes = w.lc->Plot().Notes().text;
+  if (kept < all)
+    EXPECT_NE(notes.find("about the fitted model"), std::string::npos) << notes;
+  else
+    EXPECT_EQ(notes.find("Left out"), std::string::npos) << notes;
+}
+
+// A negative Start, or a Stop not above the Start, is refused before anything runs.
+TEST(PeriodWindowsUiTest, ARangeWithoutPositivePeriodsIsRefused) {
+  SearchWindows w;
+  ASSERT_TRUE(w.search);
+  const struct { const char *start, *stop; } cases[] = {{"-1", "12"}, {"5", "3"}, {"4", "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " .. " + c.stop);
+    const std::size_t before = w.boxes.boxes().size();
+    Type(*w.search, S::kStart, c.start);
+    Type(*w.search, S::kStop, c.stop);
+    PressButton(*w.search, "Find Period");
+    EXPECT_FALSE(w.search->Busy());
+    EXPECT_EQ(w.Text(S::kFind), "Find Period");
+    ASSERT_EQ(w.boxes.boxes().size(), before + 1);
+    EXPECT_EQ(w.boxes.boxes().back().text, "Start must be 0 or more, and Stop larger than Start");
+    EXPECT_FALSE(w.search->SolutionValid());
+  }
+  EXPECT_FALSE(std::filesystem::exists(w.data.path() / "period_search_settings.dat"));
 }
 
 TEST(PeriodWindowsUiTest, UnitsAdjustButtonsAndPhaseShift) {

@@ -87,6 +87,9 @@ class CPhotometryDlg : public CResizingDialog {
   int findOrbLimitMs = 180'000;
   CPhotoMagOffsetDlg* MagOffsetWindow() { return magOffset_.get(); }
   bool EphemerisRunning() const { return ephemerisWorker_.joinable() && ephemerisBusy_; }
+  // The online request came to nothing: the entries it was for get the ephemeris from the
+  // object's elements.
+  void OnOnlineEphemerisFailed();
 
   // A .pho file into the session (after its sets when addToExisting), or the session into one;
   // false after the box that says why.
@@ -155,6 +158,7 @@ class CPhotometryDlg : public CResizingDialog {
   void OnEphemerisDone(platform::LPARAM outcome);
   void StartOnlineEphemeris(const OrbitRecord& object);
   void LoadOnlineEphemerisResult();
+  void AttachFromElements(const EphemerisTargets& targets, const OrbitRecord& object);
   void ShowEphemerisResults();
 
   CMyPhotoObjListCtrl list_;
@@ -170,6 +174,7 @@ class CPhotometryDlg : public CResizingDialog {
   std::unique_ptr<CPhotoMagOffsetDlg> magOffset_;
   EphemerisTargets ephemerisTargets_;
   EphemerisTargets onlineTargets_;  // of the online request in flight
+  std::optional<OrbitRecord> onlineObject_;
   std::thread ephemerisWorker_;
   LocalEphemerisOutcome ephemerisOutcome_;  // written by the worker before it posts
   bool ephemerisBusy_ = false;

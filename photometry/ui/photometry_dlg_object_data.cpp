@@ -6,6 +6,7 @@
 #include "imagemodel/ephemeris_sources.h"
 #include "orbits/compute_request.h"
 #include "orbits/find_orb_config.h"
+#include "photometry/element_ephemeris.h"
 #include "photometry/photo_set_operations.h"
 #include "photometry/ui/apply_object_dlg.h"
 #include "photometry/ui/photo_mag_offset_dlg.h"
@@ -84,17 +85,43 @@ void CPhotometryDlg::StartOnlineEphemeris(const OrbitRecord& object) {
     target->photometrySets.push_back(std::move(request));
   }
   onlineTargets_ = CollectEphemerisTargets(selected);
-  if (!startOnlineEphemeris || !startOnlineEphemeris(std::move(target))) onlineTargets_.clear();
+  onlineObject_ = object;
+  if (!startOnlineEphemeris || !startOnlineEphemeris(std::move(target))) OnOnlineEphemerisFailed();
+}
+
+void CPhotometryDlg::OnOnlineEphemerisFailed() {
+  const EphemerisTargets targets = std::exchange(onlineTargets_, {});
+  const std::optional<OrbitRecord> object = std::exchange(onlineObject_, std::nullopt);
+  if (targets.empty() || !object) return;
+  AttachFromElements(targets, *object);
+  ShowEphemerisResults();
+}
+
+void CPhotometryDlg::AttachFromElements(const EphemerisTargets& targets,
+                                        const OrbitRecord& object) {
+  std::optional<GeodeticSite> site;
+  for (const EphemerisTarget& t : targets) {
+    const PhotoSet* set = session_.Find(t.set);
+    const AlcdefMetadata* m = set && set->metadata ? &*set->metadata : nullptr;
+    if (m && (m->obsLongitude != 0 || m->obsLatitude != 0))
+      site = GeodeticSite{m->obsLongitude, m->obsLatitude, 0.0};
+  }
+  const SetMetadataSources sources = metadataSources ? metadataSources() : SetMetadataSources{};
+  if (!site && sources.observatory) site = SiteOfObservatory(*sources.observatory);
+  const ElementEphemerisOutcome outcome =
+      ApplyElementEphemeris(session_, targets, object, site, session_.objectData.gSlope);
+  platform::MessageBox(GetSafeHwnd(), ElementEphemerisText(object, outcome), "Info",
+                       platform::MB_OK);
 }
 
 void CPhotometryDlg::LoadOnlineEphemerisResult() {
-  const EphemerisTargets targets = std::exchange(onlineTargets_, {});
   EphemerisList points;
-  if (!ReadOnlineResultFile(OnlineOrbitResultPath(), kTargetPhotometry, points, {})) {
-    platform::MessageBox(GetSafeHwnd(), "Unable to open ephemeris file for reading", "Error",
-                         platform::MB_OK);
-  } else if (const auto refused =
-                 ApplyOnlinePoints(session_, targets, points, session_.objectData.gSlope)) {
+  if (!ReadOnlineResultFile(OnlineOrbitResultPath(), kTargetPhotometry, points, {}))
+    return OnOnlineEphemerisFailed();
+  const EphemerisTargets targets = std::exchange(onlineTargets_, {});
+  onlineObject_.reset();
+  if (const auto refused =
+          ApplyOnlinePoints(session_, targets, points, session_.objectData.gSlope)) {
     platform::MessageBox(GetSafeHwnd(), *refused, "Error", platform::MB_OK);
   }
   ShowEphemerisResults();

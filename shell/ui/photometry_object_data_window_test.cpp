@@ -13,7 +13,10 @@
 #include "orbits/fake_compute_service.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/mpcorb.h"
+#include "orbits/mpcorb_line.h"
+#include "orbits/mpcorb_line_fixture.h"
 #include "orbits/result_file_fixture.h"
+#include "photometry/element_ephemeris.h"
 #include "photometry/ui/apply_object_dlg.h"
 #include "photometry/ui/photo_mag_offset_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
@@ -264,6 +267,47 @@ TEST(PhotometryObjectDataUiTest, TheOnlineServiceGivesEveryEntryItsDistances) {
             "The ephemeris result holds 4 points for 5 entries; no object data was attached.");
   for (const auto& set : s.sets->Session().sets)
     for (const auto& e : set->entries) EXPECT_EQ(e->hasJdLtc, 0);
+}
+
+// Offline (the online service refuses the request) the entries get their distances, phase
+// angles and bisectors from the object's elements in the known-object database, and the
+// window says which source it used.
+TEST(PhotometryObjectDataUiTest, OfflineTheElementDatabaseGivesEveryEntryItsGeometry) {
+  Sets s;
+  ASSERT_NE(s.sets, nullptr);
+  FakeComputeService service;
+  service.uploadStatus = 503;
+  std::ofstream(s.data.path() / "service_hosts.txt") << "orbit_service=" << service.Url() << "\n";
+  std::optional<OrbitRecord> eros = ParseMpcorbRecord(MpcorbLine(ErosFields()), kElementsMpcorb);
+  ASSERT_TRUE(eros);
+  s.p.main.Mpcorb().orbits().push_back(*eros);
+  s.p.main.ComputeRequests().SetZipHelpers(Zip());
+
+  ModalAnswers answers;
+  ChooseEros(answers);
+  EXPECT_NE(ChooseFromRowMenu(s.sets->List(), 0, "Apply object data"), "");
+  // The service's refusal is shown, then where the ephemeris came from instead.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return BoxTexts(s.boxes).find("Info: ") != std::string::npos; },
+                              120000))
+      << BoxTexts(s.boxes);
+  EXPECT_EQ(s.boxes.boxes().back().text,
+            "No orbit program or online service answered: the ephemeris of Eros was computed "
+            "from its elements in the known-object database (two-body) for 5 entries.");
+  int k = 0;
+  for (const auto& set : s.sets->Session().sets)
+    for (const auto& e : set->entries) {
+      SCOPED_TRACE(k++);
+      const std::optional<EntryEphemeris> centre = EphemerisFromElements(*eros, e->jd, {});
+      ASSERT_TRUE(centre);
+      EXPECT_EQ(e->hasDistances, 1);
+      EXPECT_EQ(e->hasPabl, 1);
+      EXPECT_NEAR(e->distEarth, centre->distEarth, 4.3e-5);
+      EXPECT_NEAR(e->distSun, centre->distSun, 1e-9);
+      EXPECT_NEAR(e->phase, centre->phase, 0.01);
+      EXPECT_NEAR(e->pabl, centre->pabl, 0.01);
+      EXPECT_DOUBLE_EQ(e->jdLtc, e->jd - e->distEarth * 499.0 / 86400.0);
+    }
+  EXPECT_EQ(k, 5);
 }
 
 }  // namespace

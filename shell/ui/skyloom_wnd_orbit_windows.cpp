@@ -9,6 +9,7 @@
 #include "orbits/compute_request_engine.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
 #include "review/ui/auto_run_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
@@ -68,6 +69,7 @@ void CSkyloomWnd::OnAutoRunEphemerisAttached() {
 }
 
 void CSkyloomWnd::OrbitRequestFailed() {
+  if (photometry_) photometry_->OnOnlineEphemerisFailed();
   // An automatic run or a script waiting for its orbit or its ephemeris would otherwise wait
   // for ever.
   if (main_.scriptRunActive) {
