@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace darkroom {
 namespace {
@@ -11,6 +12,19 @@ std::string Field(std::string_view text, std::size_t width) {
   std::string field(text.substr(0, width));
   field.resize(width, ' ');
   return field;
+}
+
+// A FITS string: quotes doubled, anything but printable ASCII as '?', cut so that the closing
+// quote stays inside the card.
+std::string QuotedValue(std::string_view text, std::size_t width) {
+  std::string value = "= '";
+  for (const char c : text) {
+    const bool printable = c >= ' ' && c <= '~';
+    const std::string_view piece = c == '\'' ? "''" : printable ? std::string_view(&c, 1) : "?";
+    if (value.size() + piece.size() + 1 > width) break;
+    value += piece;
+  }
+  return value + "'";
 }
 
 bool SameKeyword(std::string_view a, std::string_view b) {
@@ -23,15 +37,14 @@ bool SameKeyword(std::string_view a, std::string_view b) {
 }  // namespace
 
 void FitsCardList::AddSimple() {
-  cards_.insert(cards_.begin(), Card{Field("SIMPLE", kKeywordWidth), Field("= T", kValueWidth)});
+  cards_.insert(cards_.begin(),
+                Card{Field("SIMPLE", kKeywordWidth), Field("=                    T", kValueWidth)});
 }
 
 void FitsCardList::SetString(std::string_view keyword, std::string_view text) {
-  if (!text.empty() && text.front() == '\'') {
-    SetValue(keyword, "= " + std::string(text));
-  } else {
-    SetValue(keyword, "= '" + std::string(text) + "'");
-  }
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+    text = text.substr(1, text.size() - 2);
+  SetValue(keyword, QuotedValue(text, kValueWidth));
 }
 
 void FitsCardList::SetInt(std::string_view keyword, int value) {
@@ -43,6 +56,7 @@ void FitsCardList::SetInt(std::string_view keyword, int value) {
 void FitsCardList::SetDouble(std::string_view keyword, double value) {
   char text[400];
   std::snprintf(text, sizeof text, "= %20.12f", value);
+  if (std::strlen(text) > kValueWidth) std::snprintf(text, sizeof text, "= %20.12E", value);
   SetValue(keyword, text);
 }
 
