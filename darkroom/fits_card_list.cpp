@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/fits_string.h"
+
 namespace darkroom {
 namespace {
 
@@ -12,19 +14,6 @@ std::string Field(std::string_view text, std::size_t width) {
   std::string field(text.substr(0, width));
   field.resize(width, ' ');
   return field;
-}
-
-// A FITS string: quotes doubled, anything but printable ASCII as '?', cut so that the closing
-// quote stays inside the card.
-std::string QuotedValue(std::string_view text, std::size_t width) {
-  std::string value = "= '";
-  for (const char c : text) {
-    const bool printable = c >= ' ' && c <= '~';
-    const std::string_view piece = c == '\'' ? "''" : printable ? std::string_view(&c, 1) : "?";
-    if (value.size() + piece.size() + 1 > width) break;
-    value += piece;
-  }
-  return value + "'";
 }
 
 bool SameKeyword(std::string_view a, std::string_view b) {
@@ -42,9 +31,7 @@ void FitsCardList::AddSimple() {
 }
 
 void FitsCardList::SetString(std::string_view keyword, std::string_view text) {
-  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
-    text = text.substr(1, text.size() - 2);
-  SetValue(keyword, QuotedValue(text, kValueWidth));
+  SetValue(keyword, "= " + QuotedFitsString(text));
 }
 
 void FitsCardList::SetInt(std::string_view keyword, int value) {

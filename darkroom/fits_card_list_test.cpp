@@ -41,10 +41,7 @@ TEST(FitsCardListTest, TextsBecomeClosedFitsStrings) {
   } cases[] = {
       {"too long", std::string(100, 'x'), "LONGKEYW= '" + std::string(68, 'x') + "'"},
       {"a quote inside", "O'Neil 5", "LONGKEYW= 'O''Neil 5'"},
-      {"a doubled quote at the cut", std::string(67, 'x') + "'y",
-       "LONGKEYW= '" + std::string(67, 'x') + "'"},
       {"not printable", "Cam\xe9ra\t1", "LONGKEYW= 'Cam?ra?1'"},
-      {"only a quote", "'", "LONGKEYW= ''''"},
   };
   for (const auto& c : cases) {
     FitsCardList cards;

@@ -191,6 +191,32 @@ TEST(ImgFrameWriter, SavedFramesPassFitsverify) {
   }
 }
 
+// A filter name as the user's translation gives it: quotes, more than a card holds, letters
+// beyond ASCII.
+TEST(ImgFrameWriter, FilterNamesOfAnyTextPassFitsverify) {
+  const struct {
+    const char* name;
+    std::string filter;
+  } cases[] = {
+      {"a quote", "Sloan r'"},
+      {"longer than a card", std::string(75, 'R')},
+      {"quotes at the cut", std::string(66, 'R') + "''''"},
+      {"beyond ASCII", "H\xce\xb1 7nm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedFrame saved(8, 6);
+    FitsExtraCards extras;
+    extras.filterKeyword = "FILTER";
+    extras.filterValue = c.filter;
+    const std::string path = saved.dir.str() + "/filtered.fits";
+    ASSERT_TRUE(WriteFitsFile(saved.frame, path, saved.frame.pixels(), 8, 6, false, &extras));
+    const std::optional<std::string> report = varnu::test::FitsVerifyReport(path);
+    if (!report) GTEST_SKIP() << "needs fitsverify (libcfitsio-bin)";
+    EXPECT_EQ(*report, "");
+  }
+}
+
 TEST(ImgFrameWriter, DataIsPaddedToTheNextBlock) {
   struct Case {
     int width, height;
