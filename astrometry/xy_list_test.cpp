@@ -6,6 +6,7 @@
 
 #include "astrometry/solve_input_test_frames.h"
 #include "foundation/binary_io.h"
+#include "tests/fits_verify.h"
 #include "tests/python_oracle.h"
 
 namespace {
@@ -125,6 +126,26 @@ TEST(XYList, RowLimitAndEmptyTables) {
       EXPECT_EQ(file[at], bits >> 24);
       EXPECT_EQ(file[at + 3], bits & 0xff);
     }
+  }
+}
+
+// The FITS standard's checker on a list of stars and an empty one.
+TEST(XYList, ListsPassFitsverify) {
+  const varnu::test::TempDir dir;
+  std::vector<DetectedSource> sources(3);
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    sources[k].x = 10.5f * static_cast<float>(k + 1);
+    sources[k].y = 20.25f;
+    sources[k].flux = 1000.0f / static_cast<float>(k + 1);
+  }
+  for (const std::size_t count : {std::size_t{3}, std::size_t{0}}) {
+    SCOPED_TRACE(count);
+    const std::string path = dir.str() + "/list.xy";
+    const auto file = EncodeXYList(std::span(sources).first(count), kReferenceXYRows, 300, 200);
+    varnu::test::WriteFileBytes(path, file);
+    const std::optional<std::string> report = varnu::test::FitsVerifyReport(path);
+    if (!report) GTEST_SKIP() << "needs fitsverify (libcfitsio-bin)";
+    EXPECT_EQ(*report, "");
   }
 }
 

@@ -33,14 +33,14 @@ struct RunResult {
   std::string output;
 };
 
-// Runs the built program with the given arguments, TZ=UTC, and optionally a file-size limit.
-RunResult RunProgram(const std::vector<std::string>& args,
-                     std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+// Runs a program with the given arguments, TZ=UTC, and optionally a file-size limit.
+RunResult RunExecutable(const std::string& program, const std::vector<std::string>& args,
+                        std::optional<rlim_t> fileSizeLimit = std::nullopt) {
   std::vector<std::string> env{"TZ=UTC"};
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "TZ=", 3) != 0) env.emplace_back(*e);
   }
-  std::vector<char*> argv{const_cast<char*>(kDarkroomProgram.c_str())};
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -73,6 +73,11 @@ RunResult RunProgram(const std::vector<std::string>& args,
     result.exitCode = WEXITSTATUS(status);
   }
   return result;
+}
+
+RunResult RunProgram(const std::vector<std::string>& args,
+                     std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  return RunExecutable(kDarkroomProgram, args, fileSizeLimit);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -236,7 +241,7 @@ TEST_F(DarkroomTest, SonyRawIsWrittenAsRggbMosaicWithExactHeader) {
   const std::string fits = ReadFile(output);
   ASSERT_EQ(fits.size(), 2u * 2880);  // 1536 data bytes and 1344 zero bytes of padding
   std::string header =
-      Card("SIMPLE  = T") + Card("BITPIX  =                   16") +
+      Card("SIMPLE  =                    T") + Card("BITPIX  =                   16") +
       Card("NAXIS   =                    2") + Card("NAXIS1  =                   32") +
       Card("NAXIS2  =                   24") + Card("BSCALE  =       1.000000000000") +
       Card("BZERO   =   32768.000000000000") + Card("DATE-OBS= '2021-03-04T05:06:07'") +
@@ -253,6 +258,32 @@ TEST_F(DarkroomTest, SonyRawIsWrittenAsRggbMosaicWithExactHeader) {
   }
   EXPECT_EQ(fits.find_first_not_of('\0', 2880 + 1536), std::string::npos);
   EXPECT_EQ(Files(), (std::vector<std::string>{"out.fit", "shot.dng"}));
+}
+
+// The FITS standard's checker accepts the output whatever the camera calls itself.
+TEST_F(DarkroomTest, OutputPassesFitsverify) {
+  const std::string fitsverify = "/usr/bin/fitsverify";
+  if (!fs::exists(fitsverify)) GTEST_SKIP() << "needs fitsverify (libcfitsio-bin)";
+  const struct {
+    const char* name;
+    std::string model;
+  } cases[] = {
+      {"a plain model", "Test Camera"},
+      {"a quote in the model", "O'Neil Mark II"},
+      {"a model longer than a card", std::string(90, 'M')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDng dng = MakeDng("SONY", {0, 1, 1, 2});
+    dng.model = c.model;
+    const std::string output = PathOf("checked.fit");
+    fs::remove(output);
+    ASSERT_EQ(RunProgram({WriteDng(dng), output}).exitCode, 0);
+    const RunResult report = RunExecutable(fitsverify, {output});
+    EXPECT_EQ(report.exitCode, 0) << report.output;
+    EXPECT_NE(report.output.find("0 warning(s) and 0 error(s)"), std::string::npos)
+        << report.output;
+  }
 }
 
 TEST_F(DarkroomTest, MosaicFollowsTheSensorPattern) {

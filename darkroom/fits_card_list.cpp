@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+
+#include "foundation/fits_string.h"
 
 namespace darkroom {
 namespace {
@@ -23,15 +26,12 @@ bool SameKeyword(std::string_view a, std::string_view b) {
 }  // namespace
 
 void FitsCardList::AddSimple() {
-  cards_.insert(cards_.begin(), Card{Field("SIMPLE", kKeywordWidth), Field("= T", kValueWidth)});
+  cards_.insert(cards_.begin(),
+                Card{Field("SIMPLE", kKeywordWidth), Field("=                    T", kValueWidth)});
 }
 
 void FitsCardList::SetString(std::string_view keyword, std::string_view text) {
-  if (!text.empty() && text.front() == '\'') {
-    SetValue(keyword, "= " + std::string(text));
-  } else {
-    SetValue(keyword, "= '" + std::string(text) + "'");
-  }
+  SetValue(keyword, "= " + QuotedFitsString(text));
 }
 
 void FitsCardList::SetInt(std::string_view keyword, int value) {
@@ -43,6 +43,7 @@ void FitsCardList::SetInt(std::string_view keyword, int value) {
 void FitsCardList::SetDouble(std::string_view keyword, double value) {
   char text[400];
   std::snprintf(text, sizeof text, "= %20.12f", value);
+  if (std::strlen(text) > kValueWidth) std::snprintf(text, sizeof text, "= %20.12E", value);
   SetValue(keyword, text);
 }
 

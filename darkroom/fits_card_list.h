@@ -7,7 +7,8 @@
 namespace darkroom {
 
 // Header cards of the raw FITS file: an 8-character keyword field and a 72-character value field,
-// no comments.
+// no comments. Logical and integer values end in column 30; a text is written as one closed FITS
+// string (QuotedFitsString).
 class FitsCardList {
  public:
   static constexpr std::size_t kKeywordWidth = 8;

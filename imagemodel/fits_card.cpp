@@ -5,28 +5,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "foundation/fits_string.h"
+
 namespace {
 
 char Lower(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-// Quotes doubled unless they already stand doubled; one enclosing pair removed first.
-std::string QuoteString(std::string_view text) {
-  if (text.size() > 1 && text.front() == '\'' && text.back() == '\'')
-    text = text.substr(1, text.size() - 2);
-  std::string quoted = "'";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\'') {
-      quoted += text[i];
-    } else if (i + 1 < text.size() && text[i + 1] == '\'') {
-      quoted += "''";
-      ++i;
-    } else {
-      quoted += "''";
-    }
-  }
-  return quoted + "'";
 }
 
 std::string ValueText(const FitsValue& value) {
@@ -35,7 +19,7 @@ std::string ValueText(const FitsValue& value) {
     case FitsValueKind::kRaw:
       return value.text;
     case FitsValueKind::kString:
-      return "= " + QuoteString(value.text);
+      return "= " + QuotedFitsString(value.text);
     case FitsValueKind::kReal:
       std::snprintf(buffer, sizeof buffer, "= %20.12f", value.real);
       return buffer;

@@ -252,6 +252,9 @@ FitsFile BuildFitsHeader(ImgFrame& frame, std::int32_t planes, std::int32_t widt
   if (options.applyQFactor) SetReal(header, "Q_FACTOR", options.qFactor);
   SetAxes(header, planes, width, height);
   if (extras) AddExtras(header, *extras);
+  // The source's checksums do not describe the bytes written here.
+  header.RemoveCard("CHECKSUM");
+  header.RemoveCard("DATASUM");
   if (frame.debayered) header.RemoveCard("BAYERPAT");
   if (extras && extras->obsTime) header.RemoveCard("TIME-OBS");
   if (stripPlateSolution) RemoveWCSKeywords(header);

@@ -74,7 +74,8 @@ std::optional<std::string> SaveFitsFileBeside(std::span<const std::string> sourc
                                               std::int32_t width, std::int32_t height,
                                               const FitsExtraCards* extras);
 // The output header: the frame's cards with the axes of the data written (width, height and,
-// above one plane, planes; no other NAXISn); the frame's BSCALE and BZERO become 1 and 32768.
+// above one plane, planes; no other NAXISn); the frame's BSCALE and BZERO become 1 and 32768;
+// the source's CHECKSUM and DATASUM are left out.
 FitsFile BuildFitsHeader(ImgFrame& frame, std::int32_t planes, std::int32_t width,
                          std::int32_t height, bool stripPlateSolution, const FitsExtraCards* extras,
                          const FitsWriteOptions& options);

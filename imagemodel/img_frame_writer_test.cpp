@@ -151,6 +151,72 @@ TEST(ImgFrameWriter, SavedFileIsUnsignedSixteenBitPaddedToBlocks) {
   EXPECT_EQ(back.pixels()[5], 7);
 }
 
+// The FITS standard's checker on saved frames whose sources carry what capture programs write:
+// checksums of the old data, an extension flag, a plate solution, calibration letters.
+TEST(ImgFrameWriter, SavedFramesPassFitsverify) {
+  const struct {
+    const char* name;
+    std::vector<std::string> cards;
+    bool strip;
+  } cases[] = {
+      {"checksums of the source",
+       {FitsCardText("CHECKSUM", "'9aLcAZ9Z9aJbAY9Z'"), FitsCardText("DATASUM", "'1234567'")},
+       false},
+      {"extensions announced", {FitsCardText("EXTEND", "T")}, false},
+      {"a plate solution kept",
+       {FitsCardText("CTYPE1", "'RA---TAN'"), FitsCardText("CTYPE2", "'DEC--TAN'"),
+        FitsCardText("CRVAL1", "10.0"), FitsCardText("CRVAL2", "20.0"),
+        FitsCardText("CRPIX1", "2.0"), FitsCardText("CRPIX2", "2.0"),
+        FitsCardText("CD1_1", "-1.0E-4"), FitsCardText("CD1_2", "0.0"),
+        FitsCardText("CD2_1", "0.0"), FitsCardText("CD2_2", "1.0E-4")},
+       false},
+      {"a plate solution stripped",
+       {FitsCardText("CTYPE1", "'RA---TAN'"), FitsCardText("CRVAL1", "10.0")},
+       true},
+      {"calibration letters", {FitsCardText("CALSTAT", "'BD'")}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedFrame saved(8, 6, c.cards);
+    saved.frame.calstatWanted = true;
+    saved.frame.flatApplied = true;
+    SaveFitsRequest request;
+    request.force = true;
+    request.stripPlateSolution = c.strip;
+    const std::string path = saved.Save(request);
+    ASSERT_FALSE(path.empty());
+    const std::optional<std::string> report = varnu::test::FitsVerifyReport(path);
+    if (!report) GTEST_SKIP() << "needs fitsverify (libcfitsio-bin)";
+    EXPECT_EQ(*report, "");
+  }
+}
+
+// A filter name as the user's translation gives it: quotes, more than a card holds, letters
+// beyond ASCII.
+TEST(ImgFrameWriter, FilterNamesOfAnyTextPassFitsverify) {
+  const struct {
+    const char* name;
+    std::string filter;
+  } cases[] = {
+      {"a quote", "Sloan r'"},
+      {"longer than a card", std::string(75, 'R')},
+      {"quotes at the cut", std::string(66, 'R') + "''''"},
+      {"beyond ASCII", "H\xce\xb1 7nm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedFrame saved(8, 6);
+    FitsExtraCards extras;
+    extras.filterKeyword = "FILTER";
+    extras.filterValue = c.filter;
+    const std::string path = saved.dir.str() + "/filtered.fits";
+    ASSERT_TRUE(WriteFitsFile(saved.frame, path, saved.frame.pixels(), 8, 6, false, &extras));
+    const std::optional<std::string> report = varnu::test::FitsVerifyReport(path);
+    if (!report) GTEST_SKIP() << "needs fitsverify (libcfitsio-bin)";
+    EXPECT_EQ(*report, "");
+  }
+}
+
 TEST(ImgFrameWriter, DataIsPaddedToTheNextBlock) {
   struct Case {
     int width, height;

@@ -89,7 +89,10 @@ CompStarFile ParseTagged(std::string_view text) {
     if (open == std::string::npos) break;
     const std::size_t first = open + std::strlen("<comp_star>");
     const std::size_t close = lowered.find("</comp_star>", first);
-    if (close == std::string::npos) break;
+    if (close == std::string::npos) {
+      file.truncated = true;
+      break;
+    }
     at = close + std::strlen("</comp_star>");
     const auto entry =
         ParseCompStarEntry(text.substr(first, std::min(close - first, kBlockCharacters)));
@@ -125,6 +128,7 @@ CompStarFile ParseLines(std::string_view text) {
     ++star;
     field = 0;
   }
+  file.truncated = field != 0;
   return file;
 }
 
@@ -184,8 +188,12 @@ std::string ExportCompStars(std::span<const ComparisonEntry> entries, std::strin
 }
 
 CompStarFile ParseCompStarFile(std::string_view text) {
-  return Lower(text).find("</comp_star>") != std::string::npos ? ParseTagged(text)
-                                                               : ParseLines(text);
+  const std::string lowered = Lower(text);
+  if (lowered.find("</comp_star>") != std::string::npos) return ParseTagged(text);
+  CompStarFile file = ParseLines(text);
+  // A tagged file cut within its first block.
+  if (lowered.find("<comp_star>") != std::string::npos) file.truncated = true;
+  return file;
 }
 
 CompStarList::AddResult CompStarList::Add(const ComparisonEntry& entry) {
@@ -227,6 +235,7 @@ CompStarImport ImportCompStarFile(CompStarList& list, const std::string& path) {
   if (!bytes) return CompStarImport::kUnreadable;
   CompStarFile file =
       ParseCompStarFile({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+  if (file.truncated) return CompStarImport::kTruncated;
   if (file.entries.empty() && file.chartId.empty()) return CompStarImport::kNoStars;
   list.Replace(std::move(file));
   return CompStarImport::kImported;

@@ -22,6 +22,7 @@ inline constexpr double kDuplicateCompStarArcsec = 0.5;
 struct CompStarFile {
   std::string chartId;
   std::vector<ComparisonEntry> entries;
+  bool truncated = false;  // the text ended within a star
 };
 
 class CompStarList {
@@ -51,8 +52,10 @@ std::string ExportCompStars(std::span<const ComparisonEntry> entries, std::strin
 // A text holding "</comp_star>" (any case) is read as a tagged file, any other as COMPSTAR
 // lines. Blocks with a missing element and incomplete COMPSTAR stars are skipped.
 CompStarFile ParseCompStarFile(std::string_view text);
-enum class CompStarImport { kImported, kUnreadable, kNoStars };
-// The list is replaced only by a file that holds a star or a chart identifier.
+enum class CompStarImport { kImported, kUnreadable, kNoStars, kTruncated };
+inline constexpr char kCompStarFileEndedText[] =
+    "The file ends within a comparison star; the list is left as it was.";
+// The list is replaced only by a whole file that holds a star or a chart identifier.
 CompStarImport ImportCompStarFile(CompStarList& list, const std::string& path);
 // False when the file cannot be written.
 bool ExportCompStarFile(const CompStarList& list, const std::string& path);

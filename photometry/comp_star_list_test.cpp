@@ -123,6 +123,41 @@ TEST(CompStarList, TaggedBlocksWithMissingElements) {
   EXPECT_STREQ(cased.entries[0].id, "UCAC4 347-055555");
 }
 
+// A file cut within a star replaces nothing, even where the stars before the cut are whole.
+TEST(CompStarList, ACutFileLeavesTheListOfThree) {
+  const varnu::test::TempDir dir;
+  std::vector<ComparisonEntry> four;
+  for (int i = 0; i < 4; ++i) four.push_back(Star(150.0 + i, -20.0, "new"));
+  const std::string tagged = ExportCompStars(four, "NEW");
+  std::size_t third = 0;
+  for (int block = 0; block < 3; ++block) third = tagged.find("<comp_star>", third + 1);
+  std::string lines;
+  for (int star = 1; star <= 2; ++star)
+    for (const char* field : {"RA", "DE", "MAG", "BMINUSV", "VMINUSR"})
+      lines += "COMPSTAR_00" + std::to_string(star) + "_" + field + ": 1.5\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cuts[] = {
+      {"within the first block", tagged.substr(0, 60)},
+      {"within the second block", tagged.substr(0, third - 40)},
+      {"within the last closing tag", tagged.substr(0, tagged.rfind("</comp_star>") + 9)},
+      {"within the second line star", lines.substr(0, lines.size() - 30)},
+  };
+  for (const auto& c : cuts) {
+    SCOPED_TRACE(c.name);
+    CompStarList list;
+    for (int i = 0; i < 3; ++i) list.Add(Star(10.0 + i, 10.0, "kept"));
+    list.SetChartId("OLD");
+    const std::string path = (dir.path() / "cut.txt").string();
+    varnu::test::WriteFileBytes(path, {c.text.begin(), c.text.end()});
+    EXPECT_EQ(ImportCompStarFile(list, path), CompStarImport::kTruncated);
+    ASSERT_EQ(list.entries().size(), 3u);
+    EXPECT_STREQ(list.entries()[2].id, "kept");
+    EXPECT_EQ(list.chartId(), "OLD");
+  }
+}
+
 TEST(CompStarList, CompstarLineFile) {
   const std::string text =
       "COMPSTAR_001_RA: 150.25\r\nCOMPSTAR_001_DE: -20.5\r\nCOMPSTAR_001_MAG: 12.5\r\n"
@@ -152,15 +187,16 @@ TEST(CompStarList, AFailedImportKeepsTheList) {
   const struct {
     const char* name;
     std::string text;
+    CompStarImport result;
   } bad[] = {
-      {"truncated", good.substr(0, good.size() / 2)},
-      {"no stars", "nothing here\r\n"},
-      {"empty", ""},
+      {"truncated", good.substr(0, good.size() / 2), CompStarImport::kTruncated},
+      {"no stars", "nothing here\r\n", CompStarImport::kNoStars},
+      {"empty", "", CompStarImport::kNoStars},
   };
   for (const auto& c : bad) {
     const std::string path = (dir.path() / "bad.txt").string();
     varnu::test::WriteFileBytes(path, {c.text.begin(), c.text.end()});
-    EXPECT_EQ(ImportCompStarFile(list, path), CompStarImport::kNoStars) << c.name;
+    EXPECT_EQ(ImportCompStarFile(list, path), c.result) << c.name;
   }
   EXPECT_EQ(ImportCompStarFile(list, (dir.path() / "missing.txt").string()),
             CompStarImport::kUnreadable);

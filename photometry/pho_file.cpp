@@ -182,8 +182,8 @@ void WritePhotoSet(ByteWriter& out, const PhotoSet& set) {
   for (const auto& entry : set.entries) WriteEntry(out, *entry);
 }
 
-std::vector<unsigned char> EncodePhoFile(const PhotoSetList& sets, const PhotoObjectData& object,
-                                         std::string_view name) {
+std::vector<unsigned char> EncodePhoFile(std::span<const PhotoSet* const> sets,
+                                         const PhotoObjectData& object, std::string_view name) {
   ByteWriter out;
   out.Int32(kPhoFileVersion);
   out.Int32(static_cast<std::int32_t>(sets.size()));
@@ -192,8 +192,15 @@ std::vector<unsigned char> EncodePhoFile(const PhotoSetList& sets, const PhotoOb
   std::array<unsigned char, kPhotoObjectDataBytes> objectBytes;
   std::memcpy(objectBytes.data(), &object, objectBytes.size());
   out.Bytes(objectBytes);
-  for (const auto& set : sets) WritePhotoSet(out, *set);
+  for (const PhotoSet* set : sets) WritePhotoSet(out, *set);
   return out.Take();
+}
+
+std::vector<unsigned char> EncodePhoFile(const PhotoSetList& sets, const PhotoObjectData& object,
+                                         std::string_view name) {
+  std::vector<const PhotoSet*> all;
+  for (const auto& set : sets) all.push_back(set.get());
+  return EncodePhoFile(all, object, name);
 }
 
 PhoReadOutcome DecodePhoFile(std::span<const unsigned char> bytes,
@@ -208,6 +215,7 @@ PhoReadOutcome DecodePhoFile(std::span<const unsigned char> bytes,
     return {std::nullopt, PrintfText("Invalid number of sets: '%i'", *count)};
   PhoFileContent content;
   content.version = *version;
+  content.storedSets = *count;
   if (!ReadTextField(in, kPhoNameBytes, content.name))
     return {std::nullopt, "Unable to load photometry header"};
   if (HasMarker(*version)) {
@@ -235,6 +243,11 @@ PhoReadOutcome ReadPhoFile(std::string_view path, const ObsBandDefaults& default
   if (!bytes)
     return {std::nullopt, PrintfText("Could not open '%s' for reading", std::string(path).c_str())};
   return DecodePhoFile(*bytes, defaults);
+}
+
+std::optional<std::string> SavePhoFile(std::string_view path, std::span<const PhotoSet* const> sets,
+                                       const PhotoObjectData& object, std::string_view name) {
+  return WriteWholeFileGivingReason(path, EncodePhoFile(sets, object, name));
 }
 
 std::optional<std::string> SavePhoFile(std::string_view path, const PhotoSetList& sets,

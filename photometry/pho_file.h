@@ -19,6 +19,8 @@ inline constexpr std::int32_t kPhoHeaderMarker = 0x1ffff;
 inline constexpr std::uint32_t kPhoMaxSets = 999999;
 inline constexpr std::size_t kPhoNameBytes = 256;
 
+std::vector<unsigned char> EncodePhoFile(std::span<const PhotoSet* const> sets,
+                                         const PhotoObjectData& object, std::string_view name);
 std::vector<unsigned char> EncodePhoFile(const PhotoSetList& sets, const PhotoObjectData& object,
                                          std::string_view name);
 void WritePhotoSet(ByteWriter& out, const PhotoSet& set);
@@ -29,7 +31,8 @@ struct PhoFileContent {
   std::string name;
   std::optional<PhotoObjectData> objectData;
   PhotoSetList sets;
-  bool truncated = false;  // the file ended within a set; the sets before it are kept
+  std::int32_t storedSets = 0;  // the header's count
+  bool truncated = false;       // the file ended within a set; the sets before it are kept
 };
 
 struct PhoReadOutcome {
@@ -42,6 +45,8 @@ PhoReadOutcome DecodePhoFile(std::span<const unsigned char> bytes, const ObsBand
 PhoReadOutcome ReadPhoFile(std::string_view path, const ObsBandDefaults& defaults);
 // Through a temporary file and a rename; nothing when saved, else "Could not write '<path>':
 // <the system's reason>", the old file whole.
+std::optional<std::string> SavePhoFile(std::string_view path, std::span<const PhotoSet* const> sets,
+                                       const PhotoObjectData& object, std::string_view name);
 std::optional<std::string> SavePhoFile(std::string_view path, const PhotoSetList& sets,
                                        const PhotoObjectData& object, std::string_view name);
 

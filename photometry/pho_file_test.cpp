@@ -276,28 +276,77 @@ TEST_F(SessionFiles, AnUpgradeOnLoadWritesOnlyThatFilesSets) {
   EXPECT_EQ(upgraded.content->objectData->gSlope, 0.2);
 }
 
-TEST_F(SessionFiles, NoRewriteWhenNotRememberedOrCut) {
-  Bytes f = Header(0x20000, 2);
+TEST_F(SessionFiles, NoRewriteWhenNotRemembered) {
+  Bytes f = Header(0x20000, 1);
   SetHead(f, "Eros", 1);
   f.Raw(OldEntry(0x20000, 2460000.5, 12.25)).Add(std::uint8_t{0});
-  const std::string cut = Path("cut.pho");  // its second set is missing
-  varnu::test::WriteFileBytes(cut, f.b);
+  const std::string old = Path("auto.pho");
+  varnu::test::WriteFileBytes(old, f.b);
   PhotometrySession session;
-  const PhoLoadResult loaded = LoadPhoIntoSession(session, cut, {}, {});
-  ASSERT_TRUE(loaded.ok);
-  EXPECT_EQ(session.sets.size(), 1u);
-  EXPECT_EQ(session.objectData.gSlope, kDefaultGSlope);
-  EXPECT_EQ(varnu::test::ReadFileBytes(cut), f.b);
-  EXPECT_FALSE(std::filesystem::exists(cut + ".bak"));
-
-  Put(f.b, 4, std::int32_t{1});
-  const std::string whole = Path("auto.pho");
-  varnu::test::WriteFileBytes(whole, f.b);
   PhoLoadOptions quiet;
   quiet.dontRemember = true;
-  ASSERT_TRUE(LoadPhoIntoSession(session, whole, {}, quiet).ok);
-  EXPECT_EQ(varnu::test::ReadFileBytes(whole), f.b);
-  EXPECT_EQ(session.openFile.path, cut);
+  ASSERT_TRUE(LoadPhoIntoSession(session, old, {}, quiet).ok);
+  EXPECT_EQ(session.sets.size(), 1u);
+  EXPECT_EQ(session.objectData.gSlope, kDefaultGSlope);
+  EXPECT_EQ(varnu::test::ReadFileBytes(old), f.b);
+  EXPECT_FALSE(std::filesystem::exists(old + ".bak"));
+  EXPECT_FALSE(session.openFile.isOpen);
+}
+
+// A file that ends early says so, is never rewritten and never becomes the open file: the next
+// re-save of the open file writes only that file's own sets, or nothing when none is left.
+TEST_F(SessionFiles, AFileThatEndsEarlyIsNeverTheOpenFile) {
+  Bytes oneOfTwo = Header(0x20000, 2);
+  SetHead(oneOfTwo, "Ceres", 1);
+  oneOfTwo.Raw(OldEntry(0x20000, 2460000.5, 12.25)).Add(std::uint8_t{0});
+  Bytes noneOfTwo = Header(0x20000, 2);
+  SetHead(noneOfTwo, "Ceres", 1);
+  const struct {
+    const char* name;
+    const Bytes& file;
+    bool append;
+    bool ok;
+    const char* text;
+    std::size_t sets;
+    bool resaved;  // the open file's own sets are left to write again
+  } cases[] = {
+      {"added to the window", oneOfTwo, true, true, "File ended after 1 of 2 sets", 3, true},
+      {"replacing the window's sets", oneOfTwo, false, true, "File ended after 1 of 2 sets", 1,
+       false},
+      {"ended within its first set", noneOfTwo, false, false, "File ended after 0 of 2 sets", 2,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string open = Path("open.pho");
+    const std::string cut = Path("cut.pho");
+    varnu::test::WriteFileBytes(cut, c.file.b);
+    PhotometrySession session;
+    session.sets = TwoSets();
+    ASSERT_TRUE(SaveSessionToPho(session, open, "Two", kUserPhoFileId, true).ok);
+    const std::vector<unsigned char> saved = varnu::test::ReadFileBytes(open);
+    PhoLoadOptions options;
+    options.append = c.append;
+    const PhoLoadResult loaded = LoadPhoIntoSession(session, cut, {}, options);
+    EXPECT_EQ(loaded.ok, c.ok);
+    EXPECT_EQ(c.ok ? loaded.warning : loaded.error, c.text);
+    EXPECT_EQ(session.sets.size(), c.sets);
+    EXPECT_EQ(session.openFile.path, open);
+    EXPECT_EQ(varnu::test::ReadFileBytes(cut), c.file.b);
+    EXPECT_FALSE(std::filesystem::exists(cut + ".bak"));
+
+    session.objectData.gSlope = 0.33;
+    ASSERT_TRUE(ResaveOpenFile(session).ok);
+    const PhoReadOutcome reread = ReadPhoFile(open, {});
+    ASSERT_TRUE(reread.content);
+    ASSERT_EQ(reread.content->sets.size(), 2u);
+    EXPECT_EQ(FieldText(reread.content->sets[1]->metadata->objectName), "Vesta");
+    if (c.resaved) {
+      EXPECT_EQ(reread.content->objectData->gSlope, 0.33);
+    } else {
+      EXPECT_EQ(varnu::test::ReadFileBytes(open), saved);
+    }
+  }
 }
 
 TEST_F(SessionFiles, AFailedLoadLeavesTheSession) {

@@ -83,10 +83,13 @@ std::vector<RepoEntry> ScanRepositoryFolder(std::string_view folderPath) {
   return entries;
 }
 
-std::int32_t NextRepositoryNumber(const std::vector<RepoEntry>& entries) {
-  std::int32_t highest = kFirstRepositoryNumber - 1;
-  for (const RepoEntry& e : entries) highest = std::max(highest, e.ident);
-  return highest + 1;
+std::int32_t NextRepositoryNumber(std::string_view folderPath,
+                                  const std::vector<RepoEntry>& entries) {
+  std::int32_t next = kFirstRepositoryNumber;
+  for (const RepoEntry& e : entries) next = std::max(next, e.ident + 1);
+  std::error_code error;
+  while (fs::exists(fs::symlink_status(RepositoryEntryPath(folderPath, next), error))) ++next;
+  return next;
 }
 
 std::string RepositoryEntryPath(std::string_view folderPath, std::int32_t ident) {

@@ -28,8 +28,10 @@ std::vector<std::string> ListRepositoryFolders();
 // Every readable .pho of a version 0x1FFFF to 0x20002, named by a number of 300 or more, with a
 // set count up to 999999, by number; anything else is left out.
 std::vector<RepoEntry> ScanRepositoryFolder(std::string_view folderPath);
-// One more than the highest number, or 300 without entries.
-std::int32_t NextRepositoryNumber(const std::vector<RepoEntry>& entries);
+// One more than the highest number (300 without entries), past every number whose file is in
+// the folder, whether an entry or not.
+std::int32_t NextRepositoryNumber(std::string_view folderPath,
+                                  const std::vector<RepoEntry>& entries);
 std::string RepositoryEntryPath(std::string_view folderPath, std::int32_t ident);
 // The entry with that name, letters compared without regard to case; null when none.
 const RepoEntry* FindRepositoryEntry(const std::vector<RepoEntry>& entries, std::string_view name);

@@ -26,19 +26,38 @@ TEST(PhotoRepositoryTest, NumbersFollowTheHighestEntry) {
   ScopedDataDir data;
   const std::string root = RepositoryFolderPath(kRepositoryMainFolder);
   EXPECT_EQ(root, data.str() + "/photometry_repository");
-  EXPECT_EQ(NextRepositoryNumber(ScanRepositoryFolder(root)), 300);
+  EXPECT_EQ(NextRepositoryNumber(root, ScanRepositoryFolder(root)), 300);
   SaveEntry(root, 300, "Eros night 1", 2);
-  EXPECT_EQ(NextRepositoryNumber(ScanRepositoryFolder(root)), 301);
+  EXPECT_EQ(NextRepositoryNumber(root, ScanRepositoryFolder(root)), 301);
   SaveEntry(root, 301, "Eros night 2", 1);
-  EXPECT_EQ(NextRepositoryNumber(ScanRepositoryFolder(root)), 302);
+  EXPECT_EQ(NextRepositoryNumber(root, ScanRepositoryFolder(root)), 302);
   fs::remove(RepositoryEntryPath(root, 301));
-  EXPECT_EQ(NextRepositoryNumber(ScanRepositoryFolder(root)), 301);
+  EXPECT_EQ(NextRepositoryNumber(root, ScanRepositoryFolder(root)), 301);
   const auto entries = ScanRepositoryFolder(root);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "Eros night 1");
   EXPECT_EQ(entries[0].setCount, 2);
   EXPECT_EQ(FindRepositoryEntry(entries, "EROS NIGHT 1"), &entries[0]);
   EXPECT_EQ(FindRepositoryEntry(entries, "Eros night"), nullptr);
+}
+
+// A file under the next number that is no entry (damaged, a newer version, a folder) is
+// never written over.
+TEST(PhotoRepositoryTest, TheNextNumberSkipsEveryFileInTheFolder) {
+  ScopedDataDir data;
+  const std::string root = RepositoryFolderPath(kRepositoryMainFolder);
+  SaveEntry(root, 300, "Eros night 1", 1);
+  SaveEntry(root, 301, "Eros night 2", 1);
+  std::vector<unsigned char> newer = varnu::test::ReadFileBytes(RepositoryEntryPath(root, 300));
+  varnu::test::Put<std::int32_t>(newer, 0, 0x20003);
+  varnu::test::WriteFileBytes(RepositoryEntryPath(root, 302), newer);
+  varnu::test::WriteFileBytes(RepositoryEntryPath(root, 303), {1, 2, 3});
+  fs::create_directories(RepositoryEntryPath(root, 304));
+  fs::create_symlink(root + "/missing", RepositoryEntryPath(root, 305));
+  ASSERT_EQ(ScanRepositoryFolder(root).size(), 2u);
+  EXPECT_EQ(NextRepositoryNumber(root, ScanRepositoryFolder(root)), 306);
+  fs::remove(RepositoryEntryPath(root, 301));
+  EXPECT_EQ(NextRepositoryNumber(root, ScanRepositoryFolder(root)), 301);
 }
 
 TEST(PhotoRepositoryTest, OnlyNumberedPhotometryFilesAreEntries) {

@@ -44,7 +44,8 @@ struct PhotoSet {
   double reserved = 0.0;
   std::int32_t selected = 0;
   std::int32_t hasMetadata = 1;
-  std::int32_t setId = 0;  // 1-based list position, given by each refresh
+  std::int32_t setId = 0;   // 1-based list position, given by each refresh
+  bool inOpenFile = false;  // one of the sets the session's open file holds
 
   PhotoEntry& Add(PhotoEntry entry);
 };

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/message_box.h"
 #include "resources/resource_tables.h"
 
 using platform::ui::Point;
@@ -84,8 +83,7 @@ void CGraphCompStarCtrl::SetYRange(bool automatic, double span) {
 }
 
 void CGraphCompStarCtrl::LoadSymbols() {
-  if (!symbols.Load("/img/symbols1.png", 64))
-    platform::MessageBox({}, "Failed to load symbols1.png", "Error", platform::MB_OK);
+  LoadSymbolStrip(symbolStrip, 64, "Failed to load symbols1.png");
 }
 
 std::string_view CGraphCompStarCtrl::EmptyGraphText() const {

@@ -32,6 +32,7 @@ class CGraphCompStarCtrl : public CGraphCtrlBase {
   int symbolSizeLevel = 2;
   int defaultSymbol = 25;
   int selectedSymbol = 56;
+  std::string symbolStrip = "/img/symbols1.png";
   // Called after every pick with the picked point, or none.
   std::function<void(const CompStarPlotPoint*)> onPick;
   // Menu 600's "Add to Active Comp Stars" for the picked point's sky position; the owner adds

@@ -10,6 +10,7 @@
 #include "charts/ui/drawn_control.h"
 #include "charts/ui/framed_rect.h"
 #include "foundation/printf_text.h"
+#include "platform/message_box.h"
 #include "viewer/ui/widget_event_hook.h"
 
 namespace {
@@ -97,6 +98,12 @@ void CGraphCtrlBase::CreateDrawingObjects() {
   objects_ = std::move(o);
   layout_ = ComputeGraphLayout(settings, MeasureLayout());
   if (symbols.Count() == 0) LoadSymbols();
+}
+
+void CGraphCtrlBase::LoadSymbolStrip(std::string_view path, int count, std::string_view failure) {
+  if (symbols.Load(path, count) || symbolFailureShown_) return;
+  symbolFailureShown_ = true;
+  platform::MessageBox({}, std::string(failure), "Error", platform::MB_OK);
 }
 
 void CGraphCtrlBase::ReleaseDrawingObjects() {

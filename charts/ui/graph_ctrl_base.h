@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,9 @@ class CGraphCtrlBase : public platform::ui::CWnd {
 
   // The derived control's part.
   virtual void LoadSymbols() {}
+  // Fills the cache from the strip; a failure shows its box the first time only, while every
+  // creation of the drawing objects tries again.
+  void LoadSymbolStrip(std::string_view path, int count, std::string_view failure);
   virtual bool HasPoints() const = 0;
   virtual std::string_view EmptyGraphText() const = 0;
   virtual void DrawGraph(QPainter& p) = 0;
@@ -92,4 +96,5 @@ class CGraphCtrlBase : public platform::ui::CWnd {
   std::unique_ptr<DrawingObjects> objects_;
   GraphLayout layout_;
   std::unique_ptr<WidgetEventHook> hook_;
+  bool symbolFailureShown_ = false;
 };

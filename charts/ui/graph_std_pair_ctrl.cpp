@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "charts/std_pair_lines.h"
-#include "platform/message_box.h"
 #include "platform/ui/menu.h"
 #include "resources/resource_tables.h"
 
@@ -56,8 +55,7 @@ void CGraphStdPairCtrl::ShowMessage(std::string_view text) {
 }
 
 void CGraphStdPairCtrl::LoadSymbols() {
-  if (!symbols.Load("/img/symbols1.png", 64))
-    platform::MessageBox({}, "Failed to load symbols1.png", "Error", platform::MB_OK);
+  LoadSymbolStrip(symbolStrip, 64, "Failed to load symbols1.png");
 }
 
 double CGraphStdPairCtrl::Spread() const {

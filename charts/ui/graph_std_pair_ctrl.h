@@ -29,6 +29,7 @@ class CGraphStdPairCtrl : public CGraphCtrlBase {
   std::vector<StdMagPair*> points;  // the owner's records
   bool rangeSet = false;
   int symbolSizeLevel = 2;
+  std::string symbolStrip = "/img/symbols1.png";
   bool leaveTrackingArmed = true;
   // The owner's refit after a pair command; without it the commands do nothing.
   std::function<void()> recompute;

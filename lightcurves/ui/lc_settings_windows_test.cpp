@@ -160,6 +160,37 @@ TEST(LcSettingsWindowsUiTest, ModifyGValueRefusesNonValuesThenSavesTheObjectData
   }
 }
 
+// After a second "Load..." the G change writes the second file with its own sets only.
+TEST(LcSettingsWindowsUiTest, ModifyGValueWritesTheOpenFileWithItsOwnSets) {
+  Windows w;
+  PhotometrySession other;
+  AddTwoNights(other);
+  other.sets.erase(other.sets.begin());
+  const std::string night = (w.files.path() / "night_two.pho").string();
+  ASSERT_TRUE(SaveSessionToPho(other, night, "night_two", kUserPhoFileId, false).ok);
+  const std::string first = (w.files.path() / "two_nights.pho").string();
+  const std::vector<unsigned char> firstBytes = ReadFileBytes(first);
+  const auto previous = platform::ui::SetChooserHandler(
+      [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(night); });
+  ChooseMenuItem(w.sets, "&File", "Load...");
+  platform::ui::SetChooserHandler(previous);
+  ASSERT_EQ(w.sets.Session().sets.size(), 3u);
+
+  CLightcurveDlg* lc = w.Open();
+  ASSERT_NE(lc, nullptr);
+  ChooseMenuItem(*lc, "&Magnitude", "Set custom G value...");
+  ASSERT_NE(lc->ModifyGValueWindow(), nullptr);
+  Type(*lc->ModifyGValueWindow(), CModifyGValueDlg::kValue, "0.3");
+  PressButton(*lc->ModifyGValueWindow(), "Save");
+  const PhoReadOutcome read = ReadPhoFile(night, ObsBandDefaults{});
+  ASSERT_TRUE(read.content) << read.error;
+  EXPECT_EQ(read.content->objectData->gSlope, 0.3);
+  ASSERT_EQ(read.content->sets.size(), 1u);
+  EXPECT_EQ(read.content->sets[0]->entries.size(), other.sets[0]->entries.size());
+  EXPECT_STREQ(read.content->sets[0]->metadata->filter, "V");
+  EXPECT_EQ(ReadFileBytes(first), firstBytes);
+}
+
 TEST(LcSettingsWindowsUiTest, ObservingCircumstancesShowTheAppliedPeriod) {
   Windows w;
   CLightcurveDlg* lc = w.Open();

@@ -38,10 +38,8 @@ void CModifyGValueDlg::OnOK() {
   PhotometrySession& session = photometry.Session();
   session.objectData.gSlope = g_;
   lightcurve_.ApplyHGCorrection();
-  if (session.openFile.isOpen) {
-    const PhotometryOpenFile open = session.openFile;
-    photometry.SavePhoFile(open.path, open.name, open.id, false);
-  }
+  const PhoLoadResult resaved = ResaveOpenFile(session);
+  if (!resaved.ok) platform::MessageBox(GetSafeHwnd(), resaved.error, "Error", platform::MB_OK);
   AutoSaveSession(session);
   EndModeless();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // CModifyGValueDlg: the "Modify G Value" window (template 616): the G slope of the H-G phase
 // function in the photometry's object data; "Save" recomputes the reduced magnitudes, writes the
-// open .pho file again and the auto-save file.
+// open .pho file again with its own sets and the auto-save file.
 
 #include "foundation/ui/my_dialog.h"
 

@@ -252,7 +252,9 @@ void CCompStarsActiveDlg::Import() {
   const std::optional<std::string> chosen = Choose(request);
   if (!chosen) return;
   // A file that reads nothing leaves the list as it was.
-  if (ImportCompStarFile(stars_, *chosen) != CompStarImport::kImported) return;
+  const CompStarImport imported = ImportCompStarFile(stars_, *chosen);
+  if (imported == CompStarImport::kTruncated) ErrorBox(*this, kCompStarFileEndedText);
+  if (imported != CompStarImport::kImported) return;
   series_.clear();
   RefreshList();
 }

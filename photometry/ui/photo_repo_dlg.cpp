@@ -233,7 +233,7 @@ void CPhotoRepoDlg::Save() {
   if (name.empty()) return (void)Error("Please specify a name for the entry");
   const std::string folder = RepositoryFolderPath(folder_);
   const auto entries = ScanRepositoryFolder(folder);
-  std::int32_t ident = NextRepositoryNumber(entries);
+  std::int32_t ident = NextRepositoryNumber(folder, entries);
   if (const RepoEntry* same = FindRepositoryEntry(entries, name)) {
     if (platform::MessageBox(GetSafeHwnd(), "An entry with that name already exists; overwrite?",
                              "Caution", platform::MB_YESNO) != platform::IDYES)

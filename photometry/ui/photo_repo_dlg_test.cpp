@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "photometry/pho_file.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "tests/menu_choice.h"
 #include "tests/modal_answer.h"
@@ -149,6 +150,37 @@ TEST(PhotoRepoDlgUiTest, SaveRenameDeleteAndLoad) {
   EXPECT_EQ(boxes.boxes()[0].text, "No entry with that name could be found.");
   PressButton(*repo, "Cancel");
   EXPECT_EQ(sets.Repository(), nullptr);
+}
+
+// An entry that ends early gives its whole sets with a warning and stays out of the window's
+// open file, so nothing writes it again.
+TEST(PhotoRepoDlgUiTest, AnEntryThatEndsEarlyIsNotTheOpenFile) {
+  ScopedDataDir data;
+  MessageBoxRecorder boxes;
+  CPhotometryDlg sets(nullptr);
+  ASSERT_TRUE(sets.Create());
+  PhotometrySession night;
+  AddSet(night, "Eros", 11.0);
+  AddSet(night, "Eros", 11.2);
+  const std::string folder = RepositoryFolderPath(kRepositoryMainFolder);
+  fs::create_directories(folder);
+  const std::string entry = RepositoryEntryPath(folder, 300);
+  ASSERT_EQ(SavePhoFile(entry, night.sets, night.objectData, "Eros January"), std::nullopt);
+  std::vector<unsigned char> bytes = ReadFileBytes(entry);
+  Put<std::int32_t>(bytes, 4, 3);  // the header promises a third set
+  WriteFileBytes(entry, bytes);
+
+  ChooseMenuItem(sets, "&File", "Load from Repository");
+  CPhotoRepoDlg* repo = sets.Repository();
+  ASSERT_NE(repo, nullptr);
+  ASSERT_EQ(repo->Entries().GetItemCount(), 1);
+  repo->Entries().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  PressButton(*repo, "Load");
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "File ended after 2 of 3 sets");
+  EXPECT_EQ(sets.List().GetItemCount(), 2);
+  EXPECT_FALSE(sets.Session().openFile.isOpen);
+  EXPECT_EQ(ReadFileBytes(entry), bytes);
 }
 
 }  // namespace

@@ -428,6 +428,8 @@ void CPhotometryDlg::OnLoad() {
     ShowError("Failed to load the requested path.");
     return;
   }
+  if (!result.warning.empty())
+    platform::MessageBox(GetSafeHwnd(), result.warning, "Warning", platform::MB_OK);
   RefreshMeasurements();
 }
 
@@ -455,6 +457,8 @@ void CPhotometryDlg::OnLoadAutoSave() {
   const PhoLoadResult result = LoadPhoIntoSession(
       session_, AutoSavePhoPath(), bandDefaults ? bandDefaults() : ObsBandDefaults{}, options);
   if (!result.ok) ShowError(result.error);
+  if (!result.warning.empty())
+    platform::MessageBox(GetSafeHwnd(), result.warning, "Warning", platform::MB_OK);
   RefreshMeasurements();
 }
 

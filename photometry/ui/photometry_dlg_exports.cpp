@@ -69,6 +69,8 @@ bool CPhotometryDlg::LoadPhoFile(const std::string& path, std::int32_t ident, bo
   const PhoLoadResult result = LoadPhoIntoSession(
       session_, path, bandDefaults ? bandDefaults() : ObsBandDefaults{}, options);
   if (!result.ok) ShowError(result.error);
+  if (!result.warning.empty())
+    platform::MessageBox(GetSafeHwnd(), result.warning, "Warning", platform::MB_OK);
   RefreshMeasurements();
   return result.ok;
 }
