@@ -147,11 +147,16 @@ LightcurveSettingsRefs CLightcurveCtrl::Settings() const {
   return s;
 }
 
+// A missing strip shows its box once per window; every creation tries the strip again.
 void CLightcurveCtrl::LoadSymbols() {
-  if (classicSymbols_.Count() == 0 && !classicSymbols_.Load("/img/symbols1.png", 64))
-    platform::MessageBox(GetSafeHwnd(), "Failed to load symbols1.png", "", platform::MB_OK);
-  if (outlineSymbols_.Count() == 0 && !outlineSymbols_.Load("/img/symbols2.png", 32))
-    platform::MessageBox(GetSafeHwnd(), "Failed to load symbols2.png", "", platform::MB_OK);
+  std::string failed;
+  if (classicSymbols_.Count() == 0 && !classicSymbols_.Load(classicStrip, 64))
+    failed = "Failed to load symbols1.png";
+  if (outlineSymbols_.Count() == 0 && !outlineSymbols_.Load(outlineStrip, 32) && failed.empty())
+    failed = "Failed to load symbols2.png";
+  if (failed.empty() || symbolFailureShown_) return;
+  symbolFailureShown_ = true;
+  platform::MessageBox(GetSafeHwnd(), failed, "", platform::MB_OK);
 }
 
 void CLightcurveCtrl::CreateGdiObjects() {

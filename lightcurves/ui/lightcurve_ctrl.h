@@ -58,6 +58,8 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   bool jdAxis = false, magnitudesDown = true, showErrors = true, centreLabels = false;
   bool alternateMode = false, logX = false;
   static constexpr int kTickLength = 10;
+  // The symbol strips below the program folder.
+  std::string classicStrip = "/img/symbols1.png", outlineStrip = "/img/symbols2.png";
 
   LightcurvePlotContext& Context() { return context_; }
   CLightcurveTitle& Title() { return title_; }
@@ -165,6 +167,7 @@ class CLightcurveCtrl : public platform::ui::CWnd {
   PlotSymbolCache classicSymbols_, outlineSymbols_;
   QImage picture_;
   QFont tickFont_, titleFont_;
+  bool symbolFailureShown_ = false;
   bool gdiCreated_ = false;
   int labelHeight_ = 0;
   int xPixelMin_ = 0, xPixelMax_ = 100;
