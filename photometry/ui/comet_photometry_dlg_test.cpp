@@ -413,19 +413,23 @@ TEST(CometPhotometryDlgUiTest, TheActiveComparisonStarsSetTheZeroPoint) {
   ChooseMenuItem(*n.viewer, "&Photometry", "Open Active Comp Stars");
   CCompStarsActiveDlg* active = n.program.window.CompStarsActive();
   ASSERT_NE(active, nullptr);
-  const WCSSolution& plate = n.program.main.FirstFrame()->plateSolution();
+  // Each grid star has a magnitude of its own.
+  const auto catalogStarAt = [&](int grid) -> const CatalogStar* {
+    for (const CatalogStar& star : n.program.main.starCatalog.stars)
+      if (std::abs(star.magnitude - EvalStarGrid()[std::size_t(grid)].Magnitude()) < 0.01)
+        return &star;
+    return nullptr;
+  };
+  // The catalog's zones come in one by one.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !n.program.main.catalogThread.Busy() && catalogStarAt(kComparison) &&
+               catalogStarAt(kVariable);
+      },
+      60000));
   const auto add = [&](int grid) {
-    const EvalGridStar& s = EvalStarGrid()[std::size_t(grid)];
-    const SkyPosition at = plate.PixelToSky(s.x + kPixelCentre, s.y + kPixelCentre);
-    for (const CatalogStar* star : n.program.main.starCatalog.photometryStars)
-      if (std::hypot((star->ra - at.ra) * std::cos(at.dec * M_PI / 180.0), star->dec - at.dec) *
-              3600.0 <
-          1.0) {
-        ASSERT_EQ(active->AddCompStar(*star, true), 0);
-        active->RefreshList();
-        return;
-      }
-    FAIL() << "no catalog star at grid star " << grid;
+    ASSERT_EQ(active->AddCompStar(*catalogStarAt(grid), true), 0);
+    active->RefreshList();
   };
   ProgramPluginServices services(n.program.main, n.program.window);
   const auto run = [&] {
