@@ -24,9 +24,12 @@ std::unique_ptr<ObservationJob> NewJob(CSkyloomDlg& main, ImgFrame& first) {
   auto job = std::make_unique<ObservationJob>();
   job->context = ObservationContextFrom(main);
   job->first = &first;
+  if (const MainWindowPort* window = main.GetWindow())
+    job->compStars = GivenCompStars(window->ActiveCompStars());
   TrackObservationJob& m = job->measure;
   m.context = &job->context;
   m.catalog = &shell::RunStarCatalog(main);
+  m.compStars = job->compStars.refs();
   m.slots = first.frameSlots();
   m.width = first.width();
   m.height = first.height();

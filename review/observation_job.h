@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/given_comp_stars.h"
 #include "reports/observation_context.h"
 #include "review/track_observations.h"
 
@@ -18,6 +19,7 @@ struct ObservationJob {
   ObservationContext context;
   ImgFrame* first = nullptr;
   std::vector<std::uint16_t> reference;  // the part's reference stack, "Highest Accuracy" only
+  GivenCompStars compStars;              // the Active Comparison Stars when the job was made
   TrackObservationJob measure;
 };
 

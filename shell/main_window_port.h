@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astrometry/catalog_star.h"
 #include "platform/messages.h"
 
 struct ThresholdStepResult;
@@ -30,6 +31,9 @@ class MainWindowPort {
   // Main thread. The image viewer's one ephemeris time (Julian Date); none, after its box,
   // without loaded frames.
   virtual std::optional<double> ViewerEphemerisJulianDate() { return std::nullopt; }
+  // Any thread. Copies of the Active Comparison Stars, check stars included; none while the
+  // list is empty or no star catalog is loaded.
+  virtual std::optional<std::vector<CatalogStar>> ActiveCompStars() const { return std::nullopt; }
   // An orbit computation ended without a result.
   virtual void OrbitRequestFailed() {}
   // Cancel of the generic progress window was clicked (any thread).

@@ -15,6 +15,7 @@
 #include "photometry/ui/comet_results_dlgs.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
+#include "reports/given_comp_stars.h"
 
 using namespace platform::ui;
 
@@ -446,18 +447,22 @@ void CCometPhotometryDlg::OnGenerateReport() {
   if (reportThread_.joinable()) reportThread_.join();
   reportBusy_ = true;
   runErrors_.clear();
-  reportThread_ = std::thread([this, self = GetSafeHwnd()] {
-    RunReport();
+  // Taken here: the list may change while the thread measures.
+  auto chosen = seams_.activeCompStars ? seams_.activeCompStars() : std::nullopt;
+  reportThread_ = std::thread([this, self = GetSafeHwnd(), chosen = std::move(chosen)]() mutable {
+    RunReport(std::move(chosen));
     reportBusy_ = false;
     platform::SendMessage(self, platform::MakeMessage(kMsgReportStage, 0));
     platform::PostMessage(self, platform::MakeMessage(kMsgReportStage, 2));
   });
 }
 
-void CCometPhotometryDlg::RunReport() {
+void CCometPhotometryDlg::RunReport(std::optional<std::vector<CatalogStar>> activeCompStars) {
   const std::string designation = settings.designation;
   const ObservationContext context = seams_.context ? seams_.context() : ObservationContext{};
+  const GivenCompStars chosen(std::move(activeCompStars));
   CometScene scene;
+  scene.activeCompStars = chosen.refs();
   scene.context = &context;
   scene.catalog = seams_.catalog ? seams_.catalog() : nullptr;
   scene.starImage = {star_->pixels, star_->width, star_->height};

@@ -53,6 +53,8 @@ struct CometWindowSeams {
   std::function<void(double, double)> centerOnSky;
   std::function<void()> openApertureSettings;  // beside the viewer, in place of an open one
   std::function<void()> findCompStars;
+  // Copies of the Active Comparison Stars; none: the measurement chooses its own.
+  std::function<std::optional<std::vector<CatalogStar>>()> activeCompStars;
   // The viewer starts placing its first marker; done runs at its next mouse release.
   std::function<void(std::function<void()> done)> armTail;
   std::function<void()> resetTail;  // clears the first marker and resets the second
@@ -129,7 +131,7 @@ class CCometPhotometryDlg : public CMyDialog {
   void LoadStoredName(bool setNumber, bool setName);
   bool ViewerOpen() const { return seams_.viewerOpen && seams_.viewerOpen(); }
   double Scale() const;
-  void RunReport();
+  void RunReport(std::optional<std::vector<CatalogStar>> activeCompStars);
 
   CometWindowSeams seams_;
   std::optional<CometImageGrab> star_, comet_;

@@ -29,12 +29,14 @@
 #include "photometry/ui/comet_results_dlgs.h"
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_star_night_fixture.h"
+#include "photometry/ui/comp_stars_active_dlg.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/shell_open.h"
 #include "plugins/lua_host.h"
 #include "plugins/ui/program_plugin_services.h"
 #include "reports/observation_context.h"
 #include "shell/ui/skyloom_wnd.h"
+#include "tests/list_context_menu.h"
 #include "tests/loopback_server.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
@@ -50,25 +52,36 @@ constexpr int kStarApply = 1942, kCometApply = 1050, kOriginApply = 1051, kNumbe
               kSkyEdit = 1184, kLock = 1205, kGenerate = 1941, kUpdateImage = 1944,
               kOriginButton = 1943, kNumberApply = 1055, kNameApply = 1056, kTail = 1011;
 
-// The star grid with a 1/rho coma about the frame centre.
-std::vector<std::uint16_t> CometFrames(int frames) {
+// The star grid with a 1/rho coma about the frame centre; grid star `variable` shines a
+// magnitude brighter than its catalog magnitude.
+std::vector<std::uint16_t> CometFrames(int frames, int variable) {
   std::vector<std::uint16_t> pixels = EvalStarFrames(frames, 0.0);
+  const std::vector<EvalGridStar> grid = EvalStarGrid();
   constexpr int n = kEvalNightSize;
   for (int k = 0; k < frames; ++k)
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
         const double r = std::hypot(x + 0.5 - 150.5, y + 0.5 - 150.5);
+        double more = 2500.0 / std::max(0.7, r);
+        if (variable >= 0) {
+          const EvalGridStar& s = grid[std::size_t(variable)];
+          const double d2 = (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y);
+          if (d2 < 100.0)
+            more += (std::pow(10.0, 0.4) - 1.0) * s.peak *
+                    std::exp(-d2 / (2 * kEvalNightSigma * kEvalNightSigma));
+        }
         auto& v = pixels[(std::size_t(k) * n + y) * n + x];
-        v = static_cast<std::uint16_t>(std::min(65535.0, v + 2500.0 / std::max(0.7, r)));
+        v = static_cast<std::uint16_t>(std::min(65535.0, v + more));
       }
   return pixels;
 }
 
 struct CometNight : ViewerSession {
-  CometNight()
-      : ViewerSession([](const std::string& folder) {
+  explicit CometNight(int variable = -1)
+      : ViewerSession([variable](const std::string& folder) {
           std::filesystem::create_directories(folder + "/ucac4");
-          auto files = WriteEvalStarNightFrames(folder, CometFrames(3), 3, folder + "/ucac4");
+          auto files =
+              WriteEvalStarNightFrames(folder, CometFrames(3, variable), 3, folder + "/ucac4");
           StarCatalogSettings s;
           LoadStarCatalogSettings(s);
           s.autoLoad = true;
@@ -377,6 +390,75 @@ TEST(CometPhotometryDlgUiTest, ViewerActionsOfTheWindow) {
   EXPECT_FALSE(n.dlg->TailMeasured());
   EXPECT_EQ(n.dlg->GetDlgItemText(kTail), "Measure Comet Tail...");
   EXPECT_FALSE(n.dlg->TailLengthAndPA());
+}
+
+// Comparison stars chosen in the Active Comparison Stars window set the comet's zero point: the
+// faintest grid star alone becomes the report's reference star; a variable grid star added as a
+// check star leaves every magnitude of the growth curve as it was.
+TEST(CometPhotometryDlgUiTest, TheActiveComparisonStarsSetTheZeroPoint) {
+  constexpr int kComparison = 0, kVariable = 2;
+  CometNight n(kVariable);
+  ASSERT_NE(n.dlg, nullptr);
+  n.Select(0, 3);
+  n.Click(kStarApply);
+  n.Click(kCometApply);
+  n.Click(kOriginApply);
+  n.dlg->SetDlgItemText(kNumber, "C/2020 F3");
+  n.Type(kEarth, "1.2");
+  n.dlg->SetDlgItemText(kSun, "1.5");
+  n.Type(kInnerEdit, "12");
+  n.Type(kMiddleEdit, "10");
+  n.Type(kSkyEdit, "15");
+
+  ChooseMenuItem(*n.viewer, "&Photometry", "Open Active Comp Stars");
+  CCompStarsActiveDlg* active = n.program.window.CompStarsActive();
+  ASSERT_NE(active, nullptr);
+  // Each grid star has a magnitude of its own.
+  const auto catalogStarAt = [&](int grid) -> const CatalogStar* {
+    for (const CatalogStar& star : n.program.main.starCatalog.stars)
+      if (std::abs(star.magnitude - EvalStarGrid()[std::size_t(grid)].Magnitude()) < 0.01)
+        return &star;
+    return nullptr;
+  };
+  // The catalog's zones come in one by one.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !n.program.main.catalogThread.Busy() && catalogStarAt(kComparison) &&
+               catalogStarAt(kVariable);
+      },
+      60000));
+  const auto add = [&](int grid) {
+    ASSERT_EQ(active->AddCompStar(*catalogStarAt(grid), true), 0);
+    active->RefreshList();
+  };
+  ProgramPluginServices services(n.program.main, n.program.window);
+  const auto run = [&] {
+    const std::size_t boxes = n.boxes.boxes().size();
+    n.Click(kGenerate);
+    EXPECT_TRUE(n.WaitForRun());
+    EXPECT_EQ(n.boxes.boxes().size(), boxes) << BoxTexts(n.boxes);
+    std::vector<double> magnitudes;
+    for (const auto& p : n.dlg->GrowthPoints()) magnitudes.push_back(p.magnitude);
+    return magnitudes;
+  };
+
+  add(kComparison);
+  const std::vector<double> alone = run();
+  ASSERT_FALSE(alone.empty());
+  const std::optional<CometCobsValues> values = services.CometWindowCobsValues();
+  ASSERT_TRUE(values);
+  const std::map<std::string, std::string> d(values->begin(), values->end());
+  EXPECT_EQ(d.at("comp_star_mag"), PrintfText("%4.1f", EvalStarGrid()[kComparison].Magnitude()));
+
+  add(kVariable);
+  ASSERT_EQ(active->List().GetItemCount(), 2);
+  active->List().SetItemState(0, 0, platform::ui::LVIS_SELECTED);
+  active->List().SetItemState(1, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  ChooseFromRowMenu(active->List(), 1, "Set as Check Star");
+  ASSERT_TRUE(active->Stars().entries()[1].flags & kStarCheck);
+  const std::vector<double> checked = run();
+  ASSERT_EQ(checked.size(), alone.size());
+  for (std::size_t k = 0; k < alone.size(); ++k) EXPECT_NEAR(checked[k], alone[k], 0.01) << k;
 }
 
 // The COBS submission service on loopback HTTPS, set as the window's endpoint with a custom

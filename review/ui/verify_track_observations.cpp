@@ -11,6 +11,7 @@
 #include "platform/ui/controls.h"
 #include "reports/ades_designations.h"
 #include "reports/create_observation.h"
+#include "reports/given_comp_stars.h"
 #include "reports/obs_record_list.h"
 #include "reports/track_id.h"
 #include "reports/ui/label_ades_dlg.h"
@@ -41,7 +42,8 @@ void ErrorBox(const CWnd& owner, const char* text) {
 // One measurement: the job and what it reads, owned by the thread until it has delivered.
 struct CVerifyTrackDlg::ObservationRun {
   ObservationContext context;
-  TrackRecord track;  // a copy: the list may change while the thread measures
+  TrackRecord track;         // a copy: the list may change while the thread measures
+  GivenCompStars compStars;  // the Active Comparison Stars when the run began
   TrackObservationJob job;
   std::vector<std::string> messages;  // shown on the main thread once delivered
 };
@@ -94,6 +96,9 @@ void CVerifyTrackDlg::AddToADESReport(bool automatic) {
   run->track = *track_;
   TrackObservationJob& job = run->job;
   FillVerifyTrackJob(job, main_, *first, run->context, run->track);
+  if (const MainWindowPort* window = main_.GetWindow())
+    run->compStars = GivenCompStars(window->ActiveCompStars());
+  job.compStars = run->compStars.refs();
   job.observationCount = std::clamp(settings_.observations, 1, FrameCount());
   job.permID = names.permID;
   job.provID = names.provID;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,12 @@ inline void ViewTestFieldSet(Program& program, const std::vector<std::string>& p
 }
 
 // The field with an uncatalogued still object at (objectX, objectY), written as plate-solved FITS
-// frames in a folder of its own and shown through the image manager.
+// frames in a folder of its own and shown through the image manager; addStars puts more in.
 struct ViewedTestField {
-  ViewedTestField(int frames, double objectX, double objectY) {
+  ViewedTestField(int frames, double objectX, double objectY,
+                  const std::function<void(ObservationTestField&)>& addStars = {}) {
     field.AddGrid(3);
+    if (addStars) addStars(field);
     field.Draw(objectX, objectY, ObservationTestField::FluxOf(14.0));
     field.Render();
     ViewTestFieldSet(program, WriteTestFieldFrames(dir.str(), field, frames), field.catalog.stars);

@@ -216,6 +216,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::optional<std::vector<double>> PlannerRowJulianDates() const override;
   std::optional<double> ViewerEphemerisJulianDate() override;
   void OrbitRequestFailed() override;
+  std::optional<std::vector<CatalogStar>> ActiveCompStars() const override;
   bool IsProgressCancelled() const override;
   void RelayoutNavigationBar() override;
   void ShowActiveObservatory() override;

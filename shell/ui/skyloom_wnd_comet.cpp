@@ -94,6 +94,7 @@ CCometPhotometryDlg* CSkyloomWnd::OpenCometPhotometry() {
   seams.openApertureSettings = [viewer] {
     if (CImgViewerDlg* v = viewer()) v->OpenApertureSettings();
   };
+  seams.activeCompStars = [this] { return ActiveCompStars(); };
   seams.findCompStars = [viewer] {
     if (CImgViewerDlg* v = viewer()) v->SendCommand(kCmdFindCompStars);
   };

@@ -6,6 +6,7 @@
 #include "photometry/ui/comp_star_finder_dlg.h"
 #include "photometry/ui/comp_stars_active_dlg.h"
 #include "platform/message_box.h"
+#include "platform/messages.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -25,6 +26,14 @@ CCompStarsActiveDlg* CSkyloomWnd::OpenCompStarsActive() {
     };
     return std::make_unique<CCompStarsActiveDlg>(&main_, std::move(links), this);
   });
+}
+
+std::optional<std::vector<CatalogStar>> CSkyloomWnd::ActiveCompStars() const {
+  std::optional<std::vector<CatalogStar>> stars;
+  platform::RunOnMainThread([&] {
+    if (compStarsActive_) stars = compStarsActive_->GetActiveCompStars();
+  });
+  return stars;
 }
 
 bool CSkyloomWnd::AddCatalogStarToActiveCompStars(double ra, double dec) {

@@ -7,6 +7,7 @@
 #include "improc/frame_background.h"
 #include "platform/message_box.h"
 #include "reports/create_observation.h"
+#include "reports/given_comp_stars.h"
 #include "reports/ui/observations_dlg.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
@@ -77,9 +78,12 @@ bool CImgViewerDlg::CreateObservationAtCenter(ObsRecord* out, std::int32_t kind,
   if (!CanMeasure()) return false;
   const FramePixel centre = Transform().DisplayToImage(FramePixel{centreX, centreY});
   if (const auto mid = MarkedMidpoint(marker1, marker2, centre)) position = mid;
+  CSkyloomWnd* window = SkyloomWndOf(mainDlg);
+  const GivenCompStars chosen(window ? window->ActiveCompStars() : std::nullopt);
   CatalogStarRefs compStarsUsed;
   const std::optional<Observation> result =
       Measure(mainDlg->starCatalog, [&](CreateObservationInputs& in) {
+        in.givenCompStars = chosen.refs();
         in.compStarsOut = &compStarsUsed;
         in.precisePosition = position;
         in.integerPosition = {centre.x, centre.y};
