@@ -373,3 +373,28 @@ TEST(ApertureMeasurementTest, SixtyPercentUnusableKeepsTheFlux) {
     }
   }
 }
+
+// On a sky rising one count per column and per row, pixel (i, j) holds 1000 + i + j at its centre
+// (i + 0.5, j + 0.5); every ring must read the sky at the aperture's own position.
+TEST(ApertureMeasurementTest, SkyRingIsCentredOnTheAperture) {
+  std::vector<std::uint16_t> pixels(80 * 80);
+  for (int j = 0; j < 80; ++j)
+    for (int i = 0; i < 80; ++i) pixels[j * 80 + i] = static_cast<std::uint16_t>(1000 + i + j);
+  const PixelFrame frame{pixels, 80, 80};
+  const ApertureShape shapes[] = {{4.0, 4.0, 0.0, 2.0, 9.0, kCircularAperture},
+                                  {5.0, 3.0, 30.0, 2.0, 9.0, kEllipticalAperture},
+                                  {4.0, 3.0, 0.0, 2.0, 9.0, kRectangularAperture}};
+  const std::pair<double, double> positions[] = {{40.5, 40.5}, {40.3, 40.8}, {40.7, 40.4}};
+  SkyBackgroundSettings sky;
+  sky.useQuadrants = false;
+  for (const ApertureShape& shape : shapes)
+    for (const auto& [x, y] : positions) {
+      ApertureSettings settings;
+      settings.members = {shape, shape};
+      const ApertureResult r = shape.shape == kCircularAperture
+                                   ? MeasureApertureCircular(frame, settings, sky, x, y, 0)
+                                   : MeasureApertureElliptical(frame, settings, sky, x, y, 0);
+      EXPECT_NEAR(r.sky, 1000.0 + (x - 0.5) + (y - 0.5), 0.5)
+          << "shape " << shape.shape << " at " << x << ", " << y;
+    }
+}
