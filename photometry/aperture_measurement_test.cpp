@@ -398,3 +398,35 @@ TEST(ApertureMeasurementTest, SkyRingIsCentredOnTheAperture) {
           << "shape " << shape.shape << " at " << x << ", " << y;
     }
 }
+
+// 400 faint stars of signal-to-noise near 7 measured with the shipped sky settings: their mean flux
+// is the drawn light (from the same stars drawn a thousand times brighter without noise), and the
+// reported signal-to-noise the scatter that the fluxes show.
+TEST(ApertureMeasurementTest, FaintStarsReadTheirDrawnLightWithTheShippedSky) {
+  constexpr double kNoiselessGain = 1e12;  // the drawn stars carry no photon noise
+  constexpr int kGrid = 20, kSpacing = 30, kSide = kGrid * kSpacing;
+  std::vector<varnu::test::TestStar> stars, bright;
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      stars.push_back({i * kSpacing + 15.0, j * kSpacing + 15.0, 17.0});
+      bright.push_back({i * kSpacing + 15.0, j * kSpacing + 15.0, 17000.0});
+    }
+  const TestFrame noisy = StarField(kSide, kSide, stars, 36, 1.5, 1000.0, 5.0);
+  const TestFrame clean = StarField(kSide, kSide, bright, 36, 1.5, 1000.0, 0.0);
+  ApertureSettings fixedSky = Circle(3.0);
+  fixedSky.members[0].annulusGap = -1000.0;
+  double truth = 0.0, sum = 0.0, squares = 0.0, snr = 0.0;
+  for (const auto& s : stars) {
+    const double x = s.x + 0.5, y = s.y + 0.5;
+    truth += MeasureApertureCircular(clean.view(), fixedSky, {}, x, y, 0).flux / 1000.0;
+    const ApertureResult r =
+        MeasureApertureCircular(noisy.view(), Circle(3.0), {}, x, y, 0, kNoiselessGain);
+    sum += r.flux, squares += r.flux * r.flux, snr += r.snr;
+  }
+  const double n = static_cast<double>(stars.size());
+  const double mean = sum / n;
+  const double scatter = std::sqrt((squares - n * mean * mean) / (n - 1.0));
+  ASSERT_GT(truth / n, 150.0);
+  EXPECT_NEAR(mean, truth / n, 0.025 * truth / n);
+  EXPECT_NEAR(snr / n, mean / scatter, 0.1 * mean / scatter);
+}
