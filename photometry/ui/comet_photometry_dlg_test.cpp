@@ -10,10 +10,12 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <optional>
 #include <sstream>
 
@@ -237,6 +239,22 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
        ++at)
     ++rows;
   EXPECT_EQ(rows, points.size() + 2);
+  // FC, the sky in magnitudes per pixel: the drawn grid's zero point (catalog magnitude 22 at
+  // one count of peak, a star's light 2 pi sigma^2 times its peak) less the comet image's median.
+  std::vector<std::uint16_t> comet = n.dlg->CometPixels();
+  std::nth_element(comet.begin(), comet.begin() + comet.size() / 2, comet.end());
+  const double drawnZero =
+      22.0 + 2.5 * std::log10(2.0 * std::numbers::pi * kEvalNightSigma * kEvalNightSigma);
+  const double skyMagnitude = drawnZero - 2.5 * std::log10(comet[comet.size() / 2]);
+  std::size_t rowStart = text.find("RSR   FC");
+  for (int k = 0; k < 3; ++k) rowStart = text.find("\r\n", rowStart) + 2;  // past the headings
+  std::istringstream fcRow(text.substr(rowStart, text.find("\r\n", rowStart) - rowStart));
+  std::vector<std::string> fields;
+  for (std::string field; fcRow >> field;) fields.push_back(field);
+  const auto time = std::find_if(fields.begin(), fields.end(),
+                                 [](const std::string& f) { return f.find(':') != f.npos; });
+  ASSERT_LT(time - fields.begin() + 8, static_cast<std::ptrdiff_t>(fields.size()));
+  EXPECT_NEAR(std::stod(*(time + 8)), skyMagnitude, 0.15) << text;
 
   CCometResultsKOPRDlg* graph = n.dlg->GraphWindow();
   ASSERT_NE(graph, nullptr);
