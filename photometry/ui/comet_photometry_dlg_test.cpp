@@ -277,6 +277,21 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
     EXPECT_GT(ticks[k].position, ticks[k - 1].position);
   }
   EXPECT_EQ(ticks[1].label, PrintfText("%.2f", ticks[1].value));
+  // The radius axis: 3 to 12 pixels on an axis to 13, whole pixels labelled as they are.
+  const std::vector<GraphTick>& xTicks = graph->View().XTickMarks();
+  ASSERT_GE(xTicks.size(), 3u);
+  EXPECT_EQ(xTicks.back().value, 13.0);
+  for (const GraphTick& t : xTicks) {
+    EXPECT_EQ(t.value, std::trunc(t.value));
+    if (!t.label.empty()) {
+      EXPECT_EQ(t.label, PrintfText("%.0f", t.value));
+    }
+  }
+  // The Af(rho) title stands clear of its scale's labels, inside the view.
+  const auto [titleLeft, titleRight] = graph->View().AfrhoTitleColumns();
+  EXPECT_GT(titleLeft, graph->View().AfrhoLabelsRight());
+  EXPECT_GT(titleRight, titleLeft);
+  EXPECT_LE(titleRight, graph->View().GetWidget()->width());
   EXPECT_FALSE(std::filesystem::exists(png));
   EXPECT_TRUE(SaveWindowShot(*n.dlg->GetWidget(), "comet_photometry_window"));
   EXPECT_TRUE(SaveWindowShot(*graph->GetWidget(), "comet_graph_profile"));
