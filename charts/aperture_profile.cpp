@@ -15,6 +15,22 @@ const char* UnitText(int unit) {
   return unit == 100 ? "px" : unit == 101 ? "arcmin" : "km";
 }
 
+// Labels without decimals tick on whole numbers; a wide span keeps its own ends and at most
+// about 20 ticks.
+void SetXAxis(ApertureProfileData& d, double low, double high) {
+  const double span = high - low;
+  d.xStep = MultiRangeHorizontalStep(span);
+  if (d.unit != 101) d.xStep = std::max(1.0, d.xStep);
+  if (span < kFixedStepOffSpan) {
+    d.xMin = 0.0;
+    d.xMax = (std::trunc(high / d.xStep) + 1) * d.xStep;
+    return;
+  }
+  d.xMin = low;
+  d.xMax = high;
+  while (span / d.xStep > 20) d.xStep *= 2;
+}
+
 }  // namespace
 
 void AddApertureProfilePoint(ApertureProfileData& d, int radiusFlag, int unit, double x,
@@ -27,30 +43,32 @@ void AddApertureProfilePoint(ApertureProfileData& d, int radiusFlag, int unit, d
     d.radiusFlag = radiusFlag;
   }
   d.points.push_back({x, magnitude, afrho, false, false});
-  if (!d.haveRange) {
-    d.xMin = d.xMax = x;
-    d.mMin = d.mMax = magnitude;
-    d.aMin = d.aMax = afrho;
-    d.haveRange = true;
-  } else {
-    d.xMin = std::min(d.xMin, x);
-    d.xMax = std::max(d.xMax, x);
-    d.mMin = std::min(d.mMin, magnitude);
-    d.mMax = std::max(d.mMax, magnitude);
-    d.aMin = std::min(d.aMin, afrho);
-    d.aMax = std::max(d.aMax, afrho);
-  }
+  d.haveRange = true;
+  const auto range = [&d](double ApertureProfilePoint::*field, double& low, double& high) {
+    const auto [a, b] =
+        std::minmax_element(d.points.begin(), d.points.end(),
+                            [field](const auto& p, const auto& q) { return p.*field < q.*field; });
+    low = (*a).*field;
+    high = (*b).*field;
+  };
+  double xLow = 0.0, xHigh = 0.0;
+  range(&ApertureProfilePoint::x, xLow, xHigh);
+  range(&ApertureProfilePoint::magnitude, d.mMin, d.mMax);
+  range(&ApertureProfilePoint::afrho, d.aMin, d.aMax);
   const double mSpan = d.mMax - d.mMin;
   d.magnitudeStep = mSpan > 10 ? 2.0 : mSpan > 5 ? 1.0 : 0.5;
   const double aSpan = d.aMax - d.aMin;
   d.afrhoStep = MultiRangeSecondaryStep(aSpan);
   d.afrhoPlain = aSpan >= kAfrhoPlainSpan;
-  const double xSpan = d.xMax - d.xMin;
-  if (xSpan < kFixedStepOffSpan) {
-    const double step = MultiRangeHorizontalStep(xSpan);
-    d.xMin = 0.0;
-    d.xMax = (std::trunc(d.xMax / step) + 1) * step;
-  }
+  SetXAxis(d, xLow, xHigh);
+}
+
+std::vector<double> ApertureProfileXTicks(const ApertureProfileData& d) {
+  std::vector<double> ticks;
+  if (!(d.xStep > 0.0)) return ticks;
+  for (double k = std::ceil(d.xMin / d.xStep); k * d.xStep <= d.xMax + d.xStep * 1e-9; ++k)
+    ticks.push_back(k * d.xStep);
+  return ticks;
 }
 
 ProfileMagnitudeScale ApertureProfileMagnitudeScale(const ApertureProfileData& d) {

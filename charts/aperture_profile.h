@@ -23,7 +23,8 @@ struct ApertureProfileData {
   int unit = 100;      // 100 pixels, 101 arcmin, other km
   std::string xTitle = "Radius (px)";
   std::string xFormat = "%.0f";
-  double xMin = 0.0, xMax = 1.0;
+  double xMin = 0.0, xMax = 1.0;  // the axis
+  double xStep = 1.0;             // between its ticks
   double mMin = 2.0, mMax = 20.0;
   double aMin = 0.0, aMax = 10000.0;
   double magnitudeStep = 0.5;
@@ -34,6 +35,9 @@ struct ApertureProfileData {
 
 void AddApertureProfilePoint(ApertureProfileData& d, int radiusFlag, int unit, double x,
                              double magnitude, double afrho);
+
+// The x axis ticks: every multiple of the step within the axis.
+std::vector<double> ApertureProfileXTicks(const ApertureProfileData& d);
 
 // The magnitude scale: whole-magnitude bounds around the range (the lower one less below 0, the
 // upper one more from 0 on) and ticks at the magnitude step from the lower bound.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,34 @@ TEST(ApertureProfileTest, RangesAndMagnitudeStep) {
   EXPECT_EQ(d.aMin, 800);
   EXPECT_EQ(d.xMin, 0.0);
   EXPECT_GT(d.xMax, 5.0);
+}
+
+// The axis spans every point from 0 and ticks on whole steps of its unit.
+TEST(ApertureProfileTest, XAxisCoversThePointsInWholeSteps) {
+  struct Case {
+    int unit;
+    double first, last, by, xMax, step;
+  };
+  const Case cases[] = {
+      {100, 3.0, 12.0, 0.5, 13.0, 1.0},                 // the growth curve's 19 radii
+      {100, 3.0, 40.0, 1.0, 45.0, 5.0},                 // span 37
+      {101, 0.1, 0.6, 0.05, 0.75, 0.25},                // arcmin
+      {102, 3000.0, 30000.0, 1500.0, 32000.0, 2000.0},  // km
+  };
+  for (const Case& c : cases) {
+    ApertureProfileData d;
+    for (double x = c.first; x <= c.last + 1e-9; x += c.by)
+      AddApertureProfilePoint(d, 1, c.unit, x, 12, 900);
+    EXPECT_EQ(d.xMin, 0.0) << c.last;
+    EXPECT_NEAR(d.xMax, c.xMax, 1e-9) << c.last;
+    EXPECT_EQ(d.xStep, c.step) << c.last;
+    const std::vector<double> ticks = ApertureProfileXTicks(d);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.front(), 0.0);
+    EXPECT_NEAR(ticks.back(), c.xMax, 1e-9) << c.last;
+    for (std::size_t k = 1; k < ticks.size(); ++k)
+      EXPECT_NEAR(ticks[k] - ticks[k - 1], c.step, 1e-9);
+  }
 }
 
 TEST(ApertureProfileTest, PressSnapsToTheNearestDotAndReadsOut) {

@@ -28,11 +28,10 @@ bool InRectangleRing(double l, double e, double ai, double bi, double ao, double
   return (l / ai >= 1.0 || e / bi >= 1.0) && l / ao <= 1.0 && e / bo <= 1.0;
 }
 
-// The pixel index of a frame coordinate: +0.5 truncated toward zero.
+// The pixel a frame coordinate lies on; pixel i spans [i, i + 1), its centre at i + 0.5.
 bool PixelIndex(double coordinate, std::int32_t size, std::int32_t& index) {
-  const double shifted = coordinate + 0.5;
-  if (!(shifted > -1.0 && shifted < static_cast<double>(size))) return false;
-  index = static_cast<std::int32_t>(shifted);
+  if (!(coordinate >= 0.0 && coordinate < static_cast<double>(size))) return false;
+  index = static_cast<std::int32_t>(coordinate);
   return true;
 }
 

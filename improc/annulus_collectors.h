@@ -11,7 +11,7 @@
 // The leading fields of the sky background settings.
 struct AnnulusOptions {
   bool excludeZeroSamples = true;
-  bool divideIntoQuadrants = true;
+  bool divideIntoQuadrants = false;
   // 0 the quadrant of the lowest average, otherwise the second-lowest.
   std::int32_t quadrantChoice = 0;
 };

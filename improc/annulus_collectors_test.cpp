@@ -53,22 +53,23 @@ TEST(AnnulusCollectorsTest, QuadrantChoiceAndZeroExclusion) {
   EXPECT_TRUE(out.empty());
 }
 
+// Shapes are centred on pixel (10, 10), whose centre is (10.5, 10.5).
 TEST(AnnulusCollectorsTest, EllipseAndRectangleRingsWithMirrors) {
   ValueList out;
   // Semi-axes 1 inside, 2 outside: ring offsets (1,0), (2,0), (0,1), (1,1), (0,2), each
   // mirrored to (L,E), (L,-E), (-L,-E), (-L,E).
-  CollectEllipticalAnnulusPixels(Positions().view(), 10, 10, 1, 1, 0, 1, 0, out, kWhole);
+  CollectEllipticalAnnulusPixels(Positions().view(), 10.5, 10.5, 1, 1, 0, 1, 0, out, kWhole);
   const ValueList expected = {At(11, 10), At(11, 10), At(9, 10),  At(9, 10),  At(12, 10),
                               At(12, 10), At(8, 10),  At(8, 10),  At(10, 11), At(10, 9),
                               At(10, 9),  At(10, 11), At(11, 11), At(11, 9),  At(9, 9),
                               At(9, 11),  At(10, 12), At(10, 8),  At(10, 8),  At(10, 12)};
   EXPECT_EQ(out, expected);
-  CollectRectangularAnnulusPixels(Positions().view(), 10, 10, 1, 1, 0, 1, 0, out, kWhole);
+  CollectRectangularAnnulusPixels(Positions().view(), 10.5, 10.5, 1, 1, 0, 1, 0, out, kWhole);
   EXPECT_EQ(out.size(), 8u * 4u);  // every offset of the 3 x 3 quarter but (0, 0)
 
   // A quarter turn maps (u, v) to (-v, u). Ring offsets (2,0), (0,1), (1,1); their
   // (-L, E) mirrors land lowest, at (10,8), (9,10), (9,9).
-  CollectEllipticalAnnulusPixels(Positions().view(), 10, 10, 2, 1, 0, 0.5, 90, out,
+  CollectEllipticalAnnulusPixels(Positions().view(), 10.5, 10.5, 2, 1, 0, 0.5, 90, out,
                                  {true, true, 0});
   EXPECT_EQ(out, (ValueList{At(10, 8), At(9, 10), At(9, 9)}));
 }

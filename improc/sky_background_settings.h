@@ -11,7 +11,8 @@ constexpr std::int32_t kSkyBackgroundSettingsVersion = 0x1ffff;
 
 struct SkyBackgroundSettings {
   bool excludeZeroSamples = true;
-  bool useQuadrants = true;
+  // The darkest quadrant reads below the sky; it is for a bright neighbour in the ring.
+  bool useQuadrants = false;
   std::int32_t quadrantChoice = 0;  // 0 the lowest average, 1 the second lowest
   bool removeOutliers = true;
   std::int32_t statistic = 0;  // 0 median, 1 mean

@@ -110,27 +110,32 @@ WeightedSum SumTaperedCircle(const PixelFrame& frame, double x, double y, double
   return s;
 }
 
-// Samples at the centres of the sub-pixel cells of the quarter (u, t) > 0 mirrored into all
-// four quarters, each read from the pixel under its rotated offset: every cell of the shape
-// counts once.
+bool InShape(const ApertureShape& shape, double u, double t) {
+  const double a = shape.semiAxisA, b = shape.semiAxisB;
+  if (shape.shape == kEllipticalAperture) return u * u / (a * a) + t * t / (b * b) <= 1.0;
+  return std::abs(u) <= a && std::abs(t) <= b;
+}
+
+// Every pixel's sub-cells of 1/16 whose centres, turned into the shape's axes, lie inside it.
 WeightedSum SumShapedAperture(const PixelFrame& frame, const ApertureShape& shape, double x,
                               double y, double sky) {
   WeightedSum s;
   const double a = shape.semiAxisA, b = shape.semiAxisB;
+  if (!(a > 0.0 && b > 0.0)) return s;
   const double angle = shape.rotation * std::numbers::pi / 180.0;
   const double c = std::cos(angle), n = std::sin(angle);
-  const bool ellipse = shape.shape == kEllipticalAperture;
-  const auto sample = [&](double u, double v) {
-    const auto col = static_cast<std::int32_t>(std::floor(x + u * c - v * n));
-    const auto row = static_cast<std::int32_t>(std::floor(y + u * n + v * c));
-    s.Add(frame, col, row, kSubPixelWeight, sky);
-  };
-  for (int i = 0; (i + 0.5) * kSubPixelStep <= b; ++i)
-    for (int k = 0; (k + 0.5) * kSubPixelStep <= a; ++k) {
-      const double t = (i + 0.5) * kSubPixelStep, u = (k + 0.5) * kSubPixelStep;
-      const bool inside = !ellipse || u * u / (a * a) + t * t / (b * b) <= 1.0;
-      if (!inside) continue;
-      sample(u, t), sample(u, -t), sample(-u, -t), sample(-u, t);
+  const double reach = shape.shape == kEllipticalAperture ? std::max(a, b) : std::hypot(a, b);
+  const auto first = [](double v) { return static_cast<std::int32_t>(std::floor(v)); };
+  for (std::int32_t row = first(y - reach); row <= first(y + reach); ++row)
+    for (std::int32_t col = first(x - reach); col <= first(x + reach); ++col) {
+      int cells = 0;
+      for (int j = 0; j < kSubPixels; ++j)
+        for (int i = 0; i < kSubPixels; ++i) {
+          const double dx = col + (i + 0.5) * kSubPixelStep - x;
+          const double dy = row + (j + 0.5) * kSubPixelStep - y;
+          cells += InShape(shape, dx * c + dy * n, -dx * n + dy * c);
+        }
+      if (cells > 0) s.Add(frame, col, row, cells * kSubPixelWeight, sky);
     }
   return s;
 }

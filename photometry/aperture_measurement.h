@@ -60,7 +60,7 @@ ApertureResult MeasureApertureCircular(const PixelFrame& frame, const ApertureSe
                                        const SkyBackgroundSettings& sky, double x, double y,
                                        std::int32_t member, double gain = 1.0);
 // The ellipse (or rectangle, by the member's shape) of semi-axes a and b turned by the rotation,
-// summed over sub-pixel cells of 1/16, each read from the pixel its centre lies on; the sky from
+// each pixel weighted by its 16 x 16 sub-cells whose centres lie inside the shape; the sky from
 // the ring of the same shape beyond the gap. Another shape code sums nothing. The same floor and 60
 // % rule as the circle.
 ApertureResult MeasureApertureElliptical(const PixelFrame& frame, const ApertureSettings& aperture,

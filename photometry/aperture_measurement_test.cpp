@@ -373,3 +373,60 @@ TEST(ApertureMeasurementTest, SixtyPercentUnusableKeepsTheFlux) {
     }
   }
 }
+
+// On a sky rising one count per column and per row, pixel (i, j) holds 1000 + i + j at its centre
+// (i + 0.5, j + 0.5); every ring must read the sky at the aperture's own position.
+TEST(ApertureMeasurementTest, SkyRingIsCentredOnTheAperture) {
+  std::vector<std::uint16_t> pixels(80 * 80);
+  for (int j = 0; j < 80; ++j)
+    for (int i = 0; i < 80; ++i) pixels[j * 80 + i] = static_cast<std::uint16_t>(1000 + i + j);
+  const PixelFrame frame{pixels, 80, 80};
+  const ApertureShape shapes[] = {{4.0, 4.0, 0.0, 2.0, 9.0, kCircularAperture},
+                                  {5.0, 3.0, 30.0, 2.0, 9.0, kEllipticalAperture},
+                                  {4.0, 3.0, 0.0, 2.0, 9.0, kRectangularAperture}};
+  const std::pair<double, double> positions[] = {{40.5, 40.5}, {40.3, 40.8}, {40.7, 40.4}};
+  SkyBackgroundSettings sky;
+  sky.useQuadrants = false;
+  for (const ApertureShape& shape : shapes)
+    for (const auto& [x, y] : positions) {
+      ApertureSettings settings;
+      settings.members = {shape, shape};
+      const ApertureResult r = shape.shape == kCircularAperture
+                                   ? MeasureApertureCircular(frame, settings, sky, x, y, 0)
+                                   : MeasureApertureElliptical(frame, settings, sky, x, y, 0);
+      EXPECT_NEAR(r.sky, 1000.0 + (x - 0.5) + (y - 0.5), 0.5)
+          << "shape " << shape.shape << " at " << x << ", " << y;
+    }
+}
+
+// 400 faint stars of signal-to-noise near 7 measured with the shipped sky settings: their mean flux
+// is the drawn light (from the same stars drawn a thousand times brighter without noise), and the
+// reported signal-to-noise the scatter that the fluxes show.
+TEST(ApertureMeasurementTest, FaintStarsReadTheirDrawnLightWithTheShippedSky) {
+  constexpr double kNoiselessGain = 1e12;  // the drawn stars carry no photon noise
+  constexpr int kGrid = 20, kSpacing = 30, kSide = kGrid * kSpacing;
+  std::vector<varnu::test::TestStar> stars, bright;
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      stars.push_back({i * kSpacing + 15.0, j * kSpacing + 15.0, 17.0});
+      bright.push_back({i * kSpacing + 15.0, j * kSpacing + 15.0, 17000.0});
+    }
+  const TestFrame noisy = StarField(kSide, kSide, stars, 36, 1.5, 1000.0, 5.0);
+  const TestFrame clean = StarField(kSide, kSide, bright, 36, 1.5, 1000.0, 0.0);
+  ApertureSettings fixedSky = Circle(3.0);
+  fixedSky.members[0].annulusGap = -1000.0;
+  double truth = 0.0, sum = 0.0, squares = 0.0, snr = 0.0;
+  for (const auto& s : stars) {
+    const double x = s.x + 0.5, y = s.y + 0.5;
+    truth += MeasureApertureCircular(clean.view(), fixedSky, {}, x, y, 0).flux / 1000.0;
+    const ApertureResult r =
+        MeasureApertureCircular(noisy.view(), Circle(3.0), {}, x, y, 0, kNoiselessGain);
+    sum += r.flux, squares += r.flux * r.flux, snr += r.snr;
+  }
+  const double n = static_cast<double>(stars.size());
+  const double mean = sum / n;
+  const double scatter = std::sqrt((squares - n * mean * mean) / (n - 1.0));
+  ASSERT_GT(truth / n, 150.0);
+  EXPECT_NEAR(mean, truth / n, 0.025 * truth / n);
+  EXPECT_NEAR(snr / n, mean / scatter, 0.1 * mean / scatter);
+}

@@ -19,6 +19,9 @@ double AfRhoAt(double radiusPx, double scale, double delta, double big, double f
   return std::max(0.0, big / (angle * delta * kKmPerAuAfRho) * f * 100000.0);
 }
 
+// The tapered circle of radius u gathers a 1/rho coma's light as a sharp circle of u + 0.5 does.
+constexpr double kTaperReach = 0.5;
+
 double SampleStep(double area) {
   if (area < 1e4) return 1;
   if (area < 1e5) return 2;
@@ -153,7 +156,7 @@ std::optional<GrowthCurve> ComputeComaGrowthCurve(
   for (double u : GrowthRadii(r1)) {
     const auto m = measure(u, 2.0, 9.0, curve.skyLevel, extinction.k);
     if (!m || m->skyLevel < 1.0) break;
-    const double diameter = 2.0 * in.scale * u;
+    const double diameter = 2.0 * in.scale * (u + kTaperReach);
     const auto at = [&](double magnitude) {
       return ComputeCometAfRho(diameter, in.sunDistance, in.earthDistance, in.sunMagnitude,
                                magnitude, in.scale);
@@ -181,6 +184,27 @@ std::optional<GrowthCurve> ComputeComaGrowthCurve(
     curve.points.push_back(p);
   }
   return curve;
+}
+
+std::optional<AfRhoReading> MeasureAfRhoAt10000Km(const GrowthCurveInputs& in,
+                                                  const CometMeasure& measure) {
+  const double rho = 10000.0 / KmPerPixel(in.scale, in.earthDistance);
+  if (!(rho > kTaperReach) || !std::isfinite(rho)) return std::nullopt;
+  const auto m = measure(rho - kTaperReach, 2.0, 9.0, -1.0, 0.0);
+  if (!m) return std::nullopt;
+  AfRhoReading out;
+  out.ap = 2.0 * rho * in.scale;
+  out.magnitude = m->magnitude;
+  out.magnitudeError = m->magnitudeError;
+  const auto at = [&](double magnitude) {
+    return ComputeCometAfRho(out.ap, in.sunDistance, in.earthDistance, in.sunMagnitude, magnitude,
+                             in.scale)
+        .afrho;
+  };
+  out.afrho = at(m->magnitude);
+  out.afrhoError =
+      std::fabs(at(m->magnitude + m->magnitudeError) - at(m->magnitude - m->magnitudeError));
+  return out;
 }
 
 double NearestReferenceMagnitude(std::span<const double> magnitudes, double magnitude) {

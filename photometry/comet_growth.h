@@ -98,11 +98,22 @@ struct GrowthCurve {
   double skyLevel = 0.0;
 };
 
-// None when the sky measurement fails. The magnitude errors are the measured ones. onPoint sees
-// each point as it is added.
+// None when the sky measurement fails. The magnitude errors are the measured ones. Af(rho) takes
+// rho as the radius out to which the tapered circle gathers the light. onPoint sees each point as
+// it is added.
 std::optional<GrowthCurve> ComputeComaGrowthCurve(
     const GrowthCurveInputs& in, const CometMeasure& measure,
     const std::function<void(const ComaGrowthPoint&)>& onPoint = {});
+
+struct AfRhoReading {
+  double ap = 0.0;  // arcsec, twice rho
+  double magnitude = 0.0, magnitudeError = 0.0;
+  double afrho = 0.0, afrhoError = 0.0;  // cm
+};
+// Af(rho) at rho = 10000 km: the circle whose light reaches rho, its sky from the annulus;
+// none when rho is under a pixel or the measurement fails.
+std::optional<AfRhoReading> MeasureAfRhoAt10000Km(const GrowthCurveInputs& in,
+                                                  const CometMeasure& measure);
 
 // The catalog magnitude nearest the comet's; 0 without stars.
 double NearestReferenceMagnitude(std::span<const double> catalogMagnitudes, double magnitude);

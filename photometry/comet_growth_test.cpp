@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "photometry/aperture_measurement.h"
 
 namespace {
 
@@ -85,8 +91,9 @@ TEST(CometGrowthTest, CurveKeepsTheMeasuredErrors) {
   EXPECT_EQ(curve->extinctionCode, ' ');
   const ComaGrowthPoint& last = curve->points.back();
   EXPECT_GT(last.afrhoError, 0);
-  const AfRho lo = ComputeCometAfRho(20, 1.5, 1.2, -27.09, last.magnitude - 0.02, 2.0);
-  const AfRho hi = ComputeCometAfRho(20, 1.5, 1.2, -27.09, last.magnitude + 0.02, 2.0);
+  // The circle of radius 5 gathers light out to 5.5 pixels: 22 arcsec across.
+  const AfRho lo = ComputeCometAfRho(22, 1.5, 1.2, -27.09, last.magnitude - 0.02, 2.0);
+  const AfRho hi = ComputeCometAfRho(22, 1.5, 1.2, -27.09, last.magnitude + 0.02, 2.0);
   EXPECT_DOUBLE_EQ(last.afrhoError, std::fabs(hi.afrho - lo.afrho));
 
   in.rings.inner = 2.9;
@@ -133,3 +140,66 @@ TEST(CometGrowthTest, StarRemovalLeavesTheInnerRadiusAndTakesOutStars) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kComaSide = 121;
+constexpr double kComaCentre = 60.5;  // the centre of pixel 60
+constexpr double kComaSky = 800.0;
+constexpr double kComaBrightness = 2000.0;  // counts per pixel at one pixel from the nucleus
+
+// Surface brightness kComaBrightness / rho on a flat sky, each pixel the mean of 16 x 16 samples
+// (64 x 64 on the nucleus's own pixel): the light within rho is 2 pi kComaBrightness rho.
+std::vector<std::uint16_t> SteadyComa() {
+  std::vector<std::uint16_t> pixels(kComaSide * kComaSide);
+  for (int j = 0; j < kComaSide; ++j)
+    for (int i = 0; i < kComaSide; ++i) {
+      const int n = i == 60 && j == 60 ? 64 : 16;
+      double light = 0.0;
+      for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+          light += kComaBrightness /
+                   std::hypot(i + (a + 0.5) / n - kComaCentre, j + (b + 0.5) / n - kComaCentre);
+      pixels[j * kComaSide + i] =
+          static_cast<std::uint16_t>(std::lround(kComaSky + light / (n * n)));
+    }
+  return pixels;
+}
+
+}  // namespace
+
+// A steady coma has the same Af(rho) at every rho; at 10000 km the circle reaching that rho.
+TEST(CometGrowthTest, SteadyComaHasAFlatAfRho) {
+  const auto pixels = SteadyComa();
+  const PixelFrame frame{pixels, kComaSide, kComaSide};
+  const CometMeasure measure = [&](double radius, double, double, double,
+                                   double) -> std::optional<CometMeasurement> {
+    const ApertureSettings a = CometAperture({}, radius, 2.0, 9.0, kComaSky);
+    const ApertureResult r = MeasureApertureCircular(frame, a, {}, kComaCentre, kComaCentre, 0);
+    return CometMeasurement{-2.5 * std::log10(r.flux), 0.01, r.snr, r.sky, r.flux};
+  };
+  GrowthCurveInputs in;
+  in.rings = {30, 10, 20, 0, 100, 1};
+  in.scale = 2.0;
+  in.earthDistance = 0.7;  // 1015 km per pixel: 10000 km is 9.85 pixels
+  in.sunDistance = 1.3;
+  in.drawnSky = kComaSky;
+  const auto truth = [&](double rhoPx) {
+    const double magnitude = -2.5 * std::log10(2.0 * std::numbers::pi * kComaBrightness * rhoPx);
+    return ComputeCometAfRho(2.0 * in.scale * rhoPx, in.sunDistance, in.earthDistance,
+                             in.sunMagnitude, magnitude, in.scale)
+        .afrho;
+  };
+  const double flat = truth(10.0);
+  ASSERT_NEAR(truth(3.0), flat, 1e-3 * flat);  // flat but for 2.512 and the tangent
+  const auto curve = ComputeComaGrowthCurve(in, measure);
+  ASSERT_TRUE(curve);
+  ASSERT_EQ(curve->points.size(), 28u);  // 3 to 30 by 1 pixel
+  for (const ComaGrowthPoint& p : curve->points)
+    EXPECT_NEAR(p.afrho, flat, 0.01 * flat) << "radius " << p.radiusPx;
+
+  const auto at10k = MeasureAfRhoAt10000Km(in, measure);
+  ASSERT_TRUE(at10k);
+  EXPECT_NEAR(at10k->ap, 2.0 * 9.85 * in.scale, 0.1);
+  EXPECT_NEAR(at10k->afrho, flat, 0.01 * flat);
+}

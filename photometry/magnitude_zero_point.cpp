@@ -42,10 +42,10 @@ std::vector<const CatalogStar*> ShuffledPhotometryStars(const CatalogStarRefs& s
   return order;
 }
 
-namespace {
+namespace {}  // namespace
 
 // The default aperture record, not the user's.
-ApertureSettings FixedAperture() {
+ApertureSettings ZeroPointAperture() {
   ApertureSettings aperture;
   for (ApertureShape& member : aperture.members) {
     member.semiAxisA = 4.0;
@@ -58,6 +58,8 @@ ApertureSettings FixedAperture() {
   aperture.comparisonUsesTarget = true;
   return aperture;
 }
+
+namespace {
 
 const char* RefusalFor(const ImgFrame& frame) {
   if (!frame.plateSolutionValid()) return "Image must be plate solved";
@@ -74,7 +76,7 @@ struct ZeroPointMeasure {
   const WCSSolution& solution;
   const CSkyloomDlg& main;
   double background = 0.0;
-  ApertureSettings aperture = FixedAperture();
+  ApertureSettings aperture = ZeroPointAperture();
 };
 
 // The flux at the star's catalog position, or nothing when it cannot be measured.

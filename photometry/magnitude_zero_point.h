@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "astrometry/star_catalog.h"
+#include "photometry/aperture_measurement.h"
 
 class ImgFrame;
 
@@ -19,6 +20,9 @@ struct MagnitudeZeroPoint {
 // earlier refusals leave it untouched. Reseeds the calling thread's generator with the time.
 bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZeroPoint& result,
                                std::string& error);
+
+// The aperture every zero point is measured with: a circle of 4 pixels, its ring from 6 to 15.
+ApertureSettings ZeroPointAperture();
 
 // Every star swapped with an earlier one: the same single cycle for the same list every time.
 // Leaves the thread's generator seeded with the time.

@@ -8,6 +8,7 @@
 #include "astrometry/star_centroids.h"
 #include "foundation/printf_text.h"
 #include "improc/list_statistics.h"
+#include "photometry/magnitude_zero_point.h"
 #include "photometry/star_width.h"
 #include "reports/extinction.h"
 #include "reports/reference_stars.h"
@@ -72,6 +73,23 @@ struct ZeroPointTerms {
   }
 };
 
+// A stored zero point was measured with the fixed circle; the comparison stars, measured with
+// that circle and with the object's aperture, give the difference in light the two gather.
+double StoredApertureOffset(const PhotometryInputs& in, const CatalogStarRefs& stars) {
+  const PixelFrame& image = in.compStarImage ? *in.compStarImage : in.starImage;
+  const ApertureSettings fixed = ZeroPointAperture();
+  std::vector<double> offsets;
+  for (const CatalogStar* star : stars) {
+    if (star->flags & kStarCheck) continue;
+    const double circle =
+        MeasureApertureCircular(image, fixed, in.context->sky, star->measured[kMeasuredCentroidX],
+                                star->measured[kMeasuredCentroidY], 0, in.context->CameraGain())
+            .flux;
+    offsets.push_back(Instrumental(NetFlux(circle)) - Instrumental(star->measured[kMeasuredFlux]));
+  }
+  return MedianOfList(offsets);
+}
+
 std::optional<ImageZeroPoint> StoredZeroPoint(const PhotometryInputs& in) {
   const auto& stored = in.context->imageZeroPoints;
   if (in.givenCompStars || !in.context->catalogSettings.zeroPointsFromGlobalSolution ||
@@ -128,7 +146,8 @@ std::optional<ObjectPhotometry> ComputeObjectPhotometry(const PhotometryInputs& 
   const ZeroPointTerms terms{in, context.catalogSettings.useComparisonInstrumental};
   std::vector<double> offsets = terms.Offsets(measured);
   const std::optional<ImageZeroPoint> stored = StoredZeroPoint(in);
-  out.zeroPoint = stored ? stored->zeroPoint : MedianOfList(offsets);
+  out.zeroPoint =
+      stored ? stored->zeroPoint + StoredApertureOffset(in, measured) : MedianOfList(offsets);
   out.magnitude =
       Instrumental(out.object.flux) + out.zeroPoint - terms.Extinction(object.ra, object.dec);
   std::vector<double> squares = terms.SquaredResiduals(measured, out.zeroPoint);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "improc/list_statistics.h"
+#include "photometry/magnitude_zero_point.h"
 #include "reports/extinction.h"
 #include "reports/observation_test_field.h"
 #include "reports/reference_stars.h"
@@ -290,6 +292,29 @@ TEST(ObjectPhotometryTest, PerImageZeroPointReplacesTheAutomaticOne) {
   const auto given = ComputeObjectPhotometry(run.Inputs());
   ASSERT_TRUE(given);
   EXPECT_NEAR(given->zeroPoint, Field::zeroPoint, 0.1);
+}
+
+// The stored zero point of the fixed circle, and a user's circle of 1.5 pixels that holds 15 %
+// less of each star: the object still reads its drawn magnitude.
+TEST(ObjectPhotometryTest, PerImageZeroPointFollowsTheObjectsAperture) {
+  PhotometryRun run;
+  const std::vector<CatalogStar*> ring = AddRing(run.field, 8);
+  const PixelFrame image = run.field.Render();
+  std::vector<double> stored;
+  for (const CatalogStar* star : ring) {
+    const PixelPosition at = run.field.frame().solution.SkyToPixel(star->ra, star->dec);
+    const double flux =
+        MeasureApertureCircular(image, ZeroPointAperture(), run.field.context.sky, at.x, at.y, 0)
+            .flux;
+    stored.push_back(14.0 + 2.5 * std::log10(flux));
+  }
+  run.field.context.catalogSettings.zeroPointsFromGlobalSolution = true;
+  run.field.context.imageZeroPoints = {{MedianOfList(stored), 0.0}};
+  for (ApertureShape& member : run.field.context.aperture.members)
+    member.semiAxisA = member.semiAxisB = 1.5;
+  const auto measured = ComputeObjectPhotometry(run.Inputs(true));
+  ASSERT_TRUE(measured);
+  EXPECT_NEAR(measured->magnitude, 15.0, 0.03);
 }
 
 TEST(ObjectPhotometryTest, GivenStarsOffTheImageAreLeftOut) {

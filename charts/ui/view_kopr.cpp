@@ -11,6 +11,9 @@ namespace {
 
 const QColor kMagnitudeColor(255, 0, 0);
 const QColor kAfrhoColor(0, 0, 255);
+constexpr const char* kAfrhoTitle = "Afrho (cm)";
+constexpr int kRightGap = 5;
+constexpr int kPlainRightMargin = 40;  // the graph layout's without a legend
 
 double FloorTo(double v, double step) {
   return std::floor(v / step) * step;
@@ -71,6 +74,7 @@ int CViewKOPR::AfrhoPixel(const Scale& s, double value) const {
 void CViewKOPR::DrawGraph(QPainter& p) {
   Scale afrho;
   ProfileMagnitudeScale magnitudes;
+  std::vector<double> xValues;
   {
     std::lock_guard lock(mutex_);
     settings.xAxisText = data_.xTitle;
@@ -81,22 +85,81 @@ void CViewKOPR::DrawGraph(QPainter& p) {
     settings.yMin = magnitudes.lower;
     settings.yMax = magnitudes.upper;
     afrho = AfrhoScale();
+    xValues = ApertureProfileXTicks(data_);
   }
+  afrhoLabels_ = RightScaleLabels(afrho);
+  KeepRoomForRightScale();
   DrawTitle(p);
   DrawFrame(p);
   GraphLayout& l = MutableLayout();
   const int h = YLabelSize().height;
   ComputeYTicks(settings, l, h);  // the layout's vertical pixel range
-  const std::vector<GraphTick> xTicks = ComputeXTicks(settings, l, XLabelSize().width);
+  xTicks_ = XTicks(xValues);
   magnitudeTicks_ = MagnitudeTicks(magnitudes, h);
-  DrawTicks(p, xTicks, magnitudeTicks_);
+  DrawTicks(p, xTicks_, magnitudeTicks_);
   DrawMagnitudeGrid(p);
-  DrawTickLabels(p, xTicks, magnitudeTicks_);
+  DrawTickLabels(p, xTicks_, magnitudeTicks_);
   p.setPen(kMagnitudeColor);
   DrawAxisTexts(p);
   DrawRightScale(p, afrho);
   DrawDots(p, afrho);
   if (pressed_) DrawReadout(p);
+}
+
+// Every x tick on its value; labels far enough apart not to touch.
+// Every x tick on its value, the axis's ends half a label in from the plot's sides; labels far
+// enough apart not to touch.
+std::vector<GraphTick> CViewKOPR::XTicks(const std::vector<double>& values) {
+  int widest = 1;
+  for (double v : values)
+    widest = std::max(widest,
+                      Measure(Objects().tickFont, Label(settings.xLabelFormat.c_str(), v)).width);
+  GraphLayout& l = MutableLayout();
+  l.firstXTick = l.left + widest / 2;
+  l.lastXTick = std::max(l.firstXTick + 1, l.right - widest / 2);
+  const double pixelsPerTick =
+      values.size() > 1 ? double(l.lastXTick - l.firstXTick) / double(values.size() - 1) : 1e9;
+  const auto stride =
+      std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(1.5 * widest / pixelsPerTick)));
+  std::vector<GraphTick> ticks;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    GraphTick t;
+    t.value = values[k];
+    t.position = MapToPixel(settings, l, values[k], settings.yMin).x;
+    if (k % stride == 0) {
+      t.label = Label(settings.xLabelFormat.c_str(), values[k]);
+      t.labelLeft = t.position - Measure(Objects().tickFont, t.label).width / 2;
+      t.labelTop = l.bottom + 5;
+    }
+    ticks.push_back(std::move(t));
+  }
+  return ticks;
+}
+
+std::vector<CViewKOPR::RightLabel> CViewKOPR::RightScaleLabels(const Scale& s) const {
+  const double step = data_.afrhoPlain ? (s.upper - s.lower) / 5 : data_.afrhoStep;
+  std::vector<RightLabel> labels;
+  for (double v = s.lower; v <= s.upper + step * 1e-6; v += step)
+    labels.push_back({v, Label("%.0f", v)});
+  return labels;
+}
+
+int CViewKOPR::AfrhoLabelsRight() const {
+  int widest = 0;
+  for (const RightLabel& label : afrhoLabels_)
+    widest = std::max(widest, Measure(Objects().tickFont, label.text).width);
+  return Layout().right + kRightGap + widest;
+}
+
+// The plot ends where the Af(rho) labels and the scale's title still fit beside it.
+void CViewKOPR::KeepRoomForRightScale() {
+  GraphLayout& l = MutableLayout();
+  const int widest = AfrhoLabelsRight() - l.right - kRightGap;
+  const int title = Measure(Objects().axisFont, kAfrhoTitle).height;
+  l.right =
+      l.width - std::max(kPlainRightMargin, kRightGap + widest + kRightGap + title + kRightGap);
+  afrhoTitle_.first = l.right + kRightGap + widest + kRightGap;
+  afrhoTitle_.second = afrhoTitle_.first + title;
 }
 
 std::vector<GraphTick> CViewKOPR::MagnitudeTicks(const ProfileMagnitudeScale& scale, int h) const {
@@ -125,24 +188,20 @@ void CViewKOPR::DrawMagnitudeGrid(QPainter& p) {
 
 void CViewKOPR::DrawRightScale(QPainter& p, const Scale& s) {
   const GraphLayout& l = Layout();
-  const double step = data_.afrhoPlain ? (s.upper - s.lower) / 5 : data_.afrhoStep;
   p.setPen(QPen(Qt::black, 1));
   p.setFont(Objects().tickFont);
-  int widest = 0;
-  for (double v = s.lower; v <= s.upper + step * 1e-6; v += step) {
-    const int y = AfrhoPixel(s, v);
-    p.drawLine(l.right, y, l.right + 10, y);
-    const std::string text = Label("%.0f", v);
-    widest = std::max(widest, Measure(Objects().tickFont, text).width);
-    p.drawText(QRect(l.right + 5, y - 10, l.width - l.right, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(text));
+  for (const RightLabel& label : afrhoLabels_) {
+    const int y = AfrhoPixel(s, label.value);
+    p.drawLine(l.right, y, l.right + kRightGap, y);
+    p.drawText(QRect(l.right + kRightGap, y - 10, l.width - l.right, 20),
+               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(label.text));
   }
   p.save();
   p.setPen(kAfrhoColor);
   p.setFont(Objects().axisFont);
-  p.translate(std::min(l.width - 4, l.right + widest + 24), (l.top + l.bottom) / 2);
+  p.translate((afrhoTitle_.first + afrhoTitle_.second) / 2, (l.top + l.bottom) / 2);
   p.rotate(-90);
-  p.drawText(QRect(-100, -20, 200, 20), Qt::AlignCenter, "Afrho (cm)");
+  p.drawText(QRect(-100, -20, 200, 40), Qt::AlignCenter, QString(kAfrhoTitle));
   p.restore();
 }
 

@@ -6,6 +6,8 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "charts/aperture_profile.h"
 #include "charts/ui/graph_ctrl_base.h"
@@ -23,6 +25,12 @@ class CViewKOPR : public CGraphCtrlBase {
   void ReleasePress();
   // The magnitude ticks of the last drawing, labels left empty where they are skipped.
   const std::vector<GraphTick>& MagnitudeTickMarks() const { return magnitudeTicks_; }
+  // The x ticks of the last drawing, labels left empty where they are skipped.
+  const std::vector<GraphTick>& XTickMarks() const { return xTicks_; }
+  // Of the last drawing: the right edge of the widest Af(rho) label and the columns of the
+  // scale's upright title.
+  int AfrhoLabelsRight() const;
+  std::pair<int, int> AfrhoTitleColumns() const { return afrhoTitle_; }
 
  protected:
   bool HasPoints() const override;
@@ -34,9 +42,16 @@ class CViewKOPR : public CGraphCtrlBase {
   struct Scale {
     double lower = 0.0, upper = 1.0;
   };
+  struct RightLabel {
+    double value = 0.0;
+    std::string text;
+  };
   Scale AfrhoScale() const;
   int AfrhoPixel(const Scale& s, double value) const;
   std::vector<GraphTick> MagnitudeTicks(const ProfileMagnitudeScale& scale, int h) const;
+  std::vector<GraphTick> XTicks(const std::vector<double>& values);
+  std::vector<RightLabel> RightScaleLabels(const Scale& s) const;
+  void KeepRoomForRightScale();
   void DrawMagnitudeGrid(QPainter& p);
   void DrawRightScale(QPainter& p, const Scale& s);
   void DrawDots(QPainter& p, const Scale& s);
@@ -48,4 +63,7 @@ class CViewKOPR : public CGraphCtrlBase {
   int pressX_ = 0, pressY_ = 0;
   std::string readout_;
   std::vector<GraphTick> magnitudeTicks_;
+  std::vector<GraphTick> xTicks_;
+  std::vector<RightLabel> afrhoLabels_;
+  std::pair<int, int> afrhoTitle_;
 };

@@ -26,17 +26,18 @@ TEST(SkyBkgndUiTest, EveryChangeIsStoredAtOnce) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->GetWindowText(), "Sky Background");
   EXPECT_TRUE(dlg->IsWindowVisible());
-  for (int id : {1336, 1204, 1646, 1205, 1150})
-    EXPECT_EQ(dlg->IsDlgButtonChecked(id), BST_CHECKED) << id;
+  for (int id : {1336, 1646, 1205, 1150}) EXPECT_EQ(dlg->IsDlgButtonChecked(id), BST_CHECKED) << id;
+  EXPECT_EQ(dlg->IsDlgButtonChecked(1204), BST_UNCHECKED);  // the whole ring by default
   struct Case {
     int command;
     SkyBackgroundSettings expected;
   };
   const Case cases[] = {
-      {1336, {false, true, 0, true, 0}},  {1647, {false, true, 1, true, 0}},
-      {1205, {false, true, 1, false, 0}}, {1466, {false, true, 1, false, 1}},
-      {1150, {false, true, 1, false, 0}}, {1646, {false, true, 0, false, 0}},
-      {1205, {false, true, 0, true, 0}},  {1490, {}},
+      {1336, {false, false, 0, true, 0}}, {1204, {false, true, 0, true, 0}},
+      {1647, {false, true, 1, true, 0}},  {1205, {false, true, 1, false, 0}},
+      {1466, {false, true, 1, false, 1}}, {1150, {false, true, 1, false, 0}},
+      {1646, {false, true, 0, false, 0}}, {1205, {false, true, 0, true, 0}},
+      {1204, {false, false, 0, true, 0}}, {1490, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -63,7 +64,7 @@ TEST(SkyBkgndUiTest, UncheckingQuadrantsDisablesTheirChoiceButKeepsIt) {
   CSkyBkgndDlg dlg(&main, nullptr);
   ASSERT_TRUE(dlg.Create());
   dlg.SendCommand(1647);
-  for (bool quadrants : {false, true}) {
+  for (bool quadrants : {true, false}) {
     SCOPED_TRACE(quadrants);
     dlg.SendCommand(1204);
     EXPECT_EQ(dlg.IsDlgButtonChecked(1204), quadrants ? BST_CHECKED : BST_UNCHECKED);

@@ -447,6 +447,7 @@ void CCometPhotometryDlg::OnGenerateReport() {
   if (reportThread_.joinable()) reportThread_.join();
   reportBusy_ = true;
   runErrors_.clear();
+  zeroPointWarning_.clear();
   // Taken here: the list may change while the thread measures.
   auto chosen = seams_.activeCompStars ? seams_.activeCompStars() : std::nullopt;
   reportThread_ = std::thread([this, self = GetSafeHwnd(), chosen = std::move(chosen)]() mutable {
@@ -557,30 +558,23 @@ void CCometPhotometryDlg::RunReport(std::optional<std::vector<CatalogStar>> acti
       report.squares[k] = {m->magnitude, m->magnitudeError};
   }
   report.rsr = first.measurement->snr;
-  const double zeroPoint =
-      scene.imageIndex >= 0 && std::size_t(scene.imageIndex) < context.imageZeroPoints.size()
-          ? context.imageZeroPoints[std::size_t(scene.imageIndex)].zeroPoint
-          : 20.0;
+  MagnitudeZeroPoint zero;
+  const bool zeroFound = seams_.zeroPoint && seams_.zeroPoint(zero, zeroPointWarning_);
+  const double zeroPoint = zeroFound ? zero.zeroPoint : 20.0;
   report.fc =
       zeroPoint - 2.5 * std::log10(std::max(1.0, EstimateBackgroundMedian(scene.cometImage)));
   report.earthDistance = settings.earthDistance;
   report.sunDistance = settings.sunDistance;
-  const double kmPerPixel =
-      std::tan(scale / 3600.0 * M_PI / 180.0) * settings.earthDistance * kKmPerAuScale;
-  report.ap = 10000.0 / kmPerPixel * 2.0 * scale;
-  CatalogStarRefs c;
-  if (const auto m =
-          MeasureComet(scene, std::sqrt(report.ap * report.ap / M_PI) / scale, 2, 9, -1, 0, c)
-              .measurement) {
-    report.mag = m->magnitude;
-    const auto cm = [&](double mag) {
-      return ComputeCometAfRho(report.ap, settings.sunDistance, settings.earthDistance,
-                               in.sunMagnitude, mag, scale)
-          .afrho;
-    };
-    report.cm = cm(m->magnitude);
-    report.cmError =
-        std::fabs(cm(m->magnitude + m->magnitudeError) - cm(m->magnitude - m->magnitudeError));
+  const CometMeasure annulusMeasure = [&](double r, double dead, double annulus, double fixed,
+                                          double k) -> std::optional<CometMeasurement> {
+    CatalogStarRefs c;
+    return MeasureComet(scene, r, dead, annulus, fixed, k, c).measurement;
+  };
+  if (const auto cm = MeasureAfRhoAt10000Km(in, annulusMeasure)) {
+    report.ap = cm->ap;
+    report.mag = cm->magnitude;
+    report.cm = cm->afrho;
+    report.cmError = cm->afrhoError;
   }
   if (const auto failure = WriteFocasReport(FocasResultsPath(), FormatFocasReport(report)))
     runErrors_ = *failure;
@@ -588,6 +582,8 @@ void CCometPhotometryDlg::RunReport(std::optional<std::vector<CatalogStar>> acti
 
 void CCometPhotometryDlg::OnReportStage(int stage) {
   if (stage == 0) {
+    if (!zeroPointWarning_.empty())
+      platform::MessageBox({}, zeroPointWarning_, "Warning -- MZERO");
     if (!runErrors_.empty()) Error(runErrors_);
     std::ifstream in(FocasResultsPath(), std::ios::binary);
     std::ostringstream text;

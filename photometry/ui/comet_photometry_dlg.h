@@ -22,6 +22,7 @@
 #include "photometry/comet_growth.h"
 #include "photometry/comet_icq.h"
 #include "photometry/comet_settings.h"
+#include "photometry/magnitude_zero_point.h"
 #include "reports/observation_context.h"
 
 class CCometResultsFocasDlg;
@@ -46,6 +47,8 @@ struct CometWindowSeams {
   std::function<const StarCatalog*()> catalog;
   std::function<int()> catalogBand;  // of the comet stack's first frame
   std::function<std::optional<std::string>()> calstat;
+  // The zero point of the comet stack's first frame; false with the reason.
+  std::function<bool(MagnitudeZeroPoint&, std::string&)> zeroPoint;
   std::function<std::optional<IcqSite>()> site;
   std::function<std::optional<DrawnRegion>()> drawnRegion;
   std::function<void(const std::vector<std::uint16_t>&, int, int)> showImage;
@@ -148,6 +151,7 @@ class CCometPhotometryDlg : public CMyDialog {
   mutable std::mutex measuredMutex_;
   std::optional<IcqLineInputs> measured_;  // of the last report
   std::string runErrors_;
+  std::string zeroPointWarning_;  // of the last run, shown when it ends
   std::atomic<bool> reportBusy_{false}, removalBusy_{false};
   std::thread reportThread_, removalThread_;
   std::unique_ptr<CCometResultsFocasDlg> report_;

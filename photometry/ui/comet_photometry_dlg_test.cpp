@@ -10,10 +10,12 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <optional>
 #include <sstream>
 
@@ -250,6 +252,22 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
        ++at)
     ++rows;
   EXPECT_EQ(rows, points.size() + 2);
+  // FC, the sky in magnitudes per pixel: the drawn grid's zero point (catalog magnitude 22 at
+  // one count of peak, a star's light 2 pi sigma^2 times its peak) less the comet image's median.
+  std::vector<std::uint16_t> comet = n.dlg->CometPixels();
+  std::nth_element(comet.begin(), comet.begin() + comet.size() / 2, comet.end());
+  const double drawnZero =
+      22.0 + 2.5 * std::log10(2.0 * std::numbers::pi * kEvalNightSigma * kEvalNightSigma);
+  const double skyMagnitude = drawnZero - 2.5 * std::log10(comet[comet.size() / 2]);
+  std::size_t rowStart = text.find("RSR   FC");
+  for (int k = 0; k < 3; ++k) rowStart = text.find("\r\n", rowStart) + 2;  // past the headings
+  std::istringstream fcRow(text.substr(rowStart, text.find("\r\n", rowStart) - rowStart));
+  std::vector<std::string> fields;
+  for (std::string field; fcRow >> field;) fields.push_back(field);
+  const auto time = std::find_if(fields.begin(), fields.end(),
+                                 [](const std::string& f) { return f.find(':') != f.npos; });
+  ASSERT_LT(time - fields.begin() + 8, static_cast<std::ptrdiff_t>(fields.size()));
+  EXPECT_NEAR(std::stod(*(time + 8)), skyMagnitude, 0.15) << text;
 
   CCometResultsKOPRDlg* graph = n.dlg->GraphWindow();
   ASSERT_NE(graph, nullptr);
@@ -272,6 +290,21 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
     EXPECT_GT(ticks[k].position, ticks[k - 1].position);
   }
   EXPECT_EQ(ticks[1].label, PrintfText("%.2f", ticks[1].value));
+  // The radius axis: 3 to 12 pixels on an axis to 13, whole pixels labelled as they are.
+  const std::vector<GraphTick>& xTicks = graph->View().XTickMarks();
+  ASSERT_GE(xTicks.size(), 3u);
+  EXPECT_EQ(xTicks.back().value, 13.0);
+  for (const GraphTick& t : xTicks) {
+    EXPECT_EQ(t.value, std::trunc(t.value));
+    if (!t.label.empty()) {
+      EXPECT_EQ(t.label, PrintfText("%.0f", t.value));
+    }
+  }
+  // The Af(rho) title stands clear of its scale's labels, inside the view.
+  const auto [titleLeft, titleRight] = graph->View().AfrhoTitleColumns();
+  EXPECT_GT(titleLeft, graph->View().AfrhoLabelsRight());
+  EXPECT_GT(titleRight, titleLeft);
+  EXPECT_LE(titleRight, graph->View().GetWidget()->width());
   EXPECT_FALSE(std::filesystem::exists(png));
   EXPECT_TRUE(SaveWindowShot(*n.dlg->GetWidget(), "comet_photometry_window"));
   EXPECT_TRUE(SaveWindowShot(*graph->GetWidget(), "comet_graph_profile"));

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "photometry/ui/aperture_settings_dlg.h"
@@ -93,8 +94,9 @@ TEST(CompStarFinderDlgUiTest, FinderStarsAddedAndMeasuredOverTheFrames) {
   // Catalog and instrumental magnitudes of one grid differ by a constant.
   EXPECT_NEAR(finder->Fit().slope, 1.0, 0.02);
   EXPECT_LT(finder->Fit().deviation, 0.03);
-  EXPECT_EQ(finder->Graph().settings.title.rfind("Slope: 1.0", 0), 0u)
-      << finder->Graph().settings.title;
+  char slope[32];
+  std::snprintf(slope, sizeof slope, "Slope: %.3f", finder->Fit().slope);
+  EXPECT_EQ(finder->Graph().settings.title.rfind(slope, 0), 0u) << finder->Graph().settings.title;
 
   // A click on the "Mag" header orders the rows by catalog magnitude, a second one reverses
   // them; "Num" puts them back.

@@ -76,6 +76,12 @@ CCometPhotometryDlg* CSkyloomWnd::OpenCometPhotometry() {
     std::erase(text, '\'');
     return text;
   };
+  seams.zeroPoint = [viewer](MagnitudeZeroPoint& zero, std::string& error) {
+    CImgViewerDlg* v = viewer();
+    const ImgFrame* first = v ? v->FrameAt(0) : nullptr;
+    if (!first) error = "Image must be plate solved";
+    return first && ComputeMagnitudeZeroPoint(*first, v->firstIndex, zero, error);
+  };
   seams.site = [this]() -> std::optional<IcqSite> {
     if (!main_.activeObservatoryFlag) return std::nullopt;
     const Observatory& o = main_.observatory;
