@@ -448,6 +448,11 @@ void CCometPhotometryDlg::OnGenerateReport() {
   reportBusy_ = true;
   runErrors_.clear();
   zeroPointWarning_.clear();
+  // The viewer's frame is read here, on the window's thread.
+  MagnitudeZeroPoint zero;
+  reportZeroPoint_.reset();
+  if (seams_.zeroPoint && seams_.zeroPoint(zero, zeroPointWarning_))
+    reportZeroPoint_ = zero.zeroPoint;
   // Taken here: the list may change while the thread measures.
   auto chosen = seams_.activeCompStars ? seams_.activeCompStars() : std::nullopt;
   reportThread_ = std::thread([this, self = GetSafeHwnd(), chosen = std::move(chosen)]() mutable {
@@ -558,9 +563,7 @@ void CCometPhotometryDlg::RunReport(std::optional<std::vector<CatalogStar>> acti
       report.squares[k] = {m->magnitude, m->magnitudeError};
   }
   report.rsr = first.measurement->snr;
-  MagnitudeZeroPoint zero;
-  const bool zeroFound = seams_.zeroPoint && seams_.zeroPoint(zero, zeroPointWarning_);
-  const double zeroPoint = zeroFound ? zero.zeroPoint : 20.0;
+  const double zeroPoint = reportZeroPoint_.value_or(20.0);
   report.fc =
       zeroPoint - 2.5 * std::log10(std::max(1.0, EstimateBackgroundMedian(scene.cometImage)));
   report.earthDistance = settings.earthDistance;
@@ -582,8 +585,7 @@ void CCometPhotometryDlg::RunReport(std::optional<std::vector<CatalogStar>> acti
 
 void CCometPhotometryDlg::OnReportStage(int stage) {
   if (stage == 0) {
-    if (!zeroPointWarning_.empty())
-      platform::MessageBox({}, zeroPointWarning_, "Warning -- MZERO");
+    if (!zeroPointWarning_.empty()) platform::MessageBox({}, zeroPointWarning_, "Warning -- MZERO");
     if (!runErrors_.empty()) Error(runErrors_);
     std::ifstream in(FocasResultsPath(), std::ios::binary);
     std::ostringstream text;

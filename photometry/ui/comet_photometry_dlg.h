@@ -152,6 +152,7 @@ class CCometPhotometryDlg : public CMyDialog {
   std::optional<IcqLineInputs> measured_;  // of the last report
   std::string runErrors_;
   std::string zeroPointWarning_;  // of the last run, shown when it ends
+  std::optional<double> reportZeroPoint_;
   std::atomic<bool> reportBusy_{false}, removalBusy_{false};
   std::thread reportThread_, removalThread_;
   std::unique_ptr<CCometResultsFocasDlg> report_;
