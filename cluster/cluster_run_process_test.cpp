@@ -258,6 +258,17 @@ TEST(ClusterRun, ANodeThatHoldsAnotherCopyOfTheNightGetsTheRunsOwnFiles) {
   }
 }
 
+TEST(ClusterRun, AnImageThatCannotBeReadEndsTheRunByNameBeforeAnyUpload) {
+  MoverNight night;
+  Cluster c;
+  c.Add(1.0);
+  fs::remove(night.files[4].path);
+  const ClusterRunResult r = RunCluster(c.Input(night));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Unable to read " + night.files[4].path);
+  EXPECT_EQ(c.nodes[0]->Log().find("Received ACTION_UPLOAD"), std::string::npos);
+}
+
 TEST(ClusterRun, ANodeWhoseShareCannotRunReportsAnErrorInsteadOfComputingForEver) {
   MoverNight night(false);  // the tracker needs a plate solution on the first image
   Cluster c;
