@@ -20,6 +20,7 @@ struct Run {
   std::vector<ClusterRow> rows;
   ClusterRunResult result;
   NodeClientOptions client = in.client;
+  std::optional<std::vector<DatasetFile>> dataset = std::nullopt;
 
   void Show(std::size_t i) {
     if (in.rowChanged) in.rowChanged(i, rows[i]);
@@ -67,13 +68,25 @@ struct Run {
       std::this_thread::sleep_for(kPollPause);
     }
   }
-  std::vector<double> Times() const {
-    std::vector<double> times;
-    for (const UploadFile& f : in.files) times.push_back(f.time);
-    return times;
+  // Each image's time, length and digest, read once; nothing (the run's error) when one
+  // cannot be read.
+  const std::vector<DatasetFile>* Dataset() {
+    if (dataset) return &*dataset;
+    std::vector<DatasetFile> files;
+    for (const UploadFile& f : in.files) {
+      const auto file = IdentifyDatasetFile(f.path, f.time);
+      if (!file) {
+        Fail("Unable to read " + f.path);
+        return nullptr;
+      }
+      files.push_back(*file);
+    }
+    return &dataset.emplace(std::move(files));
   }
   bool HoldsDataset(std::size_t i) {
-    const Exchange e = Ask(i, ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, Times()}));
+    const std::vector<DatasetFile>* files = Dataset();
+    if (!files) return false;
+    const Exchange e = Ask(i, ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, *files}));
     if (!e.ok) return Fail("Node " + Name(i) + " failed: " + e.failure);
     return DecodeStatusReply(e.reply.data).value_or(false);
   }
@@ -145,7 +158,8 @@ struct Run {
     const auto node = static_cast<std::int32_t>(index);
     std::memcpy(head.data() + kNodeCountOffset, &count, 4);
     std::memcpy(head.data() + kJobNodeIndexOffset, &node, 4);
-    return EncodeClusterJob({head, Times()});
+    const std::vector<DatasetFile>* files = Dataset();
+    return EncodeClusterJob({head, files ? *files : std::vector<DatasetFile>()});
   }
   bool Collect(std::size_t i) {
     rows[i].nodeState = kNodeDownloading;

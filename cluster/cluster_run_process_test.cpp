@@ -51,6 +51,35 @@ struct MoverNight {
   }
 };
 
+// A copy of the night as a node may already hold it: its times kept, its bytes not always.
+enum class HeldCopy { kSame, kOneFrameChanged, kSuperset, kCrop };
+
+void WriteHeldCopy(const fs::path& folder, HeldCopy copy) {
+  fs::create_directories(folder);
+  SyntheticSetSpec spec;
+  spec.frames = copy == HeldCopy::kSuperset ? 12 : 11;
+  spec.sourcePeak = 400.0;
+  std::vector<std::uint16_t> pixels = SyntheticPixels(spec);
+  FitsFramesLayout layout;
+  layout.frames = spec.frames;
+  layout.size = spec.size;
+  layout.interval = spec.interval;
+  const std::size_t plane = std::size_t(spec.size) * spec.size;
+  if (copy == HeldCopy::kOneFrameChanged)
+    std::fill_n(pixels.begin() + 5 * std::ptrdiff_t(plane), plane, std::uint16_t{1000});
+  if (copy == HeldCopy::kCrop) {
+    const int side = 96, y0 = 16;
+    std::vector<std::uint16_t> cropped;
+    for (int k = 0; k < spec.frames; ++k)
+      for (int y = y0; y < y0 + side; ++y)
+        for (int x = 0; x < side; ++x)
+          cropped.push_back(pixels[k * plane + std::size_t(y) * spec.size + x]);
+    pixels = std::move(cropped);
+    layout.size = side;
+  }
+  WriteFitsFrames(folder.string(), pixels, layout);
+}
+
 struct Cluster {
   varnu::test::TempDir data, otherMachine;
   std::vector<std::unique_ptr<NodeProcess>> nodes;
@@ -195,6 +224,49 @@ TEST(ClusterRun, TwoNodesOfOneMachineFindWhatOneNodeAloneFinds) {
   EXPECT_TRUE(saw(0, "Uploading (9%)|Ready"));
   EXPECT_TRUE(saw(1, "Ready|Finished"));
   EXPECT_TRUE(saw(0, "Ready|Finished"));
+}
+
+// A node proves it holds the very files of the run, not files with the same times; anything
+// else is uploaded, and the run's detections are those of a node that had nothing.
+TEST(ClusterRun, ANodeThatHoldsAnotherCopyOfTheNightGetsTheRunsOwnFiles) {
+  MoverNight night;
+  Cluster clean;
+  clean.Add(1.0);
+  const ClusterRunResult reference = RunCluster(clean.Input(night));
+  ASSERT_TRUE(reference.ok) << reference.error;
+  ASSERT_FALSE(reference.detections.empty());
+  const struct {
+    const char* name;
+    HeldCopy copy;
+    bool uploaded;
+  } cases[] = {{"the same set", HeldCopy::kSame, false},
+               {"one frame's pixels changed", HeldCopy::kOneFrameChanged, true},
+               {"a superset", HeldCopy::kSuperset, false},
+               {"a crop", HeldCopy::kCrop, true}};
+  for (const auto& c : cases) {
+    Cluster cluster;
+    WriteHeldCopy(cluster.data.path() / "worker_node" / "ds_held", c.copy);
+    cluster.Add(1.0);
+    const ClusterRunResult r = RunCluster(cluster.Input(night));
+    ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+    EXPECT_TRUE(Sorted(r.detections) == Sorted(reference.detections))
+        << c.name << ": " << r.detections.size() << " detections, " << reference.detections.size()
+        << " expected";
+    EXPECT_EQ(cluster.nodes[0]->Log().find("Received ACTION_UPLOAD") != std::string::npos,
+              c.uploaded)
+        << c.name;
+  }
+}
+
+TEST(ClusterRun, AnImageThatCannotBeReadEndsTheRunByNameBeforeAnyUpload) {
+  MoverNight night;
+  Cluster c;
+  c.Add(1.0);
+  fs::remove(night.files[4].path);
+  const ClusterRunResult r = RunCluster(c.Input(night));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Unable to read " + night.files[4].path);
+  EXPECT_EQ(c.nodes[0]->Log().find("Received ACTION_UPLOAD"), std::string::npos);
 }
 
 TEST(ClusterRun, ANodeWhoseShareCannotRunReportsAnErrorInsteadOfComputingForEver) {

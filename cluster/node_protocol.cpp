@@ -20,6 +20,24 @@ void Pad(ByteWriter& w, std::size_t count) {
   w.Zeros(count);
 }
 
+void WriteDatasetFiles(ByteWriter& w, std::span<const DatasetFile> files) {
+  for (const DatasetFile& f : files) {
+    w.Double(f.time);
+    w.Int64(f.size);
+    w.Bytes(f.digest);
+  }
+}
+
+std::vector<DatasetFile> ReadDatasetFiles(ByteReader& r, std::size_t count) {
+  std::vector<DatasetFile> files(count);
+  for (DatasetFile& f : files) {
+    f.time = *r.Double();
+    f.size = *r.Int64();
+    r.Bytes(f.digest);
+  }
+  return files;
+}
+
 }  // namespace
 
 std::string_view NodeActionName(std::int32_t action) {
@@ -67,13 +85,13 @@ std::int64_t MaxDataLength(std::int32_t action, std::int64_t maxUploadFileBytes)
     case ACTION_VIEW_LOG_REPLY:
       return kMaxLog;
     case ACTION_STATUS:
-      return 8 + 8 * kMaxTimes;
+      return 8 + static_cast<std::int64_t>(kDatasetFileBytes) * kMaxTimes;
     case ACTION_STATUS_REPLY:
       return kStatusReplyBytes;
     case ACTION_UPLOAD:
       return static_cast<std::int64_t>(kUploadHeaderBytes) + maxUploadFileBytes;
     case ACTION_COMPUTE:
-      return static_cast<std::int64_t>(kClusterJobHeadBytes) + 8 * kMaxTimes;
+      return static_cast<std::int64_t>(kClusterJobHeadBytes + kDatasetFileBytes * kMaxTimes);
     case ACTION_NODE_STATE:
       return kNodeStateReportBytes;
     case ACTION_DOWNLOAD_REPLY:
@@ -161,8 +179,8 @@ std::vector<unsigned char> EncodeStatusRequest(const NodeStatusRequest& request)
     w.Int32(0);
     return w.Take();
   }
-  w.Int32(static_cast<std::int32_t>(request.times.size()));
-  for (double t : request.times) w.Double(t);
+  w.Int32(static_cast<std::int32_t>(request.files.size()));
+  WriteDatasetFiles(w, request.files);
   return w.Take();
 }
 
@@ -173,9 +191,9 @@ std::optional<NodeStatusRequest> DecodeStatusRequest(std::span<const unsigned ch
   request.kind = *r.Int32();
   const std::int32_t count = *r.Int32();
   if (request.kind != kStatusCheckDataset) return request;
-  if (count < 0 || static_cast<std::uint64_t>(count) > r.remaining() / 8) return std::nullopt;
-  request.times.resize(static_cast<std::size_t>(count));
-  for (double& t : request.times) t = *r.Double();
+  if (count < 0 || static_cast<std::uint64_t>(count) > r.remaining() / kDatasetFileBytes)
+    return std::nullopt;
+  request.files = ReadDatasetFiles(r, static_cast<std::size_t>(count));
   return request;
 }
 
@@ -237,11 +255,11 @@ std::vector<unsigned char> EncodeClusterJob(const ClusterJob& job) {
   std::vector<unsigned char> bytes = w.Take();
   bytes.resize(kClusterJobHeadBytes);
   ByteWriter count;
-  count.Int32(static_cast<std::int32_t>(job.times.size()));
+  count.Int32(static_cast<std::int32_t>(job.files.size()));
   std::memcpy(bytes.data() + kJobImageCountOffset, count.bytes().data(), 4);
-  ByteWriter times;
-  for (double t : job.times) times.Double(t);
-  bytes.insert(bytes.end(), times.bytes().begin(), times.bytes().end());
+  ByteWriter files;
+  WriteDatasetFiles(files, job.files);
+  bytes.insert(bytes.end(), files.bytes().begin(), files.bytes().end());
   return bytes;
 }
 
@@ -249,14 +267,14 @@ std::optional<ClusterJob> DecodeClusterJob(std::span<const unsigned char> bytes)
   if (bytes.size() < kClusterJobHeadBytes) return std::nullopt;
   ByteReader r(bytes.subspan(kJobImageCountOffset, 4));
   const std::int32_t count = *r.Int32();
-  if (count < 0 || static_cast<std::uint64_t>(count) != (bytes.size() - kClusterJobHeadBytes) / 8 ||
-      (bytes.size() - kClusterJobHeadBytes) % 8 != 0)
+  const std::size_t rest = bytes.size() - kClusterJobHeadBytes;
+  if (count < 0 || static_cast<std::uint64_t>(count) != rest / kDatasetFileBytes ||
+      rest % kDatasetFileBytes != 0)
     return std::nullopt;
   ClusterJob job;
   job.head.assign(bytes.begin(), bytes.begin() + kClusterJobHeadBytes);
-  ByteReader times(bytes.subspan(kClusterJobHeadBytes));
-  job.times.resize(static_cast<std::size_t>(count));
-  for (double& t : job.times) t = *times.Double();
+  ByteReader files(bytes.subspan(kClusterJobHeadBytes));
+  job.files = ReadDatasetFiles(files, static_cast<std::size_t>(count));
   return job;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cluster/dataset_file.h"
+
 constexpr std::int32_t kNodeProtocolVersion = 177074;
 constexpr std::size_t kNodeHeaderBytes = 16;
 constexpr std::size_t kNodeInfoBytes = 516;
@@ -21,6 +23,7 @@ constexpr std::size_t kUploadHeaderBytes = 2056;
 constexpr std::size_t kClusterJobHeadBytes = 392;
 constexpr std::size_t kNodeStateReportBytes = 8;
 constexpr std::size_t kStatusReplyBytes = 8;
+constexpr std::size_t kDatasetFileBytes = 48;  // time, length, SHA-256
 constexpr std::size_t kNodePathField = 1024;
 constexpr int kMaxClusterEntries = 100;
 
@@ -108,10 +111,10 @@ enum StatusKind : std::int32_t {
 };
 struct NodeStatusRequest {
   std::int32_t kind = kStatusProgress;
-  std::vector<double> times;  // kind 0 only
+  std::vector<DatasetFile> files;  // kind 0 only
 };
 std::vector<unsigned char> EncodeStatusRequest(const NodeStatusRequest& request);
-// Nothing when the block is shorter than 8 bytes or than its count of times needs.
+// Nothing when the block is shorter than 8 bytes or than its count of files needs.
 std::optional<NodeStatusRequest> DecodeStatusRequest(std::span<const unsigned char> bytes);
 
 std::vector<unsigned char> EncodeStatusReply(bool found);
@@ -133,10 +136,10 @@ struct UploadHeader {
 std::vector<unsigned char> EncodeUploadHeader(const UploadHeader& header);
 std::optional<UploadHeader> DecodeUploadHeader(std::span<const unsigned char> bytes);
 
-// The job head as the tracker's job record reads it (388 bytes) plus padding, then the times.
+// The job head as the tracker's job record reads it (388 bytes) plus padding, then the files.
 struct ClusterJob {
   std::vector<unsigned char> head;  // kClusterJobHeadBytes
-  std::vector<double> times;
+  std::vector<DatasetFile> files;
 };
 std::vector<unsigned char> EncodeClusterJob(const ClusterJob& job);
 // Nothing when the image count at 376 disagrees with the block's length.

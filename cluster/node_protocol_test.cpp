@@ -20,6 +20,20 @@ double DoubleAt(const std::vector<unsigned char>& b, std::size_t at) {
   return v;
 }
 
+std::int64_t Int64At(const std::vector<unsigned char>& b, std::size_t at) {
+  std::int64_t v = 0;
+  std::memcpy(&v, b.data() + at, 8);
+  return v;
+}
+
+// A digest of the bytes first, first + 1, ...
+DatasetFile File(double time, std::int64_t size = 0, unsigned char first = 0) {
+  DatasetFile f{time, size, {}};
+  for (std::size_t k = 0; k < f.digest.size(); ++k)
+    f.digest[k] = static_cast<unsigned char>(first + k);
+  return f;
+}
+
 TEST(NodeProtocol, TheHeaderIsSixteenLittleEndianBytesWithTheVersion) {
   const auto h = EncodeHeader({kNodeProtocolVersion, ACTION_UPLOAD, 0x0102030405060708LL});
   const std::array<unsigned char, 16> expected{0xb2, 0xb3, 0x02, 0x00, 11, 0, 0, 0,
@@ -59,10 +73,15 @@ TEST(NodeProtocol, EveryRecordHasItsSizeAndItsFieldsAtTheirOffsets) {
   EXPECT_EQ(Int32At(up, 2048), 5760);
   EXPECT_EQ(Int32At(up, 2052), 3);
 
-  const auto st = EncodeStatusRequest({kStatusCheckDataset, {1.5, 2.5}});
-  ASSERT_EQ(st.size(), 8u + 16u);
+  const auto st =
+      EncodeStatusRequest({kStatusCheckDataset, {File(1.5, 5760, 1), File(2.5, 8640, 2)}});
+  ASSERT_EQ(st.size(), 8u + 2 * 48u);
   EXPECT_EQ(Int32At(st, 4), 2);
-  EXPECT_EQ(DoubleAt(st, 16), 2.5);
+  EXPECT_EQ(DoubleAt(st, 8 + 48), 2.5);
+  EXPECT_EQ(Int64At(st, 8 + 48 + 8), 8640);
+  EXPECT_EQ(st[8 + 48 + 16], 2);
+  EXPECT_EQ(st.back(), 2 + 31);
+  EXPECT_EQ(DecodeStatusRequest(st)->files, (std::vector{File(1.5, 5760, 1), File(2.5, 8640, 2)}));
   EXPECT_EQ(EncodeStatusRequest({kStatusCancel, {}}),
             (std::vector<unsigned char>{3, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(EncodeStatusReply(true), (std::vector<unsigned char>{0, 0, 0, 0, 1, 0, 0, 0}));
@@ -70,23 +89,27 @@ TEST(NodeProtocol, EveryRecordHasItsSizeAndItsFieldsAtTheirOffsets) {
             (std::vector<unsigned char>{5, 0, 0, 0, 40, 0, 0, 0}));
 }
 
-TEST(NodeProtocol, AJobForThreeImagesIs416BytesWithItsCountAndTimes) {
-  ClusterJob job{std::vector<unsigned char>(388, 0), {10.0, 20.0, 30.0}};
+TEST(NodeProtocol, AJobForThreeImagesCarriesEachFilesTimeLengthAndDigest) {
+  ClusterJob job{std::vector<unsigned char>(388, 0),
+                 {File(10.0, 5760, 4), File(20.0, 5760, 5), File(30.0, 11520, 6)}};
   const auto bytes = EncodeClusterJob(job);
-  ASSERT_EQ(bytes.size(), 416u);
+  ASSERT_EQ(bytes.size(), 392u + 3 * 48u);
   EXPECT_EQ(Int32At(bytes, 376), 3);
-  EXPECT_EQ(DoubleAt(bytes, 392 + 16), 30.0);
+  EXPECT_EQ(DoubleAt(bytes, 392 + 2 * 48), 30.0);
+  EXPECT_EQ(Int64At(bytes, 392 + 2 * 48 + 8), 11520);
   const auto back = DecodeClusterJob(bytes);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->times, job.times);
+  EXPECT_EQ(back->files, job.files);
 }
 
 TEST(NodeProtocol, CountsThatReachBeyondTheirBlockAreRefused) {
-  auto job = EncodeClusterJob({std::vector<unsigned char>(392, 0), {1.0, 2.0}});
+  auto job = EncodeClusterJob({std::vector<unsigned char>(392, 0), {File(1.0), File(2.0)}});
   job.pop_back();
   EXPECT_FALSE(DecodeClusterJob(job));
-  auto status = EncodeStatusRequest({kStatusCheckDataset, {1.0, 2.0}});
-  status.resize(status.size() - 8);
+  job.resize(job.size() - 47);  // a whole record short of its count
+  EXPECT_FALSE(DecodeClusterJob(job));
+  auto status = EncodeStatusRequest({kStatusCheckDataset, {File(1.0), File(2.0)}});
+  status.resize(status.size() - 1);
   EXPECT_FALSE(DecodeStatusRequest(status));
   auto listing = EncodeFolderListing({true, "", {{"a", 1.0, false}}});
   listing.resize(listing.size() - 1);

@@ -273,15 +273,15 @@ void NodeServer::HandleStatus(Connection& c, const NodeMessage& m) {
   if (m.data.empty()) return;  // a status request needs data
   const auto request = DecodeStatusRequest(m.data);
   if (!request) {
-    log_.Append("Refused a status request whose times reach beyond its data");
+    log_.Append("Refused a status request whose files reach beyond its data");
     return;
   }
   switch (request->kind) {
     case kStatusCheckDataset: {
-      const bool found = request->times.empty()
+      const bool found = request->files.empty()
                              ? !ListWorkerFolder(config_.workerFolder, {}).entries.empty() &&
                                    FindDatasetFolder(config_.workerFolder, {}).has_value()
-                             : FindDatasetFolder(config_.workerFolder, request->times).has_value();
+                             : FindDatasetFolder(config_.workerFolder, request->files).has_value();
       Reply(c, ACTION_STATUS_REPLY, EncodeStatusReply(found));
       return;
     }
@@ -322,7 +322,7 @@ void NodeServer::HandleUpload(Connection& c, const NodeMessage& m) {
 void NodeServer::HandleCompute(Connection& c, const NodeMessage& m) {
   NodeStateReport report{kNodeDatasetMissing, 0};
   if (const auto job = DecodeClusterJob(m.data)) {
-    if (auto found = FindDatasetFolder(config_.workerFolder, job->times)) {
+    if (auto found = FindDatasetFolder(config_.workerFolder, job->files)) {
       if (host_.StartJob(job->head, std::move(found->paths), found->folder))
         report.state = kNodeComputing;
       else

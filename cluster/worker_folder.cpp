@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cluster/dataset_file.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
-#include "imagemodel/fits_file.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +49,35 @@ fs::path RequestPath(const std::string& root, std::string_view name) {
   std::string local(name);
   std::replace(local.begin(), local.end(), '\\', '/');
   return fs::path(root) / local;
+}
+
+struct HeldFile {
+  fs::path path;
+  std::int64_t size = 0;
+  std::optional<FileDigest> digest;
+  bool read = false;
+};
+
+std::vector<HeldFile> HeldFiles(const fs::path& folder) {
+  std::vector<HeldFile> held;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsRealFile(it->path())) continue;
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(it->path(), sizeError);
+    if (!sizeError) held.push_back({it->path(), static_cast<std::int64_t>(size), {}, false});
+  }
+  return held;
+}
+
+// Each file is read at most once, and only when its length is the one asked for.
+const HeldFile* SameFile(std::vector<HeldFile>& held, const DatasetFile& wanted) {
+  for (HeldFile& h : held) {
+    if (h.size != wanted.size) continue;
+    if (!h.read) h.digest = Sha256OfFile(h.path.string()), h.read = true;
+    if (h.digest == wanted.digest) return &h;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -166,35 +195,19 @@ bool WriteWorkerFile(const std::string& root, const std::string& dataset,
   return !ec;
 }
 
-std::vector<TimedFile> DatasetFileTimes(const std::string& folder) {
-  std::vector<TimedFile> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!IsRealFile(it->path())) continue;
-    FitsFile fits;
-    double t = 0.0;
-    if (fits.Read(it->path().string(), false) && fits.GetObsTime(t))
-      files.push_back({it->path().string(), t});
-  }
-  return files;
-}
-
 std::optional<FoundDataset> FindDatasetFolder(const std::string& root,
-                                              std::span<const double> times) {
+                                              std::span<const DatasetFile> files) {
   std::error_code ec;
   for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     if (!IsRealFolder(it->path())) continue;
-    const std::vector<TimedFile> files = DatasetFileTimes(it->path().string());
-    const auto holds = [&](double t) {
-      return std::any_of(files.begin(), files.end(),
-                         [t](const TimedFile& f) { return f.time == t; });
-    };
-    if (!std::all_of(times.begin(), times.end(), holds)) continue;
+    std::vector<HeldFile> held = HeldFiles(it->path());
     FoundDataset found{it->path().string(), {}};
-    for (const TimedFile& f : files)
-      if (std::find(times.begin(), times.end(), f.time) != times.end())
-        found.paths.push_back(f.path);
-    return found;
+    for (const DatasetFile& f : files) {
+      const HeldFile* same = SameFile(held, f);
+      if (!same) break;
+      found.paths.push_back(same->path.string());
+    }
+    if (found.paths.size() == files.size()) return found;
   }
   return std::nullopt;
 }

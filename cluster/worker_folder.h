@@ -1,6 +1,6 @@
 #pragma once
 // The node's worker folder: listings, deletions, received dataset files and the lookup of a
-// dataset by the observation times of its images. Every name a peer sends is checked first;
+// dataset by the lengths and digests of its files. Every name a peer sends is checked first;
 // nothing outside the folder is read, written or removed, and links are not followed.
 
 #include <optional>
@@ -37,17 +37,12 @@ bool CleanWorkerDatasets(const std::string& root);
 bool WriteWorkerFile(const std::string& root, const std::string& dataset,
                      const std::string& fileName, std::span<const unsigned char> bytes);
 
-// The observation times of the FITS files directly in folder, with their paths.
-struct TimedFile {
-  std::string path;
-  double time = 0.0;
-};
-std::vector<TimedFile> DatasetFileTimes(const std::string& folder);
-// The first folder of root that holds a file for every time (exact comparison), and the
-// files whose times were asked for; nothing when none does.
+// The first folder of root that holds a file of the same length and SHA-256 for every file
+// asked for, with those files' paths in the order asked; nothing when none does. Only files
+// of a length asked for are read.
 struct FoundDataset {
   std::string folder;
   std::vector<std::string> paths;
 };
 std::optional<FoundDataset> FindDatasetFolder(const std::string& root,
-                                              std::span<const double> times);
+                                              std::span<const DatasetFile> files);

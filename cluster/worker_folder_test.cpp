@@ -78,23 +78,60 @@ TEST(WorkerFolder, ListingsShowFilesAndFoldersAtTheTopAndOnlyFilesInside) {
   EXPECT_EQ(NodeSizeText(3 * 1048576.0), "3.0 MB");
 }
 
-TEST(WorkerFolder, ADatasetIsFoundByTheExactTimesOfItsImages) {
-  TempDir root;
+std::vector<DatasetFile> Identities(const std::vector<std::string>& paths) {
+  std::vector<DatasetFile> files;
+  for (const std::string& p : paths) files.push_back(IdentifyDatasetFile(p, 0.0).value());
+  return files;
+}
+
+void CopyInto(const std::vector<std::string>& paths, const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const std::string& p : paths) fs::copy_file(p, folder / fs::path(p).filename());
+}
+
+// Copies of a night that keep its times are other datasets; only the same bytes are the dataset.
+TEST(WorkerFolder, ADatasetIsFoundByTheLengthsAndDigestsOfItsFiles) {
+  TempDir root, night;
   FitsFramesLayout layout;
   layout.frames = 3;
   layout.size = 16;
-  const std::vector<std::uint16_t> pixels(3 * 16 * 16, 500);
-  fs::create_directories(root.path() / "ds_x");
-  const auto paths = WriteFitsFrames((root.path() / "ds_x").string(), pixels, layout);
-  WriteFileBytes(root.path() / "ds_x" / "notes.txt", {'n'});
-  const auto times = DatasetFileTimes((root.path() / "ds_x").string());
-  ASSERT_EQ(times.size(), 3u);
-  std::vector<double> asked{times[0].time, times[2].time};
-  const auto found = FindDatasetFolder(root.str(), asked);
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->paths.size(), 2u);
-  asked.push_back(times[1].time + 1e-6);
-  EXPECT_FALSE(FindDatasetFolder(root.str(), asked));
+  const auto paths =
+      WriteFitsFrames(night.str(), std::vector<std::uint16_t>(3 * 16 * 16, 500), layout);
+  const std::vector<DatasetFile> all = Identities(paths);
+  // Enumeration order is not creation order; every impostor is tried in either place.
+  CopyInto(paths, root.path() / "ds_edited");
+  auto edited = varnu::test::ReadFileBytes(root.path() / "ds_edited" / "img001.fits");
+  edited.back() ^= 1;
+  varnu::test::WriteFileBytes(root.path() / "ds_edited" / "img001.fits", edited);
+  fs::create_directories(root.path() / "ds_links");
+  for (const std::string& p : paths)
+    fs::create_symlink(p, root.path() / "ds_links" / fs::path(p).filename());
+  const fs::path longer = root.path() / "ds_longer" / "img002.fits";
+  CopyInto(paths, root.path() / "ds_longer");
+  fs::resize_file(longer, fs::file_size(longer) + 2880);
+  EXPECT_FALSE(FindDatasetFolder(root.str(), all));
+
+  CopyInto(paths, root.path() / "ds_held");
+  WriteFileBytes(root.path() / "ds_held" / "notes.txt", {'n'});
+  const struct {
+    const char* name;
+    std::vector<DatasetFile> asked;
+    const char* onlyIn;  // the one folder that holds them, if only one does
+  } cases[] = {{"all", all, "ds_held"},
+               {"two, last first", {all[2], all[0]}, nullptr},
+               {"the edited one", {all[1]}, "ds_held"}};
+  for (const auto& c : cases) {
+    const auto found = FindDatasetFolder(root.str(), c.asked);
+    ASSERT_TRUE(found) << c.name;
+    if (c.onlyIn) {
+      EXPECT_EQ(found->folder, (root.path() / c.onlyIn).string()) << c.name;
+    }
+    EXPECT_EQ(Identities(found->paths), c.asked) << c.name;
+    for (const std::string& p : found->paths) EXPECT_EQ(fs::path(p).parent_path(), found->folder);
+  }
+  std::vector<DatasetFile> otherDigest = all;
+  otherDigest[0].digest[0] ^= 0x80;
+  EXPECT_FALSE(FindDatasetFolder(root.str(), otherDigest));
   EXPECT_TRUE(FindDatasetFolder(root.str(), {}));
 }
 

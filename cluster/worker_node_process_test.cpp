@@ -86,6 +86,15 @@ struct OneNode : ::testing::Test {
     layout.size = 16;
     return WriteFitsFrames(folder.string(), std::vector<std::uint16_t>(frames * 256, 700), layout);
   }
+  static std::vector<DatasetFile> Identities(const std::vector<std::string>& paths) {
+    std::vector<DatasetFile> files;
+    for (const std::string& p : paths) {
+      double t = 0.0;
+      EXPECT_TRUE(GetFitsFileTime(p, t)) << p;
+      files.push_back(IdentifyDatasetFile(p, t).value_or(DatasetFile{}));
+    }
+    return files;
+  }
 };
 
 TEST_F(OneNode, APingAnswersTheDeviceTheMemoryAndTheVersion) {
@@ -218,7 +227,7 @@ TEST_F(OneNode, DeletesNamingAnythingOutsideTheWorkerFolderAreRefused) {
   EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "ds_a" / "x.fits"));
 }
 
-TEST_F(OneNode, AnUploadedDatasetIsRecognisedByItsExactTimes) {
+TEST_F(OneNode, AnUploadedDatasetIsRecognisedByTheLengthsAndDigestsOfItsFiles) {
   varnu::test::TempDir images;
   const auto paths = WriteSet(images.path(), 3);
   fs::create_directories(data.path() / "worker_node" / "ds_old");
@@ -232,21 +241,22 @@ TEST_F(OneNode, AnUploadedDatasetIsRecognisedByItsExactTimes) {
   EXPECT_EQ(progress, (std::vector<int>{33, 66}));
   EXPECT_FALSE(fs::exists(data.path() / "worker_node" / "ds_old"));  // cleaned by file 0
 
-  const auto times =
-      DatasetFileTimes((data.path() / "worker_node" / "ds_20240301_200000").string());
-  ASSERT_EQ(times.size(), 3u);
-  std::vector<double> asked{times[0].time, times[1].time, times[2].time};
+  const std::vector<DatasetFile> asked = Identities(paths);
   const Exchange found = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, asked}));
   EXPECT_EQ(DecodeStatusReply(found.reply.data), std::optional<bool>(true));
-  asked[1] += 0.001;
-  const Exchange missing = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, asked}));
-  EXPECT_EQ(DecodeStatusReply(missing.reply.data), std::optional<bool>(false));
+  std::vector<DatasetFile> otherDigest = asked, otherSize = asked;
+  otherDigest[1].digest[7] ^= 1;
+  otherSize[1].size += 2880;
+  for (const auto& other : {otherDigest, otherSize}) {
+    const Exchange missing = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, other}));
+    EXPECT_EQ(DecodeStatusReply(missing.reply.data), std::optional<bool>(false));
+  }
 
   const Exchange state = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusProgress, {}}));
   ASSERT_TRUE(state.ok);
   EXPECT_EQ(DecodeNodeState(state.reply.data)->state, kNodeIdle);
   const Exchange job =
-      Ask(ACTION_COMPUTE, EncodeClusterJob({std::vector<unsigned char>(392, 0), asked}));
+      Ask(ACTION_COMPUTE, EncodeClusterJob({std::vector<unsigned char>(392, 0), otherDigest}));
   EXPECT_EQ(DecodeNodeState(job.reply.data)->state, kNodeDatasetMissing);
   const Exchange download = Ask(ACTION_DOWNLOAD);
   EXPECT_EQ(download.reply.data, (std::vector<unsigned char>{0, 0, 0, 0}));
@@ -313,12 +323,7 @@ TEST_F(OneNode, ANodeKilledDuringAnUploadLeavesNoDatasetThatCouldBeTaken) {
   node->process().Wait(60000);
   // Another node on the same folder does not take the part that arrived for the whole set.
   Start(1);
-  std::vector<double> all;
-  for (const auto& p : paths) {
-    double t = 0;
-    ASSERT_TRUE(GetFitsFileTime(p, t));
-    all.push_back(t);
-  }
+  const std::vector<DatasetFile> all = Identities(paths);
   const Exchange found = Ask(ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, all}));
   EXPECT_EQ(DecodeStatusReply(found.reply.data), std::optional<bool>(false));
 }

@@ -220,7 +220,14 @@ void CClusterStatusDlg::OnRefresh() {
     return;
   }
   NodeStatusRequest request{kStatusCheckDataset, {}};
-  for (const UploadFile& f : files) request.times.push_back(f.time);
+  for (const UploadFile& f : files) {
+    const auto file = IdentifyDatasetFile(f.path, f.time);
+    if (!file) {
+      Report("Unable to read " + f.path);
+      return;
+    }
+    request.files.push_back(*file);
+  }
   const std::vector<unsigned char> data = EncodeStatusRequest(request);
   std::string error;
   const auto found = ClusterClientOptions(log_.get(), error);
