@@ -684,6 +684,31 @@ struct HeldVizier {
   varnu::test::Loopback<> server;
 };
 
+// Verify Tracks while the catalog loads opens the window on the loaded stars.
+TEST(VerifyTrackUiTest, VerifyTracksDuringACatalogLoadWaitsForIt) {
+  MoverProgram p;
+  CSkyloomDlg& main = p.program.main;
+  HeldVizier vizier(p);
+  const std::size_t stars = main.starCatalog.stars.size();
+  main.starCatalog.Clear();
+  p.navigator->SendCommand(kLoadStarCatalog);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return vizier.Asked() == 1; }, 60000)) << p.Boxes();
+  bool openDuringLoad = true;
+  QObject call;  // what it has not run yet goes with it
+  QMetaObject::invokeMethod(
+      &call,
+      [&] {
+        openDuringLoad = p.Verify() != nullptr;
+        vizier.Answer();
+      },
+      Qt::QueuedConnection);
+  CVerifyTrackDlg* verify = p.OpenVerify();
+  EXPECT_FALSE(openDuringLoad);
+  ASSERT_NE(verify, nullptr) << p.Boxes();
+  EXPECT_EQ(main.starCatalog.stars.size(), stars);
+  EXPECT_EQ(p.Boxes(), "");
+}
+
 // A catalog load replaces the stars a measurement reads: observations asked for during a load
 // are measured once it has ended, and no load starts while a measurement runs.
 TEST(VerifyTrackUiTest, MeasurementsAndCatalogLoadsTakeTurns) {
@@ -722,8 +747,9 @@ TEST(VerifyTrackUiTest, MeasurementsAndCatalogLoadsTakeTurns) {
     ASSERT_TRUE(main.catalogThread.Busy());
     // The server answers once the main thread has handled what follows the request.
     bool measuringDuringLoad = true;
+    QObject call;  // what it has not run yet goes with it
     QMetaObject::invokeMethod(
-        qApp,
+        &call,
         [&] {
           measuringDuringLoad = c.busy();
           vizier.Answer();
@@ -734,9 +760,8 @@ TEST(VerifyTrackUiTest, MeasurementsAndCatalogLoadsTakeTurns) {
     EXPECT_FALSE(measuringDuringLoad);
     EXPECT_EQ(main.starCatalog.stars.size(), stars);
     ASSERT_EQ(p.Records().size(), before + 3) << p.Boxes();
-    ExpectPartsFromTheStart({p.Records().begin() + static_cast<std::ptrdiff_t>(before),
-                             p.Records().end()},
-                            3);
+    ExpectPartsFromTheStart(
+        {p.Records().begin() + static_cast<std::ptrdiff_t>(before), p.Records().end()}, 3);
   }
 
   // Held before its second part, a measurement keeps every load out.
