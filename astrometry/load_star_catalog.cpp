@@ -49,7 +49,7 @@ bool CSkyloomDlg::LoadStarCatalog(bool wait) {
     ShowInfo("Unable to load star catalog settings\r\nPlease go to Settings->Star Catalog");
     return false;
   }
-  if (IsBusy()) {
+  if (IsBusy() || catalogReaders > 0) {
     ShowInfo("Processing in progress -- star catalog not (re)loaded");
     return false;
   }

@@ -302,6 +302,9 @@ class CSkyloomDlg {
   std::vector<std::unique_ptr<ImgFrame>> runFrames;
   // The reference stars of the loaded set; the catalog thread fills them.
   StarCatalog starCatalog{this};
+  // Measurements reading the stars on their own threads (CatalogReadLease); no load starts
+  // meanwhile.
+  std::atomic<std::int32_t> catalogReaders{0};
   // Starts the catalog thread for the first frame; false after a text when it cannot start.
   // With wait, returns once the thread has ended.
   bool LoadStarCatalog(bool wait = false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "astrometry/catalog_read_lease.h"
 #include "imagemodel/img_frame.h"
 #include "reports/ades_designations.h"
 #include "reports/ui/obs_list_ades_dlg.h"
@@ -37,12 +38,20 @@ void CTrackNavigatorDlg::CreateObservationsCommand() {
     AddSnapshotObservations(*first);
     return;
   }
+  // The viewer just opened may have started a catalog load: the jobs measure against its stars.
+  main_.catalogThread.WaitUntilIdle();
+  if (Busy()) {
+    ReportMessage(kBusyText);
+    return;
+  }
   if (observationWorker_.joinable()) observationWorker_.join();
   creatingObservations_ = true;
-  observationWorker_ = std::thread([this] {
-    CreateObs_SelectedTracks();
-    creatingObservations_ = false;
-  });
+  observationWorker_ =
+      std::thread([this, lease = CatalogReadLease(main_.catalogReaders)]() mutable {
+        CreateObs_SelectedTracks();
+        lease.Release();
+        creatingObservations_ = false;
+      });
 }
 
 platform::WindowHandle CTrackNavigatorDlg::ObsListHandle() const {

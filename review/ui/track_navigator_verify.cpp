@@ -25,6 +25,7 @@ std::string NoCatalogText(const StarCatalogSettings& settings) {
 }  // namespace
 
 bool CTrackNavigatorDlg::HaveStarCatalog() {
+  main_.catalogThread.WaitUntilIdle();  // a running load gives the stars, or says why not
   if (!main_.starCatalog.stars.empty()) return true;
   StarCatalogSettings settings;
   if (LoadStarCatalogSettings(settings) && settings.autoLoad && LocalCatalogSetUp(settings)) {

@@ -10,13 +10,21 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "astrometry/star_catalog_settings.h"
+#include "astrometry/vizier_test_server.h"
 #include "compute/compute_device.h"
+#include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "platform/ui/controls.h"
@@ -27,6 +35,7 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/loopback_server.h"
 #include "tests/modal_answer.h"
 #include "tests/mpc80_checker.h"
 #include "tests/template_checks.h"
@@ -54,6 +63,7 @@ constexpr double kPixelsPerFrame = 2.0;             // frames are 120 s apart
 constexpr double kMoverMagnitude = 13.5;
 constexpr int kVerifyTracks = 32879, kAdd = 1310, kStacksCombo = 1340, kObsCombo = 1361;
 constexpr int kAdvanced = 1356, kPhotometryCombo = 1362, kMpcReport = 32895;
+constexpr int kLoadStarCatalog = 32829;
 
 double MoverX(double frame) {
   return kStartX + kPixelsPerFrame * frame;
@@ -621,6 +631,165 @@ TEST(VerifyTrackUiTest, ASnapshotOnlySetShowsAndAddsWhatTheRunSaved) {
   for (const ObsRecord& r : records) EXPECT_EQ(FieldText(r.trkSub), "S0001");
   verify->SendCommand(1345);
   EXPECT_EQ(verify->GetDlgItemText(1345), "Resume");
+}
+
+// A VizieR reply of the field's catalog stars as UCAC4 rows, every band at the star's magnitude.
+std::string FieldVizierReply(const Field& field) {
+  std::string reply = varnu::test::kUcac4Head;
+  for (const CatalogStar& s : field.catalog.stars)
+    reply += PrintfText("%6.3f\t%011.7f\t%+011.7f\t%6.3f\t%6.3f\t%6.3f\t\t\t\t   0.0\t   0.0\n",
+                        1.0, s.ra, s.dec, s.magnitude, s.magnitude, s.magnitude);
+  while (reply.size() < 9000) reply += "#INFO\tpadding of the reply\n";
+  return reply;
+}
+
+// Catalog loads of the running program from a loopback VizieR server; the n-th request is
+// answered once Answer() has been called n times.
+struct HeldVizier {
+  explicit HeldVizier(MoverProgram& p) : reply(FieldVizierReply(p.field)) {
+    server.server().Post("/viz-bin/asu-tsv",
+                         [this](const httplib::Request&, httplib::Response& response) {
+                           std::unique_lock lock(mutex);
+                           const int number = ++asked;
+                           answered.wait(lock, [&] { return answers >= number; });
+                           response.set_content(reply, "text/tab-separated-values");
+                         });
+    server.Start();
+    std::ofstream(p.data.path() / "service_hosts.txt")
+        << "vizier_server_4=http://127.0.0.1:" << server.port() << "\n";
+    StarCatalogSettings s;
+    s.online = true;
+    s.vizierServer = 4;
+    EXPECT_TRUE(SaveStarCatalogSettings(s));
+  }
+  ~HeldVizier() {
+    const std::lock_guard lock(mutex);
+    answers = std::numeric_limits<int>::max();
+    answered.notify_all();
+  }
+  void Answer() {
+    const std::lock_guard lock(mutex);
+    ++answers;
+    answered.notify_all();
+  }
+  int Asked() {
+    const std::lock_guard lock(mutex);
+    return asked;
+  }
+
+  std::string reply;
+  std::mutex mutex;
+  std::condition_variable answered;
+  int asked = 0, answers = 0;
+  varnu::test::Loopback<> server;
+};
+
+// Verify Tracks while the catalog loads opens the window on the loaded stars.
+TEST(VerifyTrackUiTest, VerifyTracksDuringACatalogLoadWaitsForIt) {
+  MoverProgram p;
+  CSkyloomDlg& main = p.program.main;
+  HeldVizier vizier(p);
+  const std::size_t stars = main.starCatalog.stars.size();
+  main.starCatalog.Clear();
+  p.navigator->SendCommand(kLoadStarCatalog);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return vizier.Asked() == 1; }, 60000)) << p.Boxes();
+  bool openDuringLoad = true;
+  QObject call;  // what it has not run yet goes with it
+  QMetaObject::invokeMethod(
+      &call,
+      [&] {
+        openDuringLoad = p.Verify() != nullptr;
+        vizier.Answer();
+      },
+      Qt::QueuedConnection);
+  CVerifyTrackDlg* verify = p.OpenVerify();
+  EXPECT_FALSE(openDuringLoad);
+  ASSERT_NE(verify, nullptr) << p.Boxes();
+  EXPECT_EQ(main.starCatalog.stars.size(), stars);
+  EXPECT_EQ(p.Boxes(), "");
+}
+
+// A catalog load replaces the stars a measurement reads: observations asked for during a load
+// are measured once it has ended, and no load starts while a measurement runs.
+TEST(VerifyTrackUiTest, MeasurementsAndCatalogLoadsTakeTurns) {
+  MoverProgram p;
+  CSkyloomDlg& main = p.program.main;
+  HeldVizier vizier(p);
+  StoreSettings(3, 3);
+  CVerifyTrackDlg* verify = p.OpenVerify();
+  ASSERT_NE(verify, nullptr) << p.Boxes();
+  const std::size_t stars = main.starCatalog.stars.size();
+  ASSERT_NE(p.program.window.OpenObsList(), nullptr);
+  struct Case {
+    const char* name;
+    bool emptied;  // the catalog cleared before the load
+    std::function<void()> ask;
+    std::function<bool()> busy;
+  };
+  const Case cases[] = {
+      {"verify window", true, [&] { verify->AddToADESReport(true); },
+       [&] { return verify->Busy(); }},
+      {"navigator", false,
+       [&] {
+         p.navigator->List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+         p.navigator->CreateObservationsCommand();
+       },
+       [&] { return p.navigator->Busy(); }},
+  };
+  int loads = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.emptied) main.starCatalog.Clear();
+    const std::size_t before = p.Records().size();
+    p.navigator->SendCommand(kLoadStarCatalog);
+    ++loads;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vizier.Asked() == loads; }, 60000)) << p.Boxes();
+    ASSERT_TRUE(main.catalogThread.Busy());
+    // The server answers once the main thread has handled what follows the request.
+    bool measuringDuringLoad = true;
+    QObject call;  // what it has not run yet goes with it
+    QMetaObject::invokeMethod(
+        &call,
+        [&] {
+          measuringDuringLoad = c.busy();
+          vizier.Answer();
+        },
+        Qt::QueuedConnection);
+    c.ask();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.busy() && !main.catalogThread.Busy(); }, 60000));
+    EXPECT_FALSE(measuringDuringLoad);
+    EXPECT_EQ(main.starCatalog.stars.size(), stars);
+    ASSERT_EQ(p.Records().size(), before + 3) << p.Boxes();
+    ExpectPartsFromTheStart(
+        {p.Records().begin() + static_cast<std::ptrdiff_t>(before), p.Records().end()}, 3);
+  }
+
+  // Held before its second part, a measurement keeps every load out.
+  verify = p.Verify();  // the navigator's command opened a new one
+  ASSERT_NE(verify, nullptr);
+  std::atomic<bool> held{false}, go{false};
+  verify->SetPartGate([&held, &go](std::int32_t part) {
+    if (part != 1) return;
+    held = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!go && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  verify->AddToADESReport(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 60000));
+  p.boxes.clear();
+  EXPECT_FALSE(main.LoadStarCatalog(false));
+  EXPECT_FALSE(main.catalogThread.Busy());
+  EXPECT_EQ(p.Boxes(), "Processing in progress -- star catalog not (re)loaded\n");
+  go = true;
+  ASSERT_TRUE(p.WaitIdle(verify));
+  EXPECT_EQ(p.Records().size(), 9u) << p.Boxes();
+  EXPECT_EQ(vizier.Asked(), loads);
+  // Once it has delivered, loads start again.
+  vizier.Answer();
+  EXPECT_TRUE(main.LoadStarCatalog(true));
+  EXPECT_EQ(vizier.Asked(), loads + 1);
+  EXPECT_EQ(main.starCatalog.stars.size(), stars);
 }
 
 // The choices of the window on a set of 25 small frames, stored at every change.

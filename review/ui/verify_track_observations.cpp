@@ -2,7 +2,9 @@
 // track's parts on a worker thread with progress and cancel, and the delivery of the records to
 // the observation list (message 32823).
 #include <algorithm>
+#include <optional>
 
+#include "astrometry/catalog_read_lease.h"
 #include "foundation/orbit_record.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
@@ -45,7 +47,8 @@ struct CVerifyTrackDlg::ObservationRun {
   TrackRecord track;         // a copy: the list may change while the thread measures
   GivenCompStars compStars;  // the Active Comparison Stars when the run began
   TrackObservationJob job;
-  std::vector<std::string> messages;  // shown on the main thread once delivered
+  std::vector<std::string> messages;             // shown on the main thread once delivered
+  std::optional<CatalogReadLease> catalogLease;  // released once measured
 };
 
 void CVerifyTrackDlg::AddToADESReport(bool automatic) {
@@ -71,6 +74,7 @@ void CVerifyTrackDlg::AddToADESReport(bool automatic) {
   CObsListADESDlg* list = links_.obsList ? links_.obsList(true) : nullptr;
   if (!list) return;
   if (first->placeholder) {
+    main_.catalogThread.WaitUntilIdle();
     const std::string path = PrintfText(
         "%s/%s/t%05i/observations.obs", GetDirectoryPart(main_.currentTrackListPath).c_str(),
         main_.crossMatchedList ? "tracks-cm" : "tracks", track_->trackNumber);
@@ -84,9 +88,12 @@ void CVerifyTrackDlg::AddToADESReport(bool automatic) {
     return ErrorBox(*this, "VerifyTrack::AddToADESReport: GetDlgImgViewer() returned NULL");
   FormatMotionText(viewer->panels, names.permID, names.provID, trkSub,
                    {track_->speed, track_->positionAngle});
+  // A catalog load (opening the viewer may start one) replaces the stars measured against.
+  main_.catalogThread.WaitUntilIdle();
   if (busy_) return ErrorBox(*this, "Already creating observations... please wait.");
 
   auto run = std::make_unique<ObservationRun>();
+  run->catalogLease.emplace(main_.catalogReaders);
   run->context = ObservationContextFrom(main_);
   if (!run->context.catalogSettings.valid) return main_.ShowInfo(kCatalogSettingsOutdated);
   run->context.instrumentalMagnitudes = viewer->settings.rawMagnitudes != 0;
@@ -130,6 +137,7 @@ void CVerifyTrackDlg::ObservationThread(ObservationRun& run, platform::WindowHan
       break;
     }
   }
+  run.catalogLease.reset();
   progress_ = 0;
   platform::SendMessage(target,
                         platform::MakeMessage(MSG_VERIFY_OBSERVATIONS_DONE,
