@@ -1,17 +1,21 @@
 #include "cluster/cluster_run.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "foundation/printf_text.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPollPause = std::chrono::milliseconds(250);
+using LocalResult = std::optional<DetectionList>;
+constexpr auto kPollInterval = std::chrono::seconds(2);
+constexpr auto kPauseStep = std::chrono::milliseconds(50);
 constexpr std::size_t kSharesOffset = 172;
 constexpr std::size_t kNodeCountOffset = 380;
 
@@ -21,27 +25,67 @@ struct Run {
   ClusterRunResult result;
   NodeClientOptions client = in.client;
   std::optional<std::vector<DatasetFile>> dataset = std::nullopt;
+  std::optional<std::size_t> failedNode{};
+  bool ended = false;
+  std::atomic<bool> abandoned{false};
+  std::future<LocalResult> local{};
+  std::optional<LocalResult> localResult{};
 
   void Show(std::size_t i) {
     if (in.rowChanged) in.rowChanged(i, rows[i]);
   }
+  void Log(const std::string& line) const {
+    if (in.client.log) in.client.log->Append(line);
+  }
   bool Cancelled() const { return in.cancelled && in.cancelled(); }
-  Exchange Ask(std::size_t i, std::int32_t action, const std::vector<unsigned char>& data) {
+  Exchange Ask(std::size_t i, const NodeClientOptions& options, std::int32_t action,
+               const std::vector<unsigned char>& data) {
     result.bytesSent += static_cast<std::int64_t>(kNodeHeaderBytes + data.size());
-    return ExchangeWithNode(in.members[i].address, client, action, data);
+    return ExchangeWithNode(in.members[i].address, options, action, data);
+  }
+  Exchange Ask(std::size_t i, std::int32_t action, const std::vector<unsigned char>& data) {
+    return Ask(i, client, action, data);
   }
   bool Fail(std::string error) {
     if (result.error.empty()) result.error = std::move(error);
     return false;
   }
+  // The node is not asked anything more, not even to end the run; a cancel is not its failure.
+  bool FailNode(std::size_t i, std::string error) {
+    if (!failedNode && !Cancelled()) failedNode = i;
+    return Fail(std::move(error));
+  }
   std::string Name(std::size_t i) const { return "'" + in.members[i].name + "'"; }
+  // Logged only when the node's state changes or the poll fails.
   std::optional<NodeStateReport> Poll(std::size_t i) {
-    const Exchange e = Ask(i, ACTION_STATUS, EncodeStatusRequest({kStatusProgress, {}}));
-    if (!e.ok) {
-      Fail("Node " + Name(i) + " failed: " + e.failure);
+    NodeClientOptions quiet = client;
+    quiet.log = nullptr;
+    const Exchange e = Ask(i, quiet, ACTION_STATUS, EncodeStatusRequest({kStatusProgress, {}}));
+    const auto state = e.ok ? DecodeNodeState(e.reply.data) : std::nullopt;
+    if (!state) {
+      const std::string why = e.ok ? "bad reply to a status request" : e.failure;
+      Log(e.ok ? "Node " + Name(i) + ": " + why : why);
+      FailNode(i, "Node " + Name(i) + " failed: " + why);
       return std::nullopt;
     }
-    return DecodeNodeState(e.reply.data);
+    if (state->state != rows[i].nodeState)
+      Log("Node " + Name(i) + ": " +
+          NodeStateText({rows[i].datasetState, state->state, 0, state->progress}));
+    return state;
+  }
+  // The local share's result once it has one.
+  bool LocalEnded() {
+    if (!localResult && local.valid() &&
+        local.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      localResult = local.get();
+    return localResult.has_value();
+  }
+  bool LocalFailed() { return LocalEnded() && !*localResult; }
+  // Until the next poll, or sooner when the run is cancelled or the local share failed.
+  void Pause() {
+    const auto until = Clock::now() + kPollInterval;
+    while (Clock::now() < until && !Cancelled() && !LocalFailed())
+      std::this_thread::sleep_for(kPauseStep);
   }
   // Waits until every remote entry answers a state for which done holds, within limit.
   bool WaitForStates(int limitSeconds, const char* phase,
@@ -62,10 +106,11 @@ struct Run {
       }
       if (all) return true;
       if (Cancelled()) return Fail("Cancelled");
+      if (LocalFailed()) return Fail("The local share failed");
       if (Clock::now() > end)
         return Fail(PrintfText("The cluster run stopped: the nodes were not %s within %i seconds",
                                phase, limitSeconds));
-      std::this_thread::sleep_for(kPollPause);
+      Pause();
     }
   }
   // Each image's time, length and digest, read once; nothing (the run's error) when one
@@ -87,7 +132,7 @@ struct Run {
     const std::vector<DatasetFile>* files = Dataset();
     if (!files) return false;
     const Exchange e = Ask(i, ACTION_STATUS, EncodeStatusRequest({kStatusCheckDataset, *files}));
-    if (!e.ok) return Fail("Node " + Name(i) + " failed: " + e.failure);
+    if (!e.ok) return FailNode(i, "Node " + Name(i) + " failed: " + e.failure);
     return DecodeStatusReply(e.reply.data).value_or(false);
   }
   bool Upload(std::size_t i) {
@@ -111,8 +156,8 @@ struct Run {
     }
     rows[i].datasetState = kDatasetUploadFailed;
     Show(i);
-    return Fail("Upload to node " + Name(i) + " failed" +
-                (e.failure.empty() ? std::string() : ": " + e.failure));
+    return FailNode(i, "Upload to node " + Name(i) + " failed" +
+                           (e.failure.empty() ? std::string() : ": " + e.failure));
   }
   // The whole distribution, uploads included, ends at the limit.
   bool Distribute() {
@@ -166,52 +211,79 @@ struct Run {
     Show(i);
     const Exchange e = Ask(i, ACTION_DOWNLOAD, {});
     const auto list = e.ok ? DecodeDetectionList(e.reply.data) : std::nullopt;
-    if (!list) return Fail("Node " + Name(i) + " failed: " + (e.ok ? "bad result" : e.failure));
+    if (!list)
+      return FailNode(i, "Node " + Name(i) + " failed: " + (e.ok ? "bad result" : e.failure));
     result.detections.insert(result.detections.end(), list->begin(), list->end());
     rows[i].nodeState = kNodeIdle;
     Show(i);
     return true;
   }
-  // Also after a cancel, which stops every other exchange.
+  // Once, to every node but the one that failed, all at once; also after a cancel, which
+  // stops every other exchange.
   void EndOnNodes(StatusKind kind) {
-    client = in.client;
-    client.stop = {};
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      if (!in.members[i].local) Ask(i, ACTION_STATUS, EncodeStatusRequest({kind, {}}));
+    if (std::exchange(ended, true)) return;
+    NodeClientOptions end = in.client;
+    end.stop = {};
+    const std::vector<unsigned char> request = EncodeStatusRequest({kind, {}});
+    std::vector<std::future<Exchange>> told;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (in.members[i].local || failedNode == i) continue;
+      result.bytesSent += static_cast<std::int64_t>(kNodeHeaderBytes + request.size());
+      told.push_back(std::async(std::launch::async, ExchangeWithNode,
+                                std::cref(in.members[i].address), std::cref(end), ACTION_STATUS,
+                                std::span<const unsigned char>(request)));
+    }
+    for (std::future<Exchange>& f : told) f.wait();
   }
-  bool Compute() {
-    std::vector<double> coefficients;
-    for (const ClusterMember& m : in.members) coefficients.push_back(m.coefficient);
-    const std::vector<std::uint16_t> shares = ShareTable(coefficients);
+  bool StartOnNodes(const std::vector<std::uint16_t>& shares) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (in.members[i].local) continue;
       const Exchange e = Ask(i, ACTION_COMPUTE, Job(i, shares));
       const auto state = e.ok ? DecodeNodeState(e.reply.data) : std::nullopt;
-      if (!state) return Fail("Node " + Name(i) + " failed: " + e.failure);
+      if (!state)
+        return FailNode(i, "Node " + Name(i) + " failed: " + (e.ok ? "bad reply" : e.failure));
       rows[i].nodeState = state->state;
       Show(i);
       if (state->state != kNodeComputing)
         return Fail("Node " + Name(i) + " reports an error: it did not take the job");
     }
-    std::future<std::optional<DetectionList>> local;
+    return true;
+  }
+  void StartLocal(const std::vector<std::uint16_t>& shares) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (!in.members[i].local || !in.localShare) continue;
       rows[i].nodeState = kNodeComputing;
       Show(i);
-      local = std::async(std::launch::async, in.localShare, static_cast<int>(i),
-                         static_cast<int>(rows.size()), shares);
+      local =
+          std::async(std::launch::async, in.localShare, static_cast<int>(i),
+                     static_cast<int>(rows.size()), shares, [this] { return abandoned.load(); });
     }
+  }
+  bool TakeLocal() {
+    if (!local.valid() && !localResult) return true;
+    if (!localResult) localResult = local.get();
+    if (!*localResult) return Fail("The local share failed");
+    const DetectionList& mine = **localResult;
+    result.detections.insert(result.detections.begin(), mine.begin(), mine.end());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (in.members[i].local) rows[i].nodeState = kNodeFinished, Show(i);
+    return true;
+  }
+  // A failure stops the local share and the other nodes at once, then waits for the share.
+  bool Compute() {
+    std::vector<double> coefficients;
+    for (const ClusterMember& m : in.members) coefficients.push_back(m.coefficient);
+    const std::vector<std::uint16_t> shares = ShareTable(coefficients);
+    if (!StartOnNodes(shares)) return false;
+    StartLocal(shares);
     const bool remote = WaitForStates(
         in.settings.computeTimeoutSeconds, "finished",
         [](std::size_t, const NodeStateReport& s) { return s.state == kNodeFinished; });
-    if (local.valid()) {
-      std::optional<DetectionList> mine = local.get();
-      if (!mine) return Fail("The local share failed");
-      result.detections.insert(result.detections.begin(), mine->begin(), mine->end());
-      for (std::size_t i = 0; i < rows.size(); ++i)
-        if (in.members[i].local) rows[i].nodeState = kNodeFinished, Show(i);
+    if (!remote) {
+      abandoned = true;
+      EndOnNodes(kStatusCancel);
     }
-    return remote;
+    return TakeLocal() && remote;
   }
 };
 

@@ -2,7 +2,7 @@
 // A tracker run shared by the machines of a cluster list: the nodes' first "Ready", the
 // dataset brought once to each host that lacks it, each machine's share of the motions, the
 // progress polled, the detections collected. Every phase has its limit from the settings, and
-// a node that fails is named in the run's error.
+// a node that fails is named in the run's error; a failure ends the run at once.
 
 #include <cstdint>
 #include <functional>
@@ -45,8 +45,10 @@ struct ClusterRunInput {
   std::string datasetName;
   ClusterSettings settings;
   NodeClientOptions client;
-  // The local entry's share (index, count, share table): its detections, or nothing on failure.
-  std::function<std::optional<DetectionList>(int, int, const std::vector<std::uint16_t>&)>
+  // The local entry's share (index, count, share table, stop): its detections, or nothing on
+  // failure. stop turns true when the run has failed elsewhere: the share ends as soon as it can.
+  std::function<std::optional<DetectionList>(int, int, const std::vector<std::uint16_t>&,
+                                             const std::function<bool()>&)>
       localShare;
   std::function<void(std::size_t, const ClusterRow&)> rowChanged;
   std::function<bool()> cancelled;

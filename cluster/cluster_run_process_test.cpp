@@ -9,8 +9,10 @@
 #include <thread>
 #include <utility>
 
+#include "cluster/node_log.h"
 #include "cluster/node_process_fixture.h"
 #include "cluster/node_socket.h"
+#include "foundation/printf_text.h"
 #include "shell/node_job.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
@@ -278,43 +280,102 @@ TEST(ClusterRun, ANodeWhoseShareCannotRunReportsAnErrorInsteadOfComputingForEver
   EXPECT_NE(r.error.find("Node 'node0' reports an error"), std::string::npos) << r.error;
 }
 
+// A run's polls come every two seconds, and the controller's log holds a poll only when it
+// changes the node's state.
+TEST(ClusterRun, PollsComeTwoSecondsApartAndAreLoggedOnlyWhenTheStateChanges) {
+  using Clock = std::chrono::steady_clock;
+  MoverNight night;
+  Cluster c;
+  c.Add(1.0);
+  NodeLog log("", -1);
+  std::vector<std::string> lines;
+  log.SetShown(
+      [&](const std::string& line) { lines.push_back(line.substr(line.find("]: ") + 3)); });
+  ClusterRunInput in = c.Input(night);
+  in.client.log = &log;
+  std::vector<Clock::time_point> polls;  // from the reply to the job on
+  in.rowChanged = [&](std::size_t, const ClusterRow& row) {
+    if (row.nodeState == kNodeComputing || row.nodeState == kNodeFinished)
+      polls.push_back(Clock::now());
+  };
+  const ClusterRunResult r = RunCluster(in);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_GE(polls.size(), 3u);  // the job's reply, a first poll while computing, "Finished"
+  for (std::size_t k = 2; k < polls.size(); ++k)
+    EXPECT_GE(polls[k] - polls[k - 1], std::chrono::milliseconds(1900)) << "poll " << k;
+
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Node 'node0': Ready");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Node 'node0': Ready"), 1);
+  const auto finished = std::find(lines.begin(), lines.end(), "Node 'node0': Finished");
+  ASSERT_NE(finished, lines.end());
+  ASSERT_NE(finished, lines.begin());
+  ASSERT_NE(finished + 1, lines.end());
+  // Between the job's exchange and the download nothing but the change is logged.
+  EXPECT_EQ(*(finished - 1), "Action completed for node 'node0'");
+  EXPECT_EQ(*(finished + 1), "Attempting to connect to node 'node0'");
+}
+
 struct Fault {
   const char* name;
   bool duringUpload;
   int signal;
+  std::vector<std::string> reasons;  // one of them is in the run's error
 };
 
-TEST(ClusterRun, ANodeThatDiesOrStopsIsNamedAndTheRunEndsInBoundedTime) {
+// The local machine's share lasts until the run stops it.
+std::optional<DetectionList> ShareUntilStopped(int, int, const std::vector<std::uint16_t>&,
+                                               const std::function<bool()>& stop) {
+  if (!cluster_test::Eventually([&] { return stop(); }, std::chrono::seconds(180)))
+    return DetectionList{};
+  return std::nullopt;
+}
+
+TEST(ClusterRun, ANodeThatDiesOrStopsEndsTheRunAtOnceWithItsReason) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kIdle = 20;
+  const std::string dead = "Node 'node1' closed the connection";
+  const std::string refused = "connect(...) failed for node 'node1'";
+  const std::string silent = PrintfText("Node 'node1' did not answer within %i s", kIdle);
+  const Fault faults[] = {{"killed during upload", true, SIGKILL, {dead}},
+                          {"stopped during upload", true, SIGSTOP, {silent}},
+                          {"killed during compute", false, SIGKILL, {dead, refused}},
+                          {"stopped during compute", false, SIGSTOP, {silent}}};
   MoverNight night;
-  const Fault faults[] = {{"killed during upload", true, SIGKILL},
-                          {"killed during compute", false, SIGKILL},
-                          {"stopped during compute", false, SIGSTOP}};
   for (const Fault& f : faults) {
     Cluster c;
     c.Add(1.0);
     c.Add(1.0, true);  // it needs an upload of its own
-    ClusterRunInput in = c.Input(night, 5);
+    ClusterRunInput in = c.Input(night, kIdle);
+    in.members.push_back({"Local machine", true, 1.0, {}});
+    in.localShare = ShareUntilStopped;
+    in.members[1].address.hostname = "localhost";  // another host name
     NodeProcess& victim = *c.nodes[1];
-    bool hit = false;
+    std::optional<Clock::time_point> hit;
     std::string lastDataset;
     in.rowChanged = [&](std::size_t i, const ClusterRow& row) {
       if (i == 1) lastDataset = DatasetStateText(row);
       const bool now = f.duringUpload ? row.datasetState == kDatasetUploading && row.upload > 0
                                       : row.nodeState == kNodeComputing;
       if (i == 1 && now && !hit) {
-        hit = true;
+        hit = Clock::now();
         victim.Signal(f.signal);
       }
     };
-    in.members[1].address.hostname = "localhost";  // another host name
     const ClusterRunResult r = RunCluster(in);
-    EXPECT_TRUE(hit) << f.name;
+    const auto end = Clock::now();
+    if (f.signal == SIGSTOP) victim.Signal(SIGCONT);
+    ASSERT_TRUE(hit) << f.name;
     EXPECT_FALSE(r.ok) << f.name;
-    EXPECT_NE(r.error.find("'node1'"), std::string::npos) << f.name << ": " << r.error;
+    EXPECT_TRUE(
+        std::any_of(f.reasons.begin(), f.reasons.end(),
+                    [&](const std::string& why) { return r.error.find(why) != std::string::npos; }))
+        << f.name << ": " << r.error;
+    // The failure is heard within one exchange limit, and the end does not wait on the node.
+    EXPECT_LT(end - *hit, std::chrono::seconds(kIdle + 10)) << f.name;
     if (f.duringUpload) {
       EXPECT_EQ(lastDataset, "Upload failed");  // never "Ready"
     }
-    if (f.signal == SIGSTOP) victim.Signal(SIGCONT);
   }
 }
 

@@ -21,6 +21,22 @@ std::string Quote(const std::string& s) {
   return "'" + s + "'";
 }
 
+std::string Seconds(const NodeClientOptions& o) {
+  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(o.idle).count()) + " s";
+}
+
+// The reason a transfer that did not end kDone ended, by node name.
+std::string TransferFailure(const NodeAddress& node, const NodeClientOptions& o, Transfer t) {
+  switch (t) {
+    case Transfer::kTimedOut:
+      return "Node " + Quote(node.name) + " did not answer within " + Seconds(o);
+    case Transfer::kStopped:
+      return "Request to node " + Quote(node.name) + " stopped";
+    default:  // closed or reset
+      return "Node " + Quote(node.name) + " closed the connection";
+  }
+}
+
 // Answers the node's challenge and has the node answer ours: nothing is sent to a peer that
 // has not proved the key. The failure, or empty.
 std::string Authenticate(const NodeAddress& node, const NodeClientOptions& o,
@@ -29,14 +45,18 @@ std::string Authenticate(const NodeAddress& node, const NodeClientOptions& o,
   const NodeChallenge mine = MakeChallenge();
   std::array<unsigned char, kChallengeAnswerBytes + kChallengeBytes> reply{};
   ChallengeAnswer proof{};
-  if (ReceiveAll(socket, theirs, o.idle, o.stop) != Transfer::kDone)
-    return "Node " + Quote(node.name) + " did not complete the key challenge";
+  const auto failed = [&](Transfer t) {
+    return TransferFailure(node, o, t) + " during the key challenge";
+  };
+  if (const Transfer t = ReceiveAll(socket, theirs, o.idle, o.stop); t != Transfer::kDone)
+    return failed(t);
   const ChallengeAnswer answer = AnswerChallenge(o.key, theirs);
   std::copy(answer.begin(), answer.end(), reply.begin());
   std::copy(mine.begin(), mine.end(), reply.begin() + kChallengeAnswerBytes);
-  if (SendAll(socket, reply, o.idle, o.stop) != Transfer::kDone ||
-      ReceiveAll(socket, proof, o.idle, o.stop) != Transfer::kDone)
-    return "Node " + Quote(node.name) + " did not complete the key challenge";
+  if (const Transfer t = SendAll(socket, reply, o.idle, o.stop); t != Transfer::kDone)
+    return failed(t);
+  if (const Transfer t = ReceiveAll(socket, proof, o.idle, o.stop); t != Transfer::kDone)
+    return failed(t);
   if (!CheckNodeProof(o.key, theirs, mine, proof))
     return "Node " + Quote(node.name) + " failed the key challenge: it does not hold the key";
   return {};
@@ -71,14 +91,15 @@ void CloseSession(const NodeAddress& node, const NodeClientOptions& o, Session& 
   Log(o, "Action completed for node " + Quote(node.name));
 }
 
-std::string ReceiveFailure(const NodeAddress& node, const ReceiveResult& r) {
+std::string ReceiveFailure(const NodeAddress& node, const NodeClientOptions& o,
+                           const ReceiveResult& r) {
   switch (r.outcome) {
     case Received::kClosed:
-      return "Disconnected from node " + Quote(node.name);
+      return TransferFailure(node, o, Transfer::kClosed);
     case Received::kTimedOut:
-      return "Node " + Quote(node.name) + " did not answer in time";
+      return TransferFailure(node, o, Transfer::kTimedOut);
     case Received::kStopped:
-      return "Request to node " + Quote(node.name) + " stopped";
+      return TransferFailure(node, o, Transfer::kStopped);
     case Received::kBadVersion:
       return PrintfText(
           "Incompatible protocol version '%i' received from node '%s'; should be "
@@ -87,7 +108,7 @@ std::string ReceiveFailure(const NodeAddress& node, const ReceiveResult& r) {
     case Received::kTooLong:
       return "Node " + Quote(node.name) + " announced a reply longer than it may be";
     default:
-      return "Connection reset on node " + Quote(node.name);
+      return TransferFailure(node, o, Transfer::kReset);
   }
 }
 
@@ -106,7 +127,7 @@ Exchange Await(const NodeAddress& node, const NodeClientOptions& o, Session& s) 
   Exchange e;
   ReceiveResult r = ReceiveMessage(s.socket, o.idle, MaxReplyLength, o.stop);
   if (r.outcome != Received::kMessage) {
-    e.failure = ReceiveFailure(node, r);
+    e.failure = ReceiveFailure(node, o, r);
     Log(o, e.failure);
     return e;
   }
@@ -129,8 +150,9 @@ Exchange ExchangeWithNode(const NodeAddress& node, const NodeClientOptions& o, s
     e.failure = s.failure;
     return e;
   }
-  if (SendNodeMessage(s.socket, action, data, o.idle, o.stop) != Transfer::kDone) {
-    e.failure = "Error sending data to node " + Quote(node.name);
+  if (const Transfer t = SendNodeMessage(s.socket, action, data, o.idle, o.stop);
+      t != Transfer::kDone) {
+    e.failure = TransferFailure(node, o, t);
     Log(o, e.failure);
   } else if (!ExpectsReply(action, data)) {
     e.ok = true;
@@ -162,9 +184,10 @@ Exchange UploadDataset(const NodeAddress& node, const NodeClientOptions& o,
                    static_cast<std::int32_t>(i)};
     std::vector<unsigned char> data = EncodeUploadHeader(h);
     data.insert(data.end(), bytes->begin(), bytes->end());
-    if (SendNodeMessage(s.socket, ACTION_UPLOAD, data, o.idle, o.stop) != Transfer::kDone) {
+    if (const Transfer t = SendNodeMessage(s.socket, ACTION_UPLOAD, data, o.idle, o.stop);
+        t != Transfer::kDone) {
       e.ok = false;
-      e.failure = "Error sending data to node " + Quote(node.name);
+      e.failure = TransferFailure(node, o, t);
       Log(o, e.failure);
       break;
     }

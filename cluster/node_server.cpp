@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "cluster/worker_folder.h"
 #include "foundation/binary_io.h"
@@ -75,14 +76,15 @@ void NodeServer::AcceptLoop() {
       log_.Append("Refused connection from " + peer + ": too many connections");
       continue;
     }
-    log_.Append("Accepted connection from " + peer);
     auto c = std::make_unique<Connection>();
+    c->held.push_back("Accepted connection from " + peer);
     c->socket = std::move(s);
     c->peer = peer;
     Connection& ref = *c;
     connections_.push_back(std::move(c));
     ref.thread = std::thread([this, &ref] {
       Serve(ref);
+      if (!ref.unchangedPoll) Release(ref);
       ref.socket.Close();
       ref.done = true;
     });
@@ -113,6 +115,24 @@ bool NodeServer::MakeRoomFor(const std::string& peer) {
   return live < kMaxNodeConnections;
 }
 
+void NodeServer::Hold(Connection& c, std::string line) {
+  if (c.holding)
+    c.held.push_back(std::move(line));
+  else
+    log_.Append(line);
+}
+
+void NodeServer::Tell(Connection& c, const std::string& line) {
+  Release(c);
+  log_.Append(line);
+}
+
+void NodeServer::Release(Connection& c) {
+  for (const std::string& line : c.held) log_.Append(line);
+  c.held.clear();
+  c.holding = false;
+}
+
 bool NodeServer::Prove(Connection& c) {
   if (!Authenticate(c)) return false;
   std::lock_guard lock(connectionsMutex_);
@@ -127,7 +147,7 @@ bool NodeServer::Authenticate(Connection& c) {
   const auto stop = [this] { return stop_.load(); };
   if (SendAll(c.socket, challenge, idle, stop) != Transfer::kDone ||
       ReceiveAll(c.socket, reply, idle, stop) != Transfer::kDone) {
-    log_.Append("Client '" + c.peer + "': no answer to the key challenge");
+    Tell(c, "Client '" + c.peer + "': no answer to the key challenge");
     return false;
   }
   ChallengeAnswer answer{};
@@ -135,11 +155,11 @@ bool NodeServer::Authenticate(Connection& c) {
   std::copy_n(reply.begin(), answer.size(), answer.begin());
   std::copy_n(reply.begin() + kChallengeAnswerBytes, theirs.size(), theirs.begin());
   if (!CheckAnswer(config_.key, challenge, answer)) {
-    log_.Append("Client '" + c.peer + "': wrong answer to the key challenge; connection closed");
+    Tell(c, "Client '" + c.peer + "': wrong answer to the key challenge; connection closed");
     return false;
   }
   if (SendAll(c.socket, NodeProof(config_.key, challenge, theirs), idle, stop) != Transfer::kDone) {
-    log_.Append("Client '" + c.peer + "': no answer to the key challenge");
+    Tell(c, "Client '" + c.peer + "': no answer to the key challenge");
     return false;
   }
   return true;
@@ -159,33 +179,34 @@ void NodeServer::Serve(Connection& c) {
         if (!Handle(c, r.message)) return;
         continue;
       case Received::kClosed:
-        log_.Append("Client '" + c.peer + "': disconnected");
+        Hold(c, "Client '" + c.peer + "': disconnected");
         return;
       case Received::kTimedOut:
-        log_.Append("Client '" + c.peer + "': idle time-out; connection closed");
+        Tell(c, "Client '" + c.peer + "': idle time-out; connection closed");
         return;
       case Received::kBadVersion:
-        log_.Append(
-            PrintfText("Incompatible protocol version '%i' received from client '%s'; "
-                       "should be '%i'",
-                       h.version, c.peer.c_str(), kNodeProtocolVersion));
+        Tell(c, PrintfText("Incompatible protocol version '%i' received from client '%s'; "
+                           "should be '%i'",
+                           h.version, c.peer.c_str(), kNodeProtocolVersion));
         return;
       case Received::kTooLong:
-        log_.Append(
-            PrintfText("Client '%s': request %i announces %lld bytes, more than it may "
-                       "hold; connection closed",
-                       c.peer.c_str(), h.action, static_cast<long long>(h.length)));
+        Tell(c, PrintfText("Client '%s': request %i announces %lld bytes, more than it may "
+                           "hold; connection closed",
+                           c.peer.c_str(), h.action, static_cast<long long>(h.length)));
         return;
       case Received::kOverBudget:
-        log_.Append(PrintfText(
-            "Client '%s': request %i would take the bytes being received past %lld; connection "
-            "closed",
-            c.peer.c_str(), h.action, static_cast<long long>(config_.settings.maxBytesInFlight)));
+        Tell(
+            c,
+            PrintfText(
+                "Client '%s': request %i would take the bytes being received past %lld; connection "
+                "closed",
+                c.peer.c_str(), h.action,
+                static_cast<long long>(config_.settings.maxBytesInFlight)));
         return;
       case Received::kStopped:
         return;
       default:
-        log_.Append("Client '" + c.peer + "': connection reset");
+        Tell(c, "Client '" + c.peer + "': connection reset");
         return;
     }
   }
@@ -196,7 +217,7 @@ bool NodeServer::Reply(Connection& c, std::int32_t action, std::span<const unsig
   if (SendNodeMessage(c.socket, action, data, idle, [this] { return stop_.load(); }) ==
       Transfer::kDone)
     return true;
-  log_.Append("Error sending data to '" + c.peer + "'");
+  Tell(c, "Error sending data to '" + c.peer + "'");
   return false;
 }
 
@@ -217,11 +238,12 @@ bool NodeServer::Handle(Connection& c, const NodeMessage& m) {
                      action == ACTION_COMPUTE || action == ACTION_DOWNLOAD ||
                      action == ACTION_FILE_CLEAN;
   if (!known) {
-    log_.Append(m.data.empty() ? "Received unknown request (header)"
-                               : "Received unknown request (data)");
+    Tell(c,
+         m.data.empty() ? "Received unknown request (header)" : "Received unknown request (data)");
     return true;
   }
-  log_.Append("Received " + std::string(name) + " request");
+  Hold(c, "Received " + std::string(name) + " request");
+  if (action != ACTION_STATUS) Release(c);
   switch (action) {
     case ACTION_PING:
       return Reply(c, ACTION_PING_REPLY, EncodeNodeInfo(PingInfo()));
@@ -270,12 +292,13 @@ bool NodeServer::Handle(Connection& c, const NodeMessage& m) {
 }
 
 void NodeServer::HandleStatus(Connection& c, const NodeMessage& m) {
-  if (m.data.empty()) return;  // a status request needs data
+  if (m.data.empty()) return Release(c);  // a status request needs data
   const auto request = DecodeStatusRequest(m.data);
   if (!request) {
-    log_.Append("Refused a status request whose files reach beyond its data");
+    Tell(c, "Refused a status request whose files reach beyond its data");
     return;
   }
+  if (request->kind != kStatusProgress) Release(c);
   switch (request->kind) {
     case kStatusCheckDataset: {
       const bool found = request->files.empty()
@@ -285,9 +308,13 @@ void NodeServer::HandleStatus(Connection& c, const NodeMessage& m) {
       Reply(c, ACTION_STATUS_REPLY, EncodeStatusReply(found));
       return;
     }
-    case kStatusProgress:
-      Reply(c, ACTION_NODE_STATE, EncodeNodeState(host_.State()));
+    case kStatusProgress: {
+      const NodeStateReport state = host_.State();
+      c.unchangedPoll = std::exchange(lastPolledState_, state.state) == state.state;
+      if (!c.unchangedPoll) Release(c);
+      Reply(c, ACTION_NODE_STATE, EncodeNodeState(state));
       return;
+    }
     case kStatusEndRun:
       host_.EndRun();
       return;

@@ -63,6 +63,11 @@ class NodeServer {
     std::atomic<bool> done{false};
     bool proven = false;   // answered the key challenge; under connectionsMutex_
     bool dropped = false;  // closed to make room; under connectionsMutex_
+    // Its lines, held until it is more than a status poll; those of a poll that found the state
+    // unchanged are dropped.
+    std::vector<std::string> held;
+    bool holding = true;
+    bool unchangedPoll = false;
   };
   void AcceptLoop();
   // Under connectionsMutex_: false when every slot is taken by a connection that proved the key.
@@ -70,6 +75,10 @@ class NodeServer {
   bool Prove(Connection& c);
   void Serve(Connection& c);
   bool Authenticate(Connection& c);
+  // A line of the connection: held while it holds its lines. Tell releases them first.
+  void Hold(Connection& c, std::string line);
+  void Tell(Connection& c, const std::string& line);
+  void Release(Connection& c);
   // False when the connection is to be closed.
   bool Handle(Connection& c, const NodeMessage& m);
   bool Reply(Connection& c, std::int32_t action, std::span<const unsigned char> data);
@@ -89,6 +98,7 @@ class NodeServer {
   std::mutex connectionsMutex_;
   std::list<std::unique_ptr<Connection>> connections_;
   std::mutex handlerMutex_;
+  int lastPolledState_ = -1;  // under handlerMutex_
   ByteBudget receiving_{config_.settings.maxBytesInFlight};
 };
 

@@ -301,8 +301,24 @@ TEST_F(OneNode, AStoppedNodeEndsTheExchangeAtTheIdleLimit) {
   const Exchange e = Ask(ACTION_PING);
   node->Signal(SIGCONT);
   EXPECT_FALSE(e.ok);
-  EXPECT_FALSE(e.failure.empty());
+  EXPECT_EQ(e.failure, "Node 'node0' did not answer within 2 s during the key challenge");
   EXPECT_TRUE(Ask(ACTION_PING).ok);
+}
+
+TEST_F(OneNode, StatusPollsAreLoggedOnlyWhenTheStateChanges) {
+  Start();
+  const std::vector<unsigned char> poll = EncodeStatusRequest({kStatusProgress, {}});
+  for (int k = 0; k < 5; ++k) ASSERT_TRUE(Ask(ACTION_STATUS, poll).ok);
+  ASSERT_TRUE(Ask(ACTION_PING).ok);
+  ASSERT_TRUE(node->LogHas("Received ACTION_PING request"));
+  const std::string log = node->Log();
+  const auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Received ACTION_STATUS request"), 1u) << log;  // the first "Ready"
+  EXPECT_EQ(count("Accepted connection from"), 2u) << log;
 }
 
 TEST_F(OneNode, ANodeKilledDuringAnUploadLeavesNoDatasetThatCouldBeTaken) {

@@ -181,8 +181,9 @@ std::string CClusterStatusDlg::PrepareRun(ClusterRunInput& in) {
   in.rowChanged = [window](std::size_t i, const ClusterRow& row) {
     PostData(window, MSG_CLUSTER_ROW, std::make_shared<RowUpdate>(RowUpdate{i, row}));
   };
-  in.localShare = [this](int index, int count, const std::vector<std::uint16_t>& shares) {
-    return RunLocalShare(index, count, shares);
+  in.localShare = [this](int index, int count, const std::vector<std::uint16_t>& shares,
+                         const std::function<bool()>& stop) {
+    return RunLocalShare(index, count, shares, stop);
   };
   return {};
 }
@@ -256,6 +257,10 @@ void CClusterStatusDlg::OnCancelRun() {
                            platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
     return;
   if (CWnd* cancel = GetDlgItem(kCancelButton)) cancel->EnableWindow(false);
+  AbortLocalShare();
+}
+
+void CClusterStatusDlg::AbortLocalShare() {
   cancel_ = true;
   if (localStarted_) {
     main_.abortRequested = true;
@@ -264,9 +269,11 @@ void CClusterStatusDlg::OnCancelRun() {
 }
 
 std::optional<DetectionList> CClusterStatusDlg::RunLocalShare(
-    int index, int count, const std::vector<std::uint16_t>& shares) {
+    int index, int count, const std::vector<std::uint16_t>& shares,
+    const std::function<bool()>& stop) {
   PostData(GetSafeHwnd(), MSG_CLUSTER_LOCAL_SHARE,
            std::make_shared<LocalShare>(LocalShare{index, count, shares}));
+  bool aborting = false;
   using namespace std::chrono_literals;
   // Its tracker marks the share done (state 2) once its detections are merged; a cancelled
   // share waits only for its slices, which end without the main thread.
@@ -274,6 +281,10 @@ std::optional<DetectionList> CClusterStatusDlg::RunLocalShare(
     if (localRefused_ || (cancel_ && (!localStarted_ || main_.slices.AllDone())))
       return std::nullopt;
     if (localStarted_ && main_.nodeJobState == kNodeFinished) break;
+    if (!aborting && stop()) {
+      aborting = true;
+      PostData(GetSafeHwnd(), MSG_CLUSTER_ABORT_SHARE, nullptr);
+    }
     std::this_thread::sleep_for(20ms);
   }
   const ImgFrame* first = main_.FirstFrame();
@@ -336,6 +347,9 @@ platform::LRESULT CClusterStatusDlg::WindowProc(platform::Message& m) {
     case MSG_CLUSTER_LOCAL_SHARE:
       if (auto s = std::static_pointer_cast<LocalShare>(m.data))
         StartLocalShare(s->index, s->count, s->shares);
+      return 0;
+    case MSG_CLUSTER_ABORT_SHARE:
+      AbortLocalShare();
       return 0;
     case MSG_CLUSTER_DONE:
       if (auto r = std::static_pointer_cast<ClusterRunResult>(m.data)) EndRun(*r);

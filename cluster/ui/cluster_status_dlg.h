@@ -24,6 +24,7 @@ constexpr unsigned MSG_CLUSTER_DATASET_REPLY = 32785;
 constexpr unsigned MSG_CLUSTER_ROW = 32788;
 constexpr unsigned MSG_CLUSTER_DONE = 32789;
 constexpr unsigned MSG_CLUSTER_LOCAL_SHARE = 32794;
+constexpr unsigned MSG_CLUSTER_ABORT_SHARE = 32795;
 
 class CClusterStatusDlg : public CMyDialog {
  public:
@@ -53,8 +54,11 @@ class CClusterStatusDlg : public CMyDialog {
   std::string PrepareRun(ClusterRunInput& in);
   void EndRun(const ClusterRunResult& result);
   // On the run's thread: the local share through the main window's tracker.
+  // stop() true: the run failed elsewhere, the share is aborted as a cancel aborts it.
   std::optional<DetectionList> RunLocalShare(int index, int count,
-                                             const std::vector<std::uint16_t>& shares);
+                                             const std::vector<std::uint16_t>& shares,
+                                             const std::function<bool()>& stop);
+  void AbortLocalShare();
   void StartLocalShare(int index, int count, const std::vector<std::uint16_t>& shares);
 
   CSkyloomDlg& main_;
