@@ -224,6 +224,14 @@ bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::
   return !WriteFitsData(frame, path, pixels, width, height, stripPlateSolution, extras, options);
 }
 
+std::optional<std::string> WriteFitsFileFailure(ImgFrame& frame, std::string_view path,
+                                                std::span<const std::uint16_t> pixels,
+                                                std::int32_t width, std::int32_t height,
+                                                bool stripPlateSolution,
+                                                const FitsWriteOptions& options) {
+  return WriteFitsData(frame, path, pixels, width, height, stripPlateSolution, nullptr, options);
+}
+
 std::optional<std::string> SaveFitsFileBeside(std::span<const std::string> sources, ImgFrame& frame,
                                               std::string_view path,
                                               std::span<const std::uint16_t> pixels,

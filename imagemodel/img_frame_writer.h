@@ -65,6 +65,13 @@ std::optional<std::string> SaveFitsFailure(ImgFrame& frame, const SaveFitsReques
 bool WriteFitsFile(ImgFrame& frame, std::string_view path, std::span<const std::uint16_t> pixels,
                    std::int32_t width, std::int32_t height, bool stripPlateSolution,
                    const FitsExtraCards* extras, const FitsWriteOptions& options = {});
+// WriteFitsFile, saying why the file was not written, in the system's words where it has them;
+// nothing when it was.
+std::optional<std::string> WriteFitsFileFailure(ImgFrame& frame, std::string_view path,
+                                                std::span<const std::uint16_t> pixels,
+                                                std::int32_t width, std::int32_t height,
+                                                bool stripPlateSolution,
+                                                const FitsWriteOptions& options);
 // WriteFitsFile, refusing as well a path that names any of sources (the loaded set) by any
 // path or link. Nothing when the file was written whole; else what failed, naming the file:
 // "Failed to save '<path>': <reason>", the reason in the system's words where it has them.

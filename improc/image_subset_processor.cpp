@@ -39,8 +39,15 @@ void LogLine(const CSkyloomDlg& main, std::string text, int kind) {
                         platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
 }
 
-void LogCannotWrite(const CSkyloomDlg& main, const std::string& path) {
-  LogLine(main, "Unable to open '" + path + "' for writing" + ReasonSuffix(path), kLogBitFailure);
+// A file that cannot be made says so; one made but not written whole (a full disk) says why.
+void LogCannotWrite(const CSkyloomDlg& main, const std::string& path,
+                    const std::optional<std::string>& reason = {}) {
+  const std::string refused = CannotCreateReason(path);
+  if (reason && refused.empty())
+    return LogLine(main, CouldNotWriteText(path) + ": " + *reason, kLogBitFailure);
+  LogLine(main,
+          "Unable to open '" + path + "' for writing" + (refused.empty() ? "" : ": " + refused),
+          kLogBitFailure);
 }
 
 int AtLeastOne(std::int32_t value) {
@@ -150,13 +157,15 @@ bool WriteSubsetTile(SubsetRun& run, int index, ImgFrame& frame, const std::stri
   // Without an output folder nothing is emptied or written: a bare "0x0" is relative.
   const bool placed = !run.record.outputFolder.empty();
   const std::string name = GetFileNamePart(sourcePath);
-  const std::string path = placed ? PrepareTileFolder(run, index, j, i) + "/" + name : name;
-  if (!placed || !WriteFitsFile(frame, path, run.tile, g.tileWidth, g.tileHeight, true, nullptr,
-                                run.writeOptions)) {
-    LogCannotWrite(run.main, path);
+  if (!placed) {
+    LogCannotWrite(run.main, name);
     return false;
   }
-  return true;
+  const std::string path = PrepareTileFolder(run, index, j, i) + "/" + name;
+  const auto failure = WriteFitsFileFailure(frame, path, run.tile, g.tileWidth, g.tileHeight, true,
+                                            run.writeOptions);
+  if (failure) LogCannotWrite(run.main, path, failure);
+  return !failure;
 }
 
 bool ProcessSubsetImage(SubsetRun& run, int index, ImgFrame& frame, const std::string& sourcePath) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "compute/compute_device.h"
@@ -12,6 +13,7 @@
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"
+#include "tests/full_disk.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 #include "tracker/recording_express_window.h"
@@ -324,20 +326,39 @@ TEST(ImageSubsetProcessor, NamedFolderKeepsWhatItHolds) {
   }
 }
 
+// A tile that cannot be made and one that is made on a full disk: each says which file and why.
 TEST(ImageSubsetProcessor, TileThatCannotBeWrittenStopsTheRun) {
-  SubsetFixture f(2, 16, 16);
-  SubsetProcessor record = Record(1, 2, 1, f.Out());
-  WriteFileBytes(f.Out() + "1x0", {0});  // a file where the folder would go
-  RunImageSubsets(f.main, record, nullptr, true);
-  f.window.Flush();
-  EXPECT_EQ(f.window.logLines,
-            (std::vector<std::string>{
-                "Processing image 1/2",
-                "Unable to open '" + f.Out() + "1x0/img000.fits' for writing: Not a directory",
-                "Finished resizing."}));
-  EXPECT_TRUE(fs::exists(f.Out() + "0x0/img000.fits"));
-  EXPECT_FALSE(fs::exists(f.Out() + "0x0/img001.fits"));
-  EXPECT_TRUE(f.main.runAborted);  // a command-line resize then ends with a failure code
+  const struct {
+    const char* name;
+    bool fileInTheWay;
+    std::string told;
+  } cases[] = {
+      {"file where the folder goes", true,
+       "Unable to open '%s1x0/img000.fits' for writing: Not a directory"},
+      {"full disk", false, "Could not write '%s0x0/img000.fits': File too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SubsetFixture f(2, 16, 16);
+    SubsetProcessor record = Record(1, 2, 1, f.Out());
+    if (c.fileInTheWay) WriteFileBytes(f.Out() + "1x0", {0});
+    {
+      std::optional<ScopedFullDisk> full;
+      if (!c.fileInTheWay) full.emplace();
+      RunImageSubsets(f.main, record, nullptr, true);
+    }
+    f.window.Flush();
+    std::string told = c.told;
+    told.replace(told.find("%s"), 2, f.Out());
+    EXPECT_EQ(f.window.logLines,
+              (std::vector<std::string>{"Processing image 1/2", told, "Finished resizing."}));
+    EXPECT_EQ(fs::exists(f.Out() + "0x0/img000.fits"), c.fileInTheWay);
+    EXPECT_FALSE(fs::exists(f.Out() + "0x0/img001.fits"));
+    if (!c.fileInTheWay) {
+      EXPECT_TRUE(FolderNames(f.Out() + "0x0").empty());
+    }
+    EXPECT_TRUE(f.main.runAborted);  // a command-line resize then ends with a failure code
+  }
 }
 
 TEST(ImageSubsetProcessor, ImageWithoutAFolderGetsNoOutputFolder) {

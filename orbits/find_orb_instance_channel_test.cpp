@@ -23,6 +23,7 @@
 
 namespace {
 
+using varnu::test::ShortTempDir;
 using varnu::test::TempDir;
 using Kind = FindOrbInstanceEventKind;
 
@@ -41,7 +42,8 @@ struct ChannelFixture {
     const std::vector<std::string> args{"zobs.txt"};
     return platform::Process::Start(exe, args, options);
   }
-  TempDir ipc, findOrb;
+  ShortTempDir ipc;
+  TempDir findOrb;
   varnu::test::InstanceEvents events;
   std::unique_ptr<FindOrbInstanceChannel> channel;
   std::filesystem::path exe;
@@ -251,7 +253,7 @@ TEST(FindOrbInstanceChannelTest, AnInstanceThatNeverReadsIsDroppedWithoutBlockin
 }
 
 TEST(FindOrbInstanceChannelTest, FolderOpenToOthersIsRefused) {
-  TempDir ipc;
+  ShortTempDir ipc;
   const auto folder = ipc.path() / "shared";
   std::filesystem::create_directory(folder);
   ::chmod(folder.c_str(), 0755);

@@ -12,6 +12,7 @@
 
 #include "platform/ui/app_dispatcher.h"
 #include "platform/ui/qt_message_box.h"
+#include "shell/ui/skyloom_app.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const OfflineOracleConfig oracleConfig;
   QApplication app(argc, argv);
+  // The application took the machine's locale; the program sets its own before it starts.
+  SetProgramLocale();
   platform::ui::AppDispatcher dispatcher;
   return RUN_ALL_TESTS();
 }

@@ -1,11 +1,14 @@
 #include "tests/test_support.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace varnu::test {
@@ -20,6 +23,14 @@ std::filesystem::path MakeUniqueDir(const char* prefix) {
     std::error_code ec;
     if (std::filesystem::create_directory(p, ec)) return p;
   }
+}
+
+std::filesystem::path MakeShortDir() {
+  std::string name = std::string(P_tmpdir) + "/vt-XXXXXX";
+  if (!::mkdtemp(name.data()))
+    throw std::filesystem::filesystem_error("mkdtemp", name,
+                                            std::error_code(errno, std::generic_category()));
+  return name;
 }
 
 }  // namespace
@@ -52,6 +63,7 @@ ScopedDataDir::~ScopedDataDir() {
 }
 
 TempDir::TempDir() : path_(MakeUniqueDir("varnu_tmp_")) {}
+ShortTempDir::ShortTempDir() : TempDir(MakeShortDir()) {}
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
@@ -108,8 +120,8 @@ void WriteUnreachableServiceHosts(const std::filesystem::path& dataDir) {
   for (const char* key :
        {"update_service", "web_site", "plate_solve_service", "orbit_service", "lightcurve_database",
         "minor_planet_center", "minor_planet_center_comets", "minor_planet_center_cgi",
-        "sky_survey_service", "jpl_horizons", "gnss_astrometry_module", "cobs_service",
-        "aavso_vsx", "aavso_vsp", "plugin_service"})
+        "sky_survey_service", "jpl_horizons", "gnss_astrometry_module", "cobs_service", "aavso_vsx",
+        "aavso_vsp", "plugin_service"})
     hosts << key << '=' << nowhere << '\n';
   hosts << "world_map=" << nowhere << "/world_map.tif\n";
   for (int k = 0; k < 9; ++k) hosts << "vizier_server_" << k << '=' << nowhere << '\n';

@@ -54,8 +54,18 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::string str() const { return path_.string(); }
 
+ protected:
+  explicit TempDir(std::filesystem::path made) : path_(std::move(made)) {}
+
  private:
   std::filesystem::path path_;
+};
+
+// A TempDir with a short path straight under the system's temporary root, whatever TMPDIR
+// says: a Unix socket's path inside it fits the 108 bytes of sun_path.
+class ShortTempDir : public TempDir {
+ public:
+  ShortTempDir();
 };
 
 // Records every message box and answers with a chosen button (the default button otherwise).

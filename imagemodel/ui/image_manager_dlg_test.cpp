@@ -558,7 +558,8 @@ TEST_F(ImageManagerUiTest, ContextMenuOnlyOverRows) {
   QRect r = qobject_cast<QTreeWidget*>(List().GetWidget())
                 ->visualItemRect(qobject_cast<QTreeWidget*>(List().GetWidget())->topLevelItem(1));
   QWidget* viewport = qobject_cast<QTreeWidget*>(List().GetWidget())->viewport();
-  QPoint row = viewport->mapToGlobal(r.center());
+  // Near the row's left end: a long folder path widens the row past the viewport.
+  QPoint row = viewport->mapToGlobal(QPoint(5, r.center().y()));
   EXPECT_EQ(List().ContextMenuRow(Point{row.x(), row.y()}, at), 1);
   QPoint below = viewport->mapToGlobal(QPoint(5, viewport->height() - 3));
   EXPECT_EQ(List().ContextMenuRow(Point{below.x(), below.y()}, at), -1);

@@ -60,7 +60,8 @@ struct Window {
 
   ScopedDataDir data;
   MessageBoxRecorder boxes;
-  TempDir ipc, findOrb;
+  ShortTempDir ipc;
+  TempDir findOrb;
   InstanceEvents events;
   std::unique_ptr<FindOrbInstanceChannel> channel;
   std::filesystem::path exe;

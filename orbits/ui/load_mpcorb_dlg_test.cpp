@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,7 +146,12 @@ TEST(LoadMpcorbUiTest, OpeningShowsTheStoredSettings) {
   stored.matchAngle = 12.25;
   stored.findOrbInstancesMinusOne = 3;
   stored.updateSchedule = 5;
-  stored.lastCometDownload = 86400 * 365 + 43200;  // noon UTC: the same date in any zone
+  std::tm noon{};  // 1971-01-01 12:00 in the machine's zone, which the window shows
+  noon.tm_year = 71;
+  noon.tm_mday = 1;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  stored.lastCometDownload = std::mktime(&noon);
   ASSERT_TRUE(SaveKnownObjectSettings(stored));
   CLoadMPCORBDlg& dlg = p.Open();
   EXPECT_EQ(dlg.GetDlgItemText(1326), "2.2");

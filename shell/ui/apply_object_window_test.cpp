@@ -61,7 +61,8 @@ struct Fixture {
   }
 
   ScopedDataDir data;
-  TempDir runtime, findOrb;
+  ShortTempDir runtime;
+  TempDir findOrb;
   ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.str().c_str()};
   MessageBoxRecorder boxes;
   Program p;

@@ -220,7 +220,8 @@ TEST(CommandLineEndUiTest, EveryCommandLineThatCannotRunEndsWithWhatIsWrong) {
                    {"2", "1", "abc", "0"},
                    1,
                    "DoListen: Error: The port [abc] is not a number."});
-  TempDir dir;
+  // Lua shortens a script path past 60 characters in its messages.
+  ShortTempDir dir;
   const struct {
     const char* name;
     const char* text;

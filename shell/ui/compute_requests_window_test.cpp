@@ -253,7 +253,7 @@ struct OrbitSession {
   varnu::test::TempDir files;
   varnu::test::FakeComputeService service;
   std::filesystem::path observations = files.path() / "night.txt";
-  varnu::test::TempDir runtime;  // where Find_Orb instances register
+  varnu::test::ShortTempDir runtime;  // where Find_Orb instances register
   varnu::test::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.str().c_str()};
   std::optional<Program> p;
 
