@@ -1,8 +1,9 @@
 // varnu_mpi: the synthetic tracker's search of one image folder split by motion shares over the
 // ranks of an MPI job. Every rank reads the frames from the (shared) folder and searches its
 // share of the motions with the data folder's settings (VARNU_DATA_DIR), as an automatic run of
-// the folder would; rank 0 gathers the detections, builds, orders and reduces the tracks as a
-// local run does, and writes track_list_all.trk and tracks_ascii_all.csv into the output folder.
+// the folder would; rank 0 gathers the detections, builds, orders, reduces, classes and prunes
+// the tracks as that run does, and writes track_list_all.trk and tracks_ascii_all.csv into the
+// output folder.
 //
 //   mpirun -np N varnu_mpi <image folder> <output folder> [threads per rank]
 //
@@ -105,9 +106,6 @@ TrackerParams SearchParams(const std::vector<Frame>& frames, const AutoRunSettin
   TrackerSettings detection;
   LoadTrackerSettings2(detection);
   TrackerParams p;
-  p.Granularity = 67;
-  p.CropEdges = 1;
-  p.CropPixels = 30;
   p.TimeoutMinutes = detection.timeoutMinutes;
   p.MinTravel = detection.minimumMovement;
   AdaptiveTrackerSettings settings;
@@ -121,6 +119,7 @@ TrackerParams SearchParams(const std::vector<Frame>& frames, const AutoRunSettin
   return p;
 }
 
+// One rank's search: the tracker reads its parameters and share from the frame's owner.
 struct Search {
   CSkyloomDlg owner;
   ComputeDevice device;
