@@ -214,9 +214,11 @@ TEST_F(VarnuMpiNight, ARankKilledMidRunEndsTheJobWithoutTracks) {
   const std::vector<std::string> args = MpiArguments(3, night_->obsFolder, out);
   platform::Process job = platform::Process::Start("/usr/bin/mpirun", args, o);
   ASSERT_TRUE(job.started()) << job.error();
-  std::vector<pid_t> ranks;
-  while (ranks.size() < 3 && !job.Wait(20)) ranks = Ranks(job.pid());
-  ASSERT_EQ(ranks.size(), 3u) << job.capturedStderr();
+  // Every rank is past its start once rank 0 says that they search.
+  while (job.capturedStdout().find("3 ranks search") == std::string::npos && !job.Wait(20)) {
+  }
+  const std::vector<pid_t> ranks = Ranks(job.pid());
+  ASSERT_EQ(ranks.size(), 3u) << job.capturedStdout() << job.capturedStderr();
   ASSERT_EQ(::kill(ranks[1], SIGKILL), 0);
   ASSERT_TRUE(job.Wait(15 * 60 * 1000));
   EXPECT_NE(job.exitCode(), 0);

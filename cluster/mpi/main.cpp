@@ -314,6 +314,10 @@ int main(int argc, char** argv) {
     frames = ReadFrames(argv[1], error);
   if (EndedOnFailure(!error.empty(), error, rank, "another rank could not read the images"))
     return 1;
+  if (rank == 0) {
+    std::printf("varnu_mpi: %d ranks search %zu images\n", ranks, frames.size());
+    std::fflush(stdout);
+  }
   AutoRunSettings autoRun;
   LoadAutoRunSettings(autoRun);
   auto search = std::make_unique<Search>();
