@@ -23,14 +23,19 @@ void BM_VarnuMpiRanks(benchmark::State& state) {
     return;
   }
   cluster_bench::WriteNight(root / "night");
+  fs::create_directories(root / "data");
+  fs::create_directories(root / "out");
   platform::ProcessOptions o;
-  o.extraEnvironment = {"OMPI_ALLOW_RUN_AS_ROOT=1", "OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1"};
+  // An empty data folder: the settings' defaults.
+  o.extraEnvironment = {"OMPI_ALLOW_RUN_AS_ROOT=1", "OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1",
+                        "VARNU_DATA_DIR=" + (root / "data").string()};
   const std::vector<std::string> args{"--oversubscribe",
                                       "-np",
                                       std::to_string(state.range(0)),
                                       exe.string(),
                                       (root / "night").string(),
-                                      (root / "tracks.txt").string()};
+                                      (root / "out").string(),
+                                      "1"};
   for (auto _ : state) {
     const platform::ProcessResult r = platform::RunProcess("/usr/bin/mpirun", args, o, 3600000);
     if (r.exitCode != 0) state.SkipWithError("varnu_mpi failed");
