@@ -1,5 +1,6 @@
 #include "photometry/comet_measure.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/printf_text.h"
@@ -22,6 +23,11 @@ double CompStarFwhm(const CometScene& scene, const CatalogStarRefs& stars) {
     widths.push_back(w.sigma * kSigmaToFwhm * scale);
   }
   return widths.empty() ? 0.0 : MedianOfList(widths);
+}
+
+// A given list of check stars, or of stars off the star image, leaves no zero point.
+bool HoldsComparisonStar(const CatalogStarRefs& stars) {
+  return std::ranges::any_of(stars, [](const CatalogStar* s) { return !(s->flags & kStarCheck); });
 }
 
 }  // namespace
@@ -81,6 +87,10 @@ CometMeasureResult MeasureComet(const CometScene& scene, double radius, double d
   const std::optional<ObjectPhotometry> photometry = ComputeObjectPhotometry(in);
   if (!photometry) {
     out.error = "Compute_Photometry2(...) failed";
+    return out;
+  }
+  if (!given.empty() && !context->instrumentalMagnitudes && !HoldsComparisonStar(compStars)) {
+    out.error = kNoComparisonStar;
     return out;
   }
   if (wantFwhm) out.fwhm = CompStarFwhm(scene, compStars);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "astrometry/star_catalog.h"
 #include "photometry/comet_growth.h"
@@ -23,6 +24,10 @@ struct CometMeasureResult {
   std::string error;  // the "Error" box; empty when nothing is to be said
   double fwhm = 0.0;  // arcsec, when asked for
 };
+
+inline constexpr std::string_view kNoComparisonStar =
+    "No comparison star could be measured: the Active Comparison Stars hold none on the star "
+    "image that is not a check star.";
 
 // Below this signal-to-noise a measurement at the origin holds no light the sky does not explain.
 inline constexpr double kLeastOriginSnr = 3.0;

@@ -27,6 +27,7 @@
 #include "foundation/printf_text.h"
 #include "orbits/horizons_rows.h"
 #include "photometry/comet_icq.h"
+#include "photometry/comet_measure.h"
 #include "photometry/comet_report.h"
 #include "photometry/ui/aperture_settings_dlg.h"
 #include "photometry/ui/comet_results_dlgs.h"
@@ -602,6 +603,18 @@ TEST(CometPhotometryDlgUiTest, TheActiveComparisonStarsSetTheZeroPoint) {
   const std::vector<double> checked = run();
   ASSERT_EQ(checked.size(), alone.size());
   for (std::size_t k = 0; k < alone.size(); ++k) EXPECT_NEAR(checked[k], alone[k], 0.01) << k;
+
+  // Check stars alone give no zero point: the run refuses and says so.
+  active->List().SetItemState(1, 0, platform::ui::LVIS_SELECTED);
+  active->List().SetItemState(0, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  ChooseFromRowMenu(active->List(), 0, "Set as Check Star");
+  ASSERT_TRUE(active->Stars().entries()[0].flags & kStarCheck);
+  const std::size_t boxes = n.boxes.boxes().size();
+  n.Click(kGenerate);
+  ASSERT_TRUE(n.WaitForRun());
+  ASSERT_EQ(n.boxes.boxes().size(), boxes + 1) << BoxTexts(n.boxes);
+  EXPECT_EQ(n.boxes.boxes().back().text, kNoComparisonStar);
+  EXPECT_EQ(n.dlg->ReportWindow()->GetDlgItemText(CCometResultsFocasDlg::kText), "");
 }
 
 // The COBS submission service on loopback HTTPS, set as the window's endpoint with a custom
