@@ -1,7 +1,9 @@
 #include "photometry/comet_measure.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "foundation/printf_text.h"
 #include "improc/background_samplers.h"
 #include "improc/list_statistics.h"
 #include "photometry/star_width.h"
@@ -16,13 +18,29 @@ double CompStarFwhm(const CometScene& scene, const CatalogStarRefs& stars) {
   const double scale = scene.context->frame->pixelScale;
   std::vector<double> widths;
   for (const CatalogStar* star : stars) {
-    const StarWidth w = FitStarWidth(scene.cometImage, sky, -1, star->measured[3], star->measured[4]);
+    const StarWidth w =
+        FitStarWidth(scene.cometImage, sky, -1, star->measured[3], star->measured[4]);
     widths.push_back(w.sigma * kSigmaToFwhm * scale);
   }
   return widths.empty() ? 0.0 : MedianOfList(widths);
 }
 
+// A given list of check stars, or of stars off the star image, leaves no zero point.
+bool HoldsComparisonStar(const CatalogStarRefs& stars) {
+  return std::ranges::any_of(stars, [](const CatalogStar* s) { return !(s->flags & kStarCheck); });
+}
+
 }  // namespace
+
+std::string NoLightAtOriginReason(const CometMeasurement& circle,
+                                  const std::optional<CometMeasurement>& coma) {
+  const double comaSnr = coma ? coma->snr : 0.0;
+  if (circle.snr >= kLeastOriginSnr || comaSnr >= kLeastOriginSnr) return {};
+  return PrintfText(
+      "No light above the sky at the origin (S/N %.1f in the coma aperture, %.1f within 4 "
+      "pixels).\r\nCentre the comet in the Image Viewer and apply the origin again.",
+      comaSnr, circle.snr);
+}
 
 CometMeasureResult MeasureComet(const CometScene& scene, double radius, double deadZone,
                                 double annulus, double fixedSky, double k,
@@ -36,7 +54,8 @@ CometMeasureResult MeasureComet(const CometScene& scene, double radius, double d
     return out;
   }
   const PixelPosition origin = frame.solution.SkyToPixel(scene.originRa, scene.originDec);
-  const double x = static_cast<int>(origin.x + 0.5), y = static_cast<int>(origin.y + 0.5);
+  // The centre of the pixel that holds the origin.
+  const double x = std::floor(origin.x) + kPixelCentre, y = std::floor(origin.y) + kPixelCentre;
   if (!scene.catalog || scene.catalog->usableStars.empty()) {
     out.error = "Star catalog not loaded.";
     return out;
@@ -68,6 +87,10 @@ CometMeasureResult MeasureComet(const CometScene& scene, double radius, double d
   const std::optional<ObjectPhotometry> photometry = ComputeObjectPhotometry(in);
   if (!photometry) {
     out.error = "Compute_Photometry2(...) failed";
+    return out;
+  }
+  if (!given.empty() && !context->instrumentalMagnitudes && !HoldsComparisonStar(compStars)) {
+    out.error = kNoComparisonStar;
     return out;
   }
   if (wantFwhm) out.fwhm = CompStarFwhm(scene, compStars);

@@ -447,6 +447,7 @@ void CCometPhotometryDlg::OnGenerateReport() {
   if (reportThread_.joinable()) reportThread_.join();
   reportBusy_ = true;
   runErrors_.clear();
+  reportWritten_ = false;
   zeroPointWarning_.clear();
   // The viewer's frame is read here, on the window's thread.
   MagnitudeZeroPoint zero;
@@ -482,6 +483,13 @@ void CCometPhotometryDlg::RunReport(std::optional<std::vector<CatalogStar>> acti
     runErrors_ = first.error;
     return;
   }
+  const double step = ComaStepFactor(settings.rings.scaleFactorIndex);
+  CatalogStarRefs comaComps;
+  const CometMeasureResult coma =
+      MeasureComet(scene, step * settings.rings.inner, step * settings.rings.middle,
+                   step * settings.rings.sky, -1, 0, comaComps);
+  runErrors_ = NoLightAtOriginReason(*first.measurement, coma.measurement);
+  if (!runErrors_.empty()) return;
   const double scale = context.frame ? context.frame->pixelScale : 1.0;
   const int band = seams_.catalogBand ? seams_.catalogBand() : -1;
   GrowthCurveInputs in;
@@ -581,6 +589,8 @@ void CCometPhotometryDlg::RunReport(std::optional<std::vector<CatalogStar>> acti
   }
   if (const auto failure = WriteFocasReport(FocasResultsPath(), FormatFocasReport(report)))
     runErrors_ = *failure;
+  else
+    reportWritten_ = true;
 }
 
 void CCometPhotometryDlg::OnReportStage(int stage) {
@@ -590,7 +600,7 @@ void CCometPhotometryDlg::OnReportStage(int stage) {
     std::ifstream in(FocasResultsPath(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (in && report_) report_->ShowText(text.str());
+    if (reportWritten_ && in && report_) report_->ShowText(text.str());
     return;
   }
   if (reportThread_.joinable()) reportThread_.join();

@@ -151,7 +151,8 @@ class CCometPhotometryDlg : public CMyDialog {
   mutable std::mutex measuredMutex_;
   std::optional<IcqLineInputs> measured_;  // of the last report
   std::string runErrors_;
-  std::string zeroPointWarning_;  // of the last run, shown when it ends
+  std::atomic<bool> reportWritten_{false};  // by the last run; else its file is not shown
+  std::string zeroPointWarning_;            // of the last run, shown when it ends
   std::optional<double> reportZeroPoint_;
   std::atomic<bool> reportBusy_{false}, removalBusy_{false};
   std::thread reportThread_, removalThread_;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -26,6 +27,7 @@
 #include "foundation/printf_text.h"
 #include "orbits/horizons_rows.h"
 #include "photometry/comet_icq.h"
+#include "photometry/comet_measure.h"
 #include "photometry/comet_report.h"
 #include "photometry/ui/aperture_settings_dlg.h"
 #include "photometry/ui/comet_results_dlgs.h"
@@ -54,9 +56,23 @@ constexpr int kStarApply = 1942, kCometApply = 1050, kOriginApply = 1051, kNumbe
               kSkyEdit = 1184, kLock = 1205, kGenerate = 1941, kUpdateImage = 1944,
               kOriginButton = 1943, kNumberApply = 1055, kNameApply = 1056, kTail = 1011;
 
-// The star grid with a 1/rho coma about the frame centre; grid star `variable` shines a
-// magnitude brighter than its catalog magnitude.
-std::vector<std::uint16_t> CometFrames(int frames, int variable) {
+// What the frame centre holds: a 1/rho coma of this brightness one pixel out, reaching this
+// far, and a Gaussian point source of this total catalog magnitude (none at 0).
+struct CometCentre {
+  double coma = 2500.0;
+  double pointMagnitude = 0.0;
+  double comaReach = 1e9;
+};
+
+// The grid's zero point of total light: catalog magnitude 22 at one count of peak, a star's
+// light 2 pi sigma^2 times its peak.
+double GridTotalZero() {
+  return 22.0 + 2.5 * std::log10(2.0 * std::numbers::pi * kEvalNightSigma * kEvalNightSigma);
+}
+
+// The star grid with the centre's light; grid star `variable` shines a magnitude brighter than
+// its catalog magnitude.
+std::vector<std::uint16_t> CometFrames(int frames, int variable, CometCentre centre = {}) {
   std::vector<std::uint16_t> pixels = EvalStarFrames(frames, 0.0);
   const std::vector<EvalGridStar> grid = EvalStarGrid();
   constexpr int n = kEvalNightSize;
@@ -64,7 +80,10 @@ std::vector<std::uint16_t> CometFrames(int frames, int variable) {
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
         const double r = std::hypot(x + 0.5 - 150.5, y + 0.5 - 150.5);
-        double more = 2500.0 / std::max(0.7, r);
+        double more = r < centre.comaReach ? centre.coma / std::max(0.7, r) : 0.0;
+        if (centre.pointMagnitude != 0.0)
+          more += std::pow(10.0, -0.4 * (centre.pointMagnitude - 22.0)) *
+                  std::exp(-r * r / (2 * kEvalNightSigma * kEvalNightSigma));
         if (variable >= 0) {
           const EvalGridStar& s = grid[std::size_t(variable)];
           const double d2 = (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y);
@@ -79,11 +98,11 @@ std::vector<std::uint16_t> CometFrames(int frames, int variable) {
 }
 
 struct CometNight : ViewerSession {
-  explicit CometNight(int variable = -1)
-      : ViewerSession([variable](const std::string& folder) {
+  explicit CometNight(int variable = -1, CometCentre centre = {})
+      : ViewerSession([variable, centre](const std::string& folder) {
           std::filesystem::create_directories(folder + "/ucac4");
-          auto files =
-              WriteEvalStarNightFrames(folder, CometFrames(3, variable), 3, folder + "/ucac4");
+          auto files = WriteEvalStarNightFrames(folder, CometFrames(3, variable, centre), 3,
+                                                folder + "/ucac4");
           StarCatalogSettings s;
           LoadStarCatalogSettings(s);
           s.autoLoad = true;
@@ -256,9 +275,7 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
   // one count of peak, a star's light 2 pi sigma^2 times its peak) less the comet image's median.
   std::vector<std::uint16_t> comet = n.dlg->CometPixels();
   std::nth_element(comet.begin(), comet.begin() + comet.size() / 2, comet.end());
-  const double drawnZero =
-      22.0 + 2.5 * std::log10(2.0 * std::numbers::pi * kEvalNightSigma * kEvalNightSigma);
-  const double skyMagnitude = drawnZero - 2.5 * std::log10(comet[comet.size() / 2]);
+  const double skyMagnitude = GridTotalZero() - 2.5 * std::log10(comet[comet.size() / 2]);
   std::size_t rowStart = text.find("RSR   FC");
   for (int k = 0; k < 3; ++k) rowStart = text.find("\r\n", rowStart) + 2;  // past the headings
   std::istringstream fcRow(text.substr(rowStart, text.find("\r\n", rowStart) - rowStart));
@@ -385,6 +402,100 @@ TEST(CometPhotometryDlgUiTest, AUsersCometNight) {
             "The \"Send to COBS\" plugin is not installed.\r\nPlease install it.");
 }
 
+// The report's square-aperture magnitudes, 10x10 to 60x60 arcsec.
+std::vector<double> SquareMagnitudes(const std::string& text) {
+  std::size_t row = text.find("RSR   FC");
+  for (int k = 0; k < 3 && row != std::string::npos; ++k) row = text.find("\r\n", row) + 2;
+  std::istringstream in(text.substr(row, text.find("\r\n", row) - row));
+  std::vector<std::string> fields;
+  for (std::string field; in >> field;) fields.push_back(field);
+  const auto time = std::find_if(fields.begin(), fields.end(),
+                                 [](const std::string& f) { return f.find(':') != f.npos; });
+  std::vector<double> out;
+  for (auto at = time + 1; at < fields.end() && out.size() < 6; ++at) out.push_back(std::stod(*at));
+  return out;
+}
+
+// Light of known total magnitude at the origin, generated and measured through the viewer: a
+// point source gives its magnitude in every aperture that holds it, a 1/rho coma its light out
+// to each radius and a flat Af(rho); with the view centred off the light the window refuses
+// and says why instead of reporting the zero point as a magnitude.
+TEST(CometPhotometryDlgUiTest, LightOfKnownMagnitudeAtTheOrigin) {
+  constexpr double kPoint = 14.6, kComa = 400.0;
+  // The 1/rho light out to the radius less what the drawn centre pixel lacks of it.
+  const double centreLack = 4.0 * std::log(1.0 + std::sqrt(2.0)) - 1.0 / 0.7;
+  const auto comaMagnitude = [&](double radius) {
+    return GridTotalZero() -
+           2.5 * std::log10(kComa * (2.0 * std::numbers::pi * (radius + 0.5) - centreLack));
+  };
+  struct Case {
+    const char* name;
+    CometCentre centre;
+    int viewOffset;                                 // pixels right of the light
+    std::function<double(double)> magnitudeWithin;  // of the radius; none: refused
+  };
+  const Case cases[] = {
+      {"point source", {0.0, kPoint}, 0, [&](double) { return kPoint; }},
+      {"coma clear of the sky annulus", {kComa, 0.0, 20.0}, 0, comaMagnitude},
+      {"point source off the centre", {0.0, kPoint}, 25, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CometNight n(-1, c.centre);
+    ASSERT_NE(n.dlg, nullptr);
+    n.Select(0, 3);
+    n.Click(kStarApply);
+    n.Click(kCometApply);
+    n.viewer->SetCentre(n.viewer->centreX + c.viewOffset, n.viewer->centreY);
+    n.Click(kOriginApply);
+    n.Type(kEarth, "1.2");
+    n.dlg->SetDlgItemText(kSun, "1.5");
+    n.Type(kInnerEdit, "12");
+    n.Type(kMiddleEdit, "10");
+    n.Type(kSkyEdit, "15");
+    // An earlier run's results, which a refused run neither shows nor replaces.
+    const std::string earlier = "earlier run\r\n";
+    std::ofstream(FocasResultsPath(), std::ios::binary) << earlier;
+    const std::size_t boxes = n.boxes.boxes().size();
+    n.Click(kGenerate);
+    ASSERT_TRUE(n.WaitForRun());
+    const auto& points = n.dlg->GrowthPoints();
+    if (!c.magnitudeWithin) {
+      ASSERT_EQ(n.boxes.boxes().size(), boxes + 1) << BoxTexts(n.boxes);
+      EXPECT_NE(n.boxes.boxes().back().text.find("No light above the sky at the origin"),
+                std::string::npos)
+          << n.boxes.boxes().back().text;
+      EXPECT_TRUE(points.empty());
+      std::ifstream kept(FocasResultsPath(), std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), earlier);
+      EXPECT_EQ(n.dlg->ReportWindow()->GetDlgItemText(CCometResultsFocasDlg::kText), "");
+      continue;
+    }
+    EXPECT_EQ(n.boxes.boxes().size(), boxes) << BoxTexts(n.boxes);
+    ASSERT_EQ(points.size(), 19u);
+    for (const auto& p : points)
+      if (p.radiusPx >= 6.0) {
+        EXPECT_NEAR(p.magnitude, c.magnitudeWithin(p.radiusPx), 0.05) << p.radiusPx;
+        // A 1/rho coma's Af(rho) is the same at every rho.
+        if (c.centre.coma > 0) {
+          EXPECT_NEAR(p.afrho / points.back().afrho, 1.0, 0.05) << p.radiusPx;
+        }
+      }
+    std::ifstream file(FocasResultsPath(), std::ios::binary);
+    std::stringstream stored;
+    stored << file.rdbuf();
+    const std::vector<double> squares = SquareMagnitudes(stored.str());
+    ASSERT_EQ(squares.size(), 6u) << stored.str();
+    // 10x10 to 30x30 arcsec: circles of their area, clear of the grid's stars, their sky from
+    // annuli clear of the point source.
+    for (int k = 0; k < 3 && c.centre.coma == 0.0; ++k)
+      EXPECT_NEAR(squares[std::size_t(k)],
+                  c.magnitudeWithin(10.0 * (k + 1) / std::sqrt(std::numbers::pi) / n.Scale() - 0.5),
+                  0.05)
+          << k;
+  }
+}
+
 TEST(CometPhotometryDlgUiTest, ViewerActionsOfTheWindow) {
   CometNight n;
   ASSERT_NE(n.dlg, nullptr);
@@ -492,6 +603,18 @@ TEST(CometPhotometryDlgUiTest, TheActiveComparisonStarsSetTheZeroPoint) {
   const std::vector<double> checked = run();
   ASSERT_EQ(checked.size(), alone.size());
   for (std::size_t k = 0; k < alone.size(); ++k) EXPECT_NEAR(checked[k], alone[k], 0.01) << k;
+
+  // Check stars alone give no zero point: the run refuses and says so.
+  active->List().SetItemState(1, 0, platform::ui::LVIS_SELECTED);
+  active->List().SetItemState(0, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  ChooseFromRowMenu(active->List(), 0, "Set as Check Star");
+  ASSERT_TRUE(active->Stars().entries()[0].flags & kStarCheck);
+  const std::size_t boxes = n.boxes.boxes().size();
+  n.Click(kGenerate);
+  ASSERT_TRUE(n.WaitForRun());
+  ASSERT_EQ(n.boxes.boxes().size(), boxes + 1) << BoxTexts(n.boxes);
+  EXPECT_EQ(n.boxes.boxes().back().text, kNoComparisonStar);
+  EXPECT_EQ(n.dlg->ReportWindow()->GetDlgItemText(CCometResultsFocasDlg::kText), "");
 }
 
 // The COBS submission service on loopback HTTPS, set as the window's endpoint with a custom
