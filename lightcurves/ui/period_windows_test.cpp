@@ -615,7 +615,7 @@ TEST(PeriodWindowsUiTest, TheDefaultsNeverChooseAPeriodBeyondTheNight) {
 }
 
 // A period typed beyond the night is folded as asked, but said to be unconstrained, and the
-// model's wild amplitude is not reported.
+// model's wild amplitude is not reported; a search over periods beyond the night chooses none.
 TEST(PeriodWindowsUiTest, ATypedPeriodBeyondTheNightIsSaidToBeUnconstrained) {
   SearchWindows w(AddSineNight<29, 16, 1>);
   ASSERT_TRUE(w.search);
@@ -631,6 +631,18 @@ TEST(PeriodWindowsUiTest, ATypedPeriodBeyondTheNightIsSaidToBeUnconstrained) {
   EXPECT_LT(w.search->Amplitude(), 0.5);
   EXPECT_NE(w.lc->Plot().Notes().text.find("(unconstrained)"), std::string::npos)
       << w.lc->Plot().Notes().text;
+
+  // A range wholly beyond the night chooses nothing and says so.
+  Type(*w.search, S::kStart, "3.5");
+  PressButton(*w.search, "Find Period");
+  WaitForSearchEnd(*w.search);
+  EXPECT_NEAR(w.search->Period() * 24, 9.247, 1e-9);
+  const std::string note = w.Text(S::kNote);
+  EXPECT_NE(note.find("No period tried is constrained by the data."), std::string::npos) << note;
+  CPeriodListDlg* list = w.lc->Tools().List();
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->List().GetItemCount(), 0);
+  EXPECT_EQ(list->List().GetItemText(0, 6), "Unconstrained: longer than the data span");
 }
 
 }  // namespace
