@@ -163,6 +163,7 @@ void MarkHalfOfBest(std::span<PeriodCandidate> candidates, double best, double t
   if (!(best > 0) || !(threshold > 0)) return;
   PeriodCandidate* nearest = nullptr;
   for (PeriodCandidate& c : candidates) {
+    if (c.constraint != PeriodConstraint::kConstrained) continue;
     const double off = std::abs(c.period / (best / 2) - 1.0);
     const bool good = (c.rmse * c.rmse - threshold) * 100.0 / threshold < kNearPercent;
     if (off < kHalfTolerance && good &&
@@ -170,6 +171,42 @@ void MarkHalfOfBest(std::span<PeriodCandidate> candidates, double best, double t
       nearest = &c;
   }
   if (nearest) nearest->halfOfBest = true;
+}
+
+// A model amplitude beyond this many times the magnitudes' range is the fit running wild.
+constexpr double kAmplitudeRangeFactor = 2.0;
+
+double MagnitudeRange(std::span<const LightcurvePoint> points) {
+  if (points.empty()) return 0.0;
+  const auto [lo, hi] = std::ranges::minmax(points, {}, &LightcurvePoint::magnitude);
+  return hi.magnitude - lo.magnitude;
+}
+
+double TimeSpan(std::span<const LightcurvePoint> points) {
+  if (points.empty()) return 0.0;
+  const auto [lo, hi] = std::ranges::minmax(points, {}, &LightcurvePoint::time);
+  return hi.time - lo.time;
+}
+
+// The widest stretch of phase, around the cycle, that holds no folded point.
+double WidestPhaseGap(double period, std::span<const LightcurvePoint> points) {
+  if (points.empty()) return 1.0;
+  std::vector<double> phases = Phases(period, 0.0, points, points.front().time);
+  std::ranges::sort(phases);
+  double widest = phases.front() + 1.0 - phases.back();
+  for (std::size_t i = 1; i < phases.size(); ++i)
+    widest = std::max(widest, phases[i] - phases[i - 1]);
+  return widest;
+}
+
+// Each candidate's period and RMSE as factors of the first row's.
+void SetFactors(std::span<PeriodCandidate> candidates) {
+  if (candidates.empty()) return;
+  const PeriodCandidate first = candidates.front();
+  for (PeriodCandidate& c : candidates) {
+    c.factorX = first.period != 0 ? c.period / first.period : 0.0;
+    c.factorY = first.rmse != 0 ? c.rmse / first.rmse : 0.0;
+  }
 }
 
 void ReportProgress(PeriodSearchShared& shared) {
@@ -226,6 +263,49 @@ std::string ZeroPointText(std::span<const LightcurvePoint> points,
     text += PrintfText("%s%i: %+.3f", g == 0 ? " " : "  ", label, offsets[g]);
   }
   return offsets.empty() ? std::string() : text;
+}
+
+bool AmplitudeBeyondData(double amplitude, std::span<const LightcurvePoint> points) {
+  return !(amplitude <= kAmplitudeRangeFactor * MagnitudeRange(points));
+}
+
+PeriodConstraint CheckTrialPeriod(double period, double amplitude,
+                                  std::span<const LightcurvePoint> points, int order) {
+  if (!(period > 0) || period > TimeSpan(points)) return PeriodConstraint::kBeyondSpan;
+  if (WidestPhaseGap(period, points) >= 1.0 / std::max(1, order))
+    return PeriodConstraint::kPhaseGap;
+  if (AmplitudeBeyondData(amplitude, points)) return PeriodConstraint::kAmplitude;
+  return PeriodConstraint::kConstrained;
+}
+
+std::string ConstraintText(PeriodConstraint constraint) {
+  switch (constraint) {
+    case PeriodConstraint::kBeyondSpan:
+      return "longer than the data span";
+    case PeriodConstraint::kPhaseGap:
+      return "the folded data leave a phase gap the fit cannot span";
+    case PeriodConstraint::kAmplitude:
+      return "the fitted amplitude is far beyond the data's range";
+    case PeriodConstraint::kConstrained:
+      break;
+  }
+  return {};
+}
+
+std::string CandidateNote(const PeriodCandidate& candidate) {
+  if (candidate.constraint != PeriodConstraint::kConstrained)
+    return "Unconstrained: " + ConstraintText(candidate.constraint);
+  if (candidate.halfOfBest) return "Half the best: the period of a sinusoidal variation";
+  return {};
+}
+
+std::string SpanNote(double stop, double span, std::int32_t unit) {
+  if (!(stop > span)) return {};
+  const std::string name = GetTimeUnitName(unit);
+  return PrintfText(
+      "Periods over the data span of %.3f %s, up to the %.3f %s tried, are "
+      "unconstrained and never chosen.",
+      DaysToTimeUnit(span, unit), name.c_str(), DaysToTimeUnit(stop, unit), name.c_str());
 }
 
 double DaysToTimeUnit(double days, std::int32_t unit) {
@@ -363,10 +443,14 @@ LightcurvePointList PeriodSearchRun::MergedResults() const {
   return merged;
 }
 
-PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std::size_t pointCount,
-                                    double pointSpan, int order,
-                                    std::optional<AmplitudeLimits> amplitudes, int zeroPoints) {
-  PeriodSolution solution;
+namespace {
+
+// The turning points within the amplitude limits into candidates, constrained ones first by
+// RMSE; returns the trial of the best constrained one.
+std::optional<std::size_t> CollectCandidates(std::span<const LightcurvePoint> trials, int order,
+                                             std::optional<AmplitudeLimits> amplitudes,
+                                             std::span<const LightcurvePoint> points,
+                                             std::vector<PeriodCandidate>& candidates) {
   std::optional<std::size_t> best;
   DirectionTracker tracker;
   for (std::size_t i = 0; i < trials.size(); ++i) {
@@ -374,24 +458,41 @@ PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std
     const LightcurvePoint& t = trials[i - 1];
     if (amplitudes && (t.phaseAngle < amplitudes->minimum || t.phaseAngle > amplitudes->maximum))
       continue;
-    solution.candidates.push_back({1.0, 1.0, t.time, t.magnitude, t.phaseAngle, 0});
+    PeriodCandidate c{1.0, 1.0, t.time, t.magnitude, t.phaseAngle, 0};
+    if (!points.empty()) c.constraint = CheckTrialPeriod(t.time, t.phaseAngle, points, order);
+    candidates.push_back(c);
+    if (c.constraint != PeriodConstraint::kConstrained) continue;
     if (!best || t.magnitude < trials[*best].magnitude) best = i - 1;
   }
-  if (!best) return solution;
+  std::ranges::stable_sort(candidates, [](const auto& a, const auto& b) {
+    const bool aFree = a.constraint != PeriodConstraint::kConstrained;
+    const bool bFree = b.constraint != PeriodConstraint::kConstrained;
+    return aFree != bFree ? bFree : a.rmse < b.rmse;
+  });
+  if (candidates.size() > kMaxCandidates) candidates.resize(kMaxCandidates);
+  return best;
+}
+
+}  // namespace
+
+PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std::size_t pointCount,
+                                    double pointSpan, int order,
+                                    std::optional<AmplitudeLimits> amplitudes, int zeroPoints,
+                                    std::span<const LightcurvePoint> points) {
+  PeriodSolution solution;
+  const std::optional<std::size_t> best =
+      CollectCandidates(trials, order, amplitudes, points, solution.candidates);
+  if (!best) {
+    SetFactors(solution.candidates);
+    return solution;
+  }
   solution.period = trials[*best].time;
   solution.rmse = trials[*best].magnitude;
   const double threshold =
       RmseThreshold(solution.rmse, pointCount, pointSpan, order, std::max(1, zeroPoints));
   solution.uncertainty = Uncertainty(trials, *best, threshold);
-  std::stable_sort(solution.candidates.begin(), solution.candidates.end(),
-                   [](const auto& a, const auto& b) { return a.rmse < b.rmse; });
-  if (solution.candidates.size() > kMaxCandidates) solution.candidates.resize(kMaxCandidates);
   MarkHalfOfBest(solution.candidates, solution.period, threshold);
-  const PeriodCandidate first = solution.candidates.front();
-  for (PeriodCandidate& c : solution.candidates) {
-    c.factorX = first.period != 0 ? c.period / first.period : 0.0;
-    c.factorY = first.rmse != 0 ? c.rmse / first.rmse : 0.0;
-  }
+  SetFactors(solution.candidates);
   return solution;
 }
 

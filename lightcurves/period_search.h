@@ -30,6 +30,17 @@ struct TrialFit {
   double rmse = 0.0;
   double amplitude = 0.0;
 };
+
+// Why the points cannot hold the fit at a trial period; kConstrained when they can.
+enum class PeriodConstraint : std::uint8_t { kConstrained, kBeyondSpan, kPhaseGap, kAmplitude };
+// The points constrain a trial period no longer than their span whose fold leaves no empty
+// stretch of phase as wide as a cycle of the fit's highest harmonic, and whose model amplitude
+// stays within a few times the points' own range of magnitudes.
+PeriodConstraint CheckTrialPeriod(double period, double amplitude,
+                                  std::span<const LightcurvePoint> points, int order);
+bool AmplitudeBeyondData(double amplitude, std::span<const LightcurvePoint> points);
+// "longer than the data span" and the like; empty for a constrained period.
+std::string ConstraintText(PeriodConstraint constraint);
 // The Fourier model fits one zero point per set beside its harmonics, so that nights whose
 // brightness moved between them still fold onto one curve. The group of each point, one per set
 // in the order of the set numbers; empty when the points come from one set.
@@ -122,6 +133,8 @@ struct PeriodCandidate {
   // Near half the best period and as good as it within the uncertainty's threshold: the
   // fit order's alias of a simple (sinusoidal) variation, whose true period this is.
   bool halfOfBest = false;
+  // Never the best; listed after every constrained candidate.
+  PeriodConstraint constraint = PeriodConstraint::kConstrained;
 };
 
 struct AmplitudeLimits {
@@ -137,11 +150,18 @@ struct PeriodSolution {
 };
 
 // pointCount and pointSpan (days) describe the lightcurve the trials were made from, zeroPoints
-// the zero points its model fitted.
+// the zero points its model fitted. With the points themselves, every candidate is checked and
+// an unconstrained one is never the best; without them the trials are taken as they are.
 PeriodSolution FindCandidatePeriods(std::span<const LightcurvePoint> trials, std::size_t pointCount,
                                     double pointSpan, int order,
                                     std::optional<AmplitudeLimits> amplitudes = std::nullopt,
-                                    int zeroPoints = 1);
+                                    int zeroPoints = 1,
+                                    std::span<const LightcurvePoint> points = {});
+// The Period List's note on a candidate; empty when there is nothing to say.
+std::string CandidateNote(const PeriodCandidate& candidate);
+// What a search from start to stop (days) leaves out over points spanning span days, in the
+// unit: empty when stop is within the span.
+std::string SpanNote(double stop, double span, std::int32_t unit);
 
 // The fitted model sampled at phases k / samples (time = phase, magnitude = model).
 LightcurvePointList SampleModelCurve(std::int32_t kind, int samples, double period, double offset,

@@ -417,3 +417,110 @@ TEST(PeriodSearchTest, MarksTheTruePeriodOfASinusoidAtHalfTheBest) {
 }
 
 }  // namespace
+
+namespace {
+
+// One night of a sine of 0.2 mag, a point every 3.5 to 4.5 minutes with 0.01 mag of noise.
+LightcurvePointList SineNight(double spanHours, double periodHours, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, 0.01);
+  std::uniform_real_distribution<double> jitter(0.0, 1.0);
+  LightcurvePointList points;
+  const double t0 = 2460300.6;
+  for (double t = t0; t <= t0 + spanHours / 24; t += (3.5 + jitter(random)) / 1440) {
+    LightcurvePoint p;
+    p.time = t;
+    p.magnitude = 14.0 + 0.2 * std::sin(2 * M_PI * (t - t0) / (periodHours / 24)) + noise(random);
+    points.push_back(p);
+  }
+  return points;
+}
+
+// The window's defaults: 0.5 to 12 hours in 8000 trials at order 4.
+PeriodSolution SearchWithDefaults(const LightcurvePointList& points, bool checked) {
+  PeriodSearchRequest r;
+  r.points = points;
+  r.start = 0.5 / 24;
+  r.stop = 12.0 / 24;
+  r.jobs = 4;
+  r.epoch = points.front().time;
+  PeriodSearchRun run(std::move(r), nullptr, nullptr);
+  run.Wait();
+  const double span = points.back().time - points.front().time;
+  return FindCandidatePeriods(run.MergedResults(), points.size(), span, 4, std::nullopt, 1,
+                              checked ? std::span(points) : std::span<const LightcurvePoint>());
+}
+
+}  // namespace
+
+TEST(PeriodSearchTest, ASingleNightIsNeverFoldedBeyondWhatItCovers) {
+  const struct {
+    double spanHours, periodHours;
+  } cases[] = {{3.0, 1.6}, {3.0, 2.5}, {8.0, 5.0}, {2.9, 1.6}};
+  // Which night a search beyond the span wins varies with the noise: eight nights of each.
+  for (unsigned seed = 1; seed <= 8; ++seed)
+    for (const auto& c : cases) {
+      const LightcurvePointList points = SineNight(c.spanHours, c.periodHours, seed);
+      const PeriodSolution s = SearchWithDefaults(points, true);
+      SCOPED_TRACE(PrintfText("span %.1f h, period %.1f h, night %u: found %.4f h", c.spanHours,
+                              c.periodHours, seed, s.period * 24));
+      EXPECT_NEAR(s.period * 24, c.periodHours, 0.01 * c.periodHours);
+      ASSERT_FALSE(s.candidates.empty());
+      const PeriodCandidate& best = s.candidates.front();
+      EXPECT_EQ(best.period, s.period);
+      EXPECT_EQ(best.constraint, PeriodConstraint::kConstrained);
+      EXPECT_NEAR(best.amplitude, 0.4, 0.05);
+      for (const PeriodCandidate& k : s.candidates)
+        EXPECT_TRUE(k.period * 24 <= c.spanHours || k.constraint != PeriodConstraint::kConstrained)
+            << k.period * 24;
+    }
+}
+
+TEST(PeriodSearchTest, TellsWhyAPeriodIsUnconstrained) {
+  // Two stretches of 2 hours, 10 hours apart: folded at 6 hours they cover only two thirds of
+  // the cycle, at 4 hours all of it.
+  LightcurvePointList points = SineNight(2.0, 1.6, 3);
+  for (LightcurvePoint p : SineNight(2.0, 1.6, 4)) {
+    p.time += 10.0 / 24;
+    points.push_back(p);
+  }
+  const struct {
+    const char* name;
+    double periodHours, amplitude;
+    PeriodConstraint constraint;
+  } cases[] = {
+      {"covered", 4.0, 0.4, PeriodConstraint::kConstrained},
+      {"gap of a third at order 4", 6.0, 0.4, PeriodConstraint::kPhaseGap},
+      {"longer than the span", 12.5, 0.4, PeriodConstraint::kBeyondSpan},
+      {"amplitude of the fit running wild", 4.0, 84.2, PeriodConstraint::kAmplitude},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckTrialPeriod(c.periodHours / 24, c.amplitude, points, 4), c.constraint) << c.name;
+  // A gap of a third is spanned at order 2.
+  EXPECT_EQ(CheckTrialPeriod(6.0 / 24, 0.4, points, 2), PeriodConstraint::kConstrained);
+  EXPECT_TRUE(SpanNote(11.9 / 24, 12.0 / 24, 2).empty());
+  EXPECT_EQ(SpanNote(0.5, 2.9 / 24, 2),
+            "Periods over the data span of 2.900 hours, up to the 12.000 hours tried, are "
+            "unconstrained and never chosen.");
+}
+
+TEST(PeriodSearchTest, AnUnconstrainedTurningPointIsListedAfterTheBest) {
+  // The lowest turning point lies beyond the one-day span of the points.
+  LightcurvePointList points;
+  for (int i = 0; i <= 100; ++i) {
+    LightcurvePoint p;
+    p.time = 2460300.6 + i * 0.01;
+    p.magnitude = 14.0 + 0.2 * std::sin(i * 0.9);
+    points.push_back(p);
+  }
+  const PeriodSolution s =
+      FindCandidatePeriods(Trials({0.2, 0.3, 0.4, 0.5, 1.2, 1.5, 1.8}, {5, 3, 4, 5, 1, 2, 3}),
+                           points.size(), 1.0, 4, std::nullopt, 1, points);
+  EXPECT_EQ(s.period, 0.3);
+  ASSERT_EQ(s.candidates.size(), 3u);
+  EXPECT_EQ(s.candidates[0].period, 0.3);
+  EXPECT_EQ(s.candidates[2].period, 1.2);
+  EXPECT_EQ(s.candidates[2].constraint, PeriodConstraint::kBeyondSpan);
+  EXPECT_EQ(CandidateNote(s.candidates[2]), "Unconstrained: longer than the data span");
+  EXPECT_DOUBLE_EQ(s.candidates[2].factorX, 4.0);
+}

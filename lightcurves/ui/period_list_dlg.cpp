@@ -90,8 +90,7 @@ void CPeriodListDlg::AddRow(std::size_t index, double& referencePeriod, double& 
   list_.SetItemText(row, 3, PrintfText("%f", c.rmse));
   list_.SetItemText(row, 4, PrintfText("%f", c.factorX));
   list_.SetItemText(row, 5, PrintfText("%f", c.factorY));
-  if (c.halfOfBest)
-    list_.SetItemText(row, 6, "Half the best: the period of a sinusoidal variation");
+  if (const std::string note = CandidateNote(c); !note.empty()) list_.SetItemText(row, 6, note);
 }
 
 void CPeriodListDlg::ApplySelectedPeriod() {

@@ -22,6 +22,7 @@ constexpr int kSliderSteps = 250;
 constexpr std::pair<int, double> kAdjustButtons[] = {{1052, -0.5},  {1546, -0.1}, {1050, -0.05},
                                                      {1051, -0.01}, {1547, 0.01}, {1011, 0.05},
                                                      {1012, 0.1},   {1130, 0.5}};
+constexpr const char* kNothingConstrained = "No period tried is constrained by the data.";
 constexpr const char* kUnitNames[] = {"Seconds", "Minutes", "Hours", "Days", "Weeks", "Years"};
 
 double ParseNumber(const std::string& text) {
@@ -192,6 +193,7 @@ void CPeriodSearchDlg::OnTimeUnitChanged() {
   SetDlgItemText(kStart, PrintfText("%.3f", settings_.start));
   SetDlgItemText(kStop, PrintfText("%.3f", settings_.stop));
   ShowStepSize();
+  ShowNote();
   if (CLightcurveDlg* lc = tools_.Lightcurve()) {
     if (solutionValid_) HandSolutionToLightcurve();
     lc->SetTimeUnit(u1);
@@ -284,8 +286,12 @@ void CPeriodSearchDlg::OnSearchFinished() {
   const std::vector<int> groups = ZeroPointGroups(points);
   const int zeroPoints =
       settings_.modelKind == kModelFourier && !groups.empty() ? 1 + std::ranges::max(groups) : 1;
-  PeriodSolution solution =
-      FindCandidatePeriods(trials, points.size(), span, settings_.order, limits, zeroPoints);
+  PeriodSolution solution = FindCandidatePeriods(trials, points.size(), span, settings_.order,
+                                                 limits, zeroPoints, points);
+  searchStop_ = ConvertTimeUnit(settings_.stop, settings_.timeUnit, 3);
+  searchSpan_ = span;
+  foundNothing_ = !(solution.period > 0) && !trials.empty();
+  ShowNote();
   if (periodogram) periodogram->Plot().points = std::move(trials);
   if (list) list->candidates = std::move(solution.candidates);
   progress_.SetPos(0);
@@ -322,10 +328,14 @@ void CPeriodSearchDlg::ApplyPeriod(double periodDays, double rmse, bool rewrite)
     high = k == 0 ? curve_[k].magnitude : std::max(high, curve_[k].magnitude);
   }
   amplitude_ = high - low;
+  constraint_ = CheckTrialPeriod(period_, amplitude_, points, settings_.order);
+  // The model running wild has no amplitude to report.
+  if (AmplitudeBeyondData(amplitude_, points)) amplitude_ = 0;
   zeroPointOffsets_ = FitZeroPointOffsets(settings_.modelKind, period_, 0, points,
                                           EarliestTime(points), settings_.order);
   solutionValid_ = true;
   solutionOrder_ = settings_.order;
+  ShowNote();
   HandSolutionToLightcurve();
   if (lc->PlotMode() == kPlotRaw) lc->ShowPhased();
   lc->Redraw(true, true, true);
@@ -348,7 +358,20 @@ void CPeriodSearchDlg::HandSolutionToLightcurve() {
 }
 
 std::string CPeriodSearchDlg::GetPeriodText() const {
-  return PeriodText(period_, uncertainty_, searchStep_, searchUnit_, settings_.timeUnit);
+  const std::string text =
+      PeriodText(period_, uncertainty_, searchStep_, searchUnit_, settings_.timeUnit);
+  return constraint_ == PeriodConstraint::kConstrained ? text : text + " (unconstrained)";
+}
+
+void CPeriodSearchDlg::ShowNote() {
+  std::string note = SpanNote(searchStop_, searchSpan_, settings_.timeUnit);
+  if (foundNothing_) note += (note.empty() ? "" : " ") + std::string(kNothingConstrained);
+  if (solutionValid_ && constraint_ != PeriodConstraint::kConstrained)
+    note = PrintfText("%f %s is unconstrained: %s.", DaysToTimeUnit(period_, settings_.timeUnit),
+                      GetTimeUnitName(settings_.timeUnit).c_str(),
+                      ConstraintText(constraint_).c_str()) +
+           (note.empty() ? "" : " " + note);
+  SetDlgItemText(kNote, note);
 }
 
 void CPeriodSearchDlg::OnHScroll(int, int position, CWnd* bar) {

@@ -32,7 +32,7 @@ class CPeriodSearchDlg : public CMyDialog {
   static constexpr int kStart = 1119, kStop = 1120, kSteps = 1180, kStepSize = 1324, kOrder = 1361,
                        kUnit = 1523, kThreads = 1507, kThresholding = 1867, kMinAmp = 1336,
                        kMaxAmp = 1337, kFind = 1526, kProgress = 1010, kPeriod = 1325,
-                       kShiftGroup = 1564, kSlider = 1105;
+                       kShiftGroup = 1564, kSlider = 1105, kNote = 1869;
 
   CPeriodSearchDlg(PeriodTools& tools, platform::ui::CWnd* parent);
   // Stops and joins a running search.
@@ -80,6 +80,8 @@ class CPeriodSearchDlg : public CMyDialog {
   void UpdateLimitBoxes();
   void ReadLimitBoxes();
   void HandSolutionToLightcurve();
+  // The note line: what the last search could not constrain and whether the period can be.
+  void ShowNote();
   TrialFit TrialAt(double periodDays) const;
 
   PeriodTools& tools_;
@@ -96,6 +98,10 @@ class CPeriodSearchDlg : public CMyDialog {
   double period_ = 0, rmse_ = 0, amplitude_ = 0, uncertainty_ = 0;
   LightcurvePointList curve_;
   std::vector<double> zeroPointOffsets_;
+  PeriodConstraint constraint_ = PeriodConstraint::kConstrained;
+  // Of the last search, in days; whether it found any constrained period.
+  double searchStop_ = 0, searchSpan_ = 0;
+  bool foundNothing_ = false;
   std::int32_t steps_ = 0;  // of the running search
   std::unique_ptr<PeriodSearchRun> run_;
   int highestPercent_ = 0;

@@ -554,3 +554,95 @@ TEST(PeriodWindowsUiTest, ManagerRefusesWithoutItsWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// One night of a sine of 0.2 mag, span and period in tenths of an hour, a point every 3.5 to
+// 4.5 minutes; which of these nights a search beyond the span wins depends on the noise.
+template <int kSpanTenths, int kPeriodTenths, unsigned kSeed>
+void AddSineNight(PhotometrySession& session) {
+  std::mt19937 random(kSeed);
+  std::normal_distribution<double> noise(0.0, 0.01);
+  std::uniform_real_distribution<double> jitter(0.0, 1.0);
+  session.sets.push_back(std::make_unique<PhotoSet>(1));
+  std::strcpy(session.sets.back()->metadata->filter, "V");
+  const double span = kSpanTenths / 240.0, period = kPeriodTenths / 240.0;
+  for (double t = kT0; t <= kT0 + span; t += (3.5 + jitter(random)) / 1440) {
+    PhotoEntry e;
+    e.jd = t;
+    e.magMeasured = 13.0 + 0.2 * std::sin(2 * M_PI * (t - kT0) / period) + noise(random);
+    e.magError = 0.01;
+    std::strcpy(e.bandText, "V");
+    session.sets.back()->Add(std::move(e));
+  }
+  session.Renumber();
+}
+
+// A night searched with the window's defaults (0.5 to 12 hours, order 4) is never folded at a
+// period longer than itself: the sine's own period is chosen with its amplitude, and the window
+// says that the range reaches beyond the night.
+TEST(PeriodWindowsUiTest, TheDefaultsNeverChooseAPeriodBeyondTheNight) {
+  const struct {
+    void (*add)(PhotometrySession&);
+    double spanHours, periodHours;
+    bool thresholding;
+  } cases[] = {
+      {AddSineNight<30, 16, 2>, 3.0, 1.6, false}, {AddSineNight<30, 25, 7>, 3.0, 2.5, false},
+      {AddSineNight<80, 50, 1>, 8.0, 5.0, false}, {AddSineNight<29, 16, 1>, 2.9, 1.6, false},
+      {AddSineNight<29, 16, 6>, 2.9, 1.6, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(PrintfText("span %.1f h, period %.1f h%s", c.spanHours, c.periodHours,
+                            c.thresholding ? ", amplitude thresholding" : ""));
+    SearchWindows w(c.add);
+    ASSERT_TRUE(w.search);
+    EXPECT_EQ(w.search->Settings(), PeriodSearchSettings{});
+    if (c.thresholding) PressButton(*w.search, "Apply amplitude thresholding");
+    PressButton(*w.search, "Find Period");
+    WaitForSearchEnd(*w.search);
+    EXPECT_NEAR(w.search->Period() * 24, c.periodHours, 0.01 * c.periodHours);
+    EXPECT_NEAR(w.search->Amplitude(), 0.4, 0.05);
+    EXPECT_EQ(w.lc->PlotMode(), kPlotPhased);
+    const std::string note = w.Text(S::kNote);
+    EXPECT_EQ(note.rfind("Periods over the data span of ", 0), 0u) << note;
+    EXPECT_NE(note.find("up to the 12.000 hours tried"), std::string::npos) << note;
+    CPeriodListDlg* list = w.lc->Tools().List();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->List().GetItemCount(), 0);
+    EXPECT_NEAR(std::atof(list->List().GetItemText(0, 1).c_str()), c.periodHours,
+                0.01 * c.periodHours);
+  }
+}
+
+// A period typed beyond the night is folded as asked, but said to be unconstrained, and the
+// model's wild amplitude is not reported; a search over periods beyond the night chooses none.
+TEST(PeriodWindowsUiTest, ATypedPeriodBeyondTheNightIsSaidToBeUnconstrained) {
+  SearchWindows w(AddSineNight<29, 16, 1>);
+  ASSERT_TRUE(w.search);
+  Type(*w.search, S::kPeriod, "1.6");
+  EXPECT_EQ(w.Text(S::kNote), "");
+  EXPECT_NEAR(w.search->Amplitude(), 0.4, 0.05);
+  EXPECT_EQ(w.search->GetPeriodText().find("unconstrained"), std::string::npos);
+  Type(*w.search, S::kPeriod, "9.247");
+  EXPECT_NEAR(w.search->Period() * 24, 9.247, 1e-9);
+  EXPECT_EQ(
+      w.Text(S::kNote).rfind("9.247000 hours is unconstrained: longer than the data span.", 0), 0u)
+      << w.Text(S::kNote);
+  EXPECT_LT(w.search->Amplitude(), 0.5);
+  EXPECT_NE(w.lc->Plot().Notes().text.find("(unconstrained)"), std::string::npos)
+      << w.lc->Plot().Notes().text;
+
+  // A range wholly beyond the night chooses nothing and says so.
+  Type(*w.search, S::kStart, "3.5");
+  PressButton(*w.search, "Find Period");
+  WaitForSearchEnd(*w.search);
+  EXPECT_NEAR(w.search->Period() * 24, 9.247, 1e-9);
+  const std::string note = w.Text(S::kNote);
+  EXPECT_NE(note.find("No period tried is constrained by the data."), std::string::npos) << note;
+  CPeriodListDlg* list = w.lc->Tools().List();
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->List().GetItemCount(), 0);
+  EXPECT_EQ(list->List().GetItemText(0, 6), "Unconstrained: longer than the data span");
+}
+
+}  // namespace

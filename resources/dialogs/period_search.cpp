@@ -1,5 +1,6 @@
 // Template 497: the period search's range, trials, fit order, unit, threads and amplitude limits,
-// its start button and progress, the period adjust buttons and the phase shift slider.
+// its start button and progress, the period adjust buttons, the phase shift slider and a note on
+// what the data cannot constrain.
 #include "resources/dialog_list.h"
 
 namespace resources::dialogs {
@@ -11,7 +12,7 @@ const DialogTemplate& PeriodSearch() {
       497,
       "Period Search",
       560,
-      404,
+      446,
       0,
       {
           {ControlKind::Static, -1, "Start:", At(10, 14, 90, 20)},
@@ -47,6 +48,7 @@ const DialogTemplate& PeriodSearch() {
           {ControlKind::Button, 1130, "+0.50", At(504, 274, 46, 28)},
           {ControlKind::Group, 1564, "Shift Phase (0.00)", At(6, 326, 548, 70)},
           {ControlKind::Slider, 1105, "", At(14, 352, 532, 34)},
+          {ControlKind::Static, 1869, "", At(10, 400, 540, 40)},
       },
   };
   return t;
