@@ -1,11 +1,13 @@
 #include "lightcurves/alcdef_export_form.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
 #include "foundation/printf_text.h"
 #include "reports/obs_record.h"
+#include "reports/report_persons.h"
 
 namespace {
 
@@ -13,6 +15,26 @@ constexpr std::size_t kMaxObserverName = 240;
 constexpr std::size_t kMaxObserverText = 1000;
 constexpr std::size_t kMaxComments = 2048;
 constexpr std::size_t kMaxCommentLine = 247;
+constexpr std::size_t kMaxObjectText = 49;
+
+std::string_view ObjectNumber(const AlcdefMetadata& m) {
+  const std::string_view number = FieldText(m.objectNumber);
+  return number == "0" ? std::string_view() : number;
+}
+
+std::string CheckObject(const AlcdefExportForm& f) {
+  if (f.objectNumber.empty() && f.objectName.empty() && f.objectDesignation.empty())
+    return "Please specify the object: its number, name or MPC designation";
+  if (!std::all_of(f.objectNumber.begin(), f.objectNumber.end(),
+                   [](unsigned char c) { return std::isdigit(c); }) ||
+      f.objectNumber == "0")
+    return "'Number' must be the object's number (digits only)";
+  for (const std::string* text : {&f.objectNumber, &f.objectName, &f.objectDesignation})
+    if (text->size() > kMaxObjectText)
+      return PrintfText("The object's number, name and designation must not exceed %i characters",
+                        static_cast<int>(kMaxObjectText));
+  return {};
+}
 
 std::string WithoutKeyword(std::string_view text, std::string_view keyword) {
   std::string out;
@@ -57,6 +79,9 @@ std::string ReadDegrees(std::string_view text, const char* label, double limit, 
 
 AlcdefExportForm AlcdefExportFormOf(const AlcdefMetadata& m) {
   AlcdefExportForm f;
+  f.objectNumber = ObjectNumber(m);
+  f.objectName = FieldText(m.objectName);
+  f.objectDesignation = FieldText(m.mpcDesig);
   f.contactName = FieldText(m.contactName);
   f.contactInfo = FieldText(m.contactInfo);
   f.mpcCode = FieldText(m.mpcCode);
@@ -89,7 +114,37 @@ std::string AddAlcdefObserver(AlcdefExportForm& form, std::string_view name) {
   return {};
 }
 
+bool LacksAlcdefObject(const AlcdefMetadata& m) {
+  return ObjectNumber(m).empty() && FieldText(m.objectName).empty() &&
+         FieldText(m.mpcDesig).empty();
+}
+
+void CopyAlcdefObject(const AlcdefMetadata& from, AlcdefMetadata& to) {
+  SetFieldText(to.objectNumber, FieldText(from.objectNumber));
+  SetFieldText(to.objectName, FieldText(from.objectName));
+  SetFieldText(to.mpcDesig, FieldText(from.mpcDesig));
+}
+
+std::vector<std::string_view> AlcdefContactStandIns(const AlcdefExportForm& form) {
+  std::vector<std::string_view> found;
+  for (const std::string_view mark : {kPlaceholderPersonName, kPlaceholderEmail})
+    if (form.contactName.find(mark) != std::string::npos ||
+        form.contactInfo.find(mark) != std::string::npos)
+      found.push_back(mark);
+  return found;
+}
+
+std::string AlcdefStandInQuestion(std::span<const std::string_view> standIns) {
+  std::string listed;
+  for (const std::string_view mark : standIns)
+    listed += (listed.empty() ? "\"" : ", \"") + std::string(mark) + "\"";
+  return "The contact fields still carry stand-ins where your own details belong: " + listed +
+         ".\r\nEnter your name and address in Contact Name and Email/Postal mail, or under "
+         "Settings > Report Parameters for the next sets.\r\n\r\nWrite the file as it is?";
+}
+
 std::string ApplyAlcdefExportForm(const AlcdefExportForm& f, AlcdefMetadata& w) {
+  if (const std::string refusal = CheckObject(f); !refusal.empty()) return refusal;
   if (f.comments.size() >= kMaxComments) return "Comments must be less than 2048 characters";
   std::string comment;
   for (const std::string& line : Lines(f.comments)) {
@@ -124,6 +179,9 @@ std::string ApplyAlcdefExportForm(const AlcdefExportForm& f, AlcdefMetadata& w) 
   if (auto e = ReadDegrees(f.latitude, "Latitude", 90.0, latitude); !e.empty()) return e;
   w.obsLongitude = f.west ? -longitude : longitude;
   w.obsLatitude = f.south ? -latitude : latitude;
+  SetFieldText(w.objectNumber, f.objectNumber);
+  SetFieldText(w.objectName, f.objectName);
+  SetFieldText(w.mpcDesig, f.objectDesignation);
   SetFieldText(w.comment, comment);
   SetFieldText(w.observers, observers);
   w.revisedData = f.revisedData;

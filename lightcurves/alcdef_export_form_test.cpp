@@ -14,6 +14,8 @@ AlcdefMetadata Sample() {
   SetFieldText(m.comment, "COMMENT=first line\r\nCOMMENT=second");
   SetFieldText(m.contactName, "A. One");
   SetFieldText(m.mpcCode, "H06");
+  SetFieldText(m.objectNumber, "0");  // as a set made from a trkSub later named has it
+  SetFieldText(m.mpcDesig, "2024 AB1");
   m.obsLongitude = -105.5;
   m.obsLatitude = 32.9;
   m.revisedData = 1;
@@ -26,6 +28,9 @@ TEST(AlcdefExportFormTest, ReadFromMetadata) {
   EXPECT_EQ(f.observers, (std::vector<std::string>{"A. One", "B. Two"}));
   EXPECT_EQ(f.comments, "first line\r\nsecond");
   EXPECT_EQ(f.longitude, "105.500000");
+  EXPECT_EQ(f.objectNumber, "");
+  EXPECT_EQ(f.objectName, "");
+  EXPECT_EQ(f.objectDesignation, "2024 AB1");
   EXPECT_TRUE(f.west);
   EXPECT_FALSE(f.south);
   EXPECT_FALSE(f.revisedData);
@@ -56,6 +61,14 @@ TEST(AlcdefExportFormTest, ChecksInOrder) {
     void (*change)(AlcdefExportForm&);
     const char* refusal;
   } cases[] = {
+      {[](AlcdefExportForm& f) { f.objectDesignation.clear(); },
+       "Please specify the object: its number, name or MPC designation"},
+      {[](AlcdefExportForm& f) { f.objectNumber = "433a"; },
+       "'Number' must be the object's number (digits only)"},
+      {[](AlcdefExportForm& f) { f.objectNumber = "0"; },
+       "'Number' must be the object's number (digits only)"},
+      {[](AlcdefExportForm& f) { f.objectName = std::string(50, 'n'); },
+       "The object's number, name and designation must not exceed 49 characters"},
       {[](AlcdefExportForm& f) { f.comments = std::string(2048, 'c'); },
        "Comments must be less than 2048 characters"},
       {[](AlcdefExportForm& f) { f.comments = "ok\r\n" + std::string(248, 'c'); },
@@ -87,6 +100,8 @@ TEST(AlcdefExportFormTest, ChecksInOrder) {
   EXPECT_EQ(FieldText(w.comment), "");
   EXPECT_EQ(FieldText(w.observers), "OBSERVERS=A. One\r\nOBSERVERS=B. Two");
   EXPECT_EQ(FieldText(w.mpcCode), "H06");
+  EXPECT_EQ(FieldText(w.mpcDesig), "2024 AB1");
+  EXPECT_EQ(FieldText(w.objectNumber), "");
   EXPECT_EQ(w.submitPds, 1);
   EXPECT_EQ(w.revisedData, 0);
   f.longitude = "12.5";
@@ -94,6 +109,39 @@ TEST(AlcdefExportFormTest, ChecksInOrder) {
   ASSERT_EQ(ApplyAlcdefExportForm(f, w), "");
   EXPECT_EQ(w.obsLongitude, -12.5);
   EXPECT_DOUBLE_EQ(w.obsLatitude, -32.9);
+}
+
+TEST(AlcdefExportFormTest, ObjectAndContactStandIns) {
+  const struct {
+    const char *number, *name, *designation;
+    bool lacks;
+  } objects[] = {
+      {"", "", "", true},       {"0", "", "", true},         {"433", "", "", false},
+      {"0", "Eros", "", false}, {"", "", "2024 AB1", false},
+  };
+  for (const auto& o : objects) {
+    AlcdefMetadata m = EmptyAlcdefMetadata();
+    SetFieldText(m.objectNumber, o.number);
+    SetFieldText(m.objectName, o.name);
+    SetFieldText(m.mpcDesig, o.designation);
+    EXPECT_EQ(LacksAlcdefObject(m), o.lacks) << o.number << o.name << o.designation;
+  }
+
+  const struct {
+    const char *name, *info;
+    std::vector<std::string_view> standIns;
+  } contacts[] = {
+      {"J. Doe", "[j.doe@example.com]", {"J. Doe", "j.doe@example.com"}},
+      {"A. One", "[j.doe@example.com]", {"j.doe@example.com"}},
+      {"J. Doe", "a.one@example.org", {"J. Doe"}},
+      {"A. One", "a.one@example.org", {}},
+  };
+  for (const auto& c : contacts) {
+    AlcdefExportForm f;
+    f.contactName = c.name;
+    f.contactInfo = c.info;
+    EXPECT_EQ(AlcdefContactStandIns(f), c.standIns) << c.name << c.info;
+  }
 }
 
 }  // namespace

@@ -13,14 +13,18 @@ constexpr std::size_t kMaxFRatioChars = 255;
 constexpr std::size_t kMaxTelescopeChars = 99;
 
 struct DegreesMinutesSeconds {
-  double degrees, minutes, seconds;
+  long long degrees, minutes;
+  double seconds;
 };
 
+// Rounded to the tenth of a second shown, so 59.96" carries into the next minute.
 DegreesMinutesSeconds Split(double angle) {
-  const double degrees = std::trunc(angle);
-  const double fractionMinutes = (angle - degrees) * 60.0;
-  const double minutes = std::trunc(fractionMinutes);
-  return {degrees, minutes, (fractionMinutes - minutes) * 60.0};
+  constexpr long long kTenthsPerMinute = 600;
+  constexpr long long kTenthsPerDegree = 60 * kTenthsPerMinute;
+  const long long tenths = std::llround(angle * static_cast<double>(kTenthsPerDegree));
+  const long long inDegree = tenths % kTenthsPerDegree;
+  return {tenths / kTenthsPerDegree, inDegree / kTenthsPerMinute,
+          static_cast<double>(inDegree % kTenthsPerMinute) / 10.0};
 }
 
 char FoldCase(char c) {
@@ -64,11 +68,12 @@ bool Observatory::ParseFRatio(double& value, int& decimals) const {
 
 std::string Observatory::FormatLocationComment() const {
   const DegreesMinutesSeconds lat = Split(latitude);
-  const std::string latText = PrintfText("Lat. %.0f %.0f %.1f %c", lat.degrees, lat.minutes,
+  const std::string latText = PrintfText("Lat. %lld %lld %.1f %c", lat.degrees, lat.minutes,
                                          lat.seconds, latHemisphere != 0 ? 'S' : 'N');
-  const DegreesMinutesSeconds lon = Split(lonHemisphere != 0 ? 360.0 - longitude : longitude);
+  DegreesMinutesSeconds lon = Split(lonHemisphere != 0 ? 360.0 - longitude : longitude);
+  if (lon.degrees >= 360) lon.degrees -= 360;
   const std::string lonText =
-      PrintfText("Long. %.0f %.0f %.1f E", lon.degrees, lon.minutes, lon.seconds);
+      PrintfText("Long. %lld %lld %.1f E", lon.degrees, lon.minutes, lon.seconds);
   const std::string altText = PrintfText("Alt. %.0fm", height);
   return lonText + ", " + latText + ", " + altText + ", Google Earth";
 }

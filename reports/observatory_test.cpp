@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 TEST(ObservatoryTest, DefaultsReplaceEveryField) {
@@ -92,6 +95,67 @@ TEST(ObservatoryTest, LocationCommentCountsLongitudeEastwards) {
     o.latHemisphere = c.latHemisphere;
     o.lonHemisphere = c.lonHemisphere;
     EXPECT_EQ(o.FormatLocationComment(), c.want);
+  }
+}
+
+std::string LatitudeText(double latitude) {
+  Observatory o;
+  o.latitude = latitude;
+  o.latHemisphere = 0;
+  const std::string comment = o.FormatLocationComment();
+  const std::size_t start = comment.find("Lat. ") + 5;
+  return comment.substr(start, comment.find(" N,") - start);
+}
+
+std::string LongitudeText(double longitude, int lonHemisphere) {
+  Observatory o;
+  o.longitude = longitude;
+  o.lonHemisphere = lonHemisphere;
+  const std::string comment = o.FormatLocationComment();
+  return comment.substr(6, comment.find(" E,") - 6);
+}
+
+TEST(ObservatoryTest, LocationCommentRoundsSecondsAndCarries) {
+  const struct {
+    double latitude;
+    const char* want;
+  } latitudes[] = {
+      {47.3, "47 18 0.0"},     {10.1, "10 6 0.0"},     {35.3, "35 18 0.0"},
+      {52.3, "52 18 0.0"},     {12.99999, "13 0 0.0"},  // 59' 59.964" carries twice
+      {0.0166666, "0 1 0.0"},  {8.01665, "8 0 59.9"},  {33.5125, "33 30 45.0"},
+      {89.999999, "90 0 0.0"},
+  };
+  for (const auto& c : latitudes) {
+    SCOPED_TRACE(c.latitude);
+    EXPECT_EQ(LatitudeText(c.latitude), c.want);
+  }
+  const struct {
+    double longitude;
+    int lonHemisphere;
+    const char* want;
+  } longitudes[] = {
+      {8.1, 0, "8 6 0.0"},    {10.1, 1, "349 54 0.0"},
+      {52.3, 0, "52 18 0.0"}, {0.00001, 1, "0 0 0.0"},  // 359 59' 59.964" is 360 E, shown as 0
+      {0.0, 1, "0 0 0.0"},    {179.99999, 0, "180 0 0.0"},
+  };
+  for (const auto& c : longitudes) {
+    SCOPED_TRACE(c.longitude);
+    EXPECT_EQ(LongitudeText(c.longitude, c.lonHemisphere), c.want);
+  }
+}
+
+TEST(ObservatoryTest, LocationCommentSecondsStayBelowSixtyAndMatchTheAngle) {
+  for (int step = 0; step < 90000; ++step) {
+    const double latitude = step * 0.001;
+    const std::string text = LatitudeText(latitude);
+    int degrees = -1, minutes = -1;
+    double seconds = -1.0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%d %d %lf", &degrees, &minutes, &seconds), 3) << text;
+    ASSERT_LT(minutes, 60) << text;
+    ASSERT_GE(seconds, 0.0) << text;
+    ASSERT_LT(seconds, 60.0) << text;
+    const double back = degrees + minutes / 60.0 + seconds / 3600.0;
+    ASSERT_NEAR(back, latitude, 0.05 / 3600.0 + 1e-9) << text;
   }
 }
 

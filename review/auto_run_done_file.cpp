@@ -104,6 +104,7 @@ std::string DoneFileText(const DoneFileValues& v) {
   if (v.observer) text += Line("OBSERVER=" + *v.observer);
   if (v.targetName) text += Line("TAR_NAME=" + *v.targetName);
   if (v.observatoryId) text += Line(PrintfText("T_OBS_ID=%i", *v.observatoryId));
+  if (v.site) text += NightSiteLines(*v.site);
   return text;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "review/night_site.h"
+
 class FitsFile;
 class ImgFrame;
 struct EvalHeaderNumbers;
@@ -25,6 +27,7 @@ struct DoneFileValues {
   // The run's first frame's cards; a line only for a card that is there.
   std::optional<std::string> observer, targetName;
   std::optional<int> observatoryId;
+  std::optional<NightSite> site;  // the observatory in force
 };
 
 // The number in a header card's value, 0 when the card is missing.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "review/night_site.h"
+
 namespace review {
 
 struct DatasetTrackRow {
@@ -31,6 +33,7 @@ struct DatasetEntry {
   double limitingMagnitude = 0.0;
   int32_t observatoryId = 0;
   int32_t processingTime = 0;  // seconds
+  NightSiteReader site;  // what done.txt says of the site beyond its id; older files say nothing
   bool timeKnown = false, observatoryKnown = false, raKnown = false, decKnown = false;
   bool fwhmKnown = false, limitingMagnitudeKnown = false, processingTimeKnown = false;
   bool fastTracker = false;

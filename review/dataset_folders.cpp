@@ -188,6 +188,7 @@ void ParseDoneLine(DatasetEntry& e, std::string_view line) {
   if (equals == std::string_view::npos) return;
   const std::string_view key = line.substr(0, std::min(equals, kDoneFieldChars));
   const std::string_view value = line.substr(equals + 1, kDoneFieldChars);
+  if (e.site.Read(key, value)) return;
   struct DecimalKey {
     std::string_view key;
     double DatasetEntry::*field;

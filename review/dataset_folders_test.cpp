@@ -88,6 +88,32 @@ TEST(DatasetFoldersTest, TheAutomaticRunsDoneFileIsReadBack) {
   EXPECT_TRUE(e.observatoryKnown);
   EXPECT_EQ(e.observatoryId, 1042);
   EXPECT_TRUE(e.fastTracker);
+  EXPECT_FALSE(e.site.Site());  // written without the site, as older runs did
+}
+
+TEST(DatasetFoldersTest, TheDoneFileCarriesTheSiteOnlyWhole) {
+  TempDir dir;
+  review::DoneFileValues v;
+  v.observatoryId = 1000;
+  v.site = review::NightSite{"G96", -110.7889, -32.4425, 2790.5};
+  ASSERT_TRUE(review::WriteDoneFile((dir.path() / "done.txt").string(), v));
+  const std::optional<review::NightSite> site = review::LoadDatasetEntry(dir.str()).site.Site();
+  ASSERT_TRUE(site);
+  EXPECT_EQ(site->code, "G96");
+  EXPECT_NEAR(site->eastLongitude, -110.7889, 1e-6);
+  EXPECT_NEAR(site->northLatitude, -32.4425, 1e-6);
+  EXPECT_NEAR(site->height, 2790.5, 1e-6);
+
+  const std::vector<const char*> partial[] = {
+      {"T_OBS_CODE=G96", "T_OBS_LONG=1.5", "T_OBS_LAT=2.5"},
+      {"T_OBS_CODE=G96", "T_OBS_LONG=east", "T_OBS_LAT=2.5", "T_OBS_ALT=10"},
+      {"T_OBS_LONG=1.5", "T_OBS_LAT=2.5", "T_OBS_ALT=10"},
+  };
+  for (const auto& lines : partial) {
+    DatasetEntry e;
+    for (const char* line : lines) review::ParseDoneLine(e, line);
+    EXPECT_FALSE(e.site.Site()) << lines[1];
+  }
 }
 
 TEST(DatasetFoldersTest, DoneLinesSetOnlyTheirKeysAndTheLastLineWins) {

@@ -1,5 +1,7 @@
 #include "lightcurves/ui/alcdef_export_dlg.h"
 
+#include <utility>
+
 #include "foundation/printf_text.h"
 #include "lightcurves/alcdef_file.h"
 #include "photometry/ui/photometry_dlg.h"
@@ -12,7 +14,8 @@ using namespace platform::ui;
 namespace {
 
 constexpr int kContact = 1181, kContactInfo = 1182, kMpcCode = 1268, kFacility = 1180,
-              kLongitude = 1269, kLatitude = 1270, kComments = 1325;
+              kLongitude = 1269, kLatitude = 1270, kComments = 1325, kObjectNumber = 1183,
+              kObjectName = 1184, kObjectDesignation = 1185;
 
 }  // namespace
 
@@ -60,6 +63,9 @@ bool CALCDEFExportDlg::OnInitDialog() {
 void CALCDEFExportDlg::LoadMetadata(const AlcdefMetadata& metadata) {
   working_ = metadata;
   form_ = AlcdefExportFormOf(metadata);
+  SetDlgItemText(kObjectNumber, form_.objectNumber);
+  SetDlgItemText(kObjectName, form_.objectName);
+  SetDlgItemText(kObjectDesignation, form_.objectDesignation);
   SetDlgItemText(kContact, form_.contactName);
   SetDlgItemText(kContactInfo, form_.contactInfo);
   SetDlgItemText(kMpcCode, form_.mpcCode);
@@ -122,6 +128,9 @@ void CALCDEFExportDlg::OnApplyLocation() {
 }
 
 void CALCDEFExportDlg::ReadEdits() {
+  form_.objectNumber = GetDlgItemText(kObjectNumber);
+  form_.objectName = GetDlgItemText(kObjectName);
+  form_.objectDesignation = GetDlgItemText(kObjectDesignation);
   form_.contactName = GetDlgItemText(kContact);
   form_.contactInfo = GetDlgItemText(kContactInfo);
   form_.mpcCode = GetDlgItemText(kMpcCode);
@@ -136,8 +145,19 @@ void CALCDEFExportDlg::OnOK() {
   ReadEdits();
   if (const std::string refusal = ApplyAlcdefExportForm(form_, working_); !refusal.empty())
     return (void)Error(refusal);
-  for (auto& set : owner_.Session().sets)
-    if (set) ApplyMetadataToSet(*set, working_, true, [] { return true; });
+  if (const auto standIns = AlcdefContactStandIns(form_);
+      !standIns.empty() &&
+      platform::MessageBox(GetSafeHwnd(), AlcdefStandInQuestion(standIns), "Export to ALCDEF",
+                           platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    return;
+  bool first = true;
+  for (auto& set : owner_.Session().sets) {
+    if (!set) continue;
+    ApplyMetadataToSet(*set, working_, true, [] { return true; });
+    // The typed object names the first set and every set that had none.
+    if (set->metadata && (std::exchange(first, false) || LacksAlcdefObject(*set->metadata)))
+      CopyAlcdefObject(working_, *set->metadata);
+  }
   owner_.RefreshMeasurements();
   ChooserRequest request;
   request.kind = ChooserRequest::Kind::SaveFile;

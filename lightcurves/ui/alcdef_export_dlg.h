@@ -1,7 +1,8 @@
 #pragma once
 // CALCDEFExportDlg: the "Export to ALCDEF" window (template 531). It shows the first set's
-// contact, site, observer and comment fields; "OK" checks them, gives the site fields to every
-// set and writes all sets as one ALCDEF file.
+// object, contact, site, observer and comment fields; "OK" checks them, asks before contact
+// stand-ins go out, gives the site fields to every set and the object to the first set and to
+// every set without one, and writes all sets as one ALCDEF file.
 
 #include "foundation/ui/my_dialog.h"
 #include "foundation/ui/my_list_ctrl.h"

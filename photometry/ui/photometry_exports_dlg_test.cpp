@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "lightcurves/alcdef_export_form.h"
 #include "lightcurves/alcdef_file.h"
 #include "lightcurves/ui/alcdef_export_dlg.h"
 #include "photometry/phot_report.h"
@@ -13,6 +14,8 @@
 #include "photometry/ui/photo_metadata_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/ui/choosers.h"
+#include "reports/observatory.h"
+#include "reports/report_persons.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
@@ -161,6 +164,59 @@ TEST(PhotometryExportsUiTest, MetadataEditorAndAlcdefExport) {
   const std::string alcdef = Text(w.dir.path() / "lightcurves.txt");
   EXPECT_NE(alcdef.find("OBSERVERS=C. Three\r\nOBSERVERS=D. Four\r\n"), std::string::npos);
   EXPECT_NE(alcdef.find("OBSLONGITUDE=-12.5"), std::string::npos);
+}
+
+// A set made from a trkSub has no number, name or designation, and fresh report parameters
+// leave their stand-ins in the contact fields: the window asks for the object before anything
+// is written, and asks again before the stand-ins go out.
+TEST(PhotometryExportsUiTest, AlcdefExportAsksForTheObjectAndAboutStandIns) {
+  Window w;
+  auto set = std::make_unique<PhotoSet>(1);
+  PhotoEntry entry;
+  entry.jd = 2451545.0;
+  entry.magMeasured = 15.5;
+  entry.obsRecord.emplace();
+  SetFieldText(entry.obsRecord->trkSub, "C00007");
+  set->Add(entry);
+  Observatory site;
+  SetDefaultObservatory(site);
+  ReportPersons persons;
+  SetDefaultReportPersons(persons);
+  SetMetadataSources sources;
+  sources.observatory = &site;
+  sources.persons = &persons;
+  ASSERT_EQ(InitSetMetadata(*set, sources), SetMetadataResult::kFilled);
+  w.sets.Session().sets.push_back(std::move(set));
+  w.sets.RefreshMeasurements();
+  ChooseMenuItem(w.sets, "&File", "&Export ALCDEF");
+  CALCDEFExportDlg* exp = w.sets.AlcdefExportWindow();
+  ASSERT_NE(exp, nullptr);
+  EXPECT_EQ(exp->GetDlgItemText(1183), "");  // no number: not "0"
+  const fs::path file = w.dir.path() / "trksub.txt";
+  w.answer = file.string();
+  PressButton(*exp, "OK");
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text,
+            "Please specify the object: its number, name or MPC designation");
+  EXPECT_FALSE(fs::exists(file));
+
+  exp->SetDlgItemText(1185, "2024 AB1");
+  w.boxes.clear();
+  w.boxes.AnswerWith(platform::IDNO);
+  PressButton(*exp, "OK");
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].text,
+            AlcdefStandInQuestion(std::vector<std::string_view>{"J. Doe", "j.doe@example.com"}));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(w.sets.AlcdefExportWindow(), exp);
+
+  w.boxes.AnswerWith(platform::IDYES);
+  PressButton(*exp, "OK");
+  EXPECT_EQ(w.sets.AlcdefExportWindow(), nullptr);
+  const std::string alcdef = Text(file);
+  EXPECT_NE(alcdef.find("OBJECTNAME=2024 AB1\r\n"), std::string::npos) << alcdef;
+  EXPECT_NE(alcdef.find("MPCDESIG=2024 AB1\r\n"), std::string::npos) << alcdef;
+  EXPECT_EQ(FieldText(w.sets.Session().sets[0]->metadata->mpcDesig), "2024 AB1");
 }
 
 }  // namespace

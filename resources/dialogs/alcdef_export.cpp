@@ -1,4 +1,4 @@
-// Template 531: the ALCDEF export's contact, site, observer and comment fields.
+// Template 531: the ALCDEF export's contact, site, object, observer and comment fields.
 #include "resources/dialog_list.h"
 
 namespace resources::dialogs {
@@ -33,6 +33,12 @@ const DialogTemplate& AlcdefExport() {
           {ControlKind::Check, 1204, "Revised data", At(10, 304, 160, 22)},
           {ControlKind::Check, 1205, "Submit PDS", At(10, 330, 160, 22)},
           {ControlKind::Check, 1206, "Allow Sharing", At(10, 356, 160, 22)},
+          {ControlKind::Static, -1, "Object number:", At(10, 390, 160, 20)},
+          {ControlKind::Edit, 1183, "", At(175, 388, 170, 24)},
+          {ControlKind::Static, -1, "Object name:", At(10, 420, 160, 20)},
+          {ControlKind::Edit, 1184, "", At(175, 418, 170, 24)},
+          {ControlKind::Static, -1, "MPC designation:", At(10, 450, 160, 20)},
+          {ControlKind::Edit, 1185, "", At(175, 448, 170, 24)},
           {ControlKind::Static, -1, "Observers:", At(360, 10, 200, 20)},
           {ControlKind::ListView, 1544, "", At(360, 32, 350, 150)},
           {ControlKind::Static, -1, "Add an observer:", At(360, 194, 120, 20)},

@@ -86,7 +86,10 @@ review::DoneFileValues CollectDoneFileValues(CAutoRunDlg& dlg) {
                                 *main.evalHeaderNumbers);
     }
   }
-  if (main.activeObservatoryFlag) values.observatoryId = main.observatory.uniqueId;
+  if (main.activeObservatoryFlag) {
+    values.observatoryId = main.observatory.uniqueId;
+    values.site = review::SiteOf(main.observatory);
+  }
   return values;
 }
 

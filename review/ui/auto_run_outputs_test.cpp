@@ -23,6 +23,7 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/auto_run_done_file.h"
 #include "review/dataset_ephemeris_file.h"
+#include "review/dataset_folders.h"
 #include "review/post_run_chain.h"
 #include "review/track_csv_export.h"
 #include "review/ui/auto_run_dlg.h"
@@ -405,6 +406,24 @@ TEST(AutoRunOutputsUiTest, DoneFileFromTheRunsFirstFrameOrItsFirstImage) {
   EXPECT_NEAR(number(again[7]), 20.0, 0.01) << again[7];
   EXPECT_NEAR(number(again[8]), 1.0, 0.001) << again[8];
   EXPECT_EQ(again[9], "PROC_TIME=0");
+
+  // The observatory in force goes with its id and its site.
+  s.program.main.activeObservatoryFlag = true;
+  s.program.main.observatory.uniqueId = 1000;
+  s.program.main.observatory.mpcCode = "G96";
+  s.program.main.observatory.longitude = 110.7889;
+  s.program.main.observatory.lonHemisphere = 1;
+  s.program.main.observatory.latitude = 32.4425;
+  s.program.main.observatory.height = 2790.0;
+  SaveDoneFile(s.dlg);
+  const review::DatasetEntry read = review::LoadDatasetEntry(s.Output().string());
+  EXPECT_EQ(read.observatoryId, 1000);
+  const std::optional<review::NightSite> site = read.site.Site();
+  ASSERT_TRUE(site);
+  EXPECT_EQ(site->code, "G96");
+  EXPECT_NEAR(site->eastLongitude, -110.7889, 1e-6);
+  EXPECT_NEAR(site->northLatitude, 32.4425, 1e-6);
+  EXPECT_NEAR(site->height, 2790.0, 1e-6);
 
   SaveDoneCmFile(s.dlg);
   EXPECT_TRUE(fs::exists(s.Output() / "done-cm.txt"));

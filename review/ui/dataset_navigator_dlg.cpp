@@ -14,6 +14,7 @@
 #include "review/dataset_folders.h"
 #include "review/dataset_list_rows.h"
 #include "review/dataset_navigator_settings.h"
+#include "review/night_observatory.h"
 #include "review/ui/settings_dataset_navigator_dlg.h"
 #include "review/ui/track_viewer_dlg.h"
 #include "shell/image_set_port.h"
@@ -226,10 +227,9 @@ void CDatasetNavigatorDlg::ApplyObservatory(const DatasetEntry& entry, bool over
   if (!main_) return;
   int& selection = main_->autoRunConfig.settings.observatorySelection;
   main_->datasetObservatory.openedFromNavigator = true;
-  const bool fromDataset =
-      overrideObservatory && entry.observatoryKnown && entry.observatoryId >= kFirstObservatoryId;
-  if (!fromDataset && selection < 0) return;
-  selection = fromDataset ? entry.observatoryId : -1;
+  const int night = overrideObservatory ? LocalObservatoryId(entry) : 0;
+  if (night == 0 && selection < 0) return;
+  selection = night != 0 ? night : -1;
   main_->datasetObservatory.number = selection;
   platform::SendMessage(shell::MainWindowHandle(*main_),
                         platform::MakeMessage(MSG_OBSERVATORY_CHANGED));

@@ -24,6 +24,7 @@
 #include "review/dataset_entry.h"
 #include "review/dataset_navigator_settings.h"
 #include "review/dataset_track_observations.h"
+#include "review/night_observatory.h"
 #include "review/ui/track_viewer_dlg.h"
 #include "satellites/ui/report_iod_dlg.h"
 #include "shell/skyloom_dlg.h"
@@ -53,24 +54,14 @@ const review::DatasetEntry* SelectedNight(const TrackViewerLinks& links) {
                                                                            : nullptr;
 }
 
-// The unique id of the observatory the night's done file names; 0 when it names none.
-int NightObservatoryId(const review::DatasetEntry& entry) {
-  return entry.observatoryKnown && entry.observatoryId >= kFirstObservatoryId ? entry.observatoryId
-                                                                              : 0;
-}
-
-std::string MissingObservatoryText(int id) {
-  return "The observatory of this night (id " + std::to_string(id) +
-         ") is not in the observatory list.\r\nSettings->Observatory";
-}
-
 std::string SiteText(const Observatory& observatory) {
   return observatory.mpcCode + " (" + observatory.name + ")";
 }
 
-std::string OtherObservatoryText(int night, const Observatory* active) {
-  const std::optional<Observatory> site = GetObservatoryById(night);
-  if (!site) return MissingObservatoryText(night);
+std::string OtherObservatoryText(const review::NightObservatoryChoice& night,
+                                 const Observatory* active) {
+  if (!night.other) return night.missing;
+  const Observatory* site = &*night.other;
   return "This night was observed from " + SiteText(*site) + ", not from the active observatory" +
          (active ? " " + SiteText(*active) : std::string()) + ".\r\nMake " + site->mpcCode +
          " the active observatory (Settings->Observatory) to add its observations to the list.";
@@ -98,10 +89,11 @@ void CTrackViewerDlg::RegisterObservationCommands() {
 const Observatory* CTrackViewerDlg::NightObservatory(const review::DatasetEntry* entry,
                                                      std::string& why) {
   const Observatory* inForce = main_->activeObservatoryFlag ? &main_->observatory : nullptr;
-  const int night = entry ? NightObservatoryId(*entry) : 0;
-  if (night == 0 || (inForce && inForce->uniqueId == night)) return inForce;
-  nightObservatory_ = GetObservatoryById(night);
-  if (!nightObservatory_) why = MissingObservatoryText(night);
+  if (!entry) return inForce;
+  review::NightObservatoryChoice night = review::ChooseNightObservatory(*entry, inForce);
+  if (night.inForce) return inForce;
+  nightObservatory_ = std::move(night.other);
+  why = night.missing;
   return nightObservatory_ ? &*nightObservatory_ : nullptr;
 }
 
@@ -182,8 +174,8 @@ void CTrackViewerDlg::AddObservations() {
   if (!entry || !window) return;
   // The list reports everything under the active observatory's header.
   const Observatory* active = main_->activeObservatoryFlag ? &main_->observatory : nullptr;
-  if (const int night = NightObservatoryId(*entry);
-      night != 0 && (!active || active->uniqueId != night))
+  if (const review::NightObservatoryChoice night = review::ChooseNightObservatory(*entry, active);
+      !night.inForce)
     return ErrorBox(OtherObservatoryText(night, active).c_str());
   const std::string snapshot = review::TrackSnapshotPath(entry->path, row->trackNumber);
   CObsListADESDlg* list = window->OpenObsList();

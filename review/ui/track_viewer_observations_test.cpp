@@ -16,6 +16,8 @@
 #include "reports/ui/existing_observations_dlg.h"
 #include "reports/ui/label_ades_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "review/auto_run_done_file.h"
+#include "review/dataset_folders.h"
 #include "review/dataset_navigator_settings.h"
 #include "review/ui/track_viewer_fixture.h"
 #include "satellites/ui/report_iod_dlg.h"
@@ -430,6 +432,77 @@ TEST(TrackViewerObservationsUiTest, ANightOfTheActiveSiteIsAddedToTheList) {
   ASSERT_NE(f.List(), nullptr);
   EXPECT_EQ(f.List()->Records().size(), 3u);
   EXPECT_EQ(f.Boxes(), std::vector<std::string>{});
+}
+
+Observatory RovingSite(int id, double eastLongitude, double latitude, double height) {
+  Observatory site;
+  SetDefaultObservatory(site);
+  site.uniqueId = id;
+  site.mpcCode = "247";
+  site.name = "Trip " + std::to_string(id);
+  site.status = kObsStatusRoving;
+  site.longitude = eastLongitude;
+  site.lonHemisphere = 0;
+  site.latitude = latitude;
+  site.latHemisphere = 0;
+  site.height = height;
+  return site;
+}
+
+void SaveSites(const std::vector<Observatory>& entries, int activeId) {
+  ObservatoryList sites;
+  sites.entries = entries;
+  sites.activeId = activeId;
+  sites.nextId = 1100;
+  sites.Save();
+}
+
+// A night measured in another data folder, whose list also starts at id 1000 but with a site
+// at 60 E 40 N, is not formatted with this folder's id 1000 at 8.5 E 47.3 N: the panel and Add
+// Observations refuse until this list holds the night's own site, under any id.
+TEST(TrackViewerObservationsUiTest, ANightFromAnotherDataFolderKeepsItsOwnSite) {
+  ObservationsFixture f;
+  const Observatory there = RovingSite(1000, 60.0, 40.0, 500.0);
+  {
+    varnu::test::ScopedDataDir otherFolder;
+    SaveSites({there}, 1000);
+    review::DoneFileValues done;
+    done.observatoryId = there.uniqueId;
+    done.site = review::SiteOf(there);
+    ASSERT_TRUE(review::WriteDoneFile(f.entry.path + "/done.txt", done));
+  }
+  const review::DatasetEntry read = review::LoadDatasetEntry(f.entry.path);
+  f.entry.observatoryKnown = read.observatoryKnown;
+  f.entry.observatoryId = read.observatoryId;
+  f.entry.site = read.site;
+  const Observatory here = RovingSite(1000, 8.5, 47.3, 400.0);
+  SaveSites({here}, 1000);
+  f.program.main.observatory = here;
+  f.SelectTrack(7);
+
+  f.viewer->ShowTrackObservations();
+  const std::string missing =
+      "The observatory of this night (247 at 60.0000 E, 40.0000 N, 500 m) is not in the "
+      "observatory list.\nSettings->Observatory";
+  EXPECT_EQ(f.viewer->PanelText(), missing);
+  EXPECT_EQ(PressAInTheTrackList(f), 0);
+  ASSERT_EQ(f.Boxes().size(), 1u);
+  EXPECT_EQ(f.Boxes()[0],
+            "The observatory of this night (247 at 60.0000 E, 40.0000 N, 500 m) is "
+            "not in the observatory list.\r\nSettings->Observatory");
+  EXPECT_TRUE(f.List() == nullptr || f.List()->Records().empty());
+
+  Observatory copied = there;
+  copied.uniqueId = 1003;
+  SaveSites({here, copied}, 1000);
+  f.viewer->ShowTrackObservations();
+  const std::vector<std::string> lines = NonEmptyLines(f.viewer->PanelText());
+  ASSERT_EQ(lines.size(), 6u) << f.viewer->PanelText();
+  for (std::size_t i = 1; i < lines.size(); i += 2) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_NE(lines[i].find("60.0000   +40.0000     500"), std::string::npos);
+    EXPECT_EQ(lines[i].find("8.5000"), std::string::npos);
+  }
 }
 
 }  // namespace
