@@ -323,10 +323,11 @@ void CMyDialog::OnSize(int, int, int) {
       IsIconic()) {
     return;
   }
-  Rect r = GetWindowRect();
-  Rect work = GetMonitorWorkArea();
-  if (r.bottom > work.bottom && work.bottom > r.top) {
-    SetWindowPos(ZOrder::Keep, r.left, r.top, r.Width(), work.bottom - r.top,
+  // The frame's lower border counts: the frame ends at the work area's bottom.
+  const Rect r = GetWindowRect();
+  const int bottom = GetMonitorWorkArea().bottom - (ManagedFrameRect().bottom - r.bottom);
+  if (r.bottom > bottom && bottom > r.top) {
+    SetWindowPos(ZOrder::Keep, r.left, r.top, r.Width(), bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
   }
 }

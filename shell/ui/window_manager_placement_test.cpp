@@ -117,6 +117,24 @@ TEST(FreeSpotWindowManagerUiTest, WindowsOpenedTogetherKeepClearOfTheFramesTheyG
   }
 }
 
+// A window made taller than the screen is cut to it, its title bar and borders included.
+TEST(FreeSpotWindowManagerUiTest, AWindowMadeTallerThanTheScreenKeepsItsFrameOnIt) {
+  ManagedProgram m;
+  ToolDlg tool(&m.p.window);
+  tool.SetInstanceName("tall");
+  ASSERT_TRUE(tool.Create());
+  tool.ShowWindow(platform::ui::SW_SHOW);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Framed(tool); }, 10000));
+  const Rect area = m.p.window.GetMonitorWorkArea();
+  const Rect before = tool.GetWindowRect();
+  tool.SetWindowPos(platform::ui::ZOrder::Keep, before.left, before.top, before.Width(),
+                    area.Height() * 2, platform::ui::SWP_NOZORDER | platform::ui::SWP_NOMOVE);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return tool.GetWindowRect().Height() != before.Height(); }, 10000));
+  EXPECT_TRUE(Inside(tool.GetFrameRect(), area))
+      << Text(tool.GetFrameRect()) << " in " << Text(area);
+}
+
 // The Satellite Viewer's control window opens beside the viewer where the screen has room, and
 // both inside the screen in any case.
 TEST(FreeSpotWindowManagerUiTest, TheSatelliteViewersControlWindowStaysOnTheScreen) {
