@@ -31,7 +31,8 @@ std::int64_t Covered(const PlacementRect& r, std::span<const PlacementRect> open
 
 bool SharesTopLeft(const PlacementRect& r, const OpenWindowRects& open) {
   const auto same = [&](const PlacementRect& o) { return o.left == r.left && o.top == r.top; };
-  return std::ranges::any_of(open.keepClear, same) || std::ranges::any_of(open.others, same);
+  return std::ranges::any_of(open.keepClear, same) || std::ranges::any_of(open.others, same) ||
+         std::ranges::any_of(open.heads, same);
 }
 
 PlacementRect Inside(const PlacementRect& area, int x, int y, int width, int height) {
@@ -67,8 +68,10 @@ PlacementRect FindWindowSpot(const PlacementRect& area, int width, int height,
         Inside(area, area.left + k * kCascadeStep, area.top + k * kCascadeStep, width, height));
   AddSides(places, area, open.keepClear, width, height);
   AddSides(places, area, open.others, width, height);
+  AddSides(places, area, open.heads, width, height);
   const auto cost = [&](const PlacementRect& r) {
     return std::make_tuple(SharesTopLeft(r, open), Covered(r, open.keepClear),
+                           Covered(r, open.titleBars), Covered(r, open.heads),
                            Covered(r, open.others), r.top, r.left);
   };
   return *std::ranges::min_element(

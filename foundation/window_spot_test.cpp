@@ -50,6 +50,7 @@ TEST(WindowSpotTest, PlacesTried) {
     int width, height;
     std::vector<PlacementRect> keepClear, others;
     PlacementRect spot;
+    std::vector<PlacementRect> heads = {};
   } cases[] = {
       {"an empty screen: its top-left corner", kArea, 400, 300, {}, {}, At(0, 100, 400, 300)},
       {"beside the window already there", kArea, 777, 600, {}, manager, At(1072, 100, 777, 600)},
@@ -75,10 +76,19 @@ TEST(WindowSpotTest, PlacesTried) {
        {At(0, 0, 400, 600)},
        {At(400, 0, 400, 300)},
        At(400, 300, 400, 300)},
+      {"no room: the heads of the open windows stay in sight",
+       At(0, 0, 800, 600),
+       500,
+       240,
+       {},
+       {At(0, 0, 800, 300), At(0, 300, 800, 300)},
+       At(0, 60, 500, 240),
+       {At(0, 0, 800, 60), At(0, 300, 800, 60)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FindWindowSpot(c.area, c.width, c.height, {c.keepClear, c.others}), c.spot);
+    EXPECT_EQ(FindWindowSpot(c.area, c.width, c.height, {c.keepClear, c.others, {}, c.heads}),
+              c.spot);
   }
 }
 

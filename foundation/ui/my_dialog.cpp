@@ -24,6 +24,8 @@ constexpr int kAutoRunTemplate = 331;
 constexpr int kImageManagerTemplate = 386;
 constexpr int kStatusTemplate = 390;
 constexpr int kHiddenPosition = -32000;
+// Below a window's title bar: its menu bar and the headings of a list at its top.
+constexpr int kHeadRows = 64;
 
 // Function-key commands and the main-window command each stands for.
 struct FunctionKey {
@@ -100,16 +102,20 @@ FrameMargins ManagerMargins(const CSkyloomDlg& main, const CMyDialog* self) {
 }
 
 // The frames of the shown windows but one, the main window and the bar; the image viewers
-// apart, as the review windows send the user to look there.
+// apart, as the review windows send the user to look there; and the head of each.
 struct OpenFrames {
   OpenFrames(const CSkyloomDlg& main, const CMyDialog* self, const CWnd* bar) {
     for (const CMyDialog* w : main.OpenDialogList) {
       if (!Shown(*w, self) || w == bar || w->GetTemplateId() == kMainDialogTemplate) continue;
-      (w->GetTemplateId() == kImageViewerTemplate ? viewers : others)
-          .push_back(ToPlacement(w->ManagedFrameRect()));
+      const Rect frame = w->ManagedFrameRect();
+      (w->GetTemplateId() == kImageViewerTemplate ? viewers : others).push_back(ToPlacement(frame));
+      const int top = w->GetWindowRect().top;
+      titleBars.push_back({frame.left, frame.top, frame.right, top});
+      heads.push_back(
+          {frame.left, frame.top, frame.right, std::min(frame.bottom, top + kHeadRows)});
     }
   }
-  std::vector<PlacementRect> viewers, others;
+  std::vector<PlacementRect> viewers, others, titleBars, heads;
 };
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -261,8 +267,8 @@ void CMyDialog::PlaceInFreeSpot() {
   if (bar && bar->IsWindow()) area.top = std::max(area.top, NavigationBarBottom(*bar));
   const OpenFrames open(*main, this, bar);
   const Rect w = GetWindowRect(), f = ManagedFrameRect();
-  const PlacementRect spot =
-      FindWindowSpot(area, f.Width(), f.Height(), {open.viewers, open.others});
+  const PlacementRect spot = FindWindowSpot(
+      area, f.Width(), f.Height(), {open.viewers, open.others, open.titleBars, open.heads});
   // A window larger than the area is cut to it.
   SetWindowPos(ZOrder::Keep, spot.left + (w.left - f.left), spot.top + (w.top - f.top),
                spot.right - spot.left - (f.Width() - w.Width()),
@@ -317,10 +323,11 @@ void CMyDialog::OnSize(int, int, int) {
       IsIconic()) {
     return;
   }
-  Rect r = GetWindowRect();
-  Rect work = GetMonitorWorkArea();
-  if (r.bottom > work.bottom && work.bottom > r.top) {
-    SetWindowPos(ZOrder::Keep, r.left, r.top, r.Width(), work.bottom - r.top,
+  // The frame's lower border counts: the frame ends at the work area's bottom.
+  const Rect r = GetWindowRect();
+  const int bottom = GetMonitorWorkArea().bottom - (ManagedFrameRect().bottom - r.bottom);
+  if (r.bottom > bottom && bottom > r.top) {
+    SetWindowPos(ZOrder::Keep, r.left, r.top, r.Width(), bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
   }
 }

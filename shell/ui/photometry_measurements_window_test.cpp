@@ -97,7 +97,11 @@ TEST(PhotometryMeasurementsWindowUiTest, SetEntriesAreListedSortedExportedAndEdi
     ASSERT_NE(rows, nullptr);
     EXPECT_TRUE(rows->IsWindowVisible());
     EXPECT_EQ(rows->GetWindowText(), "Photometry Measurements");
-    EXPECT_EQ(rows->GetWindowRect().left, 100);
+    // A free place: the sets window's menu stays in sight.
+    const Rect own = rows->GetWindowRect(), head = sets->GetWindowRect();
+    EXPECT_TRUE(own.bottom <= head.top || own.top >= head.top + 40 || own.left >= head.right ||
+                own.right <= head.left)
+        << own.left << "," << own.top;
     CListCtrl& list = rows->List();
     ASSERT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(list.GetColumnCount(), 23);  // HJD hidden

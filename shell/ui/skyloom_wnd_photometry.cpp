@@ -52,8 +52,6 @@ CPhotoMeasurementsDlg* CSkyloomWnd::OpenPhotoMeasurements() {
   };
   if (!photoMeasurements_->Create()) return nullptr;
   photoMeasurements_->ShowWindow(platform::ui::SW_SHOW);
-  const platform::ui::Rect r = photoMeasurements_->GetWindowRect();
-  photoMeasurements_->MoveWindow(100, 100, r.Width(), r.Height());
   return photoMeasurements_.get();
 }
 

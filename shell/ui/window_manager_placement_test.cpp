@@ -1,19 +1,42 @@
 // Where windows open on an X server with a window manager, which frames each window only once
 // it is up: a window placed beside one not framed yet keeps clear of the frame that one gets,
-// and every frame lies inside the screen's work area.
+// and every frame lies inside the screen's work area. The windows a user opens one after the
+// other (the review windows of a run's tracks, Copy to Photometry with the sets and their
+// measurements, Find Period with the lightcurve and the periodogram) leave the title bars of
+// those opened before them in sight, and the menus and list headings of the window they were
+// opened from and of those opened with them.
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QMenuBar>
 #include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "lightcurves/ui/lightcurve_dlg.h"
+#include "lightcurves/ui/lightcurve_test_windows.h"
+#include "lightcurves/ui/period_search_dlg.h"
+#include "lightcurves/ui/period_tools.h"
+#include "lightcurves/ui/periodogram_dlg.h"
+#include "photometry/photometry_files.h"
+#include "photometry/ui/photo_measurements_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
+#include "platform/ui/choosers.h"
+#include "reports/ui/obs_list_ades_dlg.h"
+#include "review/ui/track_astrometry_dlg.h"
+#include "review/ui/track_combine_dlg.h"
+#include "review/ui/verify_track_dlg.h"
 #include "satellites/ui/plot_sat_control_dlg.h"
 #include "satellites/ui/plot_sat_dlg.h"
+#include "shell/ui/navigated_program.h"
 #include "shell/ui/select_window_dlg.h"
 #include "shell/ui/test_program.h"
+#include "tests/menu_choice.h"
+#include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
 
@@ -40,6 +63,8 @@ bool Overlap(const Rect& a, const Rect& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) &&
          std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
+
+constexpr int kVerifyTracks = 32879, kPhotometryAnalysis = 33109, kCopyToNewSet = 33079;
 
 struct ManagedProgram {
   varnu::test::ScopedDataDir data;
@@ -92,8 +117,26 @@ TEST(FreeSpotWindowManagerUiTest, WindowsOpenedTogetherKeepClearOfTheFramesTheyG
   }
 }
 
+// A window made taller than the screen is cut to it, its title bar and borders included.
+TEST(FreeSpotWindowManagerUiTest, AWindowMadeTallerThanTheScreenKeepsItsFrameOnIt) {
+  ManagedProgram m;
+  ToolDlg tool(&m.p.window);
+  tool.SetInstanceName("tall");
+  ASSERT_TRUE(tool.Create());
+  tool.ShowWindow(platform::ui::SW_SHOW);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Framed(tool); }, 10000));
+  const Rect area = m.p.window.GetMonitorWorkArea();
+  const Rect before = tool.GetWindowRect();
+  tool.SetWindowPos(platform::ui::ZOrder::Keep, before.left, before.top, before.Width(),
+                    area.Height() * 2, platform::ui::SWP_NOZORDER | platform::ui::SWP_NOMOVE);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return tool.GetWindowRect().Height() != before.Height(); }, 10000));
+  EXPECT_TRUE(Inside(tool.GetFrameRect(), area))
+      << Text(tool.GetFrameRect()) << " in " << Text(area);
+}
+
 // The Satellite Viewer's control window opens beside the viewer where the screen has room, and
-// inside the screen in any case.
+// both inside the screen in any case.
 TEST(FreeSpotWindowManagerUiTest, TheSatelliteViewersControlWindowStaysOnTheScreen) {
   ManagedProgram m;
   m.p.window.SendCommand(33968);  // Satellites > Satellite Viewer, greyed in the menu as yet
@@ -105,6 +148,131 @@ TEST(FreeSpotWindowManagerUiTest, TheSatelliteViewersControlWindowStaysOnTheScre
   const Rect control = plot->Control()->GetFrameRect();
   EXPECT_TRUE(plot->Control()->IsWindowVisible());
   EXPECT_TRUE(Inside(control, area)) << Text(control) << " in " << Text(area);
+  EXPECT_TRUE(Inside(plot->GetFrameRect(), area)) << Text(plot->GetFrameRect());
+}
+
+std::string UnframedOf(const std::vector<CWnd*>& windows) {
+  std::string names;
+  for (CWnd* w : windows)
+    if (!Framed(*w)) names += w->GetWindowText() + "; ";
+  return names;
+}
+
+// The title bar, the menu bar and the headings of the topmost list, as drawn.
+Rect Head(const CWnd& w) {
+  const Rect frame = w.GetFrameRect();
+  int bottom = w.GetWindowRect().top;
+  const auto below = [&](const QWidget* c) { return c->mapToGlobal(QPoint(0, c->height())).y(); };
+  for (const QMenuBar* bar : w.GetWidget()->findChildren<QMenuBar*>())
+    if (bar->isVisible()) bottom = std::max(bottom, below(bar));
+  const QHeaderView* top = nullptr;
+  for (const QHeaderView* h : w.GetWidget()->findChildren<QHeaderView*>())
+    if (h->isVisible() && h->orientation() == Qt::Horizontal &&
+        (!top || h->mapToGlobal(QPoint()).y() < top->mapToGlobal(QPoint()).y()))
+      top = h;
+  if (top) bottom = std::max(bottom, below(top));
+  return {frame.left, frame.top, frame.right, bottom};
+}
+
+// A window that must leave the whole head of one opened before it in sight, as indices into the
+// windows in the order they opened.
+struct HeadKept {
+  std::size_t over, under;
+};
+
+// Once all are framed: each window inside the work area, none over the title bar of one opened
+// before it, and none over the heads it is to keep in sight.
+void ExpectInSight(const std::vector<CWnd*>& windows, const std::vector<HeadKept>& heads) {
+  for (CWnd* w : windows) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsWindowVisible()) << w->GetWindowText();
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return UnframedOf(windows).empty(); }, 10000))
+      << UnframedOf(windows);
+  const Rect area = windows.front()->GetMonitorWorkArea();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const Rect frame = windows[i]->GetFrameRect();
+    SCOPED_TRACE(windows[i]->GetWindowText() + " " + Text(frame));
+    EXPECT_TRUE(Inside(frame, area)) << "work area " << Text(area);
+    for (std::size_t k = 0; k < i; ++k) {
+      const Rect title{windows[k]->GetFrameRect().left, windows[k]->GetFrameRect().top,
+                       windows[k]->GetFrameRect().right, windows[k]->GetWindowRect().top};
+      EXPECT_FALSE(Overlap(frame, title)) << windows[k]->GetWindowText() << " " << Text(title);
+    }
+  }
+  for (const HeadKept& h : heads) {
+    const Rect head = Head(*windows[h.under]);
+    EXPECT_FALSE(Overlap(windows[h.over]->GetFrameRect(), head))
+        << windows[h.over]->GetWindowText() << " " << Text(windows[h.over]->GetFrameRect())
+        << " over the head of " << windows[h.under]->GetWindowText() << " " << Text(head);
+  }
+}
+
+TEST(SequencesWindowManagerUiTest, TheReviewWindowsOfARunsTracksKeepTheNavigatorInSight) {
+  NavigatedProgram n;
+  ASSERT_NE(n.navigator, nullptr);
+  Program& p = n.p;
+  p.main.starCatalog.stars.emplace_back();
+  n.navigator->SendCommand(kVerifyTracks);
+  ExpectInSight({p.window.TrackNavigator(), p.window.TrackCombine(), p.window.TrackPositions(),
+                 p.window.VerifyTrack()},
+                {{1, 0}, {2, 0}, {3, 0}});
+}
+
+ObsRecord Observation(int hour, double mag) {
+  ObsRecord r = varnu::test::SampleObsRecord("433", "", "");
+  r.timeFirst = static_cast<double>(MakeTime64Utc(2024, 1, 14, hour, 0, 0));
+  r.timeLast = r.timeFirst + 600;
+  r.mag = mag;
+  return r;
+}
+
+TEST(SequencesWindowManagerUiTest, CopyToPhotometryKeepsTheObservationListInSight) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::WriteUnreachableServiceHosts(data.path());
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  p.main.activeObservatoryFlag = true;
+  p.main.observatory.mpcCode = "H06";
+  CObsListADESDlg* list = p.window.OpenObsList();
+  ASSERT_NE(list, nullptr);
+  list->Records() = {Observation(3, 15.2), Observation(4, 15.4), Observation(5, 15.6)};
+  list->RefillList();
+  for (int row = 0; row < list->ListCtrl().GetItemCount(); ++row)
+    list->ListCtrl().SetItemState(row, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  list->ListCtrl().SendCommand(kCopyToNewSet);
+  ExpectInSight({list, p.window.Photometry(), p.window.PhotoMeasurements()},
+                {{1, 0}, {2, 0}, {2, 1}});
+}
+
+TEST(SequencesWindowManagerUiTest, FindPeriodKeepsTheLightcurveInSight) {
+  varnu::test::ScopedDataDir data;
+  varnu::test::WriteUnreachableServiceHosts(data.path());
+  varnu::test::TempDir files;
+  varnu::test::MessageBoxRecorder boxes;
+  Program p;
+  p.window.SendCommand(kPhotometryAnalysis);
+  CPhotometryDlg* sets = p.window.Photometry();
+  ASSERT_NE(sets, nullptr);
+  PhotometrySession nights;
+  varnu::test::AddTwoNights(nights);
+  const std::string pho = (files.path() / "two_nights.pho").string();
+  ASSERT_TRUE(SaveSessionToPho(nights, pho, "two_nights", kUserPhoFileId, false).ok);
+  const auto previous = platform::ui::SetChooserHandler(
+      [&](const platform::ui::ChooserRequest&) { return std::optional<std::string>(pho); });
+  varnu::test::ChooseMenuItem(*sets, "&File", "Load...");
+  platform::ui::SetChooserHandler(previous);
+  varnu::test::ChooseMenuItem(*sets, "&Plot", "Plot &all sets");
+  CLightcurveDlg* lc = sets->Lightcurve();
+  ASSERT_NE(lc, nullptr);
+  varnu::test::ChooseMenuItem(*lc, "P&eriod", "&Find Period...");
+  CPeriodSearchDlg* search = lc->Tools().Search();
+  ASSERT_NE(search, nullptr);
+  varnu::test::Type(*search, CPeriodSearchDlg::kSteps, "200");
+  varnu::test::PressButton(*search, "Find Period");
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !search->Busy() && lc->Tools().Periodogram(); }, 600000));
+  ExpectInSight({lc, search, lc->Tools().Periodogram()}, {{1, 0}, {2, 0}, {2, 1}});
 }
 
 }  // namespace
