@@ -136,7 +136,8 @@ TEST(WindowPlacementUiTest, AWindowBelowTheWorkAreaIsCutBackToIt) {
   Rect work = tool.GetMonitorWorkArea();
   tool.MoveWindow(30, work.bottom - 200, 450, 400);
   Rect r = tool.GetWindowRect();
-  EXPECT_EQ(r.bottom, work.bottom);
+  EXPECT_EQ(tool.ManagedFrameRect().bottom, work.bottom);  // the frame's border counts
+  EXPECT_LT(r.bottom, work.bottom + 1);
   EXPECT_EQ(r.Width(), 450);
   EXPECT_EQ(r.left, 30);
 }
