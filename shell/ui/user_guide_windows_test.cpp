@@ -1,6 +1,7 @@
 // The windows the user guide names, opened from the main window's menus as a user opens them on
 // the sample night: each menu item the guide names is there and not greyed, and each window
-// comes up under the caption the guide gives it. Their pictures go to screenshots/guide_*.png,
+// comes up under the caption the guide gives it; then the photometry road from a verified
+// track's observations to its period search. Their pictures go to screenshots/guide_*.png,
 // which scripts/make_guide_screenshots copies into docs/images/.
 
 #include <gtest/gtest.h>
