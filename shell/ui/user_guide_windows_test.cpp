@@ -1,6 +1,7 @@
 // The windows the user guide names, opened from the main window's menus as a user opens them on
 // the sample night: each menu item the guide names is there and not greyed, and each window
-// comes up under the caption the guide gives it. Their pictures go to screenshots/guide_*.png,
+// comes up under the caption the guide gives it; then the photometry road from a verified
+// track's observations to its period search. Their pictures go to screenshots/guide_*.png,
 // which scripts/make_guide_screenshots copies into docs/images/.
 
 #include <gtest/gtest.h>
@@ -24,17 +25,26 @@
 #include "astrometry/star_catalog_settings.h"
 #include "foundation/ui/progress_main_dlg.h"
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "lightcurves/ui/lightcurve_dlg.h"
+#include "photometry/ui/comp_star_finder_dlg.h"
+#include "photometry/ui/comp_stars_active_dlg.h"
+#include "photometry/ui/photometry_dlg.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "reports/ui/label_ades_dlg.h"
+#include "reports/ui/obs_list_ades_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/verify_track_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
+#include "tests/modal_answer.h"
 #include "tests/solved_sample_night.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
 #include "tools/sample_night/sample_night.h"
 #include "tracker/adaptive_tracker_config.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
 
@@ -48,6 +58,8 @@ struct GuideWindow {
   const char* caption;
   const char* shot;
 };
+
+constexpr int kCopyToNewSet = 33079;
 
 constexpr GuideWindow kWindows[] = {
     {"&Settings", "&Observatory\tF7", "Observatory Configuration", "observatory"},
@@ -68,6 +80,18 @@ constexpr GuideWindow kWindows[] = {
     {"Sate&llites", "TLE Propagator", "TLE Propagator", "tle_propagator"},
     {"Sate&llites", "Observations", "IOD Report", "iod_report"},
     {"Sate&llites", "Satellite Lookup", "Satellite Lookup", "satellite_lookup"},
+    {"&File", "Photometry Analysis", "Photometry Sets", "photometry_sets"},
+    {"&Tools", "Apply Transforms", "Apply Transform Coefficients", "apply_transforms"},
+};
+
+// The photometry windows of the image viewer's Photometry menu, with a verified track's frames
+// in the viewer.
+constexpr GuideWindow kViewerWindows[] = {
+    {"&Photometry", "Modify Aperture Settings", "Aperture -- Target", "aperture_settings"},
+    {"&Photometry", "Find Comp Stars", "Comp Star Finder", "comp_star_finder"},
+    {"&Photometry", "Open Active Comp Stars", "Active Comparison Stars", "active_comp_stars"},
+    {"&Photometry", "Standard Fields...", "Standard Fields", "standard_fields"},
+    {"&Photometry", "Comet Photometry", "Comet Photometry", "comet_photometry"},
 };
 
 // The guide's Markdown with its line breaks as blanks, so that a name wrapped in the text is
@@ -204,4 +228,84 @@ TEST(UserGuideScenarioUiTest, TheWindowsTheGuideNamesOpenFromTheirMenusUnderThei
   EXPECT_EQ(verify->GetWindowText(), "Verify Track");
   EXPECT_NE(guide.find(Quoted(verify->GetWindowText())), std::string::npos);
   Shoot(*verify->GetWidget(), "verify_track");
+
+  // Advanced mode: one observation per frame.
+  constexpr int kAdvancedMode = 1356, kObservationCount = 1361;
+  verify->SendCommand(kAdvancedMode);
+  EXPECT_EQ(verify->IsDlgButtonChecked(kAdvancedMode), platform::ui::BST_CHECKED);
+  const auto* count = dynamic_cast<platform::ui::CComboBox*>(verify->GetDlgItem(kObservationCount));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->GetCurSel() + 1, static_cast<int>(s.night->frames.size()));
+  EXPECT_NE(guide.find("\"Advanced mode\""), std::string::npos);
+  Shoot(*verify->GetWidget(), "verify_track_advanced");
+
+  CImgViewerDlg* viewer = p.window.ImageViewer();
+  ASSERT_NE(viewer, nullptr);
+  for (const GuideWindow& w : kViewerWindows) {
+    SCOPED_TRACE(w.caption);
+    EXPECT_NE(guide.find(Quoted(w.item)), std::string::npos) << Quoted(w.item);
+    EXPECT_NE(guide.find(Quoted(w.caption)), std::string::npos) << Quoted(w.caption);
+    EXPECT_EQ(OpenAndShoot(*viewer, w), std::string(w.caption));
+  }
+  CCompStarFinderDlg* finder = p.window.CompStarFinder();
+  ASSERT_NE(finder, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !finder->Loading(); }, 120000));
+  EXPECT_GT(finder->List().GetItemCount(), 0);
+  Shoot(*finder->GetWidget(), "comp_star_finder");
+
+  // Five of its stars become the active comparison stars, the last of them a check star.
+  constexpr int kAddToActive = 33348, kSetAsCheckStar = 33786, kActiveStars = 5;
+  ASSERT_GE(finder->List().GetItemCount(), kActiveStars);
+  for (int row = 0; row < kActiveStars; ++row)
+    finder->List().SetItemState(row, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  finder->SendCommand(kAddToActive);
+  CCompStarsActiveDlg* active = p.window.CompStarsActive();
+  ASSERT_NE(active, nullptr);
+  ASSERT_EQ(active->List().GetItemCount(), kActiveStars);
+  active->List().SetItemState(kActiveStars - 1, platform::ui::LVIS_SELECTED,
+                              platform::ui::LVIS_SELECTED);
+  EXPECT_NE(guide.find("\"Set as Check Star\""), std::string::npos);
+  active->SendCommand(kSetAsCheckStar);
+  active->List().SetItemState(kActiveStars - 1, 0, platform::ui::LVIS_SELECTED);
+  Shoot(*active->GetWidget(), "active_comp_stars");
+
+  // The photometry road: one observation per frame, copied into a set, plotted and searched.
+  s.boxes.clear();
+  constexpr int kAddObservations = 1310, kTrkSub = 1290;
+  EXPECT_EQ(varnu::test::AnswerModal<CLabelADESDlg>(*verify, kAddObservations,
+                                                    [](CLabelADESDlg& label) {
+                                                      label.SetDlgItemText(kTrkSub, "S0001");
+                                                      label.SendCommand(platform::ui::IDOK);
+                                                    }),
+            1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !verify->Busy(); }, 120000));
+  CObsListADESDlg* list = p.window.ObsList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Records().size(), s.night->frames.size()) << varnu::test::BoxTexts(s.boxes);
+  for (int row = 0; row < list->ListCtrl().GetItemCount(); ++row)
+    list->ListCtrl().SetItemState(row, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
+  list->ListCtrl().UpdateContextMenu();
+  EXPECT_NE(guide.find("\"Copy to Photometry (create new set)\""), std::string::npos);
+  list->ListCtrl().SendCommand(kCopyToNewSet);
+  CPhotometryDlg* sets = p.window.Photometry();
+  ASSERT_NE(sets, nullptr);
+  ASSERT_EQ(sets->List().GetItemCount(), 1) << varnu::test::BoxTexts(s.boxes);
+  EXPECT_EQ(sets->List().GetItemText(0, 1), std::to_string(s.night->frames.size()));
+  Shoot(*sets->GetWidget(), "photometry_sets");
+
+  EXPECT_NE(guide.find("\"Plot all sets\""), std::string::npos);
+  varnu::test::ChooseMenuItem(*sets, "&Plot", "Plot &all sets");
+  CLightcurveDlg* curve = sets->Lightcurve();
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetWindowText(), "Lightcurve");
+  EXPECT_EQ(curve->PlotPoints().size(), s.night->frames.size());
+  Shoot(*curve->GetWidget(), "lightcurve");
+
+  EXPECT_NE(guide.find("\"Find Period...\""), std::string::npos);
+  varnu::test::ChooseMenuItem(*curve, "P&eriod", "&Find Period...");
+  QWidget* search = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (search = VisibleWindowCaptioned("Period Search")) != nullptr; }, 10000));
+  EXPECT_NE(guide.find("\"Period Search\""), std::string::npos);
+  Shoot(*search, "period_search");
 }
