@@ -209,6 +209,14 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
       EXPECT_LT(order[k - 1], order[k]) << k << "\n" << terminal;
     }
   }
+  // One line for each stage as it begins, also for a stage that its own result posts again.
+  for (int stage = 1; stage <= 10; ++stage) {
+    const std::string line = "Auto Run: stage " + std::to_string(stage) + " (";
+    std::size_t n = 0;
+    for (auto at = terminal.find(line); at != std::string::npos; at = terminal.find(line, at + 1))
+      ++n;
+    EXPECT_EQ(n, stage == 4 ? 0u : 1u) << line << "\n" << terminal;
+  }
   const auto count = ValueAfter(terminal, vectors), bytes = ValueAfter(terminal, memory);
   ASSERT_TRUE(count && bytes) << terminal;
   EXPECT_GT(count->first, 0) << terminal;
@@ -233,7 +241,13 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
   const std::vector<std::string> csv = Lines(Text(out / "tracks_ascii_all.csv"));
   ASSERT_FALSE(csv.empty());
   EXPECT_EQ(csv[0], kCsvHeader);
-  EXPECT_TRUE(Text(out / "done.txt").starts_with("Autorun complete.\r\n"));
+  const std::string done = Text(out / "done.txt");
+  EXPECT_TRUE(done.starts_with("Autorun complete.\r\n"));
+  // A number the run did not measure is left out, not written as 0.
+  for (const char* key : {"LIM_MAG=", "PLT_RES=", "FWHM="}) {
+    const auto value = ValueAfter(done, key);
+    EXPECT_TRUE(!value || value->first != 0.0) << key << "\n" << done;
+  }
   for (const fs::path& log : {run.ParentLog(), run.DataLog()}) {
     const std::string text = Text(log);
     EXPECT_NE(text.find(kCompleted), std::string::npos) << log;
