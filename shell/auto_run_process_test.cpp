@@ -194,6 +194,9 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
   ASSERT_TRUE(varnu.started()) << varnu.error();
   ASSERT_TRUE(varnu.Wait(15 * 60 * 1000)) << run.Log();
   EXPECT_EQ(varnu.exitCode(), 0) << run.Log() << Text(run.dir.path() / "stderr.txt");
+  // The offscreen platform's notes on what it cannot do with a window are nothing to the user.
+  const std::string errors = Text(run.dir.path() / "stderr.txt");
+  EXPECT_EQ(errors.find("This plugin does not support"), std::string::npos) << errors;
 
   // Before its search the tracker says how many motions it tries and the memory it takes, on
   // the terminal between the tracker's stage and the next, and in the log.
