@@ -1,5 +1,6 @@
 #include "review/auto_run_done_file.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <span>
 
@@ -43,6 +44,16 @@ void ForEachLine(std::string_view text, Visit visit) {
   }
 }
 
+// 0 stands for a number nothing measured: a missing card, or an evaluation without stars.
+std::optional<double> Measured(double value) {
+  if (value == 0.0 || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string NumberLine(const char* key, const std::optional<double>& value) {
+  return value ? Line(PrintfText("%s=%f", key, *value)) : std::string();
+}
+
 }  // namespace
 
 double HeaderCardNumber(const FitsFile& header, std::string_view keyword) {
@@ -64,9 +75,9 @@ void FillFrameValues(DoneFileValues& values, const ImgFrame& frame) {
   }
   values.plateScale = frame.pixelScale();
   if (const FitsFile* header = frame.header()) {
-    values.limitingMagnitude = HeaderCardNumber(*header, "T_LIMMAG");
-    values.plateResidual = HeaderCardNumber(*header, "T_PLTRES");
-    values.fwhm = HeaderCardNumber(*header, "T_FWHM");
+    values.limitingMagnitude = Measured(HeaderCardNumber(*header, "T_LIMMAG"));
+    values.plateResidual = Measured(HeaderCardNumber(*header, "T_PLTRES"));
+    values.fwhm = Measured(HeaderCardNumber(*header, "T_FWHM"));
   }
 }
 
@@ -74,9 +85,9 @@ void FillEvalNumbers(DoneFileValues& values, const FitsFile* header, std::string
                      const EvalHeaderNumbers& numbers) {
   FitsCard card;
   if (numbers.path != firstPath || (header && header->GetCard("T_FWHM", card))) return;
-  values.fwhm = numbers.fwhm;
-  values.plateResidual = numbers.plateResidual;
-  values.limitingMagnitude = numbers.limitingMagnitude;
+  values.fwhm = Measured(numbers.fwhm);
+  values.plateResidual = Measured(numbers.plateResidual);
+  values.limitingMagnitude = Measured(numbers.limitingMagnitude);
 }
 
 void FillHeaderNames(DoneFileValues& values, const FitsFile& header) {
@@ -98,9 +109,9 @@ std::string DoneFileText(const DoneFileValues& v) {
   text += Line(PrintfText("CTR_DE=%f", v.centreDec));
   text += Line(PrintfText("PLATE_SCALE=%f", v.plateScale));
   text += Line(PrintfText("PROC_TIME=%i", v.trackSeconds.value_or(0)));
-  text += Line(PrintfText("LIM_MAG=%f", v.limitingMagnitude));
-  text += Line(PrintfText("PLT_RES=%f", v.plateResidual));
-  text += Line(PrintfText("FWHM=%f", v.fwhm));
+  text += NumberLine("LIM_MAG", v.limitingMagnitude);
+  text += NumberLine("PLT_RES", v.plateResidual);
+  text += NumberLine("FWHM", v.fwhm);
   if (v.observer) text += Line("OBSERVER=" + *v.observer);
   if (v.targetName) text += Line("TAR_NAME=" + *v.targetName);
   if (v.observatoryId) text += Line(PrintfText("T_OBS_ID=%i", *v.observatoryId));

@@ -23,7 +23,8 @@ struct DoneFileValues {
   double widthArcmin = 0.0, heightArcmin = 0.0, diagArcmin = 0.0;
   double centreRa = 0.0, centreDec = 0.0;
   double plateScale = 0.0;
-  double limitingMagnitude = 0.0, plateResidual = 0.0, fwhm = 0.0;
+  // The image evaluation's numbers; none when the set was not evaluated (their lines are left out).
+  std::optional<double> limitingMagnitude, plateResidual, fwhm;
   // The run's first frame's cards; a line only for a card that is there.
   std::optional<std::string> observer, targetName;
   std::optional<int> observatoryId;
@@ -32,7 +33,7 @@ struct DoneFileValues {
 
 // The number in a header card's value, 0 when the card is missing.
 double HeaderCardNumber(const FitsFile& header, std::string_view keyword);
-// Lines 4 to 9: time, footprint, centre, plate scale and the three header numbers.
+// Time, footprint, centre, plate scale and the three evaluation numbers its header holds.
 void FillFrameValues(DoneFileValues& values, const ImgFrame& frame);
 // The image evaluation's three numbers for the run's first image, when that image is the one
 // evaluated and its header lacks them (the set was loaded again from its files since).

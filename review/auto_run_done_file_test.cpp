@@ -74,24 +74,28 @@ struct FrameFile {
 };
 
 // The frame's lines in their order; the header cards give their numbers and names or leave
-// their lines out.
+// their lines out, and a card that measured nothing (0) leaves its line out as well.
 TEST(AutoRunDoneFileTest, LinesFromAFrameWithAndWithoutItsCards) {
   struct Case {
     const char* name;
     std::vector<std::string> cards;
-    double limMag, pltRes, fwhm;
-    std::vector<std::string> named;  // the OBSERVER and TAR_NAME lines as written
+    std::vector<std::string> measured;  // the LIM_MAG, PLT_RES and FWHM lines as written
+    std::vector<std::string> named;     // the OBSERVER and TAR_NAME lines as written
   } cases[] = {
       {"all cards",
        {FitsCardText("T_LIMMAG", "'18.5 ' / limiting magnitude"), FitsCardText("T_PLTRES", "0.45"),
         FitsCardText("T_FWHM", "2.25 / pixels"), FitsCardText("OBSERVER", "'J. Doe, K. Roe' / who"),
         FitsCardText("TAR_NAME", "'Field 7'")},
-       18.5,
-       0.45,
-       2.25,
+       {"LIM_MAG=18.500000", "PLT_RES=0.450000", "FWHM=2.250000"},
        {"OBSERVER=J. Doe, K. Roe", "TAR_NAME=Field 7"}},
-      {"no cards", {}, 0.0, 0.0, 0.0, {}},
-      {"target only", {FitsCardText("TAR_NAME", "'M 31'")}, 0.0, 0.0, 0.0, {"TAR_NAME=M 31"}},
+      {"no cards", {}, {}, {}},
+      {"target only", {FitsCardText("TAR_NAME", "'M 31'")}, {}, {"TAR_NAME=M 31"}},
+      {"an evaluation without stars",
+       {FitsCardText("T_LIMMAG", "0.0"), FitsCardText("T_PLTRES", "0.0"),
+        FitsCardText("T_FWHM", "0.000000000000")},
+       {},
+       {}},
+      {"FWHM alone", {FitsCardText("T_FWHM", "3.1")}, {"FWHM=3.100000"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,10 +117,8 @@ TEST(AutoRunDoneFileTest, LinesFromAFrameWithAndWithoutItsCards) {
                                              "CTR_RA",
                                              "CTR_DE",
                                              "PLATE_SCALE",
-                                             "PROC_TIME",
-                                             "LIM_MAG",
-                                             "PLT_RES",
-                                             "FWHM"};
+                                             "PROC_TIME"};
+    for (const std::string& line : c.measured) expectedKeys.push_back(Key(line));
     for (const std::string& line : c.named) expectedKeys.push_back(Key(line));
     expectedKeys.push_back("T_OBS_ID");
     ASSERT_EQ(keys, expectedKeys);
@@ -130,9 +132,7 @@ TEST(AutoRunDoneFileTest, LinesFromAFrameWithAndWithoutItsCards) {
     EXPECT_NEAR(Number(byKey["CTR_DE"]), 30.0, 1e-4);
     EXPECT_NEAR(Number(byKey["PLATE_SCALE"]), 2.0, 1e-3);
     EXPECT_EQ(byKey["PROC_TIME"], "PROC_TIME=125");
-    EXPECT_EQ(byKey["LIM_MAG"], "LIM_MAG=" + std::to_string(c.limMag));
-    EXPECT_EQ(byKey["PLT_RES"], "PLT_RES=" + std::to_string(c.pltRes));
-    EXPECT_EQ(byKey["FWHM"], "FWHM=" + std::to_string(c.fwhm));
+    for (const std::string& line : c.measured) EXPECT_EQ(byKey[Key(line)], line);
     for (const std::string& line : c.named) EXPECT_EQ(byKey[Key(line)], line);
     EXPECT_EQ(byKey["T_OBS_ID"], "T_OBS_ID=1004");
   }
@@ -145,10 +145,10 @@ TEST(AutoRunDoneFileTest, EvaluationNumbersFillACardlessFirstImage) {
     const char* name;
     std::vector<std::string> cards;
     bool samePath;
-    double fwhm;
+    std::optional<double> fwhm;
   } cases[] = {
       {"cardless, evaluated", {}, true, 3.5},
-      {"cardless, another image evaluated", {}, false, 0.0},
+      {"cardless, another image evaluated", {}, false, std::nullopt},
       {"cards kept", {FitsCardText("T_FWHM", "2.25")}, true, 2.25},
   };
   for (const Case& c : cases) {
@@ -160,18 +160,19 @@ TEST(AutoRunDoneFileTest, EvaluationNumbersFillACardlessFirstImage) {
                                     0.25, 17.5};
     review::FillEvalNumbers(values, f.frame.header(), f.frame.path(), numbers);
     EXPECT_EQ(values.fwhm, c.fwhm);
-    EXPECT_EQ(values.limitingMagnitude, c.samePath && c.cards.empty() ? 17.5 : 0.0);
+    EXPECT_EQ(values.limitingMagnitude,
+              c.samePath && c.cards.empty() ? std::optional(17.5) : std::nullopt);
   }
 }
 
-// Without the tracker, a frame or an observatory: zeros and the lines that say so.
+// Without the tracker, a frame or an observatory: zeros and the lines that say so; no
+// evaluation numbers, so no lines for them.
 TEST(AutoRunDoneFileTest, ARunWithoutTrackerOrFrame) {
   review::DoneFileValues values;
   EXPECT_EQ(review::DoneFileText(values),
             "Autorun complete.\r\nTrack time: Not applicable.\r\nDATE_OBS=0.000000\r\n"
             "WIDTH_ARCMIN=0.000000\r\nHEIGHT_ARCMIN=0.000000\r\nDIAG_ARCMIN=0.000000\r\n"
-            "CTR_RA=0.000000\r\nCTR_DE=0.000000\r\nPLATE_SCALE=0.000000\r\nPROC_TIME=0\r\n"
-            "LIM_MAG=0.000000\r\nPLT_RES=0.000000\r\nFWHM=0.000000\r\n");
+            "CTR_RA=0.000000\r\nCTR_DE=0.000000\r\nPLATE_SCALE=0.000000\r\nPROC_TIME=0\r\n");
   values.fastTracks = true;
   values.trackSeconds = 0;
   const std::vector<std::string> lines = Lines(review::DoneFileText(values));

@@ -13,4 +13,6 @@ struct AutoRunRunState {
   bool observatorySelectionInForce = false;
   // Command-line modes 5 and 6 finish through stages 7 and 8 with the "-cm" names.
   bool trackFileJob = false;
+  // The stage whose line the terminal shows last: a stage posted again with its result goes on.
+  int announcedStage = 0;
 };

@@ -194,6 +194,9 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
   ASSERT_TRUE(varnu.started()) << varnu.error();
   ASSERT_TRUE(varnu.Wait(15 * 60 * 1000)) << run.Log();
   EXPECT_EQ(varnu.exitCode(), 0) << run.Log() << Text(run.dir.path() / "stderr.txt");
+  // The offscreen platform's notes on what it cannot do with a window are nothing to the user.
+  const std::string errors = Text(run.dir.path() / "stderr.txt");
+  EXPECT_EQ(errors.find("This plugin does not support"), std::string::npos) << errors;
 
   // Before its search the tracker says how many motions it tries and the memory it takes, on
   // the terminal between the tracker's stage and the next, and in the log.
@@ -208,6 +211,14 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
     if (k > 0) {
       EXPECT_LT(order[k - 1], order[k]) << k << "\n" << terminal;
     }
+  }
+  // One line for each stage as it begins, also for a stage that its own result posts again.
+  for (int stage = 1; stage <= 10; ++stage) {
+    const std::string line = "Auto Run: stage " + std::to_string(stage) + " (";
+    std::size_t n = 0;
+    for (auto at = terminal.find(line); at != std::string::npos; at = terminal.find(line, at + 1))
+      ++n;
+    EXPECT_EQ(n, stage == 4 ? 0u : 1u) << line << "\n" << terminal;
   }
   const auto count = ValueAfter(terminal, vectors), bytes = ValueAfter(terminal, memory);
   ASSERT_TRUE(count && bytes) << terminal;
@@ -233,7 +244,13 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
   const std::vector<std::string> csv = Lines(Text(out / "tracks_ascii_all.csv"));
   ASSERT_FALSE(csv.empty());
   EXPECT_EQ(csv[0], kCsvHeader);
-  EXPECT_TRUE(Text(out / "done.txt").starts_with("Autorun complete.\r\n"));
+  const std::string done = Text(out / "done.txt");
+  EXPECT_TRUE(done.starts_with("Autorun complete.\r\n"));
+  // A number the run did not measure is left out, not written as 0.
+  for (const char* key : {"LIM_MAG=", "PLT_RES=", "FWHM="}) {
+    const auto value = ValueAfter(done, key);
+    EXPECT_TRUE(!value || value->first != 0.0) << key << "\n" << done;
+  }
   for (const fs::path& log : {run.ParentLog(), run.DataLog()}) {
     const std::string text = Text(log);
     EXPECT_NE(text.find(kCompleted), std::string::npos) << log;

@@ -11,6 +11,7 @@
 #include "shell/command_line_usage.h"
 #include "shell/main_dialog.h"
 #include "shell/skyloom_dlg.h"
+#include "shell/ui/offscreen_message_filter.h"
 #include "shell/ui/skyloom_app.h"
 
 namespace {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     return main ? platform::ui::CWnd::FromHandle(main->GetSafeHwnd()) : nullptr;
   }));
   QApplication app(argc, argv);
+  FilterOffscreenWindowNotes();
   platform::ui::AppDispatcher dispatcher;
   CSkyloomApp program;
   return program.InitInstance(shell::CommandLine::FromMain(argc, argv));

@@ -35,6 +35,7 @@
 #include "shell/ui/test_program.h"
 #include "tests/mpc80_checker.h"
 #include "tests/test_support.h"
+#include "tracker/eval_images_settings.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_file.h"
 
@@ -383,12 +384,22 @@ TEST(AutoRunOutputsUiTest, DoneFileFromTheRunsFirstFrameOrItsFirstImage) {
   EXPECT_TRUE(s.Logged("SaveDoneFile: Creating output directory..."));
   EXPECT_TRUE(s.Logged("SaveDoneFile: 'done.txt' file saved OK"));
   const std::vector<std::string> loaded = Lines(ReadText(s.Output() / "done.txt"));
-  ASSERT_GE(loaded.size(), 13u);
+  ASSERT_GE(loaded.size(), 10u);
   EXPECT_EQ(loaded[0], "Autorun complete.");
   EXPECT_EQ(loaded[1], "Track time: 1.50 minutes (90 seconds)");
   EXPECT_EQ(loaded[2], PrintfText("DATE_OBS=%f", s.First().obsTime()));
   EXPECT_EQ(loaded[9], "PROC_TIME=90");
-  EXPECT_EQ(loaded.size(), 13u) << "no OBSERVER, TAR_NAME or T_OBS_ID line";
+  EXPECT_EQ(loaded.size(), 10u)
+      << "no LIM_MAG, PLT_RES or FWHM line (nothing evaluated), no OBSERVER, TAR_NAME or T_OBS_ID";
+
+  // An evaluation of the run's first image fills them.
+  s.program.main.evalHeaderNumbers = EvalHeaderNumbers{s.First().path(), 2.5, 0.3, 18.25};
+  SaveDoneFile(s.dlg);
+  const std::vector<std::string> evaluated = Lines(ReadText(s.Output() / "done.txt"));
+  ASSERT_EQ(evaluated.size(), 13u);
+  EXPECT_EQ(std::vector(evaluated.begin() + 10, evaluated.end()),
+            (std::vector<std::string>{"LIM_MAG=18.250000", "PLT_RES=0.300000", "FWHM=2.500000"}));
+  s.program.main.evalHeaderNumbers.reset();
 
   // Without loaded frames the first image gives the same frame lines; the tracker did not run.
   s.program.main.FreeRunFrames();

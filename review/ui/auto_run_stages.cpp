@@ -46,7 +46,8 @@ bool CAutoRunDlg::IsStageIgnored(int stage) const {
 
 void CAutoRunDlg::OnAutoRunStage(int stage, platform::LPARAM result) {
   if (IsStageIgnored(stage)) return;
-  if (IsAutoRunActive()) {
+  if (IsAutoRunActive() && state_.announcedStage != stage) {
+    state_.announcedStage = stage;
     std::printf("Auto Run: stage %i (%s)\n", stage, kStageNames[stage]);
     std::fflush(stdout);
   }
