@@ -32,14 +32,30 @@ void LogLine(platform::WindowHandle log, std::string_view text) {
         log, platform::MakeTextMessage(kMsgProgressLogLine, std::string(text), 0, kLogFlags));
 }
 
-// https anywhere, plain http only to this machine.
-bool FetchPage(const std::string& url, const std::string& file) {
+// What a person can act on: the host and what became of the request.
+std::string FetchFailureText(const std::string& host, const http::Result& result) {
+  switch (result.error) {
+    case http::Error::kStatus:
+      return host + " answered with status " + std::to_string(result.head.status);
+    case http::Error::kConnect:
+      return host + " could not be reached";
+    case http::Error::kTimeout:
+      return host + " did not answer in time";
+    default:
+      return "the transfer from " + host + " failed" +
+             (result.detail.empty() ? "" : ": " + result.detail);
+  }
+}
+
+// https anywhere, plain http only to this machine. Empty when the page was fetched, else why not.
+std::string FetchPage(const std::string& url, const std::string& file) {
   const std::optional<http::UrlParts> parts = http::ParseUrl(url);
-  if (!parts) return false;
+  if (!parts) return "[" + url + "] is no address";
   if (parts->scheme != "https" && !(parts->scheme == "http" && IsLoopbackHost(parts->host)))
-    return false;
+    return parts->host + " is refused without https";
   http::Request request{.url = url, .fileCap = kMostResponseBytes};
-  return http::FetchToFile(request, file).ok();
+  const http::Result result = http::FetchToFile(request, file);
+  return result.ok() ? std::string() : FetchFailureText(parts->host, result);
 }
 
 std::string LowerCase(std::string_view text) {
@@ -133,18 +149,24 @@ std::optional<std::string> FindNewDesignation(std::string_view name, const Exist
   return std::nullopt;
 }
 
+std::string DownloadFailedText(const platform::Message& answer) {
+  if (!answer.text || answer.text->empty()) return "Download failed";
+  return "Download failed: " + *answer.text;
+}
+
 ExistingObsHosts ProgramExistingObsHosts() {
   const ServiceHosts hosts = LoadServiceHosts();
   return {hosts.updateService, hosts.minorPlanetCenter};
 }
 
 bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
-                 platform::WindowHandle log) {
+                 platform::WindowHandle log, std::string* failure) {
+  std::string why;
   LogLine(log, "DownloadObs: Generating request...");
   const char* recipeName =
       neocp ? "recipe_download_obs_neocp.txt" : "recipe_download_obs_regular2.txt";
   const std::string recipeFile = DataFile(recipeName);
-  if (!FetchPage(hosts.recipeServer + "/mpc/" + recipeName, recipeFile))
+  if (!FetchPage(hosts.recipeServer + "/mpc/" + recipeName, recipeFile).empty())
     LogLine(log, "DownloadObs: Failed to retrieve recipe.");
   const std::string folder =
       hosts.recipeFolder.empty() ? GetExeFolder() + "/000_misc" : hosts.recipeFolder;
@@ -157,10 +179,12 @@ bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
       .fetch =
           [&](const ObsRecipeStep& step, int number) {
             if (!recipe->shipped && !StepHostAllowed(step.host, hosts.observationServer)) {
+              why = "the recipe named another host, " + step.host;
               LogLine(log, "DownloadObs: Refused step host [" + step.host + "]");
               return false;
             }
-            return FetchPage(hosts.observationServer + step.path, StepFile(neocp, number));
+            why = FetchPage(hosts.observationServer + step.path, StepFile(neocp, number));
+            return why.empty();
           },
       .response = [&](int number) { return ReadWhole(StepFile(neocp, number)); },
       .log = [&](std::string_view text) { LogLine(log, text); },
@@ -169,10 +193,13 @@ bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
   RecipeOutcome outcome = ExecuteObsRecipe(ParseObsRecipe(recipeText, name), name, run, last);
   if (outcome == RecipeOutcome::kSwitched)
     outcome = ExecuteObsRecipe(ParseObsRecipe(recipeText, name), name, run, last);
-  if (outcome != RecipeOutcome::kDone) return false;
-  const std::string response = DataFile(kExistingObsResponseFile);
-  if (CopyFileNarrow(StepFile(neocp, last), response, false)) return true;
-  LogLine(log, CouldNotWriteText(response));
+  if (outcome == RecipeOutcome::kDone) {
+    const std::string response = DataFile(kExistingObsResponseFile);
+    if (CopyFileNarrow(StepFile(neocp, last), response, false)) return true;
+    why = CouldNotWriteText(response);
+    LogLine(log, why);
+  }
+  if (failure) *failure = why;
   return false;
 }
 
@@ -213,23 +240,25 @@ bool CExistingObservations::StartQuery(std::string_view name, platform::WindowHa
 }
 
 bool CExistingObservations::Download(std::string name, bool neocp, bool checkDesignation,
-                                     const ExistingObsHosts& hosts) {
+                                     const ExistingObsHosts& hosts, std::string& failure) {
   const std::string queried = name;
-  const bool ok = DownloadObs(name, neocp, hosts, mainWindow_);
+  const bool ok = DownloadObs(name, neocp, hosts, mainWindow_, &failure);
   if (!neocp || !checkDesignation) return ok;
   std::optional<std::string> found = FindNewDesignation(queried, hosts, {});
   if (!found) return ok;
   platform::MessageBox({}, "[" + queried + "] is now known as [" + *found + "]", "Designation");
-  return DownloadObs(*found, false, hosts, mainWindow_);
+  return DownloadObs(*found, false, hosts, mainWindow_, &failure);
 }
 
 void CExistingObservations::RunQuery(std::string name, platform::WindowHandle notify,
                                      platform::LPARAM tag, bool neocp, bool checkDesignation) {
   const ExistingObsHosts hosts = hosts_ ? *hosts_ : ProgramExistingObsHosts();
+  std::string failure;
   const bool ok = name.empty() ? EmptyResponseFile(mainWindow_)
-                               : Download(std::move(name), neocp, checkDesignation, hosts);
+                               : Download(std::move(name), neocp, checkDesignation, hosts, failure);
   busy_ = false;
-  platform::PostMessage(notify, platform::MakeMessage(kMsgExistingObservations, ok ? 1 : 0, tag));
+  platform::PostMessage(notify, platform::MakeTextMessage(kMsgExistingObservations,
+                                                          std::move(failure), ok ? 1 : 0, tag));
   Status("Ready.");
   LogLine(mainWindow_, "Ready.");
 }

@@ -14,8 +14,11 @@
 #include "orbits/find_orb_handoffs.h"
 #include "platform/messages.h"
 
-// To the notify window: wParam 1 when the response file was written, else 0; lParam the tag.
+// To the notify window: wParam 1 when the response file was written, else 0; lParam the tag;
+// the text says why a download failed, when that is known.
 inline constexpr unsigned kMsgExistingObservations = 32794;
+// The box for a failed answer: "Download failed", with the reason the answer carries.
+std::string DownloadFailedText(const platform::Message& answer);
 inline constexpr const char* kExistingObsResponseFile = "response_mpc_existing_obs.txt";
 
 // Where the query goes: the recipe's server and the host every step is fetched from (scheme
@@ -29,8 +32,9 @@ ExistingObsHosts ProgramExistingObsHosts();
 
 // Writes response_mpc_existing_obs.txt on the calling thread; true when it was written. name
 // receives the permanent identifier when the recipe switched to one. log: the progress log.
+// failure, when given, receives why a false return failed (the host and its answer), if known.
 bool DownloadObs(std::string& name, bool neocp, const ExistingObsHosts& hosts,
-                 platform::WindowHandle log);
+                 platform::WindowHandle log, std::string* failure = nullptr);
 
 // For an NEOCP query whose response holds no observation: the designation now in use for
 // name, from the page of previous NEOCP designations.
@@ -63,7 +67,8 @@ class CExistingObservations {
  private:
   void RunQuery(std::string name, platform::WindowHandle notify, platform::LPARAM tag, bool neocp,
                 bool checkDesignation);
-  bool Download(std::string name, bool neocp, bool checkDesignation, const ExistingObsHosts& hosts);
+  bool Download(std::string name, bool neocp, bool checkDesignation, const ExistingObsHosts& hosts,
+                std::string& failure);
 
   void Status(std::string_view text) const {
     if (status_) status_(text);

@@ -1,5 +1,6 @@
 #include "review/dataset_launcher.h"
 
+#include <string_view>
 #include <system_error>
 
 #include "foundation/printf_text.h"
@@ -11,13 +12,19 @@ namespace {
 // Enough for the reason of a failed run; the rest of its standard error is dropped.
 constexpr std::size_t kKeptErrorBytes = 4096;
 
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
 class ProcessRun : public LaunchedRun {
  public:
   explicit ProcessRun(platform::Process process) : process_(std::move(process)) {}
   bool Ended() override { return process_.exited() || process_.Wait(0); }
   int ExitCode() const override { return process_.exitCode(); }
   int Signal() const override { return process_.termSignal(); }
-  std::string Reason() const override { return LastLine(process_.capturedStderr()); }
+  std::string Reason() const override { return LastMessage(process_.capturedStderr()); }
   void Stop() override {
     process_.Kill();
     process_.Wait();
@@ -26,6 +33,14 @@ class ProcessRun : public LaunchedRun {
  private:
   platform::Process process_;
 };
+
+// A message's own line breaks are "\r\n"; a bare "\n" ends the message before it.
+std::size_t MessageStart(std::string_view text, std::size_t end) {
+  for (std::size_t at = text.rfind('\n', end); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1))
+    if (at == 0 || text[at - 1] != '\r') return at + 1;
+  return 0;
+}
 
 }  // namespace
 
@@ -68,12 +83,18 @@ std::string RunFailureText(int exitCode, int signal, const std::string& reason) 
   return text;
 }
 
-std::string LastLine(const std::string& text) {
-  std::size_t end = text.find_last_not_of(" \t\r\n");
+std::string LastMessage(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(" \t\r\n");
   if (end == std::string::npos) return {};
-  const std::size_t start = text.find_last_of('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1,
-                     end + 1 - (start == std::string::npos ? 0 : start + 1));
+  std::string message;
+  for (std::size_t at = MessageStart(text, end); at <= end;) {
+    std::size_t next = text.find("\r\n", at);
+    if (next == std::string::npos || next > end) next = end + 1;
+    const std::string_view line = Trimmed(std::string_view(text).substr(at, next - at));
+    if (!line.empty()) message += (message.empty() ? "" : " ") + std::string(line);
+    at = next + 2;
+  }
+  return message;
 }
 
 }  // namespace review

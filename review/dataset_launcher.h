@@ -68,7 +68,8 @@ class ProgramLauncher : public DatasetLauncher {
 // empty for a run that ended with 0.
 std::string RunFailureText(int exitCode, int signal, const std::string& reason = {});
 
-// The last line of text that is not blank, without its line end.
-std::string LastLine(const std::string& text);
+// The last message in text, whole: its lines (joined by "\r\n") on one line, separated by
+// spaces. Lines that end in a bare "\n" belong to earlier messages.
+std::string LastMessage(const std::string& text);
 
 }  // namespace review

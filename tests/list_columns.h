@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTreeWidget>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,21 @@ inline std::vector<std::string> ElidedHeadings(const QTreeWidget& list) {
   return elided;
 }
 
-// A cell needs at least its text width.
+// A cell needs its laid-out text width, rounded up to whole pixels, and the style's text margin
+// on both sides.
 inline std::vector<std::string> ElidedCells(const QTreeWidget& list, int column) {
-  const QFontMetrics metrics(list.font());
+  const int margins =
+      2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
   std::vector<std::string> elided;
   for (int r = 0; r < list.topLevelItemCount(); ++r) {
     const QString text = list.topLevelItem(r)->text(column);
-    if (list.columnWidth(column) < metrics.horizontalAdvance(text))
+    QTextLayout layout(text, list.font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const int needed = static_cast<int>(std::ceil(line.naturalTextWidth())) + margins;
+    if (!text.isEmpty() && list.columnWidth(column) < needed)
       elided.push_back("column " + std::to_string(column) + ": " + text.toStdString());
   }
   return elided;

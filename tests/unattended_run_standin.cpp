@@ -2,7 +2,8 @@
 // monitor-queue tests. Each run appends a line to <folder>/standin_runs.txt: its pid, its process
 // group and the number of .fits files it found. Then it does what <folder>/standin.txt says:
 //   (missing or empty)  exits 0
-//   fail TEXT           writes some lines and then TEXT to standard error, exits 1
+//   fail TEXT           writes some lines and then TEXT (the rest of the file) to standard
+//                       error, exits 1
 //   hang                starts a child in its process group, writes both pids to
 //                       <folder>/standin.pid and waits to be killed
 //   password            writes the environment's hand-off flag and its standard input to
@@ -49,9 +50,12 @@ int main(int argc, char** argv) {
   std::ofstream(folder / "standin_runs.txt", std::ios::app)
       << ::getpid() << " " << ::getpgrp() << " " << CountFits(folder) << "\n";
   std::ifstream in(folder / "standin.txt");
-  std::string word, rest;
+  std::string word;
   in >> word;
-  std::getline(in >> std::ws, rest);
+  in >> std::ws;
+  // The rest of the file, inner line ends as written, without its last one.
+  std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!rest.empty() && rest.back() == '\n') rest.pop_back();
   if (word == "fail") {
     std::fprintf(stderr, "first line\nsecond line\n%s\n", rest.c_str());
     return 1;

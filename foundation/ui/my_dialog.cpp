@@ -177,6 +177,13 @@ void CMyDialog::RestorePlacement() {
 }
 
 bool CMyDialog::ShowWindow(int cmd) {
+  if (cmd == SW_HIDE) {
+    const bool result = CWnd::ShowWindow(cmd);
+    CSkyloomDlg* main = GetMainDialog();
+    if (MainWindowPort* port = main ? main->GetWindow() : nullptr; port && !Closing())
+      port->RelayoutNavigationBar();
+    return result;
+  }
   if (IsInteractive()) return CWnd::ShowWindow(cmd);
   int mapped = cmd;
   if (cmd == SW_SHOWNORMAL || cmd == SW_SHOWMAXIMIZED || cmd == SW_SHOW || cmd == SW_RESTORE ||

@@ -18,6 +18,7 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"
+#include "reports/existing_observations.h"
 #include "resources/resource_tables.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/skyloom_dlg.h"
@@ -158,7 +159,7 @@ CKnownObjectsDlg::CKnownObjectsDlg(CSkyloomDlg& main, CWnd* parent, PositionStar
     return 0;
   });
   AddMessageHandler(kMsgObservationsDownloaded, [this](platform::Message& m) -> platform::LRESULT {
-    OnObservationsDownloaded(m.wParam);
+    OnObservationsDownloaded(m);
     return 0;
   });
 }
@@ -575,6 +576,7 @@ void CKnownObjectsDlg::ApplyObjectInformation() {
   if (r && hooks_.applyObject) hooks_.applyObject(*r);
 }
 
-void CKnownObjectsDlg::OnObservationsDownloaded(platform::WPARAM ok) {
-  if (!ok) platform::MessageBox(GetSafeHwnd(), "Download failed", "Error", platform::MB_OK);
+void CKnownObjectsDlg::OnObservationsDownloaded(const platform::Message& answer) {
+  if (!answer.wParam)
+    platform::MessageBox(GetSafeHwnd(), DownloadFailedText(answer), "Error", platform::MB_OK);
 }

@@ -110,7 +110,7 @@ class CKnownObjectsDlg : public CResizingDialog {
   void SetLabelOffset(std::uint32_t offset);
   void SettingsChanged(bool redraw);
   void OnExportCommand();
-  void OnObservationsDownloaded(platform::WPARAM ok);
+  void OnObservationsDownloaded(const platform::Message& answer);
   void RedrawViewer() const;
   // The motion of a record in seconds per pixel on the first frame.
   std::optional<std::pair<double, double>> MotionRates(const OrbitRecord& record) const;

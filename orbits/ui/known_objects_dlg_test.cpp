@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,8 +18,10 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"
+#include "reports/existing_observations.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "tests/full_disk.h"
+#include "tests/mpc_existing_obs_standin.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 
@@ -332,3 +336,23 @@ TEST(KnownObjectsUiTest, ExportCommandWritesTheChosenNameAsCsvAndOffersToOpenIt)
 }
 
 }  // namespace
+
+// A download the Minor Planet Center answers with "not found" names the host and its answer.
+TEST(KnownObjectsUiTest, AFailedObservationDownloadNamesTheHostAndItsAnswer) {
+  varnu::test::MpcStandIn mpc;
+  mpc.observationsServed = false;
+  KnownWindow w;
+  CExistingObservations query({});
+  query.SetHosts(mpc.Hosts());
+  KnownObjectsHooks hooks;
+  hooks.queryObservations = [&](const std::string& object, int neocp) {
+    query.StartQuery(object, w.dlg->GetSafeHwnd(), 0, neocp != 0, false);
+  };
+  w.Open(std::move(hooks));
+  w.Deliver({Object("A", 0, 0, 10)});
+  w.SelectOnly(0);
+  w.dlg->List().SendCommand(34552);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.boxes().empty(); }, 30000));
+  EXPECT_EQ(w.boxes.boxes()[0].text, "Download failed: 127.0.0.1 answered with status 404");
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+}

@@ -78,12 +78,14 @@ struct KnownWindow {
     p.main.runFrames.clear();
   }
   // The window, asked for positions through a starter that keeps the request.
-  void Open() {
-    dlg = std::make_unique<CKnownObjectsDlg>(p.main, &p.window,
-                                             [this](std::unique_ptr<PositionRequest> request) {
-                                               requests.push_back(std::move(request));
-                                               return true;
-                                             });
+  void Open(KnownObjectsHooks hooks = {}) {
+    dlg = std::make_unique<CKnownObjectsDlg>(
+        p.main, &p.window,
+        [this](std::unique_ptr<PositionRequest> request) {
+          requests.push_back(std::move(request));
+          return true;
+        },
+        std::move(hooks));
     ASSERT_TRUE(dlg->Create());
   }
   // The result as the position thread sends it.

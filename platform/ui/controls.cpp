@@ -543,11 +543,16 @@ QTreeWidget* Tree(const CWnd* c) {
   return qobject_cast<QTreeWidget*>(c->GetWidget());
 }
 // A shown column widens to a cell it would cut off; a hidden one (width 0) stays hidden.
-void WidenToCell(QTreeWidget* t, int column, const QString& text) {
+// The width is what the view's own delegate asks for the cell: the text's laid-out width,
+// rounded up, with the style's margins (the advance in whole pixels can fall a pixel short).
+void WidenToCell(QTreeWidget* t, int row, int column) {
   const int width = t->columnWidth(column);
-  if (width <= 0 || text.isEmpty()) return;
-  const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-  const int needed = t->fontMetrics().horizontalAdvance(text) + margins;
+  const QModelIndex index = t->model()->index(row, column);
+  if (width <= 0 || index.data().toString().isEmpty()) return;
+  QStyleOptionViewItem option;
+  option.initFrom(t);
+  option.font = t->font();
+  const int needed = t->itemDelegateForIndex(index)->sizeHint(option, index).width();
   if (needed > width) t->setColumnWidth(column, needed);
 }
 // The view lays its rows out lazily; scrolling by rows needs the layout now.
@@ -609,7 +614,7 @@ int CListCtrl::InsertItem(int index, std::string_view text) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, Q(text));
   t->insertTopLevelItem(index, item);
-  WidenToCell(t, 0, item->text(0));
+  WidenToCell(t, index, 0);
   return index;
 }
 bool CListCtrl::SetItemText(int row, int column, std::string_view text) {
@@ -617,13 +622,25 @@ bool CListCtrl::SetItemText(int row, int column, std::string_view text) {
   QTreeWidgetItem* item = t ? t->topLevelItem(row) : nullptr;
   if (!item) return false;
   item->setText(column, Q(text));
-  if (column < t->columnCount()) WidenToCell(t, column, item->text(column));
+  if (column < t->columnCount()) WidenToCell(t, row, column);
   return true;
 }
 std::string CListCtrl::GetItemText(int row, int column) const {
   QTreeWidget* t = Tree(this);
   QTreeWidgetItem* item = t ? t->topLevelItem(row) : nullptr;
   return item ? item->text(column).toStdString() : std::string();
+}
+bool CListCtrl::SetItemToolTip(int row, int column, std::string_view text) {
+  QTreeWidget* t = Tree(this);
+  QTreeWidgetItem* item = t ? t->topLevelItem(row) : nullptr;
+  if (!item) return false;
+  item->setToolTip(column, Q(text));
+  return true;
+}
+std::string CListCtrl::GetItemToolTip(int row, int column) const {
+  QTreeWidget* t = Tree(this);
+  QTreeWidgetItem* item = t ? t->topLevelItem(row) : nullptr;
+  return item ? item->toolTip(column).toStdString() : std::string();
 }
 bool CListCtrl::DeleteItem(int row) {
   QTreeWidget* t = Tree(this);
@@ -738,6 +755,8 @@ void CListCtrl::SetFontHeight(int height) {
   QFont f = t->font();
   f.setPixelSize(height);
   t->setFont(f);
+  for (int row = 0; row < t->topLevelItemCount(); ++row)
+    for (int column = 0; column < t->columnCount(); ++column) WidenToCell(t, row, column);
 }
 int CListCtrl::GetFontHeight() const {
   QTreeWidget* t = Tree(this);

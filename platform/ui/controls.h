@@ -101,6 +101,9 @@ class CListCtrl : public CWnd {
   int InsertItem(int index, std::string_view text);
   bool SetItemText(int row, int column, std::string_view text);
   std::string GetItemText(int row, int column) const;
+  // Shown whole when the pointer rests on the cell.
+  bool SetItemToolTip(int row, int column, std::string_view text);
+  std::string GetItemToolTip(int row, int column) const;
   bool DeleteItem(int row);
   void DeleteAllItems();
   int GetItemCount() const;

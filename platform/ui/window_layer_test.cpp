@@ -279,6 +279,11 @@ TEST(WindowLayerUiTest, ListColumnsWidenToCellsTheyWouldCut) {
   list->SetItemText(1, 1, "Done");  // a shorter text keeps the width
   EXPECT_GE(list->GetColumnWidth(1),
             QFontMetrics(tree->font()).horizontalAdvance(QString::fromStdString(reason)));
+  // A larger list font widens the columns to the cells already there.
+  list->SetItemText(1, 1, reason);
+  list->SetFontHeight(19);
+  for (int c : {0, 1}) EXPECT_EQ(varnu::test::ElidedCells(*tree, c), std::vector<std::string>{});
+  EXPECT_EQ(list->GetColumnWidth(2), 0);
 }
 
 // Row 0 of the harness list drawn bold.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <cmath>
@@ -41,6 +42,7 @@
 #include "tests/find_orb_standin.h"
 #include "tests/full_disk.h"
 #include "tests/iod_checker.h"
+#include "tests/list_columns.h"
 #include "tests/modal_answer.h"
 #include "tests/mpc80_checker.h"
 #include "tests/mpc_existing_obs_standin.h"
@@ -185,6 +187,10 @@ TEST(ObsListAdesDlgTest, WorkerMessagesFillRefillAndReset) {
   EXPECT_EQ(w.Column(1), "1 2 2 ");
   EXPECT_EQ(w.Column(4), "early late late ");
   EXPECT_EQ(w.Column(8), "16.00 15.00 15.00 ");
+  const auto* tree = qobject_cast<const QTreeWidget*>(w.dlg.ListCtrl().GetWidget());
+  ASSERT_NE(tree, nullptr);
+  for (int column = 0; column < tree->columnCount(); ++column)
+    EXPECT_EQ(varnu::test::ElidedCells(*tree, column), std::vector<std::string>{});
 
   w.Send(MSG_OBS_LIST_RESET);
   EXPECT_TRUE(w.dlg.Records().empty());

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "reports/ui/configure_report_dlg.h"
 #include "reports/ui/obs_codes_dlg.h"
 #include "reports/ui/time_info_dlg.h"
+#include "tests/list_columns.h"
 #include "tests/modal_answer.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
@@ -250,7 +252,12 @@ TEST(ObservatoryDlgTest, RowsShowTheEntries) {
       {5, "Beginning of Exposure End of Exposure <unknown> "},
       {6, "<none> -1.50 3.00 "},
   };
-  for (const auto& c : columns) EXPECT_EQ(w.Column(c.column), c.texts) << c.column;
+  const auto* tree = qobject_cast<const QTreeWidget*>(w.list().GetWidget());
+  ASSERT_NE(tree, nullptr);
+  for (const auto& c : columns) {
+    EXPECT_EQ(w.Column(c.column), c.texts) << c.column;
+    EXPECT_EQ(varnu::test::ElidedCells(*tree, c.column), std::vector<std::string>{});
+  }
   EXPECT_EQ(w.dlg.GetDlgItemText(kActiveField), "Beta \u00e9");
   EXPECT_TRUE(w.SelectedRows().empty());
 }

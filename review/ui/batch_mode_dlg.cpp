@@ -167,6 +167,8 @@ void CBatchModeDlg::ShowRunStates() {
   for (int row = 0; row < list_.GetItemCount(); ++row) {
     const std::intptr_t index = list_.GetItemData(row);
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) continue;
-    list_.SetItemText(row, kStateColumn, review::BatchItemStateText(items[index]));
+    const std::string state = review::BatchItemStateText(items[index]);
+    list_.SetItemText(row, kStateColumn, state);
+    list_.SetItemToolTip(row, kStateColumn, state);  // the column may lie past the window's edge
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "review/batch_test_nights.h"
 #include "review/launcher_test_double.h"
 #include "review/ui/settings_batch_mode_dlg.h"
+#include "tests/list_columns.h"
 #include "tests/menu_choice.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
@@ -265,6 +267,31 @@ TEST(BatchModeUiTest, ARunPastTheTimeLimitIsEndedAndTheNextFolderRuns) {
                                "Failed (exit code 1): HandleCmdLine: Specified path is invalid"}));
   for (int pid : varnu::test::HangingPids(hangs))
     EXPECT_TRUE(varnu::test::Eventually([&] { return varnu::test::ProcessGone(pid); })) << pid;
+}
+
+// The automatic run ends with a message of two lines after its log line: the row keeps the whole
+// message, readable in the cell and in its tooltip.
+TEST(BatchModeUiTest, AFailedRunsRowGivesItsWholeLastMessage) {
+  varnu::test::TempDir dir;
+  const fs::path night = dir.path() / "night";
+  varnu::test::SetStandinBehaviour(
+      night,
+      "fail BeginProcessing: Please specify Auto Run settings.  Go to Settings -> Auto Run\n"
+      "Error: Please specify Auto Run settings\r\nSettings -> Auto Run");
+  BatchWindow w(Standin());
+  w.AddFolders(night.string());
+  w.dlg->SendCommand(kBegin);
+  ASSERT_TRUE(varnu::test::Eventually([&] {
+    w.dlg->PollRuns();
+    return !w.dlg->RunsActive();
+  }));
+  const std::string whole =
+      "Failed (exit code 1): Error: Please specify Auto Run settings Settings -> Auto Run";
+  EXPECT_EQ(w.Column(2), (Args{whole}));
+  EXPECT_EQ(w.dlg->List().GetItemToolTip(0, 2), whole);
+  const auto* tree = qobject_cast<const QTreeWidget*>(w.dlg->List().GetWidget());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(varnu::test::ElidedCells(*tree, 2), std::vector<std::string>{});
 }
 
 // The password given this session reaches the run on its standard input, not in its arguments.

@@ -94,7 +94,7 @@ CTrackNavigatorDlg::CTrackNavigatorDlg(CSkyloomDlg& main, TrackNavigatorLinks li
     return platform::LRESULT{0};
   });
   AddMessageHandler(kMsgExistingObservations, [this](platform::Message& m) {
-    OnObservationsDownloaded(m.wParam, m.lParam);
+    OnObservationsDownloaded(m);
     return platform::LRESULT{0};
   });
   AddMessageHandler(review::kMsgConfidenceWorkerDone, [this](platform::Message& m) {

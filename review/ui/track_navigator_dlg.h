@@ -168,7 +168,7 @@ class CTrackNavigatorDlg : public CResizingDialog {
   void OnElementMessage(platform::Message& m);
   void OnKnownObjectMatchDone();
   void OnLoadKnownObjects();
-  void OnObservationsDownloaded(platform::WPARAM ok, platform::LPARAM tag);
+  void OnObservationsDownloaded(const platform::Message& answer);
   // The worker of Create Observations and what it asks of the main thread.
   void CreateObs_SelectedTracks();
   platform::WindowHandle ObsListHandle() const;

@@ -180,10 +180,10 @@ void CTrackNavigatorDlg::DownloadObservations() {
                                           false, false);
 }
 
-void CTrackNavigatorDlg::OnObservationsDownloaded(platform::WPARAM ok, platform::LPARAM tag) {
-  if (ok == 0) {
-    platform::MessageBox(GetSafeHwnd(), "Download failed", "Error", platform::MB_OK);
+void CTrackNavigatorDlg::OnObservationsDownloaded(const platform::Message& answer) {
+  if (answer.wParam == 0) {
+    platform::MessageBox(GetSafeHwnd(), DownloadFailedText(answer), "Error", platform::MB_OK);
     return;
   }
-  if (links_.showExistingObservations) links_.showExistingObservations(tag);
+  if (links_.showExistingObservations) links_.showExistingObservations(answer.lParam);
 }

@@ -419,7 +419,7 @@ TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObserva
   server.server().Get("/obs", [&](const httplib::Request& req, httplib::Response& res) {
     asked = req.get_param_value("o");
     if (failing) {
-      res.status = 500;
+      res.status = 404;
       return;
     }
     res.set_content(
@@ -451,7 +451,7 @@ TEST(TrackReviewSessionUiTest, KnownMoverIsMarkedWithItsDesignationAndItsObserva
   failing = true;
   download(knownRow);
   ASSERT_EQ(s.boxes.boxes().size(), 1u) << s.Boxes();
-  EXPECT_EQ(s.boxes.boxes()[0].text, "Download failed");
+  EXPECT_EQ(s.boxes.boxes()[0].text, "Download failed: 127.0.0.1 answered with status 404");
 }
 
 // The stars of the scene as a loaded catalog has them, at their true positions.

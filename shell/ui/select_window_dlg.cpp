@@ -274,8 +274,10 @@ void CSelectWindowDlg::RebuildWindowList() {
   window_list_.clear();
   if (main_) {
     for (CMyDialog* window : main_->OpenDialogList) {
+      // A window closed but kept for later is hidden: nothing to go to until it shows again.
       WindowListEntry entry;
-      if (MakeWindowListEntry(window, entry)) window_list_.push_back(std::move(entry));
+      if (window && window->IsWindowVisible() && MakeWindowListEntry(window, entry))
+        window_list_.push_back(std::move(entry));
     }
   }
   navigation_bar::SortByCreationTime(window_list_);

@@ -20,8 +20,6 @@ constexpr int kProgress = 1010, kStatus = 1011, kStartStop = 1412;
 constexpr int kTimerProgress = 1;
 constexpr int kTimerMs = 1000;
 constexpr std::int32_t kLongestSeconds = 30;
-// What the shell's open reports for a file that is not there, and for one it cannot open.
-constexpr long kOpenFileNotFound = 2, kOpenNoAssociation = 31;
 
 constexpr std::array<const char*, 3> kQualities = {"High", "Medium", "Low"};
 
@@ -170,14 +168,12 @@ void CAnimatedGifDlg::EnableFields(bool enable) {
 // With the desktop's program for the file, else its folder in the file browser.
 void CAnimatedGifDlg::OpenForViewing(const std::string& path) {
   std::error_code ec;
-  long rc = kOpenFileNotFound;
-  if (std::filesystem::exists(path, ec)) {
-    if (ShellOpen(path)) return;
-    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-    if (!ec && ShellOpen(folder.string())) return;
-    rc = kOpenNoAssociation;
-  }
-  Error(PrintfText("ShellExecute(2) failed. rc=%ld", rc));
+  if (!std::filesystem::exists(path, ec))
+    return Error(PrintfText("The file to view was not found:\r\n%s", path.c_str()));
+  if (ShellOpen(path)) return;
+  const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+  if (!ec && ShellOpen(folder.string())) return;
+  Error(PrintfText("No program was found to open the file, nor its folder:\r\n%s", path.c_str()));
 }
 
 void CAnimatedGifDlg::Error(std::string_view text) {

@@ -208,7 +208,8 @@ TEST(AnimatedGifUiTest, TheTimerShowsProgressFinishesAtTheDurationAndOpensTheFil
   w.dlg->SendCommand(kStartStop);
   ASSERT_EQ(w.boxes.boxes().size(), 2u);
   EXPECT_EQ(w.boxes.boxes()[0].text, kSavedOk);
-  EXPECT_EQ(w.boxes.boxes()[1].text, "ShellExecute(2) failed. rc=31");
+  EXPECT_EQ(w.boxes.boxes()[1].text,
+            "No program was found to open the file, nor its folder:\r\n" + path);
   EXPECT_EQ(w.boxes.boxes()[1].caption, "Error");
   EXPECT_EQ(opened.size(), 2u);
 
