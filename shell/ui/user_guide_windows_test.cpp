@@ -68,6 +68,7 @@ constexpr GuideWindow kWindows[] = {
     {"Sate&llites", "TLE Propagator", "TLE Propagator", "tle_propagator"},
     {"Sate&llites", "Observations", "IOD Report", "iod_report"},
     {"Sate&llites", "Satellite Lookup", "Satellite Lookup", "satellite_lookup"},
+    {"&Plugins", "Plugin Manager...", "Plugin Manager", "plugin_manager"},
 };
 
 // The guide's Markdown with its line breaks as blanks, so that a name wrapped in the text is
@@ -150,6 +151,10 @@ TEST(UserGuideScenarioUiTest, TheWindowsTheGuideNamesOpenFromTheirMenusUnderThei
   ASSERT_TRUE(s.error.empty()) << s.error;
   const std::string guide = GuideText();
   ASSERT_FALSE(guide.empty());
+  // The repository's example plug-in, installed before the start, for the Plugin Manager.
+  fs::create_directories(s.data.path() / "plugins");
+  fs::copy(fs::path(varnu::test::SourceDir()) / "plugins" / "example",
+           s.data.path() / "plugins" / "image_count", fs::copy_options::recursive);
   Program p;
   CImageManagerDlg* manager = p.window.ImageManager();
   ASSERT_NE(manager, nullptr);
