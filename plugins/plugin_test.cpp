@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "foundation/utf16_text.h"
 #include "plugins/local_plugin_map.h"
 #include "plugins/plugin_registry.h"
 #include "plugins/tagged_text.h"
 #include "plugins/test_plugin_services.h"
+#include "tests/test_paths.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -234,6 +236,53 @@ TEST_F(PluginTest, ProgramStartsOnlyEnabledComponents) {
   EXPECT_EQ(registry.StartComponentsOf("Send to COBS", 1000), 0);
   EXPECT_EQ(registry.StartComponentsOf("Send to COBS", 1001), 1);
   EXPECT_EQ(services.Lines(), std::vector<std::string>{"a ran"});
+}
+
+// The example plug-in of the repository, installed as a downloaded one lands: in a folder of
+// plugins/. Its menu item runs its script, which keeps a count in its own store.
+TEST_F(PluginTest, ExamplePluginInstallsAndRunsFromThePluginsMenu) {
+  const fs::path example = fs::path(varnu::test::SourceDir()) / "plugins" / "example";
+  fs::create_directories(Plugins());
+  fs::copy(example, Plugins() / "image_count", fs::copy_options::recursive);
+  services.paths = {"a.fit", "b.fit", "c.fit"};
+  PluginRegistry registry(&services);
+  registry.ScanPlugins(false);
+  ASSERT_EQ(registry.plugins.size(), 1u);
+  const PluginInfo info = registry.plugins[0]->GetInfo();
+  EXPECT_EQ(info.name, "Image Count");
+  EXPECT_EQ(registry.plugins[0]->id, 9001);
+  EXPECT_EQ(info.version, "1.0");
+  EXPECT_TRUE(info.enabled);
+  int next = 8500;
+  const auto items = registry.AssignMenuIds(next);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].second, "Count Loaded Images");
+  EXPECT_TRUE(registry.StartFromMenu(items[0].first));
+  EXPECT_TRUE(registry.StartFromMenu(items[0].first));
+  EXPECT_EQ(services.Lines(),
+            (std::vector<std::string>{"Image Count: 3 images loaded; started 1 times",
+                                      "Image Count: 3 images loaded; started 2 times"}));
+  EXPECT_TRUE(fs::exists(Plugins() / "kvp_image_count.txt"));
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The guide's chapter on plug-ins shows the example's files as they are in the repository.
+TEST_F(PluginTest, TheGuideQuotesTheExamplePluginAsItIs) {
+  const fs::path source = varnu::test::SourceDir();
+  const auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string guide = read(source / "docs" / "user_guide.md");
+  const fs::path example = source / "plugins" / "example";
+  for (const fs::path& file : {example / "manifest.txt", example / "image_count" / "component.txt",
+                               example / "image_count" / "scripts" / "main.lua"}) {
+    std::istringstream lines(read(file));
+    std::string quoted;
+    for (std::string line; std::getline(lines, line);) quoted += "    " + line + "\n";
+    ASSERT_FALSE(quoted.empty()) << file;
+    EXPECT_NE(guide.find(quoted), std::string::npos) << file << " is not quoted whole";
+  }
 }
 
 TEST_F(PluginTest, PendingScriptMissingFile) {

@@ -94,6 +94,17 @@ TEST(PlateSolveUiTest, TextsFitTheirControls) {
   ExpectTemplateTextsFit(191);
 }
 
+// Start writes into the user's own files: the window says so before it is clicked.
+TEST(PlateSolveUiTest, TheWindowSaysThatStartWritesIntoTheImageFiles) {
+  Window w(nullptr, 2);
+  CWnd* notice = w.dlg->GetDlgItem(1886);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->IsWindowVisible());
+  EXPECT_EQ(notice->GetWindowText(),
+            "Start writes the solution into the header of each loaded image file; its pixels "
+            "stay as they are.");
+}
+
 TEST(PlateSolveUiTest, ControlsShowTheStoredSettings) {
   PlateSolveSettings s;
   s.scaleLower = 0.456;

@@ -18,7 +18,7 @@ const DialogTemplate& FindOrbHandler() {
            "No Find_Orb instance has registered. An instance registers when a modified "
            "Find_Orb that Varnu started (the text form's \"Compute Orbit\" in legacy mode) "
            "connects to the socket named in its VARNU_FINDORB_SOCKET and sends the token of its "
-           "VARNU_FINDORB_TOKEN; the README says what it must send.",
+           "VARNU_FINDORB_TOKEN; docs/reference.md says what it must send.",
            At(10, 222, 620, 56)},
           {ControlKind::Button, 1124, "Refresh", At(10, 284, 80, 28)},
           {ControlKind::Button, 1565, "Bring Instance to Front", At(96, 284, 160, 28)},

@@ -42,6 +42,10 @@ const DialogTemplate& PlateSolve() {
            At(10, 360, 500, 22)},
           {ControlKind::Button, 1496, "Remove WCS", At(10, 396, 120, 28)},
           {ControlKind::Button, 1661, "Clear Log", At(140, 396, 110, 28)},
+          {ControlKind::Static, 1886,
+           "Start writes the solution into the header of each loaded image file; its pixels "
+           "stay as they are.",
+           At(262, 390, 368, 40)},
           {ControlKind::Button, 1478, "Defaults", At(10, 432, 110, 28)},
           {ControlKind::Button, 1619, "Save Settings", At(130, 432, 130, 28)},
           {ControlKind::DefaultButton, 1002, "Start", At(530, 432, 100, 28)},

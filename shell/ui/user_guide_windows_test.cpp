@@ -82,6 +82,7 @@ constexpr GuideWindow kWindows[] = {
     {"Sate&llites", "Satellite Lookup", "Satellite Lookup", "satellite_lookup"},
     {"&File", "Photometry Analysis", "Photometry Sets", "photometry_sets"},
     {"&Tools", "Apply Transforms", "Apply Transform Coefficients", "apply_transforms"},
+    {"&Plugins", "Plugin Manager...", "Plugin Manager", "plugin_manager"},
 };
 
 // The photometry windows of the image viewer's Photometry menu, with a verified track's frames
@@ -174,6 +175,10 @@ TEST(UserGuideScenarioUiTest, TheWindowsTheGuideNamesOpenFromTheirMenusUnderThei
   ASSERT_TRUE(s.error.empty()) << s.error;
   const std::string guide = GuideText();
   ASSERT_FALSE(guide.empty());
+  // The repository's example plug-in, installed before the start, for the Plugin Manager.
+  fs::create_directories(s.data.path() / "plugins");
+  fs::copy(fs::path(varnu::test::SourceDir()) / "plugins" / "example",
+           s.data.path() / "plugins" / "image_count", fs::copy_options::recursive);
   Program p;
   CImageManagerDlg* manager = p.window.ImageManager();
   ASSERT_NE(manager, nullptr);
