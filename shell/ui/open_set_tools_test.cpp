@@ -18,6 +18,7 @@
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/test_target_dlg.h"
+#include "viewer/ui/img_viewer_dlg.h"
 
 namespace {
 
@@ -113,6 +114,31 @@ TEST(OpenSetToolsUiTest, ShuffleImagesWritesTheShuffledFolder) {
   const std::string log = t.Log();
   EXPECT_NE(log.find("ShuffleImages: Swapping 2 and 3"), std::string::npos) << log;
   EXPECT_EQ(log.find("ShuffleImages: Swapping 1"), std::string::npos) << log;
+  EXPECT_TRUE(t.boxes.boxes().empty());  // no review window was open: no question
+}
+
+// With review windows open the command says that the new run closes them; No keeps them and
+// starts nothing.
+TEST(OpenSetToolsUiTest, ShuffleImagesSaysThatItClosesTheOpenReviewWindows) {
+  SetTools t;
+  t.Load(3, 32, false);
+  const auto ok = [](CShuffleDlg& dlg) { varnu::test::PressModalButton(dlg, "OK"); };
+  ASSERT_NE(t.p.window.OpenImageViewer(), nullptr);
+  t.boxes.AnswerWith(platform::IDNO);
+  EXPECT_EQ(varnu::test::AnswerModal<CShuffleDlg>(t.p.window, 33222, ok), 1);
+  ASSERT_EQ(t.boxes.boxes().size(), 1u);
+  EXPECT_NE(t.boxes.boxes()[0].text.find("closes the open track review windows, the Image Viewer"),
+            std::string::npos)
+      << t.boxes.boxes()[0].text;
+  EXPECT_FALSE(fs::exists(t.night + "_s"));
+  ASSERT_NE(t.p.window.ImageViewer(), nullptr);
+  EXPECT_TRUE(t.p.window.ImageViewer()->IsWindow());
+
+  t.boxes.AnswerWith(platform::IDYES);
+  EXPECT_EQ(varnu::test::AnswerModal<CShuffleDlg>(t.p.window, 33222, ok), 1);
+  ASSERT_TRUE(t.WaitForRunEnd()) << t.Log();
+  EXPECT_EQ(t.boxes.boxes().size(), 2u);
+  EXPECT_EQ(t.FilesIn(t.night + "_s"), 3);
 }
 
 }  // namespace

@@ -294,6 +294,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OpenTestTargetSettings(bool settingsOnly = false);
   // The modal Shuffle Image Timestamps window; its result.
   int ShowShuffle(bool settingsOnly);
+  // Whether a new run would close review windows or the observation list that are open.
+  bool RunWouldCloseWindows() const;
   CTestTargetDlg* TestTargetSettingsWindow() const { return testTargetSettings_.get(); }
   // Command 32774: a new detection and tracking Settings window in place of an open one.
   void OpenDetectionSettings();
