@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -767,13 +768,12 @@ TEST(VerifyTrackUiTest, MeasurementsAndCatalogLoadsTakeTurns) {
   // Held before its second part, a measurement keeps every load out.
   verify = p.Verify();  // the navigator's command opened a new one
   ASSERT_NE(verify, nullptr);
-  std::atomic<bool> held{false}, go{false};
-  verify->SetPartGate([&held, &go](std::int32_t part) {
+  std::atomic<bool> held{false};
+  std::promise<void> go;
+  verify->SetPartGate([&held, released = go.get_future().share()](std::int32_t part) {
     if (part != 1) return;
     held = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!go && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    released.wait_for(std::chrono::seconds(60));
   });
   verify->AddToADESReport(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 60000));
@@ -781,7 +781,7 @@ TEST(VerifyTrackUiTest, MeasurementsAndCatalogLoadsTakeTurns) {
   EXPECT_FALSE(main.LoadStarCatalog(false));
   EXPECT_FALSE(main.catalogThread.Busy());
   EXPECT_EQ(p.Boxes(), "Processing in progress -- star catalog not (re)loaded\n");
-  go = true;
+  go.set_value();
   ASSERT_TRUE(p.WaitIdle(verify));
   EXPECT_EQ(p.Records().size(), 9u) << p.Boxes();
   EXPECT_EQ(vizier.Asked(), loads);
