@@ -93,5 +93,8 @@ bool GetOpenCLDeviceInfo(int index, OpenCLDeviceInfo& info) {
   info.globalMemory = text;
   std::snprintf(text, sizeof text, "%i KB", static_cast<int>(local / 1024));
   info.localMemory = text;
+  cl_device_type type = 0;
+  clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof type, &type, nullptr);
+  info.processor = (type & CL_DEVICE_TYPE_CPU) != 0;
   return true;
 }

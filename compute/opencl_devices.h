@@ -14,6 +14,7 @@ struct OpenCLDeviceInfo {
   std::string version;       // the platform's
   std::string globalMemory;  // "%i MB"
   std::string localMemory;   // "%i KB"
+  bool processor = false;    // a CPU device: the program's own CPU path is faster there
 };
 
 // False when no platform can be listed; otherwise the number of devices in the list.

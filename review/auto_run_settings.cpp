@@ -1,7 +1,10 @@
 #include "review/auto_run_settings.h"
 
+#include <algorithm>
+
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "platform/cpu_count.h"
 
 namespace {
 
@@ -89,6 +92,10 @@ AutoRunSettings ReadRecord(ByteReader& r) {
 
 bool UsesSyntheticTracker(const AutoRunSettings& s) {
   return (s.bits & kAutoRunBitSynthetic) != 0 || (s.bits & kAutoRunBitFast) == 0;
+}
+
+std::int32_t ProposedAutoRunThreads() {
+  return std::clamp(platform::UsableCpuCount(), 2, 8);
 }
 
 bool OperatesInBackground(const AutoRunSettings& s) {

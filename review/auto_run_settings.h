@@ -57,6 +57,8 @@ struct AutoRunSettings {
 // Synthetic when its bit is set or the fast bit is clear.
 bool UsesSyntheticTracker(const AutoRunSettings& settings);
 bool OperatesInBackground(const AutoRunSettings& settings);
+// The tracker threads a fresh data folder proposes: the CPUs this process may use, within 2..8.
+std::int32_t ProposedAutoRunThreads();
 
 std::vector<unsigned char> EncodeAutoRunSettingsFile(const AutoRunSettings& settings);
 // Versions 0x20006 and 0x20007 only; a bits field of 0 becomes the default.

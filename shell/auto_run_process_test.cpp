@@ -228,7 +228,16 @@ TEST_F(AutoRunProcessTest, TwelveSolvedFramesEndWithTheKnownAndTheUnknownMover) 
     AutoRunSettings settings;
     ASSERT_TRUE(LoadAutoRunSettings(settings));
     EXPECT_EQ(count->second, settings.limitSpeed || settings.limitPA ? "(limits)" : "(4*X*Y)");
+    // The threads the tracker really ran on, and what the whole search takes at its first rate.
+    ASSERT_TRUE(settings.multithreading);
+    EXPECT_NE(
+        run.Log().find("(CPU) Tracking with " + std::to_string(settings.threads) + " threads"),
+        std::string::npos)
+        << run.Log();
   }
+  const std::size_t estimate = terminal.find("Auto Run: Estimated time of the whole search = ");
+  EXPECT_NE(estimate, std::string::npos) << terminal;
+  EXPECT_LT(estimate, terminal.find("Auto Run: stage 2 (verify)")) << terminal;
   // At least the twelve 16-bit frames themselves.
   const std::map<std::string, double> units = {
       {"KB", 1024.0}, {"MB", 1024.0 * 1024}, {"GB", 1024.0 * 1024 * 1024}};

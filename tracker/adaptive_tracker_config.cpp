@@ -128,10 +128,15 @@ std::string ValidateAdaptiveTrackerSettings(const AdaptiveTrackerSettings& s) {
   return {};
 }
 
-double EstimateTrackerMemoryBytes(const AdaptiveTrackerSettings& s, int imageCount, int naxis1,
+// From the peak resident size of whole automatic runs: the program itself, the frames twice (as
+// loaded and on the compute device, 16 bits each, a part released before the peak) and the
+// median, spread and detection planes. The workers' row rings are small beside them.
+double EstimateTrackerMemoryBytes(const AdaptiveTrackerSettings&, int imageCount, int naxis1,
                                   int naxis2) {
-  const double threads = s.Multithreading ? s.Threads : 1;
-  return ((threads + 1.0) * 5.0 + imageCount) * double(naxis1) * double(naxis2) * 2.0;
+  constexpr double kProgramBytes = 80.0 * 1024 * 1024;
+  constexpr double kBytesPerFramePixel = 3.5, kBytesPerPixel = 8.0;
+  const double pixels = double(naxis1) * double(naxis2);
+  return kProgramBytes + (kBytesPerFramePixel * imageCount + kBytesPerPixel) * pixels;
 }
 
 std::string FormatMemoryEstimate(double bytes) {
@@ -151,7 +156,8 @@ std::string FormatVectorCount(int count, bool limited) {
   return text;
 }
 
-void ApplyEphemerisLimits(AdaptiveTrackerSettings& s, ImageEphemerisRate first, ImageEphemerisRate last) {
+void ApplyEphemerisLimits(AdaptiveTrackerSettings& s, ImageEphemerisRate first,
+                          ImageEphemerisRate last) {
   const double lo = std::min(first.rate, last.rate);
   const double hi = std::max(first.rate, last.rate);
   s.SpeedMin = std::max(0.01, std::min(lo - 0.2, lo * 0.95));

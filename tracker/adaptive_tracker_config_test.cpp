@@ -134,14 +134,31 @@ TEST(AdaptiveTrackerConfigTest, SpeedConversionsAndOpeningRates) {
   EXPECT_EQ(s.Step, 0.5);
 }
 
-TEST(AdaptiveTrackerConfigTest, MemoryEstimateTexts) {
+// The peak resident size of whole automatic runs of generated nights on 8 threads (the first
+// two measured with a wide search, the others with a narrow one), against the estimate.
+TEST(AdaptiveTrackerConfigTest, MemoryEstimateIsWithinAFifthOfTheMeasuredPeak) {
+  const struct {
+    int frames, width, height;
+    double peakMiB;
+  } runs[] = {{15, 1024, 1024, 161.0},
+              {12, 3072, 2048, 397.0},
+              {15, 1024, 1024, 144.9},
+              {11, 2048, 2048, 270.1},
+              {12, 3072, 2048, 383.4}};
   AdaptiveTrackerSettings s;
-  const double bytes = EstimateTrackerMemoryBytes(s, 10, 1000, 1000);
-  EXPECT_EQ(bytes, 40e6);
-  EXPECT_EQ(FormatMemoryEstimate(bytes), "Estimated memory usage = 38.15 MB");
   s.Multithreading = 1;
-  s.Threads = 3;
-  EXPECT_EQ(EstimateTrackerMemoryBytes(s, 10, 1000, 1000), 60e6);
+  for (int threads : {2, 8}) {
+    s.Threads = threads;
+    for (const auto& r : runs) {
+      const double estimate = EstimateTrackerMemoryBytes(s, r.frames, r.width, r.height);
+      EXPECT_NEAR(estimate / (r.peakMiB * 1024 * 1024), 1.0, 0.2)
+          << r.frames << " x " << r.width << "x" << r.height << ", " << threads << " threads";
+    }
+  }
+}
+
+TEST(AdaptiveTrackerConfigTest, MemoryEstimateTexts) {
+  EXPECT_EQ(FormatMemoryEstimate(40e6), "Estimated memory usage = 38.15 MB");
   EXPECT_EQ(FormatMemoryEstimate(1023), "Estimated memory usage = 1023 bytes");
   EXPECT_EQ(FormatMemoryEstimate(1536), "Estimated memory usage = 1.50 KB");
   EXPECT_EQ(FormatMemoryEstimate(3.0 * (1 << 30)), "Estimated memory usage = 3.00 GB");

@@ -5,12 +5,15 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
+#include "improc/progress_log.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/detection_spread.h"
 #include "tracker/eval_thresholds_run.h"
@@ -22,6 +25,20 @@
 #include "tracker/vector_stack.h"
 
 namespace {
+
+// On the progress log, and on the terminal of an automatic run.
+void LogTrackerLine(const CSkyloomDlg& owner, std::string line) {
+  if (owner.autoRunActive) {
+    std::printf("Auto Run: %s\n", line.c_str());
+    std::fflush(stdout);
+  }
+  PostProgressLog(owner, std::move(line));
+}
+
+std::string ThreadsText(bool cpu, std::int32_t threads, std::int32_t slices) {
+  return cpu ? PrintfText("(CPU) Tracking with %d threads", threads)
+             : PrintfText("(GPU) Tracking in %d slices", std::max(slices, 1));
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -159,6 +176,8 @@ class SliceRun final : private MotionQueueClient {
     std::string text = prefix_ + "Tracking...";
     if (estimate.remainingSeconds) text += RemainingTimeText(*estimate.remainingSeconds);
     owner_.SetStatusText(text);
+    if (auto line = progress_.TakeEstimateLine(static_cast<double>(owner_.pausedSeconds.load())))
+      LogTrackerLine(owner_, std::move(*line));
   }
 
   // False when the engine failed: its buffers then hold no result for this vector.
@@ -286,6 +305,7 @@ void ImgFrame::TrackSlice(std::int32_t sliceIndex, std::int32_t sliceCount) {
       cpu && params.Multithreading ? std::max(params.Threads, 1) : device_->CpuThreadCount();
   if (!AttachEngine({}, threads)) return;
   engine_->SetOwnerWindow(owner.GetSafeHwnd());
+  if (sliceIndex <= 0) LogTrackerLine(owner, ThreadsText(cpu, threads, sliceCount));
 
   std::vector<double> inner;
   for (const MotionStep& step : BuildMotionSteps(*this, params.Granularity, params.RateStart,

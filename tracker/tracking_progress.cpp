@@ -29,21 +29,41 @@ TrackingEstimate EstimateTracking(std::int64_t done, std::int64_t total, double 
   return e;
 }
 
-std::string RemainingTimeText(double seconds) {
-  char text[96];
+namespace {
+
+std::string DurationText(double seconds) {
+  char text[64];
   if (seconds < 60.0)
-    std::snprintf(text, sizeof text, " Estimated time remaining=%.0f seconds", seconds);
+    std::snprintf(text, sizeof text, "%.0f seconds", seconds);
   else if (seconds < 3600.0)
-    std::snprintf(text, sizeof text, " Estimated time remaining=%.2f minutes", seconds / 60.0);
+    std::snprintf(text, sizeof text, "%.2f minutes", seconds / 60.0);
   else
-    std::snprintf(text, sizeof text, " Estimated time remaining=%.2f hours", seconds / 3600.0);
+    std::snprintf(text, sizeof text, "%.2f hours", seconds / 3600.0);
   return text;
+}
+
+}  // namespace
+
+std::string RemainingTimeText(double seconds) {
+  return " Estimated time remaining=" + DurationText(seconds);
+}
+
+std::string WholeSearchEstimateText(std::int64_t done, std::int64_t total, double elapsedSeconds) {
+  elapsedSeconds = std::max(elapsedSeconds, 0.0);
+  const double whole =
+      done > 0 ? elapsedSeconds * static_cast<double>(total) / static_cast<double>(done) : 0.0;
+  char counts[96];
+  std::snprintf(counts, sizeof counts, " (%lld of %lld motion vectors in ",
+                static_cast<long long>(done), static_cast<long long>(total));
+  return "Estimated time of the whole search = " + DurationText(whole) + counts +
+         DurationText(elapsedSeconds) + ")";
 }
 
 void TrackingProgress::Reset() {
   total_ = 0;
   done_ = 0;
   startNanos_ = 0;
+  nextEstimateTenth_ = 0;
 }
 
 void TrackingProgress::Expect(std::int64_t total) {
@@ -70,4 +90,20 @@ TrackingEstimate TrackingProgress::Estimate(double pausedSeconds) const {
 bool TrackingProgress::CutShort() const {
   const std::int64_t total = Total();
   return total > 0 && Done() < total;
+}
+
+std::optional<std::string> TrackingProgress::TakeEstimateLine(double pausedSeconds) {
+  return TakeEstimateLineAt(ElapsedSeconds() - pausedSeconds);
+}
+
+std::optional<std::string> TrackingProgress::TakeEstimateLineAt(double elapsed) {
+  const std::int64_t total = Total();
+  const std::int64_t done = std::min(Done(), total);
+  if (total <= 0 || done <= 0 || done >= total) return std::nullopt;
+  const int tenths = static_cast<int>(done * 10 / total);
+  // The next line is due at this tenth; before the first, also once the first motions are timed.
+  int next = nextEstimateTenth_.load();
+  const bool due = next == 0 ? elapsed >= kFirstEstimateSeconds || tenths >= 1 : tenths >= next;
+  if (!due || !nextEstimateTenth_.compare_exchange_strong(next, tenths + 1)) return std::nullopt;
+  return WholeSearchEstimateText(done, total, elapsed);
 }

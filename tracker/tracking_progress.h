@@ -22,6 +22,9 @@ TrackingEstimate EstimateTracking(std::int64_t done, std::int64_t total, double 
 // " Estimated time remaining=..." in seconds, minutes or hours.
 std::string RemainingTimeText(double seconds);
 
+// The progress log's line on the whole search's time, from the motions timed so far.
+std::string WholeSearchEstimateText(std::int64_t done, std::int64_t total, double elapsedSeconds);
+
 // Shared by the slice threads of one run; the main thread reads it after the run.
 class TrackingProgress {
  public:
@@ -37,9 +40,16 @@ class TrackingProgress {
   TrackingEstimate Estimate(double pausedSeconds = 0.0) const;
   // The search ended before all its motions were tried.
   bool CutShort() const;
+  // The line to log on the whole search's time: first once the first motions have taken
+  // kFirstEstimateSeconds (or a tenth of the search is done), then at each further tenth. Only
+  // one caller gets each line.
+  std::optional<std::string> TakeEstimateLine(double pausedSeconds = 0.0);
+  std::optional<std::string> TakeEstimateLineAt(double elapsedSeconds);
+  static constexpr double kFirstEstimateSeconds = 10.0;
 
  private:
   std::atomic<std::int64_t> total_{0};
   std::atomic<std::int64_t> done_{0};
   std::atomic<std::int64_t> startNanos_{0};
+  std::atomic<int> nextEstimateTenth_{0};  // the tenth at which the next line is due; 0 first
 };

@@ -85,4 +85,49 @@ TEST(TrackingProgressTest, SlicesAddUpToOneSearchThatEndsWholeOrCutShort) {
   EXPECT_EQ(progress.Estimate(1e6).remainingSeconds, 0.0);
 }
 
+// A long search says early how long it will take, and again as it goes, a tenth at a time.
+TEST(TrackingProgressTest, TheWholeSearchIsEstimatedOnceTheFirstMotionsAreTimedThenEachTenth) {
+  TrackingProgress progress;
+  progress.Expect(1'611'288);
+  const struct {
+    std::int64_t add;
+    double elapsed;
+    const char* line;  // null: nothing to log yet
+  } steps[] = {
+      {0, 30.0, nullptr},  // no motion timed
+      {400, 1.0, nullptr},
+      {400, 9.9, nullptr},
+      {200, 12.0,
+       "Estimated time of the whole search = 5.37 hours (1000 of 1611288 motion vectors in 12 "
+       "seconds)"},
+      {1000, 20.0, nullptr},  // once for the first tenth
+      {161'129 - 2000, 1800.0,
+       "Estimated time of the whole search = 5.00 hours (161129 of 1611288 motion vectors in "
+       "30.00 minutes)"},
+      {10, 1801.0, nullptr},
+      {800'000, 10800.0,
+       "Estimated time of the whole search = 5.03 hours (961139 of 1611288 motion vectors in "
+       "3.00 hours)"},  // several tenths at once: one line
+      {200'000, 13000.0,
+       "Estimated time of the whole search = 5.01 hours (1161139 of 1611288 motion vectors in "
+       "3.61 hours)"},
+      {450'149, 14000.0, nullptr},  // done: nothing more to say
+  };
+  for (const auto& s : steps) {
+    progress.AddDone(s.add);
+    const std::optional<std::string> line = progress.TakeEstimateLineAt(s.elapsed);
+    SCOPED_TRACE(progress.Done());
+    ASSERT_EQ(line.has_value(), s.line != nullptr) << line.value_or("");
+    if (s.line) {
+      EXPECT_EQ(*line, s.line);
+    }
+  }
+  progress.Reset();
+  progress.Expect(100);
+  progress.AddDone(12);  // a short search: its first tenth comes before the first timing
+  EXPECT_EQ(progress.TakeEstimateLineAt(0.6),
+            "Estimated time of the whole search = 5 seconds (12 of 100 motion vectors in 1 "
+            "seconds)");
+}
+
 }  // namespace

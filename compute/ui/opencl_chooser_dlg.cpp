@@ -31,6 +31,7 @@ constexpr int kPrivateMemoryCheck = 1356;
 constexpr int kGpuPreprocessCheck = 1357;
 constexpr int kDeviceLabel = 1418;
 constexpr int kDeviceList = 1417;
+constexpr int kProcessorNote = 1689;
 constexpr int kLogPane = 1376;
 constexpr int kTestButton = 1503;
 constexpr int kRestartNote = 1681;
@@ -66,6 +67,7 @@ COpenCLChooserDlg::COpenCLChooserDlg(CSkyloomDlg* main)
     UpdateControls();
   });
   AddNotifyHandler(kThreadList, CBN_SELCHANGE, [this] { OnThreadSelected(); });
+  AddNotifyHandler(kDeviceList, CBN_SELCHANGE, [this] { ShowDeviceNote(); });
   AddCommandHandler(kTestButton, [this] { RunSelfTest(); });
   AddCommandHandler(kOkButton, [this] { OnOK(); });
   AddCommandHandler(kCancelButton, [this] { OnCancel(); });
@@ -141,6 +143,7 @@ void COpenCLChooserDlg::FillDeviceList() {
   auto* list = Item<CComboBox>(kDeviceList);
   if (!list) return;
   list->ResetContent();
+  processorDevices_.clear();
   int count = 0;
   if (!CountOpenCLGpuDevices(count)) {
     Log("Unable to determine OpenCL device count");
@@ -154,8 +157,20 @@ void COpenCLChooserDlg::FillDeviceList() {
     std::snprintf(text, sizeof text, "[%i] [%s] [%s] [%s] [%s]", i, info.name.c_str(),
                   info.globalMemory.c_str(), info.vendor.c_str(), info.version.c_str());
     list->AddString(text);
+    processorDevices_.push_back(info.processor);
   }
   if (count > 0) list->SetCurSel(0);
+  ShowDeviceNote();
+}
+
+void COpenCLChooserDlg::ShowDeviceNote() {
+  auto* list = Item<CComboBox>(kDeviceList);
+  CWnd* note = GetDlgItem(kProcessorNote);
+  if (!list || !note) return;
+  const int chosen = list->GetCurSel();
+  const bool processor = chosen >= 0 && chosen < static_cast<int>(processorDevices_.size()) &&
+                         processorDevices_[static_cast<std::size_t>(chosen)];
+  note->ShowWindow(!cpuOnly_ && processor ? SW_SHOW : SW_HIDE);
 }
 
 void COpenCLChooserDlg::UpdateControls() {
@@ -168,6 +183,7 @@ void COpenCLChooserDlg::UpdateControls() {
   CheckDlgButton(kEnableGpuCheck, gpu ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kPrivateMemoryCheck, privateMemory_ ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kGpuPreprocessCheck, preprocessOnCpu_ ? BST_UNCHECKED : BST_CHECKED);
+  ShowDeviceNote();
 }
 
 void COpenCLChooserDlg::OnEnableGpu() {

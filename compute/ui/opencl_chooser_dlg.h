@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "foundation/ui/base_dialog.h"
 #include "foundation/ui/my_rich_edit_ctrl.h"
@@ -29,6 +30,8 @@ class COpenCLChooserDlg : public CBaseDialog {
   void AppendLog(std::string_view text);
   void FillThreadList(int count);
   void FillDeviceList();
+  // The note under the list while the chosen device is a processor.
+  void ShowDeviceNote();
   void UpdateControls();
   void SaveSettings();
   // "Test Device": saves the settings, then starts the self-test unless one is running.
@@ -53,6 +56,7 @@ class COpenCLChooserDlg : public CBaseDialog {
 
   std::int32_t threadCount_ = 1;
   std::uint8_t deviceListFilled_ = 0;
+  std::vector<bool> processorDevices_;  // by list entry
   std::uint8_t preprocessOnCpu_ = 0;
   std::uint8_t privateMemory_ = 1;
   std::uint8_t cpuOnly_ = 1;

@@ -176,6 +176,38 @@ TEST(OpenCLChooserUiTest, CpuOnlyModeGreysTheDeviceListAndSwitchingBackRefillsIt
   EXPECT_TRUE(Enabled(second, 1417));
 }
 
+// An OpenCL device that is the processor itself runs the tracker far slower than CPU-only mode;
+// the window says so while such a device is chosen.
+TEST(OpenCLChooserUiTest, AProcessorDeviceIsSaidToBeSlowerThanCpuOnlyMode) {
+  DeviceTestContext ctx;
+  VARNU_SKIP_WITHOUT_OPENCL(ctx);
+  COpenCLChooserDlg dlg(&ctx.owner());
+  ASSERT_TRUE(dlg.Create());
+  dlg.ShowWindow(SW_SHOW);
+  const auto noteShown = [&] { return dlg.GetDlgItem(1689)->IsWindowVisible(); };
+  if (!dlg.CpuOnly()) dlg.SendCommand(1204);
+  EXPECT_FALSE(noteShown());  // CPU-only mode
+  dlg.SendCommand(1204);
+  const int count = Combo(dlg, 1417).GetCount();
+  ASSERT_GT(count, 0);
+  for (int i = count - 1; i >= 0; --i) {
+    OpenCLDeviceInfo info;
+    ASSERT_TRUE(GetOpenCLDeviceInfo(i, info));
+    // PoCL's devices are the processor.
+    if (info.vendor.find("pocl") != std::string::npos) {
+      EXPECT_TRUE(info.processor) << info.name;
+    }
+    Combo(dlg, 1417).SetCurSel(i);
+    dlg.SendCommand(1417, CBN_SELCHANGE);
+    EXPECT_EQ(noteShown(), info.processor) << info.name;
+  }
+  EXPECT_EQ(dlg.GetDlgItemText(1689),
+            "This device is the processor itself: the tracker runs much slower on it than in "
+            "CPU-only mode.");
+  dlg.SendCommand(1204);
+  EXPECT_FALSE(noteShown());
+}
+
 TEST(OpenCLChooserUiTest, SelfTestOnTheDeviceRunsBesideTheWindowAndPasses) {
   DeviceTestContext ctx;
   VARNU_SKIP_WITHOUT_OPENCL(ctx);

@@ -187,7 +187,7 @@ bool CAutoRunDlg::OnInitDialog() {
   for (int n = kMinThreads; n <= kMaxThreads; ++n) threads_.AddString(PrintfText("%i threads", n));
   for (const char* name : kConfidenceNames) confidence_.AddString(name);
   for (const char* name : kSelectionNames) selection_.AddString(name);
-  LoadSettings();
+  if (!LoadSettings()) Settings().threads = ProposedAutoRunThreads();
   ShowValues();
   return true;
 }

@@ -1,6 +1,7 @@
 #include "review/ui/auto_run_dlg.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <QSlider>
 #include <filesystem>
@@ -68,8 +69,6 @@ TEST(AutoRunDlgUiTest, OpensWithTheDefaultsWithoutAFile) {
                                                {1345, "67%"},   {1210, "60"},    {1180, "300"},
                                                {1182, "0"},     {1183, "0"}};
   for (const auto& [id, text] : texts) EXPECT_EQ(w.dlg->GetDlgItemText(id), text) << id;
-  EXPECT_EQ(w.dlg->Item<CComboBox>(1226)->GetLBText(w.dlg->Item<CComboBox>(1226)->GetCurSel()),
-            "3 threads");
   EXPECT_EQ(w.dlg->Item<CComboBox>(1361)->GetCurSel(), 3);
   EXPECT_EQ(w.dlg->Item<CComboBox>(1532)->GetCount(), 15);
   EXPECT_EQ(w.dlg->Item<CComboBox>(1532)->GetLBText(14), "First 30");
@@ -79,6 +78,32 @@ TEST(AutoRunDlgUiTest, OpensWithTheDefaultsWithoutAFile) {
   for (int id : {1211, 1212, 1205, 1206, 1105}) EXPECT_FALSE(w.Enabled(id)) << id;
   for (int id : {1210, 1226, 1384, 1385, 1646}) EXPECT_TRUE(w.Enabled(id)) << id;
   EXPECT_FALSE(std::filesystem::exists(SettingsFile(w.data)));
+}
+
+// The thread count a fresh data folder proposes follows the CPUs this process may run on.
+TEST(AutoRunDlgUiTest, AFreshDataFolderProposesTheCpusTheProcessMayUse) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &saved)) cpus.push_back(c);
+  struct Case {
+    std::size_t cpus;
+    const char* shown;
+  };
+  for (const Case& c : {Case{1, "2 threads"}, Case{5, "5 threads"}, Case{12, "8 threads"}}) {
+    if (c.cpus > cpus.size()) continue;
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (std::size_t i = 0; i < c.cpus; ++i) CPU_SET(cpus[i], &some);
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    Window w;
+    w.Open();
+    const CComboBox& threads = *w.dlg->Item<CComboBox>(1226);
+    EXPECT_EQ(threads.GetLBText(threads.GetCurSel()), c.shown) << c.cpus;
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile(w.data)));
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
 }
 
 TEST(AutoRunDlgUiTest, OkWritesTheEditedRecordAndCancelLeavesTheFile) {

@@ -229,8 +229,13 @@ TEST(TrackerRunUiTest, TheStatusBarMovesWithTheMotionsDone) {
   auto* bar = status->Item<platform::ui::CProgressCtrl>(1395);
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return main.pauseRequested.load(); }, 60000));
-  // The paused slices try no more motions; the window shows what they reported.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->GetPos() > 0; }, 5000));
+  // The paused slices try no more motions; the window shows what they reported (the bar may move
+  // a moment before the text).
+  const auto textShown = [&] {
+    return status->GetDlgItemText(1011).find("Tracking... Estimated time remaining=") !=
+           std::string::npos;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->GetPos() > 0 && textShown(); }, 5000));
   int low = 0, high = 0;
   bar->GetRange(low, high);
   EXPECT_EQ(high, search.Total());
@@ -238,9 +243,7 @@ TEST(TrackerRunUiTest, TheStatusBarMovesWithTheMotionsDone) {
   const TrackerParams& p = main.trackerParams;
   EXPECT_LT(search.Done(), static_cast<std::int64_t>(
                                BuildMotionSteps(first, p.Granularity, p.RateStart, p.Step).size()));
-  EXPECT_NE(status->GetDlgItemText(1011).find("Tracking... Estimated time remaining="),
-            std::string::npos)
-      << status->GetDlgItemText(1011);
+  EXPECT_TRUE(textShown()) << status->GetDlgItemText(1011);
 
   main.pauseRequested = false;
   ASSERT_TRUE(QTest::qWaitFor([&] { return main.pauseRequested.load(); }, 60000));
