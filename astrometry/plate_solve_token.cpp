@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/password_file.h"
 #include "foundation/paths.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

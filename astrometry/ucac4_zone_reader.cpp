@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "astrometry/catalog_star_on_frame.h"
-#include "foundation/atomic_file_writer.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
+#include "platform/atomic_file_writer.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_progress.h"
 

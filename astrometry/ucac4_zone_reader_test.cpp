@@ -10,8 +10,8 @@
 
 #include "astrometry/catalog_test_frame.h"
 #include "astrometry/ucac4_zone_test_support.h"
-#include "foundation/atomic_file_writer.h"
 #include "foundation/printf_text.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "astrometry/catalog_star.h"
 #include "astrometry/star_catalog.h"
-#include "foundation/atomic_file_writer.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
 #include "improc/progress_log.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/http.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"

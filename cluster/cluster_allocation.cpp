@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

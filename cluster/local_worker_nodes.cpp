@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

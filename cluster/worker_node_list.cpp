@@ -1,8 +1,8 @@
 #include "cluster/worker_node_list.h"
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

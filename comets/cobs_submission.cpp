@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/http_failure_text.h"
 #include "foundation/password_file.h"
 #include "foundation/paths.h"
 #include "foundation/service_hosts.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "darkroom/camera_facts.h"
 #include "darkroom/output_path.h"
 #include "darkroom/raw_fits.h"
-#include "foundation/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 
 namespace darkroom {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/regular_file.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/atomic_file_writer.h"
-#include "foundation/unique_fd.h"
+#include "platform/atomic_file_writer.h"
+#include "platform/unique_fd.h"
 
 namespace {
 

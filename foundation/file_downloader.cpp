@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/http.h"
 #include "platform/message_box.h"
 

@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
+#include "platform/atomic_file_writer.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory_list.h"
 

@@ -13,12 +13,12 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/regular_file.h"
-#include "foundation/unique_fd.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/local_folders.h"
 #include "platform/message_box.h"
+#include "platform/unique_fd.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "foundation/unique_fd.h"
+#include "platform/unique_fd.h"
 
 struct RegularFile {
   UniqueFd fd;

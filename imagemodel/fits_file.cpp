@@ -12,7 +12,7 @@
 #include "foundation/binary_io.h"
 #include "foundation/regular_file.h"
 #include "foundation/time_conversions.h"
-#include "foundation/unique_fd.h"
+#include "platform/unique_fd.h"
 
 // A file read front to back; knows its size so that no length is trusted beyond it.
 class FitsFile::Source {

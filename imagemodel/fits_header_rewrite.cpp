@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "foundation/atomic_file_writer.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_header_edit.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "astrometry/wcs_keywords.h"
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame_time.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "imagemodel/fits_file.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/message_box.h"
 
 namespace fs = std::filesystem;

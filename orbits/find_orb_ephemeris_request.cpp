@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_file.h"
 #include "orbits/compute_request_files.h"
 #include "orbits/position_exchange_files.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/message_box.h"
 #include "reports/observatory.h"
 

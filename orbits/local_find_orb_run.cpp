@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/key_value_settings.h"
@@ -22,6 +21,7 @@
 #include "orbits/find_orb_run.h"
 #include "orbits/orbit_result_file.h"
 #include "orbits/result_file_reader.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "platform/process.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/record_fields.h"
 #include "foundation/regular_file.h"
 #include "orbits/element_head.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

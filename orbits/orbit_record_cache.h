@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/orbit_record.h"
-#include "foundation/unique_fd.h"
+#include "platform/unique_fd.h"
 
 inline constexpr std::size_t kOrbitRecordBytes = 264;
 inline constexpr std::int32_t kMpcorbCacheVersion = 0x20008;

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <optional>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
 #include "foundation/record_fields.h"
 #include "orbits/find_orb_sandbox.h"
 #include "orbits/instance_deal.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

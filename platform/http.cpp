@@ -1,6 +1,6 @@
 #include "platform/http.h"
 
-#include "foundation/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 
 #include <curl/curl.h>
 

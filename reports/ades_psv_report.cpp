@@ -4,10 +4,10 @@
 #include <cmath>
 #include <span>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/printf_text.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/fits_card.h"
+#include "platform/atomic_file_writer.h"
 #include "reports/ades_designations.h"
 #include "reports/sort_obs_records.h"
 

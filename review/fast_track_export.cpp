@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/orbit_record.h"
 #include "foundation/printf_text.h"
+#include "platform/atomic_file_writer.h"
 #include "review/loaded_set_track_file.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_tracks.h"

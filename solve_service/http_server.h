@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace solve_service {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "foundation/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace varnu::test {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/unique_fd.h"
+#include "platform/unique_fd.h"
 #include "solve_service/xy_list.h"
 
 namespace solve_service::test {

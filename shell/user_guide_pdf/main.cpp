@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

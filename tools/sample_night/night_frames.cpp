@@ -6,10 +6,10 @@
 #include <random>
 #include <span>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_card.h"
 #include "imagemodel/img_frame_writer.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <span>
 
-#include "foundation/atomic_file_writer.h"
 #include "foundation/printf_text.h"
+#include "platform/atomic_file_writer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/unique_fd.h"
+#include "platform/unique_fd.h"
 
 class AtomicFileWriter {
  public:

@@ -1,4 +1,4 @@
-#include "foundation/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 
 #include <dirent.h>
 #include <fcntl.h>
