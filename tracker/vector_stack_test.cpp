@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "compute/count_limits.h"
@@ -13,6 +15,7 @@
 #include "compute/kernel_cache.h"
 #include "compute/opencl_test_support.h"
 #include "compute/test_image_set.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -351,35 +354,46 @@ std::vector<u16> DeviceCopy(TestImageSet& set, int id) {
 }
 
 // On the device one object's motions give the stacks and detector images of the processor's
-// run, over thresholds that change the marks, while the kernels that form the quotients for
-// every motion are never built: each motion only gathers what the first one made.
+// run, over thresholds that change the marks and with either scratch memory, while the kernels
+// that form the quotients for every motion are never built: each motion only gathers what the
+// first one made.
 TEST(VectorStackTest, OnTheDeviceMotionsGatherWhatTheFirstOneMade) {
   DeviceTestContext ctx;
   VARNU_SKIP_WITHOUT_OPENCL(ctx);
-  RandomSet gpu(1, 150, true, &ctx.owner()), cpu(3, 150, true);
-  ASSERT_TRUE(gpu.set.OnDevice());
-  VectorStack onDevice(gpu.set.engine), onCpu(cpu.set.engine);
-  std::ptrdiff_t hits = 0;
-  for (const u16 minThreshold : {40, 0, 300, 40})
-    for (int j = 0; j < 5; ++j) {
-      SCOPED_TRACE(testing::Message() << "minimum threshold " << minThreshold << ", motion " << j);
-      for (RandomSet* s : {&gpu, &cpu}) {
-        s->set.engine.SetMotionFiller(
-            [j](const MotionRequest&, MotionArrays& m) { FillBatchMotion(j, m); });
-        s->set.engine.PrepareMotion();
+  RandomSet cpu(3, 150, true);
+  VectorStack onCpu(cpu.set.engine);
+  for (const bool privateMemory : {true, false}) {
+    if (!privateMemory)
+      varnu::test::WriteFileBytes(
+          std::string(std::getenv("VARNU_DATA_DIR")) + "/gpu_use_private_memory.conf", {0});
+    RandomSet gpu(1, 150, true, &ctx.owner());
+    ASSERT_TRUE(gpu.set.OnDevice());
+    ASSERT_EQ(gpu.set.device.PrivateMemory(), privateMemory);
+    VectorStack onDevice(gpu.set.engine);
+    std::ptrdiff_t hits = 0;
+    for (const u16 minThreshold : {40, 0, 300, 40})
+      for (int j = 0; j < 5; ++j) {
+        SCOPED_TRACE(testing::Message()
+                     << "private memory " << privateMemory << ", minimum threshold " << minThreshold
+                     << ", motion " << j);
+        for (RandomSet* s : {&gpu, &cpu}) {
+          s->set.engine.SetMotionFiller(
+              [j](const MotionRequest&, MotionArrays& m) { FillBatchMotion(j, m); });
+          s->set.engine.PrepareMotion();
+        }
+        const auto got = onDevice.Run(minThreshold);
+        const auto want = onCpu.Run(minThreshold);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(DeviceCopy(gpu.set, 6), Copy(cpu.set.engine, 6));
+        EXPECT_EQ(DeviceCopy(gpu.set, 7), Copy(cpu.set.engine, 7));
+        EXPECT_EQ(std::vector<u16>(got.begin(), got.end()),
+                  std::vector<u16>(want.begin(), want.end()));
+        hits += std::count_if(want.begin(), want.end(), [](u16 v) { return v; });
       }
-      const auto got = onDevice.Run(minThreshold);
-      const auto want = onCpu.Run(minThreshold);
-      ASSERT_FALSE(got.empty());
-      EXPECT_EQ(DeviceCopy(gpu.set, 6), Copy(cpu.set.engine, 6));
-      EXPECT_EQ(DeviceCopy(gpu.set, 7), Copy(cpu.set.engine, 7));
-      EXPECT_EQ(std::vector<u16>(got.begin(), got.end()),
-                std::vector<u16>(want.begin(), want.end()));
-      hits += std::count_if(want.begin(), want.end(), [](u16 v) { return v; });
-    }
-  EXPECT_GT(hits, 50) << "the detector finds too little in the fixture";
-  EXPECT_FALSE(gpu.set.engine.Kernels().Holds(101));
-  EXPECT_FALSE(gpu.set.engine.Kernels().Holds(105));
+    EXPECT_GT(hits, 50) << "the detector finds too little in the fixture";
+    EXPECT_FALSE(gpu.set.engine.Kernels().Holds(101));
+    EXPECT_FALSE(gpu.set.engine.Kernels().Holds(105));
+  }
 }
 
 }  // namespace
