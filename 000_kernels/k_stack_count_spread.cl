@@ -35,7 +35,8 @@ __kernel void k_stack_count_spread(__global const ushort* frames, __global const
     const int a = x + x0[k], b = y + y0[k];
     if (!inner_sample(a, b, W, H)) continue;
     const size_t at = (size_t)b * W + a;
-    counter = counted(counter, count_mark(frames[k * plane + at], median[at], spread[at], threshold));
+    counter =
+        counted(counter, count_mark(frames[k * plane + at], median[at], spread[at], threshold));
   }
   out[(size_t)y * W + x] = (ushort)min(counter, 65535);
 }
@@ -44,8 +45,8 @@ __kernel void k_stack_count_spread(__global const ushort* frames, __global const
 // the limit, the largest value that does not count there.
 __kernel void k_stack_count_spread_marks(__global const ushort* frames,
                                          __global const ushort* median,
-                                         __global const ushort* limit, __global uchar* marks,
-                                         int W, int H) {
+                                         __global const ushort* limit, __global uchar* marks, int W,
+                                         int H) {
   const int x = get_global_id(0), y = get_global_id(1);
   if (x >= W || y >= H) return;
   const size_t plane = (size_t)W * H, at = (size_t)y * W + x;

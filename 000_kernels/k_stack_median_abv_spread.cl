@@ -26,10 +26,9 @@ float quotient_of(__global const ushort* r, __global const ushort* median,
 ushort abv_spread_at(__global const ushort* frames, __global const float* quotients,
                      __global const ushort* median, __global const ushort* spread,
                      __global const int* mask, __global const int* x0, __global const int* x1,
-                     __global const float* wx0, __global const float* wx1,
-                     __global const int* y0, __global const int* y1, __global const float* wy0,
-                     __global const float* wy1, int W, int H, int x, int y,
-                     SCRATCH ushort* scratch) {
+                     __global const float* wx0, __global const float* wx1, __global const int* y0,
+                     __global const int* y1, __global const float* wy0, __global const float* wy1,
+                     int W, int H, int x, int y, SCRATCH ushort* scratch) {
   const size_t plane = (size_t)W * H;
   int n = 0;
   for (int k = 0; k < REPLACE_WITH_LENGTH; ++k) {
@@ -76,8 +75,8 @@ __kernel void k_stack_median_abv_spread(__global const ushort* frames,
     out[at] = 0;
     return;
   }
-  out[at] = abv_spread_at(frames, 0, median, spread, mask, x0, x1, wx0, wx1, y0, y1, wy0, wy1, W,
-                          H, x, y, scratch);
+  out[at] = abv_spread_at(frames, 0, median, spread, mask, x0, x1, wx0, wx1, y0, y1, wy0, wy1, W, H,
+                          x, y, scratch);
 }
 
 // Per pixel and frame: the quotient (frame - median) / spread.
