@@ -4,7 +4,7 @@
 // 1024x1024 and 40 of 2048x2048 over motions 0.5 px per frame apart, at 1 and 8 threads: through
 // the engine's ops, the tracker's chain, its batches and its queue of motions (with the share of
 // the wall time the workers were busy and of the pixels op 5 evaluates), beside the read-only
-// loop over each night's bytes.
+// loop over each night's bytes; the tracker's chain also on the OpenCL device.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -22,10 +22,12 @@
 #include <utility>
 #include <vector>
 
+#include "bench/opencl_data_folder.h"
 #include "compute/compute_device.h"
 #include "compute/compute_engine.h"
 #include "compute/cpu_thread_pool.h"
 #include "platform/cpu_count.h"
+#include "shell/skyloom_dlg.h"
 #include "tracker/motion_queue.h"
 #include "tracker/vector_stack.h"
 
@@ -175,17 +177,20 @@ void FillNightMotion(int m, MotionArrays& arrays) {
   FillDrift(0.5 * m + 0.25, 0.25 * m - 0.75, arrays);
 }
 
-// Arguments: the threads, then the shape.
+// Arguments: the threads, then the shape. With an owner whose options choose the OpenCL device,
+// the set lives there.
 struct NightSet {
   explicit NightSet(const benchmark::State& state)
       : NightSet(static_cast<int>(state.range(0)), kNightShapes[state.range(1)]) {}
-  NightSet(int threads, const NightShape& night) : shape(night) {
+  NightSet(int threads, const NightShape& night, const CSkyloomDlg* owner = nullptr)
+      : shape(night), device(owner) {
     device.Init(static_cast<std::uint64_t>(shape.PixelFrames()) * 2, shape.frames, shape.size,
-                shape.size, true);
+                shape.size, owner == nullptr);
     FillStarField(device, shape);
+    if (owner) device.UpdateDeviceBuffer();
     engine.SetDevice(&device);
     engine.SetCpuThreadCount(threads);
-    engine.SetRunMode(RunMode::Cpu);
+    engine.SetRunMode(owner ? RunMode::Automatic : RunMode::Cpu);
     engine.SetFrameMask({});
     engine.Params().regionMode = 1;
     engine.Params().countThreshold = 35;  // the tracker's for its default threshold
@@ -236,19 +241,41 @@ void BM_DenseFieldChain(benchmark::State& state) {
 }
 
 // The chain as the tracker runs it: op 1 over the count-limits table, op 5, the detector.
-void BM_DenseFieldTrackerChain(benchmark::State& state) {
-  NightSet set(state);
+// untimed: the motions once before the clock starts (kernels built, what the motions share made).
+void RunTrackerChain(benchmark::State& state, NightSet& set, bool untimed = false) {
   VectorStack stack(set.engine);
   bool failed = false;
-  for (auto _ : state) {
+  const auto motions = [&] {
     for (int m = 0; m < kNightMotions; ++m) {
       set.SetMotion(m);
       failed |= stack.Run(70).empty();
     }
+  };
+  if (untimed) motions();
+  for (auto _ : state) {
+    motions();
     benchmark::ClobberMemory();
   }
   if (failed) state.SkipWithError("chain failed");
   ReportNightRate(state, set, kNightMotions);
+}
+
+void BM_DenseFieldTrackerChain(benchmark::State& state) {
+  NightSet set(state);
+  RunTrackerChain(state, set);
+}
+
+// The tracker's chain on the OpenCL device (the first one listed; PoCL runs on the processor's
+// cores), a motion at a time as the tracker sends them there.
+void BM_DenseFieldTrackerChainOpenCL(benchmark::State& state) {
+  static DeviceOptions options;
+  CSkyloomDlg owner;
+  NightSet set(1, kNightShapes[state.range(0)], &owner);
+  if (set.device.CpuMode()) {
+    state.SkipWithError("no OpenCL device");
+    return;
+  }
+  RunTrackerChain(state, set, true);
 }
 
 // The same motions in the tracker's batches.
@@ -499,6 +526,12 @@ BENCHMARK(BM_Op5MedianAbvSpread)->Apply(Threads);
 BENCHMARK(BM_NightMemorySum)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldChain)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldTrackerChain)->Apply(NightThreadsAndShapes);
+BENCHMARK(BM_DenseFieldTrackerChainOpenCL)
+    ->ArgName("night")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DenseFieldTrackerBatch)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldTrackerQueue)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldOp5)->Apply(NightThreadsAndShapes);

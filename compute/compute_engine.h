@@ -103,8 +103,9 @@ class ComputeEngine {
   void Run();
   void Release();
   // The device path of one op: the kernel, the argument that gives the range, how many
-  // outputs follow it.
-  bool LaunchKernel(std::int32_t kernelId, std::int32_t outputPosition, std::int32_t outputCount);
+  // outputs follow it; function names another kernel of the kernel id's source file.
+  bool LaunchKernel(std::int32_t kernelId, std::int32_t outputPosition, std::int32_t outputCount,
+                    std::string_view function = {});
   KernelCache& Kernels() { return *kernels_; }
 
   // Set-ups of the stacking operations; results in the named buffers.

@@ -116,14 +116,15 @@ void ComputeEngine::RunOnDevice() {
   LaunchKernel(100 + opId_, position, count);
 }
 
-bool ComputeEngine::LaunchKernel(std::int32_t kernelId, std::int32_t position, std::int32_t count) {
+bool ComputeEngine::LaunchKernel(std::int32_t kernelId, std::int32_t position, std::int32_t count,
+                                 std::string_view function) {
   const ComputeDevice& device = *device_;
   const KernelArg* out = position >= 0 && position < static_cast<std::int32_t>(args_.size())
                              ? &args_[position]
                              : nullptr;
   const std::int32_t w = out && out->buffer ? out->buffer->Width() : device.Width();
   const std::int32_t h = out && out->buffer ? out->buffer->Height() : device.Height();
-  const KernelEntry* entry = kernels_->GetKernel(device, kernelId);
+  const KernelEntry* entry = kernels_->GetKernel(device, kernelId, function);
   if (!entry) {
     errorCode_ = 1;
     return false;

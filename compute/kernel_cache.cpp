@@ -43,10 +43,32 @@ const KernelEntry* KernelCache::GetKernel(const ComputeDevice& device, std::int3
   return &entries_.emplace(kernelId, entry).first->second;
 }
 
-void KernelCache::Release() {
-  for (auto& [id, entry] : entries_) {
+const KernelEntry* KernelCache::GetKernel(const ComputeDevice& device, std::int32_t kernelId,
+                                          std::string_view function) {
+  if (function.empty()) return GetKernel(device, kernelId);
+  std::pair<std::int32_t, std::string> key(kernelId, function);
+  if (auto found = functions_.find(key); found != functions_.end()) return &found->second;
+  std::string path, name;
+  KernelEntry entry;
+  if (!KernelFileName(kernelId, path, name) || !device.BuildKernel(entry, path, function))
+    return nullptr;
+  return &functions_.emplace(std::move(key), entry).first->second;
+}
+
+namespace {
+
+template <class Map>
+void ReleaseEntries(Map& entries) {
+  for (auto& [key, entry] : entries) {
     if (entry.kernel) clReleaseKernel(static_cast<cl_kernel>(entry.kernel));
     if (entry.program) clReleaseProgram(static_cast<cl_program>(entry.program));
   }
-  entries_.clear();
+  entries.clear();
+}
+
+}  // namespace
+
+void KernelCache::Release() {
+  ReleaseEntries(entries_);
+  ReleaseEntries(functions_);
 }

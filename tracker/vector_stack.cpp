@@ -46,9 +46,9 @@ std::uint16_t VectorCountThreshold(std::uint16_t minThreshold) {
   return static_cast<std::uint16_t>(static_cast<int>(minThreshold / 200.0 * 100.0));
 }
 
-// The table of the median and spread stacks for the threshold, and the frames' bytes where
-// they fit; false without the stacks.
-bool VectorStack::BuildCountTable(std::uint16_t threshold) {
+// The table of the median and spread stacks for the threshold, and with bytes the frames' bytes
+// where they fit; false without the stacks.
+bool VectorStack::BuildCountTable(std::uint16_t threshold, bool bytes) {
   const ComputeDevice& device = *engine_.Device();
   ComputeBuffer* median = engine_.GetMedianBuffer();
   ComputeBuffer* spread = engine_.GetSpreadBuffer();
@@ -59,7 +59,7 @@ bool VectorStack::BuildCountTable(std::uint16_t threshold) {
     ForRows(engine_, h, [&](std::int32_t y) { limits_.FillRow(y); });
   }
   const std::uint16_t* frames = device.Frames().data();
-  if (!limits_.OverBuiltFrom(frames, device.FrameCount()) &&
+  if (bytes && !limits_.OverBuiltFrom(frames, device.FrameCount()) &&
       limits_.ResetOver(frames, device.FrameCount()))
     ForRows(engine_, h, [&](std::int32_t y) { limits_.FillOverRow(y); });
   return true;
@@ -84,6 +84,12 @@ bool VectorStack::CountOnCpu() {
   return true;
 }
 
+// Op 1 on the device over marks made once from the table; false leaves it to the engine.
+bool VectorStack::CountOnDevice() {
+  if (engine_.RunsOnCpu() || !BuildCountTable(engine_.Params().countThreshold, false)) return false;
+  return planes_.Count(engine_, limits_);
+}
+
 // Buffer 20 cleared; on the processor by rows on the engine's threads.
 ComputeBuffer* VectorStack::ClearedDetector() {
   if (!engine_.RunsOnCpu()) return engine_.GetClearedBuffer(kDetectorImageId);
@@ -102,10 +108,11 @@ std::span<const std::uint16_t> VectorStack::Run(std::uint16_t minThreshold) {
   ComputeParams& params = engine_.Params();
   params.regionMode = 1;
   params.countThreshold = VectorCountThreshold(minThreshold);
-  if (!CountOnCpu()) engine_.RunStackCountSpread();
+  if (!CountOnCpu() && !CountOnDevice()) engine_.RunStackCountSpread();
   if (engine_.ErrorCode() != 0) return {};
   params.flag = 0;
-  engine_.RunStackMedianAbvSpread(kAboveBackgroundId, false, false);
+  if (!planes_.AboveBackground(engine_, kAboveBackgroundId))
+    engine_.RunStackMedianAbvSpread(kAboveBackgroundId, false, false);
   if (engine_.ErrorCode() != 0) return {};
   ComputeBuffer* detector = ClearedDetector();
   engine_.RunDetectorAbv();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compute/count_limits.h"
+#include "tracker/device_motion_planes.h"
 #include "tracker/motion_group_rows.h"
 
 class ComputeBuffer;
@@ -19,9 +20,10 @@ constexpr std::int32_t kDetectorImageId = 20;
 // (int)(minThreshold / 200.0 x 100.0): half the frame's minimum threshold.
 std::uint16_t VectorCountThreshold(std::uint16_t minThreshold);
 
-// The per-motion chain of one tracking run. On the processor the count map goes through a
-// table of the median and spread stacks, built on the first motion and kept while the stacks
-// stay the engine's; the stacks must not change in place while the object lives.
+// The per-motion chain of one tracking run. The count map goes through a table of the median
+// and spread stacks, built on the first motion and kept while the stacks stay the engine's; on
+// the device the table's marks and op 5's quotients are made once for every motion. The stacks
+// and frames must not change in place while the object lives.
 class VectorStack {
  public:
   explicit VectorStack(ComputeEngine& engine) : engine_(engine) {}
@@ -50,12 +52,14 @@ class VectorStack {
                 DetectorRowSink& sink) const;
 
  private:
-  bool BuildCountTable(std::uint16_t threshold);
+  bool BuildCountTable(std::uint16_t threshold, bool bytes = true);
   bool CountOnCpu();
+  bool CountOnDevice();
   ComputeBuffer* ClearedDetector();
 
   ComputeEngine& engine_;
   CountLimits limits_;
+  DeviceMotionPlanes planes_;
   MotionGroupInput group_;
   std::vector<std::vector<std::uint16_t>> batch_;  // the detector images of a batch
   std::vector<std::unique_ptr<MotionGroupRows>> lanes_;

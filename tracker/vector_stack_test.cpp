@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "compute/count_limits.h"
+#include "compute/device_memory.h"
+#include "compute/kernel_cache.h"
+#include "compute/opencl_test_support.h"
 #include "compute/test_image_set.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -111,14 +117,15 @@ Stacks PlainStacks(const ComputeDevice& d, const MotionArrays& m, std::span<cons
 }
 
 struct RandomSet {
-  explicit RandomSet(int threads, int height = kHeight, bool spotGrid = false)
+  explicit RandomSet(int threads, int height = kHeight, bool spotGrid = false,
+                     const CSkyloomDlg* owner = nullptr)
       : random(2024),
         set(
             kFrames, kWidth, height,
             [this, spotGrid](int k, int x, int y) {
               return spotGrid ? SpotGridPixel(random, k, x, y) : NoisyPixel(random, k, x, y);
             },
-            threads) {
+            threads, owner) {
     set.engine.SetMotionFiller([](const MotionRequest&, MotionArrays& m) { FillMotion(m); });
     mask.assign(kFrames, 1);
     mask[6] = 0;
@@ -333,6 +340,59 @@ TEST(VectorStackTest, CountLimitIsWhereTheQuotientTestTurns) {
       EXPECT_TRUE(counts(limit + 1, m, s, threshold));
     }
     if (HasFailure()) return;
+  }
+}
+
+// The buffer as the device holds it.
+std::vector<u16> DeviceCopy(TestImageSet& set, int id) {
+  ComputeBuffer* buffer = set.engine.GetBuffer(id, false);
+  if (!buffer) return {};
+  std::vector<u16> pixels(buffer->Pixels().size());
+  if (ReadDeviceBuffer(set.device, buffer->DeviceCopy(), pixels.data(), pixels.size() * 2) != 0)
+    return {};
+  return pixels;
+}
+
+// On the device one object's motions give the stacks and detector images of the processor's
+// run, over thresholds that change the marks and with either scratch memory, while the kernels
+// that form the quotients for every motion are never built: each motion only gathers what the
+// first one made.
+TEST(VectorStackTest, OnTheDeviceMotionsGatherWhatTheFirstOneMade) {
+  DeviceTestContext ctx;
+  VARNU_SKIP_WITHOUT_OPENCL(ctx);
+  RandomSet cpu(3, 150, true);
+  VectorStack onCpu(cpu.set.engine);
+  for (const bool privateMemory : {true, false}) {
+    if (!privateMemory)
+      varnu::test::WriteFileBytes(
+          std::string(std::getenv("VARNU_DATA_DIR")) + "/gpu_use_private_memory.conf", {0});
+    RandomSet gpu(1, 150, true, &ctx.owner());
+    ASSERT_TRUE(gpu.set.OnDevice());
+    ASSERT_EQ(gpu.set.device.PrivateMemory(), privateMemory);
+    VectorStack onDevice(gpu.set.engine);
+    std::ptrdiff_t hits = 0;
+    for (const u16 minThreshold : {40, 0, 300, 40})
+      for (int j = 0; j < 5; ++j) {
+        SCOPED_TRACE(testing::Message()
+                     << "private memory " << privateMemory << ", minimum threshold " << minThreshold
+                     << ", motion " << j);
+        for (RandomSet* s : {&gpu, &cpu}) {
+          s->set.engine.SetMotionFiller(
+              [j](const MotionRequest&, MotionArrays& m) { FillBatchMotion(j, m); });
+          s->set.engine.PrepareMotion();
+        }
+        const auto got = onDevice.Run(minThreshold);
+        const auto want = onCpu.Run(minThreshold);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(DeviceCopy(gpu.set, 6), Copy(cpu.set.engine, 6));
+        EXPECT_EQ(DeviceCopy(gpu.set, 7), Copy(cpu.set.engine, 7));
+        EXPECT_EQ(std::vector<u16>(got.begin(), got.end()),
+                  std::vector<u16>(want.begin(), want.end()));
+        hits += std::count_if(want.begin(), want.end(), [](u16 v) { return v; });
+      }
+    EXPECT_GT(hits, 50) << "the detector finds too little in the fixture";
+    EXPECT_FALSE(gpu.set.engine.Kernels().Holds(101));
+    EXPECT_FALSE(gpu.set.engine.Kernels().Holds(105));
   }
 }
 
