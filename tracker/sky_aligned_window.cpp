@@ -11,8 +11,8 @@
 
 namespace {
 
-// Each frame's offset is taken once per block; it changes far less than a pixel across one.
-constexpr std::int32_t kBlock = 16;
+// A frame's offset changes far less than a pixel across one block.
+constexpr std::int32_t kBlock = kSkyWindowBlock;
 
 std::size_t Plane(const PixelBox& box) {
   return static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
@@ -31,7 +31,9 @@ std::uint16_t Sample(const std::uint16_t* pixels, std::int32_t width, std::int32
   const double wx = x - fx, wy = y - fy;
   const double v = (at(ix, iy) * (1 - wx) + at(ix + 1, iy) * wx) * (1 - wy) +
                    (at(ix, iy + 1) * (1 - wx) + at(ix + 1, iy + 1) * wx) * wy;
-  return static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 65535L));
+  // v lies in 0 .. 65535: halves round up, as lround rounds them.
+  const auto whole = static_cast<std::int32_t>(v);
+  return static_cast<std::uint16_t>(whole + (v - whole >= 0.5 ? 1 : 0));
 }
 
 // One frame's samples over one block of the window.
