@@ -115,11 +115,6 @@ void AddObservations(benchmark::State& state) {
     benchmark::DoNotOptimize(job.results);
   }
 }
-BENCHMARK(AddObservations)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+BENCHMARK(AddObservations)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
