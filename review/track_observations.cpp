@@ -302,12 +302,6 @@ int FinishTrackObservation(TrackObservationJob& job, const PreparedTrackPart& pa
   return 0;
 }
 
-int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
-  PreparedTrackPart prepared;
-  if (const int code = PrepareTrackObservation(job, part, prepared); code != 0) return code;
-  return FinishTrackObservation(job, prepared);
-}
-
 bool AddTrackObservations(TrackObservationJob& job) {
   if (!job.context->catalogSettings.valid) {
     job.context->ShowInfo(kCatalogSettingsOutdated);

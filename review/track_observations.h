@@ -62,8 +62,6 @@ struct TrackObservationJob {
 // order; false without valid catalog settings or at the first part that fails (the error text
 // goes to the context's information box, or its log).
 bool AddTrackObservations(TrackObservationJob& job);
-// Part i of the job; 0 or the measurement's error code.
-int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part);
 
 // What a part's measurement reads from the frames alone: parts are prepared side by side.
 struct PreparedTrackPart {
