@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <numbers>
 
 #include "astrometry/star_centroids.h"
@@ -13,6 +15,7 @@
 #include "reports/observation_record_builder.h"
 #include "reports/reference_stars.h"
 #include "review/sky_following_median.h"
+#include "review/track_observation_workers.h"
 #include "review/track_stamp_variant.h"
 #include "tracker/fast_detection.h"
 #include "tracker/sky_following_shifts.h"
@@ -212,14 +215,40 @@ std::vector<std::uint16_t> SkyStarImage(const TrackObservationJob& job, PixelPos
 
 }  // namespace
 
-int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
+int PrepareTrackObservation(const TrackObservationJob& job, std::int32_t part,
+                            PreparedTrackPart& out) {
   const auto frames = static_cast<std::int32_t>(job.slots.size());
   const std::optional<FastTrackHit> hit = HitOfPart(job, part);
-  const ItemRange range =
+  out.range =
       hit ? ItemRange{hit->image, hit->image} : SplitRange(frames, part, job.observationCount);
+  const ItemRange range = out.range;
   if (range.first < 0 || range.last < range.first || range.last >= frames)
     return kObservationBadStartIndex;
+  out.trail = PartTrail(job, range, hit);
+  const bool drifting = FramesDrift(job);
+  if (range.first == range.last) {
+    const PixelFrame pixels = SlotPixels(job, range.first);
+    out.at = hit ? PixelPosition{hit->x, hit->y} : SingleFramePosition(job, pixels, range.first);
+    if (IsTrailed(out.trail)) out.at = TrailMiddle(pixels, out.at, out.trail).value_or(out.at);
+    // The object lies on its own frame's grid: its place through that frame's solution.
+    if (drifting && static_cast<std::size_t>(range.first) < job.frameSolutions.size()) {
+      out.skyStars = SkyStarImage(job, out.at, range.first);
+      if (!out.skyStars.empty())
+        out.solution = &job.frameSolutions[static_cast<std::size_t>(range.first)];
+    }
+    return 0;
+  }
+  const std::optional<TrackStackMeasurement> stack =
+      job.measureStack ? job.measureStack(part, job.observationCount) : std::nullopt;
+  if (!stack) return kObservationNoCentroid;
+  out.at = {stack->x, stack->y};
+  out.stackPhotometry = stack->photometry;
+  if (drifting) out.skyStars = SkyStarImage(job, out.at, 0);
+  return 0;
+}
 
+int FinishTrackObservation(TrackObservationJob& job, const PreparedTrackPart& part) {
+  const ItemRange range = part.range;
   CreateObservationInputs in;
   in.context = job.context;
   in.catalog = job.catalog;
@@ -229,39 +258,23 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
   in.starImage = job.median;
   in.startImageIndex = range.first;
   in.peakSearchRadius = job.peakSearchRadius;
-  in.trail = PartTrail(job, range, hit);
-  PixelPosition at;
-  std::vector<std::uint16_t> skyStars;
-  const bool drifting = FramesDrift(job);
+  in.trail = part.trail;
+  in.solution = part.solution;
   if (range.first == range.last) {
-    const PixelFrame pixels = SlotPixels(job, range.first);
-    at = hit ? PixelPosition{hit->x, hit->y} : SingleFramePosition(job, pixels, range.first);
-    if (IsTrailed(in.trail)) at = TrailMiddle(pixels, at, in.trail).value_or(at);
-    in.objectImage = pixels;
-    in.objectPhotometryImage = pixels;
-    // The object lies on its own frame's grid: its place through that frame's solution.
-    if (drifting && static_cast<std::size_t>(range.first) < job.frameSolutions.size()) {
-      skyStars = SkyStarImage(job, at, range.first);
-      if (!skyStars.empty())
-        in.solution = &job.frameSolutions[static_cast<std::size_t>(range.first)];
-    }
+    in.objectImage = SlotPixels(job, range.first);
+    in.objectPhotometryImage = in.objectImage;
   } else {
-    const std::optional<TrackStackMeasurement> stack =
-        job.measureStack ? job.measureStack(part, job.observationCount) : std::nullopt;
-    if (!stack) return kObservationNoCentroid;
-    at = {stack->x, stack->y};
-    in.givenObjectMeasurement = stack->photometry;
+    in.givenObjectMeasurement = part.stackPhotometry;
     if (job.referenceStack) in.compStarImage = job.referenceStack(range);
-    if (drifting) skyStars = SkyStarImage(job, at, 0);
   }
-  if (!skyStars.empty()) {
+  if (!part.skyStars.empty()) {
     // The comparison stars keep the median: their photometry does not hang on the grid.
     if (!in.compStarImage) in.compStarImage = job.median;
-    in.starImage = {skyStars, job.width, job.height};
+    in.starImage = {part.skyStars, job.width, job.height};
   }
-  in.precisePosition = at;
-  in.integerPosition = {static_cast<std::int32_t>(at.x + 0.5),
-                        static_cast<std::int32_t>(at.y + 0.5)};
+  in.precisePosition = part.at;
+  in.integerPosition = {static_cast<std::int32_t>(part.at.x + 0.5),
+                        static_cast<std::int32_t>(part.at.y + 0.5)};
 
   Observation measured;
   if (const int code = CreateObservation(in, measured); code != 0) return code;
@@ -294,15 +307,15 @@ bool AddTrackObservations(TrackObservationJob& job) {
     job.context->ShowInfo(kCatalogSettingsOutdated);
     return false;
   }
-  for (std::int32_t i = 0; i < job.observationCount; ++i) {
-    if (const int code = MeasureTrackObservation(job, i); code != 0) {
-      const std::string text = GetCreateObservationErrorText(code);
-      if (job.logErrors)
-        job.context->Log(text);
-      else
-        job.context->ShowInfo(text);
-      return false;
-    }
+  TrackPartsRun run;
+  run.workers = TrackPartWorkerCount(job);
+  if (const int code = MeasureTrackParts(job, run); code != 0) {
+    const std::string text = GetCreateObservationErrorText(code);
+    if (job.logErrors)
+      job.context->Log(text);
+    else
+      job.context->ShowInfo(text);
+    return false;
   }
   return true;
 }
@@ -367,21 +380,31 @@ TrackStackMeasure TrackStampMeasure(ImgFrame& first, const TrackRecord& track,
                                     const ObservationContext& context,
                                     std::int32_t referenceTimeMode,
                                     std::vector<WCSSolution> frameSolutions) {
+  // Parts are measured side by side: the set's stacks and the stamp form are made once.
+  struct Shared {
+    std::once_flag stacks, choice;
+    bool normalised = false;
+  };
   return [&first, &track, &context, referenceTimeMode, solutions = std::move(frameSolutions),
-          normalised = std::optional<bool>()](
-             std::int32_t part,
-             std::int32_t parts) mutable -> std::optional<TrackStackMeasurement> {
+          shared = std::make_shared<Shared>()](
+             std::int32_t part, std::int32_t parts) -> std::optional<TrackStackMeasurement> {
     const auto frames = static_cast<std::int32_t>(first.frameSlots().size());
     const PixelPosition trail =
         TrackTrail(track, first.frameSlots(), SplitRange(frames, part, parts));
     const bool trailed = IsTrailed(trail);
-    // A trail is fitted with its sky: the raw stack keeps the noise below the sky.
-    if (!normalised && !trailed)
-      normalised = ChooseNormalisedStamps(first, track, referenceTimeMode, solutions);
+    std::call_once(shared->stacks, [&] {
+      first.GetMedianStack();
+      first.GetSpreadStack();
+    });
+    if (!trailed)
+      std::call_once(shared->choice, [&] {
+        shared->normalised = ChooseNormalisedStamps(first, track, referenceTimeMode, solutions);
+      });
     TrackStampSet stamps =
         NewStampSet(frames, 1, trailed ? kMinStampRadius + TrailReach(trail) : -1);
-    BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts, !trailed && *normalised,
-                     0, solutions);
+    // A trail is fitted with its sky: the raw stack keeps the noise below the sky.
+    BuildTrackStamps(referenceTimeMode, first, track, stamps, part, parts,
+                     !trailed && shared->normalised, 0, solutions);
     const StampPoint at =
         trailed ? MeasureStampTrail(stamps, 0, trail) : MeasureStampCentroid(stamps, 0);
     if (at.x == kNoStampPosition) return std::nullopt;

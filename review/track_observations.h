@@ -58,12 +58,26 @@ struct TrackObservationJob {
   ObsRecordList results;   // kept across runs of the same job
 };
 
-// Measures parts 0 .. observationCount - 1, appending a record per part; false without valid
-// catalog settings or at the first part that fails (the error text goes to the context's
-// information box, or its log).
+// Measures parts 0 .. observationCount - 1 side by side, appending a record per part in part
+// order; false without valid catalog settings or at the first part that fails (the error text
+// goes to the context's information box, or its log).
 bool AddTrackObservations(TrackObservationJob& job);
-// Part i of the job; 0 or the measurement's error code.
-int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part);
+
+// What a part's measurement reads from the frames alone: parts are prepared side by side.
+struct PreparedTrackPart {
+  ItemRange range;
+  PixelPosition at, trail;
+  std::optional<ApertureResult> stackPhotometry;  // parts of more than one frame
+  std::vector<std::uint16_t> skyStars;            // a drifting set's star image, else empty
+  const WCSSolution* solution = nullptr;          // the part's frame's own, for its star image
+};
+// 0 or the measurement's error code.
+int PrepareTrackObservation(const TrackObservationJob& job, std::int32_t part,
+                            PreparedTrackPart& out);
+// The catalog's stars measured for a prepared part and its record appended: parts are finished
+// one at a time in part order (they mark the stars, and in relative photometry a star's first
+// measurement is its reference).
+int FinishTrackObservation(TrackObservationJob& job, const PreparedTrackPart& part);
 
 // The plate solution of each frame, the first frame's for one without; empty when the first
 // frame has none.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -19,8 +20,11 @@
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame_test_set.h"
 #include "reports/ades_psv_report.h"
+#include "reports/create_observation.h"
+#include "reports/obs_file.h"
 #include "reports/obs_record_list.h"
 #include "reports/observation_test_field.h"
+#include "review/track_observation_workers.h"
 #include "review/track_observations.h"
 #include "tests/ades_psv_checker.h"
 #include "tests/python_oracle.h"
@@ -269,6 +273,63 @@ TEST(TrackObservationsSkyTest, EachFrameOnItsOwnIsPlacedThroughItsOwnSolution) {
       ASSERT_EQ(p.last, p.first);
       for (double off : Offset(p.sky, MoverSky(p.first))) EXPECT_NEAR(off, 0.0, 0.3);
     }
+  }
+}
+
+// What a measurement leaves on the catalog's stars: the next part (and in relative photometry
+// the next measurement) reads it.
+std::vector<std::array<double, 8>> StarMarks(const std::list<CatalogStar>& stars) {
+  std::vector<std::array<double, 8>> marks;
+  for (const CatalogStar& s : stars)
+    marks.push_back({s.measured[0], s.measured[1], s.measured[2], s.measured[3], s.measured[4],
+                     s.instrumentalMagnitude, double(s.pixelX), double(s.pixelY)});
+  return marks;
+}
+
+// Parts prepared on several workers give the bytes of the parts measured one after another, and
+// leave the catalog's stars as they do, on a drifting night: each frame on its own, parts of
+// several frames, relative photometry (a star's first measurement is its reference) and a part
+// that fails (the parts before it are kept).
+TEST(TrackObservationsSkyTest, PartsMeasuredSideBySideMatchThePartsMeasuredInTurn) {
+  DriftingSet s;
+  if (!s.Make({0.35, 0.07})) GTEST_SKIP() << "python3 with astropy is not installed";
+  struct Case {
+    int observations;
+    bool relative;
+    int failingPart;  // -1: none
+  } cases[] = {{kFrames, false, -1}, {kFrames, true, -1}, {3, true, -1}, {5, false, 3}};
+  const std::list<CatalogStar> fresh = s.field.catalog.stars;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.observations << " parts, relative " << c.relative);
+    s.field.context.catalogSettings.useComparisonInstrumental = c.relative;
+    struct Run {
+      int code = 0;
+      std::size_t records = 0;
+      std::vector<unsigned char> bytes;
+      std::vector<std::array<double, 8>> marks;
+    };
+    const auto measure = [&](int workers) {
+      s.field.catalog.stars = fresh;
+      s.field.catalog.RebuildLists();
+      TrackObservationJob job = s.Job(c.observations);
+      if (c.failingPart >= 0)
+        job.measureStack = [whole = job.measureStack, c](std::int32_t part, std::int32_t parts) {
+          return part == c.failingPart ? std::nullopt : whole(part, parts);
+        };
+      TrackPartsRun run;
+      run.workers = workers;
+      const int code = MeasureTrackParts(job, run);
+      return Run{code, job.results.size(), EncodeObsFile(job.results),
+                 StarMarks(s.field.catalog.stars)};
+    };
+    const Run inTurn = measure(1), sideBySide = measure(4);
+    EXPECT_EQ(inTurn.code, c.failingPart >= 0 ? kObservationNoCentroid : 0);
+    const std::size_t parts = c.failingPart >= 0 ? std::size_t(c.failingPart) : c.observations;
+    EXPECT_EQ(inTurn.records, parts);
+    EXPECT_EQ(sideBySide.code, inTurn.code);
+    EXPECT_EQ(sideBySide.records, inTurn.records);
+    EXPECT_TRUE(sideBySide.bytes == inTurn.bytes);
+    EXPECT_TRUE(sideBySide.marks == inTurn.marks);
   }
 }
 

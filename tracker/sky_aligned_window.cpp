@@ -11,40 +11,46 @@
 
 namespace {
 
-// Each frame's offset is taken once per block; it changes far less than a pixel across one.
-constexpr std::int32_t kBlock = 16;
+// A frame's offset changes far less than a pixel across one block.
+constexpr std::int32_t kBlock = kSkyWindowBlock;
 
 std::size_t Plane(const PixelBox& box) {
   return static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height());
 }
 
-// Bilinear sample of a frame; 0 off the frame or on an unusable pixel.
-std::uint16_t Sample(const std::uint16_t* pixels, std::int32_t width, std::int32_t height, double x,
-                     double y) {
-  const double fx = std::floor(x), fy = std::floor(y);
-  const auto ix = static_cast<std::int32_t>(fx), iy = static_cast<std::int32_t>(fy);
-  if (ix < 0 || iy < 0 || ix + 1 >= width || iy + 1 >= height) return 0;
-  const auto at = [&](std::int32_t px, std::int32_t py) {
-    return static_cast<double>(pixels[static_cast<std::size_t>(py) * width + px]);
-  };
-  if (at(ix, iy) <= 1.0) return 0;
-  const double wx = x - fx, wy = y - fy;
-  const double v = (at(ix, iy) * (1 - wx) + at(ix + 1, iy) * wx) * (1 - wy) +
-                   (at(ix, iy + 1) * (1 - wx) + at(ix + 1, iy + 1) * wx) * wy;
-  return static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 65535L));
+// Bilinear sample at column x between two rows of a frame, wy down from the first; 0 off the
+// frame or on an unusable pixel.
+std::uint16_t Sample(const std::uint16_t* row0, const std::uint16_t* row1, std::int32_t width,
+                     double x, double wy) {
+  const double fx = std::floor(x);
+  const auto ix = static_cast<std::int32_t>(fx);
+  if (ix < 0 || ix + 1 >= width || row0[ix] <= 1) return 0;
+  const double wx = x - fx;
+  const double v = (double(row0[ix]) * (1 - wx) + double(row0[ix + 1]) * wx) * (1 - wy) +
+                   (double(row1[ix]) * (1 - wx) + double(row1[ix + 1]) * wx) * wy;
+  // v lies in 0 .. 65535: halves round up, as lround rounds them.
+  const auto whole = static_cast<std::int32_t>(v);
+  return static_cast<std::uint16_t>(whole + (v - whole >= 0.5 ? 1 : 0));
 }
 
-// One frame's samples over one block of the window.
+// One frame's samples over one block of the window (zero before).
 void SampleBlock(const SkyWindowRequest& r, std::size_t frame, std::int32_t bx, std::int32_t by,
                  std::uint16_t* out) {
   const PixelBox& box = r.box;
   const PixelPosition middle{bx + kBlock / 2.0, by + kBlock / 2.0};
   const PixelPosition e = SkyOffset(r.solutions[frame], r.solutions[r.reference], middle);
   const std::uint16_t* pixels = r.slots[frame].pixels;
-  for (std::int32_t y = by; y < std::min(by + kBlock, box.y1); ++y)
-    for (std::int32_t x = bx; x < std::min(bx + kBlock, box.x1); ++x)
-      out[static_cast<std::size_t>(y - box.y0) * box.Width() + (x - box.x0)] =
-          Sample(pixels, r.width, r.height, x + e.x, y + e.y);
+  const std::int32_t x1 = std::min(bx + kBlock, box.x1);
+  for (std::int32_t y = by; y < std::min(by + kBlock, box.y1); ++y) {
+    const double sy = y + e.y, fy = std::floor(sy);
+    const auto iy = static_cast<std::int32_t>(fy);
+    if (iy < 0 || iy + 1 >= r.height) continue;
+    const double wy = sy - fy;
+    const std::uint16_t* row0 = pixels + static_cast<std::size_t>(iy) * r.width;
+    std::uint16_t* to = out + static_cast<std::size_t>(y - box.y0) * box.Width();
+    for (std::int32_t x = bx; x < x1; ++x)
+      to[x - box.x0] = Sample(row0, row0 + r.width, r.width, x + e.x, wy);
+  }
 }
 
 // One frame's own pixels over the window, moved by step.

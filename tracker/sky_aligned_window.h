@@ -12,6 +12,10 @@
 #include "imagemodel/frame_slot.h"
 #include "tracker/sky_following_shifts.h"
 
+// Each frame's offset is taken once per block of this many pixels square, the blocks laid from
+// the box's corner: a box cut along block edges samples as the whole box does.
+inline constexpr std::int32_t kSkyWindowBlock = 16;
+
 struct PixelBox {
   std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
 

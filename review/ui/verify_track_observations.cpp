@@ -1,5 +1,5 @@
 // "Add Observations" of the Verify Track window: the designations, the measurement of the
-// track's parts on a worker thread with progress and cancel, and the delivery of the records to
+// track's parts on worker threads with progress and cancel, and the delivery of the records to
 // the observation list (message 32823).
 #include <algorithm>
 #include <optional>
@@ -20,6 +20,7 @@
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/observation_panel_texts.h"
 #include "review/track_observation_designations.h"
+#include "review/track_observation_workers.h"
 #include "review/track_observations.h"
 #include "review/ui/verify_track_dlg.h"
 #include "review/verify_track_job.h"
@@ -122,26 +123,30 @@ void CVerifyTrackDlg::StartObservationThread(std::unique_ptr<ObservationRun> run
   });
 }
 
-// Worker thread: touches the window only through its atomics and the blocking message.
+// Worker thread: touches the window only through its atomics and the blocking message. The
+// parts are prepared on workers of their own and finished here in order.
 void CVerifyTrackDlg::ObservationThread(ObservationRun& run, platform::WindowHandle target) {
-  bool result = true;
   const std::int32_t parts = run.job.observationCount;
-  for (std::int32_t i = 0; i < parts; ++i) {
-    progress_ = static_cast<std::int32_t>(static_cast<double>(i) / parts * 100.0);
-    if (i > 0 && partGate_) partGate_(i);
-    if (cancel_) break;
-    if (const int code = MeasureTrackObservation(run.job, i); code != 0) {
-      run.messages.push_back(GetCreateObservationErrorText(code));
-      run.messages.emplace_back("VerifyTrack::AddObservation(...) failed");
-      result = false;
-      break;
-    }
+  TrackPartsRun control;
+  control.workers = TrackPartWorkerCount(run.job);
+  control.cancelled = [this] { return cancel_.load(); };
+  control.beforePart = [this](std::int32_t part) {
+    if (part > 0 && partGate_) partGate_(part);
+  };
+  control.progress = [this, parts](std::int32_t finished) {
+    progress_ = static_cast<std::int32_t>(static_cast<double>(finished) / parts * 100.0);
+  };
+  progress_ = 0;
+  const int code = MeasureTrackParts(run.job, control);
+  if (code != 0) {
+    run.messages.push_back(GetCreateObservationErrorText(code));
+    run.messages.emplace_back("VerifyTrack::AddObservation(...) failed");
   }
   run.catalogLease.reset();
   progress_ = 0;
   platform::SendMessage(target,
                         platform::MakeMessage(MSG_VERIFY_OBSERVATIONS_DONE,
-                                              reinterpret_cast<platform::WPARAM>(&run), result));
+                                              reinterpret_cast<platform::WPARAM>(&run), code == 0));
   busy_ = false;
 }
 
