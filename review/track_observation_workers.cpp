@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cpu_count.h"
+
 namespace {
 
 struct PartSlot {
@@ -109,6 +111,5 @@ int MeasureTrackParts(TrackObservationJob& job, const TrackPartsRun& run) {
 }
 
 std::int32_t TrackPartWorkerCount(const TrackObservationJob& job) {
-  const auto cores = static_cast<std::int32_t>(std::max(std::thread::hardware_concurrency(), 1u));
-  return std::clamp(job.observationCount, 1, cores);
+  return std::clamp(job.observationCount, 1, platform::UsableCpuCount());
 }
