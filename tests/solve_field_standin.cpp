@@ -2,16 +2,20 @@
 // writes for a solved field (<dir>/<out>.solved and a TAN header in <dir>/<out>.wcs) when the
 // list holds at least three stars. The first star's X and Y become CRVAL1 and CRVAL2, so each
 // list gets its own solution. A first star of flux 666 makes it hang until it is killed; one of
-// 555 makes it end unsolved as solve-field does at its CPU time limit.
+// 555 makes it end unsolved as solve-field does at its CPU time limit; one of 444 makes it wait,
+// before it solves, until another run of a 444 list waits beside it in the same request.
 // Its arguments go to <dir>/standin_args.txt, one a line.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/binary_io.h"
@@ -46,6 +50,20 @@ std::string TanHeader(double ra, double dec, int width, int height) {
   return header;
 }
 
+// Marks this run in the request's folder (the parent of dir) and waits until a second run is
+// marked there; the service's time limit ends a run that waits alone.
+void MeetAnotherRun(const std::filesystem::path& dir) {
+  const std::filesystem::path request = dir.parent_path();
+  std::ofstream(request / ("standin_waiting_" + std::to_string(::getpid())));
+  for (;;) {
+    int waiting = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(request))
+      waiting += entry.path().filename().string().starts_with("standin_waiting_") ? 1 : 0;
+    if (waiting >= 2) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +91,7 @@ int main(int argc, char** argv) {
     std::printf("CPU time limit reached!\n");
     return 0;
   }
+  if (!list->stars.empty() && list->stars.front().flux == 444.0f) MeetAnotherRun(dir);
   if (list->stars.size() < 3) {
     std::printf("Did not solve (or no WCS file was written).\n");
     return 0;
