@@ -3,7 +3,8 @@
 // list holds at least three stars. The first star's X and Y become CRVAL1 and CRVAL2, so each
 // list gets its own solution. A first star of flux 666 makes it hang until it is killed; one of
 // 555 makes it end unsolved as solve-field does at its CPU time limit; one of 444 makes it wait,
-// before it solves, until another run of a 444 list waits beside it in the same request.
+// before it solves, until another run of a 444 list waits beside it in the same request; one of
+// 333 solves only when solve-field would uniformize the list.
 // Its arguments go to <dir>/standin_args.txt, one a line.
 
 #include <unistd.h>
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!list->stars.empty() && list->stars.front().flux == 444.0f) MeetAnotherRun(dir);
-  if (list->stars.size() < 3) {
+  const bool uniformized = options.count("--uniformize") == 0 || options["--uniformize"] != "0";
+  if (list->stars.size() < 3 || (list->stars.front().flux == 333.0f && !uniformized)) {
     std::printf("Did not solve (or no WCS file was written).\n");
     return 0;
   }
