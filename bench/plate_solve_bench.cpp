@@ -3,6 +3,10 @@
 // our service program and the client's single-image path (upload, queue, solve and
 // verification polls at short intervals, solution download), in the same run. Seconds per
 // frame; "solved" is 1 when every iteration found the solution.
+// Then the express solve of a whole night: 40 frames of 1536x1536 pixels of a Tycho-2 field,
+// each aimed on its own, from their FITS files to solved copies, through the service program
+// as it starts by default, polled as the program polls it. Seconds per night; "solved" counts the
+// frames with a solution.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -19,12 +23,18 @@
 #include <vector>
 
 #include "astrometry/plate_solve_client.h"
+#include "astrometry/plate_solve_pass.h"
+#include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
+#include "astrometry/wcs_loader.h"
 #include "astrometry/xy_list.h"
+#include "foundation/paths.h"
 #include "platform/process.h"
+#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "solve_service/solve_field_run.h"
 #include "tests/tycho2_field_frames.h"
+#include "tools/sample_night/sample_night.h"
 
 namespace {
 
@@ -112,6 +122,7 @@ class ServiceProgram {
   ServiceProgram() {
     const fs::path folder = Folder().path / "service";
     fs::create_directories(folder);
+    fs::remove(folder / "port");  // of a program started before
     const fs::path program =
         fs::read_symlink("/proc/self/exe").parent_path() / "varnu_solve_service";
     const fs::path password = folder / "pw";
@@ -182,7 +193,89 @@ void BM_ThroughServiceAndClient(benchmark::State& state) {
   state.counters["solved"] = solved ? 1 : 0;
 }
 
+// The night's frames as the image manager lists them.
+class NightImages : public ImageSetPort {
+ public:
+  explicit NightImages(const SampleNight& night) {
+    for (const std::string& path : night.frames)
+      entries_.push_back({path, night.camera.width, night.camera.Height(), 0.0, 0.0});
+  }
+  std::vector<RunImageEntry> RunEntries() const override { return entries_; }
+  bool IsAdding() const override { return false; }
+  bool HasNewFiles() const override { return false; }
+  void SetSessionActive(bool) override {}
+  void ClearPendingAdd() override {}
+  void ClearList() override {}
+  bool AddFilesFromFolder(std::string_view, const std::vector<std::string>&, int) override {
+    return false;
+  }
+  void PushObjectPositions(std::span<ImgFrame* const>) override {}
+
+ private:
+  std::vector<RunImageEntry> entries_;
+};
+
+const std::optional<SampleNight>& Night() {
+  static const std::optional<SampleNight> night = []() -> std::optional<SampleNight> {
+    if (!fs::exists(kSolveField) || !fs::exists(kTycho2IndexFile)) return std::nullopt;
+    SampleNightOptions options;
+    options.frames = 40;
+    options.width = options.height = 1536;
+    options.jitter = 12.0;
+    std::string error;
+    return WriteSampleNight(Folder().path / "night", options, error);
+  }();
+  return night;
+}
+
+int SolvedCopies(const std::string& folder, const SampleNight& night) {
+  int solved = 0;
+  for (const std::string& frame : night.frames) {
+    WCSSolution solution;
+    solved += LoadWCSFromFITS(solution, folder + "/" + GetFileNamePart(frame)) ? 1 : 0;
+  }
+  return solved;
+}
+
+void BM_ExpressNightThroughService(benchmark::State& state) {
+  if (!Night()) return state.SkipWithError("needs solve-field and Tycho-2 index files");
+  ServiceProgram program;
+  auto service = program.Service();
+  if (!service) return state.SkipWithError("the service program did not start");
+  CSkyloomDlg main;
+  NightImages images(*Night());
+  main.imageSet = &images;
+  PlateSolveState& solve = main.EnsurePlateSolveState();
+  const PlateSolvePass pass = PlateSolvePassAt(
+      *service, PlateSolvePolling{},
+      {.folder = (fs::read_symlink("/proc/self/exe").parent_path() / "000_misc").string()});
+  PlateSolveOptions options;
+  options.scaleLower = 5.0;
+  options.scaleUpper = 10.0;
+  options.refImageChoice = 1;
+  options.narrowSearch = true;
+  options.searchRadius = 5.0;
+  int run = 0, solved = 0;
+  for (auto _ : state) {
+    if (!solve.Start(&options)) return state.SkipWithError("the run did not start");
+    const std::string folder = (Folder().path / ("night_solved_" + std::to_string(run++))).string();
+    solve.solutionFolder = folder;
+    solve.Run(pass);
+    solve.OnRunFinished();
+    state.PauseTiming();
+    solved = SolvedCopies(folder, *Night());
+    fs::remove_all(folder);
+    state.ResumeTiming();
+  }
+  state.counters["solved"] = solved;
+}
+
 BENCHMARK(BM_SolveFieldAlone)->Iterations(5)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ThroughServiceAndClient)->Iterations(5)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ExpressNightThroughService)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <map>
+
+#include "platform/cpu_count.h"
 
 namespace solve_service {
 namespace {
@@ -27,7 +30,13 @@ bool IsLoopbackAddress(const std::string& address) {
   return ::inet_pton(AF_INET, address.c_str(), &parsed) == 1 && (ntohl(parsed.s_addr) >> 24) == 127;
 }
 
+constexpr int kMaxSolvers = 64;
+
 }  // namespace
+
+int DefaultSolverCount() {
+  return std::clamp(platform::UsableCpuCount(), 1, kMaxSolvers);
+}
 
 std::string ServiceUsage() {
   return "usage: varnu_solve_service --user NAME --password-file PATH [--address 127.0.0.1]\n"
@@ -35,9 +44,9 @@ std::string ServiceUsage() {
          std::to_string(kDefaultPort) +
          "] [--data FOLDER] [--solve-field PATH]"
          " [--time-limit SECONDS]\n"
-         "       [--solvers N] [--limit-minute N] [--limit-15min N] [--limit-hour N]"
-         " [--port-file PATH]\n"
-         "       [--request-retention-days N]\n";
+         "       [--solvers N (default: one per processor)] [--limit-minute N]"
+         " [--limit-15min N]\n"
+         "       [--limit-hour N] [--port-file PATH] [--request-retention-days N]\n";
 }
 
 std::optional<ServiceOptions> ParseServiceOptions(std::span<const std::string> args,
@@ -61,7 +70,7 @@ std::optional<ServiceOptions> ParseServiceOptions(std::span<const std::string> a
       {"--password-file", text(options.passwordFile)},
       {"--solve-field", text(options.solveField)},
       {"--time-limit", number(options.timeLimitSeconds, 1, 86400)},
-      {"--solvers", number(options.solvers, 1, 64)},
+      {"--solvers", number(options.solvers, 1, kMaxSolvers)},
       {"--limit-minute", number(options.limits.perMinute, 0, 1000000)},
       {"--limit-15min", number(options.limits.perQuarterHour, 0, 1000000)},
       {"--limit-hour", number(options.limits.perHour, 0, 1000000)},

@@ -12,6 +12,9 @@ namespace solve_service {
 
 inline constexpr int kDefaultPort = 8090;
 
+// One solver a processor this process may run on, within the bounds of --solvers.
+int DefaultSolverCount();
+
 struct ServiceOptions {
   std::string address = "127.0.0.1";
   int port = kDefaultPort;
@@ -20,7 +23,7 @@ struct ServiceOptions {
   std::string passwordFile;
   std::string solveField = "solve-field";
   int timeLimitSeconds = 120;
-  int solvers = 1;
+  int solvers = DefaultSolverCount();
   RateLimits limits;
   int requestRetentionDays = 7;  // request folders older than this are removed
   std::string portFile;          // where the bound port is written once the service listens

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "foundation/binary_io.h"
+#include "platform/cpu_count.h"
 #include "platform/process.h"
 #include "solve_service/credentials.h"
 #include "solve_service/service_options.h"
@@ -111,14 +113,16 @@ TEST(ServiceOptionsTest, ParsesAndRefusesCommandLines) {
 
 class ServiceProgramTest : public ::testing::Test {
  protected:
-  platform::Process Start(const std::string& passwordFile) {
-    const std::vector<std::string> args = {
+  platform::Process Start(const std::string& passwordFile,
+                          const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {
         "--user",          "observer",
         "--password-file", passwordFile,
         "--port",          "0",
         "--port-file",     (dir_.path() / "port").string(),
         "--data",          "data",
         "--solve-field",   varnu::test::BinDir() + "/bin/solve_field_standin"};
+    args.insert(args.end(), more.begin(), more.end());
     platform::ProcessOptions options;
     options.workingFolder = dir_.path();  // the data folder is relative to it
     options.stderrTarget = {platform::OutputKind::kFile, dir_.path() / "log"};
@@ -181,6 +185,45 @@ TEST_F(ServiceProgramTest, ServesOnTheGivenPortUntilTerminated) {
   EXPECT_NE(log.find("listening on http://127.0.0.1:" + std::to_string(port)), std::string::npos);
   EXPECT_EQ(log.find("secret"), std::string::npos);
   EXPECT_EQ(log.find(PasswordDigest("secret")), std::string::npos);
+}
+
+// Each list's solver waits until another one runs beside it: one solver at a time would let
+// the time limit end both unsolved.
+TEST_F(ServiceProgramTest, SolvesTheImagesOfABatchSideBySide) {
+  if (platform::UsableCpuCount() < 2) GTEST_SKIP() << "needs two processors";
+  auto service =
+      Start(WritePasswordFile(dir_.path() / "pw", "secret\n", 0600), {"--time-limit", "20"});
+  const int port = WaitForPort(service);
+  ASSERT_GT(port, 0) << ReadText(dir_.path() / "log");
+  test::ServiceClient client(port);
+  const std::string digest = PasswordDigest("secret");
+  const auto single =
+      client.Post("/upload.php", test::UploadBody(test::XyListBytes(300, 200, test::Stars(3)),
+                                                  test::SingleFields("observer", digest)));
+  ASSERT_TRUE(single);
+  const auto [id1, id2] = test::ServiceClient::RequestId(single->body);
+  ASSERT_EQ(client.WaitFor("/plate_solve_results/" + id1 + "-" + id2 + "/done.txt"), "solved\n");
+
+  std::vector<XyStar> waiting = test::Stars(3);
+  waiting.front().flux = 444.0f;
+  const std::string list = test::XyListBytes(300, 200, waiting);
+  const auto batch =
+      client.Post("/upload_batch_solve.php",
+                  test::UploadBody(test::BatchFile(id1, id2, {list, list}),
+                                   {{"username", "observer"}, {"password", digest}}));
+  ASSERT_TRUE(batch);
+  const auto [b1, b2] = test::ServiceClient::RequestId(batch->body);
+  const std::string record =
+      client.WaitFor("/plate_solve_results_batch/" + b1 + "-" + b2 + "/batch_done_file_001");
+  ASSERT_EQ(record.size(), 20u) << ReadText(dir_.path() / "log");
+  ByteReader fields({reinterpret_cast<const unsigned char*>(record.data()), record.size()});
+  fields.Int32();
+  EXPECT_EQ(fields.Int32(), 2) << "images";
+  EXPECT_EQ(fields.Int32(), 2) << "processed";
+  EXPECT_EQ(fields.Int32(), 2) << "solved; " << ReadText(dir_.path() / "log");
+
+  ::kill(service.pid(), SIGTERM);
+  EXPECT_TRUE(service.Wait(60000));
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ std::vector<std::string> SolveFieldArguments(const SolverSettings& settings, con
     args.insert(args.end(), {"--ra", Number(job.sky->ra), "--dec", Number(job.sky->dec), "--radius",
                              Number(job.sky->radius)});
   }
+  if (job.lean) args.insert(args.end(), {"--no-remove-lines", "--uniformize", "0"});
   if (job.scale) {
     args.insert(args.end(), {"--scale-units", "arcsecperpix", "--scale-low", Number(job.scale->low),
                              "--scale-high", Number(job.scale->high)});
@@ -136,6 +137,7 @@ SolveOutcome RunSolveField(const SolverSettings& settings, const SolveJob& job,
       run.Wait();
       outcome.note = stop ? "stopped" : "time limit reached";
       outcome.reason = TimeLimitReason(settings);
+      outcome.outOfTime = true;
       return outcome;
     }
   }
@@ -144,8 +146,8 @@ SolveOutcome RunSolveField(const SolverSettings& settings, const SolveJob& job,
   if (!std::filesystem::exists(solvedMarker, ec)) {
     outcome.note = "no solution (exit code " + std::to_string(run.exitCode()) + ")";
     // solve-field gives up by itself at its CPU time limit
-    outcome.reason =
-        ReachedTimeLimit(ReadText(log, kMaxLogBytes)) ? TimeLimitReason(settings) : "no match";
+    outcome.outOfTime = ReachedTimeLimit(ReadText(log, kMaxLogBytes));
+    outcome.reason = outcome.outOfTime ? TimeLimitReason(settings) : "no match";
     return outcome;
   }
   if (!IsPlateSolutionHeader(outcome.wcsHeader)) {
@@ -159,6 +161,14 @@ SolveOutcome RunSolveField(const SolverSettings& settings, const SolveJob& job,
   outcome.solved = true;
   outcome.indexName = SolvedIndexName(ReadText(log, kMaxLogBytes));
   return outcome;
+}
+
+SolveOutcome RunSolveFieldLeanFirst(const SolverSettings& settings, SolveJob job,
+                                    const std::atomic<bool>& stop) {
+  SolveOutcome outcome = RunSolveField(settings, job, stop);
+  if (outcome.solved || outcome.outOfTime || !job.lean || stop) return outcome;
+  job.lean = false;
+  return RunSolveField(settings, job, stop);
 }
 
 }  // namespace solve_service

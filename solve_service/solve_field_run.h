@@ -33,14 +33,18 @@ struct SolveJob {
   int imageHeight = 0;
   std::optional<SkyHint> sky;
   std::optional<ScaleHint> scale;
+  // Skips solve-field's line removal and uniformizing of the list, which take most of a hinted
+  // solve's time: for the images of a batch, hinted by their solved reference.
+  bool lean = false;
 };
 
 struct SolveOutcome {
   bool solved = false;
-  std::string wcsHeader;  // the solution's FITS header, whole blocks ending with END
-  std::string indexName;  // the index file that solved it, as solve-field names it
-  std::string note;       // why it did not solve, for the service's log
-  std::string reason;     // why it did not solve, in the client's words: time limit or no match
+  std::string wcsHeader;   // the solution's FITS header, whole blocks ending with END
+  std::string indexName;   // the index file that solved it, as solve-field names it
+  std::string note;        // why it did not solve, for the service's log
+  std::string reason;      // why it did not solve, in the client's words: time limit or no match
+  bool outOfTime = false;  // stopped, or the time limit ended the search
 };
 
 // The arguments after the program name.
@@ -49,6 +53,10 @@ std::vector<std::string> SolveFieldArguments(const SolverSettings& settings, con
 // Runs and waits; a stop request or the time limit kills the run (no solution).
 SolveOutcome RunSolveField(const SolverSettings& settings, const SolveJob& job,
                            const std::atomic<bool>& stop);
+
+// A lean job that found no match runs again in full.
+SolveOutcome RunSolveFieldLeanFirst(const SolverSettings& settings, SolveJob job,
+                                    const std::atomic<bool>& stop);
 
 // The client's star positions count the first pixel's centre as 0.5; FITS counts it as 1.
 inline constexpr double kClientToFitsPixel = 0.5;

@@ -442,7 +442,7 @@ void SolveService::SolverLoop() {
     }
     const SolveJob job = ImageJob(*request, image);
     const auto started = std::chrono::steady_clock::now();
-    const SolveOutcome outcome = RunSolveField(settings_.solver, job, stop_);
+    const SolveOutcome outcome = RunSolveFieldLeanFirst(settings_.solver, job, stop_);
     if (stop_) return;  // the request stays unfinished on disk and is taken up at the next start
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     char seconds[32];
@@ -468,6 +468,7 @@ SolveJob SolveService::ImageJob(const Request& request, int image) const {
   job.xyList = listFolder / "xy.fits";
   job.sky = request.description.sky;
   job.scale = request.description.scale;
+  job.lean = request.batch() && job.sky && job.scale;
   std::string why;
   const auto bytes = ReadWholeFile(job.xyList.string(), kMaxXyUploadBytes);
   if (const auto list = bytes ? ParseXyList(*bytes, why) : std::nullopt) {

@@ -412,6 +412,31 @@ TEST_F(SolveServiceTest, BatchSolvesEveryListAndCombinesTheSolutions) {
   EXPECT_NE(args.find("--scale-low\n1.8\n--scale-high\n2.2\n"), std::string::npos) << args;
 }
 
+// A batch's images skip solve-field's line removal and uniformizing; one that finds no match
+// so is solved again in full. The reference is solved in full.
+TEST_F(SolveServiceTest, BatchImagesAreSolvedLeanThenInFull) {
+  StartService();
+  const std::string reference = SolvedReference();
+  std::vector<XyStar> needsUniformizing = Stars(5, 30, 40);
+  needsUniformizing.front().flux = 333;
+  const std::string batch = UploadBatch(
+      reference, {XyListBytes(300, 200, Stars(5, 10, 20)), XyListBytes(300, 200, needsUniformizing),
+                  XyListBytes(300, 200, Stars(1))});
+  const std::string results = "/plate_solve_results_batch/" + batch + "/";
+  EXPECT_EQ(StatusRecord(client_->WaitFor(results + "batch_done_file_002")),
+            (std::vector<std::int32_t>{0x1ffff, 3, 3, 2, 0x20013}));
+  const struct {
+    const char* folder;
+    bool lean;
+  } runs[] = {{"img0001", true}, {"img0002", false}, {"img0003", false}};
+  constexpr std::string_view kLean = "--no-remove-lines\n--uniformize\n0\n";
+  EXPECT_EQ(StandinArguments(reference).find("--uniformize"), std::string::npos);
+  for (const auto& run : runs) {
+    const std::string args = StandinArguments(batch, run.folder);
+    EXPECT_EQ(args.find(kLean) != std::string::npos, run.lean) << run.folder << "\n" << args;
+  }
+}
+
 TEST_F(SolveServiceTest, BatchWithoutSolutionsSaysNoSolution) {
   StartService();
   const std::string batch = UploadBatch(SolvedReference(), {XyListBytes(300, 200, Stars(1))});

@@ -2,16 +2,21 @@
 // writes for a solved field (<dir>/<out>.solved and a TAN header in <dir>/<out>.wcs) when the
 // list holds at least three stars. The first star's X and Y become CRVAL1 and CRVAL2, so each
 // list gets its own solution. A first star of flux 666 makes it hang until it is killed; one of
-// 555 makes it end unsolved as solve-field does at its CPU time limit.
+// 555 makes it end unsolved as solve-field does at its CPU time limit; one of 444 makes it wait,
+// before it solves, until another run of a 444 list waits beside it in the same request; one of
+// 333 solves only when solve-field would uniformize the list.
 // Its arguments go to <dir>/standin_args.txt, one a line.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/binary_io.h"
@@ -46,6 +51,20 @@ std::string TanHeader(double ra, double dec, int width, int height) {
   return header;
 }
 
+// Marks this run in the request's folder (the parent of dir) and waits until a second run is
+// marked there; the service's time limit ends a run that waits alone.
+void MeetAnotherRun(const std::filesystem::path& dir) {
+  const std::filesystem::path request = dir.parent_path();
+  std::ofstream(request / ("standin_waiting_" + std::to_string(::getpid())));
+  for (;;) {
+    int waiting = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(request))
+      waiting += entry.path().filename().string().starts_with("standin_waiting_") ? 1 : 0;
+    if (waiting >= 2) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +92,9 @@ int main(int argc, char** argv) {
     std::printf("CPU time limit reached!\n");
     return 0;
   }
-  if (list->stars.size() < 3) {
+  if (!list->stars.empty() && list->stars.front().flux == 444.0f) MeetAnotherRun(dir);
+  const bool uniformized = options.count("--uniformize") == 0 || options["--uniformize"] != "0";
+  if (list->stars.size() < 3 || (list->stars.front().flux == 333.0f && !uniformized)) {
     std::printf("Did not solve (or no WCS file was written).\n");
     return 0;
   }
