@@ -72,19 +72,42 @@ std::int32_t BoxStart(double centre, std::int32_t boxSize, std::int32_t size) {
   return c - boxSize / 2;
 }
 
+// The unit-weight normal equations of the five PSF parameters, the upper triangle summed once.
+struct PsfNormals {
+  static constexpr std::size_t kN = 5;
+  std::array<double, kN * kN> matrix{};
+  std::array<double, kN> rhs{};
+
+  void Add(double residual, const std::array<double, kN>& d) {
+#pragma GCC unroll 5
+    for (std::size_t i = 0; i < kN; ++i) {
+      rhs[i] += d[i] * residual;
+#pragma GCC unroll 5
+      for (std::size_t k = i; k < kN; ++k) matrix[k * kN + i] += d[i] * d[k];
+    }
+  }
+  SolveStatus Solve(std::span<double> solution) {
+    for (std::size_t i = 0; i < kN; ++i)
+      for (std::size_t k = i + 1; k < kN; ++k) matrix[i * kN + k] = matrix[k * kN + i];
+    std::array<double, kSolveWorkPerSquare * kN * kN> work;
+    return SolveNormalMatrix(matrix, rhs, solution, work);
+  }
+};
+
 // One Gauss-Newton step; false when the fit must stop.
 bool PsfStep(const PixelFrame& frame, std::int32_t boxSize, PsfModel& m) {
   const std::int32_t left = BoxStart(m.x0, boxSize, frame.width);
   const std::int32_t top = BoxStart(m.y0, boxSize, frame.height);
   const double s2 = m.sigma * m.sigma;
-  std::array<double, kMaxPsfBox> gx{}, gy{}, dxs{}, dys{};
+  std::array<double, kMaxPsfBox> gx, gy, dxs, dys;  // the first boxSize of each
   for (std::int32_t i = 0; i < boxSize; ++i) {
     dxs[i] = left + i - m.x0;
     dys[i] = top + i - m.y0;
     gx[i] = std::exp(-dxs[i] * dxs[i] / s2);
     gy[i] = std::exp(-dys[i] * dys[i] / s2);
   }
-  NormalEquations equations(5);
+  if (boxSize * boxSize < static_cast<std::int32_t>(PsfNormals::kN)) return false;
+  PsfNormals equations;
   for (std::int32_t j = 0; j < boxSize; ++j)
     for (std::int32_t i = 0; i < boxSize; ++i) {
       const std::uint16_t v = frame.At(left + i, top + j);
@@ -93,7 +116,7 @@ bool PsfStep(const PixelFrame& frame, std::int32_t boxSize, PsfModel& m) {
       const double ag = 2.0 * m.amplitude * g;
       const std::array<double, 5> d = {1.0, g, ag * dxs[i] / s2, ag * dys[j] / s2,
                                        ag * (dxs[i] * dxs[i] + dys[j] * dys[j]) / (s2 * m.sigma)};
-      equations.AddObservation(v - (m.amplitude * g + m.background), 1.0, d);
+      equations.Add(v - (m.amplitude * g + m.background), d);
     }
   std::array<double, 5> step{};
   if (equations.Solve(step) != SolveStatus::kSolved) return false;
