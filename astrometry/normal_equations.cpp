@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -26,32 +27,9 @@ std::int32_t PivotRow(std::span<const double> a, std::int32_t c, std::int32_t n)
   return pivot;
 }
 
-}  // namespace
-
-NormalEquations::NormalEquations(std::int32_t parameters)
-    : n_(parameters),
-      matrix_(static_cast<std::size_t>(parameters) * static_cast<std::size_t>(parameters)),
-      rhs_(static_cast<std::size_t>(parameters)) {}
-
-void NormalEquations::AddObservation(double residual, double weight,
-                                     std::span<const double> derivatives) {
-  const double w2 = weight * weight;
-  for (std::int32_t i = 0; i < n_; ++i) {
-    rhs_[i] += w2 * derivatives[i] * residual;
-    for (std::int32_t k = 0; k < n_; ++k)
-      matrix_[Index(k, i, n_)] += w2 * derivatives[i] * derivatives[k];
-  }
-  ++observations_;
-}
-
-SolveStatus NormalEquations::Solve(std::span<double> solution) const {
-  if (observations_ < n_) return SolveStatus::kTooFewObservations;
-  std::vector<double> work(kSolveWorkPerSquare * matrix_.size());
-  return SolveNormalMatrix(matrix_, rhs_, solution, work);
-}
-
-bool InvertMatrixInto(std::span<const double> matrix, std::int32_t n, std::span<double> inverse,
-                      std::span<double> work) {
+template <class Dim>
+bool InvertInto(std::span<const double> matrix, Dim n, std::span<double> inverse,
+                std::span<double> work) {
   const std::int32_t w = 2 * n;
   std::fill(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(n) * w, 0.0);
   for (std::int32_t r = 0; r < n; ++r) {
@@ -82,23 +60,36 @@ bool InvertMatrixInto(std::span<const double> matrix, std::int32_t n, std::span<
   return true;
 }
 
-bool InvertMatrixRefinedInto(std::span<const double> matrix, std::int32_t n,
-                             std::span<double> inverse, std::span<double> work) {
-  if (!InvertMatrixInto(matrix, n, inverse, work)) return false;
+// out = a times b, all n x n.
+template <class Dim>
+void MultiplySquare(std::span<double> out, std::span<const double> a, std::span<const double> b,
+                    Dim n) {
+  for (std::int32_t r = 0; r < n; ++r)
+    for (std::int32_t c = 0; c < n; ++c) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < n; ++k) sum += a[Index(r, k, n)] * b[Index(k, c, n)];
+      out[Index(r, c, n)] = sum;
+    }
+}
+
+template <class Dim>
+bool InvertRefinedInto(std::span<const double> matrix, Dim n, std::span<double> inverse,
+                       std::span<double> work) {
+  if (!InvertInto(matrix, n, inverse, work)) return false;
   const std::size_t size = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
   const std::span<double> mx = work.first(size), correction = work.subspan(size, size);
-  MultiplyMatrices(mx, matrix, n, n, inverse, n);
+  MultiplySquare(mx, matrix, inverse, n);
   for (std::int32_t i = 0; i < n; ++i) mx[Index(i, i, n)] -= 1.0;
-  MultiplyMatrices(correction, inverse, n, n, mx, n);
+  MultiplySquare(correction, inverse, mx, n);
   for (std::size_t i = 0; i < size; ++i) inverse[i] -= correction[i];
   return true;
 }
 
-SolveStatus SolveNormalMatrix(std::span<const double> matrix, std::span<const double> rhs,
-                              std::span<double> solution, std::span<double> work) {
-  const auto n = static_cast<std::int32_t>(rhs.size());
+template <class Dim>
+SolveStatus SolveInto(std::span<const double> matrix, std::span<const double> rhs,
+                      std::span<double> solution, std::span<double> work, Dim n) {
   const std::span<double> inverse = work.first(rhs.size() * rhs.size());
-  if (!InvertMatrixRefinedInto(matrix, n, inverse, work.subspan(inverse.size())))
+  if (!InvertRefinedInto(matrix, n, inverse, work.subspan(inverse.size())))
     return SolveStatus::kSingular;
   for (std::int32_t i = 0; i < n; ++i) {
     double sum = 0.0;
@@ -108,12 +99,44 @@ SolveStatus SolveNormalMatrix(std::span<const double> matrix, std::span<const do
   return SolveStatus::kSolved;
 }
 
+}  // namespace
+
+NormalEquations::NormalEquations(std::int32_t parameters)
+    : n_(parameters),
+      matrix_(static_cast<std::size_t>(parameters) * static_cast<std::size_t>(parameters)),
+      rhs_(static_cast<std::size_t>(parameters)) {}
+
+void NormalEquations::AddObservation(double residual, double weight,
+                                     std::span<const double> derivatives) {
+  const double w2 = weight * weight;
+  for (std::int32_t i = 0; i < n_; ++i) {
+    rhs_[i] += w2 * derivatives[i] * residual;
+    for (std::int32_t k = 0; k < n_; ++k)
+      matrix_[Index(k, i, n_)] += w2 * derivatives[i] * derivatives[k];
+  }
+  ++observations_;
+}
+
+SolveStatus NormalEquations::Solve(std::span<double> solution) const {
+  if (observations_ < n_) return SolveStatus::kTooFewObservations;
+  std::vector<double> work(kSolveWorkPerSquare * matrix_.size());
+  return SolveNormalMatrix(matrix_, rhs_, solution, work);
+}
+
+SolveStatus SolveNormalMatrix(std::span<const double> matrix, std::span<const double> rhs,
+                              std::span<double> solution, std::span<double> work) {
+  // The PSF fit's size, unrolled.
+  if (rhs.size() == 5)
+    return SolveInto(matrix, rhs, solution, work, std::integral_constant<std::int32_t, 5>{});
+  return SolveInto(matrix, rhs, solution, work, static_cast<std::int32_t>(rhs.size()));
+}
+
 std::optional<std::vector<double>> InvertMatrix(std::span<const double> matrix, std::int32_t n) {
   if (n <= 0 || matrix.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
     return std::nullopt;
   std::vector<double> inverse(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   std::vector<double> work(2 * inverse.size());
-  if (!InvertMatrixInto(matrix, n, inverse, work)) return std::nullopt;
+  if (!InvertInto(matrix, n, inverse, work)) return std::nullopt;
   return inverse;
 }
 
@@ -123,7 +146,7 @@ std::optional<std::vector<double>> InvertMatrixRefined(std::span<const double> m
     return std::nullopt;
   std::vector<double> inverse(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   std::vector<double> work(2 * inverse.size());
-  if (!InvertMatrixRefinedInto(matrix, n, inverse, work)) return std::nullopt;
+  if (!InvertRefinedInto(matrix, n, inverse, work)) return std::nullopt;
   return inverse;
 }
 
