@@ -66,6 +66,49 @@ void ForOwnCentres(const KernelJob& job, const Image& a, i32 h, i32 t, Candidate
   });
 }
 
+constexpr i32 kColumnAbove = 9;
+constexpr i32 kColumnBelow = 7;
+
+// column[i] = the largest of rows[0][i] .. rows[count - 1][i]; marks[i] cleared where it
+// exceeds mid[i].
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ColumnTops(
+    const u16* const* rows, i32 count, const u16* __restrict mid, i32 n, u16* __restrict column,
+    std::uint8_t* __restrict marks) {
+  for (i32 i = 0; i < n; ++i) column[i] = rows[0][i];
+  for (i32 r = 1; r < count; ++r) {
+    const u16* __restrict row = rows[r];
+    for (i32 i = 0; i < n; ++i) column[i] = std::max(column[i], row[i]);
+  }
+  for (i32 i = 0; i < n; ++i) marks[i] &= column[i] <= mid[i];
+}
+
+// Clears the marks whose centre some value of its column, in rows y - 9 .. y + 7, exceeds.
+void KeepColumnTops(const Image& a, i32 y, std::uint8_t* marks, u16* column) {
+  const u16* rows[kColumnAbove + kColumnBelow + 1];
+  for (i32 dy = -kColumnAbove; dy <= kColumnBelow; ++dy)
+    rows[dy + kColumnAbove] = a.Row(y + dy) + kEdge;
+  const i32 n = a.w - 2 * kEdge;
+  if (n > 0)
+    ColumnTops(rows, kColumnAbove + kColumnBelow + 1, a.Row(y) + kEdge, n, column + kEdge,
+               marks + kEdge);
+}
+
+// The centres of ForOwnCentres that also top their column, with the column maximum raised to t.
+template <class Candidate>
+void ForOwnColumnTops(const KernelJob& job, const Image& a, i32 h, i32 t, Candidate candidate) {
+  const auto w = static_cast<std::size_t>(std::max(a.w, 0));
+  Scratch<std::uint8_t, 8192> marks(w);
+  Scratch<u16, 8192> column(w);
+  const i32 last = a.w - 1 - kEdge;
+  ForOwnRows(job, h, [&](i32 y) {
+    if (y < kEdge || y > h - 1 - kEdge || !MarkRowPeaks(a, y, t, marks.data())) return;
+    KeepColumnTops(a, y, marks.data(), column.data());
+    for (i32 x = NextSetByte(marks.data(), kEdge, last); x <= last;
+         x = NextSetByte(marks.data(), x + 1, last))
+      candidate(x, y, std::max<i32>(t, column[x]));
+  });
+}
+
 // Centre at least t and no value of rows y - 9 .. y + 7 above it; cm is the column maximum.
 bool PassesColumn(const Image& a, i32 x, i32 y, i32 t, i32& cm) {
   const i32 v = a(x, y);
@@ -143,9 +186,7 @@ void StarBody(const KernelJob& job, std::uint16_t mode) {
   u16* out = job.Mem<u16>(1);
   const float background = job.Float(2);
   const i32 t = Threshold(background);
-  ForOwnCentres(job, a, h, t, [&](i32 x, i32 y) {
-    i32 cm = 0;
-    if (!PassesColumn(a, x, y, t, cm)) return;
+  ForOwnColumnTops(job, a, h, t, [&](i32 x, i32 y, i32 cm) {
     if (mode != 1 && !PassesSlopes(a, x, y)) return;
     if (!PassesBlock(a, x, y, cm)) return;
     i32 e[9];
