@@ -1,3 +1,9 @@
+// The PSF fit's row terms are element by element, which the cheapest vectoriser model of -O2
+// refuses for a box of any size.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "astrometry/star_centroids.h"
 
 #include <algorithm>
@@ -94,6 +100,27 @@ struct PsfNormals {
   }
 };
 
+// The model's terms along one box row of n pixels v: g = gx gy, the derivatives by x0, y0 and
+// sigma, and the residual.
+struct PsfRowTerms {
+  std::array<double, kMaxPsfBox> g, byX, byY, bySigma, residual;
+};
+
+__attribute__((target_clones("avx2", "default"))) void FillPsfRow(
+    const PsfModel& m, double s2, const double* __restrict gx, const double* __restrict dxs,
+    double gy, double dy, const std::uint16_t* __restrict v, std::int32_t n,
+    PsfRowTerms& __restrict t) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double g = gx[i] * gy;
+    const double ag = 2.0 * m.amplitude * g;
+    t.g[i] = g;
+    t.byX[i] = ag * dxs[i] / s2;
+    t.byY[i] = ag * dy / s2;
+    t.bySigma[i] = ag * (dxs[i] * dxs[i] + dy * dy) / (s2 * m.sigma);
+    t.residual[i] = v[i] - (m.amplitude * g + m.background);
+  }
+}
+
 // One Gauss-Newton step; false when the fit must stop.
 bool PsfStep(const PixelFrame& frame, std::int32_t boxSize, PsfModel& m) {
   const std::int32_t left = BoxStart(m.x0, boxSize, frame.width);
@@ -108,16 +135,17 @@ bool PsfStep(const PixelFrame& frame, std::int32_t boxSize, PsfModel& m) {
   }
   if (boxSize * boxSize < static_cast<std::int32_t>(PsfNormals::kN)) return false;
   PsfNormals equations;
-  for (std::int32_t j = 0; j < boxSize; ++j)
-    for (std::int32_t i = 0; i < boxSize; ++i) {
-      const std::uint16_t v = frame.At(left + i, top + j);
-      if (v >= kSaturated) return false;
-      const double g = gx[i] * gy[j];
-      const double ag = 2.0 * m.amplitude * g;
-      const std::array<double, 5> d = {1.0, g, ag * dxs[i] / s2, ag * dys[j] / s2,
-                                       ag * (dxs[i] * dxs[i] + dys[j] * dys[j]) / (s2 * m.sigma)};
-      equations.Add(v - (m.amplitude * g + m.background), d);
-    }
+  PsfRowTerms t;
+  for (std::int32_t j = 0; j < boxSize; ++j) {
+    const std::uint16_t* v =
+        frame.pixels.data() +
+        static_cast<std::size_t>(top + j) * static_cast<std::size_t>(frame.width) +
+        static_cast<std::size_t>(left);
+    if (std::any_of(v, v + boxSize, [](std::uint16_t p) { return p >= kSaturated; })) return false;
+    FillPsfRow(m, s2, gx.data(), dxs.data(), gy[j], dys[j], v, boxSize, t);
+    for (std::int32_t i = 0; i < boxSize; ++i)
+      equations.Add(t.residual[i], {1.0, t.g[i], t.byX[i], t.byY[i], t.bySigma[i]});
+  }
   std::array<double, 5> step{};
   if (equations.Solve(step) != SolveStatus::kSolved) return false;
   if (!(std::fabs(step[2]) <= 1.0 && std::fabs(step[3]) <= 1.0)) return false;
