@@ -131,23 +131,29 @@ SolveStatus SolveNormalMatrix(std::span<const double> matrix, std::span<const do
   return SolveInto(matrix, rhs, solution, work, static_cast<std::int32_t>(rhs.size()));
 }
 
-std::optional<std::vector<double>> InvertMatrix(std::span<const double> matrix, std::int32_t n) {
+namespace {
+
+// The inverse from invert(matrix, n, inverse, work) in vectors of its own.
+template <class Invert>
+std::optional<std::vector<double>> InvertedCopy(std::span<const double> matrix, std::int32_t n,
+                                                Invert invert) {
   if (n <= 0 || matrix.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
     return std::nullopt;
   std::vector<double> inverse(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   std::vector<double> work(2 * inverse.size());
-  if (!InvertInto(matrix, n, inverse, work)) return std::nullopt;
+  if (!invert(matrix, n, inverse, work)) return std::nullopt;
   return inverse;
+}
+
+}  // namespace
+
+std::optional<std::vector<double>> InvertMatrix(std::span<const double> matrix, std::int32_t n) {
+  return InvertedCopy(matrix, n, InvertInto<std::int32_t>);
 }
 
 std::optional<std::vector<double>> InvertMatrixRefined(std::span<const double> matrix,
                                                        std::int32_t n) {
-  if (n <= 0 || matrix.size() < static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
-    return std::nullopt;
-  std::vector<double> inverse(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-  std::vector<double> work(2 * inverse.size());
-  if (!InvertRefinedInto(matrix, n, inverse, work)) return std::nullopt;
-  return inverse;
+  return InvertedCopy(matrix, n, InvertRefinedInto<std::int32_t>);
 }
 
 void MultiplyMatrices(std::span<double> out, std::span<const double> a, std::int32_t aCols,
