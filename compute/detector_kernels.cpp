@@ -86,7 +86,7 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void KeepTop
   }
   for (i32 i = 0; i < m; ++i) column[i] = block[i];
   for (i32 r = 0; r < kColumnRows; ++r) {
-    if (r == firstBlockRow) r = kColumnAbove + kBlockHalf + 1;
+    if (r >= firstBlockRow && r <= kColumnAbove + kBlockHalf) continue;  // in the block
     const u16* __restrict row = rows[r];
     for (i32 i = 0; i < m; ++i) column[i] = std::max(column[i], row[i]);
   }
