@@ -2,6 +2,7 @@
 // The least-squares machinery shared by the PSF fit and the plate fit: an accumulator of normal
 // equations and the Gauss-Jordan inversion behind its solve. Matrices are row-major doubles.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,6 +27,12 @@ class NormalEquations {
   std::vector<double> rhs_;
 };
 
+// Doubles of work a solve of n parameters needs, per n x n.
+inline constexpr std::size_t kSolveWorkPerSquare = 3;
+// The solve of the n x n normal matrix with n = rhs.size(), without allocating: work holds at
+// least kSolveWorkPerSquare n^2 doubles.
+SolveStatus SolveNormalMatrix(std::span<const double> matrix, std::span<const double> rhs,
+                              std::span<double> solution, std::span<double> work);
 std::optional<std::vector<double>> InvertMatrix(std::span<const double> matrix, std::int32_t n);
 // One refinement step X - X(MX - I) after the plain inversion.
 std::optional<std::vector<double>> InvertMatrixRefined(std::span<const double> matrix,

@@ -11,6 +11,7 @@ constexpr std::int32_t kNeighbourhoodHalf = 12;
 constexpr std::int32_t kFlatTopHalf = 3;
 constexpr std::int32_t kFlatTopMinPixels = 6;
 constexpr std::int32_t kRecentroidBox = 7;
+constexpr std::int32_t kBlockHalf = 5;
 
 std::int32_t Scaled(std::int32_t v, double factor) {
   return static_cast<std::int32_t>(v * factor);
@@ -128,14 +129,32 @@ bool PassesThreshold(const PixelFrame& working, const std::optional<FullResoluti
 // candidates kept before it.
 struct PreparedCandidate {
   StarMeasurement m;
+  bool belowThreshold = false;  // dropped unmeasured
   bool flatOnWorking = false;
   bool flatOnReference = false;
   bool recentroided = false;
 };
 
+// No pixel of the 11 x 11 block around (x, y), which lies inside the image, exceeds its centre.
+bool TopsItsBlock(const PixelFrame& image, std::int32_t x, std::int32_t y) {
+  if (!image.Contains(x - kBlockHalf, y - kBlockHalf) ||
+      !image.Contains(x + kBlockHalf, y + kBlockHalf))
+    return false;
+  const std::uint16_t centre = image.At(x, y);
+  for (std::int32_t r = y - kBlockHalf; r <= y + kBlockHalf; ++r)
+    for (std::int32_t c = x - kBlockHalf; c <= x + kBlockHalf; ++c)
+      if (image.At(c, r) > centre) return false;
+  return true;
+}
+
 PreparedCandidate Prepare(const PixelFrame& working, const std::optional<FullResolution>& full,
-                          double background, StarMeasurement m) {
+                          double background, std::optional<double> seedLeast, StarMeasurement m) {
   PreparedCandidate p;
+  if (seedLeast && working.At(m.seedX, m.seedY) < *seedLeast &&
+      TopsItsBlock(working, m.seedX, m.seedY)) {
+    p.belowThreshold = true;
+    return p;
+  }
   m.peakX = m.seedX;
   m.peakY = m.seedY;
   m.centroided = 0.0;
@@ -151,7 +170,7 @@ PreparedCandidate Prepare(const PixelFrame& working, const std::optional<FullRes
 
 std::vector<PreparedCandidate> PrepareBlock(const PixelFrame& working,
                                             const std::optional<FullResolution>& full,
-                                            double background,
+                                            double background, std::optional<double> seedLeast,
                                             std::span<const StarMeasurement> block,
                                             const CpuChunks& workers) {
   std::vector<PreparedCandidate> prepared(block.size());
@@ -160,7 +179,7 @@ std::vector<PreparedCandidate> PrepareBlock(const PixelFrame& working,
   RunChunks(workers, chunks, [&](std::int32_t k) {
     const std::size_t first = static_cast<std::size_t>(k) * kCandidateChunk;
     for (std::size_t i = first; i < std::min(first + kCandidateChunk, block.size()); ++i)
-      prepared[i] = Prepare(working, full, background, block[i]);
+      prepared[i] = Prepare(working, full, background, seedLeast, block[i]);
   });
   return prepared;
 }
@@ -169,7 +188,7 @@ std::vector<PreparedCandidate> PrepareBlock(const PixelFrame& working,
 void KeepPrepared(const PixelFrame& working, const std::optional<FullResolution>& full,
                   double threshold, const CandidateRules& rules, const PreparedCandidate& p,
                   std::vector<StarMeasurement>& kept) {
-  if (p.flatOnReference && p.flatOnWorking) return;
+  if (p.belowThreshold || (p.flatOnReference && p.flatOnWorking)) return;
   StarMeasurement m = p.m;
   if (p.recentroided) {
     m.centroided = 1.0;
@@ -194,6 +213,8 @@ std::vector<StarMeasurement> KeepCandidates(const PixelFrame& working,
                                             double background, double threshold,
                                             const CandidateRules& rules) {
   std::stable_sort(candidates.begin(), candidates.end(), CompareMeasurementSumDesc);
+  const std::optional<double> seedLeast =
+      rules.skipDimBlockTops && !full ? std::optional(threshold) : std::nullopt;
   std::vector<StarMeasurement> kept;
   const std::span<const StarMeasurement> all = candidates;
   for (std::size_t first = 0; first < all.size() && kept.size() < rules.maxCandidates;) {
@@ -201,7 +222,7 @@ std::vector<StarMeasurement> KeepCandidates(const PixelFrame& working,
     const auto block = all.subspan(first, std::min(wanted, all.size() - first));
     first += block.size();
     for (const PreparedCandidate& p :
-         PrepareBlock(working, full, background, block, rules.workers)) {
+         PrepareBlock(working, full, background, seedLeast, block, rules.workers)) {
       if (kept.size() >= rules.maxCandidates) break;
       KeepPrepared(working, full, threshold, rules, p, kept);
     }
@@ -264,5 +285,5 @@ std::vector<StarMeasurement> SelectPeakCandidates16(const PixelFrame& working,
       static_cast<std::size_t>(working.width) * static_cast<std::size_t>(working.height);
   if (working.Empty() || map.size() < n) return {};
   return KeepCandidates(working, LocalMaxima(map.first(n), working.width, working.height, workers),
-                        full, background, threshold, {kMaxPeakCandidates16, true, workers});
+                        full, background, threshold, {kMaxPeakCandidates16, true, workers, true});
 }

@@ -42,6 +42,10 @@ struct CandidateRules {
   std::size_t maxCandidates = kMaxPeakCandidates;
   bool markFlatTopped = false;  // peakX of a kept candidate: 1 when flat on either image, else 0
   CpuChunks workers;            // the same candidates on any number of threads
+  // Without a full-resolution image, a seed below the threshold that tops its 11 x 11 block is
+  // dropped unmeasured: only a profile fit that strays 6 or more pixels from it could reach a
+  // pixel at the threshold.
+  bool skipDimBlockTops = false;
 };
 
 // Kept candidates, brightest map value first, positions in working-image pixels.
@@ -50,7 +54,7 @@ std::vector<StarMeasurement> SelectPeakCandidates(const PixelFrame& working, con
                                                   double background, double threshold,
                                                   const CandidateRules& rules = {});
 // The same on the compute engine's 16-bit detection map (the working image's size), with up to
-// kMaxPeakCandidates16 candidates marked for flat tops.
+// kMaxPeakCandidates16 candidates marked for flat tops and dim block tops skipped.
 std::vector<StarMeasurement> SelectPeakCandidates16(const PixelFrame& working,
                                                     std::span<const std::uint16_t> map,
                                                     const std::optional<FullResolution>& full,

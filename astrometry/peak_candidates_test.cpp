@@ -317,3 +317,27 @@ TEST(PeakCandidatesTest, SixteenBitMapMarksStarsFlatOnEitherImage) {
   EXPECT_EQ(kept[1].seedX, 50);
   EXPECT_EQ(kept[1].peakX, 0);
 }
+
+TEST(PeakCandidatesTest, SixteenBitMapSkipsOnlyTheDimSeedsThatTopTheirBlock) {
+  // A seed 5 pixels off the star, as a mark left from an earlier frame would be, lies below the
+  // threshold but not at the top of its block: its climb still reaches the star.
+  TestFrame frame = StarField(80, 60, {{40.0, 30.0, 3000}}, 8);
+  frame.at(15, 45) = 1080;  // a dim top of its own block
+  constexpr double kThreshold = 1100;
+  struct Case {
+    int x, y;
+    std::vector<int> keptSeedX;
+  };
+  for (const Case& c : {Case{40, 30, {40}}, {45, 30, {45}}, {15, 45, {}}}) {
+    std::vector<std::uint16_t> map(80 * 60);
+    map[c.y * 80 + c.x] = 900;
+    const auto kept =
+        SelectPeakCandidates16(frame.view(), map, std::nullopt, kBackground, kThreshold);
+    std::vector<int> seeds;
+    for (const StarMeasurement& m : kept) {
+      seeds.push_back(m.seedX);
+      EXPECT_NEAR(m.x, 40.5, 0.2) << "seed " << c.x;
+    }
+    EXPECT_EQ(seeds, c.keptSeedX) << "seed " << c.x;
+  }
+}

@@ -1,3 +1,9 @@
+// The PSF fit's row terms are element by element, which the cheapest vectoriser model of -O2
+// refuses for a box of any size.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
+
 #include "astrometry/star_centroids.h"
 
 #include <algorithm>
@@ -72,29 +78,74 @@ std::int32_t BoxStart(double centre, std::int32_t boxSize, std::int32_t size) {
   return c - boxSize / 2;
 }
 
+// The unit-weight normal equations of the five PSF parameters, the upper triangle summed once.
+struct PsfNormals {
+  static constexpr std::size_t kN = 5;
+  std::array<double, kN * kN> matrix{};
+  std::array<double, kN> rhs{};
+
+  void Add(double residual, const std::array<double, kN>& d) {
+#pragma GCC unroll 5
+    for (std::size_t i = 0; i < kN; ++i) {
+      rhs[i] += d[i] * residual;
+#pragma GCC unroll 5
+      for (std::size_t k = i; k < kN; ++k) matrix[k * kN + i] += d[i] * d[k];
+    }
+  }
+  SolveStatus Solve(std::span<double> solution) {
+    for (std::size_t i = 0; i < kN; ++i)
+      for (std::size_t k = i + 1; k < kN; ++k) matrix[i * kN + k] = matrix[k * kN + i];
+    std::array<double, kSolveWorkPerSquare * kN * kN> work;
+    return SolveNormalMatrix(matrix, rhs, solution, work);
+  }
+};
+
+// The model's terms along one box row of n pixels v: g = gx gy, the derivatives by x0, y0 and
+// sigma, and the residual.
+struct PsfRowTerms {
+  std::array<double, kMaxPsfBox> g, byX, byY, bySigma, residual;
+};
+
+__attribute__((target_clones("avx2", "default"))) void FillPsfRow(
+    const PsfModel& m, double s2, const double* __restrict gx, const double* __restrict dxs,
+    double gy, double dy, const std::uint16_t* __restrict v, std::int32_t n,
+    PsfRowTerms& __restrict t) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double g = gx[i] * gy;
+    const double ag = 2.0 * m.amplitude * g;
+    t.g[i] = g;
+    t.byX[i] = ag * dxs[i] / s2;
+    t.byY[i] = ag * dy / s2;
+    t.bySigma[i] = ag * (dxs[i] * dxs[i] + dy * dy) / (s2 * m.sigma);
+    t.residual[i] = v[i] - (m.amplitude * g + m.background);
+  }
+}
+
 // One Gauss-Newton step; false when the fit must stop.
 bool PsfStep(const PixelFrame& frame, std::int32_t boxSize, PsfModel& m) {
   const std::int32_t left = BoxStart(m.x0, boxSize, frame.width);
   const std::int32_t top = BoxStart(m.y0, boxSize, frame.height);
   const double s2 = m.sigma * m.sigma;
-  std::array<double, kMaxPsfBox> gx{}, gy{}, dxs{}, dys{};
+  std::array<double, kMaxPsfBox> gx, gy, dxs, dys;  // the first boxSize of each
   for (std::int32_t i = 0; i < boxSize; ++i) {
     dxs[i] = left + i - m.x0;
     dys[i] = top + i - m.y0;
     gx[i] = std::exp(-dxs[i] * dxs[i] / s2);
     gy[i] = std::exp(-dys[i] * dys[i] / s2);
   }
-  NormalEquations equations(5);
-  for (std::int32_t j = 0; j < boxSize; ++j)
-    for (std::int32_t i = 0; i < boxSize; ++i) {
-      const std::uint16_t v = frame.At(left + i, top + j);
-      if (v >= kSaturated) return false;
-      const double g = gx[i] * gy[j];
-      const double ag = 2.0 * m.amplitude * g;
-      const std::array<double, 5> d = {1.0, g, ag * dxs[i] / s2, ag * dys[j] / s2,
-                                       ag * (dxs[i] * dxs[i] + dys[j] * dys[j]) / (s2 * m.sigma)};
-      equations.AddObservation(v - (m.amplitude * g + m.background), 1.0, d);
-    }
+  if (boxSize * boxSize < static_cast<std::int32_t>(PsfNormals::kN)) return false;
+  PsfNormals equations;
+  PsfRowTerms t;
+  for (std::int32_t j = 0; j < boxSize; ++j) {
+    const std::uint16_t* v =
+        frame.pixels.data() +
+        static_cast<std::size_t>(top + j) * static_cast<std::size_t>(frame.width) +
+        static_cast<std::size_t>(left);
+    if (std::any_of(v, v + boxSize, [](std::uint16_t p) { return p >= kSaturated; })) return false;
+    FillPsfRow(m, s2, gx.data(), dxs.data(), gy[j], dys[j], v, boxSize, t);
+    for (std::int32_t i = 0; i < boxSize; ++i)
+      equations.Add(t.residual[i], {1.0, t.g[i], t.byX[i], t.byY[i], t.bySigma[i]});
+  }
   std::array<double, 5> step{};
   if (equations.Solve(step) != SolveStatus::kSolved) return false;
   if (!(std::fabs(step[2]) <= 1.0 && std::fabs(step[3]) <= 1.0)) return false;

@@ -2,8 +2,8 @@
 // internal extractor on the CPU (1 and all threads) and on the OpenCL device, at full
 // resolution and downsampled by 4, the simplexy path, and SEP's background and extraction
 // (python3-sep, timed inside python) on the same pixels in the same run. Counters: "stars" found,
-// "matched" of the 2000 generated ones within 1.5 px, "sep_ms" SEP's median time and "vs_sep" SEP's
-// time over ours (above 1: faster than SEP).
+// "matched" of the 2000 generated ones within 1.5 px, "matched_1px" within 1 px, "sep_ms" SEP's
+// median time and "vs_sep" SEP's time over ours (above 1: faster than SEP).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -39,6 +39,7 @@ using varnu::test::TestStar;
 constexpr int kSide = 4096;
 constexpr int kStars = 2000;
 constexpr double kMatchReach = 1.5;
+constexpr double kCloseReach = 1.0;
 constexpr int kSepRuns = 5;
 
 struct Point {
@@ -65,14 +66,14 @@ const BenchFrame& Frame() {
 }
 
 // Generated stars with a found point within reach; found points are in pixel-index coordinates.
-int Matched(std::vector<Point> found) {
+int Matched(std::vector<Point> found, double reach) {
   std::sort(found.begin(), found.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
   int matched = 0;
   for (const TestStar& s : Frame().stars) {
-    auto it = std::lower_bound(found.begin(), found.end(), s.y - kMatchReach,
+    auto it = std::lower_bound(found.begin(), found.end(), s.y - reach,
                                [](const Point& p, double y) { return p.y < y; });
-    for (; it != found.end() && it->y <= s.y + kMatchReach; ++it)
-      if (std::hypot(it->x - s.x, it->y - s.y) <= kMatchReach) {
+    for (; it != found.end() && it->y <= s.y + reach; ++it)
+      if (std::hypot(it->x - s.x, it->y - s.y) <= reach) {
         ++matched;
         break;
       }
@@ -138,7 +139,8 @@ const std::optional<SepResult>& Sep() {
 
 void ReportAgainstSep(benchmark::State& state, double seconds, const std::vector<Point>& found) {
   state.counters["stars"] = static_cast<double>(found.size());
-  state.counters["matched"] = Matched(found);
+  state.counters["matched"] = Matched(found, kMatchReach);
+  state.counters["matched_1px"] = Matched(found, kCloseReach);
   if (const auto& sep = Sep()) {
     state.counters["sep_ms"] = sep->medianSeconds * 1e3;
     state.counters["vs_sep"] = sep->medianSeconds / seconds;

@@ -66,6 +66,63 @@ void ForOwnCentres(const KernelJob& job, const Image& a, i32 h, i32 t, Candidate
   });
 }
 
+constexpr i32 kColumnAbove = 9;
+constexpr i32 kColumnBelow = 7;
+constexpr i32 kColumnRows = kColumnAbove + kColumnBelow + 1;
+constexpr i32 kBlockHalf = 5;
+
+// rows[r] is row y - 9 + r from column x0 - 5 on, mid row y from x0; marks[i] of centre x0 + i
+// is cleared unless mid[i] tops its column in rows y - 9 .. y + 7 and its 11 x 11 block.
+// column and block hold n + 10 values.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void KeepTops(
+    const u16* const* rows, const u16* __restrict mid, i32 n, u16* __restrict column,
+    u16* __restrict block, std::uint8_t* __restrict marks) {
+  const i32 m = n + 2 * kBlockHalf;
+  const i32 firstBlockRow = kColumnAbove - kBlockHalf;
+  for (i32 i = 0; i < m; ++i) block[i] = rows[firstBlockRow][i];
+  for (i32 r = firstBlockRow + 1; r <= kColumnAbove + kBlockHalf; ++r) {
+    const u16* __restrict row = rows[r];
+    for (i32 i = 0; i < m; ++i) block[i] = std::max(block[i], row[i]);
+  }
+  for (i32 i = 0; i < m; ++i) column[i] = block[i];
+  for (i32 r = 0; r < kColumnRows; ++r) {
+    if (r >= firstBlockRow && r <= kColumnAbove + kBlockHalf) continue;  // in the block
+    const u16* __restrict row = rows[r];
+    for (i32 i = 0; i < m; ++i) column[i] = std::max(column[i], row[i]);
+  }
+  for (i32 i = 0; i < n; ++i) {
+    u16 around = block[i];
+    for (i32 k = 1; k <= 2 * kBlockHalf; ++k) around = std::max(around, block[i + k]);
+    marks[i] &= (column[i + kBlockHalf] <= mid[i]) & (around <= mid[i]);
+  }
+}
+
+// Clears the marks of row y whose centre some value of its column, in rows y - 9 .. y + 7, or
+// of its 11 x 11 block exceeds.
+void KeepRowTops(const Image& a, i32 y, std::uint8_t* marks, u16* column, u16* block) {
+  const u16* rows[kColumnRows];
+  for (i32 dy = -kColumnAbove; dy <= kColumnBelow; ++dy)
+    rows[dy + kColumnAbove] = a.Row(y + dy) + kEdge - kBlockHalf;
+  const i32 n = a.w - 2 * kEdge;
+  if (n > 0) KeepTops(rows, a.Row(y) + kEdge, n, column, block, marks + kEdge);
+}
+
+// The centres of ForOwnCentres that also top their column and their block.
+template <class Candidate>
+void ForOwnTops(const KernelJob& job, const Image& a, i32 h, i32 t, Candidate candidate) {
+  const auto w = static_cast<std::size_t>(std::max(a.w, 0));
+  Scratch<std::uint8_t, 8192> marks(w);
+  Scratch<u16, 8192> column(w), block(w);
+  const i32 last = a.w - 1 - kEdge;
+  ForOwnRows(job, h, [&](i32 y) {
+    if (y < kEdge || y > h - 1 - kEdge || !MarkRowPeaks(a, y, t, marks.data())) return;
+    KeepRowTops(a, y, marks.data(), column.data(), block.data());
+    for (i32 x = NextSetByte(marks.data(), kEdge, last); x <= last;
+         x = NextSetByte(marks.data(), x + 1, last))
+      candidate(x, y);
+  });
+}
+
 // Centre at least t and no value of rows y - 9 .. y + 7 above it; cm is the column maximum.
 bool PassesColumn(const Image& a, i32 x, i32 y, i32 t, i32& cm) {
   const i32 v = a(x, y);
@@ -143,11 +200,8 @@ void StarBody(const KernelJob& job, std::uint16_t mode) {
   u16* out = job.Mem<u16>(1);
   const float background = job.Float(2);
   const i32 t = Threshold(background);
-  ForOwnCentres(job, a, h, t, [&](i32 x, i32 y) {
-    i32 cm = 0;
-    if (!PassesColumn(a, x, y, t, cm)) return;
+  ForOwnTops(job, a, h, t, [&](i32 x, i32 y) {
     if (mode != 1 && !PassesSlopes(a, x, y)) return;
-    if (!PassesBlock(a, x, y, cm)) return;
     i32 e[9];
     Block3(a, x, y, e);
     for (i32& u : e) u = Excess(u, background);

@@ -162,3 +162,25 @@ TEST(DetectorKernelsTest, SaturatedDetectorWritesZeroBelowASumOfTwo) {
   DetectorImage image(64, 60, faint);
   EXPECT_EQ(image.Written(image.RunStar(36, 0, 0, 100)), (Found{{30, 30, 0}}));
 }
+
+TEST(DetectorKernelsTest, StarExtractorCentreYieldsToABrighterPixelOfItsColumnOrBlock) {
+  // Rows 9 above and 7 below the centre are in its column test, its 11 x 11 block beside.
+  struct Case {
+    int dx, dy;
+    bool marked;
+  };
+  const Case cases[] = {{0, -10, true}, {0, -9, false}, {0, -6, false},  {0, 7, false},
+                        {0, 8, true},   {5, 5, false},  {-5, -5, false}, {6, 0, true},
+                        {5, 6, true},   {-6, -3, true}};
+  for (const Case c : cases) {
+    auto pixel = [c](int x, int y) -> u16 {
+      if (x == 32 + c.dx && y == 40 + c.dy) return 6000;
+      if (x == 32 && y == 40) return 5000;
+      return std::abs(x - 32) <= 1 && std::abs(y - 40) <= 1 ? 1500 : 1000;
+    };
+    DetectorImage image(64, 80, pixel);
+    const std::vector<u16> out = image.RunStar(15, 1000.0f, 1);
+    EXPECT_EQ(out[40 * 64 + 32] != kUntouched, c.marked)
+        << "brighter pixel at " << c.dx << "," << c.dy;
+  }
+}

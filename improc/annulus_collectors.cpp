@@ -1,5 +1,6 @@
 #include "improc/annulus_collectors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,12 +67,43 @@ void CollectShapedAnnulus(const PixelFrame& frame, double cx, double cy, double 
   SelectQuadrantSamples(options, quadrants.lists, quadrants.sums, out);
 }
 
+// The whole ring in the quadrant lists' order: column by column, each from the top.
+void CollectRing(const PixelFrame& frame, std::int32_t cx, std::int32_t cy, std::int32_t inner,
+                 std::int32_t outer, bool skipZero, ValueList& out) {
+  if (frame.Empty() || outer < 0) return;
+  const std::int64_t innerSquared = inner > 0 ? std::int64_t{inner} * inner : 0;
+  const std::int64_t outerSquared = std::int64_t{outer} * outer;
+  out.reserve(static_cast<std::size_t>(2 * outer + 1) * static_cast<std::size_t>(2 * outer + 1));
+  const auto take = [&](std::int32_t x, std::int32_t from, std::int32_t to) {
+    for (std::int32_t y = std::max(from, 0); y <= std::min(to, frame.height - 1); ++y) {
+      const std::uint16_t value = frame.At(x, y);
+      if (value != 0 || !skipZero) out.push_back(value);
+    }
+  };
+  for (std::int32_t dx = -outer; dx <= outer; ++dx) {
+    const std::int32_t x = cx + dx;
+    if (x < 0 || x >= frame.width) continue;
+    const std::int64_t across = std::int64_t{dx} * dx;
+    std::int32_t reach = outer;  // the largest |dy| inside the outer circle
+    while (across + std::int64_t{reach} * reach > outerSquared) --reach;
+    std::int32_t hole = 0;  // the smallest |dy| outside the inner one
+    while (hole <= reach && across + std::int64_t{hole} * hole < innerSquared) ++hole;
+    if (hole > reach) continue;
+    take(x, cy - reach, cy - hole);
+    take(x, cy + std::max(hole, 1), cy + reach);
+  }
+}
+
 }  // namespace
 
 void CollectAnnulusPixels(const PixelFrame& frame, std::int32_t cx, std::int32_t cy,
                           std::int32_t inner, std::int32_t outer, ValueList& out,
                           const AnnulusOptions& options) {
   out.clear();
+  if (!options.divideIntoQuadrants) {
+    CollectRing(frame, cx, cy, inner, outer, options.excludeZeroSamples, out);
+    return;
+  }
   Quadrants quadrants;
   const std::int64_t innerSquared = inner > 0 ? std::int64_t{inner} * inner : 0;
   const std::int64_t outerSquared = std::int64_t{outer} * outer;

@@ -28,6 +28,25 @@ TEST(AnnulusCollectorsTest, CircleWalksColumnsThenRowsWithinTheRing) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(AnnulusCollectorsTest, RingsCutByTheFrameKeepOnlyTheirPixelsInside) {
+  struct Case {
+    int cx, cy, inner, outer;
+  };
+  for (const Case c : {Case{1, 38, 2, 3}, {0, 0, 0, 4}, {39, 20, 3, 6}, {20, 1, 5, 5}}) {
+    ValueList expected;
+    for (int x = c.cx - c.outer; x <= c.cx + c.outer; ++x)
+      for (int y = c.cy - c.outer; y <= c.cy + c.outer; ++y) {
+        const int d2 = (x - c.cx) * (x - c.cx) + (y - c.cy) * (y - c.cy);
+        if (x >= 0 && x < 40 && y >= 0 && y < 40 && d2 >= c.inner * c.inner &&
+            d2 <= c.outer * c.outer)
+          expected.push_back(At(x, y));
+      }
+    ValueList out;
+    CollectAnnulusPixels(Positions().view(), c.cx, c.cy, c.inner, c.outer, out, kWhole);
+    EXPECT_EQ(out, expected) << c.cx << "," << c.cy << " " << c.inner << ".." << c.outer;
+  }
+}
+
 TEST(AnnulusCollectorsTest, QuadrantChoiceAndZeroExclusion) {
   // Quadrant averages: upper left 10, lower left 40, upper right 20, lower right 30.
   TestFrame frame(21, 21, [](int x, int y) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "improc/quick_select.h"
+#include "improc/sort_values.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::span<const double> InlierRangeOfSorted(std::span<const double> sorted) {
 
 void RejectOutliersIQR(ValueList& values) {
   if (values.size() < 5) return;
-  std::sort(values.begin(), values.end());
+  SortValues(values);
   const std::span<const double> kept = InlierRangeOfSorted(values);
   const auto begin = values.begin() + (kept.data() - values.data());
   values.erase(begin + static_cast<std::ptrdiff_t>(kept.size()), values.end());
@@ -55,7 +56,7 @@ void RejectOutliersIQR(ValueList& values) {
 OutlierFences ComputeOutlierFences(std::span<double> values) {
   if (values.empty()) return {};
   if (values.size() == 1) return {values[0], values[0]};
-  std::sort(values.begin(), values.end());
+  SortValues(values);
   if (values.size() == 2) return {values[0], values[1]};
   return FencesOfSorted(values);
 }
@@ -65,7 +66,7 @@ double MedianOfList(std::span<double> values) {
   if (n == 0) return 0.0;
   if (n == 1) return values[0];
   if (n == 2) return (values[0] + values[1]) / 2.0;
-  std::sort(values.begin(), values.end());
+  if (!std::is_sorted(values.begin(), values.end())) SortValues(values);
   return values[n / 2];
 }
 
