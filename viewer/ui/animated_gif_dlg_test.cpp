@@ -268,12 +268,19 @@ TEST(AnimatedGifUiTest, RecordsTheRedrawsOfARealViewer) {
   dlg->SendCommand(kStartStop);
   ASSERT_TRUE(v.GifRecorder().IsRecording());
   constexpr int kRedraws = 6;
-  // The view pans to and fro.
+  // The view pans to and fro, each place redrawn until the recording takes it (it takes a redraw
+  // only 30 ms after the one before).
   const std::int32_t cx = v.centreX, cy = v.centreY;
   for (int i = 0; i < kRedraws; ++i) {
-    v.SetCentre(cx + (i % 2) * 8, cy);
-    v.Redraw();
-    QTest::qWait(40);
+    const std::int32_t taken = v.GifRecorder().FrameCount();
+    v.SetCentre(cx + ((i + 1) % 2) * 8, cy);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          v.Redraw();
+          return v.GifRecorder().FrameCount() > taken;
+        },
+        10000))
+        << i;
   }
   v.Redraw();
   const QImage last = v.View().ViewImage().copy();
