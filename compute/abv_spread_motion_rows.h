@@ -28,7 +28,9 @@ class AbvSpreadMotionRows {
                       const ImageRows<const std::uint16_t>& counts,
                       const ImageRows<std::uint16_t>& out);
 
-  void ShareQuotientRows(QuotientRows* quotients) { dense_.ShareQuotientRows(quotients); }
+  void ShareQuotientRows(QuotientRows* quotients, bool group) {
+    dense_.ShareQuotientRows(quotients, group);
+  }
 
   // Writes output row y whole. Each row sets up the next one too and asks for the frame,
   // median and spread rows it reads first, which then arrive while this row is worked on.

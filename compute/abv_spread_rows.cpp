@@ -211,10 +211,11 @@ bool AbvSpreadRows::Takes(std::span<const RowSample> rows, i32 first, i32 last) 
   });
 }
 
-// A shared row costs a whole row of quotients per frame, which the group's motions repay once a
-// fifth of the columns pass.
+// A shared row costs a whole row of quotients per frame, which the motions of a group repay
+// with any passing column, and a motion alone once a fifth of the columns pass.
 bool AbvSpreadRows::Shares(i32 first, i32 last, const std::uint8_t* pass) const {
   if (!quotients_ || !vectorUnit_ || first > last || w_ > kMaxSharedWidth) return false;
+  if (group_) return NextSetByte(pass, first, last) <= last;
   return 5 * CountSetBytes(pass, first, last) > last - first + 1;
 }
 

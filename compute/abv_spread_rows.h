@@ -21,8 +21,12 @@ class AbvSpreadRows {
   AbvSpreadRows(const std::uint16_t* median, const std::uint16_t* spread, std::int32_t w);
 
   // Rows where many columns pass take each frame row's quotients from quotients, whole rows
-  // that other motions stepping with this one share; nullptr makes every block its own.
-  void ShareQuotientRows(QuotientRows* quotients) { quotients_ = quotients; }
+  // that the rows after share, and with group the other motions stepping with this one too,
+  // which then share every row where a column passes; nullptr makes every block its own.
+  void ShareQuotientRows(QuotientRows* quotients, bool group) {
+    quotients_ = quotients;
+    group_ = group;
+  }
 
   // Writes the passing columns first to last of out; false (nothing written) for a row it
   // leaves to the per-pixel rule: too many frames, or a frame sampled more than two pixels
@@ -63,6 +67,7 @@ class AbvSpreadRows {
   std::uint8_t taken_[kBlock];
   bool vectorUnit_;
   QuotientRows* quotients_ = nullptr;
+  bool group_ = false;
   bool shared_ = false;     // the row's blocks read quotientRows_
   bool unitSteps_ = false;  // and every frame's columns step by one
   Scratch<QuotientRowPair, kMaxFrames> quotientRows_;

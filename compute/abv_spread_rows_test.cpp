@@ -288,7 +288,7 @@ TEST(AbvSpreadRowsTest, MotionsSharingQuotientRowsMatchThePerPixelRule) {
                                  m.y1.data(), m.wy0.data(), m.wy1.data());
       rows.push_back(
           std::make_unique<AbvSpreadMotionRows>(in, motion, base.counts.data(), out[j].data()));
-      rows.back()->ShareQuotientRows(&quotients);
+      rows.back()->ShareQuotientRows(&quotients, true);
     }
     for (int y = 0; y < c.h; ++y)
       for (const auto& r : rows) r->Row(y);

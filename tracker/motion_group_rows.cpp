@@ -38,7 +38,7 @@ void MotionGroupRows::Run(const MotionGroupInput& in, std::span<const MotionArra
     rows_[j].emplace(in.above, motion,
                      ImageRows<const u16>{counts_.data() + j * kCountRing * w_, w_, kCountRing - 1},
                      ImageRows<u16>{above_.data() + j * kAboveRing * w_, w_, kAboveRing - 1});
-    rows_[j]->ShareQuotientRows(&*quotients_);
+    rows_[j]->ShareQuotientRows(&*quotients_, n > 1);
   }
   for (i32 s = 0; s < h_ + kDetectorLag; ++s)
     for (std::size_t j = 0; j < n; ++j) Step(in, j, *motions[j], s, sink);
