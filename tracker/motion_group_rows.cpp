@@ -15,6 +15,21 @@ using u16 = std::uint16_t;
 constexpr i32 kAboveLag = 3, kDetectorLag = kAboveLag + 7;
 constexpr i32 kCountRing = 16, kAboveRing = 32;
 
+// The most rows of one frame that the motions read at once: the span of their sampling rows,
+// over the frames whose rows can lie in an image of height h.
+i32 RowsReadAtOnce(std::span<const MotionArrays* const> motions, i32 h) {
+  i32 most = 1;
+  const std::size_t frames = motions.empty() ? 0 : motions[0]->y0.size();
+  for (std::size_t k = 0; k < frames; ++k) {
+    i32 low = h, high = -h;
+    for (const MotionArrays* m : motions)
+      for (const i32 y : {m->y0[k], m->y1[k]})
+        if (y > -h && y < h) low = std::min(low, y), high = std::max(high, y);
+    if (low <= high) most = std::max(most, high - low + 1);
+  }
+  return most;
+}
+
 }  // namespace
 
 MotionGroupRows::MotionGroupRows(i32 width, i32 height)
@@ -30,7 +45,7 @@ void MotionGroupRows::Run(const MotionGroupInput& in, std::span<const MotionArra
   const std::size_t n = std::min(motions.size(), kMaxMotions);
   const std::int32_t frames = in.above.frames.count;
   if (!quotients_ || quotients_->Frames() != frames) quotients_.emplace(frames, w_);
-  quotients_->Reset(in.above.median, in.above.spread);
+  quotients_->Reset(in.above.median, in.above.spread, RowsReadAtOnce(motions.first(n), h_));
   for (std::size_t j = 0; j < n; ++j) {
     const MotionArrays& m = *motions[j];
     const stack::Motion motion(m.x0.data(), m.x1.data(), m.wx0.data(), m.wx1.data(), m.y0.data(),
