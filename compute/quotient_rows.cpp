@@ -31,8 +31,9 @@ QuotientRows::QuotientRows(i32 frames, i32 w)
 void QuotientRows::Reset(const u16* median, const u16* spread, i32 rows) {
   median_ = median;
   spread_ = spread;
+  const std::size_t rowBytes = static_cast<std::size_t>(frames_) * stride_ * sizeof(float);
   i32 ring = kMinRing;
-  while (ring < rows && ring < kMaxRing) ring *= 2;
+  while (ring < rows && ring < kMaxRing && 2 * ring * rowBytes <= kMaxBytes) ring *= 2;
   if (ring > ring_) {
     ring_ = ring;
     rows_.assign(static_cast<std::size_t>(frames_) * ring_ * stride_, 0.0f);

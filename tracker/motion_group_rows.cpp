@@ -22,9 +22,11 @@ i32 RowsReadAtOnce(std::span<const MotionArrays* const> motions, i32 h) {
   const std::size_t frames = motions.empty() ? 0 : motions[0]->y0.size();
   for (std::size_t k = 0; k < frames; ++k) {
     i32 low = h, high = -h;
-    for (const MotionArrays* m : motions)
+    for (const MotionArrays* m : motions) {
+      if (k >= m->y0.size() || k >= m->y1.size()) continue;
       for (const i32 y : {m->y0[k], m->y1[k]})
         if (y > -h && y < h) low = std::min(low, y), high = std::max(high, y);
+    }
     if (low <= high) most = std::max(most, high - low + 1);
   }
   return most;
