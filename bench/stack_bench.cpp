@@ -349,6 +349,9 @@ void BM_DenseFieldTrackerQueue(benchmark::State& state) {
   }
   state.counters["busy"] = busy / (threads * wall);
   state.counters["in_stack"] = inside / (threads * wall);
+  // The workers' CPU time a pixel-frame: steadier than the rate where the machine is shared.
+  state.counters["cpu_ns/pixel_frame"] =
+      1e9 * busy / (set.shape.PixelFrames() * GridQueue::kMotions * state.iterations());
   state.counters["ms/motion"] =
       1000.0 * wall / (static_cast<double>(state.iterations()) * GridQueue::kMotions);
   state.counters["hits"] = static_cast<double>(queue.Hits()) / state.iterations();
