@@ -1,13 +1,17 @@
 // Stacking operations on a 40-frame 2048x2048 set at 1 thread and at all threads, in
 // pixel-frames per second, beside a plain copy of the same bytes. The dense-field cases run the
 // tracker's per-motion chain (ops 1 and 5, then the detector) on star fields of 15 frames of
-// 1024x1024 and 40 of 2048x2048 over motions 0.5 px per frame apart, at 1 and 8 threads: through
-// the engine's ops, the tracker's chain, its batches and its queue of motions (with the share of
-// the wall time the workers were busy and of the pixels op 5 evaluates), beside the read-only
-// loop over each night's bytes; the tracker's chain also on the OpenCL device.
+// 1024x1024, 40 of 2048x2048 and 15 of 2048x2048, whose stars move with each frame's seeing and
+// pointing, over motions 0.5 px per frame apart at the minimum threshold a run picks there, at
+// 1 and 8 threads: through the engine's ops, the tracker's chain, its batches and its queue of
+// motions (with the share of the wall time the workers were busy, the share of the pixels op 5
+// evaluates and the read-only loop over the same bytes), beside the read-only loop over each
+// night's bytes; the tracker's chain also on the OpenCL device. SampleNightCountShare measures
+// op 5's share of pixels on the sample night.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,18 +20,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "bench/opencl_data_folder.h"
+#include "bench/star_field_night.h"
 #include "compute/compute_device.h"
 #include "compute/compute_engine.h"
 #include "compute/cpu_thread_pool.h"
+#include "imagemodel/img_frame.h"
+#include "imagemodel/img_frame_set_loader.h"
 #include "platform/cpu_count.h"
 #include "shell/skyloom_dlg.h"
+#include "tools/sample_night/sample_night.h"
 #include "tracker/motion_queue.h"
 #include "tracker/vector_stack.h"
 
@@ -106,75 +116,65 @@ void BM_Op3MedianMotion(benchmark::State& state) {
 void BM_Op5MedianAbvSpread(benchmark::State& state) {
   RunOp(state, [](ComputeEngine& e) { e.RunStackMedianAbvSpread(30, true, true); });
 }
-// A night over a crowded star field: a sky gradient from 900 to 1500, noise of about 12 and
-// 4000 stars a megapixel of a seeing of 1.3 px whose counts rise by 10^0.3 per magnitude down
-// to 18; 15 frames of 1024x1024 or 40 of 2048x2048.
-struct NightShape {
-  int frames, size;
-  double PixelFrames() const { return static_cast<double>(frames) * size * size; }
-};
-constexpr NightShape kNightShapes[] = {{15, 1024}, {40, 2048}};
-constexpr int kNightMotions = 8;
+// The machine's limit: bytes copied or summed read-only on threads over blocks of rows as the
+// stacking bodies share them out.
+constexpr std::size_t kRowsPerBlock = 64;
 
-std::uint32_t NextState(std::uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
-}
-
-std::vector<double> StarFieldSky(int size) {
-  std::uint32_t state = 88172645u;
-  const auto uniform = [&] { return (NextState(state) >> 8) / 16777216.0; };
-  std::vector<double> sky(static_cast<std::size_t>(size) * size);
-  const double gradient = 300.0 / size;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      sky[static_cast<std::size_t>(y) * size + x] = 900.0 + gradient * (x + y);
-  constexpr double kSigma = 1.3;
-  const int stars = 4000 * (size / 1024) * (size / 1024);
-  for (int s = 0; s < stars; ++s) {
-    const double cx = uniform() * size, cy = uniform() * size;
-    const double magnitude = 18.0 + std::log10(std::max(uniform(), 1e-3)) / 0.3;
-    const double peak = 20000.0 * std::pow(10.0, -0.4 * (magnitude - 10.0));
-    for (int y = std::max(0, int(cy) - 6); y <= std::min(size - 1, int(cy) + 6); ++y)
-      for (int x = std::max(0, int(cx) - 6); x <= std::min(size - 1, int(cx) + 6); ++x)
-        sky[static_cast<std::size_t>(y) * size + x] +=
-            peak * std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (2 * kSigma * kSigma));
-  }
-  return sky;
-}
-
-void FillStarField(ComputeDevice& device, const NightShape& shape) {
-  const std::vector<double> sky = StarFieldSky(shape.size);
-  std::uint32_t state = 2463534242u;
-  for (int k = 0; k < shape.frames; ++k) {
-    std::span<std::uint16_t> frame = device.Frame(k);
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-      const std::uint32_t r = NextState(state);
-      const int sum = int(r & 255) + int(r >> 8 & 255) + int(r >> 16 & 255) + int(r >> 24);
-      const double v = sky[i] + (sum - 510) * 12.0 / 148.0;
-      frame[i] = static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 65535L));
+void OverBlocks(int threads, std::size_t count,
+                const std::function<void(std::size_t, std::size_t)>& block) {
+  const std::size_t rows = count / kWidth;
+  const auto blocks = static_cast<int>((rows + kRowsPerBlock - 1) / kRowsPerBlock);
+  static CpuThreadPool pool(platform::UsableCpuCount() - 1);
+  std::atomic<int> next{0};
+  pool.Run(threads, [&](int) {
+    for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
+      const std::size_t from = b * kRowsPerBlock * kWidth;
+      block(from, std::min(count, from + kRowsPerBlock * kWidth));
     }
-  }
+  });
 }
 
-// A drift of (vx, vy) px per frame about the middle frame.
-void FillDrift(double vx, double vy, MotionArrays& arrays) {
-  for (int k = 0; k < static_cast<int>(arrays.x0.size()); ++k) {
-    const int middle = static_cast<int>(arrays.x0.size()) / 2;
-    const double dx = vx * (k - middle), dy = vy * (k - middle);
-    const double fx = std::floor(dx), fy = std::floor(dy);
-    arrays.x0[k] = static_cast<std::int32_t>(fx), arrays.x1[k] = arrays.x0[k] + 1;
-    arrays.y0[k] = static_cast<std::int32_t>(fy), arrays.y1[k] = arrays.y0[k] + 1;
-    arrays.wx1[k] = static_cast<float>(dx - fx), arrays.wx0[k] = 1.0f - arrays.wx1[k];
-    arrays.wy1[k] = static_cast<float>(dy - fy), arrays.wy0[k] = 1.0f - arrays.wy1[k];
+__attribute__((target_clones("avx2", "default"))) std::uint64_t SumRange(const std::uint16_t* v,
+                                                                         std::size_t n) {
+  std::uint32_t lanes[32] = {};
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i + 32 <= n;) {
+    // 32-bit lanes hold 65536 sums of 16-bit values.
+    const std::size_t stop = std::min(n - n % 32, i + 32 * 65536);
+    for (; i < stop; i += 32)
+      for (int j = 0; j < 32; ++j) lanes[j] += v[i + j];
+    for (std::uint32_t& lane : lanes) total += std::exchange(lane, 0);
   }
+  for (std::size_t i = n - n % 32; i < n; ++i) total += v[i];
+  return total;
 }
+
+// Pixel-frames per second of the read-only loop over the frames on the threads: the best of
+// a few passes.
+double ReadLoopRate(std::span<const std::uint16_t> frames, int threads) {
+  double best = 0.0;
+  std::atomic<std::uint64_t> sum{0};
+  for (int pass = 0; pass < 20; ++pass) {
+    const auto t0 = std::chrono::steady_clock::now();
+    OverBlocks(threads, frames.size(), [&](std::size_t from, std::size_t to) {
+      sum.fetch_add(SumRange(frames.data() + from, to - from), std::memory_order_relaxed);
+    });
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    best = std::max(best, static_cast<double>(frames.size()) / s);
+  }
+  benchmark::DoNotOptimize(sum.load());
+  return best;
+}
+
+// The star-field nights: 15 frames of 1024x1024, 40 of 2048x2048 and 15 of 2048x2048 (beyond
+// the last-level cache).
+using star_night::NightShape;
+constexpr NightShape kNightShapes[] = {{15, 1024}, {40, 2048}, {15, 2048}};
+constexpr int kNightMotions = 8;
 
 // Motion m of the chain: (0.5 m + 0.25, 0.25 m - 0.75) px per frame.
 void FillNightMotion(int m, MotionArrays& arrays) {
-  FillDrift(0.5 * m + 0.25, 0.25 * m - 0.75, arrays);
+  star_night::FillDrift(0.5 * m + 0.25, 0.25 * m - 0.75, arrays);
 }
 
 // Arguments: the threads, then the shape. With an owner whose options choose the OpenCL device,
@@ -186,17 +186,19 @@ struct NightSet {
       : shape(night), device(owner) {
     device.Init(static_cast<std::uint64_t>(shape.PixelFrames()) * 2, shape.frames, shape.size,
                 shape.size, owner == nullptr);
-    FillStarField(device, shape);
+    star_night::FillStarNight(device, shape);
     if (owner) device.UpdateDeviceBuffer();
     engine.SetDevice(&device);
     engine.SetCpuThreadCount(threads);
     engine.SetRunMode(owner ? RunMode::Automatic : RunMode::Cpu);
     engine.SetFrameMask({});
     engine.Params().regionMode = 1;
-    engine.Params().countThreshold = 35;  // the tracker's for its default threshold
     engine.Params().flag = 0;
     engine.GetMedianBuffer();
     engine.GetSpreadBuffer();
+    // The threshold a run picks there, which leaves op 5 most of the pixels as on a real night.
+    minThreshold = star_night::RunMinThreshold(device);
+    engine.Params().countThreshold = VectorCountThreshold(minThreshold);
   }
   void SetMotion(int m) {
     engine.SetMotionFiller([m](const MotionRequest&, MotionArrays& a) { FillNightMotion(m, a); });
@@ -206,18 +208,8 @@ struct NightSet {
   NightShape shape;
   ComputeDevice device;
   ComputeEngine engine;
+  std::uint16_t minThreshold = 0;
 };
-
-// The share of the count map's pixels at op 5's region threshold for the motion the engine
-// holds: the pixels op 5 evaluates.
-double CountShare(NightSet& set) {
-  set.engine.RunStackCountSpread();
-  const std::span<const std::uint16_t> counts = set.engine.GetBuffer(6, false)->Pixels();
-  return static_cast<double>(
-             std::count_if(counts.begin(), counts.end(),
-                           [&](std::uint16_t c) { return c >= set.shape.frames / 2; })) /
-         static_cast<double>(counts.size());
-}
 
 void ReportNightRate(benchmark::State& state, const NightSet& set, double motions) {
   state.counters["pixel_frames/s"] = benchmark::Counter(
@@ -248,7 +240,7 @@ void RunTrackerChain(benchmark::State& state, NightSet& set, bool untimed = fals
   const auto motions = [&] {
     for (int m = 0; m < kNightMotions; ++m) {
       set.SetMotion(m);
-      failed |= stack.Run(70).empty();
+      failed |= stack.Run(set.minThreshold).empty();
     }
   };
   if (untimed) motions();
@@ -291,18 +283,13 @@ void BM_DenseFieldTrackerBatch(benchmark::State& state) {
     for (int m = 0; m < kNightMotions; m += size) {
       std::vector<const MotionArrays*> batch;
       for (int j = m; j < std::min(m + size, kNightMotions); ++j) batch.push_back(&motions[j]);
-      failed |= stack.RunBatch(batch, 70).size() != batch.size();
+      failed |= stack.RunBatch(batch, set.minThreshold).size() != batch.size();
     }
     benchmark::ClobberMemory();
   }
   if (failed) state.SkipWithError("batch failed");
   state.counters["batch"] = size;
   ReportNightRate(state, set, kNightMotions);
-}
-
-// Motion m of a grid of 16 x 16 motions 0.5 px per frame apart about (0, 0).
-void FillGridMotion(int m, MotionArrays& arrays) {
-  FillDrift(0.5 * (m % 16) - 3.75, 0.5 * (m / 16) - 3.75, arrays);
 }
 
 double ThreadCpuSeconds() {
@@ -321,7 +308,7 @@ class GridQueue final : public MotionQueueClient, private DetectorRowSink {
 
   bool Next(QueuedMotion& motion) override {
     if (next_ == kMotions) return false;
-    FillGridMotion(next_++, motion.arrays);
+    star_night::FillGridMotion(next_++, motion.arrays);
     return true;
   }
   bool Stack(std::int32_t lane, std::span<QueuedMotion* const> motions) override {
@@ -371,7 +358,7 @@ void BM_DenseFieldTrackerQueue(benchmark::State& state) {
   NightSet set(state);
   VectorStack stack(set.engine);
   const int threads = static_cast<int>(state.range(0));
-  if (!stack.PrepareGroups(70)) {
+  if (!stack.PrepareGroups(set.minThreshold)) {
     state.SkipWithError("no queued path");
     return;
   }
@@ -390,25 +377,70 @@ void BM_DenseFieldTrackerQueue(benchmark::State& state) {
   }
   state.counters["busy"] = busy / (threads * wall);
   state.counters["in_stack"] = inside / (threads * wall);
+  // The workers' CPU time a pixel-frame: steadier than the rate where the machine is shared.
+  state.counters["cpu_ns/pixel_frame"] =
+      1e9 * busy / (set.shape.PixelFrames() * GridQueue::kMotions * state.iterations());
   state.counters["ms/motion"] =
       1000.0 * wall / (static_cast<double>(state.iterations()) * GridQueue::kMotions);
   state.counters["hits"] = static_cast<double>(queue.Hits()) / state.iterations();
-  // Op 5's share of pixels on a few of the grid's motions, outside the timing.
-  double share = 0.0;
-  for (int m : {0, 17, 119, 136, 255}) {
-    set.engine.SetMotionFiller(
-        [m](const MotionRequest&, MotionArrays& a) { FillGridMotion(m, a); });
-    set.engine.PrepareMotion();
-    share += CountShare(set) / 5.0;
-  }
-  state.counters["count_share"] = share;
+  // Outside the timing: op 5's share of pixels on a few of the grid's motions, and the
+  // read-only loop over the night's bytes on the same threads.
+  state.counters["count_share"] = star_night::GridRegionShare(set.engine);
+  state.counters["min_threshold"] = set.minThreshold;
+  const double read = ReadLoopRate(set.device.Frames(), threads);
+  state.counters["read_loop/s"] =
+      benchmark::Counter(read, benchmark::Counter::kDefaults, benchmark::Counter::kIs1000);
+  state.counters["of_read_loop"] =
+      set.shape.PixelFrames() * GridQueue::kMotions * state.iterations() / wall / read;
   ReportNightRate(state, set, GridQueue::kMotions);
+}
+
+// The sample night of 15 frames of 1024x1024 searched at 2-25 "/min, loaded from its files as
+// a run loads them: op 5's share of pixels measured as on the star-field nights, at the
+// minimum threshold an automatic run picks there.
+void BM_SampleNightCountShare(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("varnu_sample_share_" + std::to_string(::getpid()));
+  SampleNightOptions options;
+  options.frames = 15;
+  options.speedStart = 2.0;
+  options.speedStop = 25.0;
+  options.withSolution = true;
+  std::string error;
+  const std::optional<SampleNight> night = WriteSampleNight(folder / "night", options, error);
+  if (!night) return state.SkipWithError(error.c_str());
+  const int frames = options.frames, w = options.width, h = options.height;
+  ComputeDevice device;
+  device.Init(std::uint64_t(frames) * w * h * 2, frames, w, h, true);
+  std::vector<std::unique_ptr<ImgFrame>> owned;
+  std::vector<ImgFrame*> loaded;
+  for (int k = 0; k < frames; ++k) {
+    owned.push_back(std::make_unique<ImgFrame>());
+    owned.back()->AttachDevice(&device);
+    loaded.push_back(owned.back().get());
+  }
+  const std::vector<std::int32_t> codes = LoadImgFrameSet(loaded, night->frames, {}, 6);
+  fs::remove_all(folder);
+  if (std::count(codes.begin(), codes.end(), ImgFrame::kLoaded) != frames)
+    return state.SkipWithError("night not loaded");
+  const std::uint16_t minThreshold = star_night::RunMinThreshold(device);
+  ComputeEngine engine;
+  engine.SetDevice(&device);
+  engine.SetCpuThreadCount(static_cast<int>(state.range(0)));
+  engine.SetRunMode(RunMode::Cpu);
+  engine.SetFrameMask({});
+  engine.Params().countThreshold = VectorCountThreshold(minThreshold);
+  double share = 0.0;
+  for (auto _ : state) share = star_night::GridRegionShare(engine);
+  state.counters["min_threshold"] = minThreshold;
+  state.counters["count_share"] = share;
 }
 
 void BM_DenseFieldOp5(benchmark::State& state) {
   NightSet set(state);
   set.SetMotion(3);
-  state.counters["count_share"] = CountShare(set);
+  state.counters["count_share"] = star_night::RegionShare(set.engine);
   for (auto _ : state) {
     set.engine.RunStackMedianAbvSpread(7, false, false);
     benchmark::ClobberMemory();
@@ -422,24 +454,6 @@ void BM_Op8AvgZero(benchmark::State& state) {
 }
 void BM_Op43KSigmaRegularZero(benchmark::State& state) {
   RunOp(state, [](ComputeEngine& e) { e.RunStackKSigmaRegularZero(30, 4, 1.5f); });
-}
-
-// The machine's limit: the same bytes copied, and summed read-only, once per iteration, on
-// threads over blocks of rows as the stacking bodies share them out.
-constexpr std::size_t kRowsPerBlock = 64;
-
-void OverBlocks(int threads, std::size_t count,
-                const std::function<void(std::size_t, std::size_t)>& block) {
-  const std::size_t rows = count / kWidth;
-  const auto blocks = static_cast<int>((rows + kRowsPerBlock - 1) / kRowsPerBlock);
-  static CpuThreadPool pool(platform::UsableCpuCount() - 1);
-  std::atomic<int> next{0};
-  pool.Run(threads, [&](int) {
-    for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
-      const std::size_t from = b * kRowsPerBlock * kWidth;
-      block(from, std::min(count, from + kRowsPerBlock * kWidth));
-    }
-  });
 }
 
 void BM_MemoryCopy(benchmark::State& state) {
@@ -457,21 +471,6 @@ void BM_MemoryCopy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   ReportRate(state);
-}
-
-__attribute__((target_clones("avx2", "default"))) std::uint64_t SumRange(const std::uint16_t* v,
-                                                                         std::size_t n) {
-  std::uint32_t lanes[32] = {};
-  std::uint64_t total = 0;
-  for (std::size_t i = 0; i + 32 <= n;) {
-    // 32-bit lanes hold 65536 sums of 16-bit values.
-    const std::size_t stop = std::min(n - n % 32, i + 32 * 65536);
-    for (; i < stop; i += 32)
-      for (int j = 0; j < 32; ++j) lanes[j] += v[i + j];
-    for (std::uint32_t& lane : lanes) total += std::exchange(lane, 0);
-  }
-  for (std::size_t i = n - n % 32; i < n; ++i) total += v[i];
-  return total;
 }
 
 // Sums count values read-only on the threads of the argument once per iteration.
@@ -511,7 +510,7 @@ void Threads(benchmark::internal::Benchmark* b) {
 
 // Threads 1 and 8 on the night of each shape.
 void NightThreadsAndShapes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"threads", "night"})->ArgsProduct({{1, 8}, {0, 1}});
+  b->ArgNames({"threads", "night"})->ArgsProduct({{1, 8}, {0, 1, 2}});
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
@@ -535,5 +534,11 @@ BENCHMARK(BM_DenseFieldTrackerChainOpenCL)
 BENCHMARK(BM_DenseFieldTrackerBatch)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldTrackerQueue)->Apply(NightThreadsAndShapes);
 BENCHMARK(BM_DenseFieldOp5)->Apply(NightThreadsAndShapes);
+BENCHMARK(BM_SampleNightCountShare)
+    ->ArgName("threads")
+    ->Arg(8)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_Op8AvgZero)->Apply(Threads);
 BENCHMARK(BM_Op43KSigmaRegularZero)->Apply(Threads);

@@ -7,8 +7,10 @@
 // 15-frame 1024x1024 night limited to 2-25 "/min, every motion once, in parts that are timed
 // and summed (search_s, the stacks each further part repeats taken off), or every eighth of 64
 // parts, with the threads' busy share, and the same search on a night of 256x256 in one slice
-// and in parts. TrackerThreadUse runs that night's search on a slice with a few threads set and
-// counts the threads that worked, the CPU seconds of each and the slice's seconds.
+// and in parts; the nights hold movers at a few rates and angles inside that range, and the
+// search reports how many of them it found beside its detections. TrackerThreadUse runs that
+// night's search on a slice with a few threads set and counts the threads that worked, the CPU
+// seconds of each and the slice's seconds.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -31,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/search_movers.h"
 #include "compute/compute_device.h"
 #include "compute/opencl_devices.h"
 #include "imagemodel/img_frame.h"
@@ -74,9 +77,10 @@ constexpr int kSources = 24;
 struct SetShape {
   int frames, size;
   double interval;
+  bool movers;  // the search's movers in place of the slow sources
 };
-constexpr SetShape kSliceSet{kFrames, kSize, kInterval};
-constexpr SetShape kNightSet{15, 1024, 90.0};
+constexpr SetShape kSliceSet{kFrames, kSize, kInterval, false};
+constexpr SetShape kNightSet{15, 1024, 90.0, true};
 
 int Threads() {
   return platform::UsableCpuCount();
@@ -102,8 +106,21 @@ class BenchOptions {
   std::filesystem::path folder_;
 };
 
+std::vector<FrameSlot> Slots(const SetShape& shape) {
+  std::vector<FrameSlot> slots(static_cast<std::size_t>(shape.frames));
+  for (int k = 0; k < shape.frames; ++k) slots[k].obsTime = shape.interval * k;
+  for (FrameSlot& slot : slots) slot.exposure = kExposure;
+  return slots;
+}
+
+// The movers' paths on a night: those that keep clear of the search's cropped edge.
+std::vector<search_movers::Path> MoverPaths(const SetShape& shape) {
+  if (!shape.movers) return {};
+  return search_movers::NightPaths(shape.size, Slots(shape), 40.0);
+}
+
 // Sky near 1000 with noise of about 10 (four uniform bytes), and faint sources moving along
-// some of the trial motions.
+// some of the trial motions, or the movers.
 void FillFrames(ComputeDevice& device, const SetShape& shape) {
   std::uint32_t state = 2463534242u;
   for (auto& v : device.Frames()) {
@@ -113,6 +130,12 @@ void FillFrames(ComputeDevice& device, const SetShape& shape) {
     const int sum =
         int(state & 255) + int(state >> 8 & 255) + int(state >> 16 & 255) + int(state >> 24);
     v = static_cast<std::uint16_t>(1000 + (sum - 510) * 10 / 148);
+  }
+  if (shape.movers) {
+    for (const search_movers::Path& path : MoverPaths(shape))
+      for (int k = 0; k < shape.frames; ++k)
+        search_movers::DrawMover(device.Frame(k), shape.size, path.x[k], path.y[k]);
+    return;
   }
   static constexpr double kRates[] = {688.2, 371.4, 193.4, 130.7, -254.3, -156.0};
   const double scale = shape.size / static_cast<double>(kSize);
@@ -184,12 +207,13 @@ struct BenchSet {
     first.SetPlateSolutionValid(true);
     first.UpdatePlateGeometry();
     first.AllocFrameSlots(shape.frames);
+    const std::vector<FrameSlot> times = Slots(shape);
     for (int k = 0; k < shape.frames; ++k) {
       FrameSlot& slot = first.frameSlots()[k];
-      slot.obsTime = shape.interval * k;
-      slot.exposure = kExposure;
+      slot = times[k];
       slot.pixels = device.Frame(k).data();
     }
+    paths = MoverPaths(shape);
     const TrackerParams& p = owner.trackerParams;
     for (const MotionStep& s : BuildMotionSteps(first, p.Granularity, p.RateStart, p.Step))
       rates.push_back(s.rate);
@@ -204,6 +228,7 @@ struct BenchSet {
   ImgFrame first;  // released before the device
   std::vector<double> rates;
   int vectors = 0;
+  std::vector<search_movers::Path> paths;
   bool ok = false;
 };
 
@@ -283,7 +308,7 @@ std::map<long, double> ThreadCpuSeconds() {
 // The nights of the default search: the whole one and one of a sixteenth of its pixels with the
 // same frame times, plate and motions, whose search runs here in minutes.
 constexpr SetShape kNights[] = {kNightSet,
-                                {kNightSet.frames, kNightSet.size / 4, kNightSet.interval}};
+                                {kNightSet.frames, kNightSet.size / 4, kNightSet.interval, true}};
 
 void BM_DefaultSearch(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
@@ -293,12 +318,12 @@ void BM_DefaultSearch(benchmark::State& state) {
   const auto parts = static_cast<std::int32_t>(state.range(2));
   const auto every = static_cast<std::int32_t>(state.range(3));
   double seconds = 0.0, longest = 0.0, stacks = 0.0;
-  std::size_t detections = 0;
+  DetectionList detections;
   std::int64_t motions = 0;
   std::map<long, double> used;
   for (auto _ : state) {
     seconds = longest = 0.0;
-    detections = 0;
+    detections.clear();
     used.clear();
     set->owner.trackingProgress.Reset();
     // Every part takes its own share of the inner motion steps; together they try every motion
@@ -316,7 +341,7 @@ void BM_DefaultSearch(benchmark::State& state) {
       }
       seconds += s;
       longest = std::max(longest, s);
-      detections += part->detections.size();
+      detections.insert(detections.end(), part->detections.begin(), part->detections.end());
       KeepDetections(
           "DefaultSearch_" + std::to_string(state.range(1)) + "_" + std::to_string(parts),
           part->detections);
@@ -336,7 +361,11 @@ void BM_DefaultSearch(benchmark::State& state) {
   // A search in one slice stacks once.
   const std::int32_t run = (parts + every - 1) / every;
   state.counters["search_s"] = seconds - (run - 1) * stacks;
-  state.counters["detections"] = static_cast<double>(detections);
+  state.counters["detections"] = static_cast<double>(detections.size());
+  // The identity check of a tracker change: the movers found stay the same.
+  state.counters["movers"] = static_cast<double>(set->paths.size());
+  state.counters["movers_found"] =
+      search_movers::Found(set->paths, detections, set->first.frameSlots());
   // The CPU time of the threads over the threads x the parts' wall time, and that of the
   // least busy of the set's busiest threads over the parts' wall time.
   std::vector<double> busiest;
