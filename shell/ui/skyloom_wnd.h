@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/owned_ptr.h"
 #include "foundation/ui/base_dialog.h"
 #include "orbits/obs_linker_cmd_line.h"
 #include "platform/message_box.h"
@@ -731,144 +732,144 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::chrono::steady_clock::time_point shownAt_;
   platform::ui::Rect unshownClient_;
   std::optional<platform::MessageBoxHandler> interactiveBoxes_;  // replaced in hidden mode
-  std::unique_ptr<ImageManagerRunPort> imageSetPort_;
-  std::unique_ptr<RunDialogs> runDialogs_;
+  OwnedPtr<ImageManagerRunPort> imageSetPort_;
+  OwnedPtr<RunDialogs> runDialogs_;
   std::atomic<bool> statusRefreshPosted_{false};
-  std::unique_ptr<CSelectWindowDlg> navigationBar_;
-  std::unique_ptr<CProgressMainDlg> status_;
-  std::unique_ptr<WorkerNodeProgram> workerNode_;  // command-line mode 2
-  std::unique_ptr<CManageWorkerNodesDlg> manageWorkerNodes_;
-  std::unique_ptr<CConnectionLogDlg> connectionLog_;
-  std::unique_ptr<CConfigLocalDlg> configLocal_;
+  OwnedPtr<CSelectWindowDlg> navigationBar_;
+  OwnedPtr<CProgressMainDlg> status_;
+  OwnedPtr<WorkerNodeProgram> workerNode_;  // command-line mode 2
+  OwnedPtr<CManageWorkerNodesDlg> manageWorkerNodes_;
+  OwnedPtr<CConnectionLogDlg> connectionLog_;
+  OwnedPtr<CConfigLocalDlg> configLocal_;
   // The requests of this instance to worker nodes; shared with the request threads.
   std::shared_ptr<NodeLog> clusterLog_;
-  std::unique_ptr<CClusterStatusDlg> clusterStatus_;
-  std::unique_ptr<CViewNodeDlg> viewNode_;
+  OwnedPtr<CClusterStatusDlg> clusterStatus_;
+  OwnedPtr<CViewNodeDlg> viewNode_;
   std::shared_ptr<NodeLog> ClusterLog();
   void OnNodeLogLine(const std::string& line);
   // A tracker run handed to the cluster: a new status window for it.
   void OpenClusterStatus();
   void OnNodeListing(const NodeListing& listing);
-  std::unique_ptr<CProgressDlg> progressLog_;
-  std::unique_ptr<CProgressGenericDlg> generic_;
-  std::unique_ptr<CProgressVizierDlg> vizier_;
-  std::unique_ptr<CStatusDownloadObsDlg> downloadStatus_;
-  std::unique_ptr<CLogFileDlg> logWindow_;
-  std::unique_ptr<CProgressComputeConfidenceDlg> computeConfidence_;
-  std::unique_ptr<CProgressResidualsDlg> residuals_;
-  std::unique_ptr<CQualityAnalysisDlg> qualityAnalysis_;
-  std::unique_ptr<CProgressEvalThresholdsDlg> evalThresholdsProgress_;
-  std::unique_ptr<CSettingsImgDirDlg> imageDirectories_;
-  std::unique_ptr<CImageManagerDlg> imageManager_;
+  OwnedPtr<CProgressDlg> progressLog_;
+  OwnedPtr<CProgressGenericDlg> generic_;
+  OwnedPtr<CProgressVizierDlg> vizier_;
+  OwnedPtr<CStatusDownloadObsDlg> downloadStatus_;
+  OwnedPtr<CLogFileDlg> logWindow_;
+  OwnedPtr<CProgressComputeConfidenceDlg> computeConfidence_;
+  OwnedPtr<CProgressResidualsDlg> residuals_;
+  OwnedPtr<CQualityAnalysisDlg> qualityAnalysis_;
+  OwnedPtr<CProgressEvalThresholdsDlg> evalThresholdsProgress_;
+  OwnedPtr<CSettingsImgDirDlg> imageDirectories_;
+  OwnedPtr<CImageManagerDlg> imageManager_;
   std::unique_ptr<COpenCLChooserDlg> openClChooser_;  // its destructor waits for a self-test
   std::unique_ptr<CCheckUpdatesDlg> checkUpdates_;
-  std::unique_ptr<CCalibrateDlg> calibrate_;
-  std::unique_ptr<CLineFixerDlg> lineFixer_;
+  OwnedPtr<CCalibrateDlg> calibrate_;
+  OwnedPtr<CLineFixerDlg> lineFixer_;
   std::unique_ptr<CObsCodesDlg> obsCodes_;
   std::unique_ptr<CPathFindOrbDlg> findOrbConfig_;
   std::unique_ptr<CSatIDDlg> satIdSettings_;
   std::unique_ptr<CConfigReportDlg> configReport_;
   std::unique_ptr<CObservatoryDlg> observatories_;
-  std::unique_ptr<CResizeImagesDlg> resizeImages_;
-  std::unique_ptr<CDebayerDlg> debayer_;
-  std::unique_ptr<CTestTargetDlg> testTargetSettings_;
-  std::unique_ptr<CSettings2Dlg> detectionSettings_;  // edits main_.mainSettings in place
-  std::unique_ptr<CMergeImagesDlg> mergeImages_;
-  std::unique_ptr<CAlignImagesDlg> alignImages_;
-  std::unique_ptr<CDrizzleDlg> drizzleImages_;
-  std::unique_ptr<CPlateSolveProgressDlg> plateSolveProgress_;
-  std::unique_ptr<CPlateSolveDlg> plateSolve_;
-  std::unique_ptr<CSettingsStarCatalogDlg> starCatalog_;
-  std::unique_ptr<CFilterTranslatorDlg> filterTranslator_;
-  std::unique_ptr<CCompStarsActiveDlg> compStarsActive_;
-  std::unique_ptr<CApplyTransformsDlg> applyTransforms_;
-  std::unique_ptr<CTransformResultsDlg> transformResults_;
-  std::unique_ptr<CAAVSOChartDlg> aavsoChart_;
-  std::unique_ptr<CAAVSOExportDlg> aavsoExport_;
-  std::unique_ptr<CStandardFieldsDlg> standardFields_;
-  std::unique_ptr<CGenerateTransformsDlg> generateTransforms_;
-  std::unique_ptr<CStdMagPairsDlg> stdMagPairs_;
-  std::unique_ptr<CStdCoefficientsDlg> stdCoefficients_;
-  std::unique_ptr<CCompStarFinderDlg> compStarFinder_;
-  std::unique_ptr<CPlotGraphDlg> plotGraph_;
-  std::unique_ptr<CGraphResidualDlg> graphResidual_;
-  std::unique_ptr<CImgStatsReportDlg> imgStatsReport_;
-  std::unique_ptr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
+  OwnedPtr<CResizeImagesDlg> resizeImages_;
+  OwnedPtr<CDebayerDlg> debayer_;
+  OwnedPtr<CTestTargetDlg> testTargetSettings_;
+  OwnedPtr<CSettings2Dlg> detectionSettings_;  // edits main_.mainSettings in place
+  OwnedPtr<CMergeImagesDlg> mergeImages_;
+  OwnedPtr<CAlignImagesDlg> alignImages_;
+  OwnedPtr<CDrizzleDlg> drizzleImages_;
+  OwnedPtr<CPlateSolveProgressDlg> plateSolveProgress_;
+  OwnedPtr<CPlateSolveDlg> plateSolve_;
+  OwnedPtr<CSettingsStarCatalogDlg> starCatalog_;
+  OwnedPtr<CFilterTranslatorDlg> filterTranslator_;
+  OwnedPtr<CCompStarsActiveDlg> compStarsActive_;
+  OwnedPtr<CApplyTransformsDlg> applyTransforms_;
+  OwnedPtr<CTransformResultsDlg> transformResults_;
+  OwnedPtr<CAAVSOChartDlg> aavsoChart_;
+  OwnedPtr<CAAVSOExportDlg> aavsoExport_;
+  OwnedPtr<CStandardFieldsDlg> standardFields_;
+  OwnedPtr<CGenerateTransformsDlg> generateTransforms_;
+  OwnedPtr<CStdMagPairsDlg> stdMagPairs_;
+  OwnedPtr<CStdCoefficientsDlg> stdCoefficients_;
+  OwnedPtr<CCompStarFinderDlg> compStarFinder_;
+  OwnedPtr<CPlotGraphDlg> plotGraph_;
+  OwnedPtr<CGraphResidualDlg> graphResidual_;
+  OwnedPtr<CImgStatsReportDlg> imgStatsReport_;
+  OwnedPtr<CImgStatsDlg> imgStats_;  // its threads end before the report goes
   // The image evaluation's report; it reads the image manager.
-  std::unique_ptr<CEvalImagesReportDlg> evalImagesReport_;
-  std::unique_ptr<CEvalImagesGraphDlg> evalImagesGraph_;
+  OwnedPtr<CEvalImagesReportDlg> evalImagesReport_;
+  OwnedPtr<CEvalImagesGraphDlg> evalImagesGraph_;
   // The viewer reads them while drawing: they go after it.
-  std::unique_ptr<CFrameValuesDlg> frameValues_;
-  std::unique_ptr<CDisplayStretchDlg> displayStretch_;
-  std::unique_ptr<CChannelSelectDlg> channelSelect_;
-  std::unique_ptr<CViewPOSSDlg> viewPoss_;
+  OwnedPtr<CFrameValuesDlg> frameValues_;
+  OwnedPtr<CDisplayStretchDlg> displayStretch_;
+  OwnedPtr<CChannelSelectDlg> channelSelect_;
+  OwnedPtr<CViewPOSSDlg> viewPoss_;
   std::function<void(CViewPOSSDlg&)> viewPossSetup_;
-  std::unique_ptr<CImgViewerDlg> imageViewer_;
-  std::unique_ptr<ProgramPluginServices> pluginServices_;
-  std::unique_ptr<PluginRegistry> plugins_;
-  std::unique_ptr<CPluginManagerDlg> pluginManager_;
+  OwnedPtr<CImgViewerDlg> imageViewer_;
+  OwnedPtr<ProgramPluginServices> pluginServices_;
+  OwnedPtr<PluginRegistry> plugins_;
+  OwnedPtr<CPluginManagerDlg> pluginManager_;
   bool scriptEndsProgram_ = false;
-  std::unique_ptr<C3DViewerDlg> threeDViewer_;  // reads the viewer's panels: goes first
+  OwnedPtr<C3DViewerDlg> threeDViewer_;  // reads the viewer's panels: goes first
   bool largeViewHeld_ = false;
-  std::unique_ptr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
-  std::unique_ptr<CObsListADESDlg> obsList_;
+  OwnedPtr<CKnownObjectsDlg> knownObjects_;  // the viewer reads it while drawing
+  OwnedPtr<CObsListADESDlg> obsList_;
   ObsRecordList closedObsListRows_;  // of the list a reset or its user closed
-  std::unique_ptr<CExistingObservationsDlg> existingObservations_;
-  std::unique_ptr<CStarInfoDlg> starInfo_;
-  std::unique_ptr<CObjectProfileDlg> objectProfile_;  // asks the viewer: goes first
-  std::unique_ptr<CSkyCoverageDlg> skyCoverage_;
+  OwnedPtr<CExistingObservationsDlg> existingObservations_;
+  OwnedPtr<CStarInfoDlg> starInfo_;
+  OwnedPtr<CObjectProfileDlg> objectProfile_;  // asks the viewer: goes first
+  OwnedPtr<CSkyCoverageDlg> skyCoverage_;
   // The navigator reaches the viewer and the plot: it goes first.
-  std::unique_ptr<CTrackViewerDlg> trackViewer_;
-  std::unique_ptr<CDatasetNavigatorDlg> datasetNavigator_;
-  std::unique_ptr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
+  OwnedPtr<CTrackViewerDlg> trackViewer_;
+  OwnedPtr<CDatasetNavigatorDlg> datasetNavigator_;
+  OwnedPtr<CTrackNavigatorDlg> trackNavigator_;  // goes before the viewer it centres
   // They ask the navigator for their track: they go first.
-  std::unique_ptr<CTrackCombineDlg> trackCombine_;
-  std::unique_ptr<CTrackAstrometryDlg> trackPositions_;
-  std::unique_ptr<CFastTrackerResultsDlg> fastTrackerResults_;
-  std::unique_ptr<CFastTrackPosDlg> fastTrackPositions_;  // asks the results window: goes first
-  std::unique_ptr<CTrackerMetaDataDlg> trackerMetaData_;
+  OwnedPtr<CTrackCombineDlg> trackCombine_;
+  OwnedPtr<CTrackAstrometryDlg> trackPositions_;
+  OwnedPtr<CFastTrackerResultsDlg> fastTrackerResults_;
+  OwnedPtr<CFastTrackPosDlg> fastTrackPositions_;  // asks the results window: goes first
+  OwnedPtr<CTrackerMetaDataDlg> trackerMetaData_;
   std::unique_ptr<CLoadMPCORBDlg> knownObjectDatabase_;
-  std::unique_ptr<CLoadMPCORBProgressDlg> elementProgressWindow_;
+  OwnedPtr<CLoadMPCORBProgressDlg> elementProgressWindow_;
   std::unique_ptr<CFilterKnownObjDlg> filterKnownObjects_;
-  std::unique_ptr<CObservationsDlg> observations_;  // goes before the viewer it labels
-  std::unique_ptr<CReportDlg> reportMpc1992_;
-  std::unique_ptr<CReportADESDlg> reportAdes_;
-  std::unique_ptr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
-  std::unique_ptr<CReportsSubmittedDlg> submittedReports_;
-  std::unique_ptr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
-  std::unique_ptr<CPlotSatGNSSDlg> gnssEvaluation_;  // the report window's check opens it
-  std::unique_ptr<CReportIODDlg> reportIod_;
-  std::unique_ptr<CPlotSatSitesDlg> satSites_;
-  std::unique_ptr<CSessionPlannerDlg> sessionPlanner_;
-  std::unique_ptr<CLocationFavoritesDlg> locationFavorites_;
-  std::unique_ptr<CDecamManagerDlg> decamManager_;
-  std::unique_ptr<CTrackAnalysisDlg> trackAnalysis_;
-  std::unique_ptr<CStatCollectorDlg> statCollector_;
-  std::unique_ptr<CGenStatsDlg> genStats_;
+  OwnedPtr<CObservationsDlg> observations_;  // goes before the viewer it labels
+  OwnedPtr<CReportDlg> reportMpc1992_;
+  OwnedPtr<CReportADESDlg> reportAdes_;
+  OwnedPtr<CSendReportDlg> sendReport_;  // reads the report windows: it goes first
+  OwnedPtr<CReportsSubmittedDlg> submittedReports_;
+  OwnedPtr<CSettingsArtSatMatchDlg> artSatMatchSettings_;
+  OwnedPtr<CPlotSatGNSSDlg> gnssEvaluation_;  // the report window's check opens it
+  OwnedPtr<CReportIODDlg> reportIod_;
+  OwnedPtr<CPlotSatSitesDlg> satSites_;
+  OwnedPtr<CSessionPlannerDlg> sessionPlanner_;
+  OwnedPtr<CLocationFavoritesDlg> locationFavorites_;
+  OwnedPtr<CDecamManagerDlg> decamManager_;
+  OwnedPtr<CTrackAnalysisDlg> trackAnalysis_;
+  OwnedPtr<CStatCollectorDlg> statCollector_;
+  OwnedPtr<CGenStatsDlg> genStats_;
   std::map<int, std::unique_ptr<CCalcDlg>> calculators_;
-  std::unique_ptr<CPlotSatListDlg> plotSatList_;
-  std::unique_ptr<CPlotSatDlg> plotSat_;
-  std::unique_ptr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
-  std::unique_ptr<CPlotSatLookupDlg> plotSatLookup_;
-  std::unique_ptr<CPlotSatHeatmapDlg> plotSatHeatmap_;
-  std::unique_ptr<CPlotSatCompareDlg> plotSatCompare_;
-  std::unique_ptr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
-  std::unique_ptr<CFitTLECustomDlg> fitTleCustom_;    // reads the IOD report window
+  OwnedPtr<CPlotSatListDlg> plotSatList_;
+  OwnedPtr<CPlotSatDlg> plotSat_;
+  OwnedPtr<CPlotSatTopMatchesDlg> plotSatTopMatches_;
+  OwnedPtr<CPlotSatLookupDlg> plotSatLookup_;
+  OwnedPtr<CPlotSatHeatmapDlg> plotSatHeatmap_;
+  OwnedPtr<CPlotSatCompareDlg> plotSatCompare_;
+  OwnedPtr<CTLEPropagatorDlg> tlePropagator_;  // hands its runs to the image manager
+  OwnedPtr<CFitTLECustomDlg> fitTleCustom_;    // reads the IOD report window
   // They read the report window and feed the propagator and the graph: they go first.
-  std::unique_ptr<CGraphMultiRangeDlg> graphMultiRange_;
-  std::unique_ptr<CInitialTLEDlg> initialTle_;
-  std::unique_ptr<CFitTLEEvaluateDlg> fitTleEvaluate_;
-  std::unique_ptr<CFitTLERefineDlg> fitTleRefine_;
+  OwnedPtr<CGraphMultiRangeDlg> graphMultiRange_;
+  OwnedPtr<CInitialTLEDlg> initialTle_;
+  OwnedPtr<CFitTLEEvaluateDlg> fitTleEvaluate_;
+  OwnedPtr<CFitTLERefineDlg> fitTleRefine_;
   TrkSubCounter trkSubCounter_;
   // They reach the viewer, the observation list and each other: they go first.
-  std::unique_ptr<CSnapshotViewerDlg> snapshotViewer_;
-  std::unique_ptr<CBlinkStacksDlg> blinkStacks_;
-  std::unique_ptr<CVerifyTrackDlg> verifyTrack_;
-  std::unique_ptr<CExpressModeDlg> expressMode_;
-  std::unique_ptr<CAutoRunDlg> autoRun_;
-  std::unique_ptr<CEvalThresholdsDlg> evalThresholds_;
-  std::unique_ptr<CEvalResultsDlg> evalResults_;
-  std::unique_ptr<CEvalImagesDlg> evalImages_;
+  OwnedPtr<CSnapshotViewerDlg> snapshotViewer_;
+  OwnedPtr<CBlinkStacksDlg> blinkStacks_;
+  OwnedPtr<CVerifyTrackDlg> verifyTrack_;
+  OwnedPtr<CExpressModeDlg> expressMode_;
+  OwnedPtr<CAutoRunDlg> autoRun_;
+  OwnedPtr<CEvalThresholdsDlg> evalThresholds_;
+  OwnedPtr<CEvalResultsDlg> evalResults_;
+  OwnedPtr<CEvalImagesDlg> evalImages_;
   std::unique_ptr<CSkyBkgndDlg> skyBkgnd_;
   std::function<double()> defaultInjectedSpeed_;
 
@@ -915,16 +916,16 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   // Starts the program on a dataset, handing it the session's plate-solve password.
   std::unique_ptr<review::DatasetLauncher> MakeDatasetLauncher();
   std::string datasetProgram_;
-  std::unique_ptr<CSettingsBatchModeDlg> batchModeSettings_;
-  std::unique_ptr<CBatchModeDlg> batchMode_;
-  std::unique_ptr<CSettingsMonitorQueueDlg> monitorQueueSettings_;
-  std::unique_ptr<CMonitorQueueDlg> monitorQueue_;
+  OwnedPtr<CSettingsBatchModeDlg> batchModeSettings_;
+  OwnedPtr<CBatchModeDlg> batchMode_;
+  OwnedPtr<CSettingsMonitorQueueDlg> monitorQueueSettings_;
+  OwnedPtr<CMonitorQueueDlg> monitorQueue_;
   // Before the sets window, whose entries its rows show: it outlives that window.
-  std::unique_ptr<CPhotoMeasurementsDlg> photoMeasurements_;
-  std::unique_ptr<CPhotometryDlg> photometry_;
-  std::unique_ptr<CALCDEFBrowserDlg> alcdefBrowser_;
-  std::unique_ptr<CCometPhotometryDlg> cometPhotometry_;
-  std::unique_ptr<CPhemuPhotometryDlg> phemuPhotometry_;
+  OwnedPtr<CPhotoMeasurementsDlg> photoMeasurements_;
+  OwnedPtr<CPhotometryDlg> photometry_;
+  OwnedPtr<CALCDEFBrowserDlg> alcdefBrowser_;
+  OwnedPtr<CCometPhotometryDlg> cometPhotometry_;
+  OwnedPtr<CPhemuPhotometryDlg> phemuPhotometry_;
 
   // The orbit windows (skyloom_wnd_orbit_windows.cpp).
  public:
@@ -950,7 +951,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
  private:
   void RegisterOrbitWindowCommands();
   std::function<OrbitWindowLinks()> orbitWindowLinks_;
-  std::unique_ptr<CFindOrbViewElementsDlg> viewElements_;
+  OwnedPtr<CFindOrbViewElementsDlg> viewElements_;
   // They ask the image manager, the planner and the viewer: they go first.
   std::vector<std::unique_ptr<CFindOrbOnlineResultDlg>> orbitResults_;
 
@@ -970,8 +971,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
  private:
   void RegisterFindOrbInstanceMessages();
-  std::unique_ptr<FindOrbInstanceChannel> findOrbChannel_;
-  std::unique_ptr<CFindOrbHandlerDlg> findOrbHandler_;
+  OwnedPtr<FindOrbInstanceChannel> findOrbChannel_;
+  OwnedPtr<CFindOrbHandlerDlg> findOrbHandler_;
 
   // The object repositories (skyloom_wnd_repositories.cpp).
  public:
@@ -987,9 +988,9 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
  private:
   void RegisterRepositoryCommands();
-  std::unique_ptr<COrbitalElementsDlg> orbitalElements_;
-  std::unique_ptr<CSatMatchesDlg> satMatches_;
-  std::unique_ptr<CObjectRepositoriesDlg> repositories_;
+  OwnedPtr<COrbitalElementsDlg> orbitalElements_;
+  OwnedPtr<CSatMatchesDlg> satMatches_;
+  OwnedPtr<CObjectRepositoriesDlg> repositories_;
 
   // The object linker's link results (skyloom_wnd_link_results.cpp).
  public:
@@ -1002,7 +1003,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::vector<RankedLink> ShowLinkResults(std::vector<RankedLink> rows);
 
  private:
-  std::unique_ptr<CLinkResultsDlg> linkResults_;
+  OwnedPtr<CLinkResultsDlg> linkResults_;
 
   // Downloads by object name (skyloom_wnd_download_obs.cpp).
  public:
@@ -1012,7 +1013,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   CDownloadObsDlg* DownloadObsWindow() const;
 
  private:
-  std::unique_ptr<CDownloadObsDlg> downloadObs_;
+  OwnedPtr<CDownloadObsDlg> downloadObs_;
 
   // The object linker (skyloom_wnd_obs_linker.cpp).
  public:
@@ -1029,7 +1030,7 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   void OnIdentifyLinkages();
   // Mode 14 up to the start of the run: the reason when it cannot start.
   std::optional<std::string> HandleCmdLine_ObsLinker();
-  std::unique_ptr<CObsLinkerDlg> obsLinker_;
+  OwnedPtr<CObsLinkerDlg> obsLinker_;
   ObsLinkerCmdLine obsLinkerCmdLine_;
 
   // JPL Horizons (skyloom_wnd_jpl_horizons.cpp).
@@ -1048,8 +1049,8 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   bool OnPluginMessage(platform::Message& m);
   void RunPendingScript();
   void EndScriptWhenIdle();
-  std::unique_ptr<CJPLInterfaceDlg> jplInterface_;
-  std::unique_ptr<CJPLMajorBodyDlg> jplMajorBody_;
+  OwnedPtr<CJPLInterfaceDlg> jplInterface_;
+  OwnedPtr<CJPLMajorBodyDlg> jplMajorBody_;
 
   // The COBS comet lookup (skyloom_wnd_comets.cpp).
  public:
@@ -1068,11 +1069,11 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
 
  private:
   void RegisterCometCommands();
-  std::unique_ptr<CCometICQSettingsDlg> cometIcqSettings_;
+  OwnedPtr<CCometICQSettingsDlg> cometIcqSettings_;
   bool icqLogShown_ = false;
-  std::unique_ptr<CCometLookupDlg> cometLookup_;
-  std::unique_ptr<CCometObjectDlg> cometObject_;
-  std::unique_ptr<CSOHODlg> sohoSearch_;
+  OwnedPtr<CCometLookupDlg> cometLookup_;
+  OwnedPtr<CCometObjectDlg> cometObject_;
+  OwnedPtr<CSOHODlg> sohoSearch_;
 
   // The variable stars (skyloom_wnd_variable_stars.cpp).
  public:
@@ -1088,6 +1089,6 @@ class CSkyloomWnd : public CBaseDialog, public MainWindowPort {
   std::vector<VariableStar> ListedVariableStars() const;
 
  private:
-  std::unique_ptr<CSettingsVariableStarsDlg> variableStarSettings_;
-  std::unique_ptr<CVariableStarsDlg> variableStars_;
+  OwnedPtr<CSettingsVariableStarsDlg> variableStarSettings_;
+  OwnedPtr<CVariableStarsDlg> variableStars_;
 };

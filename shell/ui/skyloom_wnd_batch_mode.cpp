@@ -16,7 +16,7 @@ namespace {
 constexpr int kBatchModeCommand = 33142, kMonitorQueueCommand = 33910;
 
 template <class Window>
-Window* Live(const std::unique_ptr<Window>& window) {
+Window* Live(const OwnedPtr<Window>& window) {
   return window && window->IsWindow() ? window.get() : nullptr;
 }
 

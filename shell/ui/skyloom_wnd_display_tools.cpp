@@ -11,7 +11,7 @@
 namespace {
 
 template <class Window>
-Window* OpenOrNull(const std::unique_ptr<Window>& slot) {
+Window* OpenOrNull(const OwnedPtr<Window>& slot) {
   return slot && slot->IsWindow() ? slot.get() : nullptr;
 }
 

@@ -19,7 +19,7 @@ constexpr int kPhotometryAnalysis = 33109, kLightcurveDatabase = 33588;
 constexpr int kCopyToNewSet = 12, kCopyToCurrentSet = 13;
 
 template <typename Window>
-Window* Live(const std::unique_ptr<Window>& window) {
+Window* Live(const OwnedPtr<Window>& window) {
   return window && window->IsWindow() ? window.get() : nullptr;
 }
 

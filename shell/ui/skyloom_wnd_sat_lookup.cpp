@@ -9,7 +9,7 @@
 namespace {
 
 template <class Window>
-Window* Live(const std::unique_ptr<Window>& slot) {
+Window* Live(const OwnedPtr<Window>& slot) {
   return slot && slot->IsWindow() ? slot.get() : nullptr;
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int kVerifyFollow = 1204, kVerifyRateCombo = 1348;
 
 template <class Window>
-Window* Live(const std::unique_ptr<Window>& slot) {
+Window* Live(const OwnedPtr<Window>& slot) {
   return slot && slot->IsWindow() ? slot.get() : nullptr;
 }
 

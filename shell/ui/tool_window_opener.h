@@ -14,14 +14,13 @@ enum class ToolWindowKind { kReplace, kReplaceOrClose, kSingle, kSingleRaised };
 void RaiseToolWindow(CMyDialog& window);
 
 // build() returns the window object; the opener creates it modeless and shows it. Returns the
-// window in the slot, null when it was only closed.
-template <class Window, class Build>
-Window* OpenToolWindow(std::unique_ptr<Window>& slot, ToolWindowKind kind, Build build,
-                       bool open = true) {
+// window in the slot, null when it was only closed. The slot is an owning pointer.
+template <class Slot, class Build>
+auto* OpenToolWindow(Slot& slot, ToolWindowKind kind, Build build, bool open = true) {
   const bool single = kind == ToolWindowKind::kSingle || kind == ToolWindowKind::kSingleRaised;
   // A window its user closed is gone; the object left in the slot is built again.
   if (!single || (slot && !slot->IsWindow())) slot.reset();
-  if (!single && !open) return nullptr;
+  if (!single && !open) return decltype(slot.get()){};
   if (!slot) {
     slot = build();
     slot->Create();
