@@ -282,6 +282,7 @@ int MeasureTrackObservation(TrackObservationJob& job, std::int32_t part) {
   m.rmsMag = measured.magnitudeUncertainty;
   m.flux = measured.object.flux;
   m.snr = measured.object.snr;
+  m.peak = measured.object.peakValue;
   ObsRecord record = BuildObservationRecord(m, PartFrameValues(job, range), used);
   WriteDesignations(job, record);
   record.flags |= kObsAutomatic;
