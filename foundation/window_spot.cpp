@@ -72,10 +72,10 @@ PlacementRect FindWindowSpot(const PlacementRect& area, int width, int height,
   const auto nearest = open.openers.first(std::min<std::size_t>(open.openers.size(), 1));
   const auto farther = open.openers.subspan(nearest.size());
   const auto cost = [&](const PlacementRect& r) {
-    return std::make_tuple(SharesTopLeft(r, open), Covered(r, open.keepClear),
-                           2 * Covered(r, nearest) + Covered(r, farther),
-                           Covered(r, open.titleBars), Covered(r, open.heads),
-                           Covered(r, open.others), r.top, r.left);
+    return std::make_tuple(
+        SharesTopLeft(r, open), Covered(r, open.keepClear), Covered(r, open.openerHeads),
+        2 * Covered(r, nearest) + Covered(r, farther), Covered(r, open.titleBars),
+        Covered(r, open.heads), Covered(r, open.others), r.top, r.left);
   };
   return *std::ranges::min_element(
       places, [&](const PlacementRect& a, const PlacementRect& b) { return cost(a) < cost(b); });

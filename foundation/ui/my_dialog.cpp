@@ -103,6 +103,13 @@ FrameMargins ManagerMargins(const CSkyloomDlg& main, const CMyDialog* self) {
   return any;
 }
 
+// The title bar, the menu and the list headings below it.
+PlacementRect HeadOf(const CMyDialog& w) {
+  const Rect frame = w.ManagedFrameRect();
+  return {frame.left, frame.top, frame.right,
+          std::min(frame.bottom, w.GetWindowRect().top + kHeadRows)};
+}
+
 bool Open(const CSkyloomDlg& main, const CMyDialog* w) {
   return std::ranges::find(main.OpenDialogList, w) != main.OpenDialogList.end();
 }
@@ -115,19 +122,19 @@ struct OpenFrames {
     std::size_t depth = 0;
     for (const CMyDialog* o = self->Opener(); o && Open(main, o) && depth++ < kOpenerDepth;
          o = o->Opener())
-      if (Shown(*o, self) && o->GetTemplateId() != kMainDialogTemplate)
+      if (Shown(*o, self) && o->GetTemplateId() != kMainDialogTemplate) {
         openers.push_back(ToPlacement(o->ManagedFrameRect()));
+        openerHeads.push_back(HeadOf(*o));
+      }
     for (const CMyDialog* w : main.OpenDialogList) {
       if (!Shown(*w, self) || w == bar || w->GetTemplateId() == kMainDialogTemplate) continue;
       const Rect frame = w->ManagedFrameRect();
       (w->GetTemplateId() == kImageViewerTemplate ? viewers : others).push_back(ToPlacement(frame));
-      const int top = w->GetWindowRect().top;
-      titleBars.push_back({frame.left, frame.top, frame.right, top});
-      heads.push_back(
-          {frame.left, frame.top, frame.right, std::min(frame.bottom, top + kHeadRows)});
+      titleBars.push_back({frame.left, frame.top, frame.right, w->GetWindowRect().top});
+      heads.push_back(HeadOf(*w));
     }
   }
-  std::vector<PlacementRect> viewers, others, titleBars, heads, openers;
+  std::vector<PlacementRect> viewers, others, titleBars, heads, openers, openerHeads;
 };
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -294,9 +301,9 @@ void CMyDialog::PlaceInFreeSpot() {
   if (bar && bar->IsWindow()) area.top = std::max(area.top, NavigationBarBottom(*bar));
   const OpenFrames open(*main, this, bar);
   const Rect w = GetWindowRect(), f = ManagedFrameRect();
-  const PlacementRect spot =
-      FindWindowSpot(area, f.Width(), f.Height(),
-                     {open.viewers, open.others, open.titleBars, open.heads, open.openers});
+  const PlacementRect spot = FindWindowSpot(
+      area, f.Width(), f.Height(),
+      {open.viewers, open.others, open.titleBars, open.heads, open.openers, open.openerHeads});
   // A window larger than the area is cut to it.
   SetWindowPos(ZOrder::Keep, spot.left + (w.left - f.left), spot.top + (w.top - f.top),
                spot.right - spot.left - (f.Width() - w.Width()),

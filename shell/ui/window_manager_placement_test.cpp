@@ -269,17 +269,30 @@ ObsRecord Observation(int hour, double mag) {
   return r;
 }
 
-TEST(SequencesWindowManagerUiTest, CopyToPhotometryKeepsTheObservationListInSight) {
+// The observation list of a site with a code, holding three observations of one night.
+struct ListProgram {
+  ListProgram() {
+    p.main.activeObservatoryFlag = true;
+    p.main.observatory.mpcCode = "H06";
+    p.main.starCatalog.settings.valid = true;
+    list = p.window.OpenObsList();
+    if (!list) return;
+    list->Records() = {Observation(3, 15.2), Observation(4, 15.4), Observation(5, 15.6)};
+    list->RefillList();
+  }
   varnu::test::ScopedDataDir data;
-  varnu::test::WriteUnreachableServiceHosts(data.path());
+  // Before the program starts.
+  bool hostsWritten = (varnu::test::WriteUnreachableServiceHosts(data.path()), true);
   varnu::test::MessageBoxRecorder boxes;
   Program p;
-  p.main.activeObservatoryFlag = true;
-  p.main.observatory.mpcCode = "H06";
-  CObsListADESDlg* list = p.window.OpenObsList();
+  CObsListADESDlg* list = nullptr;
+};
+
+TEST(SequencesWindowManagerUiTest, CopyToPhotometryKeepsTheObservationListInSight) {
+  ListProgram l;
+  Program& p = l.p;
+  CObsListADESDlg* list = l.list;
   ASSERT_NE(list, nullptr);
-  list->Records() = {Observation(3, 15.2), Observation(4, 15.4), Observation(5, 15.6)};
-  list->RefillList();
   for (int row = 0; row < list->ListCtrl().GetItemCount(); ++row)
     list->ListCtrl().SetItemState(row, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
   list->ListCtrl().SendCommand(kCopyToNewSet);
@@ -289,17 +302,10 @@ TEST(SequencesWindowManagerUiTest, CopyToPhotometryKeepsTheObservationListInSigh
 
 // The report written from the list, then "Send to MPC..." in it.
 TEST(SequencesWindowManagerUiTest, SendingAReportKeepsTheReportAndTheListInSight) {
-  varnu::test::ScopedDataDir data;
-  varnu::test::WriteUnreachableServiceHosts(data.path());
-  varnu::test::MessageBoxRecorder boxes;
-  Program p;
-  p.main.activeObservatoryFlag = true;
-  p.main.observatory.mpcCode = "H06";
-  p.main.starCatalog.settings.valid = true;
-  CObsListADESDlg* list = p.window.OpenObsList();
+  ListProgram l;
+  Program& p = l.p;
+  CObsListADESDlg* list = l.list;
   ASSERT_NE(list, nullptr);
-  list->Records() = {Observation(3, 15.2), Observation(4, 15.4), Observation(5, 15.6)};
-  list->RefillList();
   list->SendCommand(kMpcReport);
   CReportDlg* report = p.window.ReportMpc1992();
   ASSERT_NE(report, nullptr);
