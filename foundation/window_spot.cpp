@@ -69,10 +69,13 @@ PlacementRect FindWindowSpot(const PlacementRect& area, int width, int height,
   AddSides(places, area, open.keepClear, width, height);
   AddSides(places, area, open.others, width, height);
   AddSides(places, area, open.heads, width, height);
+  const auto nearest = open.openers.first(std::min<std::size_t>(open.openers.size(), 1));
+  const auto farther = open.openers.subspan(nearest.size());
   const auto cost = [&](const PlacementRect& r) {
-    return std::make_tuple(SharesTopLeft(r, open), Covered(r, open.keepClear),
-                           Covered(r, open.titleBars), Covered(r, open.heads),
-                           Covered(r, open.others), r.top, r.left);
+    return std::make_tuple(
+        SharesTopLeft(r, open), Covered(r, open.keepClear), Covered(r, open.openerHeads),
+        2 * Covered(r, nearest) + Covered(r, farther), Covered(r, open.titleBars),
+        Covered(r, open.heads), Covered(r, open.others), r.top, r.left);
   };
   return *std::ranges::min_element(
       places, [&](const PlacementRect& a, const PlacementRect& b) { return cost(a) < cost(b); });

@@ -10,17 +10,22 @@ struct OpenWindowRects {
   std::span<const PlacementRect> keepClear;  // covered only when nothing else is left
   std::span<const PlacementRect> others;
   // The title bars of the open windows, and their heads: title bar, menu and list headings. Both
-  // are covered only when nothing else is left but the windows to keep clear, so that every
-  // covered window can still be raised, moved and read.
+  // are covered only when nothing else is left but the windows to keep clear and the openers, so
+  // that every covered window can still be raised, moved and read.
   std::span<const PlacementRect> titleBars = {};
   std::span<const PlacementRect> heads = {};
+  // The windows the new one was opened from, nearest first: the user works in them, so their
+  // whole frames count before the title bars, the nearest twice.
+  std::span<const PlacementRect> openers = {};
+  std::span<const PlacementRect> openerHeads = {};  // theirs, counted before their frames
 };
 
 // The new window's frame, cut to the area when larger. Places tried: the area's corners, the
 // steps of a cascade from its top-left and each side of every open window and of every head,
 // moved inside it. The least covered place wins, counted in turn over the windows to keep clear,
-// the title bars, the heads and the others, then top rows first and left first; a place whose
-// top-left point an open window already has is taken only when no other is left.
+// the openers' heads, the openers, the title bars, the heads and the others, then top rows first
+// and left first; a place whose top-left point an open window already has is taken only when no
+// other is left.
 PlacementRect FindWindowSpot(const PlacementRect& area, int width, int height,
                              const OpenWindowRects& open);
 

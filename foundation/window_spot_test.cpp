@@ -51,6 +51,8 @@ TEST(WindowSpotTest, PlacesTried) {
     std::vector<PlacementRect> keepClear, others;
     PlacementRect spot;
     std::vector<PlacementRect> heads = {};
+    std::vector<PlacementRect> openers = {};
+    std::vector<PlacementRect> openerHeads = {};
   } cases[] = {
       {"an empty screen: its top-left corner", kArea, 400, 300, {}, {}, At(0, 100, 400, 300)},
       {"beside the window already there", kArea, 777, 600, {}, manager, At(1072, 100, 777, 600)},
@@ -84,10 +86,30 @@ TEST(WindowSpotTest, PlacesTried) {
        {At(0, 0, 800, 300), At(0, 300, 800, 300)},
        At(0, 60, 500, 240),
        {At(0, 0, 800, 60), At(0, 300, 800, 60)}},
+      {"no room: the window it was opened from stays in sight before the others' heads",
+       At(0, 0, 800, 600),
+       500,
+       300,
+       {},
+       {At(0, 0, 800, 300), At(0, 300, 800, 300)},
+       At(300, 300, 500, 300),
+       {At(0, 0, 800, 60), At(0, 300, 800, 60)},
+       {At(0, 0, 800, 300)}},
+      {"no room off the window it was opened from: its head stays in sight before its frame",
+       At(0, 0, 800, 600),
+       500,
+       300,
+       {},
+       {At(0, 100, 800, 500)},
+       At(168, 168, 500, 300),
+       {},
+       {At(0, 100, 800, 500)},
+       {At(0, 100, 800, 60)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FindWindowSpot(c.area, c.width, c.height, {c.keepClear, c.others, {}, c.heads}),
+    EXPECT_EQ(FindWindowSpot(c.area, c.width, c.height,
+                             {c.keepClear, c.others, {}, c.heads, c.openers, c.openerHeads}),
               c.spot);
   }
 }

@@ -47,7 +47,8 @@ struct ObsRecordFields {
   char trkSub[kObsTextBytes] = {};
   char raText[kObsTextBytes] = {};   // "hh mm ss.ss"
   char decText[kObsTextBytes] = {};  // sign, then "dd mm ss.s"
-  unsigned char reserved250[6] = {};
+  std::uint16_t peak = 0;  // brightest pixel at the object on the measured image; 0 = unknown
+  unsigned char reserved252[4] = {};
   double motionX = 0.0;  // seconds per pixel; kObsNoMotion = none
   double motionY = 0.0;
   double motionX2 = 0.0;
@@ -89,7 +90,7 @@ static_assert(offsetof(ObsRecordFields, provID) == 50);
 static_assert(offsetof(ObsRecordFields, trkSub) == 100);
 static_assert(offsetof(ObsRecordFields, raText) == 150);
 static_assert(offsetof(ObsRecordFields, decText) == 200);
-static_assert(offsetof(ObsRecordFields, reserved250) == 250);
+static_assert(offsetof(ObsRecordFields, peak) == 250);
 static_assert(offsetof(ObsRecordFields, motionX) == 256);
 static_assert(offsetof(ObsRecordFields, motionY) == 264);
 static_assert(offsetof(ObsRecordFields, motionX2) == 272);

@@ -1,5 +1,8 @@
 #include "reports/observation_record_builder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
@@ -64,6 +67,7 @@ ObsRecord BuildObservationRecord(const ObservationMeasurement& m, const Observat
   r.rmsMag = m.rmsMag;
   r.flux = m.flux;
   r.snr = m.snr;
+  r.peak = static_cast<std::uint16_t>(std::clamp(std::lround(m.peak), 0L, 65535L));
   r.x = m.x;
   r.y = m.y;
   const RecordTimes times = TimesOf(f, m.kind);

@@ -30,7 +30,7 @@ struct ObservationMeasurement {
   double rmsRA = 0.0, rmsDec = 0.0, rmsFit = 0.0;
   std::int32_t referenceStars = 0;
   double mag = 0.0, rmsMag = 0.0;
-  double flux = 0.0, snr = 0.0;
+  double flux = 0.0, snr = 0.0, peak = 0.0;
   std::int32_t kind = kObservationHeaderTimes;
 };
 

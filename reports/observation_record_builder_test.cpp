@@ -43,6 +43,20 @@ TEST(ObservationRecordBuilderTest, TimesFollowTheMeasurementKind) {
   }
 }
 
+// The record keeps the peak in 16 bits: rounded, and a sum past the pixel range kept at its top.
+TEST(ObservationRecordBuilderTest, PeakIsKeptAsAPixelValue) {
+  const struct {
+    double peak;
+    std::uint16_t kept;
+  } cases[] = {{0.0, 0},       {-3.0, 0},        {1234.4, 1234},
+               {1234.5, 1235}, {65535.0, 65535}, {80000.0, 65535}};
+  for (const auto& c : cases) {
+    ObservationMeasurement m;
+    m.peak = c.peak;
+    EXPECT_EQ(BuildObservationRecord(m, Frames(), {}).peak, c.kept) << c.peak;
+  }
+}
+
 TEST(ObservationRecordBuilderTest, RecordTakesTheMeasurementAndFrameValues) {
   ObservationMeasurement m;
   m.firstIndex = 2;

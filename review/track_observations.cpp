@@ -295,6 +295,7 @@ int FinishTrackObservation(TrackObservationJob& job, const PreparedTrackPart& pa
   m.rmsMag = measured.magnitudeUncertainty;
   m.flux = measured.object.flux;
   m.snr = measured.object.snr;
+  m.peak = measured.object.peakValue;
   ObsRecord record = BuildObservationRecord(m, PartFrameValues(job, range), used);
   WriteDesignations(job, record);
   record.flags |= kObsAutomatic;

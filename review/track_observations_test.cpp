@@ -32,12 +32,12 @@ struct MoverSet {
   std::unique_ptr<FrameOnTestSet> set;
   TrackRecord track;
 
-  MoverSet() {
+  explicit MoverSet(double magnitude = kMoverMagnitude) {
     field.AddGrid(3);
     const std::vector<double> stars = field.light;
     for (int k = 0; k < kFrames; ++k) {
       field.light = stars;
-      field.Draw(MoverX(k), kY, ObservationTestField::FluxOf(kMoverMagnitude));
+      field.Draw(MoverX(k), kY, ObservationTestField::FluxOf(magnitude));
       field.Render(11 + k);
       frames.push_back(field.pixels);
     }
@@ -112,6 +112,26 @@ TEST(TrackObservationsTest, OneRecordPerConsecutivePart) {
       EXPECT_EQ(r.timeLast, 10.0 * last);
       EXPECT_EQ(r.motionX, 5.0);
       EXPECT_NE(r.flags & kObsAutomatic, 0);
+    }
+  }
+}
+
+// The brightest pixel at the target goes with each record, so that a lightcurve made from them
+// can tell a saturated target.
+TEST(TrackObservationsTest, EachRecordKeepsTheTargetsPeak) {
+  for (const double magnitude : {kMoverMagnitude, 5.0}) {
+    SCOPED_TRACE(magnitude);
+    MoverSet s(magnitude);
+    TrackObservationJob job = s.Job(3);
+    ASSERT_TRUE(AddTrackObservations(job));
+    ASSERT_EQ(job.results.size(), 3u);
+    for (const ObsRecord& r : job.results) {
+      if (magnitude < kMoverMagnitude) {
+        EXPECT_EQ(r.peak, 65535);
+      } else {
+        EXPECT_GT(r.peak, ObservationTestField::sky + 100);
+        EXPECT_LT(r.peak, 60000);
+      }
     }
   }
 }

@@ -26,6 +26,8 @@ constexpr int kStatusTemplate = 390;
 constexpr int kHiddenPosition = -32000;
 // Below a window's title bar: its menu bar and the headings of a list at its top.
 constexpr int kHeadRows = 64;
+// How far back the windows a new one was opened from are kept in sight.
+constexpr std::size_t kOpenerDepth = 2;
 
 // Function-key commands and the main-window command each stands for.
 struct FunctionKey {
@@ -101,21 +103,38 @@ FrameMargins ManagerMargins(const CSkyloomDlg& main, const CMyDialog* self) {
   return any;
 }
 
+// The title bar, the menu and the list headings below it.
+PlacementRect HeadOf(const CMyDialog& w) {
+  const Rect frame = w.ManagedFrameRect();
+  return {frame.left, frame.top, frame.right,
+          std::min(frame.bottom, w.GetWindowRect().top + kHeadRows)};
+}
+
+bool Open(const CSkyloomDlg& main, const CMyDialog* w) {
+  return std::ranges::find(main.OpenDialogList, w) != main.OpenDialogList.end();
+}
+
 // The frames of the shown windows but one, the main window and the bar; the image viewers
-// apart, as the review windows send the user to look there; and the head of each.
+// apart, as the review windows send the user to look there; the windows it was opened from,
+// however far back; and the head of each.
 struct OpenFrames {
   OpenFrames(const CSkyloomDlg& main, const CMyDialog* self, const CWnd* bar) {
+    std::size_t depth = 0;
+    for (const CMyDialog* o = self->Opener(); o && Open(main, o) && depth++ < kOpenerDepth;
+         o = o->Opener())
+      if (Shown(*o, self) && o->GetTemplateId() != kMainDialogTemplate) {
+        openers.push_back(ToPlacement(o->ManagedFrameRect()));
+        openerHeads.push_back(HeadOf(*o));
+      }
     for (const CMyDialog* w : main.OpenDialogList) {
       if (!Shown(*w, self) || w == bar || w->GetTemplateId() == kMainDialogTemplate) continue;
       const Rect frame = w->ManagedFrameRect();
       (w->GetTemplateId() == kImageViewerTemplate ? viewers : others).push_back(ToPlacement(frame));
-      const int top = w->GetWindowRect().top;
-      titleBars.push_back({frame.left, frame.top, frame.right, top});
-      heads.push_back(
-          {frame.left, frame.top, frame.right, std::min(frame.bottom, top + kHeadRows)});
+      titleBars.push_back({frame.left, frame.top, frame.right, w->GetWindowRect().top});
+      heads.push_back(HeadOf(*w));
     }
   }
-  std::vector<PlacementRect> viewers, others, titleBars, heads;
+  std::vector<PlacementRect> viewers, others, titleBars, heads, openers, openerHeads;
 };
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -176,7 +195,15 @@ void CMyDialog::RestorePlacement() {
   CWnd::ShowWindow(show);
 }
 
+const CMyDialog* CMyDialog::Opener() const {
+  return opener_ ? opener_ : dynamic_cast<const CMyDialog*>(GetParentWindow());
+}
+
 bool CMyDialog::ShowWindow(int cmd) {
+  // A modal window has no remembered place: it opens in a free spot, as a new window does.
+  if (cmd != SW_HIDE && !created_ && IsInteractive() && !IsWindowVisible() && GetWidget() &&
+      GetWidget()->isModal())
+    PlaceInFreeSpot();
   if (cmd == SW_HIDE) {
     const bool result = CWnd::ShowWindow(cmd);
     CSkyloomDlg* main = GetMainDialog();
@@ -275,7 +302,8 @@ void CMyDialog::PlaceInFreeSpot() {
   const OpenFrames open(*main, this, bar);
   const Rect w = GetWindowRect(), f = ManagedFrameRect();
   const PlacementRect spot = FindWindowSpot(
-      area, f.Width(), f.Height(), {open.viewers, open.others, open.titleBars, open.heads});
+      area, f.Width(), f.Height(),
+      {open.viewers, open.others, open.titleBars, open.heads, open.openers, open.openerHeads});
   // A window larger than the area is cut to it.
   SetWindowPos(ZOrder::Keep, spot.left + (w.left - f.left), spot.top + (w.top - f.top),
                spot.right - spot.left - (f.Width() - w.Width()),

@@ -51,6 +51,10 @@ class CMyDialog : public platform::ui::CDialog {
   void SetCurrentWindow(bool current) { current_ = current; }
   std::time_t GetCreationTime() const { return creationTime_; }
   int GetPlacementVersion() const { return placementVersion_; }
+  // The window this one is opened from, its parent unless set: a window with no remembered place
+  // keeps clear of it, and of the window that one was opened from, before the heads of the others.
+  void SetOpener(const CMyDialog* opener) { opener_ = opener; }
+  const CMyDialog* Opener() const;
   // The frame as the window manager draws it; before the manager has framed the window (it was
   // shown a moment ago, or is not shown yet), the window with the borders of the shown windows
   // the manager has framed.
@@ -68,6 +72,7 @@ class CMyDialog : public platform::ui::CDialog {
   bool current_ = false;
   std::time_t creationTime_;
   int placementVersion_;
+  const CMyDialog* opener_ = nullptr;  // looked up in the open-window list before use
 };
 
 // True unless the main dialog runs hidden.

@@ -4,6 +4,7 @@
 
 #include "foundation/printf_text.h"
 #include "lightcurves/alcdef_file.h"
+#include "lightcurves/alcdef_saturation.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/message_box.h"
 #include "platform/ui/choosers.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kContact = 1181, kContactInfo = 1182, kMpcCode = 1268, kFacility = 1180,
               kLongitude = 1269, kLatitude = 1270, kComments = 1325, kObjectNumber = 1183,
-              kObjectName = 1184, kObjectDesignation = 1185;
+              kObjectName = 1184, kObjectDesignation = 1185, kSaturationLevel = 1186;
 
 }  // namespace
 
@@ -140,6 +141,17 @@ void CALCDEFExportDlg::ReadEdits() {
   form_.comments = GetDlgItemText(kComments);
 }
 
+bool CALCDEFExportDlg::SaturatedPointsAllowed() {
+  std::string refusal;
+  const auto level = ReadAlcdefSaturationLevel(GetDlgItemText(kSaturationLevel), refusal);
+  if (!level) return Error(refusal);
+  const AlcdefSaturation found = AlcdefSaturatedPoints(owner_.Session().sets, *level);
+  return found.saturated == 0 ||
+         platform::MessageBox(GetSafeHwnd(), AlcdefSaturationQuestion(found, *level),
+                              "Export to ALCDEF",
+                              platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
+}
+
 void CALCDEFExportDlg::OnOK() {
   if (!owner_.IsWindow()) return;
   ReadEdits();
@@ -150,6 +162,7 @@ void CALCDEFExportDlg::OnOK() {
       platform::MessageBox(GetSafeHwnd(), AlcdefStandInQuestion(standIns), "Export to ALCDEF",
                            platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
     return;
+  if (!SaturatedPointsAllowed()) return;
   bool first = true;
   for (auto& set : owner_.Session().sets) {
     if (!set) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // CALCDEFExportDlg: the "Export to ALCDEF" window (template 531). It shows the first set's
 // object, contact, site, observer and comment fields; "OK" checks them, asks before contact
-// stand-ins go out, gives the site fields to every set and the object to the first set and to
-// every set without one, and writes all sets as one ALCDEF file.
+// stand-ins and points whose target peaked at the saturation level go out, gives the site fields to
+// every set and the object to the first set and to every set without one, and writes all sets as
+// one ALCDEF file.
 
 #include "foundation/ui/my_dialog.h"
 #include "foundation/ui/my_list_ctrl.h"
@@ -32,6 +33,8 @@ class CALCDEFExportDlg : public CMyDialog {
   void OnRemoveObserver();
   void OnApplyLocation();
   bool Error(const std::string& text);
+  // Asks before points whose target peaked at the typed saturation level go out.
+  bool SaturatedPointsAllowed();
 
   CPhotometryDlg& owner_;
   AlcdefMetadata working_ = EmptyAlcdefMetadata();

@@ -15,9 +15,10 @@ Window* OpenWindow(const std::unique_ptr<Window>& w) {
 
 // A new window in place of the old one, created and shown; none when it cannot be made.
 template <class Window, class... Args>
-Window* Replace(std::unique_ptr<Window>& w, Args&&... args) {
+Window* Replace(std::unique_ptr<Window>& w, const CMyDialog& opener, Args&&... args) {
   w.reset();
   w = std::make_unique<Window>(std::forward<Args>(args)...);
+  w->SetOpener(&opener);
   if (!w->Create()) {
     w.reset();
     return nullptr;
@@ -48,20 +49,26 @@ CPeriodManagerDlg* PeriodTools::Manager() const {
   return OpenWindow(manager_);
 }
 
+const CMyDialog& PeriodTools::SearchOrLightcurve() const {
+  if (const CPeriodSearchDlg* search = Search()) return *search;
+  return lightcurve_;
+}
+
 CPeriodSearchDlg* PeriodTools::OpenSearch() {
-  return Replace(search_, *this, lightcurve_.GetParent());
+  return Replace(search_, lightcurve_, *this, lightcurve_.GetParent());
 }
 
 CPeriodogramDlg* PeriodTools::OpenPeriodogram() {
-  return Replace(periodogram_, lightcurve_.GetParent(), [this]() -> const LightcurveGraphSettings* {
-    return Lightcurve() ? &lightcurve_.Graph() : nullptr;
-  });
+  return Replace(periodogram_, SearchOrLightcurve(), lightcurve_.GetParent(),
+                 [this]() -> const LightcurveGraphSettings* {
+                   return Lightcurve() ? &lightcurve_.Graph() : nullptr;
+                 });
 }
 
 CPeriodListDlg* PeriodTools::OpenList() {
-  return Replace(list_, *this, lightcurve_.GetParent());
+  return Replace(list_, SearchOrLightcurve(), *this, lightcurve_.GetParent());
 }
 
 CPeriodManagerDlg* PeriodTools::OpenManager() {
-  return Replace(manager_, *this, lightcurve_.GetParent());
+  return Replace(manager_, lightcurve_, *this, lightcurve_.GetParent());
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class CLightcurveDlg;
+class CMyDialog;
 class CPeriodSearchDlg;
 class CPeriodogramDlg;
 class CPeriodListDlg;
@@ -31,6 +32,9 @@ class PeriodTools {
   CPeriodManagerDlg* OpenManager();
 
  private:
+  // What the periodogram and the list are opened from: the search that fills them.
+  const CMyDialog& SearchOrLightcurve() const;
+
   CLightcurveDlg& lightcurve_;
   // Destroyed first: the search's workers stop before the windows they fill go.
   std::unique_ptr<CPeriodogramDlg> periodogram_;

@@ -297,6 +297,7 @@ CLightcurveDlg* CPhotometryDlg::Lightcurve() const {
 void CPhotometryDlg::PlotLightcurve(bool useAllSets) {
   lightcurve_.reset();
   lightcurve_ = std::make_unique<CLightcurveDlg>(*this, GetParent());
+  lightcurve_->SetOpener(this);
   if (!lightcurve_->Create()) {
     lightcurve_.reset();
     return;

@@ -8,6 +8,7 @@
 
 #include "lightcurves/alcdef_export_form.h"
 #include "lightcurves/alcdef_file.h"
+#include "lightcurves/alcdef_saturation.h"
 #include "lightcurves/ui/alcdef_export_dlg.h"
 #include "photometry/phot_report.h"
 #include "photometry/ui/export_simple_dlg.h"
@@ -217,6 +218,55 @@ TEST(PhotometryExportsUiTest, AlcdefExportAsksForTheObjectAndAboutStandIns) {
   EXPECT_NE(alcdef.find("OBJECTNAME=2024 AB1\r\n"), std::string::npos) << alcdef;
   EXPECT_NE(alcdef.find("MPCDESIG=2024 AB1\r\n"), std::string::npos) << alcdef;
   EXPECT_EQ(FieldText(w.sets.Session().sets[0]->metadata->mpcDesig), "2024 AB1");
+}
+
+// A point whose target peaked at the saturation level in its image is asked about before the
+// file is written; the level is the one typed, and a level out of the pixel range is refused.
+TEST(PhotometryExportsUiTest, AlcdefExportWarnsOfASaturatedTarget) {
+  Window w;
+  w.AddSet("OBSERVERS=A. One");
+  PhotoSet& set = *w.sets.Session().sets[0];
+  for (const std::uint16_t peak : {41000, 65535}) {
+    PhotoEntry e;
+    e.jd = 2451545.5 + peak / 1e6;
+    e.magMeasured = 12.5;
+    e.magError = 0.01;
+    SetFieldText(e.dateText, PhotoDateText((e.jd - 2440587.5) * 86400.0));
+    e.obsRecord.emplace().peak = peak;
+    set.Add(e);
+  }
+  w.sets.RefreshMeasurements();
+  ChooseMenuItem(w.sets, "&File", "&Export ALCDEF");
+  CALCDEFExportDlg* exp = w.sets.AlcdefExportWindow();
+  ASSERT_NE(exp, nullptr);
+  EXPECT_EQ(exp->GetDlgItemText(1186), "65535");
+  const fs::path file = w.dir.path() / "saturated.txt";
+  w.answer = file.string();
+  w.boxes.AnswerWith(platform::IDNO);
+  PressButton(*exp, "OK");
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  AlcdefSaturation once{1, 3, 65535, "2000-01-02 01:34:22.2Z"};
+  EXPECT_EQ(w.boxes.boxes()[0].text, AlcdefSaturationQuestion(once, 65535));
+  EXPECT_NE(w.boxes.boxes()[0].text.find("1 of the 3 points"), std::string::npos);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(w.sets.AlcdefExportWindow(), exp);
+
+  exp->SetDlgItemText(1186, "70000");
+  w.boxes.clear();
+  PressButton(*exp, "OK");
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_EQ(w.boxes.boxes()[0].caption, "Error");
+  EXPECT_FALSE(fs::exists(file));
+
+  exp->SetDlgItemText(1186, "40000");
+  w.boxes.clear();
+  w.boxes.AnswerWith(platform::IDYES);
+  PressButton(*exp, "OK");
+  ASSERT_EQ(w.boxes.boxes().size(), 1u);
+  EXPECT_NE(w.boxes.boxes()[0].text.find("40000 ADU on 2 of the 3 points"), std::string::npos)
+      << w.boxes.boxes()[0].text;
+  EXPECT_EQ(w.sets.AlcdefExportWindow(), nullptr);
+  EXPECT_NE(Text(file).find("ENDDATA"), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Template 531: the ALCDEF export's contact, site, object, observer and comment fields.
+// Template 531: the ALCDEF export's contact, site, object, saturation, observer and comment fields.
 #include "resources/dialog_list.h"
 
 namespace resources::dialogs {
@@ -10,7 +10,7 @@ const DialogTemplate& AlcdefExport() {
       531,
       "Export to ALCDEF",
       720,
-      520,
+      552,
       0,
       {
           {ControlKind::Static, -1, "Contact Name:", At(10, 12, 160, 20)},
@@ -39,6 +39,8 @@ const DialogTemplate& AlcdefExport() {
           {ControlKind::Edit, 1184, "", At(175, 418, 170, 24)},
           {ControlKind::Static, -1, "MPC designation:", At(10, 450, 160, 20)},
           {ControlKind::Edit, 1185, "", At(175, 448, 170, 24)},
+          {ControlKind::Static, -1, "Saturation level (ADU):", At(10, 482, 160, 20)},
+          {ControlKind::Edit, 1186, "65535", At(175, 480, 170, 24)},
           {ControlKind::Static, -1, "Observers:", At(360, 10, 200, 20)},
           {ControlKind::ListView, 1544, "", At(360, 32, 350, 150)},
           {ControlKind::Static, -1, "Add an observer:", At(360, 194, 120, 20)},
@@ -47,8 +49,8 @@ const DialogTemplate& AlcdefExport() {
           {ControlKind::Button, 1563, "Remove Selected", At(560, 224, 150, 28), CS_DISABLED},
           {ControlKind::Static, -1, "Comments", At(360, 260, 200, 20)},
           {ControlKind::Edit, 1325, "", At(360, 282, 350, 180), CS_MULTILINE | CS_VSCROLL},
-          {ControlKind::Button, 1041, "Cancel", At(520, 480, 90, 28)},
-          {ControlKind::Button, 1002, "OK", At(620, 480, 90, 28)},
+          {ControlKind::Button, 1041, "Cancel", At(520, 512, 90, 28)},
+          {ControlKind::Button, 1002, "OK", At(620, 512, 90, 28)},
       },
   };
   return t;

@@ -42,6 +42,7 @@ CPhotoMeasurementsDlg* CSkyloomWnd::OpenPhotoMeasurements() {
   if (CPhotoMeasurementsDlg* open = Live(photoMeasurements_)) return open;
   photoMeasurements_.reset();
   photoMeasurements_ = std::make_unique<CPhotoMeasurementsDlg>(this);
+  photoMeasurements_->SetOpener(Live(photometry_));
   photoMeasurements_->InitColumns();
   photoMeasurements_->photometry = [this] { return Photometry(); };
   photoMeasurements_->showInViewer = [this](const ObsRecord& record, const ObsRecord* neighbour) {

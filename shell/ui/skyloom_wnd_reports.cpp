@@ -61,7 +61,10 @@ CSendReportDlg* CSkyloomWnd::OpenSendReport(ReportFormat format) {
       if (reportMpc1992_ && reportMpc1992_->IsWindow()) reportMpc1992_->SetHeaderLine(key, value);
     };
     links.accepted = [this] { ResetObsListAfterSubmission(); };
-    return std::make_unique<CSendReportDlg>(this, format, std::move(links), main_.reportPersons);
+    auto send =
+        std::make_unique<CSendReportDlg>(this, format, std::move(links), main_.reportPersons);
+    send->SetOpener(reportWindow());
+    return send;
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTest>
@@ -15,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ui/progress_main_dlg.h"
+#include "imagemodel/ui/image_manager_dlg.h"
 #include "lightcurves/ui/lightcurve_dlg.h"
 #include "lightcurves/ui/lightcurve_test_windows.h"
+#include "lightcurves/ui/period_list_dlg.h"
 #include "lightcurves/ui/period_search_dlg.h"
 #include "lightcurves/ui/period_tools.h"
 #include "lightcurves/ui/periodogram_dlg.h"
@@ -24,7 +28,10 @@
 #include "photometry/ui/photo_measurements_dlg.h"
 #include "photometry/ui/photometry_dlg.h"
 #include "platform/ui/choosers.h"
+#include "reports/ui/label_ades_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "reports/ui/report_dlg.h"
+#include "reports/ui/send_report_dlg.h"
 #include "review/ui/track_astrometry_dlg.h"
 #include "review/ui/track_combine_dlg.h"
 #include "review/ui/verify_track_dlg.h"
@@ -34,6 +41,7 @@
 #include "shell/ui/select_window_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
+#include "tests/modal_answer.h"
 #include "tests/obs_record_fixtures.h"
 #include "tests/test_support.h"
 #include "viewer/ui/img_viewer_dlg.h"
@@ -64,7 +72,8 @@ bool Overlap(const Rect& a, const Rect& b) {
          std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-constexpr int kVerifyTracks = 32879, kPhotometryAnalysis = 33109, kCopyToNewSet = 33079;
+constexpr int kVerifyTracks = 32879, kPhotometryAnalysis = 33109, kCopyToNewSet = 33079,
+              kAddObservations = 1310, kMpcReport = 32895;
 
 struct ManagedProgram {
   varnu::test::ScopedDataDir data;
@@ -180,9 +189,25 @@ struct HeadKept {
   std::size_t over, under;
 };
 
+// Two windows of which neither covers the other, where the screen has room for both.
+struct Apart {
+  std::size_t later, earlier;
+};
+
+// Every shown window of the program with its frame, to tell why a check failed.
+std::string Desktop() {
+  std::string text;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (const CWnd* c = CWnd::FromWidget(w); c && w->isVisible())
+      text += "\n  " + c->GetWindowText() + " " + Text(c->GetFrameRect());
+  return text;
+}
+
 // Once all are framed: each window inside the work area, none over the title bar of one opened
-// before it, and none over the heads it is to keep in sight.
-void ExpectInSight(const std::vector<CWnd*>& windows, const std::vector<HeadKept>& heads) {
+// before it, none over the heads it is to keep in sight, and none over a window it is to keep
+// apart from.
+void ExpectInSight(const std::vector<CWnd*>& windows, const std::vector<HeadKept>& heads,
+                   const std::vector<Apart>& apart = {}) {
   for (CWnd* w : windows) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->IsWindowVisible()) << w->GetWindowText();
@@ -204,7 +229,15 @@ void ExpectInSight(const std::vector<CWnd*>& windows, const std::vector<HeadKept
     const Rect head = Head(*windows[h.under]);
     EXPECT_FALSE(Overlap(windows[h.over]->GetFrameRect(), head))
         << windows[h.over]->GetWindowText() << " " << Text(windows[h.over]->GetFrameRect())
-        << " over the head of " << windows[h.under]->GetWindowText() << " " << Text(head);
+        << " over the head of " << windows[h.under]->GetWindowText() << " " << Text(head)
+        << Desktop();
+  }
+  for (const Apart& a : apart) {
+    const Rect later = windows[a.later]->GetFrameRect(),
+               earlier = windows[a.earlier]->GetFrameRect();
+    EXPECT_FALSE(Overlap(later, earlier))
+        << windows[a.later]->GetWindowText() << " " << Text(later) << " over "
+        << windows[a.earlier]->GetWindowText() << " " << Text(earlier) << Desktop();
   }
 }
 
@@ -214,9 +247,18 @@ TEST(SequencesWindowManagerUiTest, TheReviewWindowsOfARunsTracksKeepTheNavigator
   Program& p = n.p;
   p.main.starCatalog.stars.emplace_back();
   n.navigator->SendCommand(kVerifyTracks);
-  ExpectInSight({p.window.TrackNavigator(), p.window.TrackCombine(), p.window.TrackPositions(),
-                 p.window.VerifyTrack()},
-                {{1, 0}, {2, 0}, {3, 0}});
+  const std::vector<CWnd*> run = {p.window.TrackNavigator(), p.window.TrackCombine(),
+                                  p.window.TrackPositions(), p.window.VerifyTrack()};
+  ExpectInSight(run, {{1, 0}, {2, 0}, {3, 0}});
+  // "Add Observations" asks for the object's designation in a window of its own, clear of the
+  // window it asks for; the screen has no room left to keep clear of the others.
+  ASSERT_EQ(varnu::test::AnswerModal<CLabelADESDlg>(
+                *p.window.VerifyTrack(), kAddObservations,
+                [&](CLabelADESDlg& label) {
+                  ExpectInSight({run.back(), &label}, {{1, 0}}, {{1, 0}});
+                  label.OnCancel();
+                }),
+            1);
 }
 
 ObsRecord Observation(int hour, double mag) {
@@ -227,21 +269,49 @@ ObsRecord Observation(int hour, double mag) {
   return r;
 }
 
-TEST(SequencesWindowManagerUiTest, CopyToPhotometryKeepsTheObservationListInSight) {
+// The observation list of a site with a code, holding three observations of one night.
+struct ListProgram {
+  ListProgram() {
+    p.main.activeObservatoryFlag = true;
+    p.main.observatory.mpcCode = "H06";
+    p.main.starCatalog.settings.valid = true;
+    list = p.window.OpenObsList();
+    if (!list) return;
+    list->Records() = {Observation(3, 15.2), Observation(4, 15.4), Observation(5, 15.6)};
+    list->RefillList();
+  }
   varnu::test::ScopedDataDir data;
-  varnu::test::WriteUnreachableServiceHosts(data.path());
+  // Before the program starts.
+  bool hostsWritten = (varnu::test::WriteUnreachableServiceHosts(data.path()), true);
   varnu::test::MessageBoxRecorder boxes;
   Program p;
-  p.main.activeObservatoryFlag = true;
-  p.main.observatory.mpcCode = "H06";
-  CObsListADESDlg* list = p.window.OpenObsList();
+  CObsListADESDlg* list = nullptr;
+};
+
+TEST(SequencesWindowManagerUiTest, CopyToPhotometryKeepsTheObservationListInSight) {
+  ListProgram l;
+  Program& p = l.p;
+  CObsListADESDlg* list = l.list;
   ASSERT_NE(list, nullptr);
-  list->Records() = {Observation(3, 15.2), Observation(4, 15.4), Observation(5, 15.6)};
-  list->RefillList();
   for (int row = 0; row < list->ListCtrl().GetItemCount(); ++row)
     list->ListCtrl().SetItemState(row, platform::ui::LVIS_SELECTED, platform::ui::LVIS_SELECTED);
   list->ListCtrl().SendCommand(kCopyToNewSet);
   ExpectInSight({list, p.window.Photometry(), p.window.PhotoMeasurements()},
+                {{1, 0}, {2, 0}, {2, 1}}, {{1, 0}, {2, 1}});
+}
+
+// The report written from the list, then "Send to MPC..." in it.
+TEST(SequencesWindowManagerUiTest, SendingAReportKeepsTheReportAndTheListInSight) {
+  ListProgram l;
+  Program& p = l.p;
+  CObsListADESDlg* list = l.list;
+  ASSERT_NE(list, nullptr);
+  list->SendCommand(kMpcReport);
+  CReportDlg* report = p.window.ReportMpc1992();
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Framed(*report); }, 10000));
+  varnu::test::PressButton(*report, "Send to MPC...");
+  ExpectInSight({list, report, p.window.SendReport()}, {{1, 0}, {2, 0}, {2, 1}},
                 {{1, 0}, {2, 0}, {2, 1}});
 }
 
@@ -272,7 +342,17 @@ TEST(SequencesWindowManagerUiTest, FindPeriodKeepsTheLightcurveInSight) {
   varnu::test::PressButton(*search, "Find Period");
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return !search->Busy() && lc->Tools().Periodogram(); }, 600000));
-  ExpectInSight({lc, search, lc->Tools().Periodogram()}, {{1, 0}, {2, 0}, {2, 1}});
+  // Opened with the sets, their measurements and the windows of the start.
+  for (CWnd* w :
+       {static_cast<CWnd*>(p.window.ImageManager()), static_cast<CWnd*>(p.window.StatusWindow()),
+        static_cast<CWnd*>(p.window.PhotoMeasurements())}) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsWindowVisible()) << w->GetWindowText();
+  }
+  // The search, the periodogram and the list keep clear of the lightcurve; the screen has room
+  // for the periodogram below the search only a row short.
+  ExpectInSight({lc, search, lc->Tools().Periodogram(), lc->Tools().List()},
+                {{1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}, {{1, 0}, {2, 0}, {3, 0}, {3, 1}});
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ ObservationMeasurement MeasurementOf(const Observation& o, std::int32_t kind) {
   m.rmsMag = o.magnitudeUncertainty;
   m.flux = o.object.flux;
   m.snr = o.object.snr;
+  m.peak = o.object.peakValue;
   m.kind = kind;
   return m;
 }
