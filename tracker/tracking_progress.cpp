@@ -53,7 +53,7 @@ std::string WholeSearchEstimateText(std::int64_t done, std::int64_t total, doubl
   const double whole =
       done > 0 ? elapsedSeconds * static_cast<double>(total) / static_cast<double>(done) : 0.0;
   char counts[96];
-  std::snprintf(counts, sizeof counts, " (%lld of %lld motion vectors in ",
+  std::snprintf(counts, sizeof counts, " (%lld of its %lld steps done in ",
                 static_cast<long long>(done), static_cast<long long>(total));
   return "Estimated time of the whole search = " + DurationText(whole) + counts +
          DurationText(elapsedSeconds) + ")";

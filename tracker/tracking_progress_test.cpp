@@ -98,18 +98,18 @@ TEST(TrackingProgressTest, TheWholeSearchIsEstimatedOnceTheFirstMotionsAreTimedT
       {400, 1.0, nullptr},
       {400, 9.9, nullptr},
       {200, 12.0,
-       "Estimated time of the whole search = 5.37 hours (1000 of 1611288 motion vectors in 12 "
+       "Estimated time of the whole search = 5.37 hours (1000 of its 1611288 steps done in 12 "
        "seconds)"},
       {1000, 20.0, nullptr},  // once for the first tenth
       {161'129 - 2000, 1800.0,
-       "Estimated time of the whole search = 5.00 hours (161129 of 1611288 motion vectors in "
+       "Estimated time of the whole search = 5.00 hours (161129 of its 1611288 steps done in "
        "30.00 minutes)"},
       {10, 1801.0, nullptr},
       {800'000, 10800.0,
-       "Estimated time of the whole search = 5.03 hours (961139 of 1611288 motion vectors in "
+       "Estimated time of the whole search = 5.03 hours (961139 of its 1611288 steps done in "
        "3.00 hours)"},  // several tenths at once: one line
       {200'000, 13000.0,
-       "Estimated time of the whole search = 5.01 hours (1161139 of 1611288 motion vectors in "
+       "Estimated time of the whole search = 5.01 hours (1161139 of its 1611288 steps done in "
        "3.61 hours)"},
       {450'149, 14000.0, nullptr},  // done: nothing more to say
   };
@@ -126,7 +126,7 @@ TEST(TrackingProgressTest, TheWholeSearchIsEstimatedOnceTheFirstMotionsAreTimedT
   progress.Expect(100);
   progress.AddDone(12);  // a short search: its first tenth comes before the first timing
   EXPECT_EQ(progress.TakeEstimateLineAt(0.6),
-            "Estimated time of the whole search = 5 seconds (12 of 100 motion vectors in 1 "
+            "Estimated time of the whole search = 5 seconds (12 of its 100 steps done in 1 "
             "seconds)");
 }
 
