@@ -200,47 +200,12 @@ VARNU_AVX2 void StoreNotTaken(u16* values) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(values), _mm256_set1_epi16(-1));
 }
 
-// Lane by lane, the taken values at least a threshold so far, for the lanes that count.
-struct Reach {
-  __m256i threshold, hits, live;
-};
-
-VARNU_AVX2 Reach StartReach(const MedianReach& reach) {
-  const __m256i bits = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096,
-                                         8192, 16384, static_cast<short>(32768));
-  const __m256i live = _mm256_and_si256(_mm256_set1_epi16(static_cast<short>(reach.live)), bits);
-  return {_mm256_set1_epi16(static_cast<short>(reach.threshold)), _mm256_setzero_si256(),
-          _mm256_cmpeq_epi16(live, bits)};
-}
-
-// Counts the stored values of a frame that are taken and at least the threshold.
-VARNU_AVX2 void AddHits(Reach& r, const u16* values, __m256i notTaken) {
-  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values));
-  const __m256i atLeast = _mm256_cmpeq_epi16(_mm256_max_epu16(v, r.threshold), v);
-  r.hits = _mm256_sub_epi16(r.hits, _mm256_andnot_si256(notTaken, atLeast));
-}
-
-// Whether a lane that counts, with count frames taken so far and left frames still to come,
-// can still have a median of at least the threshold: its hits and all left frames make half of
-// the taken ones, rounded up.
-VARNU_AVX2 bool CanReach(const Reach& r, __m256i count, int left) {
-  const __m256i l = _mm256_set1_epi16(static_cast<short>(left));
-  const __m256i most = _mm256_add_epi16(r.hits, l);
-  const __m256i half =
-      _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(count, l), _mm256_set1_epi16(1)), 1);
-  const __m256i can = _mm256_andnot_si256(_mm256_cmpgt_epi16(half, most), r.live);
-  return !_mm256_testz_si256(can, can);
-}
-
 template <bool kHalf>
-__attribute__((target("avx2"))) bool CachedFrames(std::span<const RowSample> rows,
+__attribute__((target("avx2"))) void CachedFrames(std::span<const RowSample> rows,
                                                   const QuotientRowPair* q, i32 w, i32 x0,
-                                                  u16* values, std::uint8_t* taken,
-                                                  const MedianReach& reach) {
+                                                  u16* values, std::uint8_t* taken) {
   __m256i count = _mm256_setzero_si256();
-  Reach r = StartReach(reach);
-  const int n = static_cast<int>(rows.size());
-  for (int k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < rows.size(); ++k) {
     const RowSample& s = rows[k];
     if (s.dx1 != s.dx0 + 1) continue;
     const i32 c = x0 + s.dx0;
@@ -257,22 +222,15 @@ __attribute__((target("avx2"))) bool CachedFrames(std::span<const RowSample> row
             : StoreInnerValues(lo, hi, raw, InnerLanes(BlockColumns(c), w), values + k * 16);
     count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
     count = _mm256_add_epi16(count, notTaken);
-    if (reach.threshold == 0) continue;
-    AddHits(r, values + k * 16, notTaken);
-    if (2 * (k + 1) >= n && !CanReach(r, count, n - k - 1)) return false;
   }
   AddTaken(count, taken);
-  return true;
 }
 
-__attribute__((target("avx2"))) bool CachedPairFrames(std::span<const RowSample> rows,
+__attribute__((target("avx2"))) void CachedPairFrames(std::span<const RowSample> rows,
                                                       const QuotientRowPair* q, i32 w, i32 xa,
-                                                      i32 xb, u16* values, std::uint8_t* taken,
-                                                      const MedianReach& reach) {
+                                                      i32 xb, u16* values, std::uint8_t* taken) {
   __m256i count = _mm256_setzero_si256();
-  Reach r = StartReach(reach);
-  const int n = static_cast<int>(rows.size());
-  for (int k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < rows.size(); ++k) {
     const RowSample& s = rows[k];
     if (s.dx1 != s.dx0 + 1) continue;
     const i32 ca = xa + s.dx0, cb = xb + s.dx0;
@@ -289,15 +247,10 @@ __attribute__((target("avx2"))) bool CachedPairFrames(std::span<const RowSample>
         _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xbRead + s.dx0)),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.r0 + xaRead + s.dx0)));
     const __m256i inner = InnerLanes(PairColumns(ca, cb), w);
-    const __m256i notTaken = StoreInnerValues(a, b, raw, inner, values + k * 16);
     count = _mm256_add_epi16(count, _mm256_set1_epi16(1));
-    count = _mm256_add_epi16(count, notTaken);
-    if (reach.threshold == 0) continue;
-    AddHits(r, values + k * 16, notTaken);
-    if (2 * (k + 1) >= n && !CanReach(r, count, n - k - 1)) return false;
+    count = _mm256_add_epi16(count, StoreInnerValues(a, b, raw, inner, values + k * 16));
   }
   AddTaken(count, taken);
-  return true;
 }
 
 }  // namespace
@@ -306,15 +259,17 @@ bool HasBlockVectorUnit() {
   return __builtin_cpu_supports("avx2");
 }
 
-bool CachedBlockValuesAvx2(std::span<const RowSample> rows, const QuotientRowPair* q, i32 w, i32 x0,
-                           bool half, u16* values, std::uint8_t* taken, const MedianReach& reach) {
-  if (half) return CachedFrames<true>(rows, q, w, x0, values, taken, reach);
-  return CachedFrames<false>(rows, q, w, x0, values, taken, reach);
+void CachedBlockValuesAvx2(std::span<const RowSample> rows, const QuotientRowPair* q, i32 w, i32 x0,
+                           bool half, u16* values, std::uint8_t* taken) {
+  if (half)
+    CachedFrames<true>(rows, q, w, x0, values, taken);
+  else
+    CachedFrames<false>(rows, q, w, x0, values, taken);
 }
 
-bool CachedPairValuesAvx2(std::span<const RowSample> rows, const QuotientRowPair* q, i32 w, i32 xa,
-                          i32 xb, u16* values, std::uint8_t* taken, const MedianReach& reach) {
-  return CachedPairFrames(rows, q, w, xa, xb, values, taken, reach);
+void CachedPairValuesAvx2(std::span<const RowSample> rows, const QuotientRowPair* q, i32 w, i32 xa,
+                          i32 xb, u16* values, std::uint8_t* taken) {
+  CachedPairFrames(rows, q, w, xa, xb, values, taken);
 }
 
 void WholeBlockValuesAvx2(std::span<const RowSample> rows, const AbvSpreadPlanes& p, i32 x0,
@@ -346,13 +301,13 @@ void HalfPairValuesAvx2(std::span<const RowSample>, const AbvSpreadPlanes&, i32,
   std::abort();
 }
 
-bool CachedBlockValuesAvx2(std::span<const RowSample>, const QuotientRowPair*, i32, i32, bool, u16*,
-                           std::uint8_t*, const MedianReach&) {
+void CachedBlockValuesAvx2(std::span<const RowSample>, const QuotientRowPair*, i32, i32, bool, u16*,
+                           std::uint8_t*) {
   std::abort();
 }
 
-bool CachedPairValuesAvx2(std::span<const RowSample>, const QuotientRowPair*, i32, i32, i32, u16*,
-                          std::uint8_t*, const MedianReach&) {
+void CachedPairValuesAvx2(std::span<const RowSample>, const QuotientRowPair*, i32, i32, i32, u16*,
+                          std::uint8_t*) {
   std::abort();
 }
 

@@ -26,22 +26,15 @@ struct QuotientRowPair {
   const float* q1;
 };
 
-// The lanes (bit i for lane i) whose medians are asked only where they reach threshold (0:
-// every median is asked).
-struct MedianReach {
-  std::uint16_t threshold = 0, live = 0;
-};
-
 // WholeBlockValuesAvx2 and HalfPairValuesAvx2 from each frame's quotient rows q[k], which hold
 // 16 columns before and after the row, for every frame whose columns step by one, wherever its
-// samples lie (columns that are not inner are not taken). False, with values and taken left
-// unfinished, once no live lane's median can reach the threshold.
-bool CachedBlockValuesAvx2(std::span<const stack::RowSample> rows, const QuotientRowPair* q,
+// samples lie (columns that are not inner are not taken).
+void CachedBlockValuesAvx2(std::span<const stack::RowSample> rows, const QuotientRowPair* q,
                            std::int32_t w, std::int32_t x0, bool half, std::uint16_t* values,
-                           std::uint8_t* taken, const MedianReach& reach = {});
-bool CachedPairValuesAvx2(std::span<const stack::RowSample> rows, const QuotientRowPair* q,
+                           std::uint8_t* taken);
+void CachedPairValuesAvx2(std::span<const stack::RowSample> rows, const QuotientRowPair* q,
                           std::int32_t w, std::int32_t xa, std::int32_t xb, std::uint16_t* values,
-                          std::uint8_t* taken, const MedianReach& reach = {});
+                          std::uint8_t* taken);
 
 // For each frame k that samples the whole block from x0, its values at values + k * 16 (only
 // the first 8 columns when half; the others then hold any values), and the frames taken added

@@ -35,15 +35,7 @@ AbvSpreadMotionRows::AbvSpreadMotionRows(const AbvSpreadInput& in, const Motion&
       dense_(in.median, in.spread, in.frames.w),
       scratch_(in.frames.count),
       colMax_(in.frames.w),
-      rows_{SetUp(in.frames.count, in.frames.w), SetUp(in.frames.count, in.frames.w)},
-      mend_(in.frames.count) {}
-
-void AbvSpreadMotionRows::SkipMediansBelow(std::uint16_t threshold,
-                                           const ImageRows<std::uint8_t>& skipped) {
-  reach_ = threshold;
-  skipped_ = skipped;
-  dense_.SkipMediansBelow(threshold);
-}
+      rows_{SetUp(in.frames.count, in.frames.w), SetUp(in.frames.count, in.frames.w)} {}
 
 bool AbvSpreadMotionRows::Inside(i32 y) const {
   return y > 10 && y < in_.frames.h - 11 && first_ <= last_;
@@ -59,21 +51,8 @@ void AbvSpreadMotionRows::Prepare(SetUp& row, i32 y) {
 
 void AbvSpreadMotionRows::Row(i32 y) {
   u16* o = out_.Row(y);
-  const i32 w = in_.frames.w;
-  std::fill(o, o + w, u16{0});
-  std::uint8_t* skipped = nullptr;
-  if (reach_ > 0) {
-    skipped = skipped_.Row(y);
-    std::fill(skipped, skipped + w, std::uint8_t{0});
-  }
-  const bool reaches = Write(y, o, skipped);
-  if (!skipped) return;
-  anySkipped_[y & (kSkipRing - 1)] = std::find(skipped, skipped + w, 1) != skipped + w;
-  reaches_[y & (kSkipRing - 1)] = reaches;
-}
-
-bool AbvSpreadMotionRows::Write(i32 y, u16* o, std::uint8_t* skipped) {
-  if (!Inside(y)) return false;
+  std::fill(o, o + in_.frames.w, u16{0});
+  if (!Inside(y)) return;
   if (rows_[1 - current_].y == y) current_ = 1 - current_;
   SetUp& row = rows_[current_];
   if (row.y != y) Prepare(row, y);
@@ -81,47 +60,12 @@ bool AbvSpreadMotionRows::Write(i32 y, u16* o, std::uint8_t* skipped) {
     Prepare(next, y + 1);
     dense_.Prefetch(next.samples.first(next.n), first_, last_, next.pass.data());
   }
-  if (dense_(row.samples.first(row.n), first_, last_, row.pass.data(), o, skipped))
-    return dense_.MayReach();
-  PixelByPixel(row, o);
-  return true;
-}
-
-bool AbvSpreadMotionRows::NearCentre(i32 x, i32 y) const {
-  const i32 half = in_.frames.count / 2;
-  for (i32 cy = y - 2; cy <= y + 2; ++cy) {
-    if (!reaches_[cy & (kSkipRing - 1)]) continue;
-    const u16* counts = counts_.Row(cy);
-    const u16* out = out_.Row(cy);
-    for (i32 cx = std::max(x - 2, 0); cx <= std::min(x + 2, in_.frames.w - 1); ++cx)
-      if (counts[cx] >= half && out[cx] >= reach_) return true;
-  }
-  return false;
-}
-
-void AbvSpreadMotionRows::Mend(i32 y) {
-  if (reach_ == 0 || !Inside(y) || !anySkipped_[y & (kSkipRing - 1)]) return;
-  bool near = false;
-  for (i32 d = -2; d <= 2; ++d) near |= reaches_[(y + d) & (kSkipRing - 1)];
-  if (!near) return;
-  const std::uint8_t* skipped = skipped_.Row(y);
-  u16* o = out_.Row(y);
-  int n = -1;
-  for (i32 x = first_; x <= last_; ++x) {
-    if (!skipped[x] || !NearCentre(x, y)) continue;
-    if (n < 0) n = PrepareRow(in_.frames, motion_, in_.mask, y, mend_.first(in_.frames.count));
-    o[x] = Pixel(mend_.first(n), x);
-  }
+  if (!dense_(row.samples.first(row.n), first_, last_, row.pass.data(), o)) PixelByPixel(row, o);
 }
 
 // The median over the frames whose raw value at the sample position is above 1 of 100 x the
 // bilinear sample of (frame - median) / spread.
 void AbvSpreadMotionRows::PixelByPixel(SetUp& row, u16* o) {
-  for (i32 x = first_; x <= last_; ++x)
-    if (row.pass[x]) o[x] = Pixel(row.samples.first(row.n), x);
-}
-
-u16 AbvSpreadMotionRows::Pixel(std::span<const RowSample> samples, i32 x) {
   const i32 w = in_.frames.w;
   const auto quotient = [&](const RowSample& s, int r, i32 c) {
     const std::int64_t at = static_cast<std::int64_t>(r ? s.b1 : s.b0) * w + c;
@@ -129,12 +73,16 @@ u16 AbvSpreadMotionRows::Pixel(std::span<const RowSample> samples, i32 x) {
                               static_cast<i32>(in_.median[at])) /
            static_cast<float>(in_.spread[at]);
   };
-  int taken = 0;
-  for (const RowSample& s : samples) {
-    const i32 a = x + s.dx0;
-    if (!InnerColumn(a, w) || s.r0[a] <= 1) continue;
-    scratch_[taken++] =
-        Saturate(100.0f * Sample(s, x, [&](int r, i32 c) { return quotient(s, r, c); }));
+  for (i32 x = first_; x <= last_; ++x) {
+    if (!row.pass[x]) continue;
+    int taken = 0;
+    for (int i = 0; i < row.n; ++i) {
+      const RowSample& s = row.samples[i];
+      const i32 a = x + s.dx0;
+      if (!InnerColumn(a, w) || s.r0[a] <= 1) continue;
+      scratch_[taken++] =
+          Saturate(100.0f * Sample(s, x, [&](int r, i32 c) { return quotient(s, r, c); }));
+    }
+    o[x] = Median(scratch_.data(), taken);
   }
-  return Median(scratch_.data(), taken);
 }

@@ -154,13 +154,10 @@ i32 BlockEnd(const std::uint8_t* pass, i32 x0, i32 last, i32& x1) {
 }  // namespace
 
 bool AbvSpreadRows::operator()(std::span<const RowSample> rows, i32 first, i32 last,
-                               const std::uint8_t* pass, u16* out, std::uint8_t* skipped) {
+                               const std::uint8_t* pass, u16* out) {
   if (!Takes(rows, first, last)) return false;
-  skipped_ = skipped;
   shared_ = Shares(first, last, pass);
   if (shared_) FetchQuotientRows(rows);
-  // A block left out has no median that reaches; one written may have.
-  mayReach_ = !Skips();
   // Two blocks of at most half a block's columns share one.
   const bool pairs = vectorUnit_ && static_cast<int>(rows.size()) <= kMaxNetworkInputs;
   for (i32 x0 = NextSetByte(pass, first, last); x0 <= last;) {
@@ -214,11 +211,10 @@ bool AbvSpreadRows::Takes(std::span<const RowSample> rows, i32 first, i32 last) 
   });
 }
 
-// A shared row costs a whole row of quotients per frame, which the motions of a group repay
-// with any passing column, and a motion alone once a fifth of the columns pass.
+// A shared row costs a whole row of quotients per frame, which the group's motions repay once a
+// fifth of the columns pass.
 bool AbvSpreadRows::Shares(i32 first, i32 last, const std::uint8_t* pass) const {
   if (!quotients_ || !vectorUnit_ || first > last || w_ > kMaxSharedWidth) return false;
-  if (group_) return NextSetByte(pass, first, last) <= last;
   return 5 * CountSetBytes(pass, first, last) > last - first + 1;
 }
 
@@ -236,57 +232,29 @@ void AbvSpreadRows::FetchQuotientRows(std::span<const RowSample> rows) {
   }
 }
 
-namespace {
-
-// Bit i for lane lane0 + i where column x0 + i (up to x1) passes.
-std::uint16_t LiveLanes(const std::uint8_t* pass, i32 x0, i32 x1, int lane0) {
-  std::uint16_t live = 0;
-  for (i32 x = x0; x <= x1; ++x)
-    live |= static_cast<std::uint16_t>(pass[x] != 0) << (lane0 + x - x0);
-  return live;
-}
-
-void MarkSkipped(const std::uint8_t* pass, i32 x0, i32 x1, std::uint8_t* skipped) {
-  for (i32 x = x0; x <= x1; ++x) skipped[x] |= pass[x];
-}
-
-}  // namespace
-
-bool AbvSpreadRows::Skips() const {
-  return reach_ > 0 && skipped_ && shared_ && unitSteps_;
-}
-
-bool AbvSpreadRows::BlockValues(std::span<const RowSample> rows, i32 x0, i32 x1,
-                                const std::uint8_t* pass) {
+void AbvSpreadRows::BlockValues(std::span<const RowSample> rows, i32 x0, i32 x1) {
   const Planes planes{median_, spread_, w_};
   if (!vectorUnit_) {
     ChunkValues(rows, planes, x0, x1, values_.data(), taken_);
-    return true;
+    return;
   }
   if (!shared_) {
     VectorChunkValues(rows, planes, x0, x1, values_.data(), taken_);
-    return true;
+    return;
   }
   std::fill(taken_, taken_ + kBlock, std::uint8_t{0});
-  const MedianReach reach{Skips() ? reach_ : std::uint16_t{0}, LiveLanes(pass, x0, x1, 0)};
-  if (!CachedBlockValuesAvx2(rows, quotientRows_.data(), w_, x0, x1 - x0 < kBlock / 2,
-                             values_.data(), taken_, reach))
-    return false;
-  if (unitSteps_) return true;
+  CachedBlockValuesAvx2(rows, quotientRows_.data(), w_, x0, x1 - x0 < kBlock / 2, values_.data(),
+                        taken_);
+  if (unitSteps_) return;
   float q[2][kBlock + 2 * kMaxStep];
   for (std::size_t k = 0; k < rows.size(); ++k)
     if (rows[k].dx1 != rows[k].dx0 + 1)
       FrameValues(rows[k], planes, x0, x1, values_.data() + k * kBlock, taken_, q);
-  return true;
 }
 
 void AbvSpreadRows::Block(std::span<const RowSample> rows, i32 x0, i32 x1, const std::uint8_t* pass,
                           u16* out) {
-  if (!BlockValues(rows, x0, x1, pass)) {
-    MarkSkipped(pass, x0, x1, skipped_);
-    return;
-  }
-  mayReach_ = true;
+  BlockValues(rows, x0, x1);
   Medians(static_cast<int>(rows.size()), x0, x1, pass, out);
 }
 
@@ -295,20 +263,10 @@ void AbvSpreadRows::PairBlock(std::span<const RowSample> rows, i32 xa, i32 xa1, 
   constexpr i32 kHalf = kBlock / 2;
   const Planes planes{median_, spread_, w_};
   std::fill(taken_, taken_ + kBlock, std::uint8_t{0});
-  if (shared_) {
-    const MedianReach reach{
-        Skips() ? reach_ : std::uint16_t{0},
-        static_cast<std::uint16_t>(LiveLanes(pass, xa, xa1, 0) | LiveLanes(pass, xb, xb1, kHalf))};
-    if (!CachedPairValuesAvx2(rows, quotientRows_.data(), w_, xa, xb, values_.data(), taken_,
-                              reach)) {
-      MarkSkipped(pass, xa, xa1, skipped_);
-      MarkSkipped(pass, xb, xb1, skipped_);
-      return;
-    }
-    mayReach_ = true;
-  } else {
+  if (shared_)
+    CachedPairValuesAvx2(rows, quotientRows_.data(), w_, xa, xb, values_.data(), taken_);
+  else
     HalfPairValuesAvx2(rows, planes, xa, xb, values_.data(), taken_);
-  }
   float q[2][kBlock + 2 * kMaxStep];
   u16 half[kBlock];
   std::uint8_t halfTaken[kBlock];

@@ -21,24 +21,14 @@ class AbvSpreadRows {
   AbvSpreadRows(const std::uint16_t* median, const std::uint16_t* spread, std::int32_t w);
 
   // Rows where many columns pass take each frame row's quotients from quotients, whole rows
-  // that the rows after share, and with group the other motions stepping with this one too,
-  // which then share every row where a column passes; nullptr makes every block its own.
-  void ShareQuotientRows(QuotientRows* quotients, bool group) {
-    quotients_ = quotients;
-    group_ = group;
-  }
-
-  // With a threshold above 0, rows that share quotient rows may leave out the medians that
-  // cannot reach it (they stay as out holds them) and mark their columns in skipped.
-  void SkipMediansBelow(std::uint16_t threshold) { reach_ = threshold; }
-  // After a row: false when every median it wrote is below the threshold.
-  bool MayReach() const { return mayReach_; }
+  // that other motions stepping with this one share; nullptr makes every block its own.
+  void ShareQuotientRows(QuotientRows* quotients) { quotients_ = quotients; }
 
   // Writes the passing columns first to last of out; false (nothing written) for a row it
   // leaves to the per-pixel rule: too many frames, or a frame sampled more than two pixels
-  // past its first row or column. skipped (nullptr: none are) takes the columns left out.
+  // past its first row or column.
   bool operator()(std::span<const stack::RowSample> rows, std::int32_t first, std::int32_t last,
-                  const std::uint8_t* pass, std::uint16_t* out, std::uint8_t* skipped = nullptr);
+                  const std::uint8_t* pass, std::uint16_t* out);
   // Asks the cache for the lower sample rows (frame, median and spread) that a later call with
   // these arguments reads, over every column from its first passing one to its last: the upper
   // rows are the row before's lower ones.
@@ -50,10 +40,7 @@ class AbvSpreadRows {
   // Whether the row's blocks read shared quotient rows.
   bool Shares(std::int32_t first, std::int32_t last, const std::uint8_t* pass) const;
   void FetchQuotientRows(std::span<const stack::RowSample> rows);
-  bool Skips() const;
-  // False where it left out the block (Skips).
-  bool BlockValues(std::span<const stack::RowSample> rows, std::int32_t x0, std::int32_t x1,
-                   const std::uint8_t* pass);
+  void BlockValues(std::span<const stack::RowSample> rows, std::int32_t x0, std::int32_t x1);
   void Block(std::span<const stack::RowSample> rows, std::int32_t x0, std::int32_t x1,
              const std::uint8_t* pass, std::uint16_t* out);
   // Two blocks of at most 8 columns (xa to xa1, xb to xb1) in the lanes of one.
@@ -76,10 +63,6 @@ class AbvSpreadRows {
   std::uint8_t taken_[kBlock];
   bool vectorUnit_;
   QuotientRows* quotients_ = nullptr;
-  bool group_ = false;
-  std::uint16_t reach_ = 0;
-  std::uint8_t* skipped_ = nullptr;
-  bool mayReach_ = true;
   bool shared_ = false;     // the row's blocks read quotientRows_
   bool unitSteps_ = false;  // and every frame's columns step by one
   Scratch<QuotientRowPair, kMaxFrames> quotientRows_;

@@ -259,37 +259,6 @@ TEST(AbvSpreadRowsTest, MatchesThePerPixelRuleOnRandomSets) {
     }
 }
 
-// n motions of the case's kind, from seeds first on.
-std::vector<MotionArrays> CaseMotions(const Case& c, unsigned first, int n) {
-  std::vector<MotionArrays> motions;
-  for (int j = 0; j < n; ++j) motions.push_back(std::move(MakeSet(c, first + j).motion));
-  return motions;
-}
-
-// Op 5 rows of the motions over the set, sharing quotient rows as a worker's group does, each
-// into its own plane of out.
-struct SharedGroup {
-  SharedGroup(const SetData& base, const std::vector<MotionArrays>& motions, int region)
-      : in{stack::Frames(base.pixels.data(), base.w, base.h, base.frames), base.median.data(),
-           base.spread.data(), base.mask.data(), region},
-        quotients(base.frames, base.w),
-        out(motions.size(), std::vector<u16>(static_cast<std::size_t>(base.w) * base.h, 7)) {
-    quotients.Reset(base.median.data(), base.spread.data());
-    for (std::size_t j = 0; j < motions.size(); ++j) {
-      const MotionArrays& m = motions[j];
-      const stack::Motion motion(m.x0.data(), m.x1.data(), m.wx0.data(), m.wx1.data(), m.y0.data(),
-                                 m.y1.data(), m.wy0.data(), m.wy1.data());
-      rows.push_back(
-          std::make_unique<AbvSpreadMotionRows>(in, motion, base.counts.data(), out[j].data()));
-      rows.back()->ShareQuotientRows(&quotients, true);
-    }
-  }
-  const AbvSpreadInput in;
-  QuotientRows quotients;
-  std::vector<std::vector<u16>> out;
-  std::vector<std::unique_ptr<AbvSpreadMotionRows>> rows;
-};
-
 // Motions stepping down the rows together, as a worker's group does, share the frame rows'
 // quotients: each still gets the per-pixel rule's values, also where their rows lie further
 // apart than the rows kept and where few columns pass.
@@ -304,85 +273,31 @@ TEST(AbvSpreadRowsTest, MotionsSharingQuotientRowsMatchThePerPixelRule) {
   unsigned seed = 100;
   for (const Case& c : cases) {
     const SetData base = MakeSet(c, ++seed);
-    const std::vector<MotionArrays> motions = CaseMotions(c, seed * 31, 5);
+    std::vector<MotionArrays> motions;
+    for (int j = 0; j < 5; ++j) motions.push_back(std::move(MakeSet(c, seed * 31 + j).motion));
     const std::size_t plane = static_cast<std::size_t>(c.w) * c.h;
-    SharedGroup group(base, motions, c.region);
+    const AbvSpreadInput in{stack::Frames(base.pixels.data(), c.w, c.h, c.frames),
+                            base.median.data(), base.spread.data(), base.mask.data(), c.region};
+    QuotientRows quotients(c.frames, c.w);
+    quotients.Reset(base.median.data(), base.spread.data());
+    std::vector<std::vector<u16>> out(motions.size(), std::vector<u16>(plane, 7));
+    std::vector<std::unique_ptr<AbvSpreadMotionRows>> rows;
+    for (std::size_t j = 0; j < motions.size(); ++j) {
+      const MotionArrays& m = motions[j];
+      const stack::Motion motion(m.x0.data(), m.x1.data(), m.wx0.data(), m.wx1.data(), m.y0.data(),
+                                 m.y1.data(), m.wy0.data(), m.wy1.data());
+      rows.push_back(
+          std::make_unique<AbvSpreadMotionRows>(in, motion, base.counts.data(), out[j].data()));
+      rows.back()->ShareQuotientRows(&quotients);
+    }
     for (int y = 0; y < c.h; ++y)
-      for (const auto& r : group.rows) r->Row(y);
+      for (const auto& r : rows) r->Row(y);
     for (std::size_t j = 0; j < motions.size(); ++j) {
       const std::vector<u16> expected = Reference(base, motions[j], c.region);
       int wrong = 0;
-      for (std::size_t i = 0; i < plane; ++i) wrong += group.out[j][i] != expected[i];
+      for (std::size_t i = 0; i < plane; ++i) wrong += out[j][i] != expected[i];
       EXPECT_EQ(wrong, 0) << c.name << ", motion " << j;
     }
-  }
-}
-
-// A group that leaves out the medians which cannot reach a threshold: each pixel holds the
-// per-pixel rule's value, or 0 where that value is below the threshold and no pixel within 2 of
-// it counts at least half the frames with a value at the threshold (the detector's centres).
-TEST(AbvSpreadRowsTest, MediansLeftOutAreBelowTheThresholdAndAwayFromTheCentres) {
-  const Case cases[] = {
-      {"dense", 15, 120, 50, 1, 0.6, Steps::Unit, 2.5, 0.1},
-      {"sparse, far motions", 11, 120, 60, 1, 0.1, Steps::Unit, 14.0, 0.0},
-  };
-  unsigned seed = 300;
-  for (const Case& c : cases) {
-    const SetData base = MakeSet(c, ++seed);
-    const std::vector<MotionArrays> motions = CaseMotions(c, seed * 17, 4);
-    const std::size_t plane = static_cast<std::size_t>(c.w) * c.h;
-    std::vector<std::vector<u16>> expected;
-    std::vector<u16> values;
-    for (const MotionArrays& m : motions) {
-      expected.push_back(Reference(base, m, c.region));
-      for (u16 v : expected.back())
-        if (v > 0) values.push_back(v);
-    }
-    ASSERT_FALSE(values.empty());
-    // A threshold that a few medians in a hundred reach.
-    std::sort(values.begin(), values.end());
-    const u16 threshold = values[values.size() * 97 / 100];
-    SharedGroup group(base, motions, c.region);
-    std::vector<std::vector<std::uint8_t>> skipped(motions.size(),
-                                                   std::vector<std::uint8_t>(8 * c.w));
-    for (std::size_t j = 0; j < motions.size(); ++j)
-      group.rows[j]->SkipMediansBelow(threshold,
-                                      ImageRows<std::uint8_t>{skipped[j].data(), c.w, 7});
-    const auto& out = group.out;
-    for (int y = 0; y < c.h + 2; ++y)
-      for (const auto& r : group.rows) {
-        if (y < c.h) r->Row(y);
-        if (y >= 2) r->Mend(y - 2);
-      }
-    int left = 0, mended = 0;
-    for (std::size_t j = 0; j < motions.size(); ++j) {
-      const std::vector<u16>& want = expected[j];
-      const auto centre = [&](int x, int y) {
-        const std::size_t at = static_cast<std::size_t>(y) * c.w + x;
-        return base.counts[at] >= c.frames / 2 && want[at] >= threshold;
-      };
-      int wrong = 0;
-      for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) {
-          const std::size_t at = static_cast<std::size_t>(y) * c.w + x;
-          bool near = false;
-          for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-              const int cx = x + dx, cy = y + dy;
-              near |= cx >= 0 && cy >= 0 && cx < c.w && cy < c.h && centre(cx, cy);
-            }
-          if (out[j][at] == want[at]) {
-            mended += near && want[at] > 0 && want[at] < threshold;
-            continue;
-          }
-          const bool leftOut = out[j][at] == 0 && want[at] < threshold && !near;
-          left += leftOut;
-          wrong += !leftOut;
-        }
-      EXPECT_EQ(wrong, 0) << c.name << ", motion " << j;
-    }
-    EXPECT_GT(left, static_cast<int>(plane) / 2) << c.name << ": too few medians left out";
-    EXPECT_GT(mended, 0) << c.name << ": no pixel near a centre below the threshold";
   }
 }
 

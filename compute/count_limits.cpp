@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compute/cpu_scratch.h"
-
 namespace {
 
 using u16 = std::uint16_t;
@@ -29,16 +27,6 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void CountRo
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void CountOverRow(
     u16* __restrict counter, const std::uint8_t* __restrict over, i32 n) {
   for (i32 x = 0; x < n; ++x) counter[x] += over[x];
-}
-
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void AddOverRow(
-    std::uint8_t* __restrict counter, const std::uint8_t* __restrict over, i32 n) {
-  for (i32 x = 0; x < n; ++x) counter[x] += over[x];
-}
-
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void WidenRow(
-    const std::uint8_t* __restrict counter, u16* __restrict out, i32 n) {
-  for (i32 x = 0; x < n; ++x) out[x] = counter[x];
 }
 
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void OverRow(
@@ -139,41 +127,8 @@ void CountLimits::FillOverRow(std::int32_t y) {
     OverRow(overFrames + k * plane + at, limit.data() + at, over.data() + k * plane + at, width);
 }
 
-namespace {
-
-// Whether every frame's row for output row y has its bytes and no median 0, and the count fits
-// a byte.
-bool ByteCounts(const CountLimits& limits, const CountFrames& frames, i32 y) {
-  if (frames.count > 255 || !limits.OverBuiltFrom(frames.base, frames.count)) return false;
-  i32 first = 0, last = 0;
-  std::size_t at = 0;
-  for (i32 k = 0; k < frames.count; ++k)
-    if (SampleSpan(limits, frames, k, y, first, last, at) && limits.zeroRow[at / limits.width])
-      return false;
-  return true;
-}
-
-// The count row in bytes, widened once at the end.
-void CountRowInBytes(const CountLimits& limits, const CountFrames& frames, i32 y, u16* out) {
-  const std::size_t plane = static_cast<std::size_t>(limits.width) * limits.height;
-  Scratch<std::uint8_t, 8192> counter(static_cast<std::size_t>(limits.width));
-  std::fill_n(counter.data(), limits.width, std::uint8_t{0});
-  i32 first = 0, last = 0;
-  std::size_t at = 0;
-  for (i32 k = 0; k < frames.count; ++k)
-    if (SampleSpan(limits, frames, k, y, first, last, at))
-      AddOverRow(counter.data() + first, limits.over.data() + k * plane + at, last - first + 1);
-  WidenRow(counter.data(), out, limits.width);
-}
-
-}  // namespace
-
 void CountRowOverLimits(const CountLimits& limits, const CountFrames& frames, std::int32_t y,
                         std::uint16_t* out) {
-  if (ByteCounts(limits, frames, y)) {
-    CountRowInBytes(limits, frames, y, out);
-    return;
-  }
   const std::size_t plane = static_cast<std::size_t>(limits.width) * limits.height;
   std::fill(out, out + limits.width, u16{0});
   i32 first = 0, last = 0;

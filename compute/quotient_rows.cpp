@@ -26,24 +26,20 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void MakeQuo
 }  // namespace
 
 QuotientRows::QuotientRows(i32 frames, i32 w)
-    : frames_(frames), w_(w), stride_((w + kBefore + kPad + 15) / 16 * 16) {}
+    : frames_(frames),
+      w_(w),
+      stride_((w + kBefore + kPad + 15) / 16 * 16),
+      rows_(static_cast<std::size_t>(frames) * kRing * stride_, 0.0f),
+      tags_(static_cast<std::size_t>(frames) * kRing, -1) {}
 
-void QuotientRows::Reset(const u16* median, const u16* spread, i32 rows) {
+void QuotientRows::Reset(const u16* median, const u16* spread) {
   median_ = median;
   spread_ = spread;
-  const std::size_t rowBytes = static_cast<std::size_t>(frames_) * stride_ * sizeof(float);
-  i32 ring = kMinRing;
-  while (ring < rows && ring < kMaxRing && 2 * ring * rowBytes <= kMaxBytes) ring *= 2;
-  if (ring > ring_) {
-    ring_ = ring;
-    rows_.assign(static_cast<std::size_t>(frames_) * ring_ * stride_, 0.0f);
-    tags_.resize(static_cast<std::size_t>(frames_) * ring_);
-  }
   std::fill(tags_.begin(), tags_.end(), -1);
 }
 
 const float* QuotientRows::Row(i32 k, const u16* r, i32 b) {
-  const std::size_t slot = static_cast<std::size_t>(k) * ring_ + (b & (ring_ - 1));
+  const std::size_t slot = static_cast<std::size_t>(k) * kRing + (b & (kRing - 1));
   float* out = rows_.data() + slot * stride_ + kBefore;
   if (tags_[slot] != b) {
     Make(r, b, out);

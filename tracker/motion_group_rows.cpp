@@ -9,29 +9,11 @@ namespace {
 using i32 = std::int32_t;
 using u16 = std::uint16_t;
 
-// Op 5's row y reads count rows y - 2 to y + 3 (it sets up row y + 1 too) and is mended once
-// rows y + 1 and y + 2 are made, the detector's row y above-background rows y - 9 to y + 7 and
-// count row y: at step s the counts make row s, op 5 row s - 3, its mends row s - 5 and the
-// detector row s - 12.
-constexpr i32 kAboveLag = 3, kMendLag = kAboveLag + 2, kDetectorLag = kMendLag + 7;
-constexpr i32 kCountRing = 16, kAboveRing = 32, kSkipRing = 8;
-
-// The most rows of one frame that the motions read at once: the span of their sampling rows,
-// over the frames whose rows can lie in an image of height h.
-i32 RowsReadAtOnce(std::span<const MotionArrays* const> motions, i32 h) {
-  i32 most = 1;
-  const std::size_t frames = motions.empty() ? 0 : motions[0]->y0.size();
-  for (std::size_t k = 0; k < frames; ++k) {
-    i32 low = h, high = -h;
-    for (const MotionArrays* m : motions) {
-      if (k >= m->y0.size() || k >= m->y1.size()) continue;
-      for (const i32 y : {m->y0[k], m->y1[k]})
-        if (y > -h && y < h) low = std::min(low, y), high = std::max(high, y);
-    }
-    if (low <= high) most = std::max(most, high - low + 1);
-  }
-  return most;
-}
+// Op 5's row y reads count rows y - 2 to y + 3 (it sets up row y + 1 too), the detector's row y
+// above-background rows y - 9 to y + 7 and count row y: at step s the counts make row s, op 5
+// row s - 3 and the detector row s - 10.
+constexpr i32 kAboveLag = 3, kDetectorLag = kAboveLag + 7;
+constexpr i32 kCountRing = 16, kAboveRing = 32;
 
 }  // namespace
 
@@ -40,7 +22,6 @@ MotionGroupRows::MotionGroupRows(i32 width, i32 height)
       h_(height),
       counts_(kMaxMotions * kCountRing * static_cast<std::size_t>(width)),
       above_(kMaxMotions * kAboveRing * static_cast<std::size_t>(width)),
-      skipped_(kMaxMotions * kSkipRing * static_cast<std::size_t>(width)),
       marks_(static_cast<std::size_t>(width)),
       hits_(static_cast<std::size_t>(width)) {}
 
@@ -49,7 +30,7 @@ void MotionGroupRows::Run(const MotionGroupInput& in, std::span<const MotionArra
   const std::size_t n = std::min(motions.size(), kMaxMotions);
   const std::int32_t frames = in.above.frames.count;
   if (!quotients_ || quotients_->Frames() != frames) quotients_.emplace(frames, w_);
-  quotients_->Reset(in.above.median, in.above.spread, RowsReadAtOnce(motions.first(n), h_));
+  quotients_->Reset(in.above.median, in.above.spread);
   for (std::size_t j = 0; j < n; ++j) {
     const MotionArrays& m = *motions[j];
     const stack::Motion motion(m.x0.data(), m.x1.data(), m.wx0.data(), m.wx1.data(), m.y0.data(),
@@ -57,11 +38,7 @@ void MotionGroupRows::Run(const MotionGroupInput& in, std::span<const MotionArra
     rows_[j].emplace(in.above, motion,
                      ImageRows<const u16>{counts_.data() + j * kCountRing * w_, w_, kCountRing - 1},
                      ImageRows<u16>{above_.data() + j * kAboveRing * w_, w_, kAboveRing - 1});
-    rows_[j]->ShareQuotientRows(&*quotients_, n > 1);
-    if (in.threshold > 0 && in.threshold <= 65535)
-      rows_[j]->SkipMediansBelow(
-          static_cast<std::uint16_t>(in.threshold),
-          ImageRows<std::uint8_t>{skipped_.data() + j * kSkipRing * w_, w_, kSkipRing - 1});
+    rows_[j]->ShareQuotientRows(&*quotients_);
   }
   for (i32 s = 0; s < h_ + kDetectorLag; ++s)
     for (std::size_t j = 0; j < n; ++j) Step(in, j, *motions[j], s, sink);
@@ -75,7 +52,6 @@ void MotionGroupRows::Step(const MotionGroupInput& in, std::size_t j, const Moti
     CountRowOverLimits(*in.limits, frames, s, counts.Row(s));
   }
   if (const i32 y = s - kAboveLag; y >= 0 && y < h_) rows_[j]->Row(y);
-  if (const i32 y = s - kMendLag; y >= 0 && y < h_) rows_[j]->Mend(y);
   const i32 y = s - kDetectorLag;
   if (y < 0 || y >= h_) return;
   const AbvDetectorRows detector{

@@ -50,7 +50,6 @@ class MotionGroupRows {
 
   std::int32_t w_, h_;
   std::vector<std::uint16_t> counts_, above_;  // rings, kMaxMotions of each
-  std::vector<std::uint8_t> skipped_;          // a ring of each motion's medians left out
   std::vector<std::uint8_t> marks_;
   std::vector<DetectorHit> hits_;
   std::optional<AbvSpreadMotionRows> rows_[kMaxMotions];
