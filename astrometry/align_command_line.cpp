@@ -1,6 +1,6 @@
 #include "astrometry/align_command_line.h"
 
-#include "shell/image_set_port.h"
+#include "imagemodel/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

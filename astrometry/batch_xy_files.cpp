@@ -16,11 +16,11 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/cpu_count.h"
 #include "platform/worker_shares.h"
-#include "shell/image_set_port.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_plate_solve.h"
 

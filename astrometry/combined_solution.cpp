@@ -12,9 +12,9 @@
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
 #include "platform/worker_shares.h"
-#include "shell/image_set_port.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_plate_solve.h"
 

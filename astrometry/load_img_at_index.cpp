@@ -4,8 +4,8 @@
 
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_pixel_reader.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
-#include "shell/image_set_port.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_observatory.h"
 

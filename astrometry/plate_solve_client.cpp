@@ -14,7 +14,7 @@
 #include "astrometry/xy_list.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_file.h"
-#include "shell/image_set_port.h"
+#include "imagemodel/image_set_port.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_plate_solve.h"
 

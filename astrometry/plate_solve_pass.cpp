@@ -8,8 +8,8 @@
 #include "astrometry/plate_solve_client.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
-#include "shell/image_set_port.h"
 #include "shell/main_dialog_frames.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "astrometry/plate_solve_test_service.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/solve_input_test_frames.h"
-#include "shell/express_mode_port.h"
+#include "improc/express_mode_port.h"
 #include "tests/full_disk.h"
 
 namespace {

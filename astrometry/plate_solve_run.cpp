@@ -20,10 +20,10 @@
 #include "foundation/binary_io.h"
 #include "foundation/sexagesimal_text.h"
 #include "imagemodel/fits_file.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
-#include "shell/image_set_port.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "astrometry/extract_stars.h"
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "compute/compute_device.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "improc/perform_calibration.h"
 #include "improc/processing_run_settings.h"
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/main_dialog_processing.h"

@@ -12,13 +12,13 @@
 #include "compute/compute_engine.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_writer.h"
 #include "improc/bayer_pattern.h"
 #include "improc/debayer_channels.h"
 #include "improc/progress_log.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

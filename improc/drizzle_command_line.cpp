@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "shell/image_set_port.h"
+#include "imagemodel/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -12,16 +12,16 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_writer.h"
+#include "improc/express_mode_port.h"
 #include "improc/progress_log.h"
 #include "platform/memory_headroom.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/process.h"
-#include "shell/express_mode_port.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

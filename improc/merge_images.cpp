@@ -4,13 +4,13 @@
 #include <thread>
 
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
+#include "improc/express_mode_port.h"
 #include "improc/merge_settings.h"
 #include "improc/progress_log.h"
 #include "platform/cpu_count.h"
-#include "shell/express_mode_port.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/run_completion.h"
 

@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "improc/calibration_stream.h"
 #include "improc/perform_calibration.h"
 #include "improc/processing_run_settings.h"
 #include "improc/run_frame_steps.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
-#include "shell/image_set_port.h"
+#include "imagemodel/image_set_port.h"
 
 namespace review {
 

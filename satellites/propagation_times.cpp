@@ -5,9 +5,9 @@
 
 #include "foundation/printf_text.h"
 #include "imagemodel/image_ephemerides.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_observatory.h"
 #include "tools/date_time_text.h"

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "foundation/binary_io.h"
+#include "imagemodel/image_set_port.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "shell/image_set_port.h"
+#include "imagemodel/image_set_port.h"
 #include "shell/node_job_test_record.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"

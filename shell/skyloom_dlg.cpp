@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
 #include "improc/calibration_stream.h"
+#include "improc/express_mode_port.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/element_progress_relay.h"
 #include "orbits/element_update_hosts.h"
@@ -23,7 +24,6 @@
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
-#include "shell/express_mode_port.h"
 #include "tracker/eval_images_run.h"
 #include "tracker/eval_thresholds_run.h"
 

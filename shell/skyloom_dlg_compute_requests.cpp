@@ -1,10 +1,10 @@
 #include "imagemodel/image_ephemerides.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/mpcorb.h"
 #include "orbits/position_computation.h"
 #include "orbits/position_request.h"
-#include "shell/image_set_port.h"
 #include "shell/main_dialog_observatory.h"
 #include "shell/skyloom_dlg.h"
 

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "shell/express_mode_port.h"
-#include "shell/image_set_port.h"
+#include "imagemodel/image_set_port.h"
+#include "improc/express_mode_port.h"
 #include "shell/skyloom_dlg.h"
 
 void CSkyloomDlg::StatusChanged() const {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/express_mode_port.h"
+#include "improc/express_mode_port.h"
 
 class ActionAtAbortCheck : public ExpressModePort {
  public:

@@ -7,10 +7,10 @@
 #include <ctime>
 
 #include "astrometry/star_catalog_settings.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "review/test_target_recovery.h"
-#include "shell/image_set_port.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/default_injected_speed.h"

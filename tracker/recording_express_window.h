@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "improc/express_mode_port.h"
 #include "platform/messages.h"
-#include "shell/express_mode_port.h"
 
 class RecordingExpressWindow : public ExpressModePort, public platform::MessageTarget {
  public:

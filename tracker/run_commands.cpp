@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
-#include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/motion_steps.h"
+#include "tracker/run_dialogs_port.h"
 #include "tracker/track_file_loader.h"
 
 namespace {

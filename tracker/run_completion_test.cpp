@@ -11,10 +11,9 @@
 #include "compute/compute_device.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
+#include "improc/express_mode_port.h"
 #include "improc/resize_settings.h"
-#include "shell/express_mode_port.h"
 #include "shell/plugin_waiter.h"
-#include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/full_disk.h"
 #include "tests/test_support.h"
@@ -22,6 +21,7 @@
 #include "tracker/recording_express_window.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/run_completion.h"
+#include "tracker/run_dialogs_port.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

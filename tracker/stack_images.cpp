@@ -10,13 +10,13 @@
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
 #include "improc/stacking_support.h"
-#include "shell/run_dialogs_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/adaptive_context.h"
 #include "tracker/adaptive_tracker_config.h"
 #include "tracker/fast_tracker.h"
 #include "tracker/fast_tracker_settings.h"
 #include "tracker/min_threshold.h"
+#include "tracker/run_dialogs_port.h"
 #include "tracker/tracker_params.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "imagemodel/fits_test_files.h"
-#include "shell/image_set_port.h"
+#include "imagemodel/image_set_port.h"
 #include "tests/test_support.h"
 #include "tracker/track_slice_test_set.h"
 

@@ -7,12 +7,12 @@
 #include <set>
 
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "improc/annulus_collectors.h"
 #include "improc/progress_log.h"
 #include "improc/stacking_support.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "astrometry/plate_solve_service.h"
 #include "astrometry/plate_solve_state.h"
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 

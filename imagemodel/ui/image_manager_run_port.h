@@ -2,7 +2,7 @@
 // The image manager as a run sees it: the list's entries and the window work a run asks for,
 // each done on the main thread.
 
-#include "shell/image_set_port.h"
+#include "imagemodel/image_set_port.h"
 
 class CImageManagerDlg;
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "improc/ui/settings_pseudo_flat_dlg.h"
 #include "platform/ui/choosers.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"

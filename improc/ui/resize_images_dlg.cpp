@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 

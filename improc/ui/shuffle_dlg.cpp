@@ -1,7 +1,7 @@
 #include "improc/ui/shuffle_dlg.h"
 
+#include "imagemodel/image_set_port.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;

@@ -6,6 +6,7 @@
 
 #include "comets/cobs_submission.h"
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/find_orb_config.h"
 #include "orbits/known_object_settings.h"
@@ -21,7 +22,6 @@
 #include "review/ui/express_mode_loader.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
-#include "shell/image_set_port.h"
 #include "shell/plugin_waiter.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"

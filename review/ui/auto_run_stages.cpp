@@ -6,12 +6,12 @@
 
 #include "astrometry/wcs_loader.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/image_set_port.h"
 #include "review/post_run_chain.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/auto_run_outputs.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 

@@ -5,13 +5,13 @@
 
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/image_set_port.h"
 #include "platform/message_box.h"
 #include "review/dataset_folders.h"
 #include "review/dataset_navigator_settings.h"
 #include "review/dataset_removal.h"
 #include "review/ui/dataset_navigator_dlg.h"
 #include "review/ui/track_viewer_dlg.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 using review::DatasetEntry;

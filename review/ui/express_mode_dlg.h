@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "foundation/ui/my_dialog.h"
+#include "improc/express_mode_port.h"
 #include "review/express_mode_settings.h"
-#include "shell/express_mode_port.h"
 
 class CSkyloomDlg;
 

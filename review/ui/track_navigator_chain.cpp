@@ -2,9 +2,9 @@
 #include <ctime>
 
 #include "foundation/paths.h"
+#include "imagemodel/image_set_port.h"
 #include "review/post_run_chain.h"
 #include "review/ui/track_navigator_dlg.h"
-#include "shell/image_set_port.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

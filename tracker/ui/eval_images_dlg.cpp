@@ -5,9 +5,9 @@
 #include <string>
 
 #include "foundation/number_text.h"
+#include "imagemodel/image_set_port.h"
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
-#include "shell/image_set_port.h"
 #include "shell/main_dialog.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The windows a run shows from its thread, each shown modally on the main thread.
 
-#include "shell/run_dialogs_port.h"
+#include "tracker/run_dialogs_port.h"
 
 class CSkyloomDlg;
 namespace platform::ui {
