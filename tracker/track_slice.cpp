@@ -165,19 +165,19 @@ class SliceRun final : private MotionQueueClient {
   // The bar counts the motions of all slices and only moves forward; the text changes at most
   // once a second.
   void ShowProgress(Clock::time_point now) {
-    const TrackingEstimate estimate =
-        progress_.Estimate(static_cast<double>(owner_.pausedSeconds.load()));
+    const double paused = static_cast<double>(owner_.pausedSeconds.load());
+    const TrackingEstimate estimate = progress_.Estimate(paused);
     const RunProgress shown = owner_.GetRunProgress();
     if (shown.high != estimate.barRange) owner_.SetProgressRange(0, estimate.barRange);
     if (estimate.barPosition > shown.position) owner_.SetProgressPos(estimate.barPosition);
+    // Each tenth's line comes however short the search.
+    if (auto line = progress_.TakeEstimateLine(paused)) LogTrackerLine(owner_, std::move(*line));
     if (statusShown_ && now - lastStatus_ < kStatusInterval) return;
     statusShown_ = true;
     lastStatus_ = now;
     std::string text = prefix_ + "Tracking...";
     if (estimate.remainingSeconds) text += RemainingTimeText(*estimate.remainingSeconds);
     owner_.SetStatusText(text);
-    if (auto line = progress_.TakeEstimateLine(static_cast<double>(owner_.pausedSeconds.load())))
-      LogTrackerLine(owner_, std::move(*line));
   }
 
   // False when the engine failed: its buffers then hold no result for this vector.

@@ -103,7 +103,8 @@ std::optional<std::string> TrackingProgress::TakeEstimateLineAt(double elapsed) 
   const int tenths = static_cast<int>(done * 10 / total);
   // The next line is due at this tenth; before the first, also once the first motions are timed.
   int next = nextEstimateTenth_.load();
-  const bool due = next == 0 ? elapsed >= kFirstEstimateSeconds || tenths >= 1 : tenths >= next;
+  const bool timed = elapsed >= kFirstEstimateSeconds;
+  const bool due = next == 0 ? timed || tenths >= 1 : timed && tenths >= next;
   if (!due || !nextEstimateTenth_.compare_exchange_strong(next, tenths + 1)) return std::nullopt;
   return WholeSearchEstimateText(done, total, elapsed);
 }

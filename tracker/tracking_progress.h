@@ -41,8 +41,8 @@ class TrackingProgress {
   // The search ended before all its motions were tried.
   bool CutShort() const;
   // The line to log on the whole search's time: first once the first motions have taken
-  // kFirstEstimateSeconds (or a tenth of the search is done), then at each further tenth. Only
-  // one caller gets each line.
+  // kFirstEstimateSeconds (or a tenth of the search is done), then at each further tenth of a
+  // search that has run that long. Only one caller gets each line.
   std::optional<std::string> TakeEstimateLine(double pausedSeconds = 0.0);
   std::optional<std::string> TakeEstimateLineAt(double elapsedSeconds);
   static constexpr double kFirstEstimateSeconds = 10.0;

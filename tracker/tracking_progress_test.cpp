@@ -128,6 +128,8 @@ TEST(TrackingProgressTest, TheWholeSearchIsEstimatedOnceTheFirstMotionsAreTimedT
   EXPECT_EQ(progress.TakeEstimateLineAt(0.6),
             "Estimated time of the whole search = 5 seconds (12 of its 100 steps done in 1 "
             "seconds)");
+  progress.AddDone(30);
+  EXPECT_EQ(progress.TakeEstimateLineAt(1.5), std::nullopt);  // a search this short says it once
 }
 
 }  // namespace
