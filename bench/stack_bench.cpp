@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -400,8 +401,9 @@ void BM_DenseFieldTrackerQueue(benchmark::State& state) {
 // minimum threshold an automatic run picks there.
 void BM_SampleNightCountShare(benchmark::State& state) {
   namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::temp_directory_path() / ("varnu_sample_share_" + std::to_string(::getpid()));
+  std::string made = (fs::temp_directory_path() / "varnu_sample_share_XXXXXX").string();
+  if (!::mkdtemp(made.data())) return state.SkipWithError("no folder for the sample night");
+  const fs::path folder = made;
   SampleNightOptions options;
   options.frames = 15;
   options.speedStart = 2.0;

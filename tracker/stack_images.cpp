@@ -17,6 +17,7 @@
 #include "tracker/fast_tracker_settings.h"
 #include "tracker/min_threshold.h"
 #include "tracker/run_dialogs_port.h"
+#include "tracker/tracker_log_line.h"
 #include "tracker/tracker_params.h"
 
 namespace {
@@ -100,12 +101,7 @@ void LogSearchSize(CSkyloomDlg& main, const AdaptiveTrackerSettings& s) {
       FormatVectorCount(CountStepVectors(s, context, rows), s.LimitSpeed || s.LimitPA),
       FormatMemoryEstimate(
           EstimateTrackerMemoryBytes(s, context.imageCount, context.naxis1, context.naxis2))};
-  for (const std::string& line : lines) {
-    PostProgressLog(main, line);
-    if (!main.autoRunActive) continue;
-    std::printf("Auto Run: %s\n", line.c_str());
-    std::fflush(stdout);
-  }
+  for (const std::string& line : lines) LogTrackerLine(main, main.autoRunActive, line);
 }
 
 // Steps a to c of the configuration; false on Cancel.

@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,7 +12,6 @@
 
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
-#include "improc/progress_log.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/detection_spread.h"
 #include "tracker/eval_thresholds_run.h"
@@ -21,19 +19,11 @@
 #include "tracker/motion_queue.h"
 #include "tracker/motion_steps.h"
 #include "tracker/node_share.h"
+#include "tracker/tracker_log_line.h"
 #include "tracker/tracking_progress.h"
 #include "tracker/vector_stack.h"
 
 namespace {
-
-// On the progress log, and on the terminal of an automatic run.
-void LogTrackerLine(const CSkyloomDlg& owner, std::string line) {
-  if (owner.autoRunActive) {
-    std::printf("Auto Run: %s\n", line.c_str());
-    std::fflush(stdout);
-  }
-  PostProgressLog(owner, std::move(line));
-}
 
 std::string ThreadsText(bool cpu, std::int32_t threads, std::int32_t slices) {
   return cpu ? PrintfText("(CPU) Tracking with %d threads", threads)
@@ -171,7 +161,8 @@ class SliceRun final : private MotionQueueClient {
     if (shown.high != estimate.barRange) owner_.SetProgressRange(0, estimate.barRange);
     if (estimate.barPosition > shown.position) owner_.SetProgressPos(estimate.barPosition);
     // Each tenth's line comes however short the search.
-    if (auto line = progress_.TakeEstimateLine(paused)) LogTrackerLine(owner_, std::move(*line));
+    if (auto line = progress_.TakeEstimateLine(paused))
+      LogTrackerLine(owner_, owner_.autoRunActive, std::move(*line));
     if (statusShown_ && now - lastStatus_ < kStatusInterval) return;
     statusShown_ = true;
     lastStatus_ = now;
@@ -305,7 +296,8 @@ void ImgFrame::TrackSlice(std::int32_t sliceIndex, std::int32_t sliceCount) {
       cpu && params.Multithreading ? std::max(params.Threads, 1) : device_->CpuThreadCount();
   if (!AttachEngine({}, threads)) return;
   engine_->SetOwnerWindow(owner.GetSafeHwnd());
-  if (sliceIndex <= 0) LogTrackerLine(owner, ThreadsText(cpu, threads, sliceCount));
+  if (sliceIndex <= 0)
+    LogTrackerLine(owner, owner.autoRunActive, ThreadsText(cpu, threads, sliceCount));
 
   std::vector<double> inner;
   for (const MotionStep& step : BuildMotionSteps(*this, params.Granularity, params.RateStart,
