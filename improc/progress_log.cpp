@@ -1,7 +1,7 @@
 #include "improc/progress_log.h"
 
+#include "foundation/run_messages.h"
 #include "platform/messages.h"
-#include "shell/main_dialog_messages.h"
 #include "shell/main_dialog_window.h"
 
 void SendProgressLog(const CSkyloomDlg& main, std::string text, int kind) {

@@ -10,8 +10,7 @@
 namespace shell {
 
 ApertureSettings Aperture(const CSkyloomDlg& main) {
-  std::lock_guard lock(main.apertureMutex);
-  return main.apertureSettings;
+  return main.Aperture();
 }
 
 void ReplaceAperture(CSkyloomDlg& main, const ApertureSettings& settings) {

@@ -9,7 +9,7 @@
 namespace shell {
 
 const Observatory* ActiveObservatory(const CSkyloomDlg& main) {
-  return main.activeObservatoryFlag ? &main.observatory : nullptr;
+  return main.ActiveObservatory();
 }
 
 ObservationTiming ActiveTiming(const CSkyloomDlg& main) {

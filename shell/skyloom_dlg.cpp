@@ -91,6 +91,15 @@ platform::WindowHandle CSkyloomDlg::GetSafeHwnd() const {
   return window_ ? window_->Handle() : platform::WindowHandle{};
 }
 
+bool CSkyloomDlg::IsProgressCancelled() const {
+  return window_ && window_->IsProgressCancelled();
+}
+
+ApertureSettings CSkyloomDlg::Aperture() const {
+  std::lock_guard lock(apertureMutex);
+  return apertureSettings;
+}
+
 void CSkyloomDlg::LoadMainSettings() {
   mainSettingsPath = DataFolder() + "/settings.dat";
   mainSettings = ::LoadMainSettings(mainSettingsPath);

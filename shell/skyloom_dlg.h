@@ -20,10 +20,14 @@
 #include "astrometry/align_request.h"
 #include "astrometry/source_extract_request.h"
 #include "astrometry/star_catalog.h"
+#include "astrometry/star_catalog_port.h"
 #include "foundation/appearance_settings.h"
 #include "foundation/cluster_options.h"
 #include "foundation/main_settings.h"
 #include "foundation/navigation_bar_settings.h"
+#include "foundation/run_messages.h"
+#include "foundation/run_status_port.h"
+#include "imagemodel/run_frames_port.h"
 #include "imagemodel/start_express_on_new_folder.h"
 #include "improc/calibrate_request.h"
 #include "improc/debayer_request.h"
@@ -38,12 +42,12 @@
 #include "photometry/filter_translator.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
+#include "reports/observatory_port.h"
 #include "reports/report_persons.h"
 #include "review/auto_run_config.h"
 #include "review/track_observation_designations.h"
 #include "shell/command_line.h"
 #include "shell/main_dialog.h"
-#include "shell/main_dialog_messages.h"
 #include "shell/main_window_port.h"
 #include "shell/node_result_box.h"
 #include "shell/stage_thread.h"
@@ -103,7 +107,11 @@ struct WindowListEntry {
   bool current = false;
 };
 
-class CSkyloomDlg {
+// The engines reach it through the ports it implements.
+class CSkyloomDlg final : public RunStatusPort,
+                          public RunFramesPort,
+                          public StarCatalogPort,
+                          public ObservatoryPort {
  public:
   explicit CSkyloomDlg(shell::CommandLine commandLine = shell::CommandLine{});
   ~CSkyloomDlg();
@@ -112,15 +120,15 @@ class CSkyloomDlg {
 
   void SetWindow(MainWindowPort* window) { window_ = window; }
   MainWindowPort* GetWindow() const { return window_; }
-  platform::WindowHandle GetSafeHwnd() const;
+  platform::WindowHandle GetSafeHwnd() const override;
   const shell::CommandLine& GetCommandLine() const { return commandLine_; }
 
   // Reads /settings.dat over the defaults (a short file fills only what it holds).
   void LoadMainSettings();
 
   int OnProgressLogLine(std::string_view text, int kind, std::time_t now);
-  int OnProgressLogLine(std::string_view text, int kind);
-  void ShowInfo(std::string_view text);
+  int OnProgressLogLine(std::string_view text, int kind) override;
+  void ShowInfo(std::string_view text) override;
   int NextJobNumber();
   bool UseCpuOnly(int& threads) const;
   void OnObservatoryChanged();
@@ -141,9 +149,9 @@ class CSkyloomDlg {
   DatasetObservatoryChoice datasetObservatory;
   ReportPersons reportPersons{};  // read by the report writers and the send window
   // What the active observatory says about times and pixel scaling; the defaults without one.
-  ObservationTiming ActiveTiming() const;
-  FitsScaleOptions ActiveScaleOptions() const;
-  FitsWriteOptions ActiveWriteOptions() const;
+  ObservationTiming ActiveTiming() const override;
+  FitsScaleOptions ActiveScaleOptions() const override;
+  FitsWriteOptions ActiveWriteOptions() const override;
   std::list<CMyDialog*> OpenDialogList;
   std::vector<WindowListEntry> windowList;
   CSelectWindowDlg* navigationBar = nullptr;
@@ -163,29 +171,31 @@ class CSkyloomDlg {
   // after the reason was shown. With wait, returns once the run thread has ended.
   std::string StartProcessing(bool wait = false);
   bool IsBusy();
-  bool IsAbortRequested() const;
+  bool IsAbortRequested() const override;
   // Cancel or Abort of a progress window: the run stops at its next test, and the loaded set
   // may be reset from the image manager.
   void RequestAbortFromWindow();
   void ResetProcessing();
   int GetMinImageCount() const;
-  void GetDatasetTiming(double& medianExposure, double& medianInterval);
+  void GetDatasetTiming(double& medianExposure, double& medianInterval) override;
   void JoinRunThreads();
   void FreeRunFrames();
   void CloseRunWindows();
   bool IsTrackingMode() const;
   // Run mode 5 whose injected targets go on to the tracker.
   bool TracksInjectedTargets() const { return runMode == 5 && targetInjection.continueToTracking; }
-  ImgFrame* FirstFrame() const { return runFrames.empty() ? nullptr : runFrames.front().get(); }
+  ImgFrame* FirstFrame() const override {
+    return runFrames.empty() ? nullptr : runFrames.front().get();
+  }
   // Exchanges the pixels (the first frame's size) of frame index and the first frame, each
   // keeping its own buffer; nothing for an index outside the run's frames.
   void SwapImageWithFirst(int index);
 
   // Status window model; the window mirrors it.
-  void SetStatusText(std::string_view text) const;
-  void SetProgressStatus(std::string_view text, int index, int total) const;
-  void SetProgressRange(int low, int high) const;
-  void SetProgressPos(int position) const;
+  void SetStatusText(std::string_view text) const override;
+  void SetProgressStatus(std::string_view text, int index, int total) const override;
+  void SetProgressRange(int low, int high) const override;
+  void SetProgressPos(int position) const override;
   RunProgress GetRunProgress() const;
   void ResetStatus() const;
   void EnableRunButtons(bool abort, bool pause) const;
@@ -198,7 +208,7 @@ class CSkyloomDlg {
   // prepare(worker, index) runs on the saving thread before frame index is saved; false stops
   // the save. threads 0: as many as the processors, at most kMaxFrameLoadThreads.
   bool SaveProcessedImages(bool removeWcs, const std::function<bool(int, int)>& prepare = {},
-                           int threads = 0);
+                           int threads = 0) override;
   // Every run's end: the waiting scripts wake once the run's results are shown.
   void OnProcessingFinished();
   void HandOffProcessedFolder(bool reset);
@@ -214,7 +224,7 @@ class CSkyloomDlg {
   int GetTrackingProgress() const;
   void SetTrackListMetadata(const TrackFileMetadata* metadata);
   void BuildTrackListMetadata();
-  void PostToWindow(unsigned id, platform::WPARAM wParam, platform::LPARAM lParam) const;
+  void PostToWindow(unsigned id, platform::WPARAM wParam, platform::LPARAM lParam) const override;
 
   // Calibration and resize (run mode 11): stores the processing flags (1 or 2), closes the two
   // windows and starts the run.
@@ -419,6 +429,31 @@ class CSkyloomDlg {
   // Worker-node state read by the processor choice.
   bool computeNode = false;
   int nodeDevice = -1;
+
+  // The ports' remaining members, over the fields above.
+  bool IsProgressCancelled() const override;
+  bool IsAutoRunActive() const override { return autoRunActive; }
+  bool IsScriptRunActive() const override { return scriptRunActive; }
+  std::vector<std::unique_ptr<ImgFrame>>& RunFrames() override { return runFrames; }
+  const std::vector<std::unique_ptr<ImgFrame>>& RunFrames() const override { return runFrames; }
+  ComputeDevice* RunDevice() const override { return runDevice.get(); }
+  ImageSetPort* RunImageSet() const override { return imageSet; }
+  int RunMode() const override { return runMode; }
+  int CalibrationMode() const override { return calibrationMode; }
+  int StackReferenceTime() const override { return stackReferenceTime; }
+  std::int32_t ViewerKsIterations() const override { return viewerKsIterations.load(); }
+  float ViewerKsKappa() const override { return viewerKsKappa.load(); }
+  StarCatalog& RunStarCatalog() override { return starCatalog; }
+  const StarCatalog& RunStarCatalog() const override { return starCatalog; }
+  std::int32_t StarSearchRadius() const override { return starSearchRadius; }
+  const SkyBackgroundSettings& SkyBackground() const override { return skyBackgroundSettings; }
+  const Observatory* ActiveObservatory() const override {
+    return activeObservatoryFlag ? &observatory : nullptr;
+  }
+  const DatasetObservatoryChoice& DatasetObservatory() const override { return datasetObservatory; }
+  bool IsStackedSet() const override { return stackedSet; }
+  ApertureSettings Aperture() const override;
+  std::int32_t MeasurementRadius() const override { return measurementRadius; }
 
  private:
   shell::CommandLine commandLine_;

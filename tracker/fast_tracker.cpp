@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/run_messages.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_messages.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/fast_image_detections.h"
 #include "tracker/fast_track_linking.h"

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "foundation/positional_astronomy.h"
+#include "foundation/run_messages.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
-#include "shell/main_dialog_messages.h"
 #include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;

@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "foundation/paths.h"
+#include "foundation/run_messages.h"
 #include "foundation/service_hosts.h"
 #include "platform/message_box.h"
 #include "plugins/plugin.h"
 #include "plugins/plugin_package_install.h"
 #include "plugins/plugin_row_order.h"
 #include "plugins/ui/plugin_manager_dlg.h"
-#include "shell/main_dialog_messages.h"
 #include "shell/ui/skyloom_wnd.h"
 
 using namespace platform::ui;

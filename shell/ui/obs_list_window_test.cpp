@@ -12,6 +12,7 @@
 
 #include "astrometry/star_catalog.h"
 #include "compute/compute_device.h"
+#include "foundation/run_messages.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
@@ -29,7 +30,6 @@
 #include "reports/ui/report_dlg.h"
 #include "reports/ui/send_report_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
-#include "shell/main_dialog_messages.h"
 #include "shell/ui/program_process.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The main dialog's message ids and progress-log line kinds, for code that posts to it.
+// The message ids that runs post to the main dialog, and the progress log's line kinds.
 
 // Messages of the run to the main dialog.
 constexpr unsigned MSG_VIEW_TRACKS = 32770;
