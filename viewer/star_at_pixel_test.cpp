@@ -4,9 +4,26 @@
 
 #include <vector>
 
-#include "viewer/ui/img_viewer_test_fixture.h"
+#include "review/loaded_set_double.h"
+#include "tests/test_support.h"
+#include "viewer/loaded_fits_frames.h"
 
 namespace {
+
+using varnu::test::kSide;
+
+// Two 64 x 64 frames of a ramp loaded as the run's frames.
+struct LoadedSet {
+  explicit LoadedSet(bool plateSolved) {
+    std::vector<std::uint16_t> pixels(2 * kSide * kSide);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i);
+    varnu::test::LoadFrames(main.runFrames, device, dir.str(), pixels, kSide, plateSolved);
+  }
+  varnu::test::ScopedDataDir data;
+  varnu::test::TempDir dir;
+  ComputeDevice device{nullptr};  // outlives the frames
+  LoadedSetDouble main;
+};
 
 VariableStar At(double x, double y) {
   VariableStar v;
@@ -58,19 +75,19 @@ TEST(StarAtPixelTest, BothStaySameStarElseTheNearer) {
 }
 
 TEST(StarAtPixelTest, SkyDistanceThroughTheFirstFramesSolution) {
-  varnu::test::LoadedSet unsolved(false);
+  LoadedSet unsolved(false);
   EXPECT_EQ(SkyDistanceInPixels(unsolved.main, 150.0, 20.0, 150.01, 20.0), 1e9);
-  CSkyloomDlg empty;
+  LoadedSetDouble empty;
   EXPECT_EQ(SkyDistanceInPixels(empty, 150.0, 20.0, 150.01, 20.0), 1e9);
 
-  varnu::test::LoadedSet solved(true);
+  LoadedSet solved(true);
   const WCSSolution& wcs = solved.main.FirstFrame()->plateSolution();
   const SkyPosition a = wcs.PixelToSky(10, 10), b = wcs.PixelToSky(13, 14);
   EXPECT_NEAR(SkyDistanceInPixels(solved.main, a.ra, a.dec, b.ra, b.dec), 5.0, 1e-6);
 }
 
 TEST(StarAtPixelTest, CatalogAndVariableStarAtAPixel) {
-  varnu::test::LoadedSet set(true);
+  LoadedSet set(true);
   const WCSSolution& wcs = set.main.FirstFrame()->plateSolution();
   const SkyPosition sky = wcs.PixelToSky(30, 30);
   CatalogStar& star = set.main.starCatalog.AddStar("s", "", sky.ra, sky.dec, 12.0, {},
@@ -78,7 +95,7 @@ TEST(StarAtPixelTest, CatalogAndVariableStarAtAPixel) {
   std::vector<VariableStar> variables = {At(31, 30)};
   variables[0].ra = sky.ra;
   variables[0].dec = sky.dec;
-  StarAtPixel found = FindStarAtPixel(set.main, variables, 31, 30);
+  StarAtPixel found = FindStarAtPixel(set.main, set.main, variables, 31, 30);
   EXPECT_EQ(found.catalog, &star);
   EXPECT_EQ(found.variable, &variables[0]);
 
@@ -86,11 +103,11 @@ TEST(StarAtPixelTest, CatalogAndVariableStarAtAPixel) {
   variables[0] = At(34, 30);
   variables[0].ra = apart.ra;
   variables[0].dec = apart.dec;
-  found = FindStarAtPixel(set.main, variables, 33, 30);
+  found = FindStarAtPixel(set.main, set.main, variables, 33, 30);
   EXPECT_EQ(found.catalog, nullptr);
   EXPECT_EQ(found.variable, &variables[0]);
 
-  EXPECT_TRUE(FindStarAtPixel(set.main, {}, 50, 50).empty());
+  EXPECT_TRUE(FindStarAtPixel(set.main, set.main, {}, 50, 50).empty());
 }
 
 }  // namespace
