@@ -4,26 +4,9 @@
 
 #include <vector>
 
-#include "review/loaded_set_double.h"
-#include "tests/test_support.h"
-#include "viewer/loaded_fits_frames.h"
+#include "viewer/ui/img_viewer_test_fixture.h"
 
 namespace {
-
-using varnu::test::kSide;
-
-// Two 64 x 64 frames of a ramp loaded as the run's frames.
-struct LoadedSet {
-  explicit LoadedSet(bool plateSolved) {
-    std::vector<std::uint16_t> pixels(2 * kSide * kSide);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i);
-    varnu::test::LoadFrames(main.runFrames, device, dir.str(), pixels, kSide, plateSolved);
-  }
-  varnu::test::ScopedDataDir data;
-  varnu::test::TempDir dir;
-  ComputeDevice device{nullptr};  // outlives the frames
-  LoadedSetDouble main;
-};
 
 VariableStar At(double x, double y) {
   VariableStar v;
@@ -75,19 +58,19 @@ TEST(StarAtPixelTest, BothStaySameStarElseTheNearer) {
 }
 
 TEST(StarAtPixelTest, SkyDistanceThroughTheFirstFramesSolution) {
-  LoadedSet unsolved(false);
+  varnu::test::LoadedSet unsolved(false);
   EXPECT_EQ(SkyDistanceInPixels(unsolved.main, 150.0, 20.0, 150.01, 20.0), 1e9);
-  LoadedSetDouble empty;
+  CSkyloomDlg empty;
   EXPECT_EQ(SkyDistanceInPixels(empty, 150.0, 20.0, 150.01, 20.0), 1e9);
 
-  LoadedSet solved(true);
+  varnu::test::LoadedSet solved(true);
   const WCSSolution& wcs = solved.main.FirstFrame()->plateSolution();
   const SkyPosition a = wcs.PixelToSky(10, 10), b = wcs.PixelToSky(13, 14);
   EXPECT_NEAR(SkyDistanceInPixels(solved.main, a.ra, a.dec, b.ra, b.dec), 5.0, 1e-6);
 }
 
 TEST(StarAtPixelTest, CatalogAndVariableStarAtAPixel) {
-  LoadedSet set(true);
+  varnu::test::LoadedSet set(true);
   const WCSSolution& wcs = set.main.FirstFrame()->plateSolution();
   const SkyPosition sky = wcs.PixelToSky(30, 30);
   CatalogStar& star = set.main.starCatalog.AddStar("s", "", sky.ra, sky.dec, 12.0, {},

@@ -17,15 +17,28 @@
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
-#include "viewer/loaded_fits_frames.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace varnu::test {
 
-// Loaded as the main dialog's run frames.
+constexpr int kSide = 64;
+
+// Frames of side x side, one after another in pixels, written as FITS files into folder and
+// loaded as the run's frames on the CPU.
 inline void LoadFrames(CSkyloomDlg& main, ComputeDevice& device, const std::string& folder,
                        const std::vector<std::uint16_t>& pixels, int side, bool plateSolved) {
-  LoadFrames(main.runFrames, device, folder, pixels, side, plateSolved);
+  const int count = static_cast<int>(pixels.size() / (static_cast<std::size_t>(side) * side));
+  const auto paths = WriteFitsFrames(folder, pixels, {count, side}, plateSolved);
+  EXPECT_TRUE(device.Init(std::uint64_t(count) * side * side * 2, count, side, side, true));
+  for (int k = 0; k < count; ++k) {
+    auto frame = std::make_unique<ImgFrame>();
+    frame->AttachDevice(&device);
+    EXPECT_EQ(frame->LoadFits(paths[k], k), ImgFrame::kLoaded);
+    if (plateSolved) {
+      EXPECT_TRUE(frame->LoadPlateSolution());
+    }
+    main.runFrames.push_back(std::move(frame));
+  }
 }
 
 // Two 64 x 64 frames of a ramp, or frames of the caller's pixels, loaded as the run's frames.
