@@ -22,7 +22,7 @@ double FirstFrameFwhm(const ImgFrame& first) {
 
 std::unique_ptr<ObservationJob> NewJob(CSkyloomDlg& main, ImgFrame& first) {
   auto job = std::make_unique<ObservationJob>();
-  job->context = ObservationContextFrom(main);
+  job->context = ObservationContextFrom(main, main, main, main);
   job->first = &first;
   if (const MainWindowPort* window = main.GetWindow())
     job->compStars = GivenCompStars(window->ActiveCompStars());
