@@ -8,6 +8,7 @@
 #include "improc/progress_log.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_observatory.h"
+#include "shell/main_dialog_ports.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::optional<LoadedImage> LoadImgAtIndex(CSkyloomDlg& main, int index, int& cou
       return Fail(main, "LoadImgAtIndex: Unable to get dimensions from file");
   }
   LoadedImage image;
-  image.device = std::make_unique<ComputeDevice>(&main);
+  image.device = std::make_unique<ComputeDevice>(&shell::ComputeChoiceOf(main));
   const std::uint64_t bytes = static_cast<std::uint64_t>(width) * height * 2;
   if (!image.device->Init(bytes, 1, width, height, true))
     return Fail(main, "LoadImgAtIndex: Unable to create image from specified file");

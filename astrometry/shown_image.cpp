@@ -1,5 +1,7 @@
 #include "astrometry/shown_image.h"
 
+#include "shell/main_dialog_ports.h"
+
 int ObserveAt(const ObservationImages& images, const ObservationContext& context,
               const StarCatalog& catalog, std::int32_t peakSearchRadius, IntegerPosition at,
               Observation& out) {
@@ -18,7 +20,9 @@ int ObserveAt(const ObservationImages& images, const ObservationContext& context
 }
 
 ObservationContext WorkerObservationContext(CSkyloomDlg& main) {
-  ObservationContext context = ObservationContextFrom(main);
+  ObservationContext context =
+      ObservationContextFrom(shell::RunFramesOf(main), shell::StarCatalogOf(main),
+                             shell::ObservatoryOf(main), shell::RunStatusOf(main));
   context.showInfo = nullptr;
   context.log = nullptr;
   return context;

@@ -10,6 +10,7 @@
 #include "improc/background_samplers.h"
 #include "improc/progress_log.h"
 #include "photometry/aperture_measurement.h"
+#include "shell/main_dialog_ports.h"
 #include "shell/main_dialog_sky_background.h"
 
 extern "C" {
@@ -108,7 +109,8 @@ std::optional<LoadedImage> RebinFrame(const ImgFrame& frame, std::int32_t factor
     return std::nullopt;
   }
   LoadedImage binned;
-  binned.device = std::make_unique<ComputeDevice>(frame.owner());
+  binned.device = std::make_unique<ComputeDevice>(
+      frame.owner() ? &shell::ComputeChoiceOf(*frame.owner()) : nullptr);
   const std::uint64_t bytes = static_cast<std::uint64_t>(size->width) * size->height * 2;
   if (!binned.device->Init(bytes, 1, size->width, size->height, true)) return std::nullopt;
   const std::span<std::uint16_t> pixels = binned.device->Frame(0);

@@ -9,11 +9,11 @@
 #include <thread>
 #include <utility>
 
+#include "cluster/node_job_record.h"
 #include "cluster/node_log.h"
 #include "cluster/node_process_fixture.h"
 #include "cluster/node_socket.h"
 #include "foundation/printf_text.h"
-#include "shell/node_job.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 

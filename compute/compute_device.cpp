@@ -8,7 +8,6 @@
 #include "compute/opencl_api.h"
 #include "compute/opencl_devices.h"
 #include "platform/message_box.h"
-#include "shell/main_dialog_compute.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ bool ComputeDevice::Init(std::uint64_t byteSize, std::int32_t frameCount, std::i
   byteSize_ = byteSize;
   ReadGpuPrivateMemorySetting(privateMemory_);
   int threads = 1;
-  bool cpu = owner_ == nullptr || shell::UseCpuOnly(*owner_, threads);
+  bool cpu = owner_ == nullptr || owner_->UseCpuOnly(threads);
   cpuThreadCount_ = threads;
   cpuMode_ = (cpu || forceCpu) ? 1 : 0;
   if (!cpuMode_ && !InitCommandQueue()) return false;
@@ -63,9 +62,7 @@ bool ComputeDevice::InitCommandQueue() {
     platform::MessageBox({}, text, "Error", platform::MB_OK);
     return false;
   };
-  int index = owner_ ? shell::OpenClDeviceIndex(*owner_) : 0;
-  if (owner_ && shell::IsComputeNode(*owner_) && shell::NodeDevice(*owner_) >= 0)
-    index = shell::NodeDevice(*owner_);
+  const int index = owner_ ? owner_->OpenClDevice() : 0;
   int count = 0;
   if (!CountOpenCLGpuDevices(count)) {
     platform::MessageBox({}, kNoDeviceCountText, "Varnu", platform::MB_OK);

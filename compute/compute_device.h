@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
+#include "compute/compute_choice_port.h"
 #include "compute/cpu_thread_pool.h"
 
-class CSkyloomDlg;
 struct KernelEntry;
 
 // An OpenCL handle (cl_mem, cl_context ...); null in CPU mode.
@@ -21,7 +21,8 @@ enum class FrameBufferFill { kZeroed, kUnset };
 
 class ComputeDevice {
  public:
-  explicit ComputeDevice(const CSkyloomDlg* owner = nullptr) : owner_(owner) {}
+  // Without a choice the device works on one processor thread.
+  explicit ComputeDevice(const ComputeChoicePort* owner = nullptr) : owner_(owner) {}
   ~ComputeDevice() { Release(); }
   ComputeDevice(const ComputeDevice&) = delete;
   ComputeDevice& operator=(const ComputeDevice&) = delete;
@@ -71,7 +72,7 @@ class ComputeDevice {
   std::uint8_t privateMemory_ = 1;
   std::int32_t cpuThreadCount_ = 1;
   std::uint8_t cpuMode_ = 0;
-  const CSkyloomDlg* owner_ = nullptr;
+  const ComputeChoicePort* owner_ = nullptr;
   std::int32_t width_ = 0, height_ = 0, frameCount_ = 0;
   std::unique_ptr<std::uint16_t[]> hostFrames_;
   std::uint64_t byteSize_ = 0;

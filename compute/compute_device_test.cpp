@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "compute/cpu_thread_pool.h"
-#include "shell/skyloom_dlg.h"
-#include "tests/test_support.h"
 
 TEST(ComputeDeviceTest, LocalWorkSizeFollowsFrameCount) {
   const std::pair<int, int> cases[] = {{1, 32},    {511, 32},  {512, 16}, {1023, 16}, {1024, 8},
@@ -47,24 +45,6 @@ TEST(ComputeDeviceTest, InitLaysOutFramesAsConsecutiveSlices) {
   device.Release();
   EXPECT_TRUE(device.Frames().empty());
   EXPECT_EQ(device.Width(), 7);
-}
-
-TEST(ComputeDeviceTest, ModeAndThreadsComeFromTheOptionFiles) {
-  varnu::test::ScopedDataDir data;
-  CSkyloomDlg dialog;
-  ComputeDevice device(&dialog);
-  ASSERT_TRUE(device.Init(8, 1, 2, 2, false));
-  EXPECT_TRUE(device.CpuMode());
-  EXPECT_EQ(device.CpuThreadCount(), 1);
-
-  varnu::test::WriteFileBytes(data.path() / "cpu_only_num_threads.conf", {6, 0, 0, 0});
-  varnu::test::WriteFileBytes(data.path() / "gpu_use_private_memory.conf", {0});
-  varnu::test::WriteFileBytes(data.path() / "cpu_only.conf", {0});
-  ASSERT_TRUE(device.Init(8, 1, 2, 2, true));
-  EXPECT_TRUE(device.CpuMode());
-  EXPECT_FALSE(device.HasContext());
-  EXPECT_EQ(device.CpuThreadCount(), 6);
-  EXPECT_FALSE(device.PrivateMemory());
 }
 
 TEST(ComputeDeviceTest, ImpossibleAllocationFails) {

@@ -13,7 +13,7 @@ struct TestImageSet {
 
   // With an owner whose options choose the OpenCL device, the set lives on the device.
   TestImageSet(int frames, int width, int height, const PixelFn& pixel, int threads = 1,
-               const CSkyloomDlg* owner = nullptr)
+               const ComputeChoicePort* owner = nullptr)
       : device(owner) {
     const auto bytes = static_cast<std::uint64_t>(frames) * width * height * 2;
     initialised = device.Init(bytes, frames, width, height, owner == nullptr);

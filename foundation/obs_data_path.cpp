@@ -6,15 +6,6 @@
 
 #include "foundation/binary_io.h"
 #include "platform/atomic_file_writer.h"
-#include "reports/active_observatory.h"
-#include "reports/observatory_list.h"
-
-int SettingsObservatoryId() {
-  const int dataset = GetDatasetObservatoryId();
-  if (dataset >= kFirstObservatoryId) return dataset;
-  ObservatoryList list;
-  return list.Load() && list.Active() ? list.activeId : -1;
-}
 
 int ReadObsFlag(std::string_view name) {
   std::string path = DataFolderFile("/obs_" + std::string(name));

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "reports/observatory_list.h"
-#include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -260,37 +258,6 @@ TEST(ObservatoryFiles, FlagAndPaths) {
 
   EXPECT_EQ(GetObsDataPath("align_img_conf.dat", false), data.str() + "/align_img_conf.dat");
   EXPECT_EQ(GetObsDataPath("align_img_conf.dat", true), data.str() + "/obs-1_align_img_conf.dat");
-}
-
-// The per-observatory copy belongs to the observatory in force: the active entry of the list, or
-// the one the image set names during an automatic run.
-TEST(ObservatoryFiles, CopyOfTheObservatoryInForce) {
-  ScopedDataDir data;
-  ObservatoryList list;
-  list.entries.resize(2);
-  list.entries[0].uniqueId = 1000;
-  list.entries[1].uniqueId = 1001;
-  list.activeId = 1001;
-  list.Save();
-  CSkyloomDlg main;
-  const struct {
-    DatasetObservatoryChoice choice;
-    int activeId;
-    const char* file;
-  } cases[] = {
-      {{}, 1001, "/obs1001_a.dat"},
-      {{1, false, true}, 1001, "/obs1000_a.dat"},
-      {{1700, false, true}, 1001, "/obs1700_a.dat"},
-      {{1700, false, false}, 1001, "/obs1001_a.dat"},
-      {{}, 1500, "/obs-1_a.dat"},  // no entry has the active id
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    main.datasetObservatory = c.choice;
-    list.activeId = c.activeId;
-    list.Save();
-    EXPECT_EQ(GetObsDataPath("a.dat", true), data.str() + c.file);
-  }
 }
 
 TEST(TextFiles, ReadsUtf8WithLineFeeds) {

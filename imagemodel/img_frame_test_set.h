@@ -9,8 +9,8 @@
 
 struct FrameOnTestSet {
   FrameOnTestSet(int frames, int width, int height, const TestImageSet::PixelFn& pixel,
-                 const CSkyloomDlg* owner = nullptr)
-      : set(frames, width, height, pixel, 1, owner) {
+                 const ComputeChoicePort* choice = nullptr, const CSkyloomDlg* owner = nullptr)
+      : set(frames, width, height, pixel, 1, choice) {
     frame.AttachDevice(&set.device);
     frame.SetOwner(owner);
     frame.AllocFrameSlots(frames);

@@ -10,10 +10,6 @@
 
 #include "orbits/link_objects.h"
 
-namespace shell {
-class CommandLine;
-}
-
 struct ObsLinkerCmdLine {
   int timeoutSeconds = 35;
   int threadCount = 1;
@@ -27,10 +23,6 @@ struct ObsLinkerCmdLine {
 
 inline constexpr int kLinkerMaxThreads = 100;
 inline constexpr std::string_view kLinkerCsvFailure = "Unable to open output file for writing";
-
-// Time-out, thread count and the two lists in that order; the first failure's text.
-std::optional<std::string> ReadObsLinkerCmdLine(const shell::CommandLine& cmd,
-                                                ObsLinkerCmdLine& out);
 
 // What the link results show with their first settings: at most two links per Set B object,
 // none excluded by q, ordered by the largest residual, ascending.

@@ -1,6 +1,6 @@
 #include "plugins/lua_binding.h"
 #include "plugins/lua_task.h"
-#include "shell/plugin_waiter.h"
+#include "plugins/plugin_waiter.h"
 #include "tracker/script_run_params.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "plugins/lua_api.h"
 #include "plugins/lua_binding.h"
 #include "plugins/plugin_services.h"
-#include "shell/plugin_waiter.h"
+#include "plugins/plugin_waiter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/messages.h"
-#include "shell/plugin_waiter.h"
+#include "plugins/plugin_waiter.h"
 
 namespace {
 

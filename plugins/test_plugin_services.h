@@ -11,7 +11,7 @@
 
 #include "comets/cobs_submission.h"
 #include "plugins/plugin_services.h"
-#include "shell/plugin_waiter.h"
+#include "plugins/plugin_waiter.h"
 #include "tracker/script_run_params.h"
 
 class TestPluginServices : public PluginServices {

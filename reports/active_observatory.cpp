@@ -1,10 +1,6 @@
 #include "reports/active_observatory.h"
 
-#include "platform/messages.h"
 #include "reports/observatory_list.h"
-#include "shell/main_dialog.h"
-#include "shell/main_dialog_observatory.h"
-#include "shell/main_dialog_window.h"
 
 namespace {
 
@@ -23,18 +19,17 @@ int DatasetIdIn(const DatasetObservatoryChoice& choice, const ObservatoryList* l
 }
 
 // The entry in force: the image set's own when it names an id, else the active one.
-const Observatory* EntryInForce(const ObservatoryList& list) {
-  int datasetId = -1;
-  if (const CSkyloomDlg* main = GetMainDialog())
-    datasetId = DatasetIdIn(shell::DatasetObservatory(*main), &list);
+const Observatory* EntryInForce(const DatasetObservatoryChoice& dataset,
+                                const ObservatoryList& list) {
+  const int datasetId = DatasetIdIn(dataset, &list);
   return list.FindById(datasetId >= kFirstObservatoryId ? datasetId : list.activeId);
 }
 
 // The entry in force of a freshly loaded list, copied; nothing when none is.
-std::optional<Observatory> LoadEntryInForce() {
+std::optional<Observatory> LoadEntryInForce(const DatasetObservatoryChoice& dataset) {
   ObservatoryList list;
   if (!list.Load()) return std::nullopt;
-  const Observatory* entry = EntryInForce(list);
+  const Observatory* entry = EntryInForce(dataset, list);
   if (entry == nullptr) return std::nullopt;
   return *entry;
 }
@@ -51,18 +46,20 @@ Observatory* FindSelection(ObservatoryList& list, int uniqueId,
 
 }  // namespace
 
-int GetDatasetObservatoryId() {
-  const CSkyloomDlg* main = GetMainDialog();
-  return main ? DatasetObservatoryId(shell::DatasetObservatory(*main)) : -1;
-}
-
 int DatasetObservatoryId(const DatasetObservatoryChoice& choice) {
   return DatasetIdIn(choice, nullptr);
 }
 
-bool GetActiveObservatory(Observatory& out) {
+int SettingsObservatoryId(const DatasetObservatoryChoice& dataset) {
+  const int datasetId = DatasetObservatoryId(dataset);
+  if (datasetId >= kFirstObservatoryId) return datasetId;
+  ObservatoryList list;
+  return list.Load() && list.Active() ? list.activeId : -1;
+}
+
+bool GetActiveObservatory(const DatasetObservatoryChoice& dataset, Observatory& out) {
   SetDefaultObservatory(out);
-  std::optional<Observatory> entry = LoadEntryInForce();
+  std::optional<Observatory> entry = LoadEntryInForce(dataset);
   if (!entry) return false;
   StripTelescopePrefix(entry->telescopeDesign);
   out = std::move(*entry);
@@ -79,14 +76,14 @@ std::optional<Observatory> GetObservatoryById(int uniqueId) {
   return found;
 }
 
-bool GetActiveObservatoryCode(std::string& out) {
-  const std::optional<Observatory> entry = LoadEntryInForce();
+bool GetActiveObservatoryCode(const DatasetObservatoryChoice& dataset, std::string& out) {
+  const std::optional<Observatory> entry = LoadEntryInForce(dataset);
   out = entry ? entry->mpcCode : "none";
   return entry.has_value();
 }
 
-bool GetActiveObservatoryLabel(std::u16string& out) {
-  const std::optional<Observatory> entry = LoadEntryInForce();
+bool GetActiveObservatoryLabel(const DatasetObservatoryChoice& dataset, std::u16string& out) {
+  const std::optional<Observatory> entry = LoadEntryInForce(dataset);
   out = entry ? entry->label : u"none";
   return entry.has_value();
 }
@@ -99,9 +96,5 @@ bool SelectActiveObservatory(int uniqueId, std::optional<std::string_view> code,
   if (chosen == nullptr) return false;
   list.activeId = chosen->uniqueId;
   list.Save();
-  if (const CSkyloomDlg* main = GetMainDialog()) {
-    platform::SendMessage(shell::MainWindowHandle(*main),
-                          platform::MakeMessage(MSG_OBSERVATORY_CHANGED));
-  }
   return true;
 }

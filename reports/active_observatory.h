@@ -1,6 +1,7 @@
 #pragma once
 // The observatory in force: the image set's own (automatic runs, the dataset navigator) or the
 // active one of the list. Every getter loads a fresh list, so it sees the file as last saved.
+// The caller passes what the current image set names.
 
 #include <optional>
 #include <string>
@@ -17,19 +18,21 @@ struct DatasetObservatoryChoice {
 };
 
 // The unique id the image set names, or -1.
-int GetDatasetObservatoryId();
 int DatasetObservatoryId(const DatasetObservatoryChoice& choice);
+// The observatory whose settings files are used: the image set's own when it names one, else the
+// active one of the list; -1 for none.
+int SettingsObservatoryId(const DatasetObservatoryChoice& dataset);
 
-bool GetActiveObservatory(Observatory& out);
+bool GetActiveObservatory(const DatasetObservatoryChoice& dataset, Observatory& out);
 // The list's entry of the unique id, as GetActiveObservatory gives the active one; nothing when
 // the list holds no such entry.
 std::optional<Observatory> GetObservatoryById(int uniqueId);
 // "none" (false) when no observatory is in force.
-bool GetActiveObservatoryCode(std::string& out);
-bool GetActiveObservatoryLabel(std::u16string& out);
+bool GetActiveObservatoryCode(const DatasetObservatoryChoice& dataset, std::string& out);
+bool GetActiveObservatoryLabel(const DatasetObservatoryChoice& dataset, std::u16string& out);
 
 // Makes the first entry with the unique id (or, for id -1, the MPC code, or without a code the
-// label) active, saves the list and tells the main dialog.
+// label) active and saves the list.
 bool SelectActiveObservatory(int uniqueId, std::optional<std::string_view> code,
                              std::optional<std::u16string_view> label);
 

@@ -4,13 +4,11 @@
 
 #include "astrometry/frame_geometry.h"
 #include "astrometry/star_catalog.h"
+#include "astrometry/star_catalog_port.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_measurement.h"
-#include "shell/main_dialog_observatory.h"
-#include "shell/main_dialog_progress.h"
-#include "shell/main_dialog_sky_background.h"
-#include "shell/main_dialog_star_catalog.h"
+#include "imagemodel/run_frames_port.h"
+#include "reports/observatory_port.h"
 
 namespace {
 
@@ -31,20 +29,23 @@ ObservationFrame FrameOf(const ImgFrame& frame) {
 
 }  // namespace
 
-ObservationContext ObservationContextFrom(CSkyloomDlg& main) {
+ObservationContext ObservationContextFrom(const RunFramesPort& frames,
+                                          const StarCatalogPort& catalog,
+                                          const ObservatoryPort& observatory,
+                                          RunStatusPort& status) {
   ObservationContext context;
-  context.catalogSettings = shell::RunStarCatalog(main).settings;
-  context.sky = shell::SkyBackground(main);
-  context.aperture = shell::Aperture(main);
-  context.measurementRadius = shell::MeasurementRadius(main);
-  if (const Observatory* active = shell::ActiveObservatory(main)) context.observatory = *active;
-  if (const ImgFrame* first = shell::FirstFrame(main)) context.frame = FrameOf(*first);
-  for (const auto& frame : shell::RunFrames(main))
+  context.catalogSettings = catalog.RunStarCatalog().settings;
+  context.sky = catalog.SkyBackground();
+  context.aperture = observatory.Aperture();
+  context.measurementRadius = observatory.MeasurementRadius();
+  if (const Observatory* active = observatory.ActiveObservatory()) context.observatory = *active;
+  if (const ImgFrame* first = frames.FirstFrame()) context.frame = FrameOf(*first);
+  for (const auto& frame : frames.RunFrames())
     context.imageZeroPoints.push_back(
         frame ? ImageZeroPoint{frame->zeroPoint, frame->zeroPointSpread} : ImageZeroPoint{});
-  context.showInfo = [&main](std::string_view text) { shell::ShowInfo(main, text); };
-  context.log = [&main](std::string_view text) {
-    shell::ProgressLogLine(main, text, kLogKindObservation);
+  context.showInfo = [&status](std::string_view text) { status.ShowInfo(text); };
+  context.log = [&status](std::string_view text) {
+    status.OnProgressLogLine(text, kLogKindObservation);
   };
   return context;
 }

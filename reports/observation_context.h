@@ -1,7 +1,6 @@
 #pragma once
-// What measuring an object on the loaded image set reads of the main dialog, filled by the
-// caller: the settings in force, the reference frame (the first frame of the set) and where
-// messages go.
+// What measuring an object on the loaded image set reads of the run, filled by the caller: the
+// settings in force, the reference frame (the first frame of the set) and where messages go.
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +14,10 @@
 #include "photometry/aperture_measurement.h"
 #include "reports/observatory.h"
 
-class CSkyloomDlg;
+class ObservatoryPort;
+class RunFramesPort;
+class RunStatusPort;
+class StarCatalogPort;
 
 inline constexpr const char* kCatalogSettingsOutdated =
     "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog";
@@ -59,6 +61,9 @@ struct ObservationContext {
   CameraTiming Camera() const { return observatory ? observatory->timing : CameraTiming{}; }
 };
 
-// From the main dialog's catalog, sky and aperture settings, measurement radius, active
-// observatory and loaded frames; the messages go to its information box and its log.
-ObservationContext ObservationContextFrom(CSkyloomDlg& main);
+// From the run's catalog, sky and aperture settings, measurement radius, active observatory and
+// loaded frames; the messages go to the information box and the log of status.
+ObservationContext ObservationContextFrom(const RunFramesPort& frames,
+                                          const StarCatalogPort& catalog,
+                                          const ObservatoryPort& observatory,
+                                          RunStatusPort& status);

@@ -10,7 +10,7 @@ constexpr std::uint64_t kDummyFrameBytes = 20000;  // one 100 x 100 frame
 
 }  // namespace
 
-std::optional<double> RunCustomGridFit(const CSkyloomDlg* main, GridFitSink& sink,
+std::optional<double> RunCustomGridFit(const ComputeChoicePort* choice, GridFitSink& sink,
                                        CustomGridFitInputs inputs) {
   if (inputs.observations.empty()) {
     sink.LogLine("Please provide at least one observation");
@@ -27,7 +27,7 @@ std::optional<double> RunCustomGridFit(const CSkyloomDlg* main, GridFitSink& sin
   if (inputs.previousRmse)
     sink.LogLine(PrintfText("RMSE of Previous Search=[%f]", *inputs.previousRmse));
 
-  ComputeDevice device(main);
+  ComputeDevice device(choice);
   // Element sets of state vectors have no device model; they are searched on the processor.
   const bool forceCpu = inputs.syncedTle.ephemerisType == 'H';
   if (!device.Init(kDummyFrameBytes, 1, 100, 100, forceCpu)) return inputRmse;

@@ -11,7 +11,7 @@
 #include "satellites/sgp4_satellite.h"
 #include "satellites/tle_fit_observation.h"
 
-class CSkyloomDlg;
+class ComputeChoicePort;
 
 struct CustomGridFitInputs {
   std::span<const TleFitObservation> observations;
@@ -26,5 +26,5 @@ inline constexpr int kMaxGridFitObservations = 99;
 
 // The RMSE of the synced TLE against the observations; nothing when the observation count is
 // out of range (the reason logged).
-std::optional<double> RunCustomGridFit(const CSkyloomDlg* main, GridFitSink& sink,
+std::optional<double> RunCustomGridFit(const ComputeChoicePort* choice, GridFitSink& sink,
                                        CustomGridFitInputs inputs);

@@ -7,7 +7,7 @@
 
 #include "foundation/tool_command_line.h"
 #include "platform/ui/app_dispatcher.h"
-#include "plugins/webview/plugin_webview_dlg.h"
+#include "plugins/ui/webview/plugin_webview_dlg.h"
 #include "shell/command_line_usage.h"
 #include "shell/main_dialog.h"
 #include "shell/skyloom_dlg.h"

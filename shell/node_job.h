@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tracker/tracker_params.h"
+#include "cluster/node_job_record.h"
 
 class CSkyloomDlg;
 
@@ -21,23 +21,8 @@ constexpr unsigned MSG_NODE_JOB_RECEIVED = 32787;
 // Posted by the node's server thread: lParam 0 reset, 1 abort.
 constexpr unsigned MSG_NODE_JOB_CONTROL = 32790;
 
-constexpr std::size_t kNodeJobRecordBytes = 388;
-constexpr int kMaxNodes = 100;
-constexpr int kShareUnits = 10000;
-constexpr int kMaxJobThreads = 256;
 constexpr std::size_t kMaxJobFiles = 100000;
 constexpr int kFilesAddedStepTracker = 3;
-
-struct NodeJobRecord {
-  TrackerParams params;
-  std::int16_t thresholdLevel = 0;
-  std::int16_t secondValue = 0;  // the minimum threshold
-  std::array<std::int16_t, kMaxNodes> shares{};
-  std::int32_t thirdValue = 0;  // the sensitivity
-  std::int32_t fileCount = 0;
-  std::int32_t nodeCount = 1;
-  std::int32_t nodeIndex = 0;
-};
 
 // What the server thread hands over: the record as received, the local paths of the job's
 // files and the folder the server stored them in.
@@ -47,11 +32,6 @@ struct NodeJobRequest {
   std::string jobFolder;
 };
 
-std::vector<unsigned char> EncodeNodeJobRecord(const NodeJobRecord& record);
-// Nothing when bytes is shorter than the record; bytes after it are ignored.
-std::optional<NodeJobRecord> DecodeNodeJobRecord(std::span<const unsigned char> bytes);
-// Empty when every field is in range, else the reason.
-std::string ValidateNodeJobRecord(const NodeJobRecord& record);
 // The canonical paths (links resolved) of regular files strictly inside jobFolder, in order;
 // empty with the reason in error when any path is not.
 std::vector<std::string> ConfineToJobFolder(std::string_view jobFolder,

@@ -21,6 +21,7 @@
 #include "astrometry/source_extract_request.h"
 #include "astrometry/star_catalog.h"
 #include "astrometry/star_catalog_port.h"
+#include "compute/compute_choice_port.h"
 #include "foundation/appearance_settings.h"
 #include "foundation/cluster_options.h"
 #include "foundation/main_settings.h"
@@ -111,7 +112,8 @@ struct WindowListEntry {
 class CSkyloomDlg final : public RunStatusPort,
                           public RunFramesPort,
                           public StarCatalogPort,
-                          public ObservatoryPort {
+                          public ObservatoryPort,
+                          public ComputeChoicePort {
  public:
   explicit CSkyloomDlg(shell::CommandLine commandLine = shell::CommandLine{});
   ~CSkyloomDlg();
@@ -130,7 +132,7 @@ class CSkyloomDlg final : public RunStatusPort,
   int OnProgressLogLine(std::string_view text, int kind) override;
   void ShowInfo(std::string_view text) override;
   int NextJobNumber();
-  bool UseCpuOnly(int& threads) const;
+  bool UseCpuOnly(int& threads) const override;
   void OnObservatoryChanged();
   // The persons of the reports from their file, else the placeholders.
   void LoadReportParameters();
@@ -454,6 +456,9 @@ class CSkyloomDlg final : public RunStatusPort,
   bool IsStackedSet() const override { return stackedSet; }
   ApertureSettings Aperture() const override;
   std::int32_t MeasurementRadius() const override { return measurementRadius; }
+  int OpenClDevice() const override {
+    return computeNode && nodeDevice >= 0 ? nodeDevice : mainSettings.openClDeviceIndex;
+  }
 
  private:
   shell::CommandLine commandLine_;

@@ -5,7 +5,7 @@
 void CSkyloomDlg::OnObservatoryChanged() {
   // Filled aside and assigned once: run threads read the copy.
   Observatory active;
-  const bool found = GetActiveObservatory(active);
+  const bool found = GetActiveObservatory(datasetObservatory, active);
   observatory = std::move(active);
   activeObservatoryFlag = found;
   LoadReportParameters();

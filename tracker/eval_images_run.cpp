@@ -196,7 +196,7 @@ void EvalImagesRun::EvaluateSummary() {
 void EvalImagesRun::EvaluateFrame(std::span<const std::uint16_t> pixels, bool firstImage) {
   current_ = EvalResultSet{};
   const ImgFrame& first = *main_.FirstFrame();
-  ObservationContext context = ObservationContextFrom(main_);
+  ObservationContext context = ObservationContextFrom(main_, main_, main_, main_);
   context.showInfo = nullptr;  // a worker shows no boxes; a fit it cannot make leaves no residual
   EvalPicture picture;
   picture.pixels = PixelFrame{pixels, width_, height_};

@@ -74,7 +74,7 @@ double EvalThresholdsRun::MeasureTestTargetGrid() {
   const std::vector<std::uint16_t> motion(stacked->Pixels().begin(), stacked->Pixels().end());
   const std::int32_t w = first.width(), h = first.height();
   const PixelFrame median{first.GetMedianStack(), w, h};
-  const ObservationContext context = ObservationContextFrom(main_);
+  const ObservationContext context = ObservationContextFrom(main_, main_, main_, main_);
   const TargetImages images{context,
                             main_.starCatalog,
                             {motion, w, h},

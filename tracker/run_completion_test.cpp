@@ -13,7 +13,7 @@
 #include "imagemodel/img_frame.h"
 #include "improc/express_mode_port.h"
 #include "improc/resize_settings.h"
-#include "shell/plugin_waiter.h"
+#include "plugins/plugin_waiter.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/full_disk.h"
 #include "tests/test_support.h"

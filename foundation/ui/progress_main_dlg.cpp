@@ -9,6 +9,7 @@
 #include "foundation/utf16_text.h"
 #include "platform/messages.h"
 #include "reports/active_observatory.h"
+#include "shell/observatory_in_force.h"
 #include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
@@ -96,7 +97,7 @@ void CProgressMainDlg::SetProgressPos(int position) {
 
 void CProgressMainDlg::ShowActiveObservatory() {
   std::u16string label;
-  GetActiveObservatoryLabel(label);
+  shell::GetActiveObservatoryLabel(label);
   SetDlgItemText(kObservatoryText, "[" + Utf16ToUtf8(label) + "]");
 }
 

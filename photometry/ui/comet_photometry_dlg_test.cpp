@@ -133,7 +133,8 @@ struct CometNight : ViewerSession {
         120000);
   }
   double Scale() {
-    const ObservationContext c = ObservationContextFrom(program.main);
+    const ObservationContext c =
+        ObservationContextFrom(program.main, program.main, program.main, program.main);
     return c.frame ? c.frame->pixelScale : 0.0;
   }
   double MarkerDistance() {

@@ -286,7 +286,7 @@ void CCompStarsActiveDlg::OnGenerateData() {
 // The settings, catalog and median stack as they are when Generate Data starts; boxes stay on
 // this thread, so the threads' context only logs.
 void CCompStarsActiveDlg::TakeMeasurementInputs() {
-  context_ = ObservationContextFrom(*main_);
+  context_ = ObservationContextFrom(*main_, *main_, *main_, *main_);
   context_.showInfo = nullptr;
   searchRadius_ = shell::StarSearchRadius(*main_);
   ImgFrame& first = *main_->runFrames.front();

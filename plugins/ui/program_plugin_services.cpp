@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "plugins/plugin_registry.h"
+#include "plugins/plugin_waiter.h"
 #include "plugins/ui/on_main_thread.h"
 #include "reports/active_observatory.h"
 #include "review/post_run_chain.h"
@@ -22,7 +23,7 @@
 #include "review/ui/express_mode_loader.h"
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
-#include "shell/plugin_waiter.h"
+#include "shell/observatory_in_force.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "tracker/stack_images.h"
@@ -57,7 +58,7 @@ bool ProgramPluginServices::SelectObservatory(int id, std::optional<std::string_
   const std::optional<std::u16string> l =
       label ? std::optional<std::u16string>(*label) : std::nullopt;
   return OnMain([&] {
-    const bool found = SelectActiveObservatory(id, c, l);
+    const bool found = shell::SelectActiveObservatory(id, c, l);
     if (found) main_.OnObservatoryChanged();
     return found;
   });

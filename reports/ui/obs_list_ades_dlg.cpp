@@ -31,6 +31,7 @@
 #include "reports/ui/identify_duplicates_dlg.h"
 #include "reports/ui/label_ades_dlg.h"
 #include "reports/ui/quality_analysis_state.h"
+#include "shell/observatory_in_force.h"
 
 using namespace platform::ui;
 
@@ -226,7 +227,7 @@ void CObsListADESDlg::RefillList() {
   listCtrl_.DeleteAllItems();
   SortObsRecords(records_);
   Observatory active;
-  const bool haveActive = GetActiveObservatory(active);
+  const bool haveActive = shell::GetActiveObservatory(active);
   const ObservationTiming timing =
       haveActive ? ToObservationTiming(active.timing) : ObservationTiming{};
   const bool stackedSet = source_.context && source_.context().stackedSet;

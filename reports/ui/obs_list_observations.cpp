@@ -12,6 +12,7 @@
 #include "reports/repository_export.h"
 #include "reports/ui/identify_duplicates_dlg.h"
 #include "reports/ui/obs_list_ades_dlg.h"
+#include "shell/observatory_in_force.h"
 
 using namespace platform::ui;
 
@@ -24,7 +25,8 @@ constexpr const char* kNoLinkResults =
 
 ObservationTiming CObsListADESDlg::ActiveTiming() const {
   Observatory active;
-  return GetActiveObservatory(active) ? ToObservationTiming(active.timing) : ObservationTiming{};
+  return shell::GetActiveObservatory(active) ? ToObservationTiming(active.timing)
+                                             : ObservationTiming{};
 }
 
 bool CObsListADESDlg::StackedSet() const {

@@ -16,6 +16,7 @@
 #include "reports/active_observatory.h"
 #include "review/auto_run_log.h"
 #include "review/ui/override_file_dlg.h"
+#include "shell/observatory_in_force.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
@@ -322,7 +323,7 @@ TEST(AutoRunDlgUiTest, OverrideValuesOnlyDuringARun) {
   EXPECT_TRUE(w.main.autoRunConfig.objectMatch.speedGiven);
   EXPECT_EQ(w.dlg->GetOverrideValue("OBJ_MATCH_PA"), std::nullopt);
   EXPECT_NE(w.main.AutoRunOverrides(), nullptr);
-  EXPECT_EQ(GetDatasetObservatoryId(), 1500);
+  EXPECT_EQ(shell::GetDatasetObservatoryId(), 1500);
   w.main.autoRunActive = false;
   EXPECT_EQ(w.dlg->GetOverrideValue("OBJ_MATCH_SPEED"), std::nullopt);
   EXPECT_EQ(w.main.AutoRunOverrides(), nullptr);

@@ -19,6 +19,7 @@
 #include "review/ui/auto_run_outputs.h"
 #include "review/ui/settings_dataset_navigator_dlg.h"
 #include "review/ui/track_viewer_dlg.h"
+#include "shell/observatory_in_force.h"
 #include "shell/ui/test_program.h"
 #include "tests/list_columns.h"
 #include "tests/template_checks.h"
@@ -382,9 +383,9 @@ TEST(DatasetNavigatorUiTest, SelectionShowsTheTracksAndTheDatasetsObservatory) {
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->Dataset(), n.nav->SelectedEntry());
   EXPECT_EQ(viewer->ShownTrack(), 7);
-  EXPECT_EQ(GetDatasetObservatoryId(), 1042);
+  EXPECT_EQ(shell::GetDatasetObservatoryId(), 1042);
   std::string code;
-  EXPECT_TRUE(GetActiveObservatoryCode(code));
+  EXPECT_TRUE(shell::GetActiveObservatoryCode(code));
   EXPECT_EQ(code, "G96");
   std::string observer;
   EXPECT_TRUE(ReadDoneFileObserver(n.p.main, observer));
@@ -398,8 +399,8 @@ TEST(DatasetNavigatorUiTest, SelectionShowsTheTracksAndTheDatasetsObservatory) {
   EXPECT_EQ(viewer->ShownTrack(), 7);
 
   n.Select({other});
-  EXPECT_EQ(GetDatasetObservatoryId(), -1);
-  EXPECT_TRUE(GetActiveObservatoryCode(code));
+  EXPECT_EQ(shell::GetDatasetObservatoryId(), -1);
+  EXPECT_TRUE(shell::GetActiveObservatoryCode(code));
   EXPECT_EQ(code, "568");
   EXPECT_EQ(n.p.window.TrackViewer()->ShownTrack(), 0);  // no tracks: stamps cleared
 

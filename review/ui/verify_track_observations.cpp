@@ -95,7 +95,7 @@ void CVerifyTrackDlg::AddToADESReport(bool automatic) {
 
   auto run = std::make_unique<ObservationRun>();
   run->catalogLease.emplace(main_.catalogReaders);
-  run->context = ObservationContextFrom(main_);
+  run->context = ObservationContextFrom(main_, main_, main_, main_);
   if (!run->context.catalogSettings.valid) return main_.ShowInfo(kCatalogSettingsOutdated);
   run->context.instrumentalMagnitudes = viewer->settings.rawMagnitudes != 0;
   ObservationRun* r = run.get();

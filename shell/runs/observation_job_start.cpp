@@ -14,7 +14,8 @@ std::unique_ptr<ObservationJob> CreateObservationJob(CSkyloomDlg& main,
     GivenCompStars compStars;
     if (const MainWindowPort* window = main.GetWindow())
       compStars = GivenCompStars(window->ActiveCompStars());
-    job = NewObservationJob(ObservationContextFrom(main), std::move(compStars), *first, main, main);
+    job = NewObservationJob(ObservationContextFrom(main, main, main, main), std::move(compStars),
+                            *first, main, main);
   }
   return MeasureObservationJob(std::move(job), request, main, main, main);
 }

@@ -60,7 +60,7 @@ CCometPhotometryDlg* CSkyloomWnd::OpenCometPhotometry() {
     if (!v || !v->panels.ephemerisValid) return std::nullopt;
     return std::pair{v->panels.earthDistance, v->panels.sunDistance};
   };
-  seams.context = [this] { return ObservationContextFrom(main_); };
+  seams.context = [this] { return ObservationContextFrom(main_, main_, main_, main_); };
   seams.catalog = [this]() -> const StarCatalog* { return &main_.starCatalog; };
   seams.catalogBand = [this] {
     return static_cast<int>(

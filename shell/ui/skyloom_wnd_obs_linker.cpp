@@ -3,6 +3,7 @@
 
 #include "orbits/ui/obs_linker_dlg.h"
 #include "shell/command_line.h"
+#include "shell/runs/obs_linker_cmd_line.h"
 #include "shell/ui/skyloom_wnd.h"
 
 using namespace platform::ui;

@@ -49,7 +49,7 @@ CPhemuPhotometryDlg* CSkyloomWnd::OpenPhemuPhotometry() {
     PhemuSetup setup;
     setup.aperture = main_.apertureSettings;
     setup.sky = main_.skyBackgroundSettings;
-    const ObservationContext context = ObservationContextFrom(main_);
+    const ObservationContext context = ObservationContextFrom(main_, main_, main_, main_);
     setup.gain = context.CameraGain();
     setup.pixelScale = context.frame ? context.frame->pixelScale : 0.0;
     return setup;

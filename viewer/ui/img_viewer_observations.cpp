@@ -117,7 +117,7 @@ std::optional<Observation> CImgViewerDlg::Measure(
   const MeasurementPixels pixels = ChooseMeasurementPixels(
       layers, settings.viewLayer, {ShownPixelsNow(), frameWidth, frameHeight},
       GetBackgroundLevel(*FrameAt(0)));
-  ObservationContext context = ObservationContextFrom(*mainDlg);
+  ObservationContext context = ObservationContextFrom(*mainDlg, *mainDlg, *mainDlg, *mainDlg);
   if (apertureOverride_) {
     context.aperture = apertureOverride_->first;
     context.measurementRadius = apertureOverride_->second;

@@ -1,4 +1,4 @@
-#include "plugins/webview/plugin_webview_dlg.h"
+#include "plugins/ui/webview/plugin_webview_dlg.h"
 
 #include <QFile>
 #include <QTimer>
@@ -18,10 +18,10 @@
 #include "foundation/paths.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
-#include "plugins/webview/plugin_page_bridge.h"
-#include "plugins/webview/plugin_page_guard.h"
-#include "plugins/webview/plugin_page_scheme.h"
-#include "plugins/webview/web_engine_sandbox.h"
+#include "plugins/ui/webview/plugin_page_bridge.h"
+#include "plugins/ui/webview/plugin_page_guard.h"
+#include "plugins/ui/webview/plugin_page_scheme.h"
+#include "plugins/ui/webview/web_engine_sandbox.h"
 
 using namespace platform::ui;
 

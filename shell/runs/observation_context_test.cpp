@@ -45,7 +45,7 @@ TEST(ObservationContextTest, FilledFromTheMainDialogAndItsFirstFrame) {
   set.main.observatory.timing.cameraGain = 2.5;
   set.main.SetWindow(&window);
 
-  const ObservationContext context = ObservationContextFrom(set.main);
+  const ObservationContext context = ObservationContextFrom(set.main, set.main, set.main, set.main);
   ASSERT_TRUE(context.frame);
   EXPECT_EQ(context.frame->width, 600);
   EXPECT_EQ(context.frame->height, 400);
@@ -73,7 +73,7 @@ TEST(ObservationContextTest, FilledFromTheMainDialogAndItsFirstFrame) {
 TEST(ObservationContextTest, NoFramesNoObservatory) {
   CatalogTestFrame set(150.0, 20.0);
   set.main.runFrames.clear();
-  const ObservationContext context = ObservationContextFrom(set.main);
+  const ObservationContext context = ObservationContextFrom(set.main, set.main, set.main, set.main);
   EXPECT_FALSE(context.frame);
   EXPECT_FALSE(context.observatory);
   EXPECT_EQ(context.CameraGain(), 1.0);
@@ -86,7 +86,7 @@ TEST(ObservationContextTest, AperturesAndMeasurementRadiusOfTheMainDialog) {
   set.main.apertureSettings.members[1].semiAxisA = 6.0;
   set.main.apertureSettings.comparisonUsesTarget = false;
   set.main.measurementRadius = 5;
-  const ObservationContext context = ObservationContextFrom(set.main);
+  const ObservationContext context = ObservationContextFrom(set.main, set.main, set.main, set.main);
   EXPECT_FALSE(context.aperture.comparisonUsesTarget);
   const ApertureShape& target = context.aperture.members[0];
   EXPECT_EQ(target.semiAxisA, 3.0);

@@ -1,6 +1,6 @@
-#include "plugins/webview/plugin_page_guard.h"
+#include "plugins/ui/webview/plugin_page_guard.h"
 
-#include "plugins/webview/plugin_page_scheme.h"
+#include "plugins/ui/webview/plugin_page_scheme.h"
 
 void PluginPageGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
   const QUrl url = info.requestUrl();

@@ -1,8 +1,8 @@
-#include "plugins/webview/plugin_page_bridge.h"
+#include "plugins/ui/webview/plugin_page_bridge.h"
 
 #include <QWebEngineView>
 
-#include "plugins/webview/plugin_webview_dlg.h"
+#include "plugins/ui/webview/plugin_webview_dlg.h"
 
 void PluginPageBridge::post(const QString& json) {
   window_.OnPageMessage(json.toStdString(),

@@ -1,4 +1,4 @@
-#include "shell/plugin_waiter.h"
+#include "plugins/plugin_waiter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +9,8 @@
 #include <thread>
 
 #include "platform/messages.h"
-#include "shell/skyloom_dlg.h"
 
 namespace {
-
-TEST(PluginWaiterTest, TheMainDialogWakesEveryWaitingScript) {
-  CSkyloomDlg main;
-  main.WakePluginWaiters();  // nobody waits
-  main.pluginWaiters = {std::make_shared<PluginWaiter>(), std::make_shared<PluginWaiter>()};
-  std::thread first([&] { main.pluginWaiters[0]->Wait(); });
-  std::thread second([&] { main.pluginWaiters[1]->Wait(); });
-  platform::WaitUntil(
-      [&] { return main.pluginWaiters[0]->Waiting() && main.pluginWaiters[1]->Waiting(); });
-  main.WakePluginWaiters();  // a waiter left asleep keeps its thread from joining
-  first.join();
-  second.join();
-}
 
 // The run's end wakes the step a moment before its last thread has counted itself out: the
 // step still ends, without a second wake.

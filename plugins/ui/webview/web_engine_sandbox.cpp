@@ -1,4 +1,4 @@
-#include "plugins/webview/web_engine_sandbox.h"
+#include "plugins/ui/webview/web_engine_sandbox.h"
 
 #include <unistd.h>
 

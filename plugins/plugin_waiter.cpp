@@ -1,8 +1,6 @@
-#include "shell/plugin_waiter.h"
+#include "plugins/plugin_waiter.h"
 
 #include <algorithm>
-
-#include "shell/skyloom_dlg.h"
 
 void PluginWaiter::Wait() {
   std::unique_lock lock(mutex_);
@@ -56,13 +54,4 @@ bool PluginWaiter::WaitFor(std::uint64_t ticket, const std::function<bool()>& fi
   }
   if (ticket_ == ticket) waiting_ = false;
   return done && ticket_ == ticket;
-}
-
-void CSkyloomDlg::WakePluginWaiters() const {
-  for (const std::shared_ptr<PluginWaiter>& waiter : pluginWaiters) waiter->Wake();
-}
-
-void CSkyloomDlg::EndScriptStage(bool ok) {
-  scriptStageOutcome = ok ? 1 : 2;
-  WakePluginWaiters();
 }

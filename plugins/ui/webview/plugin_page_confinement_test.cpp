@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "plugins/webview/plugin_page_scheme.h"
-#include "plugins/webview/plugin_webview_dlg.h"
-#include "plugins/webview/test_page_fixture.h"
+#include "plugins/ui/webview/plugin_page_scheme.h"
+#include "plugins/ui/webview/plugin_webview_dlg.h"
+#include "plugins/ui/webview/test_page_fixture.h"
 #include "tests/loopback_server.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "plugins/webview/plugin_page_scheme.h"
+#include "plugins/ui/webview/plugin_page_scheme.h"
 
 #include <QFile>
 #include <QMimeDatabase>

@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <fstream>
 
-#include "plugins/webview/plugin_page_scheme.h"
-#include "plugins/webview/plugin_webview_dlg.h"
-#include "plugins/webview/test_page_fixture.h"
+#include "plugins/ui/webview/plugin_page_scheme.h"
+#include "plugins/ui/webview/plugin_webview_dlg.h"
+#include "plugins/ui/webview/test_page_fixture.h"
 #include "shell/main_dialog.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/test_program.h"
