@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "astrometry/catalog_star.h"
-#include "astrometry/shown_image.h"
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
+#include "astrometry/shown_image.h"
 
 class CSkyloomDlg;
 

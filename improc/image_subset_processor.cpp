@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include "astrometry/wcs_keywords.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
@@ -16,6 +15,7 @@
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_writer.h"
+#include "imagemodel/wcs_keywords.h"
 #include "improc/express_mode_port.h"
 #include "improc/progress_log.h"
 #include "platform/memory_headroom.h"

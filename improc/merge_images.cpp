@@ -11,8 +11,8 @@
 #include "improc/merge_settings.h"
 #include "improc/progress_log.h"
 #include "platform/cpu_count.h"
+#include "shell/run_completion.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/run_completion.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "compute/calibration_kernels.h"
 #include "compute/compute_device.h"
+#include "compute/compute_engine.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
 #include "improc/calibration_stream.h"

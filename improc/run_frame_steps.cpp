@@ -1,6 +1,7 @@
 #include "improc/run_frame_steps.h"
 
 #include "compute/compute_device.h"
+#include "compute/compute_engine.h"
 #include "imagemodel/img_frame.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_progress.h"

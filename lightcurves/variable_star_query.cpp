@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "astrometry/frame_geometry.h"
 #include "astrometry/pixel_matches_sky.h"
 #include "astrometry/vizier_query.h"
 #include "foundation/paths.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "shell/main_dialog_progress.h"

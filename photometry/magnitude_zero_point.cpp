@@ -5,13 +5,13 @@
 #include <ctime>
 #include <optional>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/catalog_bands.h"
 #include "astrometry/star_centroids.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
 #include "improc/list_statistics.h"
 #include "improc/thread_random.h"
-#include "photometry/aperture_measurement.h"
 #include "shell/main_dialog_sky_background.h"
 #include "shell/main_dialog_star_catalog.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "astrometry/frame_geometry.h"
 #include "astrometry/star_catalog.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_measurement.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/binary_io.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/image_ephemerides.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"

@@ -1,6 +1,6 @@
 #include "review/first_frame_match_request.h"
 
-#include "astrometry/frame_geometry.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb.h"

@@ -1,11 +1,11 @@
 #include "review/track_csv_export.h"
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_centroids.h"
 #include "compute/compute_buffer.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
-#include "photometry/aperture_measurement.h"
 #include "platform/atomic_file_writer.h"
 #include "review/track_positions.h"
 #include "shell/main_dialog_frames.h"
