@@ -21,7 +21,7 @@
 #include "orbits/mpcorb.h"
 #include "photometry/aperture_settings_file.h"
 #include "platform/message_box.h"
-#include "astrometry/accuracy_check.h"
+#include "reports/accuracy_check.h"
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
 #include "tracker/eval_images_run.h"

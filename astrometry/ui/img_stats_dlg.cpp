@@ -7,7 +7,7 @@
 #include "astrometry/ui/img_stats_report_dlg.h"
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
-#include "astrometry/img_stats_shown_frame.h"
+#include "reports/img_stats_shown_frame.h"
 #include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;

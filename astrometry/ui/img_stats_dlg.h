@@ -10,7 +10,7 @@
 #include "astrometry/img_stats_collection.h"
 #include "astrometry/img_stats_settings.h"
 #include "foundation/ui/my_dialog.h"
-#include "astrometry/shown_image.h"
+#include "reports/shown_image.h"
 
 class CSkyloomDlg;
 class CImgStatsReportDlg;

@@ -11,7 +11,7 @@
 
 #include "astrometry/two_frame_star_field.h"
 #include "foundation/printf_text.h"
-#include "astrometry/accuracy_check.h"
+#include "reports/accuracy_check.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {

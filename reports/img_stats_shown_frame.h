@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "astrometry/img_stats_collection.h"
-#include "astrometry/shown_image.h"
+#include "reports/shown_image.h"
 
 class CSkyloomDlg;
 

@@ -17,7 +17,7 @@
 #include "astrometry/star_catalog.h"
 #include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
-#include "astrometry/shown_image.h"
+#include "reports/shown_image.h"
 
 class CSkyloomDlg;
 

@@ -1,4 +1,4 @@
-#include "astrometry/shown_image.h"
+#include "reports/shown_image.h"
 
 int ObserveAt(const ObservationImages& images, const ObservationContext& context,
               const StarCatalog& catalog, std::int32_t peakSearchRadius, IntegerPosition at,

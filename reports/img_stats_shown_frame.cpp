@@ -1,4 +1,4 @@
-#include "astrometry/img_stats_shown_frame.h"
+#include "reports/img_stats_shown_frame.h"
 
 #include "astrometry/star_centroids.h"
 #include "imagemodel/img_frame.h"

@@ -1,4 +1,4 @@
-#include "astrometry/accuracy_check.h"
+#include "reports/accuracy_check.h"
 
 #include <algorithm>
 #include <cmath>
