@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "astrometry/align2_run.h"
-#include "astrometry/pixel_interpolators.h"
 #include "compute/compute_buffer.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/pixel_interpolators.h"
 #include "platform/messages.h"
 #include "platform/worker_shares.h"
 #include "shell/main_dialog_align.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "astrometry/align_settings.h"
-#include "astrometry/pixel_interpolators.h"
 #include "astrometry/reference_image.h"
 #include "astrometry/star_quality_sampling.h"
 #include "compute/compute_buffer.h"
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/pixel_interpolators.h"
 #include "improc/progress_log.h"
 #include "shell/main_dialog_align.h"
 #include "shell/main_dialog_frames.h"

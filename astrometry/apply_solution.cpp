@@ -4,11 +4,11 @@
 #include <limits>
 #include <vector>
 
-#include "astrometry/wcs_keywords.h"
-#include "astrometry/wcs_loader.h"
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
 #include "imagemodel/fits_file.h"
+#include "imagemodel/wcs_keywords.h"
+#include "imagemodel/wcs_loader.h"
 #include "improc/progress_log.h"
 
 namespace {

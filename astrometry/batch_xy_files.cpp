@@ -4,19 +4,19 @@
 #include <optional>
 #include <vector>
 
-#include "astrometry/frame_geometry.h"
 #include "astrometry/load_img_at_index.h"
 #include "astrometry/plate_solve_response.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/solution_targets.h"
-#include "astrometry/wcs_loader.h"
 #include "astrometry/xy_list.h"
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/wcs_loader.h"
 #include "improc/progress_log.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/cpu_count.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astrometry/star_catalog.h"
+#include "compute/compute_device.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"

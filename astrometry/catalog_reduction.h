@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 class CSkyloomDlg;
 

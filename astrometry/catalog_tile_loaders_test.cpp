@@ -11,8 +11,8 @@
 
 #include "astrometry/catalog_tile_test_support.h"
 #include "astrometry/catalog_tiles.h"
-#include "astrometry/frame_geometry.h"
 #include "astrometry/star_catalog.h"
+#include "imagemodel/frame_geometry.h"
 #include "platform/messages.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"

@@ -7,7 +7,7 @@
 #include "astrometry/catalog_tiles.h"
 #include "astrometry/pixel_matches_sky.h"
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "astrometry/frame_geometry.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "astrometry/img_stats_report.h"
 #include "astrometry/img_stats_settings.h"
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 struct ImgStatsFrame {
   std::optional<WCSSolution> solution;  // a copy of the first frame's

@@ -11,8 +11,8 @@
 
 #include "astrometry/catalog_test_frame.h"
 #include "astrometry/img_stats_collection.h"
-#include "astrometry/img_stats_shown_frame.h"
 #include "imagemodel/img_frame.h"
+#include "reports/img_stats_shown_frame.h"
 
 namespace varnu::test {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/device_downsample.h"
 #include "astrometry/peak_candidates.h"
 #include "improc/background_samplers.h"
 #include "improc/neighbourhood_queries.h"
-#include "photometry/aperture_measurement.h"
 
 namespace {
 

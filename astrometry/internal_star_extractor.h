@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_measurement.h"
 #include "compute/compute_engine.h"
 #include "improc/sky_background_settings.h"
-#include "photometry/aperture_measurement.h"
 
 inline constexpr std::int32_t kInternalExtractorLimit = 50000;
 

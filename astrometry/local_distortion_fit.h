@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "astrometry/local_fit_node.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
 
 inline constexpr std::int32_t kCorrectionCellSize = 32;

@@ -4,17 +4,17 @@
 #include <thread>
 
 #include "astrometry/apply_solution.h"
-#include "astrometry/frame_geometry.h"
 #include "astrometry/load_img_at_index.h"
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_token.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "astrometry/solution_targets.h"
-#include "astrometry/wcs_loader.h"
 #include "astrometry/xy_list.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_file.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/wcs_loader.h"
 #include "shell/main_dialog_frames.h"
 #include "shell/main_dialog_plate_solve.h"
 

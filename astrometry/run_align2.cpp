@@ -5,14 +5,14 @@
 #include "astrometry/align_settings.h"
 #include "astrometry/align_wcs.h"
 #include "astrometry/reference_image.h"
-#include "astrometry/wcs_keywords.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_keywords.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
+#include "shell/run_completion.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/run_completion.h"
 
 namespace {
 

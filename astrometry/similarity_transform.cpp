@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/list_statistics.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "astrometry/test_star_field.h"
-#include "astrometry/wcs_loader.h"
 #include "compute/compute_device.h"
 #include "compute/opencl_devices.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_loader.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/recording_main_window.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/block_average.h"
 #include "astrometry/internal_star_extractor.h"
 #include "astrometry/peak_candidates.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
 #include "improc/progress_log.h"
-#include "photometry/aperture_measurement.h"
 #include "shell/main_dialog_ports.h"
 #include "shell/main_dialog_sky_background.h"
 

@@ -4,10 +4,10 @@
 
 #include "astrometry/extract_stars.h"
 #include "astrometry/load_img_at_index.h"
+#include "astrometry/star_width.h"
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
-#include "photometry/star_width.h"
 #include "shell/main_dialog_frames.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
 
 // An object that moves this many pixels or more during the exposure is measured as a trail.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "astrometry/catalog_test_frame.h"
-#include "astrometry/frame_geometry.h"
 #include "astrometry/ucac4_zone_reader.h"
-#include "astrometry/wcs_loader.h"
+#include "imagemodel/frame_geometry.h"
+#include "imagemodel/wcs_loader.h"
 #include "tests/python_oracle.h"
 #include "tools/sample_night/ucac4_zone_writer.h"
 

@@ -6,7 +6,7 @@
 
 #include "astrometry/star_catalog.h"
 #include "astrometry/vizier_query.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 enum class VizierRow {
   kAdded,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compress_helpers/compress_helper.h"
+#include "astrometry/compress_helper_exits.h"
 #include "foundation/paths.h"
 #include "platform/process.h"
 

@@ -23,12 +23,12 @@
 
 #include "astrometry/align2_engine.h"
 #include "astrometry/align_settings.h"
-#include "astrometry/pixel_interpolators.h"
 #include "astrometry/test_star_field.h"
 #include "bench/opencl_data_folder.h"
 #include "compute/compute_buffer.h"
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/pixel_interpolators.h"
 #include "platform/cpu_count.h"
 #include "shell/skyloom_dlg.h"
 

@@ -10,11 +10,11 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/pixel_interpolators.h"
 #include "bench/opencl_data_folder.h"
 #include "compute/compute_device.h"
 #include "compute/compute_engine.h"
 #include "compute/opencl_api.h"
+#include "imagemodel/pixel_interpolators.h"
 #include "platform/cpu_count.h"
 #include "shell/skyloom_dlg.h"
 

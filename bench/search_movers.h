@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "imagemodel/detection_record.h"
 #include "imagemodel/frame_slot.h"
-#include "tracker/detection_record.h"
 
 namespace search_movers {
 

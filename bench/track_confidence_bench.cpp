@@ -14,11 +14,11 @@
 #include <random>
 #include <vector>
 
+#include "compute/compute_stack_shifts.h"
 #include "imagemodel/img_frame_test_set.h"
 #include "review/confidence_workers.h"
 #include "review/stamp_confidence_model.h"
 #include "tests/simple_plate.h"
-#include "tracker/compute_stack_shifts.h"
 #include "tracker/track_confidence_features.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cluster/cluster_run.h"
-#include "cluster/worker_node_list.h"
+#include "tracker/worker_node_list.h"
 
 constexpr int kDeallocatedVersion = 0x1ffff;
 constexpr const char* kLocalMachineName = "Local machine";

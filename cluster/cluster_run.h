@@ -12,7 +12,7 @@
 
 #include "cluster/cluster_settings.h"
 #include "cluster/node_client.h"
-#include "tracker/detection_record.h"
+#include "imagemodel/detection_record.h"
 
 constexpr int kDatasetUnknown = 100;
 constexpr int kDatasetReady = 101;

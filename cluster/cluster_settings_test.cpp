@@ -24,9 +24,9 @@ TEST(ClusterSettingsFile, ANodeListensOnLoopbackForLoopbackUnlessTold) {
 
 }  // namespace
 
-#include "cluster/worker_node_list.h"
 #include "foundation/binary_io.h"
 #include "tests/test_support.h"
+#include "tracker/worker_node_list.h"
 
 namespace {
 

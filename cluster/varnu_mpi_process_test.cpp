@@ -17,10 +17,10 @@
 
 #include "cluster/node_process_fixture.h"
 #include "platform/process.h"
-#include "review/auto_run_settings.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tools/sample_night/sample_night.h"
+#include "tracker/auto_run_settings.h"
 #include "tracker/track_file.h"
 
 namespace fs = std::filesystem;

@@ -6,11 +6,7 @@
 #include <cstddef>
 #include <span>
 
-// Exit codes, the helpers' whole interface besides the two files.
-inline constexpr int kHelperDone = 0;
-inline constexpr int kHelperMissingArguments = 1;
-inline constexpr int kHelperBadInput = 2;  // also a stream that is corrupt or inflates too far
-inline constexpr int kHelperBadOutput = 3;
+#include "astrometry/compress_helper_exits.h"
 
 inline constexpr std::size_t kMaxInflatedBytes = std::size_t{256} << 20;
 

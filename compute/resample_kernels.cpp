@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/pixel_interpolators.h"
 #include "compute/own_rows.h"
 #include "compute/pixel_overlap.h"
-#include "improc/quick_select.h"
+#include "compute/quick_select.h"
+#include "imagemodel/pixel_interpolators.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/pixel_interpolators.h"
 #include "compute/compute_engine.h"
 #include "compute/device_memory.h"
+#include "imagemodel/pixel_interpolators.h"
 
 struct ResampleCase {
   std::int32_t op = 17;

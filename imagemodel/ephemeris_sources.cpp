@@ -10,7 +10,7 @@
 #include "foundation/earth_shadow.h"
 #include "foundation/ops_path.h"
 #include "foundation/time_conversions.h"
-#include "orbits/horizons_rows.h"
+#include "imagemodel/horizons_rows.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "astrometry/wcs_solution.h"
 #include "imagemodel/ephemeris_point.h"
+#include "imagemodel/wcs_solution.h"
 
 // The first image's plate solution (none: pixel positions unknown) and size.
 struct EphemerisGeometry {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "astrometry/wcs_loader.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_loader.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/ephemeris_point.h"
 #include "imagemodel/ephemeris_sources.h"
 #include "imagemodel/image_manager_entry.h"
+#include "imagemodel/wcs_solution.h"
 
 class ImgFrame;
 

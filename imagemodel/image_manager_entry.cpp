@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "astrometry/wcs_loader.h"
 #include "imagemodel/fits_card.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_loader.h"
 
 namespace {
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "astrometry/frame_geometry.h"
-#include "astrometry/wcs_loader.h"
-#include "compute/compute_device.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame_time.h"
+#include "imagemodel/wcs_loader.h"
 
 namespace {
 
@@ -29,17 +28,6 @@ double FirstOf(const FitsFile& header, std::string_view first, std::string_view 
 
 }  // namespace
 
-ImgFrame::~ImgFrame() {
-  Release();
-  if (engine_) engine_->Release();
-}
-
-void ImgFrame::AttachDevice(ComputeDevice* device) {
-  device_ = device;
-  bufferBase_ = device ? device->Frames() : std::span<std::uint16_t>();
-  engine_->SetDevice(device);
-}
-
 void ImgFrame::ResetLoaded() {
   width_ = height_ = bitpix_ = 0;
   obsTime_ = exposure_ = temperature_ = 0.0;
@@ -52,7 +40,7 @@ void ImgFrame::ResetLoaded() {
 
 void ImgFrame::Release() {
   header_.reset();
-  engine_->Release();
+  ReleaseEngine();
   ResetLoaded();
 }
 

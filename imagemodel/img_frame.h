@@ -11,18 +11,19 @@
 #include <string_view>
 #include <vector>
 
-#include "astrometry/coordinate_grids.h"
-#include "astrometry/wcs_solution.h"
-#include "compute/compute_engine.h"
+#include "imagemodel/coordinate_grids.h"
+#include "imagemodel/detection_record.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_pixel_reader.h"
 #include "imagemodel/frame_calibration.h"
 #include "imagemodel/frame_slot.h"
 #include "imagemodel/img_frame_engine_args.h"
-#include "tracker/detection_record.h"
-#include "tracker/track_reduction.h"
+#include "imagemodel/track_reduction.h"
+#include "imagemodel/wcs_solution.h"
 
+class ComputeBuffer;
 class ComputeDevice;
+class ComputeEngine;
 class CSkyloomDlg;
 struct DrizzleGridTask;
 
@@ -48,7 +49,7 @@ class ImgFrame {
  public:
   enum LoadResult : std::int32_t { kLoaded = 0, kNoHeader = 1, kBadBitpix = 2, kNoPixels = 3 };
 
-  ImgFrame() = default;
+  ImgFrame();
   ImgFrame(const ImgFrame&) = delete;
   ImgFrame& operator=(const ImgFrame&) = delete;
   ~ImgFrame();
@@ -132,8 +133,8 @@ class ImgFrame {
     followY_ = y;
   }
 
-  // The frame's compute engine on the whole set (img_frame_engine.cpp). Each method first points
-  // the engine at the frame's device and slots, with the stack-shift motion filler.
+  // The frame's compute engine on the whole set (improc/img_frame_engine.cpp). Each method first
+  // points the engine at the frame's device and slots, with the stack-shift motion filler.
   ComputeBuffer* ComputeMedianStack();
   ComputeBuffer* ComputeSpreadStack();
   // Empty without a device.
@@ -151,8 +152,8 @@ class ImgFrame {
   bool AlignRegOnDevice(const RegistrationRequest& request);
   bool AlignWcsOnDevice(const WcsResampleRequest& request);
   bool DrizzleOnDevice(const DrizzleRequest& request);
-  // On the first frame, for frame request.frameIndex (img_frame_calibration.cpp): the result
-  // buffer, null without a device or for an index outside the set.
+  // On the first frame, for frame request.frameIndex (compute/img_frame_calibration.cpp): the
+  // result buffer, null without a device or for an index outside the set.
   ComputeBuffer* CalibrateFrame(const FrameCalibration& request);
   // The frame's pixels after its set was re-laid out (a trim): its slice and its size.
   void SetPixelSlice(std::span<std::uint16_t> pixels, std::int32_t width, std::int32_t height);
@@ -208,10 +209,11 @@ class ImgFrame {
   bool CopyPixels(const FitsPixelReader& reader);
   void MarkSixteenBit();
   bool AttachEngine(std::span<const std::int32_t> flags, std::int32_t threads);
+  void ReleaseEngine();
 
   std::int32_t forcedWidth_ = -1;
   std::int32_t forcedHeight_ = -1;
-  std::unique_ptr<ComputeEngine> engine_ = std::make_unique<ComputeEngine>();
+  std::unique_ptr<ComputeEngine> engine_;
   std::int32_t band1_ = -1, band2_ = -1;
   double pixelScale_ = 0.0;
   double orientation_ = 0.0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "astrometry/coordinate_grids.h"
+#include "imagemodel/coordinate_grids.h"
 
 class ImgFrame;
 

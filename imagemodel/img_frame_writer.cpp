@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "astrometry/wcs_keywords.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame_time.h"
+#include "imagemodel/wcs_keywords.h"
 #include "platform/atomic_file_writer.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "compute/quick_select.h"
 #include "improc/list_statistics.h"
-#include "improc/quick_select.h"
 #include "improc/thread_random.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "astrometry/wcs_keywords.h"
+#include "imagemodel/wcs_keywords.h"
 
 namespace {
 

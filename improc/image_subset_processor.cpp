@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include "astrometry/wcs_keywords.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
@@ -18,6 +17,7 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_writer.h"
 #include "imagemodel/run_frames_port.h"
+#include "imagemodel/wcs_keywords.h"
 #include "improc/progress_log.h"
 #include "platform/memory_headroom.h"
 #include "platform/message_box.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "improc/quick_select.h"
+#include "compute/quick_select.h"
 #include "improc/sort_values.h"
 
 namespace {

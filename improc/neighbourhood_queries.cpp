@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "improc/quick_select.h"
+#include "compute/quick_select.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "compute/calibration_kernels.h"
 #include "compute/compute_device.h"
+#include "compute/compute_engine.h"
 #include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/run_frames_port.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "compute/quick_select.h"
 #include "improc/neighbourhood_queries.h"
 #include "improc/pixel_frame.h"
-#include "improc/quick_select.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "improc/run_frame_steps.h"
 
 #include "compute/compute_device.h"
+#include "compute/compute_engine.h"
 #include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/run_frames_port.h"

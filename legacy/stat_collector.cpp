@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

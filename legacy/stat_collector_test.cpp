@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "tests/simple_plate.h"
 #include "tests/test_support.h"
 

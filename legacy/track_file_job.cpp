@@ -5,7 +5,7 @@
 
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
-#include "tracker/track_record.h"
+#include "imagemodel/track_record.h"
 
 std::optional<TrackFileJobStart> ReadTrackFileJob(std::span<const std::string> args) {
   if (args.size() != 3) return std::nullopt;

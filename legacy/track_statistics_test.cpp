@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "imagemodel/track_record.h"
 #include "legacy/track_file_job.h"
 #include "tests/test_support.h"
-#include "tracker/track_record.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 struct AavsoChartSettings {
   double magLimit = 16.0;

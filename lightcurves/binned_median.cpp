@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "improc/quick_select.h"
+#include "compute/quick_select.h"
 
 static_assert(sizeof(kiss_fft_cpx) == sizeof(std::complex<float>));
 

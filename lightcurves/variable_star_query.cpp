@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "astrometry/frame_geometry.h"
 #include "astrometry/pixel_matches_sky.h"
 #include "astrometry/vizier_query.h"
 #include "foundation/paths.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
 #include "foundation/run_status_port.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "lightcurves/variable_star.h"
 #include "lightcurves/variable_star_settings.h"
 #include "platform/messages.h"

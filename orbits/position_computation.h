@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "orbits/candidate_results.h"
 #include "orbits/find_orb_instances.h"
 #include "orbits/orbit_exchange_record.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/orbit_record.h"
 #include "foundation/time_conversions.h"
+#include "imagemodel/wcs_solution.h"
 #include "orbits/orbit_exchange_record.h"
 #include "platform/messages.h"
 #include "reports/observatory.h"

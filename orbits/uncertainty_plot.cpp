@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/wcs_solution.h"
 #include "reports/obs_recipe.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "tests/test_support.h"
 
 namespace {

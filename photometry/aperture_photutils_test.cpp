@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "photometry/aperture_measurement.h"
+#include "astrometry/aperture_measurement.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "photometry/aperture_measurement.h"
+#include "astrometry/aperture_measurement.h"
 
 inline constexpr const char* kApertureSettingsFile = "aperture_settings_conf.dat";
 inline constexpr std::int32_t kApertureSettingsVersion = 0x20001;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "astrometry/aperture_measurement.h"
 #include "foundation/printf_text.h"
 #include "improc/list_statistics.h"
-#include "photometry/aperture_measurement.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "photometry/aperture_measurement.h"
+#include "astrometry/aperture_measurement.h"
 #include "photometry/comet_growth.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"

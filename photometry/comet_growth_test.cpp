@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "photometry/aperture_measurement.h"
+#include "astrometry/aperture_measurement.h"
 
 namespace {
 

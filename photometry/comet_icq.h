@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "astrometry/wcs_solution.h"
 #include "comets/comet_icq_settings.h"
+#include "imagemodel/wcs_solution.h"
 
 // The object columns: "C/2020 F3" -> "   2020F3", "29P" -> " 29", "73P-C" -> " 73" with "c" in
 // column 11.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astrometry/star_width.h"
 #include "foundation/printf_text.h"
 #include "improc/background_samplers.h"
 #include "improc/list_statistics.h"
-#include "photometry/star_width.h"
 #include "reports/object_photometry.h"
 
 namespace {

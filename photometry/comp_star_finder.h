@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/catalog_star.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
 #include "improc/sky_background_settings.h"
-#include "photometry/aperture_measurement.h"
 
 class StarColorTable;
 

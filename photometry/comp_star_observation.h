@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
 #include "photometry/comp_star_list.h"
 #include "reports/obs_record.h"

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/catalog_bands.h"
 #include "astrometry/star_catalog_port.h"
 #include "astrometry/star_centroids.h"
@@ -13,7 +14,6 @@
 #include "improc/list_statistics.h"
 #include "improc/sky_background_settings.h"
 #include "improc/thread_random.h"
-#include "photometry/aperture_measurement.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_catalog.h"
-#include "photometry/aperture_measurement.h"
 
 class ImgFrame;
 class StarCatalogPort;

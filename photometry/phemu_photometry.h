@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "improc/pixel_frame.h"
 #include "improc/sky_background_settings.h"
-#include "photometry/aperture_measurement.h"
 #include "reports/obs_record.h"
 
 inline constexpr std::int32_t kPhemuSettingsVersion = 0x1ffff;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "compute/quick_select.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
 #include "foundation/time_conversions.h"
-#include "improc/quick_select.h"
 #include "reports/observatory.h"
 #include "reports/report_persons.h"
 

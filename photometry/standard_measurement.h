@@ -5,11 +5,11 @@
 
 #include <optional>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
 #include "improc/sky_background_settings.h"
-#include "photometry/aperture_measurement.h"
 #include "photometry/standard_fields.h"
 #include "photometry/std_mag_pairs.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "photometry/aperture_measurement.h"
+#include "astrometry/aperture_measurement.h"
 
 inline constexpr std::string_view kZeroApertureSettingsFile = "/settings_zero_aperture.dat";
 inline constexpr std::int32_t kZeroApertureVersion = 0x1ffff;

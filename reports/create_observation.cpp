@@ -8,12 +8,12 @@
 
 #include "astrometry/catalog_tiles.h"
 #include "astrometry/plate_fit.h"
+#include "astrometry/star_width.h"
 #include "astrometry/trail_fit.h"
 #include "foundation/positional_astronomy.h"
-#include "photometry/star_width.h"
 #include "reports/ccd_signal_to_noise.h"
 #include "reports/object_photometry.h"
-#include "reports/reference_stars.h"
+#include "tracker/reference_stars.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_catalog.h"
 #include "astrometry/star_centroids.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
-#include "photometry/aperture_measurement.h"
 #include "reports/observation_context.h"
 
 inline constexpr int kObservationBadStartIndex = 1;

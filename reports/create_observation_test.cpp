@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "astrometry/star_width.h"
 #include "foundation/positional_astronomy.h"
-#include "photometry/star_width.h"
 #include "reports/observation_test_field.h"
 
 namespace {

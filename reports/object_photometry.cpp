@@ -6,12 +6,12 @@
 
 #include "astrometry/catalog_bands.h"
 #include "astrometry/star_centroids.h"
+#include "astrometry/star_width.h"
 #include "foundation/printf_text.h"
 #include "improc/list_statistics.h"
 #include "photometry/magnitude_zero_point.h"
-#include "photometry/star_width.h"
 #include "reports/extinction.h"
-#include "reports/reference_stars.h"
+#include "tracker/reference_stars.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
-#include "photometry/aperture_measurement.h"
 #include "reports/observation_context.h"
 
 inline constexpr std::size_t kMaxComparisonStars = 7;

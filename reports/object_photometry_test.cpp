@@ -10,7 +10,7 @@
 #include "photometry/magnitude_zero_point.h"
 #include "reports/extinction.h"
 #include "reports/observation_test_field.h"
-#include "reports/reference_stars.h"
+#include "tracker/reference_stars.h"
 
 namespace {
 

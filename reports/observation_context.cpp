@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "astrometry/frame_geometry.h"
 #include "astrometry/star_catalog.h"
 #include "astrometry/star_catalog_port.h"
 #include "foundation/run_status_port.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/run_frames_port.h"
 #include "reports/observatory_port.h"

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_catalog_settings.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/sky_background_settings.h"
-#include "photometry/aperture_measurement.h"
 #include "reports/observatory.h"
 
 class ObservatoryPort;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astrometry/aperture_measurement.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
 #include "imagemodel/img_frame.h"
-#include "photometry/aperture_measurement.h"
 
 namespace {
 

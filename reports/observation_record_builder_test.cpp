@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "imagemodel/fits_card.h"
 #include "imagemodel/img_frame.h"
-#include "photometry/aperture_measurement.h"
 
 namespace {
 

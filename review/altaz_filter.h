@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "imagemodel/track_record.h"
 #include "platform/messages.h"
 #include "review/track_filter.h"
-#include "tracker/track_record.h"
 
 class ImgFrame;
 

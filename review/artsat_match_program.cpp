@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/binary_io.h"
 #include "foundation/run_status_port.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/image_ephemerides.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/run_frames_port.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "foundation/override_file.h"
-#include "review/auto_run_settings.h"
+#include "tracker/auto_run_settings.h"
 
 // Never stored; each flag tells whether the override file gave the value.
 struct ObjectMatchOverrides {

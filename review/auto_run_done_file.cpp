@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <span>
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_card.h"
 #include "imagemodel/fits_file.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "tracker/eval_images_settings.h"
 

@@ -10,9 +10,9 @@
 
 #include "astrometry/plate_solve_password_handoff.h"
 #include "platform/process.h"
-#include "review/auto_run_settings.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
+#include "tracker/auto_run_settings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/track_record.h"
+#include "imagemodel/wcs_solution.h"
 #include "tracker/confidence_features.h"
-#include "tracker/track_record.h"
 
 class ImgFrame;
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/positional_astronomy.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "astrometry/wcs_solution.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace review {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "review/first_frame_match_request.h"
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/run_status_port.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/run_frames_port.h"
 #include "orbits/known_object_settings.h"

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/override_file.h"
+#include "imagemodel/wcs_solution.h"
 #include "orbits/known_object_match.h"
 #include "orbits/mpcorb.h"
 #include "tracker/script_run_params.h"

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/orbit_record.h"
+#include "imagemodel/track_record.h"
+#include "imagemodel/wcs_solution.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/position_request.h"
 #include "platform/messages.h"
-#include "tracker/track_record.h"
 
 class CConfig;
 struct ScriptRunParams;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/override_file.h"
+#include "imagemodel/wcs_solution.h"
 #include "orbits/mpcorb.h"
 #include "tests/simple_plate.h"
 #include "tracker/script_run_params.h"

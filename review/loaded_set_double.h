@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_catalog.h"
 #include "astrometry/star_catalog_port.h"
 #include "foundation/run_messages.h"
@@ -16,7 +17,6 @@
 #include "imagemodel/img_frame_writer.h"
 #include "imagemodel/run_frames_port.h"
 #include "improc/sky_background_settings.h"
-#include "photometry/aperture_measurement.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "reports/active_observatory.h"

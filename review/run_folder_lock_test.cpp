@@ -12,9 +12,9 @@
 
 #include "platform/process.h"
 #include "review/auto_run_input.h"
-#include "review/auto_run_settings.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
+#include "tracker/auto_run_settings.h"
 
 namespace {
 

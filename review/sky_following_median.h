@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "imagemodel/frame_slot.h"
+#include "imagemodel/wcs_solution.h"
 
 struct SkyMedianRequest {
   std::span<const FrameSlot> slots;

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "review/track_confidence.h"
 
 class CConfig;

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/frame_geometry.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/frame_slot.h"
 #include "review/track_positions.h"
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "imagemodel/track_record.h"
 #include "platform/messages.h"
 #include "tracker/confidence_features.h"
-#include "tracker/track_record.h"
 #include "tracker/tracker_settings.h"
 
 class ImgFrame;

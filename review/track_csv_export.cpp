@@ -1,12 +1,12 @@
 #include "review/track_csv_export.h"
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_centroids.h"
 #include "compute/compute_buffer.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/run_frames_port.h"
 #include "improc/progress_log.h"
-#include "photometry/aperture_measurement.h"
 #include "platform/atomic_file_writer.h"
 #include "review/track_positions.h"
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "imagemodel/track_record.h"
 #include "review/track_list_rows.h"
 #include "review/track_navigator_settings.h"
 #include "tracker/files_written.h"
-#include "tracker/track_record.h"
 
 class RunFramesPort;
 class RunStatusPort;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tracker/track_record.h"
+#include "imagemodel/track_record.h"
 
 namespace review {
 

@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "astrometry/wcs_solution.h"
-#include "tracker/track_record.h"
+#include "imagemodel/track_record.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace review {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 class ImgFrame;
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
+#include "imagemodel/track_record.h"
 #include "tracker/motion_limits.h"
-#include "tracker/track_record.h"
 
 namespace review {
 

@@ -13,11 +13,11 @@
 #include "reports/create_observation.h"
 #include "reports/obs_record_list.h"
 #include "reports/observation_record_builder.h"
-#include "reports/reference_stars.h"
 #include "review/sky_following_median.h"
 #include "review/track_observation_workers.h"
 #include "review/track_stamp_variant.h"
 #include "tracker/fast_detection.h"
+#include "tracker/reference_stars.h"
 #include "tracker/sky_following_shifts.h"
 #include "tracker/track_position_at_image.h"
 

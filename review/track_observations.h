@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_catalog.h"
 #include "imagemodel/frame_slot.h"
+#include "imagemodel/track_record.h"
 #include "improc/pixel_frame.h"
-#include "photometry/aperture_measurement.h"
 #include "reports/obs_record.h"
 #include "reports/observation_context.h"
 #include "tracker/fast_track_record.h"
-#include "tracker/track_record.h"
 #include "tracker/track_stamps.h"
 
 class ImgFrame;

@@ -15,10 +15,11 @@
 #include <sstream>
 #include <vector>
 
-#include "astrometry/wcs_loader.h"
+#include "compute/compute_stack_shifts.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame_test_set.h"
+#include "imagemodel/wcs_loader.h"
 #include "reports/ades_psv_report.h"
 #include "reports/create_observation.h"
 #include "reports/obs_file.h"
@@ -30,7 +31,6 @@
 #include "tests/python_oracle.h"
 #include "tests/report_context_fixture.h"
 #include "tests/test_support.h"
-#include "tracker/compute_stack_shifts.h"
 
 namespace {
 

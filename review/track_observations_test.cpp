@@ -5,11 +5,11 @@
 #include <regex>
 #include <vector>
 
+#include "compute/compute_stack_shifts.h"
 #include "imagemodel/img_frame_test_set.h"
 #include "reports/create_observation.h"
 #include "reports/observation_test_field.h"
 #include "review/observation_panel_texts.h"
-#include "tracker/compute_stack_shifts.h"
 
 namespace {
 

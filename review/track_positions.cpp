@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/sexagesimal_text.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/time_conversions.h"
-#include "tracker/track_record.h"
+#include "imagemodel/frame_geometry.h"
+#include "imagemodel/track_record.h"
 
 class WCSSolution;
 

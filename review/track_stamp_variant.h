@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "astrometry/wcs_solution.h"
 #include "imagemodel/frame_slot.h"
-#include "tracker/track_record.h"
+#include "imagemodel/track_record.h"
+#include "imagemodel/wcs_solution.h"
 
 class ImgFrame;
 

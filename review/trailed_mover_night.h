@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 #include "tests/trail_render.h"

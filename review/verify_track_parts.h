@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "astrometry/frame_geometry.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/frame_slot.h"
-#include "tracker/track_record.h"
+#include "imagemodel/track_record.h"
 #include "tracker/track_stamps.h"
 
 // Blink stacks: the setting limited to the frame count, at least one.

@@ -24,13 +24,13 @@
 #include "orbits/result_file_fixture.h"
 #include "platform/process.h"
 #include "reports/iod_line.h"
-#include "review/auto_run_settings.h"
 #include "shell/auto_run_process_test_support.h"
 #include "shell/fast_night_test_set.h"
 #include "tests/loopback_server.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tools/sample_night/sample_asteroid.h"
+#include "tracker/auto_run_settings.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 #include "orbits/ui/orbit_result_fixture.h"
 #include "platform/process.h"
 #include "reports/obs_record.h"
-#include "review/auto_run_settings.h"
 #include "review/express_mode_settings.h"
 #include "shell/auto_run_process_test_support.h"
 #include "tests/find_orb_standin.h"
@@ -34,6 +33,7 @@
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tools/sample_night/sample_night.h"
+#include "tracker/auto_run_settings.h"
 #include "tracker/track_file.h"
 
 namespace {

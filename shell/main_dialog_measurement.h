@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "photometry/aperture_measurement.h"
+#include "astrometry/aperture_measurement.h"
 
 class CSkyloomDlg;
 class FilterTable;

@@ -1,6 +1,6 @@
 // The chain of stages that ends a run: slices, merge, tracks, worker-node result, finish.
 
-#include "tracker/run_completion.h"
+#include "shell/run_completion.h"
 
 #include <algorithm>
 #include <atomic>

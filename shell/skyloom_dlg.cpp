@@ -5,7 +5,6 @@
 #include <cstring>
 #include <span>
 
-#include "astrometry/accuracy_check.h"
 #include "astrometry/plate_solve_state.h"
 #include "comets/soho_search.h"
 #include "compute/compute_device.h"
@@ -22,6 +21,7 @@
 #include "orbits/mpcorb.h"
 #include "photometry/aperture_settings_file.h"
 #include "platform/message_box.h"
+#include "reports/accuracy_check.h"
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
 #include "tracker/eval_images_run.h"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "astrometry/align_request.h"
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/source_extract_request.h"
 #include "astrometry/star_catalog.h"
 #include "astrometry/star_catalog_port.h"
@@ -39,7 +40,6 @@
 #include "improc/sky_background_settings.h"
 #include "improc/target_injection_params.h"
 #include "legacy/track_file_job.h"
-#include "photometry/aperture_measurement.h"
 #include "photometry/filter_translator.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"

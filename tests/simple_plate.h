@@ -2,7 +2,7 @@
 // A tangent-plane plate solution of one arcsecond per pixel, north up (+y) and east left (-x),
 // with (ra, dec) degrees at pixel (x, y).
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace varnu::test {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "astrometry/catalog_star.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace varnu::test {
 

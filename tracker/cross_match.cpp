@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/paths.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "platform/process.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "astrometry/wcs_loader.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_loader.h"
 #include "improc/list_statistics.h"
 
 double DefaultInjectedSpeed(std::span<const std::string> paths, double pixelsPerExposure) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "tracker/compute_stack_shifts.h"
+#include "compute/compute_stack_shifts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "compute/detector_kernels.h"
 #include "compute/motion_arrays.h"
+#include "imagemodel/detection_record.h"
 #include "imagemodel/frame_slot.h"
-#include "tracker/detection_record.h"
 
 // What the scan reads. The box is [xFrom, xTo) x [yFrom, yTo).
 struct DetectionScanSet {

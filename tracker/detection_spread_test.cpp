@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tracker/compute_stack_shifts.h"
+#include "compute/compute_stack_shifts.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "imagemodel/img_frame_test_set.h"
+#include "imagemodel/track_record.h"
+#include "imagemodel/wcs_solution.h"
 #include "tests/simple_plate.h"
-#include "tracker/track_record.h"
 
 struct DriftingScene {
   static constexpr int kFrames = 9, kWidth = 96, kHeight = 80;

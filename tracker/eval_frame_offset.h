@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
 
 inline constexpr std::int32_t kEvalOffsetSearch = 32;  // pixels in each direction

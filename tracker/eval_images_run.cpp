@@ -6,22 +6,22 @@
 #include <thread>
 
 #include "astrometry/catalog_star_list.h"
-#include "astrometry/frame_geometry.h"
 #include "compute/compute_buffer.h"
 #include "foundation/paths.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "improc/express_mode_port.h"
 #include "improc/progress_log.h"
 #include "platform/messages.h"
-#include "reports/reference_stars.h"
 #include "shell/main_dialog_window.h"
+#include "shell/run_completion.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/eval_frame_offset.h"
 #include "tracker/eval_result_stats.h"
 #include "tracker/eval_star_measurement.h"
-#include "tracker/run_completion.h"
+#include "tracker/reference_stars.h"
 #include "tracker/stack_images.h"
 
 namespace {

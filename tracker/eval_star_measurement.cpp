@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "astrometry/star_centroids.h"
-#include "photometry/saturation.h"
-#include "photometry/star_width.h"
+#include "astrometry/star_width.h"
 #include "reports/create_observation.h"
-#include "reports/reference_stars.h"
+#include "tracker/reference_stars.h"
+#include "tracker/saturation.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/catalog_star.h"
 #include "astrometry/star_catalog.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
 #include "improc/sky_background_settings.h"
-#include "photometry/aperture_measurement.h"
 #include "reports/observation_context.h"
 
 // The star has a reference position: its centroid on the first image, in measured[3] and [4].

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "photometry/star_width.h"
-#include "reports/reference_stars.h"
+#include "astrometry/star_width.h"
+#include "tracker/reference_stars.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "astrometry/star_catalog_settings.h"
 #include "astrometry/ucac4_zone_test_support.h"
-#include "astrometry/wcs_loader.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_loader.h"
+#include "imagemodel/wcs_solution.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace varnu::test {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "compute/compute_buffer.h"
 #include "foundation/positional_astronomy.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"

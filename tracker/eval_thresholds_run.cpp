@@ -10,11 +10,11 @@
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
-#include "review/test_target_recovery.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/default_injected_speed.h"
 #include "tracker/stack_images.h"
+#include "tracker/test_target_recovery.h"
 
 namespace {
 

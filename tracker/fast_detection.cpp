@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/positional_astronomy.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/star_centroids.h"
 #include "astrometry/star_quality.h"
 #include "astrometry/trail_fit.h"
-#include "astrometry/wcs_solution.h"
-#include "photometry/aperture_measurement.h"
+#include "imagemodel/wcs_solution.h"
 #include "tracker/fast_tracker_params.h"
 
 namespace {

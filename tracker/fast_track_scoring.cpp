@@ -7,8 +7,8 @@
 
 #include "astrometry/star_centroids.h"
 #include "astrometry/trail_fit.h"
-#include "astrometry/wcs_solution.h"
 #include "foundation/positional_astronomy.h"
+#include "imagemodel/wcs_solution.h"
 #include "platform/cpu_count.h"
 #include "tracker/fast_detection.h"
 #include "tracker/fast_run_frames.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "compute/compute_engine.h"
 #include "foundation/run_messages.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/binary_io.h"
 #include "foundation/obs_data_path.h"
-#include "review/auto_run_settings.h"
+#include "tracker/auto_run_settings.h"
 #include "tracker/script_run_params.h"
 
 std::vector<unsigned char> EncodeFastTrackerSettingsFile(const FastTrackerSettings& s) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/obs_data_path.h"
-#include "review/auto_run_settings.h"
 #include "tests/test_support.h"
+#include "tracker/auto_run_settings.h"
 #include "tracker/script_run_params.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "compute/compute_device.h"
+#include "compute/compute_stack_shifts.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "tests/test_support.h"
-#include "tracker/compute_stack_shifts.h"
 #include "tracker/sky_scene_test_set.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_confidence_features.h"

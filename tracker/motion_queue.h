@@ -9,7 +9,7 @@
 
 #include "compute/cpu_chunks.h"
 #include "compute/motion_arrays.h"
-#include "tracker/detection_record.h"
+#include "imagemodel/detection_record.h"
 
 struct QueuedMotion {
   explicit QueuedMotion(std::int32_t frames = 0) : arrays(frames) {}

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "tracker/detection_record.h"
+#include "imagemodel/detection_record.h"
 #include "tracker/motion_limits.h"
 
 class ImgFrame;

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "imagemodel/frame_slot.h"
+#include "imagemodel/wcs_solution.h"
 #include "tracker/sky_following_shifts.h"
 
 // Each frame's offset is taken once per block of this many pixels square, the blocks laid from

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tracker/compute_stack_shifts.h"
+#include "compute/compute_stack_shifts.h"
 
 bool SameMapping(const WCSSolution& a, const WCSSolution& b) {
   return a.kind == b.kind && a.CRPIX1 == b.CRPIX1 && a.CRPIX2 == b.CRPIX2 && a.CRVAL1 == b.CRVAL1 &&

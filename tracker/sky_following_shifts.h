@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "compute/motion_arrays.h"
+#include "imagemodel/wcs_solution.h"
 
 // Equal conversions: the same kind, reference point, matrix and distortion terms.
 bool SameMapping(const WCSSolution& a, const WCSSolution& b);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "cluster/worker_node_list.h"
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
@@ -19,6 +18,7 @@
 #include "tracker/run_dialogs_port.h"
 #include "tracker/tracker_log_line.h"
 #include "tracker/tracker_params.h"
+#include "tracker/worker_node_list.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "review/auto_run_settings.h"
 #include "tracker/adaptive_tracker_config.h"
+#include "tracker/auto_run_settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tracker/stack_shifts_from_positions.h"
 
-#include "tracker/compute_stack_shifts.h"
+#include "compute/compute_stack_shifts.h"
 
 double ComputeStackShiftsFromPositions(double referenceX, double referenceY, MotionArrays& arrays,
                                        std::span<const std::int32_t> frameMask,

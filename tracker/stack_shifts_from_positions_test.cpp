@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tracker/compute_stack_shifts.h"
+#include "compute/compute_stack_shifts.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "imagemodel/track_record.h"
 #include "tracker/confidence_features.h"
-#include "tracker/track_record.h"
 #include "tracker/track_stamps.h"
 
 class ImgFrame;

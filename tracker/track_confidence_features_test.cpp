@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "compute/compute_device.h"
+#include "compute/compute_stack_shifts.h"
 #include "compute/opencl_test_support.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
 #include "tests/test_support.h"
-#include "tracker/compute_stack_shifts.h"
 #include "tracker/drifting_scene_test_set.h"
 #include "tracker/loaded_sky_scene_test_set.h"
 #include "tracker/sky_scene_test_set.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/track_record.h"
+#include "imagemodel/wcs_solution.h"
 #include "tracker/files_written.h"
-#include "tracker/track_record.h"
 
 constexpr std::int32_t kTrackFileVersion = 6015;
 constexpr std::int32_t kFastTrackFileVersion = 7015;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "astrometry/frame_geometry.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/frame_slot.h"
-#include "tracker/track_record.h"
+#include "imagemodel/track_record.h"
 
 // The track's pixel on image `frame`, moved to the middle of images first..last (-1 and -1:
 // the whole set). The rates change linearly over the set; the refined fit is not used, and a

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "compute/compute_engine.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "shell/skyloom_dlg.h"

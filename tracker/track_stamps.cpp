@@ -6,10 +6,10 @@
 
 #include "astrometry/star_centroids.h"
 #include "astrometry/trail_fit.h"
+#include "compute/compute_stack_shifts.h"
+#include "compute/quick_select.h"
 #include "imagemodel/img_frame.h"
 #include "improc/list_statistics.h"
-#include "improc/quick_select.h"
-#include "tracker/compute_stack_shifts.h"
 #include "tracker/sky_aligned_window.h"
 #include "tracker/sky_following_shifts.h"
 #include "tracker/track_position_at_image.h"

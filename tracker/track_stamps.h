@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
 #include "compute/motion_arrays.h"
+#include "imagemodel/track_record.h"
+#include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
-#include "tracker/track_record.h"
 
 class ImgFrame;
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "compute/compute_stack_shifts.h"
 #include "imagemodel/img_frame_test_set.h"
-#include "tracker/compute_stack_shifts.h"
 #include "tracker/drifting_scene_test_set.h"
 
 namespace {

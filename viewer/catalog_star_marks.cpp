@@ -1,7 +1,7 @@
 #include "viewer/catalog_star_marks.h"
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/wcs_solution.h"
 #include "viewer/star_color_table.h"
 
 namespace {

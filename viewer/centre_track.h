@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "astrometry/frame_geometry.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/frame_slot.h"
 #include "viewer/display_layers.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tracker/detection_record.h"
+#include "imagemodel/detection_record.h"
 #include "viewer/img_viewer_settings.h"
 
 inline constexpr std::string_view kTwoImagesMessage =

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/frame_geometry.h"
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/frame_geometry.h"
+#include "imagemodel/wcs_solution.h"
 
 inline constexpr std::int32_t kTransformDisplayVersion = 0x1FFFF;
 inline constexpr const char* kTransformDisplayFile = "transform_display_conf.dat";

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 void SetPlateScaleCards(FitsExtraCards& cards, const WCSSolution& s) {
   double cdelt1 = std::hypot(s.CD1_1, s.CD2_1);

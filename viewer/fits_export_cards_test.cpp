@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

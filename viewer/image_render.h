@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 #include "viewer/image_render_composite.h"
 #include "viewer/image_render_poss.h"
 #include "viewer/image_render_stretch.h"

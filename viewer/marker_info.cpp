@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <ctime>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/number_text.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
 #include "foundation/sexagesimal_text.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

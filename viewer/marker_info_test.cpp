@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 namespace {
 

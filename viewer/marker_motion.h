@@ -1,7 +1,7 @@
 #pragma once
 // The straight-line motion that two markers define, and the time span of a stack.
 
-#include "tracker/detection_record.h"
+#include "imagemodel/detection_record.h"
 
 struct MarkerMotion {
   double xRate = kNoMotionRate;  // seconds per pixel; kNoMotionRate: no motion on that axis

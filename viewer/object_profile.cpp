@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astrometry/aperture_measurement.h"
+#include "astrometry/star_width.h"
 #include "foundation/binary_io.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
-#include "photometry/aperture_measurement.h"
-#include "photometry/star_width.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "viewer/poss_registration.h"
 
-#include "astrometry/frame_geometry.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 
 namespace {

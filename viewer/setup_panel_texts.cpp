@@ -1,7 +1,7 @@
 #include "viewer/setup_panel_texts.h"
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "viewer/viewer_info_panels.h"
 

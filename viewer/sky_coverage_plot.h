@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "astrometry/wcs_solution.h"
+#include "imagemodel/wcs_solution.h"
 
 // One dataset as the plot sees it: its field centre in degrees, where known.
 struct CoverageDataset {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "photometry/aperture_measurement.h"
+#include "astrometry/aperture_measurement.h"
 #include "viewer/img_viewer_settings.h"
 #include "viewer/marker_settings.h"
 #include "viewer/overlay_settings.h"

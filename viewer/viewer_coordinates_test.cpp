@@ -9,10 +9,10 @@
 #include <random>
 #include <sstream>
 
-#include "astrometry/wcs_loader.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_loader.h"
 #include "tests/astropy_sky_text.h"
 #include "tests/python_oracle.h"
 

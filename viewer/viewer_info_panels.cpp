@@ -6,11 +6,11 @@
 #include <numbers>
 #include <utility>
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
 #include "foundation/sun_position.h"
 #include "foundation/time_conversions.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "reports/observatory.h"
 #include "viewer/overlay_settings.h"

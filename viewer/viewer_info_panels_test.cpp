@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "astrometry/frame_geometry.h"
 #include "compute/compute_device.h"
 #include "imagemodel/fits_test_files.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "reports/observatory.h"
 #include "tests/test_support.h"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "astrometry/img_stats_shown_frame.h"
 #include "astrometry/ui/img_stats_report_dlg.h"
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
+#include "reports/img_stats_shown_frame.h"
 #include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;

@@ -9,8 +9,8 @@
 
 #include "astrometry/img_stats_collection.h"
 #include "astrometry/img_stats_settings.h"
-#include "astrometry/shown_image.h"
 #include "foundation/ui/my_dialog.h"
+#include "reports/shown_image.h"
 
 class CSkyloomDlg;
 class CImgStatsReportDlg;

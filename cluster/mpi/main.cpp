@@ -20,24 +20,24 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/wcs_loader.h"
 #include "cluster/mpi/unattended_confidence.h"
 #include "cluster/node_protocol.h"
 #include "compute/compute_device.h"
 #include "foundation/checked_file_write.h"
+#include "imagemodel/detection_record.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
-#include "review/auto_run_settings.h"
+#include "imagemodel/track_reduction.h"
+#include "imagemodel/wcs_loader.h"
 #include "review/track_csv_export.h"
 #include "review/track_list_rows.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/adaptive_tracker_config.h"
-#include "tracker/detection_record.h"
+#include "tracker/auto_run_settings.h"
 #include "tracker/min_threshold.h"
 #include "tracker/stack_images.h"
 #include "tracker/track_count_settings.h"
 #include "tracker/track_file.h"
-#include "tracker/track_reduction.h"
 #include "tracker/tracker_params.h"
 #include "tracker/tracker_settings.h"
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "astrometry/wcs_solution.h"
-#include "review/auto_run_settings.h"
+#include "imagemodel/wcs_solution.h"
+#include "tracker/auto_run_settings.h"
 
 class ImgFrame;
 

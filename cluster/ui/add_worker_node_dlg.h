@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cluster/worker_node_list.h"
 #include "foundation/ui/my_dialog.h"
+#include "tracker/worker_node_list.h"
 
 class CAddWorkerNodeDlg : public CMyDialog {
  public:

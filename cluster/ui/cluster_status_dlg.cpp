@@ -6,7 +6,6 @@
 #include "cluster/cluster_allocation.h"
 #include "cluster/cluster_settings.h"
 #include "cluster/ui/view_node_dlg.h"
-#include "cluster/worker_node_list.h"
 #include "foundation/run_messages.h"
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame.h"
@@ -14,6 +13,7 @@
 #include "shell/node_job.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/stack_images.h"
+#include "tracker/worker_node_list.h"
 
 namespace {
 

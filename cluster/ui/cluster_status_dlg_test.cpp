@@ -13,7 +13,6 @@
 #include "cluster/cluster_allocation.h"
 #include "cluster/node_process_fixture.h"
 #include "cluster/ui/config_cluster_dlg.h"
-#include "cluster/worker_node_list.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
@@ -24,6 +23,7 @@
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/ui/config_tracker_adaptive_dlg.h"
 #include "tracker/ui/min_threshold_dlg.h"
+#include "tracker/worker_node_list.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 
 #include "cluster/node_client.h"
 #include "cluster/node_protocol.h"
-#include "cluster/worker_node_list.h"
 #include "foundation/ui/my_dialog.h"
 #include "foundation/ui/my_list_ctrl.h"
+#include "tracker/worker_node_list.h"
 
 constexpr unsigned MSG_NODE_PING_REPLY = 32782;
 

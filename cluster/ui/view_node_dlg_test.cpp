@@ -11,11 +11,11 @@
 
 #include "cluster/node_process_fixture.h"
 #include "cluster/ui/manage_worker_nodes_dlg.h"
-#include "cluster/worker_node_list.h"
 #include "foundation/ui/log_file_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/menu_choice.h"
 #include "tests/test_support.h"
+#include "tracker/worker_node_list.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/paths.h"
 #include "foundation/ui/file_choosers.h"
+#include "imagemodel/wcs_solution.h"
 #include "platform/message_box.h"
 
 using namespace platform::ui;

@@ -1,11 +1,11 @@
 #include "lightcurves/ui/aavso_chart_dlg.h"
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/binary_io.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "lightcurves/aavso_chart.h"
 #include "lightcurves/aavso_request.h"

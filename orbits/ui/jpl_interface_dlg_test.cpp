@@ -6,8 +6,8 @@
 #include <QTest>
 #include <fstream>
 
+#include "imagemodel/horizons_rows.h"
 #include "orbits/horizons_request.h"
-#include "orbits/horizons_rows.h"
 #include "orbits/ui/jpl_select_record_dlg.h"
 #include "platform/ui/controls.h"
 #include "reports/observatory.h"

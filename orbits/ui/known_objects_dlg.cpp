@@ -3,10 +3,10 @@
 #include <QTreeWidget>
 #include <cmath>
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/positional_astronomy.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "orbits/known_object_match.h"

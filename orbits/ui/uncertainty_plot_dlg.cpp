@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "foundation/service_hosts.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "astrometry/aperture_measurement.h"
 #include "foundation/ui/my_dialog.h"
 #include "foundation/ui/my_edit.h"
 #include "foundation/ui/my_slider_ctrl.h"
-#include "photometry/aperture_measurement.h"
 
 class CSkyloomDlg;
 

@@ -7,8 +7,8 @@
 
 #include "astrometry/catalog_bands.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/horizons_rows.h"
 #include "improc/background_samplers.h"
-#include "orbits/horizons_rows.h"
 #include "photometry/comet_cobs_defaults.h"
 #include "photometry/comet_measure.h"
 #include "photometry/comet_report.h"

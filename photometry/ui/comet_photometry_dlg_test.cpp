@@ -25,7 +25,7 @@
 #include "comets/ui/comet_icq_settings_dlg.h"
 #include "comets/ui/comet_object_dlg.h"
 #include "foundation/printf_text.h"
-#include "orbits/horizons_rows.h"
+#include "imagemodel/horizons_rows.h"
 #include "photometry/comet_icq.h"
 #include "photometry/comet_measure.h"
 #include "photometry/comet_report.h"

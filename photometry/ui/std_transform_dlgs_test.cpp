@@ -17,9 +17,9 @@
 #include <fstream>
 #include <random>
 
-#include "astrometry/wcs_loader.h"
 #include "foundation/paths.h"
 #include "foundation/positional_astronomy.h"
+#include "imagemodel/wcs_loader.h"
 #include "photometry/standard_fields.h"
 #include "photometry/ui/standard_fields_dlg.h"
 #include "tests/list_context_menu.h"

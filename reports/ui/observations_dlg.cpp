@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "astrometry/aperture_measurement.h"
 #include "astrometry/catalog_bands.h"
 #include "foundation/positional_astronomy.h"
 #include "imagemodel/img_frame.h"
-#include "photometry/aperture_measurement.h"
 #include "platform/message_box.h"
 #include "reports/obs_record_list.h"
 #include "reports/observation_context.h"

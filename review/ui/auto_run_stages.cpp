@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "astrometry/wcs_loader.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/wcs_loader.h"
 #include "review/post_run_chain.h"
 #include "review/ui/auto_run_dlg.h"
 #include "review/ui/auto_run_outputs.h"

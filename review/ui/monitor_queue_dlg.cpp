@@ -6,8 +6,8 @@
 #include "foundation/ui/file_choosers.h"
 #include "platform/message_box.h"
 #include "platform/ui/menu.h"
-#include "review/auto_run_settings.h"
 #include "review/unattended_run_settings.h"
+#include "tracker/auto_run_settings.h"
 
 using namespace platform::ui;
 using review::MonitorQueueEntry;

@@ -9,10 +9,10 @@
 #include "improc/pixel_frame.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
-#include "review/test_target_recovery.h"
 #include "review/track_find.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/skyloom_dlg.h"
+#include "tracker/test_target_recovery.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // comparison thread's progress window and its end, and "Download Observations".
 #include "review/ui/track_navigator_known_objects.h"
 
-#include "astrometry/frame_geometry.h"
 #include "foundation/ui/progress_compare_dlg.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb.h"

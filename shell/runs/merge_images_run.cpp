@@ -3,8 +3,8 @@
 #include "improc/express_mode_port.h"
 #include "improc/merge_images.h"
 #include "improc/progress_log.h"
+#include "shell/run_completion.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/run_completion.h"
 
 bool MergeImages(CSkyloomDlg& main, bool save, const MergeOptions* options) {
   if (main.expressMode && main.expressMode->AbortRequested()) return false;

@@ -19,13 +19,13 @@
 
 #include "foundation/time_conversions.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/track_reduction.h"
 #include "review/trailed_mover_night.h"
 #include "shell/runs/observation_job_start.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
-#include "tracker/track_reduction.h"
 #include "tracker/track_slice_test_set.h"
 
 namespace {

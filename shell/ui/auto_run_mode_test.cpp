@@ -11,11 +11,11 @@
 
 #include "astrometry/solve_input_test_frames.h"
 #include "imagemodel/fits_test_files.h"
-#include "review/auto_run_settings.h"
 #include "review/express_mode_settings.h"
 #include "shell/ui/program_process.h"
 #include "tests/loopback_server.h"
 #include "tests/test_support.h"
+#include "tracker/auto_run_settings.h"
 
 namespace {
 

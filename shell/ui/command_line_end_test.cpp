@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "review/auto_run_settings.h"
 #include "shell/ui/program_process.h"
 #include "tests/test_support.h"
+#include "tracker/auto_run_settings.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_file.h"
 

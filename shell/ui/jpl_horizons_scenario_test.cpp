@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "imagemodel/fits_test_files.h"
+#include "imagemodel/horizons_rows.h"
 #include "imagemodel/image_ephemerides.h"
 #include "imagemodel/ui/image_manager_dlg.h"
-#include "orbits/horizons_rows.h"
 #include "orbits/ui/jpl_interface_dlg.h"
 #include "orbits/ui/jpl_major_body_dlg.h"
 #include "platform/messages.h"

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "astrometry/wcs_solution.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/fits_test_files.h"
+#include "imagemodel/wcs_solution.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/mpcorb_line.h"
 #include "orbits/mpcorb_line_fixture.h"

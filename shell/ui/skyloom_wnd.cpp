@@ -17,7 +17,7 @@
 #include "astrometry/ui/plate_solve_dlg.h"
 #include "astrometry/ui/plate_solve_progress_dlg.h"
 #include "astrometry/ui/star_catalog_settings_dlg.h"
-#include "astrometry/wcs_loader.h"
+#include "imagemodel/wcs_loader.h"
 #include "charts/ui/graph_multi_range_dlg.h"
 #include "charts/ui/graph_residual_dlg.h"
 #include "charts/ui/plot_graph_dlg.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/ui/menu.h"
-#include "review/auto_run_settings.h"
 #include "review/ui/auto_run_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
+#include "tracker/auto_run_settings.h"
 
 namespace {
 

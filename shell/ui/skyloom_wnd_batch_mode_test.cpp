@@ -16,7 +16,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"
 #include "review/auto_run_log.h"
-#include "review/auto_run_settings.h"
+#include "tracker/auto_run_settings.h"
 
 #include "review/batch_test_nights.h"
 #include "review/monitor_queue_settings.h"

@@ -3,9 +3,9 @@
 // it is kept open and emptied after an accepted submission when it is set to. The rows of a
 // closed list come back with the window in interactive use.
 #include "astrometry/catalog_bands.h"
-#include "astrometry/wcs_solution.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/wcs_solution.h"
 #include "orbits/ui/link_results_dlg.h"
 #include "platform/message_box.h"
 #include "reports/existing_observations.h"

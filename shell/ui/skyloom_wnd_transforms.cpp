@@ -1,8 +1,8 @@
 // The main window's AAVSO windows: Apply Transform Coefficients, whose runs log to the progress
 // log and end in a new Transformation Results window, and the AAVSO Star Table.
-#include "astrometry/frame_geometry.h"
 #include "foundation/service_hosts.h"
 #include "foundation/utf16_text.h"
+#include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "improc/progress_log.h"

@@ -17,10 +17,10 @@
 #include "reports/obs_record.h"
 #include "reports/observatory_list.h"
 #include "reports/report_persons.h"
-#include "review/auto_run_settings.h"
 #include "review/express_mode_settings.h"
 #include "tools/sample_night/sample_asteroid.h"
 #include "tools/sample_night/sample_night.h"
+#include "tracker/auto_run_settings.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "reports/obs_record.h"
 #include "reports/observatory_list.h"
 #include "reports/report_persons.h"
-#include "review/auto_run_settings.h"
 #include "review/express_mode_settings.h"
 #include "tests/fits_verify.h"
 #include "tests/python_oracle.h"
@@ -30,6 +29,7 @@
 #include "tests/test_support.h"
 #include "tests/tycho2_field_frames.h"
 #include "tools/sample_night/sample_asteroid.h"
+#include "tracker/auto_run_settings.h"
 
 namespace {
 

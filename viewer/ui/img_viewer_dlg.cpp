@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "astrometry/ui/star_extraction_dlg.h"
+#include "compute/compute_buffer.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "improc/ui/stack_dlg.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/aperture_measurement.h"
 #include "foundation/ui/my_edit.h"
 #include "foundation/ui/my_rich_edit_ctrl.h"
 #include "foundation/ui/my_slider_ctrl.h"
 #include "foundation/ui/resizing_dialog.h"
-#include "photometry/aperture_measurement.h"
 #include "platform/ui/controls.h"
 #include "viewer/display_levels.h"
 #include "viewer/display_transform.h"

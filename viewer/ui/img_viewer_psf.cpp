@@ -1,6 +1,6 @@
 // "View PSF...": the object at the view centre measured for the Object Profile window.
-#include "photometry/aperture_measurement.h"
-#include "photometry/star_width.h"
+#include "astrometry/aperture_measurement.h"
+#include "astrometry/star_width.h"
 #include "shell/main_dialog_measurement.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"

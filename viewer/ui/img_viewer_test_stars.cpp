@@ -1,10 +1,10 @@
 // The viewer's "test stars" button: the accuracy test on the frame shown, or in stack display on
 // the zero-motion stack.
-#include "astrometry/accuracy_check.h"
-#include "astrometry/shown_image.h"
 #include "imagemodel/img_frame.h"
 #include "improc/frame_background.h"
 #include "platform/message_box.h"
+#include "reports/accuracy_check.h"
+#include "reports/shown_image.h"
 #include "shell/skyloom_dlg.h"
 #include "viewer/measurement_pixels.h"
 #include "viewer/ui/img_viewer_dlg.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/accuracy_check.h"
 #include "astrometry/two_frame_star_field.h"
 #include "foundation/printf_text.h"
+#include "reports/accuracy_check.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
 namespace {

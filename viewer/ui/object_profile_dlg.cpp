@@ -4,8 +4,8 @@
 #include <QPen>
 #include <algorithm>
 
+#include "astrometry/aperture_measurement.h"
 #include "imagemodel/img_frame.h"
-#include "photometry/aperture_measurement.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt_color.h"
 #include "reports/observatory.h"

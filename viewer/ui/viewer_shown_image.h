@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "astrometry/shown_image.h"
+#include "reports/shown_image.h"
 
 class CImgViewerDlg;
 
