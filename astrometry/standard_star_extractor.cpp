@@ -10,7 +10,6 @@
 #include "improc/background_samplers.h"
 #include "improc/progress_log.h"
 #include "photometry/aperture_measurement.h"
-#include "shell/main_dialog_sky_background.h"
 
 extern "C" {
 #include <astrometry/dimage.h>
@@ -131,8 +130,8 @@ double FrameBackgroundLevel(ImgFrame& frame) {
   return frame.cachedBackground;
 }
 
-bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars,
-                          std::int32_t factor) {
+bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars, std::int32_t factor,
+                          const SkyBackgroundSettings& sky) {
   std::optional<LoadedImage> binned;
   if (factor >= 2) {
     binned = RebinFrame(frame, factor);
@@ -152,8 +151,6 @@ bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars,
   std::vector<StarMeasurement> candidates = SelectPeakCandidates(
       work, PeakMap{map, work.width, work.height}, reference, onFull.background, onFull.threshold);
 
-  const SkyBackgroundSettings sky =
-      frame.owner() ? shell::SkyBackground(*frame.owner()) : SkyBackgroundSettings{};
   const ApertureSettings aperture = StarExtractorAperture(false);
   const double scale = binned ? factor : 1.0;
   for (StarMeasurement& m : candidates) {

@@ -41,6 +41,10 @@ class RunFramesPort {
   // the save. threads 0: as many as the processors.
   virtual bool SaveProcessedImages(bool removeWcs, const std::function<bool(int, int)>& prepare,
                                    int threads) = 0;
+  // A device of the run's compute options for an image loaded on its own.
+  virtual std::unique_ptr<ComputeDevice> NewStandAloneDevice() const = 0;
+  // The frame reads the run's settings as the run's own frames do.
+  virtual void AdoptFrame(ImgFrame& frame) const = 0;
 
  protected:
   ~RunFramesPort() = default;

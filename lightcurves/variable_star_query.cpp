@@ -16,6 +16,7 @@
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "shell/main_dialog_progress.h"
+#include "shell/skyloom_dlg.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ bool VariableStarQuery::Run(const VariableStarField& field) {
 bool VariableStarQuery::QueryVsx(const VariableStarField& field,
                                  const VariableStarSourceSettings& sources) {
   VizierPost post;
-  post.main = main_;
+  post.status = main_;
   post.server = VariableStarServerAddress(LoadVariableStarWindowSettings().serverIndex);
   post.body = VsxRequestBody(field.ra, field.dec, static_cast<int>(field.radius * 60.0));
   post.fileName = kVsxResultsFile;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "astrometry/progress_test_window.h"
 #include "reports/observatory_list.h"
+#include "shell/runs/progress_test_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 

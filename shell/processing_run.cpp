@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "astrometry/source_extraction_run.h"
 #include "astrometry/wcs_loader.h"
 #include "comets/soho_search.h"
 #include "comets/soho_search_run.h"
@@ -22,6 +21,7 @@
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "shell/main_dialog_measurement.h"
+#include "shell/runs/source_extraction_run.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
 #include "tracker/eval_images_run.h"

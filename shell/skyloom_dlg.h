@@ -311,7 +311,7 @@ class CSkyloomDlg final : public RunStatusPort,
   std::string loadError;
   std::vector<std::unique_ptr<ImgFrame>> runFrames;
   // The reference stars of the loaded set; the catalog thread fills them.
-  StarCatalog starCatalog{this};
+  StarCatalog starCatalog{this, this};
   // Measurements reading the stars on their own threads (CatalogReadLease); no load starts
   // meanwhile.
   std::atomic<std::int32_t> catalogReaders{0};
@@ -454,6 +454,8 @@ class CSkyloomDlg final : public RunStatusPort,
   bool IsStackedSet() const override { return stackedSet; }
   ApertureSettings Aperture() const override;
   std::int32_t MeasurementRadius() const override { return measurementRadius; }
+  std::unique_ptr<ComputeDevice> NewStandAloneDevice() const override;
+  void AdoptFrame(ImgFrame& frame) const override;
 
  private:
   shell::CommandLine commandLine_;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "astrometry/accuracy_check.h"
-#include "astrometry/two_frame_star_field.h"
+#include "astrometry/ui/two_frame_star_field.h"
 #include "foundation/printf_text.h"
 #include "viewer/ui/img_viewer_dlg.h"
 
