@@ -7,7 +7,6 @@
 
 #include "astrometry/wcs_loader.h"
 #include "comets/soho_search.h"
-#include "comets/soho_search_run.h"
 #include "compute/compute_device.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/image_set_port.h"
@@ -22,6 +21,7 @@
 #include "shell/runs/debayer_run_mode.h"
 #include "shell/runs/merge_images_run.h"
 #include "shell/runs/process_images.h"
+#include "shell/runs/soho_search_mode.h"
 #include "shell/runs/source_extraction_run.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
