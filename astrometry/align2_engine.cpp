@@ -5,13 +5,12 @@
 
 #include "astrometry/align2_run.h"
 #include "compute/compute_buffer.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/pixel_interpolators.h"
+#include "imagemodel/run_frames_port.h"
 #include "platform/messages.h"
 #include "platform/worker_shares.h"
-#include "shell/main_dialog_align.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -45,23 +44,23 @@ ComputeBuffer OutputBuffer(std::int32_t width, std::int32_t height) {
 bool ExtractReferenceStars(Align2Engine& e, ImgFrame& first, Align2Run& run,
                            std::vector<std::uint16_t>& downsampled) {
   const std::int32_t w = first.width(), h = first.height();
-  Align2Log(e.owner, "Align2: Extracting stars for reference image...");
+  Align2Log(e.status, "Align2: Extracting stars for reference image...");
   const std::vector<std::int32_t> order = Align2DownsampleOrder(e.settings.downsample, w, h);
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::int32_t factor = order[k];
-    Align2Log(e.owner, k == 0 ? "Starting with downsample=[%i]..." : "Trying downsample=[%i]...",
+    Align2Log(e.status, k == 0 ? "Starting with downsample=[%i]..." : "Trying downsample=[%i]...",
               factor);
     downsampled = DownsampleRoom(w, h, factor);
     run.polygonStars =
-        ExtractAlignStars(e.owner, first, first.pixels(), e.polygonStarLimit, factor, downsampled);
+        ExtractAlignStars(e.sky, first, first.pixels(), e.polygonStarLimit, factor, downsampled);
     const auto count = static_cast<std::int32_t>(run.polygonStars.size());
     if (count >= e.minStars) {
       e.downsample = factor;
-      Align2Log(e.owner, "Align2: [%i] stars returned [OK]", count);
+      Align2Log(e.status, "Align2: [%i] stars returned [OK]", count);
       return true;
     }
     if (k + 1 == order.size()) {
-      Align2Log(e.owner, "Align2: [%i] stars returned, [%i] required.  Star extraction failed.",
+      Align2Log(e.status, "Align2: [%i] stars returned, [%i] required.  Star extraction failed.",
                 count, e.minStars);
       return false;
     }
@@ -71,24 +70,24 @@ bool ExtractReferenceStars(Align2Engine& e, ImgFrame& first, Align2Run& run,
 
 // Reference polygons, once more with the longer side limit when too few come out.
 bool BuildReferencePolygons(Align2Engine& e, Align2Run& run) {
-  Align2Log(e.owner, "Align2: Generating polygons for reference image...");
+  Align2Log(e.status, "Align2: Generating polygons for reference image...");
   const auto enough = [&] {
     return run.polygons.size() >= static_cast<std::size_t>(e.minPolygons);
   };
   run.polygons = AlignPolygons(run.polygonStars, SideLimits(e), e.maxPolygons);
   if (!enough()) {
-    Align2Log(e.owner,
+    Align2Log(e.status,
               "Align2: [%i] polygons returned; trying again with larger max poly side length...",
               static_cast<std::int32_t>(run.polygons.size()));
     e.maxLongestSide = static_cast<std::int32_t>(kLargeLongestSide);
     run.polygons = AlignPolygons(run.polygonStars, SideLimits(e), e.maxPolygons);
     if (!enough()) {
-      Align2Log(e.owner, "Align2: [%i] polygons returned; [%i] are required",
+      Align2Log(e.status, "Align2: [%i] polygons returned; [%i] are required",
                 static_cast<std::int32_t>(run.polygons.size()), e.minPolygons);
       return false;
     }
   }
-  Align2Log(e.owner, "Align2: [%i] polygons returned [OK]",
+  Align2Log(e.status, "Align2: [%i] polygons returned [OK]",
             static_cast<std::int32_t>(run.polygons.size()));
   return true;
 }
@@ -98,7 +97,7 @@ bool PrepareReference(Align2Engine& e, ImgFrame& first, Align2Run& run,
   const std::int32_t w = first.width(), h = first.height();
   if (!ExtractReferenceStars(e, first, run, downsampled)) return false;
   run.starMap = BuildReferenceStarMap(run.polygonStars, w, h);
-  run.fullStars = ExtractAlignStars(e.owner, first, first.pixels(), kAlign2FullStarLimit, 1, {});
+  run.fullStars = ExtractAlignStars(e.sky, first, first.pixels(), kAlign2FullStarLimit, 1, {});
   KeepOwnPositions(run.fullStars);
   run.grid.emplace(DescribeStars(run.fullStars, w, h));
   if (!BuildReferencePolygons(e, run)) return false;
@@ -117,29 +116,29 @@ void RecordOutcome(Align2Engine& e, ImgFrame& frame, std::int32_t outcome, std::
       frame.savingEnabled = false;
     }
   }
-  Align2Log(e.owner,
+  Align2Log(e.status,
             outcome == 0 ? "Align2: [ OK ] Aligned image %i/%i"
                          : "Align2: [FAIL] Failed to align image %i/%i",
             index + 1, count);
 }
 
 void AlignInOrder(Align2Engine& e, Align2Run& run, std::span<std::uint16_t> downsampled) {
-  const auto& frames = shell::RunFrames(e.owner);
+  const auto& frames = e.frames.RunFrames();
   const auto n = static_cast<std::int32_t>(frames.size());
   ImgFrame& first = *frames.front();
   ComputeBuffer output = OutputBuffer(first.width(), first.height());
   const Align2Carrier carrier{first, downsampled, output};
   for (std::int32_t i = 1; i < n; ++i) {
-    if (shell::IsAbortRequested(e.owner)) break;
-    shell::SetProgressStatus(e.owner, "Aligning image", i, n);
-    shell::SetProgressPos(e.owner, i);
+    if (e.status.IsAbortRequested()) break;
+    e.status.SetProgressStatus("Aligning image", i, n);
+    e.status.SetProgressPos(i);
     RecordOutcome(e, *frames[i], e.AlignImage(carrier, run, frames[i]->pixels()), i, n);
   }
 }
 
 // Worker t of threads takes images t + 1, t + 1 + threads, ... on its own clone of frame 0.
 void AlignShare(Align2Engine& e, Align2Run& run, std::int32_t t, std::int32_t threads) {
-  const auto& frames = shell::RunFrames(e.owner);
+  const auto& frames = e.frames.RunFrames();
   const auto n = static_cast<std::int32_t>(frames.size());
   const std::unique_ptr<ImgFrame> frame = frames.front()->Clone();
   std::vector<std::uint16_t> downsampled =
@@ -147,13 +146,13 @@ void AlignShare(Align2Engine& e, Align2Run& run, std::int32_t t, std::int32_t th
   ComputeBuffer output = OutputBuffer(frame->width(), frame->height());
   const Align2Carrier carrier{*frame, downsampled, output};
   for (std::int32_t i = 0; i <= n - 2; ++i) {
-    if (shell::IsAbortRequested(e.owner)) break;
+    if (e.status.IsAbortRequested()) break;
     if (i % threads != t) continue;
     {
       std::lock_guard lock(e.progressLock);
       e.progressMax = std::max(e.progressMax, i + 1);
-      shell::SetProgressStatus(e.owner, "Aligning image", e.progressMax, n);
-      shell::SetProgressPos(e.owner, e.progressMax);
+      e.status.SetProgressStatus("Aligning image", e.progressMax, n);
+      e.status.SetProgressPos(e.progressMax);
     }
     ImgFrame& target = *frames[i + 1];
     RecordOutcome(e, target, e.AlignImage(carrier, run, target.pixels()), i + 1, n);
@@ -166,17 +165,19 @@ void AlignOnWorkers(Align2Engine& e, Align2Run& run, std::int32_t threads) {
 
 void LogSummary(const Align2Engine& e, std::int32_t targets) {
   if (e.alignedCount + e.failedCount != targets) {
-    Align2Log(e.owner, "Align2: Processing aborted.");
+    Align2Log(e.status, "Align2: Processing aborted.");
   } else if (e.alignedCount == targets) {
-    Align2Log(e.owner, "Align2: All images aligned OK");
+    Align2Log(e.status, "Align2: All images aligned OK");
   } else {
-    Align2Log(e.owner, "Align2: %i image(s) failed to align", e.failedCount);
+    Align2Log(e.status, "Align2: %i image(s) failed to align", e.failedCount);
   }
 }
 
 }  // namespace
 
-Align2Engine::Align2Engine(CSkyloomDlg& main) : owner(main) {}
+Align2Engine::Align2Engine(const RunStatusPort& status, RunFramesPort& frames,
+                           const SkyBackgroundSettings& sky)
+    : status(status), frames(frames), sky(sky) {}
 
 void Align2Engine::StartStopwatch() {
   stopwatchStart = std::chrono::steady_clock::now();
@@ -197,41 +198,41 @@ void Align2Engine::LogStopwatch(std::string_view label, bool enabled, bool withD
   }
   const std::string name(label);
   if (withDelta) {
-    Align2Log(owner, "Align2: [%s] Delta=[%8.3f] Elapsed=[%8.3f] ms", name.c_str(), delta,
+    Align2Log(status, "Align2: [%s] Delta=[%8.3f] Elapsed=[%8.3f] ms", name.c_str(), delta,
               elapsedMs);
   } else {
-    Align2Log(owner, "Align2: [%s] Elapsed=[%8.3f] ms", name.c_str(), elapsedMs);
+    Align2Log(status, "Align2: [%s] Elapsed=[%8.3f] ms", name.c_str(), elapsedMs);
   }
 }
 
 bool Align2(Align2Engine& e) {
-  const auto& frames = shell::RunFrames(e.owner);
+  const auto& frames = e.frames.RunFrames();
   if (frames.empty() || !frames.front()) return false;
   const auto n = static_cast<std::int32_t>(frames.size());
   if (n == 1) {
-    Align2Log(e.owner, "Align2: At least two images are required.");
+    Align2Log(e.status, "Align2: At least two images are required.");
     return false;
   }
   LoadAlignSettings(e.settings);
-  shell::ApplyAlignOverrides(e.owner, e.settings);
+  if (e.overrides) e.overrides(e.settings);
   ImgFrame& first = *frames.front();
-  Align2Log(e.owner, "Align2: Initializing...");
+  Align2Log(e.status, "Align2: Initializing...");
   Align2Run run(PixelFrame{first.pixels(), first.width(), first.height()});
   std::vector<std::uint16_t> downsampled;
   if (!PrepareReference(e, first, run, downsampled)) return false;
 
-  Align2Log(e.owner, "Align2: Aligning images...");
+  Align2Log(e.status, "Align2: Aligning images...");
   e.StartStopwatch();
   e.alignedCount = e.failedCount = e.progressMax = 0;
-  Align2Log(e.owner, "Align2: [ OK ] Aligned image %i/%i", 1, n);
+  Align2Log(e.status, "Align2: [ OK ] Aligned image %i/%i", 1, n);
   run.lanczosOrder = LanczosOrder(e.settings.interpolation);
   if (run.lanczosOrder > 0) {
     run.lanczosTable.assign(kLanczosTableSize, 0.0f);
     BuildLanczosTable(run.lanczosTable, run.lanczosOrder);
   }
-  shell::SetProgressStatus(e.owner, "Aligning images", 0, 1);
-  shell::SetProgressRange(e.owner, 0, 1);
-  shell::SetProgressPos(e.owner, 0);
+  e.status.SetProgressStatus("Aligning images", 0, 1);
+  e.status.SetProgressRange(0, 1);
+  e.status.SetProgressPos(0);
 
   // Below 1 (possible from the command line) counts as one thread.
   const std::int32_t threads = std::clamp(e.settings.threads, 1, kAlign2MaxThreads);
@@ -241,7 +242,7 @@ bool Align2(Align2Engine& e) {
     AlignOnWorkers(e, run, threads);
   }
   e.LogStopwatch("End stopwatch", true, false);
-  shell::SetProgressStatus(e.owner, "Threads have returned", 0, 1);
+  e.status.SetProgressStatus("Threads have returned", 0, 1);
   LogSummary(e, n - 1);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -13,9 +14,11 @@
 #include "astrometry/align_settings.h"
 #include "astrometry/star_polygon.h"
 
-class CSkyloomDlg;
 class ComputeBuffer;
 class ImgFrame;
+class RunFramesPort;
+class RunStatusPort;
+struct SkyBackgroundSettings;
 struct Align2Run;
 
 inline constexpr std::int32_t kAlign2MaxThreads = 4;
@@ -33,7 +36,8 @@ struct Align2Carrier {
 };
 
 struct Align2Engine {
-  explicit Align2Engine(CSkyloomDlg& owner);
+  Align2Engine(const RunStatusPort& status, RunFramesPort& frames,
+               const SkyBackgroundSettings& sky);
 
   // 0 aligned (target overwritten with the aligned image), 1 failed (target untouched).
   std::int32_t AlignImage(const Align2Carrier& carrier, Align2Run& run,
@@ -61,10 +65,14 @@ struct Align2Engine {
   std::int32_t minStars = 3;
   std::int32_t minPolygons = 3;
   std::size_t maxPolygons = kAlign2MaxPolygons;
-  CSkyloomDlg& owner;
+  // The run's changes to the stored settings; none: the stored ones.
+  std::function<void(AlignSettings&)> overrides;
+  const RunStatusPort& status;
+  RunFramesPort& frames;
+  const SkyBackgroundSettings& sky;
 };
 
-// Aligns frames 1..n-1 of the owner's run frames to frame 0. False only when the preparation
+// Aligns frames 1..n-1 of the run frames to frame 0. False only when the preparation
 // fails (fewer than two frames, no usable reference stars or polygons).
 bool Align2(Align2Engine& engine);
 

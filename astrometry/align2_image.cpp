@@ -59,9 +59,9 @@ std::int32_t Align2Engine::AlignImage(const Align2Carrier& carrier, Align2Run& r
                                       std::span<std::uint16_t> target) {
   const std::int32_t w = carrier.frame.width(), h = carrier.frame.height();
   std::vector<StarMeasurement> stars = ExtractAlignStars(
-      owner, carrier.frame, target, polygonStarLimit, downsample, carrier.downsampled);
+      sky, carrier.frame, target, polygonStarLimit, downsample, carrier.downsampled);
   if (static_cast<std::int32_t>(stars.size()) < minStars) {
-    Align2Log(owner, "Align2: [%i] stars returned; [%i] are required",
+    Align2Log(status, "Align2: [%i] stars returned; [%i] are required",
               static_cast<std::int32_t>(stars.size()), minStars);
     return 1;
   }
@@ -69,7 +69,7 @@ std::int32_t Align2Engine::AlignImage(const Align2Carrier& carrier, Align2Run& r
                                  static_cast<double>(maxLongestSide)};
   const std::vector<StarPolygon> polygons = AlignPolygons(stars, limits, maxPolygons);
   if (polygons.size() < static_cast<std::size_t>(minPolygons)) {
-    Align2Log(owner, "Align2: [%i] polygons returned; [%i] are required",
+    Align2Log(status, "Align2: [%i] polygons returned; [%i] are required",
               static_cast<std::int32_t>(polygons.size()), minPolygons);
     return 1;
   }
@@ -83,7 +83,7 @@ std::int32_t Align2Engine::AlignImage(const Align2Carrier& carrier, Align2Run& r
   const bool flip = IsMeridianFlip(transform->angle);
 
   std::vector<StarMeasurement> full =
-      ExtractAlignStars(owner, carrier.frame, target, kAlign2FullStarLimit, 1, {});
+      ExtractAlignStars(sky, carrier.frame, target, kAlign2FullStarLimit, 1, {});
   TransformStars(full, *transform, ImageCentre(w, h));
   DescribeStars(full, w, h);
   std::optional<LocalCorrectionGrid> correction;

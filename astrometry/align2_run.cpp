@@ -8,7 +8,6 @@
 #include "astrometry/internal_star_extractor.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
-#include "shell/main_dialog_sky_background.h"
 
 void KeepOwnPositions(std::span<StarMeasurement> stars) {
   for (StarMeasurement& s : stars) {
@@ -23,13 +22,13 @@ StarGrid DescribeStars(std::span<StarMeasurement> stars, std::int32_t width, std
   return grid;
 }
 
-void Align2Log(const CSkyloomDlg& owner, const char* format, ...) {
+void Align2Log(const RunStatusPort& status, const char* format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  SendProgressLog(owner, text, 0);
+  SendProgressLog(status, text, 0);
 }
 
 std::vector<std::uint16_t> DownsampleRoom(std::int32_t width, std::int32_t height,
@@ -40,7 +39,7 @@ std::vector<std::uint16_t> DownsampleRoom(std::int32_t width, std::int32_t heigh
                                     static_cast<std::size_t>(size.height));
 }
 
-std::vector<StarMeasurement> ExtractAlignStars(const CSkyloomDlg& owner, ImgFrame& carrier,
+std::vector<StarMeasurement> ExtractAlignStars(const SkyBackgroundSettings& sky, ImgFrame& carrier,
                                                std::span<const std::uint16_t> pixels,
                                                std::int32_t limit, std::int32_t factor,
                                                std::span<std::uint16_t> downsampled) {
@@ -49,7 +48,7 @@ std::vector<StarMeasurement> ExtractAlignStars(const CSkyloomDlg& owner, ImgFram
   options.factor = factor;
   options.fullResolutionOptions = factor == 1;
   options.peakDetector = factor == 1;
-  options.sky = shell::SkyBackground(owner);
+  options.sky = sky;
   return ExtractStarsInternal(carrier.engine(), pixels, carrier.width(), carrier.height(),
                               downsampled, options);
 }

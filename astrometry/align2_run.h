@@ -39,11 +39,12 @@ void KeepOwnPositions(std::span<StarMeasurement> stars);
 // A grid of the stars by transformed position, with every star's neighbour descriptor.
 StarGrid DescribeStars(std::span<StarMeasurement> stars, std::int32_t width, std::int32_t height);
 
-class CSkyloomDlg;
 class ImgFrame;
+class RunStatusPort;
+struct SkyBackgroundSettings;
 
 // One progress-log line, formatted.
-void Align2Log(const CSkyloomDlg& owner, const char* format, ...)
+void Align2Log(const RunStatusPort& status, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // Room for the extractor's working image at the factor; none at factor 1.
@@ -51,7 +52,7 @@ std::vector<std::uint16_t> DownsampleRoom(std::int32_t width, std::int32_t heigh
                                           std::int32_t factor);
 // Stars of pixels (the carrier's size), brightest first, at most limit + 1; the small aperture
 // and the peak detector only at full resolution.
-std::vector<StarMeasurement> ExtractAlignStars(const CSkyloomDlg& owner, ImgFrame& carrier,
+std::vector<StarMeasurement> ExtractAlignStars(const SkyBackgroundSettings& sky, ImgFrame& carrier,
                                                std::span<const std::uint16_t> pixels,
                                                std::int32_t limit, std::int32_t factor,
                                                std::span<std::uint16_t> downsampled);

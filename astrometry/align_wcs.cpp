@@ -12,12 +12,11 @@
 #include "astrometry/star_quality_sampling.h"
 #include "compute/compute_buffer.h"
 #include "compute/compute_device.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/pixel_interpolators.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/progress_log.h"
-#include "shell/main_dialog_align.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ void FreeGrids(std::vector<float>& x, std::vector<float>& y) {
 
 void RunWorkers(AlignWcsContext& c, std::int32_t referenceIndex, WcsAlignParams params,
                 std::int32_t workers) {
-  const ImgFrame& first = *shell::RunFrames(c.owner).front();
+  const ImgFrame& first = *c.frames.RunFrames().front();
   params.threads = 1;
   std::vector<std::jthread> threads;
   for (std::int32_t t = 0; t < workers; ++t) {
@@ -58,7 +57,7 @@ void RunWorkers(AlignWcsContext& c, std::int32_t referenceIndex, WcsAlignParams 
                                 params,
                                 t,
                                 workers,
-                                static_cast<std::int32_t>(shell::RunFrames(c.owner).size()),
+                                static_cast<std::int32_t>(c.frames.RunFrames().size()),
                                 first.width(),
                                 first.height(),
                                 referenceIndex};
@@ -77,9 +76,9 @@ WcsKernelChoice ChooseWcsKernel(std::int32_t interpolation) {
 }
 
 void AlignWcsContext::ShowProgress(std::int32_t index, std::int32_t total) {
-  shell::SetProgressStatus(owner, "Aligning image", index, total);
-  shell::SetProgressRange(owner, 0, total);
-  shell::SetProgressPos(owner, index);
+  status.SetProgressStatus("Aligning image", index, total);
+  status.SetProgressRange(0, total);
+  status.SetProgressPos(index);
 }
 
 void AlignWcsContext::AlignTarget(ImgFrame& carrier, ImgFrame& target, const WcsAlignParams& params,
@@ -117,16 +116,16 @@ void AlignWcsContext::AlignTarget(ImgFrame& carrier, ImgFrame& target, const Wcs
 }
 
 void AlignWcsContext::AlignSequential(std::int32_t referenceIndex, const WcsAlignParams& params) {
-  std::vector<std::unique_ptr<ImgFrame>>& frames = shell::RunFrames(owner);
-  const auto n = static_cast<std::int32_t>(frames.size());
-  ImgFrame& carrier = *frames.front();
+  std::vector<std::unique_ptr<ImgFrame>>& run = frames.RunFrames();
+  const auto n = static_cast<std::int32_t>(run.size());
+  ImgFrame& carrier = *run.front();
   ComputeBuffer output = ZeroedOutput(carrier.width(), carrier.height());
   for (std::int32_t i = 0; i < n; ++i) {
-    SendProgressLog(owner, "AlignWCS: Aligning image " + Counted(i + 1, n));
+    SendProgressLog(status, "AlignWCS: Aligning image " + Counted(i + 1, n));
     ShowProgress(i, n);
     if (i == referenceIndex) continue;
-    if (shell::IsAbortRequested(owner)) break;
-    AlignTarget(carrier, *frames[static_cast<std::size_t>(i)], params, output);
+    if (status.IsAbortRequested()) break;
+    AlignTarget(carrier, *run[static_cast<std::size_t>(i)], params, output);
   }
 }
 
@@ -135,15 +134,15 @@ void AlignWcsWorker(AlignWcsWorkerRecord record) {
   ComputeBuffer output = ZeroedOutput(record.width, record.height);
   for (std::int32_t i = 0; i < record.frames; ++i) {
     if (i == record.referenceIndex) continue;
-    if (shell::IsAbortRequested(c.owner)) break;
+    if (c.status.IsAbortRequested()) break;
     if (i % record.workers != record.worker) continue;
     {
       std::lock_guard guard(c.lock);
-      SendProgressLog(c.owner, "AlignWCS: Aligning image " + Counted(i + 1, record.frames));
+      SendProgressLog(c.status, "AlignWCS: Aligning image " + Counted(i + 1, record.frames));
       c.progressMax = std::max(c.progressMax, i);
       c.ShowProgress(c.progressMax, record.frames);
     }
-    c.AlignTarget(*record.carrier, *shell::RunFrames(c.owner)[static_cast<std::size_t>(i)],
+    c.AlignTarget(*record.carrier, *c.frames.RunFrames()[static_cast<std::size_t>(i)],
                   record.params, output);
   }
 }
@@ -151,64 +150,66 @@ void AlignWcsWorker(AlignWcsWorkerRecord record) {
 void AlignWcsContext::Run(std::int32_t referenceIndex) {
   AlignSettings settings;
   LoadAlignSettings(settings);
-  shell::ApplyAlignOverrides(owner, settings);
+  if (overrides) overrides(settings);
   const auto start = std::chrono::steady_clock::now();
-  const auto n = static_cast<std::int32_t>(shell::RunFrames(owner).size());
-  ImgFrame& reference = *shell::RunFrames(owner)[static_cast<std::size_t>(referenceIndex)];
+  const auto n = static_cast<std::int32_t>(frames.RunFrames().size());
+  ImgFrame& reference = *frames.RunFrames()[static_cast<std::size_t>(referenceIndex)];
   const WcsKernelChoice kernel = ChooseWcsKernel(settings.interpolation);
   std::vector<float> table(kLanczosTableSize);
   BuildLanczosTable(table, kernel.lanczosOrder);
-  shell::SetProgressStatus(owner, "Aligning images", 0, 1);
-  shell::SetProgressRange(owner, 0, 1);
-  shell::SetProgressPos(owner, 0);
+  status.SetProgressStatus("Aligning images", 0, 1);
+  status.SetProgressRange(0, 1);
+  status.SetProgressPos(0);
   reference.BuildSkyCoordinateGrid();
   alignedCount = failedCount = progressMax = 0;
   const WcsAlignParams params{&reference, table, kAlignWcsRinging, settings.threads, kernel.op};
-  const ComputeDevice* device = shell::RunFrames(owner).front()->device();
+  const ComputeDevice* device = frames.RunFrames().front()->device();
   if (!device || device->CpuMode())
     AlignSequential(referenceIndex, params);
   else
     RunWorkers(*this, referenceIndex, params, std::clamp(settings.threads, 1, kAlignWcsMaxWorkers));
   elapsedMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  SendProgressLog(owner, ElapsedLine(elapsedMs));
-  SendProgressLog(owner, SummaryLine(*this, n));
+  SendProgressLog(status, ElapsedLine(elapsedMs));
+  SendProgressLog(status, SummaryLine(*this, n));
   reference.grids.skyGridRA = {};
   reference.grids.skyGridDec = {};
 }
 
 bool AlignWCS(AlignWcsContext& context, std::int32_t& referenceIndex) {
   referenceIndex = -1;
-  CSkyloomDlg& main = context.owner;
-  const auto n = static_cast<std::int32_t>(shell::RunFrames(main).size());
+  const RunStatusPort& status = context.status;
+  RunFramesPort& frames = context.frames;
+  const auto n = static_cast<std::int32_t>(frames.RunFrames().size());
   if (n < 2) {
-    SendProgressLog(main, "AlignWCS: At least two images are required.");
+    SendProgressLog(status, "AlignWCS: At least two images are required.");
     return false;
   }
   const auto solved = static_cast<std::int32_t>(
-      std::count_if(shell::RunFrames(main).begin(), shell::RunFrames(main).end(),
+      std::count_if(frames.RunFrames().begin(), frames.RunFrames().end(),
                     [](const auto& frame) { return frame->plateSolutionValid(); }));
-  SendProgressLog(main, "AlignWCS: " + std::to_string(solved) + "/" + std::to_string(n) +
-                            " images have been plate solved.");
+  SendProgressLog(status, "AlignWCS: " + std::to_string(solved) + "/" + std::to_string(n) +
+                              " images have been plate solved.");
   if (solved < 2) {
-    SendProgressLog(main, "AlignWCS: At least two images must be plate solved.");
+    SendProgressLog(status, "AlignWCS: At least two images must be plate solved.");
     return false;
   }
-  SendProgressLog(main, solved == n ? "AlignWCS: All images have been plate solved [OK]"
-                                    : "AlignWCS: Not all images have been plate solved [Warning]");
-  SendProgressLog(main, "AlignWCS: Identifying reference image...");
+  SendProgressLog(status, solved == n
+                              ? "AlignWCS: All images have been plate solved [OK]"
+                              : "AlignWCS: Not all images have been plate solved [Warning]");
+  SendProgressLog(status, "AlignWCS: Identifying reference image...");
   std::int32_t chosen = -1;
-  if (!FindReferenceImageIndex(shell::RunFrames(main), chosen)) {
-    SendProgressLog(main, "Identifying optimal reference image...");
+  if (!FindReferenceImageIndex(frames.RunFrames(), chosen)) {
+    SendProgressLog(status, "Identifying optimal reference image...");
     // The choice indexes the image list, which may hold more images than the run loaded.
-    if (!SampleStarQuality(main, chosen, true) || chosen >= n) {
-      SendProgressLog(main, "AlignWCS: Failed to identify reference image.");
+    if (!SampleStarQuality(frames, status, context.sky, chosen, true) || chosen >= n) {
+      SendProgressLog(status, "AlignWCS: Failed to identify reference image.");
       return false;
     }
   }
   referenceIndex = chosen;
-  SendProgressLog(main, "AlignWCS: Reference image idx=[" + std::to_string(chosen) + "]");
+  SendProgressLog(status, "AlignWCS: Reference image idx=[" + std::to_string(chosen) + "]");
   context.Run(chosen);
-  SendProgressLog(main, "AlignWCS: Alignment completed.");
+  SendProgressLog(status, "AlignWCS: Alignment completed.");
   return true;
 }

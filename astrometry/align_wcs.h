@@ -3,13 +3,17 @@
 // through the two plate solutions, tabulated on coarse coordinate grids.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
 
-class CSkyloomDlg;
 class ComputeBuffer;
 class ImgFrame;
+class RunFramesPort;
+class RunStatusPort;
+struct AlignSettings;
+struct SkyBackgroundSettings;
 
 inline constexpr float kAlignWcsRinging = 0.3f;
 inline constexpr std::int32_t kAlignWcsMaxWorkers = 8;
@@ -24,7 +28,9 @@ struct WcsAlignParams {
 };
 
 struct AlignWcsContext {
-  explicit AlignWcsContext(CSkyloomDlg& main) : owner(main) {}
+  AlignWcsContext(const RunStatusPort& status, RunFramesPort& frames,
+                  const SkyBackgroundSettings& sky)
+      : status(status), frames(frames), sky(sky) {}
 
   // Every run frame but the reference aligned to it, then the summary line.
   void Run(std::int32_t referenceIndex);
@@ -40,7 +46,11 @@ struct AlignWcsContext {
   std::int32_t progressMax = 0;
   std::mutex lock;  // the counters, progressMax and the progress window while workers run
   double elapsedMs = 0.0;
-  CSkyloomDlg& owner;
+  // The run's changes to the stored settings; none: the stored ones.
+  std::function<void(AlignSettings&)> overrides;
+  const RunStatusPort& status;
+  RunFramesPort& frames;
+  const SkyBackgroundSettings& sky;  // of the reference's star sampling
 };
 
 // One worker of the OpenCL path: frames i with i mod workers = worker, on its own carrier.

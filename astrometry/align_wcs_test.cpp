@@ -92,7 +92,8 @@ std::vector<std::string> LogWithoutTiming(const SolvedFramesRun& run) {
 bool RunAlign(SolvedFramesRun& run, std::int32_t& referenceIndex) {
   bool result = false;
   run.OnRunThread([&] {
-    AlignWcsContext context(run.main);
+    AlignWcsContext context(run.main, run.main, run.main.SkyBackground());
+    context.overrides = [&run](AlignSettings& s) { run.main.ApplyAlignOverrides(s); };
     result = AlignWCS(context, referenceIndex);
   });
   return result;

@@ -27,24 +27,24 @@ FitsFile ParseHeaderBytes(std::span<const unsigned char> bytes) {
 
 constexpr std::string_view kOpenFailure = "ApplySolution: Unable to open file for writing";
 
-std::string Failed(const CSkyloomDlg& main, std::string text) {
-  SendPlateSolveLog(main, text);
+std::string Failed(const RunStatusPort& status, std::string text) {
+  SendPlateSolveLog(status, text);
   return text;
 }
 
-std::optional<std::string> Apply(const CSkyloomDlg& main, std::string_view imagePath,
+std::optional<std::string> Apply(const RunStatusPort& status, std::string_view imagePath,
                                  const FitsFile& source, bool isReference) {
   // A header without a plate solution would strip the image's own and pass for success.
   WCSSolution solution;
   if (!LoadWCSFromHeader(solution, source))
-    return Failed(main, "ApplySolution: Source FITS header holds no plate solution");
+    return Failed(status, "ApplySolution: Source FITS header holds no plate solution");
   FitsFile destination;
   if (!destination.Read(imagePath, false))
-    return Failed(main, "ApplySolution: Unable to read destination FITS header");
+    return Failed(status, "ApplySolution: Unable to read destination FITS header");
   const auto whole = ReadWholeFile(imagePath, std::numeric_limits<std::uint64_t>::max());
   const auto headerSize = static_cast<std::size_t>(destination.headerSize());
   if (!whole || whole->size() < headerSize)
-    return Failed(main, "ApplySolution: Unable to read image data");
+    return Failed(status, "ApplySolution: Unable to read image data");
   RemoveWCSKeywords(destination);
   CopyWCSKeywords(destination, source);
   destination.SetCard(FitsValue::String(isReference ? "T" : "F"), "T_IS_REF", "", true, -1);
@@ -54,27 +54,27 @@ std::optional<std::string> Apply(const CSkyloomDlg& main, std::string_view image
   std::optional<std::string> failure = WriteWholeFile(imagePath, bytes, kOpenFailure);
   if (!failure) return std::nullopt;
   // The line the log always had, then what exactly failed when it was more than the open.
-  SendPlateSolveLog(main, std::string(kOpenFailure));
-  if (*failure != kOpenFailure) SendPlateSolveLog(main, *failure);
+  SendPlateSolveLog(status, std::string(kOpenFailure));
+  if (*failure != kOpenFailure) SendPlateSolveLog(status, *failure);
   return failure;
 }
 
 }  // namespace
 
-std::optional<std::string> TryApplySolution(const CSkyloomDlg& main, std::string_view imagePath,
+std::optional<std::string> TryApplySolution(const RunStatusPort& status, std::string_view imagePath,
                                             std::string_view sourcePath, bool isReference) {
   FitsFile source;
   if (!source.Read(sourcePath, false))
-    return Failed(main, "ApplySolution: Unable to read source FITS header");
-  return Apply(main, imagePath, source, isReference);
+    return Failed(status, "ApplySolution: Unable to read source FITS header");
+  return Apply(status, imagePath, source, isReference);
 }
 
-bool ApplySolution(const CSkyloomDlg& main, std::string_view imagePath, std::string_view sourcePath,
-                   bool isReference) {
-  return !TryApplySolution(main, imagePath, sourcePath, isReference);
+bool ApplySolution(const RunStatusPort& status, std::string_view imagePath,
+                   std::string_view sourcePath, bool isReference) {
+  return !TryApplySolution(status, imagePath, sourcePath, isReference);
 }
 
-bool ApplySolution(const CSkyloomDlg& main, std::string_view imagePath,
+bool ApplySolution(const RunStatusPort& status, std::string_view imagePath,
                    std::span<const unsigned char> source, bool isReference) {
-  return !Apply(main, imagePath, ParseHeaderBytes(source), isReference);
+  return !Apply(status, imagePath, ParseHeaderBytes(source), isReference);
 }

@@ -16,52 +16,50 @@
 #include "foundation/regular_file.h"
 #include "imagemodel/frame_geometry.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/run_frames_port.h"
 #include "imagemodel/wcs_loader.h"
 #include "improc/progress_log.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/cpu_count.h"
 #include "platform/worker_shares.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_plate_solve.h"
 
 namespace {
 
 constexpr std::size_t kIndexNameChars = 1022;
 
-std::int32_t ImageCount(const CSkyloomDlg& main) {
-  return shell::RunImageSet(main)
-             ? static_cast<std::int32_t>(shell::RunImageSet(main)->RunEntries().size())
-             : 0;
+std::int32_t ImageCount(const PlateSolveState& state) {
+  const ImageSetPort* set = state.frames->RunImageSet();
+  return set ? static_cast<std::int32_t>(set->RunEntries().size()) : 0;
 }
 
 // Thread t's share of the images: each loaded on its own device and written as an xy list.
-void ExtractShare(CSkyloomDlg& main, std::int32_t n, std::int32_t extractMode,
+void ExtractShare(const PlateSolveState& state, std::int32_t n, std::int32_t extractMode,
                   std::int32_t downsample, int threads, int t, std::atomic<int>& failures) {
-  const PlateSolveState& state = shell::EnsurePlateSolveState(main);
+  const RunStatusPort& status = *state.status;
   for (std::int32_t i = 0; i < n; ++i) {
     if (state.IsAbortRequested()) return;
     if (i % threads != t) continue;
     int count = 0;
-    std::optional<LoadedImage> image = LoadImgAtIndex(main, i, count, false);
+    std::optional<LoadedImage> image = LoadImgAtIndex(*state.frames, status, i, count, false);
     std::uint32_t found = 0;
     bool written = false;
     if (!image) {
-      SendPlateSolveLog(main, "CreateXYFileForImage: Unable to load image data.");
+      SendPlateSolveLog(status, "CreateXYFileForImage: Unable to load image data.");
     } else {
       const std::string path = BatchXYFilePath(i);
-      written = extractMode == 1 ? GenerateXYList(main, *image->frame, path, downsample, false,
-                                                  found, kBatchXYRows)
-                                 : GenerateXYListExtended(main, *image->frame, path, downsample,
+      written = extractMode == 1 ? GenerateXYList(status, *state.sky, *image->frame, path,
+                                                  downsample, false, found, kBatchXYRows)
+                                 : GenerateXYListExtended(status, *image->frame, path, downsample,
                                                           false, found, kBatchXYRows);
     }
     image.reset();
     if (written) {
-      SendPlateSolveLog(main, PrintfText("Image [%3i/%3i]: %i sources extracted", i + 1, n,
-                                         static_cast<int>(found)));
+      SendPlateSolveLog(status, PrintfText("Image [%3i/%3i]: %i sources extracted", i + 1, n,
+                                           static_cast<int>(found)));
     } else {
       ++failures;
       SendPlateSolveLog(
-          main,
+          status,
           PrintfText("ProcessMultiExtract: Unable to create XY file for image number [%i]", i + 1));
     }
   }
@@ -79,22 +77,23 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
 }
 
 // The header part of the concatenated file, up to and with the xy sizes.
-std::optional<std::vector<unsigned char>> ConcatHeader(CSkyloomDlg& main,
+std::optional<std::vector<unsigned char>> ConcatHeader(const PlateSolveState& state,
                                                        std::string_view requestText,
                                                        std::int32_t referenceIndex) {
-  const PlateSolveState& state = shell::EnsurePlateSolveState(main);
-  const std::int32_t n = ImageCount(main);
+  const RunStatusPort& status = *state.status;
+  const std::int32_t n = ImageCount(state);
   const std::optional<RequestId> id =
-      LoadResponseFile(main, PlateSolveWorkPath(kUploadResponseFile), false);
+      LoadResponseFile(status, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return std::nullopt;
   const std::optional<std::string> indexName =
       ReadFirstLine(PlateSolveWorkPath(kSolvedIndexFile), kIndexNameChars);
   if (!indexName) {
-    SendPlateSolveLog(main, "WriteConcatHeader: Unable to load solved index filename.");
+    SendPlateSolveLog(status, "WriteConcatHeader: Unable to load solved index filename.");
     return std::nullopt;
   }
   int count = 0;
-  const std::optional<LoadedImage> reference = LoadImgAtIndex(main, referenceIndex, count, false);
+  const std::optional<LoadedImage> reference =
+      LoadImgAtIndex(*state.frames, status, referenceIndex, count, false);
   if (!reference) return std::nullopt;
   ImgFrame& frame = *reference->frame;
   if (!state.solutionFolder.empty())
@@ -129,24 +128,24 @@ std::optional<std::vector<unsigned char>> ConcatHeader(CSkyloomDlg& main,
 
 // Appends every image's xy list whole; false after its text (a failed write also names the
 // concatenated file).
-bool AppendXYFiles(const CSkyloomDlg& main, AtomicFileWriter& out, const std::string& outPath,
+bool AppendXYFiles(const RunStatusPort& status, AtomicFileWriter& out, const std::string& outPath,
                    std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::string path = BatchXYFilePath(i);
     const std::optional<std::uint64_t> size = FileSize(path);
     if (size && *size > kMaxBatchXYFileBytes)
-      SendPlateSolveLog(main, "AddXYFileToConcatFile: XY file exceeds 1MB.");
+      SendPlateSolveLog(status, "AddXYFileToConcatFile: XY file exceeds 1MB.");
     const auto bytes = size && *size <= kMaxBatchXYFileBytes
                            ? ReadWholeFile(path, kMaxBatchXYFileBytes)
                            : std::nullopt;
     if (!bytes) return false;
     if (!out.Write(*bytes)) {
-      SendPlateSolveLog(main, CouldNotWriteText(outPath));
+      SendPlateSolveLog(status, CouldNotWriteText(outPath));
       return false;
     }
   }
   if (out.Commit()) return true;
-  SendPlateSolveLog(main, CouldNotWriteText(outPath));
+  SendPlateSolveLog(status, CouldNotWriteText(outPath));
   return false;
 }
 
@@ -172,68 +171,72 @@ unsigned LogicalProcessorCount() {
   return static_cast<unsigned>(platform::UsableCpuCount());
 }
 
-bool CreateRemainingXYFiles(CSkyloomDlg& main, std::int32_t downsample, std::int32_t extractMode,
-                            std::int32_t& imageCount, unsigned processors) {
-  const PlateSolveState& state = shell::EnsurePlateSolveState(main);
-  const std::int32_t n = ImageCount(main);
+bool CreateRemainingXYFiles(const PlateSolveState& state, std::int32_t downsample,
+                            std::int32_t extractMode, std::int32_t& imageCount,
+                            unsigned processors) {
+  const RunStatusPort& status = *state.status;
+  const std::int32_t n = ImageCount(state);
   if (n > kMaxBatchImages) {
-    SendPlateSolveLog(main, "Error: More than 1000 images in set; please use a smaller set size.");
+    SendPlateSolveLog(status,
+                      "Error: More than 1000 images in set; please use a smaller set size.");
     return false;
   }
   imageCount = n;
   if (n < 1) {
-    SendPlateSolveLog(main, "No remaining images in set.");
+    SendPlateSolveLog(status, "No remaining images in set.");
     return true;
   }
-  SendPlateSolveLog(main, "Generating XY files for remaining images...");
+  SendPlateSolveLog(status, "Generating XY files for remaining images...");
   const int threads = ExtractionThreadCount(processors);
   std::atomic<int> failures{0};
   platform::RunWorkerShares(threads, [&](int t) {
-    ExtractShare(main, n, extractMode, downsample, threads, t, failures);
+    ExtractShare(state, n, extractMode, downsample, threads, t, failures);
   });
   if (state.IsAbortRequested()) {
-    SendPlateSolveLog(main, "CreateRemainingXYFiles: Received abort request.");
+    SendPlateSolveLog(status, "CreateRemainingXYFiles: Received abort request.");
     return false;
   }
   if (failures > 0) {
-    SendPlateSolveLog(main,
+    SendPlateSolveLog(status,
                       PrintfText("Failed to extract sources from [%i] images", failures.load()));
     return false;
   }
   return true;
 }
 
-bool ZipRemainingXYFiles(CSkyloomDlg& main, std::string_view requestText,
+bool ZipRemainingXYFiles(const PlateSolveState& state, std::string_view requestText,
                          std::int32_t referenceIndex, const ZipHelpers& helpers) {
+  const RunStatusPort& status = *state.status;
   const std::string concatPath = PlateSolveWorkPath(kConcatFile);
   AtomicFileWriter out;
   if (!out.Open(concatPath)) {
-    SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to create concatenation file.");
+    SendPlateSolveLog(status, "ZipRemainingXYFiles: Unable to create concatenation file.");
     return false;
   }
   const std::optional<std::vector<unsigned char>> header =
-      ConcatHeader(main, requestText, referenceIndex);
+      ConcatHeader(state, requestText, referenceIndex);
   const bool headerWritten = header && out.Write(*header);
   if (!headerWritten) {
-    if (header) SendPlateSolveLog(main, CouldNotWriteText(concatPath));
-    SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to write header to concatentation file.");
+    if (header) SendPlateSolveLog(status, CouldNotWriteText(concatPath));
+    SendPlateSolveLog(status,
+                      "ZipRemainingXYFiles: Unable to write header to concatentation file.");
     return false;
   }
-  if (!AppendXYFiles(main, out, concatPath, ImageCount(main))) {
-    SendPlateSolveLog(main,
+  if (!AppendXYFiles(status, out, concatPath, ImageCount(state))) {
+    SendPlateSolveLog(status,
                       "ZipRemainingXYFiles: Unable to write XY files to concatentation file.");
     return false;
   }
-  if (!PlateSolve_ZipConcatFile(main, concatPath, helpers)) {
-    SendPlateSolveLog(main, "ZipRemainingXYFiles: Unable to zip concatentation file.");
+  if (!PlateSolve_ZipConcatFile(status, concatPath, helpers)) {
+    SendPlateSolveLog(status, "ZipRemainingXYFiles: Unable to zip concatentation file.");
     return false;
   }
   return true;
 }
 
-bool PlateSolve_ZipConcatFile(const CSkyloomDlg& main, const std::string& concatPath,
+bool PlateSolve_ZipConcatFile(const RunStatusPort& status, const std::string& concatPath,
                               const ZipHelpers& helpers) {
   return ZipFile(
       concatPath, PlateSolveWorkPath(kConcatCompressedFile), true,
-      [&main](std::string text) { SendPlateSolveLog(main, std::move(text)); }, helpers);
+      [&status](std::string text) { SendPlateSolveLog(status, std::move(text)); }, helpers);
 }

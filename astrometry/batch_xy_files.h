@@ -9,7 +9,8 @@
 
 #include "astrometry/zip_file.h"
 
-class CSkyloomDlg;
+class RunStatusPort;
+struct PlateSolveState;
 
 inline constexpr std::string_view kConcatFile = "concat_file";
 inline constexpr std::string_view kConcatCompressedFile = "concat_file_compressed";
@@ -27,12 +28,12 @@ int ApplicationThreadCount(unsigned processors);
 unsigned LogicalProcessorCount();
 
 // Writes the xy list of every image of the set; imageCount receives the number of images.
-bool CreateRemainingXYFiles(CSkyloomDlg& main, std::int32_t downsample, std::int32_t extractMode,
-                            std::int32_t& imageCount,
+bool CreateRemainingXYFiles(const PlateSolveState& state, std::int32_t downsample,
+                            std::int32_t extractMode, std::int32_t& imageCount,
                             unsigned processors = LogicalProcessorCount());
 
 // The concatenated file of the header and every image's xy list, then its compressed form.
-bool ZipRemainingXYFiles(CSkyloomDlg& main, std::string_view requestText,
+bool ZipRemainingXYFiles(const PlateSolveState& state, std::string_view requestText,
                          std::int32_t referenceIndex, const ZipHelpers& helpers = {});
-bool PlateSolve_ZipConcatFile(const CSkyloomDlg& main, const std::string& concatPath,
+bool PlateSolve_ZipConcatFile(const RunStatusPort& status, const std::string& concatPath,
                               const ZipHelpers& helpers = {});

@@ -5,7 +5,7 @@
 
 #include "astrometry/star_catalog.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
+#include "imagemodel/run_frames_port.h"
 
 namespace {
 
@@ -117,10 +117,10 @@ std::string GetCatalogName(const StarCatalog& catalog) {
   return GetCatalogName(catalog.settings);
 }
 
-ImageBandCodes ImageBandCodesAt(const CSkyloomDlg* main, int imageIndex) {
-  if (!main || imageIndex < 0 || imageIndex >= static_cast<int>(shell::RunFrames(*main).size()))
+ImageBandCodes ImageBandCodesAt(const RunFramesPort* frames, int imageIndex) {
+  if (!frames || imageIndex < 0 || imageIndex >= static_cast<int>(frames->RunFrames().size()))
     return {};
-  const ImgFrame* frame = shell::RunFrames(*main)[imageIndex].get();
+  const ImgFrame* frame = frames->RunFrames()[imageIndex].get();
   if (!frame) return {};
   return {frame->band1(), frame->band2()};
 }
@@ -146,13 +146,13 @@ std::uint16_t FilterCodeFor(const StarCatalogSettings& settings, ImageBandCodes 
 
 std::uint16_t GetCatalogBandForImage(const StarCatalogSettings& settings,
                                      const StarCatalog& mainCatalog, int imageIndex) {
-  return CatalogBandFor(settings, ImageBandCodesAt(mainCatalog.owner, imageIndex),
+  return CatalogBandFor(settings, ImageBandCodesAt(mainCatalog.frames, imageIndex),
                         mainCatalog.gaiaColour);
 }
 
-std::uint16_t GetCatalogBand2ForImage(const StarCatalogSettings& settings, const CSkyloomDlg* main,
-                                      int imageIndex) {
-  return FilterCodeFor(settings, ImageBandCodesAt(main, imageIndex));
+std::uint16_t GetCatalogBand2ForImage(const StarCatalogSettings& settings,
+                                      const RunFramesPort* frames, int imageIndex) {
+  return FilterCodeFor(settings, ImageBandCodesAt(frames, imageIndex));
 }
 
 double StarMagnitudeInBand(const CatalogStar& star, std::uint16_t band) {

@@ -11,7 +11,7 @@
 #include "astrometry/catalog_star.h"
 #include "astrometry/star_catalog_settings.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
 class StarCatalog;
 
 inline constexpr std::uint16_t kBandB = 100;
@@ -51,18 +51,18 @@ struct ImageBandCodes {
   std::int32_t band = -1;
   std::int32_t filter = -1;
 };
-// Of image imageIndex of the main dialog's loaded frames; unknown outside them.
-ImageBandCodes ImageBandCodesAt(const CSkyloomDlg* main, int imageIndex);
+// Of image imageIndex of the run's loaded frames; unknown outside them.
+ImageBandCodes ImageBandCodesAt(const RunFramesPort* frames, int imageIndex);
 
 // gaiaColour: whether the main catalog's Gaia tiles carried BP and RP.
 std::uint16_t CatalogBandFor(const StarCatalogSettings& settings, ImageBandCodes image,
                              bool gaiaColour);
 std::uint16_t FilterCodeFor(const StarCatalogSettings& settings, ImageBandCodes image);
-// The frames come from the main catalog's owner.
+// The frames are the main catalog's.
 std::uint16_t GetCatalogBandForImage(const StarCatalogSettings& settings,
                                      const StarCatalog& mainCatalog, int imageIndex);
-std::uint16_t GetCatalogBand2ForImage(const StarCatalogSettings& settings, const CSkyloomDlg* main,
-                                      int imageIndex);
+std::uint16_t GetCatalogBand2ForImage(const StarCatalogSettings& settings,
+                                      const RunFramesPort* frames, int imageIndex);
 
 // The star's magnitude in band; for a band it has no magnitude in, its generic magnitude when
 // flagged usable, else 0.

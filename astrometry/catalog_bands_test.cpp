@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "astrometry/run_ports_double.h"
 #include "astrometry/star_catalog.h"
 #include "compute/compute_device.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -156,7 +156,7 @@ struct FramesWithFilters {
   TempDir dir;
   ScopedDataDir data;
   std::vector<std::unique_ptr<ComputeDevice>> devices;
-  CSkyloomDlg main;
+  RunPortsDouble main;
 
   explicit FramesWithFilters(const std::vector<std::string>& filters) {
     ImgFrameLoadOptions options;
@@ -192,7 +192,7 @@ TEST(CatalogBands, ImagesOfTheMainDialog) {
   }
   EXPECT_EQ(ImageBandCodesAt(nullptr, 0).band, -1);
 
-  StarCatalog mainCatalog(&set.main);
+  StarCatalog mainCatalog(&set.main, &set.main);
   StarCatalogSettings& s = mainCatalog.settings;
   s.catalogIndex = kCatalogUcac4;
   s.bandIndex = 0;
@@ -210,7 +210,7 @@ TEST(CatalogBands, ImagesOfTheMainDialog) {
   EXPECT_DOUBLE_EQ(GetCatalogStarMagnitude(mainCatalog, star, 0), 15.5);
 
   // Another catalog's settings; the main catalog's Gaia colour flag.
-  StarCatalog other(&set.main);
+  StarCatalog other(&set.main, &set.main);
   other.settings.catalogIndex = kCatalogGaiaEdr3;
   other.settings.bandIndex = 2;
   star.SetBand(kSlotBP, 13.0);

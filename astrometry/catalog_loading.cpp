@@ -8,11 +8,11 @@
 #include "astrometry/ucac4_zone_reader.h"
 #include "astrometry/vizier_rows.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "foundation/time_conversions.h"
 #include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_progress.h"
+#include "imagemodel/run_frames_port.h"
 
 namespace {
 
@@ -22,15 +22,16 @@ constexpr int kMaxRegion = 1000;
 constexpr int kDefaultMinimumStars = 5;
 
 struct OfflineReader {
-  TileLoadResult (*load)(CSkyloomDlg&, std::string_view, double, double, StarCatalog&, double,
-                         double);
+  TileLoadResult (*load)(RunStatusPort&, const RunFramesPort&, std::string_view, double, double,
+                         StarCatalog&, double, double);
   const std::string StarCatalogSettings::*path;
   const char* failure;
 };
 
-TileLoadResult LoadGaiaDr2(CSkyloomDlg& main, std::string_view root, double, double,
-                           StarCatalog& catalog, double min, double max) {
-  return LoadGaiaDr2Catalog(main, root, catalog, min, max);
+TileLoadResult LoadGaiaDr2(RunStatusPort& status, const RunFramesPort& frames,
+                           std::string_view root, double, double, StarCatalog& catalog, double min,
+                           double max) {
+  return LoadGaiaDr2Catalog(status, frames, root, catalog, min, max);
 }
 
 std::optional<OfflineReader> TileReader(int catalogIndex) {
@@ -72,39 +73,37 @@ std::optional<CatalogQuery> BuildQuery(const StarCatalog& catalog, const ImgFram
                       max};
 }
 
-void Reduce(StarCatalog& catalog, const CSkyloomDlg& main, const ImgFrame& frame) {
+void Reduce(StarCatalog& catalog, const ImgFrame& frame) {
   const StarCatalogSettings& s = catalog.settings;
   std::optional<int> region;
   if (s.brightestPerRegion) region = std::clamp(s.regionSize, kMinRegion, kMaxRegion);
-  ReduceCatalogStars(main, catalog.stars, frame.plateSolution(), frame.width(), frame.height(),
-                     region);
+  ReduceCatalogStars(*catalog.status, catalog.stars, frame.plateSolution(), frame.width(),
+                     frame.height(), region);
 }
 
 }  // namespace
 
 bool LoadOffline(StarCatalog& catalog, const CatalogQuery& query) {
-  CSkyloomDlg* main = catalog.owner;
-  if (!main || !query.frame) return false;
+  if (!catalog.status || !catalog.frames || !query.frame) return false;
   const int index = catalog.settings.catalogIndex;
   if (index == kCatalogUcac4) return LoadUcac4Offline(catalog, query);
   const std::optional<OfflineReader> reader = TileReader(index);
   if (!reader) return false;
   const RADecBounds bounds = GetImageRADecBounds(*query.frame).value_or(RADecBounds{});
   const TileLoadResult result =
-      reader->load(*main, catalog.settings.*reader->path, bounds.decMin, bounds.decMax, catalog,
-                   query.minMagnitude, query.maxMagnitude);
+      reader->load(*catalog.status, *catalog.frames, catalog.settings.*reader->path, bounds.decMin,
+                   bounds.decMax, catalog, query.minMagnitude, query.maxMagnitude);
   if (result == kTileLoadDone) return true;
-  shell::ShowInfo(*main, result == kTileLoadCancelled ? "Load catalog aborted" : reader->failure);
+  catalog.status->ShowInfo(result == kTileLoadCancelled ? "Load catalog aborted" : reader->failure);
   return false;
 }
 
 bool LoadCatalog(StarCatalog& catalog) {
-  CSkyloomDlg* main = catalog.owner;
-  if (!main) return false;
+  if (!catalog.status || !catalog.frames) return false;
   const StarCatalogSettings& s = catalog.settings;
   if (!s.valid) {
-    shell::ShowInfo(*main,
-                    "LoadCatalog: Please update star catalog settings (Settings->Star Catalog)");
+    catalog.status->ShowInfo(
+        "LoadCatalog: Please update star catalog settings (Settings->Star Catalog)");
     return false;
   }
   double min = 0.0, max = 31.0;
@@ -112,22 +111,22 @@ bool LoadCatalog(StarCatalog& catalog) {
     min = std::clamp(s.minMagnitude, 0.0, 99.0);
     max = std::clamp(s.maxMagnitude, 0.0, 99.0);
   }
-  const ImgFrame* frame = shell::FirstFrame(*main);
+  const ImgFrame* frame = catalog.frames->FirstFrame();
   if (!frame) return false;
   catalog.Clear();
   const std::optional<CatalogQuery> query = BuildQuery(catalog, *frame, min, max);
   const bool loaded =
       query && (s.online ? LoadFromVizier(catalog, *query) : LoadOffline(catalog, *query));
   if (!loaded) {
-    shell::ShowInfo(*main, "LoadCatalog: Failed to load star catalog");
+    catalog.status->ShowInfo("LoadCatalog: Failed to load star catalog");
     return false;
   }
-  Reduce(catalog, *main, *frame);
+  Reduce(catalog, *frame);
   catalog.RebuildLists();
   const int minimum = s.minimumStarCount == 0 ? kDefaultMinimumStars : s.minimumStarCount;
   const auto found = static_cast<int>(catalog.photometryStars.size());
   if (!s.noMinimumStarCount && found < minimum) {
-    shell::ShowInfo(*main, PrintfText("%i star(s) returned -- calibration aborted", found));
+    catalog.status->ShowInfo(PrintfText("%i star(s) returned -- calibration aborted", found));
     return false;
   }
   return true;

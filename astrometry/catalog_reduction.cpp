@@ -63,10 +63,10 @@ void KeepBrightestPerCell(const GenericProgress& progress, CatalogStarList& star
 
 }  // namespace
 
-void ReduceCatalogStars(const CSkyloomDlg& main, CatalogStarList& stars,
+void ReduceCatalogStars(const RunStatusPort& status, CatalogStarList& stars,
                         const WCSSolution& solution, int width, int height,
                         std::optional<int> region) {
-  const GenericProgress progress(main, "Reducing Stars",
+  const GenericProgress progress(status, "Reducing Stars",
                                  static_cast<int>(stars.size() / kStarsPerStep + 1));
   if (region) {
     KeepBrightestPerCell(progress, stars, solution, width, height, *region);

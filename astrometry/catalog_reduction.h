@@ -6,11 +6,11 @@
 #include "astrometry/star_catalog.h"
 #include "imagemodel/wcs_solution.h"
 
-class CSkyloomDlg;
+class RunStatusPort;
 
 // Drops the stars whose rounded pixel lies off the width x height frame. With a region of N
 // pixels only the brightest star of each full N x N cell stays (of equals, the later one);
 // stars outside the full cells go.
-void ReduceCatalogStars(const CSkyloomDlg& main, CatalogStarList& stars,
+void ReduceCatalogStars(const RunStatusPort& status, CatalogStarList& stars,
                         const WCSSolution& solution, int width, int height,
                         std::optional<int> region);

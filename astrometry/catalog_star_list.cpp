@@ -56,7 +56,7 @@ void CopyCatalogStarList(const CatalogStarList& source, CatalogStarList& target)
 }
 
 StarCatalog CopyStarCatalog(const StarCatalog& source) {
-  StarCatalog copy(source.owner);
+  StarCatalog copy(source.status, source.frames);
   CopyCatalogStarList(source.stars, copy.stars);
   FilterCatalogStarsByFlags(copy.stars, copy.usableStars, kStarFromCatalog);
   FilterCatalogStarsByFlags(copy.stars, copy.photometryStars, kStarInMagnitudeLimits);

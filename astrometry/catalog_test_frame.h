@@ -16,7 +16,7 @@ namespace varnu::test {
 struct CatalogTestFrame {
   ScopedDataDir data;
   CSkyloomDlg main;
-  StarCatalog catalog{&main};
+  StarCatalog catalog{&main, &main};
   MessageBoxRecorder boxes;
   CatalogQuery query;
 

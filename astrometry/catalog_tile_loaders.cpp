@@ -12,17 +12,16 @@
 #include "astrometry/generic_progress.h"
 #include "astrometry/star_catalog.h"
 #include "foundation/binary_io.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "platform/message_box.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_progress.h"
-#include "shell/main_dialog_window.h"
 
 namespace {
 
 constexpr std::uint64_t kMaxTileBytes = std::uint64_t(1) << 30;
 
-using TileReader = bool (*)(const CSkyloomDlg&, const std::string&, StarCatalog&,
+using TileReader = bool (*)(const RunStatusPort&, const std::string&, StarCatalog&,
                             const TileTarget&);
 
 struct TileCatalog {
@@ -43,12 +42,12 @@ const TileCatalog kGaiaDr2{"Loading DR2 offline catalog...", -89, 89, nullptr, R
 
 constexpr double kPoleCapRings = 87.75;  // above this abs(dec) one file holds a whole ring
 
-std::optional<std::vector<unsigned char>> OpenTile(const CSkyloomDlg& main,
+std::optional<std::vector<unsigned char>> OpenTile(const RunStatusPort& status,
                                                    const std::string& path) {
   auto bytes = ReadWholeFile(path, kMaxTileBytes);
   if (!bytes)
-    platform::MessageBox(shell::MainWindowHandle(main), "Could not open '" + path + "' for reading",
-                         "Error", platform::MB_OK);
+    platform::MessageBox(status.GetSafeHwnd(), "Could not open '" + path + "' for reading", "Error",
+                         platform::MB_OK);
   return bytes;
 }
 
@@ -61,9 +60,9 @@ void ForEachRecord(std::span<const unsigned char> bytes,
 }
 
 template <std::size_t Size, class Record, class Add>
-bool ReadTile(const CSkyloomDlg& main, const std::string& path,
+bool ReadTile(const RunStatusPort& status, const std::string& path,
               Record (*decode)(std::span<const unsigned char, Size>), Add add) {
-  const auto bytes = OpenTile(main, path);
+  const auto bytes = OpenTile(status, path);
   if (!bytes) return false;
   ForEachRecord(std::span<const unsigned char>(*bytes), decode, add);
   return true;
@@ -71,9 +70,9 @@ bool ReadTile(const CSkyloomDlg& main, const std::string& path,
 
 using KeyReader = std::function<bool(TileCorner)>;
 
-TileLoadResult ReadTiles(const CSkyloomDlg& main, const std::vector<std::int32_t>& keys,
+TileLoadResult ReadTiles(const RunStatusPort& status, const std::vector<std::int32_t>& keys,
                          const TileCatalog& catalog, const KeyReader& read) {
-  GenericProgress progress(main, catalog.caption, static_cast<int>(keys.size()));
+  GenericProgress progress(status, catalog.caption, static_cast<int>(keys.size()));
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (progress.CancelRequested()) return kTileLoadCancelled;
     const TileCorner corner = DecodeTileKey(keys[k]);
@@ -85,35 +84,35 @@ TileLoadResult ReadTiles(const CSkyloomDlg& main, const std::vector<std::int32_t
   return kTileLoadDone;
 }
 
-std::optional<TileTarget> FirstFrameTarget(const CSkyloomDlg& main, const StarCatalog& catalog,
+std::optional<TileTarget> FirstFrameTarget(const RunFramesPort& frames, const StarCatalog& catalog,
                                            double minMagnitude, double maxMagnitude) {
-  const ImgFrame* frame = shell::FirstFrame(main);
+  const ImgFrame* frame = frames.FirstFrame();
   if (!frame) return std::nullopt;
   return TileTarget{frame->plateSolution(), frame->width(), frame->height(),
                     minMagnitude,           maxMagnitude,   catalog.settings.bandIndex};
 }
 
-TileLoadResult LoadDegreeTiles(CSkyloomDlg& main, const TileCatalog& tiles, std::string_view root,
-                               double minDec, double maxDec, StarCatalog& catalog,
-                               double minMagnitude, double maxMagnitude) {
+TileLoadResult LoadDegreeTiles(RunStatusPort& status, const RunFramesPort& frames,
+                               const TileCatalog& tiles, std::string_view root, double minDec,
+                               double maxDec, StarCatalog& catalog, double minMagnitude,
+                               double maxMagnitude) {
   if (!catalog.settings.valid) {
-    shell::ShowInfo(
-        main, "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
+    status.ShowInfo(
+        "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
     return kTileLoadFailed;
   }
   if (tiles.coverageText && (minDec < tiles.lowestDec || maxDec > tiles.highestDec)) {
-    platform::MessageBox(shell::MainWindowHandle(main), tiles.coverageText, "Error",
-                         platform::MB_OK);
+    platform::MessageBox(status.GetSafeHwnd(), tiles.coverageText, "Error", platform::MB_OK);
     return kTileLoadFailed;
   }
   const std::optional<TileTarget> target =
-      FirstFrameTarget(main, catalog, minMagnitude, maxMagnitude);
+      FirstFrameTarget(frames, catalog, minMagnitude, maxMagnitude);
   if (!target) return kTileLoadFailed;
   const std::string base(root);
   auto read = [&](TileCorner corner, bool south) {
-    return tiles.read(main, DegreeTilePath(base, corner, south), catalog, *target);
+    return tiles.read(status, DegreeTilePath(base, corner, south), catalog, *target);
   };
-  return ReadTiles(main, CollectCatalogTiles(*shell::FirstFrame(main), false), tiles,
+  return ReadTiles(status, CollectCatalogTiles(*frames.FirstFrame(), false), tiles,
                    [&](TileCorner corner) {
                      const bool south = corner.dec < 0.0;
                      return read(corner, south) && (corner.dec != 0.0 || read(corner, !south));
@@ -122,29 +121,29 @@ TileLoadResult LoadDegreeTiles(CSkyloomDlg& main, const TileCatalog& tiles, std:
 
 }  // namespace
 
-bool ReadApassTile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadApassTile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                    const TileTarget& target) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return true;
-  return ReadTile(main, path, DecodeApassRecord,
+  return ReadTile(status, path, DecodeApassRecord,
                   [&](const ApassRecord& r) { AddApassStar(catalog, target, r); });
 }
 
-bool ReadAtlasTile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadAtlasTile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                    const TileTarget& target) {
-  return ReadTile(main, path, DecodeAtlasRecord,
+  return ReadTile(status, path, DecodeAtlasRecord,
                   [&](const AtlasRecord& r) { AddAtlasStar(catalog, target, r); });
 }
 
-bool ReadCmc15Tile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadCmc15Tile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                    const TileTarget& target) {
-  return ReadTile(main, path, DecodeCmc15Record,
+  return ReadTile(status, path, DecodeCmc15Record,
                   [&](const Cmc15Record& r) { AddCmc15Star(catalog, target, r); });
 }
 
-bool ReadGaiaEdr3Tile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadGaiaEdr3Tile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                       const TileTarget& target) {
-  const auto bytes = OpenTile(main, path);
+  const auto bytes = OpenTile(status, path);
   if (!bytes) return false;
   const std::span<const unsigned char> tile(*bytes);
   if (HasGaiaEdr3Signature(tile)) {
@@ -157,53 +156,57 @@ bool ReadGaiaEdr3Tile(const CSkyloomDlg& main, const std::string& path, StarCata
   return true;
 }
 
-bool ReadGaiaDr2Tile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadGaiaDr2Tile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                      const TileTarget& target) {
-  return ReadTile(main, path, DecodeGaiaDr2Record,
+  return ReadTile(status, path, DecodeGaiaDr2Record,
                   [&](const GaiaDr2Record& r) { AddGaiaDr2Star(catalog, target, r); });
 }
 
-TileLoadResult LoadApassCatalog(CSkyloomDlg& main, std::string_view root, double minDec,
-                                double maxDec, StarCatalog& catalog, double minMagnitude,
-                                double maxMagnitude) {
-  return LoadDegreeTiles(main, kApass, root, minDec, maxDec, catalog, minMagnitude, maxMagnitude);
-}
-
-TileLoadResult LoadAtlasCatalog(CSkyloomDlg& main, std::string_view root, double minDec,
-                                double maxDec, StarCatalog& catalog, double minMagnitude,
-                                double maxMagnitude) {
-  return LoadDegreeTiles(main, kAtlas, root, minDec, maxDec, catalog, minMagnitude, maxMagnitude);
-}
-
-TileLoadResult LoadCmc15Catalog(CSkyloomDlg& main, std::string_view root, double minDec,
-                                double maxDec, StarCatalog& catalog, double minMagnitude,
-                                double maxMagnitude) {
-  return LoadDegreeTiles(main, kCmc15, root, minDec, maxDec, catalog, minMagnitude, maxMagnitude);
-}
-
-TileLoadResult LoadGaiaEdr3Catalog(CSkyloomDlg& main, std::string_view root, double minDec,
-                                   double maxDec, StarCatalog& catalog, double minMagnitude,
-                                   double maxMagnitude) {
-  return LoadDegreeTiles(main, kGaiaEdr3, root, minDec, maxDec, catalog, minMagnitude,
+TileLoadResult LoadApassCatalog(RunStatusPort& status, const RunFramesPort& frames,
+                                std::string_view root, double minDec, double maxDec,
+                                StarCatalog& catalog, double minMagnitude, double maxMagnitude) {
+  return LoadDegreeTiles(status, frames, kApass, root, minDec, maxDec, catalog, minMagnitude,
                          maxMagnitude);
 }
 
-TileLoadResult LoadGaiaDr2Catalog(CSkyloomDlg& main, std::string_view root, StarCatalog& catalog,
-                                  double minMagnitude, double maxMagnitude) {
+TileLoadResult LoadAtlasCatalog(RunStatusPort& status, const RunFramesPort& frames,
+                                std::string_view root, double minDec, double maxDec,
+                                StarCatalog& catalog, double minMagnitude, double maxMagnitude) {
+  return LoadDegreeTiles(status, frames, kAtlas, root, minDec, maxDec, catalog, minMagnitude,
+                         maxMagnitude);
+}
+
+TileLoadResult LoadCmc15Catalog(RunStatusPort& status, const RunFramesPort& frames,
+                                std::string_view root, double minDec, double maxDec,
+                                StarCatalog& catalog, double minMagnitude, double maxMagnitude) {
+  return LoadDegreeTiles(status, frames, kCmc15, root, minDec, maxDec, catalog, minMagnitude,
+                         maxMagnitude);
+}
+
+TileLoadResult LoadGaiaEdr3Catalog(RunStatusPort& status, const RunFramesPort& frames,
+                                   std::string_view root, double minDec, double maxDec,
+                                   StarCatalog& catalog, double minMagnitude, double maxMagnitude) {
+  return LoadDegreeTiles(status, frames, kGaiaEdr3, root, minDec, maxDec, catalog, minMagnitude,
+                         maxMagnitude);
+}
+
+TileLoadResult LoadGaiaDr2Catalog(RunStatusPort& status, const RunFramesPort& frames,
+                                  std::string_view root, StarCatalog& catalog, double minMagnitude,
+                                  double maxMagnitude) {
   const std::optional<TileTarget> target =
-      FirstFrameTarget(main, catalog, minMagnitude, maxMagnitude);
+      FirstFrameTarget(frames, catalog, minMagnitude, maxMagnitude);
   if (!target) return kTileLoadFailed;
   const std::string base(root);
   double lastRing = -1.0;  // abs(dec) of the key read before
   auto read = [&](TileCorner corner, bool south) {
     const double ring = std::fabs(corner.dec);
     if (ring <= kPoleCapRings)
-      return ReadGaiaDr2Tile(main, GaiaDr2TilePath(base, corner, south), catalog, *target);
+      return ReadGaiaDr2Tile(status, GaiaDr2TilePath(base, corner, south), catalog, *target);
     return ring == lastRing ||
-           ReadGaiaDr2Tile(main, GaiaDr2PoleCapPath(base, corner, south), catalog, *target);
+           ReadGaiaDr2Tile(status, GaiaDr2PoleCapPath(base, corner, south), catalog, *target);
   };
   return ReadTiles(
-      main, CollectCatalogTiles(*shell::FirstFrame(main), true), kGaiaDr2, [&](TileCorner corner) {
+      status, CollectCatalogTiles(*frames.FirstFrame(), true), kGaiaDr2, [&](TileCorner corner) {
         const bool south = corner.dec < 0.0;
         const bool ok = read(corner, south) && (corner.dec != 0.0 || read(corner, !south));
         lastRing = std::fabs(corner.dec);

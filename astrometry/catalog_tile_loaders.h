@@ -8,36 +8,38 @@
 
 #include "astrometry/catalog_tile_stars.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
 class StarCatalog;
 
 enum TileLoadResult : int { kTileLoadDone = 0, kTileLoadCancelled = 1, kTileLoadFailed = 2 };
 
 // The declination range is the frame's; only APASS and CMC15 check their coverage with it.
-TileLoadResult LoadApassCatalog(CSkyloomDlg& main, std::string_view root, double minDec,
-                                double maxDec, StarCatalog& catalog, double minMagnitude,
-                                double maxMagnitude);
-TileLoadResult LoadAtlasCatalog(CSkyloomDlg& main, std::string_view root, double minDec,
-                                double maxDec, StarCatalog& catalog, double minMagnitude,
-                                double maxMagnitude);
-TileLoadResult LoadCmc15Catalog(CSkyloomDlg& main, std::string_view root, double minDec,
-                                double maxDec, StarCatalog& catalog, double minMagnitude,
-                                double maxMagnitude);
-TileLoadResult LoadGaiaEdr3Catalog(CSkyloomDlg& main, std::string_view root, double minDec,
-                                   double maxDec, StarCatalog& catalog, double minMagnitude,
-                                   double maxMagnitude);
-TileLoadResult LoadGaiaDr2Catalog(CSkyloomDlg& main, std::string_view root, StarCatalog& catalog,
-                                  double minMagnitude, double maxMagnitude);
+TileLoadResult LoadApassCatalog(RunStatusPort& status, const RunFramesPort& frames,
+                                std::string_view root, double minDec, double maxDec,
+                                StarCatalog& catalog, double minMagnitude, double maxMagnitude);
+TileLoadResult LoadAtlasCatalog(RunStatusPort& status, const RunFramesPort& frames,
+                                std::string_view root, double minDec, double maxDec,
+                                StarCatalog& catalog, double minMagnitude, double maxMagnitude);
+TileLoadResult LoadCmc15Catalog(RunStatusPort& status, const RunFramesPort& frames,
+                                std::string_view root, double minDec, double maxDec,
+                                StarCatalog& catalog, double minMagnitude, double maxMagnitude);
+TileLoadResult LoadGaiaEdr3Catalog(RunStatusPort& status, const RunFramesPort& frames,
+                                   std::string_view root, double minDec, double maxDec,
+                                   StarCatalog& catalog, double minMagnitude, double maxMagnitude);
+TileLoadResult LoadGaiaDr2Catalog(RunStatusPort& status, const RunFramesPort& frames,
+                                  std::string_view root, StarCatalog& catalog, double minMagnitude,
+                                  double maxMagnitude);
 
 // One tile each; false ends the load. A tile that cannot be read is reported to the main
 // dialog's window, except a missing APASS tile, which is skipped.
-bool ReadApassTile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadApassTile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                    const TileTarget& target);
-bool ReadAtlasTile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadAtlasTile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                    const TileTarget& target);
-bool ReadCmc15Tile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadCmc15Tile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                    const TileTarget& target);
-bool ReadGaiaEdr3Tile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadGaiaEdr3Tile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                       const TileTarget& target);
-bool ReadGaiaDr2Tile(const CSkyloomDlg& main, const std::string& path, StarCatalog& catalog,
+bool ReadGaiaDr2Tile(const RunStatusPort& status, const std::string& path, StarCatalog& catalog,
                      const TileTarget& target);

@@ -1,5 +1,4 @@
 #include "astrometry/catalog_tile_loaders.h"
-#include "astrometry/progress_test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +10,16 @@
 
 #include "astrometry/catalog_tile_test_support.h"
 #include "astrometry/catalog_tiles.h"
+#include "astrometry/run_ports_double.h"
+#include "imagemodel/frame_geometry.h"
 #include "astrometry/star_catalog.h"
 #include "imagemodel/frame_geometry.h"
 #include "platform/messages.h"
-#include "shell/main_window_port.h"
-#include "shell/skyloom_dlg.h"
 
 namespace {
 
 using namespace varnu::test;
 namespace fs = std::filesystem;
-
-using ProgressRecorder = ProgressTestWindow;
 
 struct TileLoad {
   TileLoad(double ra, double dec, int size = 1800) {
@@ -54,10 +51,10 @@ struct TileLoad {
 
   ScopedDataDir data;
   TempDir tree;
-  CSkyloomDlg main;
-  ProgressRecorder window{main};
+  RunPortsDouble main;
+  RunPortsDouble& window = main;
   MessageBoxRecorder boxes;
-  StarCatalog catalog{&main};
+  StarCatalog catalog{&main, &main};
 };
 
 TEST(CatalogTileLoadersTest, ApassTreeAcrossDecZeroGivesBothHemispheres) {
@@ -75,8 +72,9 @@ TEST(CatalogTileLoadersTest, ApassTreeAcrossDecZeroGivesBothHemispheres) {
   below.WriteTo(root / "de_S001" / "ra_010");
   cut.WriteTo(root / "de_N001" / "ra_010");  // 23 bytes: one record
   const RADecBounds b = load.bounds();
-  EXPECT_EQ(LoadApassCatalog(load.main, load.root(), b.decMin, b.decMax, load.catalog, 9, 20),
-            kTileLoadDone);
+  EXPECT_EQ(
+      LoadApassCatalog(load.main, load.main, load.root(), b.decMin, b.decMax, load.catalog, 9, 20),
+      kTileLoadDone);
   std::vector<double> decs;
   for (const CatalogStar& s : load.catalog.stars) {
     decs.push_back(std::round(s.dec * 100) / 100);
@@ -89,8 +87,8 @@ TEST(CatalogTileLoadersTest, ApassTreeAcrossDecZeroGivesBothHemispheres) {
 }
 
 TEST(CatalogTileLoadersTest, FramesOutsideTheCoverageAreRefused) {
-  using Loader = TileLoadResult (*)(CSkyloomDlg&, std::string_view, double, double, StarCatalog&,
-                                    double, double);
+  using Loader = TileLoadResult (*)(RunStatusPort&, const RunFramesPort&, std::string_view, double,
+                                    double, StarCatalog&, double, double);
   struct Case {
     Loader load;
     double dec;
@@ -106,7 +104,7 @@ TEST(CatalogTileLoadersTest, FramesOutsideTheCoverageAreRefused) {
     SCOPED_TRACE(c.dec);
     TileLoad load(100, c.dec);
     const RADecBounds b = load.bounds();
-    EXPECT_EQ(c.load(load.main, load.root(), b.decMin, b.decMax, load.catalog, 9, 20),
+    EXPECT_EQ(c.load(load.main, load.main, load.root(), b.decMin, b.decMax, load.catalog, 9, 20),
               kTileLoadFailed);
     ASSERT_EQ(load.boxes.boxes().size(), 1u);
     EXPECT_EQ(load.boxes.boxes()[0].text, c.text);
@@ -118,15 +116,17 @@ TEST(CatalogTileLoadersTest, FramesOutsideTheCoverageAreRefused) {
 TEST(CatalogTileLoadersTest, InvalidSettingsAndMissingTilesFail) {
   TileLoad invalid(150.5, 20.5);
   invalid.catalog.settings.valid = false;
-  EXPECT_EQ(LoadAtlasCatalog(invalid.main, invalid.root(), 20, 21, invalid.catalog, 9, 20),
-            kTileLoadFailed);
+  EXPECT_EQ(
+      LoadAtlasCatalog(invalid.main, invalid.main, invalid.root(), 20, 21, invalid.catalog, 9, 20),
+      kTileLoadFailed);
   ASSERT_EQ(invalid.boxes.boxes().size(), 1u);
   EXPECT_EQ(invalid.boxes.boxes()[0].text,
             "Star catalog settings need to be updated\r\nPlease go to Settings->Star Catalog");
 
   TileLoad missing(150.5, 20.5);
-  EXPECT_EQ(LoadAtlasCatalog(missing.main, missing.root(), 20, 21, missing.catalog, 9, 20),
-            kTileLoadFailed);
+  EXPECT_EQ(
+      LoadAtlasCatalog(missing.main, missing.main, missing.root(), 20, 21, missing.catalog, 9, 20),
+      kTileLoadFailed);
   ASSERT_EQ(missing.boxes.boxes().size(), 1u);
   const std::string first = DegreeTilePath(
       missing.root(), DecodeTileKey(CollectCatalogTiles(missing.frame(), false).front()), false);
@@ -139,7 +139,7 @@ TEST(CatalogTileLoadersTest, CancelBetweenTilesEndsTheLoad) {
   TileLoad load(150.5, 20.5);
   load.EmptyTiles(false, [&](TileCorner c) { return DegreeTilePath(load.root(), c, false); });
   load.window.cancelAfter = 1;
-  EXPECT_EQ(LoadCmc15Catalog(load.main, load.root(), 20, 21, load.catalog, 9, 20),
+  EXPECT_EQ(LoadCmc15Catalog(load.main, load.main, load.root(), 20, 21, load.catalog, 9, 20),
             kTileLoadCancelled);
   EXPECT_EQ(load.window.positions, 1);
   EXPECT_EQ(load.window.steps.back().command, 5);
@@ -154,7 +154,7 @@ TEST(CatalogTileLoadersTest, GaiaEdr3TilesOfBothFormsAndShortEnds) {
   colour.WriteTo(root / "de_N020" / "ra_150");
   plain.WriteTo(root / "de_N020" / "ra_149");
   load.EmptyTiles(false, [&](TileCorner c) { return DegreeTilePath(load.root(), c, false); });
-  EXPECT_EQ(LoadGaiaEdr3Catalog(load.main, load.root(), 20, 21, load.catalog, 9, 20),
+  EXPECT_EQ(LoadGaiaEdr3Catalog(load.main, load.main, load.root(), 20, 21, load.catalog, 9, 20),
             kTileLoadDone);
   ASSERT_EQ(load.catalog.stars.size(), 1u);
   EXPECT_EQ(load.catalog.stars.front().flags, 0x0403);
@@ -181,7 +181,8 @@ TEST(CatalogTileLoadersTest, GaiaDr2ReadsRingFoldersAndEachPoleCapOnce) {
       return std::fabs(t.dec) > 87.75 ? GaiaDr2PoleCapPath(load.root(), t, t.dec < 0)
                                       : GaiaDr2TilePath(load.root(), t, t.dec < 0);
     });
-    EXPECT_EQ(LoadGaiaDr2Catalog(load.main, load.root(), load.catalog, 9, 20), kTileLoadDone);
+    EXPECT_EQ(LoadGaiaDr2Catalog(load.main, load.main, load.root(), load.catalog, 9, 20),
+              kTileLoadDone);
     ASSERT_EQ(load.catalog.stars.size(), 1u);
     EXPECT_EQ(load.catalog.stars.front().kind, kCatalogGaiaDr2);
     EXPECT_TRUE(load.boxes.boxes().empty());

@@ -13,10 +13,9 @@
 #include "foundation/printf_text.h"
 #include "foundation/regular_file.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/progress_log.h"
 #include "platform/worker_shares.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_plate_solve.h"
 
 namespace {
 
@@ -53,59 +52,59 @@ class SolutionReader {
 
 using SolutionTable = std::vector<std::optional<std::vector<unsigned char>>>;
 
-void Log(const CSkyloomDlg& main, std::string text) {
-  SendPlateSolveLog(main, std::move(text));
+void Log(const RunStatusPort& status, std::string text) {
+  SendPlateSolveLog(status, std::move(text));
 }
 
 // The records into a table of n entries; none after the text that says why.
-std::optional<SolutionTable> ReadSolutions(CSkyloomDlg& main, SolutionReader& reader,
+std::optional<SolutionTable> ReadSolutions(const PlateSolveState& state, SolutionReader& reader,
                                            std::int32_t n) {
-  const PlateSolveState& state = shell::EnsurePlateSolveState(main);
+  const RunStatusPort& status = *state.status;
   const std::optional<std::int32_t> count = reader.Int32();
   const std::optional<std::int32_t> maxSize = reader.Int32();
-  if (!count || !maxSize) return Log(main, kUnreadable), std::nullopt;
-  if (*count < 1) return Log(main, "ApplyCombinedSolution: No solutions in file."), std::nullopt;
+  if (!count || !maxSize) return Log(status, kUnreadable), std::nullopt;
+  if (*count < 1) return Log(status, "ApplyCombinedSolution: No solutions in file."), std::nullopt;
   if (*count > kMaxCombinedSolutions)
-    return Log(main, "ApplyCombinedSolution: Invalid number of solutions."), std::nullopt;
+    return Log(status, "ApplyCombinedSolution: Invalid number of solutions."), std::nullopt;
   if (*maxSize < 1 || *maxSize > kMaxCombinedSolutionBytes)
-    return Log(main, "ApplyCombinedSolution: Invalid max size."), std::nullopt;
+    return Log(status, "ApplyCombinedSolution: Invalid max size."), std::nullopt;
   SolutionTable table(static_cast<std::size_t>(n));
   for (std::int32_t k = 0; k < *count; ++k) {
     if (state.IsAbortRequested()) {
-      Log(main, "ApplyCombinedSolution: Received abort signal");
+      Log(status, "ApplyCombinedSolution: Received abort signal");
       break;
     }
     const std::optional<std::int32_t> index = reader.Int32();
     const std::optional<std::int32_t> size = reader.Int32();
-    if (!index || !size) return Log(main, kUnreadable), std::nullopt;
+    if (!index || !size) return Log(status, kUnreadable), std::nullopt;
     if (*index < 0 || *index > kMaxCombinedSolutions || *index >= n)
-      return Log(main, "ApplyCombinedSolution: Invalid idx."), std::nullopt;
+      return Log(status, "ApplyCombinedSolution: Invalid idx."), std::nullopt;
     if (*size < 1 || *size > *maxSize)
-      return Log(main, "ApplyCombinedSolution: Invalid num_bytes"), std::nullopt;
+      return Log(status, "ApplyCombinedSolution: Invalid num_bytes"), std::nullopt;
     std::optional<std::vector<unsigned char>> data = reader.Bytes(*size);
-    if (!data) return Log(main, kUnreadable), std::nullopt;
+    if (!data) return Log(status, kUnreadable), std::nullopt;
     table[static_cast<std::size_t>(*index)] = std::move(data);
   }
   return table;
 }
 
 // Thread t's share: every image with a solution gets it, the reference keeps its own.
-void ApplyShare(const CSkyloomDlg& main, const std::vector<std::string>& targets,
+void ApplyShare(const RunStatusPort& status, const std::vector<std::string>& targets,
                 const SolutionTable& table, std::int32_t referenceIndex, int threads, int t) {
   const auto n = static_cast<std::int32_t>(table.size());
   for (std::int32_t i = t; i < n; i += threads) {
     const auto& solution = table[static_cast<std::size_t>(i)];
     if (!solution) {
-      Log(main, PrintfText("Image [%3i/%3i]: No solution; skipping...", i + 1, n));
+      Log(status, PrintfText("Image [%3i/%3i]: No solution; skipping...", i + 1, n));
       continue;
     }
-    Log(main, PrintfText("Image [%3i/%3i]: Applying solution...", i + 1, n));
+    Log(status, PrintfText("Image [%3i/%3i]: Applying solution...", i + 1, n));
     if (i == referenceIndex) continue;
     const std::string path = static_cast<std::size_t>(i) < targets.size()
                                  ? targets[static_cast<std::size_t>(i)]
                                  : std::string();
-    if (!ApplySolution(main, path, *solution, false)) {
-      Log(main, "ApplyCombinedSolution: Unable to apply solution");
+    if (!ApplySolution(status, path, *solution, false)) {
+      Log(status, "ApplyCombinedSolution: Unable to apply solution");
       return;
     }
   }
@@ -113,31 +112,32 @@ void ApplyShare(const CSkyloomDlg& main, const std::vector<std::string>& targets
 
 }  // namespace
 
-bool PlateSolve_UnzipCombinedSolution(const CSkyloomDlg& main, const ZipHelpers& helpers) {
+bool PlateSolve_UnzipCombinedSolution(const RunStatusPort& status, const ZipHelpers& helpers) {
   return ZipFile(
       PlateSolveWorkPath(kCombinedSolutionArchive), PlateSolveWorkPath(kCombinedSolutionFile),
-      false, [&main](std::string text) { SendPlateSolveLog(main, std::move(text)); }, helpers);
+      false, [&status](std::string text) { SendPlateSolveLog(status, std::move(text)); }, helpers);
 }
 
-bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex) {
-  return ApplyCombinedSolution(main, referenceIndex, LogicalProcessorCount());
+bool ApplyCombinedSolution(const PlateSolveState& state, std::int32_t referenceIndex) {
+  return ApplyCombinedSolution(state, referenceIndex, LogicalProcessorCount());
 }
 
-bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex, unsigned processors) {
-  const std::vector<RunImageEntry> entries = shell::RunImageSet(main)
-                                                 ? shell::RunImageSet(main)->RunEntries()
-                                                 : std::vector<RunImageEntry>{};
+bool ApplyCombinedSolution(const PlateSolveState& state, std::int32_t referenceIndex,
+                           unsigned processors) {
+  const ImageSetPort* set = state.frames->RunImageSet();
+  const std::vector<RunImageEntry> entries = set ? set->RunEntries() : std::vector<RunImageEntry>{};
   const auto n = static_cast<std::int32_t>(entries.size());
-  const std::string& folder = shell::EnsurePlateSolveState(main).solutionFolder;
+  const std::string& folder = state.solutionFolder;
   std::vector<std::string> targets;
   for (const RunImageEntry& e : entries) targets.push_back(SolutionTarget(e.path, folder));
   std::optional<RegularFile> file = OpenRegularFile(PlateSolveWorkPath(kCombinedSolutionFile));
   if (!file) return false;
   SolutionReader reader(std::move(*file));
-  const std::optional<SolutionTable> table = ReadSolutions(main, reader, n);
+  const std::optional<SolutionTable> table = ReadSolutions(state, reader, n);
   if (!table) return false;
   const int threads = ApplicationThreadCount(processors);
-  platform::RunWorkerShares(
-      threads, [&](int t) { ApplyShare(main, targets, *table, referenceIndex, threads, t); });
+  platform::RunWorkerShares(threads, [&](int t) {
+    ApplyShare(*state.status, targets, *table, referenceIndex, threads, t);
+  });
   return true;
 }

@@ -6,13 +6,15 @@
 
 #include "astrometry/zip_file.h"
 
-class CSkyloomDlg;
+class RunStatusPort;
+struct PlateSolveState;
 
 inline constexpr std::int32_t kMaxCombinedSolutions = 99999;
 inline constexpr std::int32_t kMaxCombinedSolutionBytes = 26214400;
 
 // The downloaded archive into the combined solution file.
-bool PlateSolve_UnzipCombinedSolution(const CSkyloomDlg& main, const ZipHelpers& helpers = {});
+bool PlateSolve_UnzipCombinedSolution(const RunStatusPort& status, const ZipHelpers& helpers = {});
 // Writes every image's solution; false only when the file is not a combined solution.
-bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex);
-bool ApplyCombinedSolution(CSkyloomDlg& main, std::int32_t referenceIndex, unsigned processors);
+bool ApplyCombinedSolution(const PlateSolveState& state, std::int32_t referenceIndex);
+bool ApplyCombinedSolution(const PlateSolveState& state, std::int32_t referenceIndex,
+                           unsigned processors);

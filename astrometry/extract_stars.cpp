@@ -3,9 +3,8 @@
 #include "astrometry/internal_star_extractor.h"
 #include "astrometry/source_detection.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_sky_background.h"
 
-std::vector<StarMeasurement> ExtractStars(const CSkyloomDlg& main, ImgFrame& sizeFrame,
+std::vector<StarMeasurement> ExtractStars(const SkyBackgroundSettings& sky, ImgFrame& sizeFrame,
                                           const ImgFrame& pixelFrame, std::int32_t frameIndex,
                                           std::int32_t downsampleIndex, std::int32_t extended) {
   const std::int32_t factor = downsampleIndex + 1;
@@ -24,8 +23,7 @@ std::vector<StarMeasurement> ExtractStars(const CSkyloomDlg& main, ImgFrame& siz
     return stars;
   }
   const bool fullResolution = factor == 1;
-  auto found =
-      RunInternalExtractor(sizeFrame.engine(), pixelFrame.pixels(), width, height, frameIndex,
-                           factor, fullResolution, fullResolution, shell::SkyBackground(main));
+  auto found = RunInternalExtractor(sizeFrame.engine(), pixelFrame.pixels(), width, height,
+                                    frameIndex, factor, fullResolution, fullResolution, sky);
   return found ? std::move(*found) : stars;
 }

@@ -7,11 +7,11 @@
 
 #include "astrometry/star_measurement.h"
 
-class CSkyloomDlg;
 class ImgFrame;
+struct SkyBackgroundSettings;
 
 // Width, height and the engine come from sizeFrame, the pixels from pixelFrame (the same frame
 // or frames of one set); factor = downsampleIndex + 1.
-std::vector<StarMeasurement> ExtractStars(const CSkyloomDlg& main, ImgFrame& sizeFrame,
+std::vector<StarMeasurement> ExtractStars(const SkyBackgroundSettings& sky, ImgFrame& sizeFrame,
                                           const ImgFrame& pixelFrame, std::int32_t frameIndex,
                                           std::int32_t downsampleIndex, std::int32_t extended);

@@ -1,8 +1,7 @@
 #include "astrometry/generic_progress.h"
 
+#include "foundation/run_status_port.h"
 #include "platform/messages.h"
-#include "shell/main_dialog_window.h"
-#include "shell/main_window_port.h"
 
 namespace {
 
@@ -11,12 +10,12 @@ enum Command { kOpen = 0, kRangeLow = 1, kRangeHigh = 2, kCaption = 3, kPosition
 
 }  // namespace
 
-GenericProgress::GenericProgress(const CSkyloomDlg& main, std::string caption, int high)
-    : main_(main) {
+GenericProgress::GenericProgress(const RunStatusPort& status, std::string caption, int high)
+    : status_(status) {
   Send(kOpen, 0);
   Send(kRangeLow, 0);
   Send(kRangeHigh, high);
-  platform::SendMessage(shell::MainWindowHandle(main_),
+  platform::SendMessage(status_.GetSafeHwnd(),
                         platform::MakeTextMessage(kProgressMessage, std::move(caption), kCaption));
 }
 
@@ -29,11 +28,10 @@ void GenericProgress::SetPosition(int position) const {
 }
 
 bool GenericProgress::CancelRequested() const {
-  const MainWindowPort* window = shell::MainWindow(main_);
-  return window && window->IsProgressCancelled();
+  return status_.IsProgressCancelled();
 }
 
 void GenericProgress::Send(int command, int value) const {
-  platform::SendMessage(shell::MainWindowHandle(main_),
+  platform::SendMessage(status_.GetSafeHwnd(),
                         platform::MakeMessage(kProgressMessage, platform::WPARAM(command), value));
 }

@@ -4,11 +4,11 @@
 
 #include <string>
 
-class CSkyloomDlg;
+class RunStatusPort;
 
 class GenericProgress {
  public:
-  GenericProgress(const CSkyloomDlg& main, std::string caption, int high);
+  GenericProgress(const RunStatusPort& status, std::string caption, int high);
   ~GenericProgress();
   GenericProgress(const GenericProgress&) = delete;
   GenericProgress& operator=(const GenericProgress&) = delete;
@@ -18,5 +18,5 @@ class GenericProgress {
 
  private:
   void Send(int command, int value) const;
-  const CSkyloomDlg& main_;
+  const RunStatusPort& status_;
 };

@@ -95,7 +95,7 @@ TEST(ImgStatsCollection, FixedSelectionGivesTheSameSampleEveryTime) {
 
 TEST(ImgStatsCollection, StartErrors) {
   StatsFixture f(StarGrid(2));
-  StarCatalog empty(&f.t.main);
+  StarCatalog empty(&f.t.main, &f.t.main);
   struct Case {
     ImgStatsSettings settings;
     const StarCatalog* catalog;

@@ -48,32 +48,33 @@ double MedianPeakSharpness(const PixelFrame& frame, std::span<const StarMeasurem
   return values[values.size() / 2];
 }
 
-bool DetermineOptimal(CSkyloomDlg& main, std::int32_t referenceIndex, std::int32_t& downsample,
-                      std::int32_t& mode) {
+bool DetermineOptimal(const RunFramesPort& frames, const RunStatusPort& status,
+                      const SkyBackgroundSettings& sky, std::int32_t referenceIndex,
+                      std::int32_t& downsample, std::int32_t& mode) {
   downsample = kMeasureFactor;
   mode = kStandardMode;
-  SendPlateSolveLog(main, "Determining optimal configuration...");
+  SendPlateSolveLog(status, "Determining optimal configuration...");
   int count = 0;
-  std::optional<LoadedImage> image = LoadImgAtIndex(main, referenceIndex, count, false);
+  std::optional<LoadedImage> image = LoadImgAtIndex(frames, status, referenceIndex, count, false);
   if (!image) {
-    SendPlateSolveLog(main, "DetermineOptimal: Could not load image.");
+    SendPlateSolveLog(status, "DetermineOptimal: Could not load image.");
     return false;
   }
   ImgFrame& frame = *image->frame;
   const double bg = FrameBackgroundLevel(frame);
   std::vector<StarMeasurement> stars;
-  ExtractStarsStandard(frame, stars, kMeasureFactor);
+  ExtractStarsStandard(frame, stars, kMeasureFactor, sky);
   const auto n = static_cast<std::int32_t>(stars.size());
   const double q =
       MedianPeakSharpness(PixelFrame{frame.pixels(), frame.width(), frame.height()}, stars, bg);
   char text[96];
   std::snprintf(text, sizeof text, "Standard_DS4: %i (%.3f)", n, q);
-  SendPlateSolveLog(main, text);
+  SendPlateSolveLog(status, text);
   if (n < kEnoughSources || q >= kSharpLimit) {
     downsample = 2;
     mode = kExtendedMode;
   }
-  SendPlateSolveLog(main, "Optimal DS and mode: [" + std::to_string(downsample) + "] [" +
-                              std::to_string(mode) + "]");
+  SendPlateSolveLog(status, "Optimal DS and mode: [" + std::to_string(downsample) + "] [" +
+                                std::to_string(mode) + "]");
   return true;
 }

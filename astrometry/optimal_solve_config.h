@@ -10,7 +10,9 @@
 #include "astrometry/star_measurement.h"
 #include "improc/pixel_frame.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
+struct SkyBackgroundSettings;
 
 inline constexpr std::int32_t kStandardMode = 1;
 inline constexpr std::int32_t kExtendedMode = 2;
@@ -23,5 +25,6 @@ double PeakSharpness(const PixelFrame& frame, double x, double y, double bg);
 double MedianPeakSharpness(const PixelFrame& frame, std::span<const StarMeasurement> stars,
                            double bg);
 // False, with downsample 4 and mode 1, when the reference image does not load.
-bool DetermineOptimal(CSkyloomDlg& main, std::int32_t referenceIndex, std::int32_t& downsample,
-                      std::int32_t& mode);
+bool DetermineOptimal(const RunFramesPort& frames, const RunStatusPort& status,
+                      const SkyBackgroundSettings& sky, std::int32_t referenceIndex,
+                      std::int32_t& downsample, std::int32_t& mode);

@@ -78,7 +78,7 @@ TEST(OptimalSolveConfig, EnoughWellSampledSourcesTakeTheStandardExtractor) {
     grid.resize(static_cast<std::size_t>(c.stars));
     t.List({StarField(940, 740, grid, 7, c.sigma, 1000, 0)}, 940, 740);
     std::int32_t downsample = 0, mode = 0;
-    ASSERT_TRUE(DetermineOptimal(t.main, 0, downsample, mode));
+    ASSERT_TRUE(DetermineOptimal(t.main, t.main, t.main.SkyBackground(), 0, downsample, mode));
     EXPECT_EQ(downsample, c.downsample);
     EXPECT_EQ(mode, c.mode);
     const auto lines = t.TakeLines();
@@ -93,7 +93,7 @@ TEST(OptimalSolveConfig, EnoughWellSampledSourcesTakeTheStandardExtractor) {
 TEST(OptimalSolveConfig, AnImageThatDoesNotLoadKeepsTheDefaults) {
   SolveInputSet t;
   std::int32_t downsample = 0, mode = 0;
-  EXPECT_FALSE(DetermineOptimal(t.main, 0, downsample, mode));
+  EXPECT_FALSE(DetermineOptimal(t.main, t.main, t.main.SkyBackground(), 0, downsample, mode));
   EXPECT_EQ(downsample, 4);
   EXPECT_EQ(mode, 1);
   EXPECT_EQ(t.TakeLines(), (std::vector<std::string>{"Determining optimal configuration...",

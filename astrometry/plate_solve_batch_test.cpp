@@ -107,7 +107,7 @@ TEST(PlateSolveBatch, XYFilesOfEveryImage) {
     SCOPED_TRACE("three images on two threads");
     BatchSet set(3);
     std::int32_t made = 0;
-    EXPECT_TRUE(CreateRemainingXYFiles(set.t.main, 1, 1, made, 4));
+    EXPECT_TRUE(CreateRemainingXYFiles(set.t.main.EnsurePlateSolveState(), 1, 1, made, 4));
     EXPECT_EQ(made, 3);
     const auto lines = set.t.TakeLines();
     EXPECT_TRUE(Logged(lines, "Generating XY files for remaining images..."));
@@ -123,7 +123,7 @@ TEST(PlateSolveBatch, XYFilesOfEveryImage) {
     BatchSet set(3);
     fs::remove(set.Path(1));
     std::int32_t made = 0;
-    EXPECT_FALSE(CreateRemainingXYFiles(set.t.main, 4, 2, made, 16));
+    EXPECT_FALSE(CreateRemainingXYFiles(set.t.main.EnsurePlateSolveState(), 4, 2, made, 16));
     const auto lines = set.t.TakeLines();
     EXPECT_TRUE(Logged(lines, "CreateXYFileForImage: Unable to load image data."));
     EXPECT_TRUE(
@@ -139,7 +139,7 @@ TEST(PlateSolveBatch, XYFilesOfEveryImage) {
       set.t.set.entries[i].path = set.t.dir.str() + "/missing.fits";
     set.state.abortRequested = true;  // a set that goes on stops at once
     std::int32_t made = 0;
-    EXPECT_FALSE(CreateRemainingXYFiles(set.t.main, 4, 1, made, 4));
+    EXPECT_FALSE(CreateRemainingXYFiles(set.t.main.EnsurePlateSolveState(), 4, 1, made, 4));
     const auto lines = set.t.TakeLines();
     const bool tooMany =
         Logged(lines, "Error: More than 1000 images in set; please use a smaller set size.");
@@ -157,7 +157,8 @@ TEST(PlateSolveBatch, ConcatenatedFileAppendsXYFilesUpToOneMegabyte) {
     WriteBytes(PlateSolveWorkPath(kSolvedIndexFile), "index-4107.fits\n");
     WriteBytes(BatchXYFilePath(0), std::string(100, 'a'));
     WriteBytes(BatchXYFilePath(1), std::string(size, 'b'));
-    const bool zipped = ZipRemainingXYFiles(set.t.main, "abcd", 0, TestZipHelpers());
+    const bool zipped =
+        ZipRemainingXYFiles(set.t.main.EnsurePlateSolveState(), "abcd", 0, TestZipHelpers());
     const auto lines = set.t.TakeLines();
     const bool fits = size <= kMaxBatchXYFileBytes;
     EXPECT_EQ(zipped, fits);
@@ -188,7 +189,7 @@ TEST(PlateSolveBatch, AConcatenatedFileThatCannotBeWrittenKeepsTheOldOne) {
   bool zipped = true;
   {
     ScopedFullDisk full(200);  // room for the header, not for the lists
-    zipped = ZipRemainingXYFiles(set.t.main, "abcd", 0, TestZipHelpers());
+    zipped = ZipRemainingXYFiles(set.t.main.EnsurePlateSolveState(), "abcd", 0, TestZipHelpers());
   }
   EXPECT_FALSE(zipped);
   const auto lines = set.t.TakeLines();
@@ -208,7 +209,8 @@ TEST(PlateSolveBatch, ConcatenatedFileNeedsTheSolvedReference) {
   WriteBytes(PlateSolveWorkPath(kSolvedIndexFile), "index-4107.fits\n");
   WriteBytes(BatchXYFilePath(0), "a");
   WriteBytes(BatchXYFilePath(1), "b");
-  EXPECT_FALSE(ZipRemainingXYFiles(set.t.main, "abcd", 0, TestZipHelpers()));
+  EXPECT_FALSE(
+      ZipRemainingXYFiles(set.t.main.EnsurePlateSolveState(), "abcd", 0, TestZipHelpers()));
   EXPECT_TRUE(Logged(set.t.TakeLines(),
                      "ZipRemainingXYFiles: Unable to write header to concatentation file."));
 }
@@ -245,7 +247,7 @@ TEST(PlateSolveBatch, CombinedSolutionFileIsChecked) {
     SCOPED_TRACE(c.name);
     BatchSet set(3);
     WriteBytes(PlateSolveWorkPath(kCombinedSolutionFile), c.file);
-    EXPECT_EQ(ApplyCombinedSolution(set.t.main, 0, 4), c.applied);
+    EXPECT_EQ(ApplyCombinedSolution(set.t.main.EnsurePlateSolveState(), 0, 4), c.applied);
     EXPECT_TRUE(Logged(set.t.TakeLines(), c.text));
     EXPECT_EQ(set.Unchanged(1), !c.applied);
     EXPECT_TRUE(set.Unchanged(2));
@@ -260,7 +262,7 @@ TEST(PlateSolveBatch, CombinedSolutionSkipsTheReferenceAndImagesWithoutOne) {
   WriteBytes(PlateSolveWorkPath(kCombinedSolutionFile),
              CombinedSolution(4, 26214400,
                               {{0, TanHeader()}, {2, TanHeader()}, {3, TanHeader()}, {0, other}}));
-  EXPECT_TRUE(ApplyCombinedSolution(set.t.main, 2, 16));
+  EXPECT_TRUE(ApplyCombinedSolution(set.t.main.EnsurePlateSolveState(), 2, 16));
   const auto lines = set.t.TakeLines();
   EXPECT_TRUE(Logged(lines, "Image [  3/  4]: Applying solution..."));
   EXPECT_TRUE(Logged(lines, "Image [  2/  4]: No solution; skipping..."));
@@ -280,7 +282,7 @@ TEST(PlateSolveBatch, CombinedSolutionAfterAbortOrAFailedImage) {
     WriteBytes(PlateSolveWorkPath(kCombinedSolutionFile),
                CombinedSolution(2, 26214400, {{1, TanHeader()}, {2, TanHeader()}}));
     set.state.abortRequested = true;
-    EXPECT_TRUE(ApplyCombinedSolution(set.t.main, 0, 16));
+    EXPECT_TRUE(ApplyCombinedSolution(set.t.main.EnsurePlateSolveState(), 0, 16));
     EXPECT_TRUE(Logged(set.t.TakeLines(), "ApplyCombinedSolution: Received abort signal"));
     EXPECT_TRUE(set.Unchanged(1));
     EXPECT_TRUE(set.Unchanged(2));
@@ -292,7 +294,7 @@ TEST(PlateSolveBatch, CombinedSolutionAfterAbortOrAFailedImage) {
     fs::remove(set.Path(1));
     WriteBytes(PlateSolveWorkPath(kCombinedSolutionFile),
                CombinedSolution(2, 26214400, {{1, TanHeader()}, {2, TanHeader()}}));
-    EXPECT_TRUE(ApplyCombinedSolution(set.t.main, 0, processors));
+    EXPECT_TRUE(ApplyCombinedSolution(set.t.main.EnsurePlateSolveState(), 0, processors));
     EXPECT_TRUE(Logged(set.t.TakeLines(), "ApplyCombinedSolution: Unable to apply solution"));
     // One thread: image 3 came after the failure in the same share; two: it had its own.
     EXPECT_EQ(set.TIsRef(2), processors == 2 ? "" : "F");
@@ -350,7 +352,7 @@ TEST(PlateSolveBatch, StatusRecordsUntilEveryImageWasWorkedOn) {
     for (const auto& [k, answers] : c.script) service.Script(records + k, answers);
     WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "OK [5678-efgh]\n");
     set.state.abortRequested = c.abort;
-    PlateSolveClient client(set.t.main, service.Service(), clock.Polling());
+    PlateSolveClient client(set.t.main.EnsurePlateSolveState(), service.Service(), clock.Polling());
     std::int32_t solved = -1, total = -1;
     EXPECT_EQ(client.CheckSolveStatusBatch(solved, total), c.ok);
     EXPECT_EQ(solved, c.solved);
@@ -409,7 +411,7 @@ TEST(PlateSolveBatch, StatusWaitEndsWhenTheServiceForgetsTheBatchOrStalls) {
       advance(ms);
       if (clock.milliseconds > 3600000) set.state.abortRequested = true;  // a wait without end
     };
-    PlateSolveClient client(set.t.main, service.Service(), polling);
+    PlateSolveClient client(set.t.main.EnsurePlateSolveState(), service.Service(), polling);
     std::int32_t solved = -1, total = -1;
     EXPECT_EQ(client.CheckSolveStatusBatch(solved, total), c.ok);
     EXPECT_TRUE(Logged(set.t.TakeLines(), c.text)) << c.text;
@@ -461,7 +463,7 @@ TEST(PlateSolveBatch, CombinedSolutionDownload) {
     service.Script(results + "done_combined_solution.txt", c.done);
     service.Script(results + "combined_solutions.gz", {c.archive});
     WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "OK [5678-efgh]\n");
-    PlateSolveClient client(set.t.main, service.Service(), clock.Polling());
+    PlateSolveClient client(set.t.main.EnsurePlateSolveState(), service.Service(), clock.Polling());
     EXPECT_EQ(client.RetrieveCombinedSolution(), c.ok);
     const auto lines = set.t.TakeLines();
     if (*c.text) {

@@ -14,9 +14,8 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/frame_geometry.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/run_frames_port.h"
 #include "imagemodel/wcs_loader.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_plate_solve.h"
 
 namespace {
 
@@ -45,16 +44,20 @@ const char* ServiceTransferFailure(Error error) {
   }
 }
 
-PlateSolveClient::PlateSolveClient(CSkyloomDlg& main, PlateSolveService service,
+PlateSolveClient::PlateSolveClient(PlateSolveState& state, PlateSolveService service,
                                    PlateSolvePolling polling)
-    : main_(main), service_(std::move(service)), polling_(std::move(polling)) {}
+    : state_(state),
+      status_(*state.status),
+      frames_(*state.frames),
+      service_(std::move(service)),
+      polling_(std::move(polling)) {}
 
 void PlateSolveClient::Log(std::string text, bool toProgressLog) const {
-  SendPlateSolveClientLog(main_, std::move(text), toProgressLog);
+  SendPlateSolveClientLog(status_, std::move(text), toProgressLog);
 }
 
 void PlateSolveClient::NoteFailure(std::string reason) const {
-  shell::EnsurePlateSolveState(main_).failureReason = std::move(reason);
+  state_.failureReason = std::move(reason);
 }
 
 void PlateSolveClient::Sleep(int milliseconds) const {
@@ -88,7 +91,7 @@ int PlateSolveClient::Exchange(const ServiceExchange& exchange) {
     return 0;
   }
   const int status = result.head.status;
-  if (status == 403 && post) shell::EnsurePlateSolveState(main_).accountRefused = true;
+  if (status == 403 && post) state_.accountRefused = true;
   if (result.error == Error::kStatus && exchange.notYetIsResult && status == 404) return 2;
   // The log names the host as it always did; the reason also gives the port.
   const auto text = [&](const std::string& where) {
@@ -129,7 +132,7 @@ bool PlateSolveClient::PlateSolve_SubmitImage(const PlateSolveSearch& search,
   }
   Log("Loading image for source extraction...");
   int count = 0;
-  std::optional<LoadedImage> loaded = LoadImgAtIndex(main_, imageIndex, count, true);
+  std::optional<LoadedImage> loaded = LoadImgAtIndex(frames_, status_, imageIndex, count, true);
   image.imageCount = count;
   if (!loaded) {
     Log("Could not load image.");
@@ -148,12 +151,12 @@ bool PlateSolveClient::PlateSolve_SubmitImage(const PlateSolveSearch& search,
   bool written = false;
   if (extractMode == 1) {
     Log("Using default star extraction.");
-    written = GenerateXYList(main_, *loaded->frame, xyPath, search.downsample, true, found,
-                             kReferenceXYRows);
+    written = GenerateXYList(status_, *state_.sky, *loaded->frame, xyPath, search.downsample, true,
+                             found, kReferenceXYRows);
   } else {
     Log("Using extended star extraction.");
-    written = GenerateXYListExtended(main_, *loaded->frame, xyPath, search.downsample, true, found,
-                                     kReferenceXYRows);
+    written = GenerateXYListExtended(status_, *loaded->frame, xyPath, search.downsample, true,
+                                     found, kReferenceXYRows);
   }
   loaded.reset();
   if (!written) {
@@ -185,7 +188,8 @@ bool PlateSolveClient::PlateSolve_UploadXYList(std::string_view servicePath,
   fields.image = image;
   fields.search = search;
   fields.wantBatch = wantBatch;
-  return PostUpload(servicePath, FormatContentFromFile(main_, xyFile, kPlateSolveBoundary, fields));
+  return PostUpload(servicePath,
+                    FormatContentFromFile(status_, xyFile, kPlateSolveBoundary, fields));
 }
 
 bool PlateSolveClient::PostUpload(std::string_view servicePath, std::optional<std::string> body) {
@@ -215,14 +219,14 @@ int PlateSolveClient::PlateSolve_RequestQueueStatus(const RequestId& id, bool ba
                 .fileFailure = "CheckQueueFile: Could not open file for writing"});
   if (result == 2) return -2;
   if (result != 0) return -1;
-  return CheckQueueFile(main_, queueFile, false);
+  return CheckQueueFile(status_, queueFile, false);
 }
 
 bool PlateSolveClient::Poll(const PollTexts& texts,
                             const std::function<PollStep(const RequestId&)>& step) {
-  const PlateSolveState& state = shell::EnsurePlateSolveState(main_);
+  const PlateSolveState& state = state_;
   const std::optional<RequestId> id =
-      LoadResponseFile(main_, PlateSolveWorkPath(kUploadResponseFile), false);
+      LoadResponseFile(status_, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return false;
   const std::int64_t start = NowSeconds();
   for (bool first = true;; first = false) {
@@ -271,7 +275,7 @@ bool PlateSolveClient::PlateSolve_CheckSolveStatus() {
       [&](const RequestId& id) {
         const std::string doneFile = PlateSolveWorkPath(kDoneFile);
         int done = DownloadFile(ResultsPath(id, "done.txt"), doneFile, false);
-        if (done == 0) done = CheckDoneFile(main_, doneFile, false);
+        if (done == 0) done = CheckDoneFile(status_, doneFile, false);
         switch (done) {
           case 1:
             Log("CheckSolveStatus: A solution has been found");
@@ -330,7 +334,7 @@ bool PlateSolveClient::PlateSolve_DownloadSolution(const RequestId& id) {
 
 bool PlateSolveClient::DownloadSolvedFilename() {
   const std::optional<RequestId> id =
-      LoadResponseFile(main_, PlateSolveWorkPath(kUploadResponseFile), false);
+      LoadResponseFile(status_, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) {
     Log("DownloadSolvedFilename: Unable to read response file");
     return false;
@@ -346,14 +350,14 @@ bool PlateSolveClient::DownloadSolvedFilename() {
 bool PlateSolveClient::PlateSolve_ApplyDownloadedSolution(std::int32_t imageIndex,
                                                           double* plateScale) {
   std::string path;
-  if (shell::RunImageSet(main_)) {
-    const std::vector<RunImageEntry> entries = shell::RunImageSet(main_)->RunEntries();
+  if (frames_.RunImageSet()) {
+    const std::vector<RunImageEntry> entries = frames_.RunImageSet()->RunEntries();
     if (imageIndex >= 0 && static_cast<std::size_t>(imageIndex) < entries.size())
-      path = SolutionTarget(entries[static_cast<std::size_t>(imageIndex)].path,
-                            shell::EnsurePlateSolveState(main_).solutionFolder);
+      path =
+          SolutionTarget(entries[static_cast<std::size_t>(imageIndex)].path, state_.solutionFolder);
   }
   if (std::optional<std::string> failure =
-          TryApplySolution(main_, path, PlateSolveWorkPath(kSolutionFile), true)) {
+          TryApplySolution(status_, path, PlateSolveWorkPath(kSolutionFile), true)) {
     NoteFailure(std::move(*failure));
     return false;
   }

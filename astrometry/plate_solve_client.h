@@ -17,7 +17,9 @@
 #include "astrometry/zip_file.h"
 #include "platform/http.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
+struct PlateSolveState;
 
 // The text of a transfer to an online service that did not end with an answer; its '%s' takes
 // the service's host.
@@ -55,7 +57,9 @@ struct ServiceExchange {
 
 class PlateSolveClient {
  public:
-  PlateSolveClient(CSkyloomDlg& main, PlateSolveService service, PlateSolvePolling polling = {});
+  // The state names the run: its status, frames and sky background.
+  PlateSolveClient(PlateSolveState& state, PlateSolveService service,
+                   PlateSolvePolling polling = {});
 
   // 0 the answer was saved (200), 2 not there yet (404; the local file as it was), -1 failure
   // after a message.
@@ -110,7 +114,9 @@ class PlateSolveClient {
   void Sleep(int milliseconds) const;
   std::int64_t NowSeconds() const;
 
-  CSkyloomDlg& main_;
+  PlateSolveState& state_;
+  const RunStatusPort& status_;
+  const RunFramesPort& frames_;
   PlateSolveService service_;
   PlateSolvePolling polling_;
   ZipHelpers zipHelpers_;

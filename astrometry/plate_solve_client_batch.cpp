@@ -5,7 +5,6 @@
 #include "astrometry/plate_solve_work_folder.h"
 #include "foundation/binary_io.h"
 #include "foundation/printf_text.h"
-#include "shell/main_dialog_plate_solve.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ bool PlateSolveClient::PlateSolve_UploadBatch(std::string_view servicePath, std:
   UploadFields fields = AccountFields();
   fields.image = image;
   return PostUpload(servicePath,
-                    FormatContentFromConcatFile(main_, file, kPlateSolveBoundary, fields));
+                    FormatContentFromConcatFile(status_, file, kPlateSolveBoundary, fields));
 }
 
 bool PlateSolveClient::BatchForgotten(const RequestId& id) {
@@ -63,9 +62,9 @@ bool PlateSolveClient::BatchForgotten(const RequestId& id) {
 bool PlateSolveClient::CheckSolveStatusBatch(std::int32_t& solved, std::int32_t& total) {
   solved = 0;
   total = 0;
-  const PlateSolveState& state = shell::EnsurePlateSolveState(main_);
+  const PlateSolveState& state = state_;
   const std::optional<RequestId> id =
-      LoadResponseFile(main_, PlateSolveWorkPath(kUploadResponseFile), false);
+      LoadResponseFile(status_, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return false;
   const std::int64_t start = NowSeconds();
   std::int64_t lastRecord = start;
@@ -116,9 +115,9 @@ bool PlateSolveClient::CheckSolveStatusBatch(std::int32_t& solved, std::int32_t&
 }
 
 bool PlateSolveClient::RetrieveCombinedSolution() {
-  const PlateSolveState& state = shell::EnsurePlateSolveState(main_);
+  const PlateSolveState& state = state_;
   const std::optional<RequestId> id =
-      LoadResponseFile(main_, PlateSolveWorkPath(kUploadResponseFile), false);
+      LoadResponseFile(status_, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) return false;
   const std::string doneFile = PlateSolveWorkPath(kDoneFile);
   for (int cycle = 0; cycle < kCombinedSolutionCycles; ++cycle) {
@@ -127,7 +126,7 @@ bool PlateSolveClient::RetrieveCombinedSolution() {
       return false;
     }
     int done = DownloadFile(BatchResultsPath(*id, "done_combined_solution.txt"), doneFile, false);
-    if (done == 0) done = CheckDoneFile(main_, doneFile, false);
+    if (done == 0) done = CheckDoneFile(status_, doneFile, false);
     if (done == -1) {
       Log("RetrieveCombinedSolution: Error connecting to server.");
       return false;

@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 class PlateSolveClientTest : public ::testing::Test {
  protected:
   PlateSolveClientTest() { EXPECT_TRUE(CreateOpsFolder()); }
-  PlateSolveClient Client() { return PlateSolveClient(t.main, service.Service(), clock.Polling()); }
+  PlateSolveClient Client() {
+    return PlateSolveClient(t.main.EnsurePlateSolveState(), service.Service(), clock.Polling());
+  }
   void Uploaded() { WriteBytes(PlateSolveWorkPath(kUploadResponseFile), "OK [1234-abcd]\n"); }
   // Every step of a single-image solve of image 0, in the order of a solving pass; the
   // solution's pixel scale is 0.0003 degrees.
@@ -267,8 +269,8 @@ TEST_F(PlateSolveClientTest, PollEndsAfterItsLocalWaitAndOnAbort) {
   clock = {};
   PlateSolvePolling atTheLimit = clock.Polling();
   atTheLimit.firstSleepMs = 0;
-  EXPECT_FALSE(
-      PlateSolveClient(t.main, service.Service(), atTheLimit).PlateSolve_CheckSolveStatus());
+  EXPECT_FALSE(PlateSolveClient(t.main.EnsurePlateSolveState(), service.Service(), atTheLimit)
+                   .PlateSolve_CheckSolveStatus());
   EXPECT_EQ(service.requests.size(), 21u);
   t.TakeLines();
 
@@ -456,7 +458,9 @@ TEST_F(PlateSolveClientTest, DownloadSavesOnlyWhatAnsweredOk) {
   }
   PlateSolveService nowhere =
       *PlateSolveServiceAt("http://127.0.0.1:" + std::to_string(closedPort), "observer");
-  EXPECT_EQ(PlateSolveClient(t.main, nowhere).DownloadFile("/f", local, false), -1);
+  EXPECT_EQ(
+      PlateSolveClient(t.main.EnsurePlateSolveState(), nowhere).DownloadFile("/f", local, false),
+      -1);
   EXPECT_EQ(t.TakeLines(),
             (std::vector<std::string>{"Unable to establish a connection with '127.0.0.1'"}));
 }
@@ -561,7 +565,8 @@ class PlateSolveRealServiceTest : public PlateSolveClientTest {
     t.List({StarField(300, 200, StarGrid(4, 3, 40, 60, 4000), 1, 1.5, 1000.0, 0.0)}, 300, 200);
   }
   PlateSolveClient RealClient() {
-    return PlateSolveClient(t.main, service_->Service(), RealSolveService::QuickPolling());
+    return PlateSolveClient(t.main.EnsurePlateSolveState(), service_->Service(),
+                            RealSolveService::QuickPolling());
   }
 
   std::optional<RealSolveService> service_;

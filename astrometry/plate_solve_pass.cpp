@@ -9,13 +9,13 @@
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_work_folder.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/progress_log.h"
-#include "shell/main_dialog_frames.h"
 
 namespace {
 
-std::size_t ImageCount(const CSkyloomDlg& main) {
-  return shell::RunImageSet(main) ? shell::RunImageSet(main)->RunEntries().size() : 0;
+std::size_t ImageCount(const RunFramesPort& frames) {
+  return frames.RunImageSet() ? frames.RunImageSet()->RunEntries().size() : 0;
 }
 
 PlateSolveSearch SearchOf(const PlateSolveState& state) {
@@ -34,7 +34,7 @@ PlateSolveSearch SearchOf(const PlateSolveState& state) {
 bool SolveReferenceImage(PlateSolveClient& client, PlateSolveState& state,
                          std::int32_t referenceIndex, bool& retry, double& plateScale,
                          PlateSolveImageInfo& image) {
-  const CSkyloomDlg& main = *state.owner;
+  const RunStatusPort& status = *state.status;
   if (!client.PlateSolve_SubmitImage(SearchOf(state), state.extractMode, referenceIndex,
                                      state.solveAll, image) ||
       !client.PlateSolve_CheckQueueStatus(false))
@@ -44,18 +44,18 @@ bool SolveReferenceImage(PlateSolveClient& client, PlateSolveState& state,
     return false;
   }
   const std::optional<RequestId> id =
-      LoadResponseFile(main, PlateSolveWorkPath(kUploadResponseFile), false);
+      LoadResponseFile(status, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!id) {
-    SendPlateSolveLog(main, "RetrieveSolution: Unable to read response file");
+    SendPlateSolveLog(status, "RetrieveSolution: Unable to read response file");
     return false;
   }
-  SendPlateSolveLog(main, "Downloading solution file...");
+  SendPlateSolveLog(status, "Downloading solution file...");
   if (!client.PlateSolve_DownloadSolution(*id)) {
-    SendPlateSolveLog(main, "RetrieveSolution: Unable to download solution file");
+    SendPlateSolveLog(status, "RetrieveSolution: Unable to download solution file");
     return false;
   }
-  SendPlateSolveLog(main, "Solution file downloaded OK");
-  SendPlateSolveLog(main, "Applying solution...");
+  SendPlateSolveLog(status, "Solution file downloaded OK");
+  SendPlateSolveLog(status, "Applying solution...");
   return client.PlateSolve_ApplyDownloadedSolution(referenceIndex, &plateScale);
 }
 
@@ -65,8 +65,8 @@ bool PassThrough(PlateSolveState& state, const std::optional<PlateSolveService>&
                  std::int32_t referenceIndex, bool& retry, double& plateScale) {
   retry = false;
   state.solved = false;
-  if (!state.owner || !service) return false;
-  PlateSolveClient client(*state.owner, *service, polling);
+  if (!state.status || !state.frames || !service) return false;
+  PlateSolveClient client(state, *service, polling);
   client.SetZipHelpers(zipHelpers);
   return RetrieveSolutionThrough(client, state, referenceIndex, retry, plateScale);
 }
@@ -76,8 +76,8 @@ bool PassThrough(PlateSolveState& state, const std::optional<PlateSolveService>&
 bool PlateSolve_RetrieveSolution(PlateSolveState& state, std::int32_t referenceIndex, bool& retry,
                                  double& plateScale) {
   const std::optional<PlateSolveService> service = LoadPlateSolveService(state.servicePassword);
-  if (!service && state.owner)
-    SendPlateSolveLog(*state.owner, "RetrieveSolution: No usable plate-solve service address");
+  if (!service && state.status)
+    SendPlateSolveLog(*state.status, "RetrieveSolution: No usable plate-solve service address");
   return PassThrough(state, service, {}, {}, referenceIndex, retry, plateScale);
 }
 
@@ -85,8 +85,8 @@ bool RetrieveSolutionThrough(PlateSolveClient& client, PlateSolveState& state,
                              std::int32_t referenceIndex, bool& retry, double& plateScale) {
   retry = false;
   state.solved = false;
-  if (!state.owner) return false;
-  const std::size_t count = ImageCount(*state.owner);
+  if (!state.status || !state.frames) return false;
+  const std::size_t count = ImageCount(*state.frames);
   if (!CreateOpsFolder()) return false;
   PlateSolveImageInfo image;
   if (!SolveReferenceImage(client, state, referenceIndex, retry, plateScale, image)) return false;
@@ -107,28 +107,29 @@ PlateSolvePass PlateSolvePassAt(const PlateSolveService& service, const PlateSol
 bool SolveRemainingImages(PlateSolveClient& client, PlateSolveState& state,
                           std::int32_t referenceIndex, const PlateSolveImageInfo& image,
                           bool& retry) {
-  CSkyloomDlg& main = *state.owner;
+  const RunStatusPort& status = *state.status;
   const std::optional<RequestId> reference =
-      LoadResponseFile(main, PlateSolveWorkPath(kUploadResponseFile), false);
+      LoadResponseFile(status, PlateSolveWorkPath(kUploadResponseFile), false);
   if (!reference || !client.DownloadSolvedFilename()) return false;
   std::int32_t made = 0;
-  if (!CreateRemainingXYFiles(main, state.downsample, state.extractMode, made)) return false;
+  if (!CreateRemainingXYFiles(state, state.downsample, state.extractMode, made)) return false;
   if (made < 1) return true;
-  if (!ZipRemainingXYFiles(main, reference->id2, referenceIndex, client.zipHelpers())) return false;
-  SendPlateSolveLog(main, "Uploading XY lists...");
+  if (!ZipRemainingXYFiles(state, reference->id2, referenceIndex, client.zipHelpers()))
+    return false;
+  SendPlateSolveLog(status, "Uploading XY lists...");
   if (!client.PlateSolve_UploadBatch("/upload_batch_solve.php",
                                      PlateSolveWorkPath(kConcatCompressedFile), image)) {
-    SendPlateSolveLog(main, "Upload failed.");
+    SendPlateSolveLog(status, "Upload failed.");
     return false;
   }
   std::int32_t solved = 0, total = 0;
   if (!client.PlateSolve_CheckQueueStatus(true) || !client.CheckSolveStatusBatch(solved, total))
     return false;
   if (total > 5 && solved < total / 2) {
-    SendPlateSolveLog(main, "Note: Fewer than half of the images could be solved.");
+    SendPlateSolveLog(status, "Note: Fewer than half of the images could be solved.");
     retry = !state.IsAbortRequested();
   }
   return client.RetrieveCombinedSolution() &&
-         PlateSolve_UnzipCombinedSolution(main, client.zipHelpers()) &&
-         ApplyCombinedSolution(main, referenceIndex);
+         PlateSolve_UnzipCombinedSolution(status, client.zipHelpers()) &&
+         ApplyCombinedSolution(state, referenceIndex);
 }

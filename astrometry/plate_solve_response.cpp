@@ -46,25 +46,25 @@ ParsedRequestId ParseRequestIdLine(std::string_view line) {
           {}};
 }
 
-void SendPlateSolveClientLog(const CSkyloomDlg& main, std::string text, bool toProgressLog) {
+void SendPlateSolveClientLog(const RunStatusPort& status, std::string text, bool toProgressLog) {
   if (toProgressLog)
-    SendProgressLog(main, std::move(text));
+    SendProgressLog(status, std::move(text));
   else
-    SendPlateSolveLog(main, std::move(text));
+    SendPlateSolveLog(status, std::move(text));
 }
 
-std::optional<RequestId> LoadResponseFile(const CSkyloomDlg& main, std::string_view path,
+std::optional<RequestId> LoadResponseFile(const RunStatusPort& status, std::string_view path,
                                           bool toProgressLog) {
   const auto line = ReadFirstLine(path, 4094);
   if (!line || line->empty()) {
-    SendPlateSolveClientLog(main,
+    SendPlateSolveClientLog(status,
                             line ? "LoadResponseFile: Unable to read response file"
                                  : "LoadResponseFile: Unable to open response file",
                             toProgressLog);
     return std::nullopt;
   }
   ParsedRequestId parsed = ParseRequestIdLine(*line);
-  if (!parsed.id) SendPlateSolveClientLog(main, std::move(parsed.error), toProgressLog);
+  if (!parsed.id) SendPlateSolveClientLog(status, std::move(parsed.error), toProgressLog);
   return parsed.id;
 }
 
@@ -93,16 +93,16 @@ const char* QueueRefusalText(int code) {
   }
 }
 
-int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog) {
+int CheckQueueFile(const RunStatusPort& status, std::string_view path, bool toProgressLog) {
   const QueueFileCode read = ReadQueueFile(path);
-  if (read.failure) SendPlateSolveClientLog(main, read.failure, toProgressLog);
+  if (read.failure) SendPlateSolveClientLog(status, read.failure, toProgressLog);
   return read.code;
 }
 
-int CheckDoneFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog) {
+int CheckDoneFile(const RunStatusPort& status, std::string_view path, bool toProgressLog) {
   const auto line = ReadFirstLine(path, 1022);
   if (!line) {
-    SendPlateSolveClientLog(main, "CheckDoneFile: Could not open received response file.",
+    SendPlateSolveClientLog(status, "CheckDoneFile: Could not open received response file.",
                             toProgressLog);
     return -1;
   }

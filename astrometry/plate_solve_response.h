@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class CSkyloomDlg;
+class RunStatusPort;
 
 inline constexpr std::size_t kMaxRequestIdLength = 100;
 
@@ -29,9 +29,9 @@ ParsedRequestId ParseRequestIdLine(std::string_view line);
 // cannot be read.
 std::optional<std::string> ReadFirstLine(std::string_view path, std::size_t maxChars);
 
-void SendPlateSolveClientLog(const CSkyloomDlg& main, std::string text, bool toProgressLog);
+void SendPlateSolveClientLog(const RunStatusPort& status, std::string text, bool toProgressLog);
 
-std::optional<RequestId> LoadResponseFile(const CSkyloomDlg& main, std::string_view path,
+std::optional<RequestId> LoadResponseFile(const RunStatusPort& status, std::string_view path,
                                           bool toProgressLog);
 // The integer at the start of a queue file's first line, or why the file holds none.
 struct QueueFileCode {
@@ -42,9 +42,9 @@ QueueFileCode ReadQueueFile(std::string_view path);
 // The refusal a queue code -3 to -6 stands for ("Blacklisted." ...); null for another code.
 const char* QueueRefusalText(int code);
 // The integer at the start of the first line; -1 after a message.
-int CheckQueueFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog);
+int CheckQueueFile(const RunStatusPort& status, std::string_view path, bool toProgressLog);
 // 1 solved, 0 "NoSolution", -1 the file cannot be opened.
-int CheckDoneFile(const CSkyloomDlg& main, std::string_view path, bool toProgressLog);
+int CheckDoneFile(const RunStatusPort& status, std::string_view path, bool toProgressLog);
 // The second line of a done file, the service's word on why it found no solution ("no match",
 // "time limit of 120 s reached"): at most kMaxDoneReasonChars printable characters; empty when
 // the file gives none.

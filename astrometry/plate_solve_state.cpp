@@ -1,7 +1,8 @@
 #include "astrometry/plate_solve_state.h"
 
+#include "foundation/run_messages.h"
+#include "foundation/run_status_port.h"
 #include "platform/messages.h"
-#include "shell/skyloom_dlg.h"
 
 PlateSolveState::~PlateSolveState() {
   if (runThread.joinable()) runThread.join();
@@ -17,17 +18,12 @@ bool PlateSolveState::IsAbortRequested() const {
   return (expressModeAborted && expressModeAborted()) || abortRequested.load();
 }
 
-PlateSolveState& CSkyloomDlg::EnsurePlateSolveState() {
-  if (!plateSolveState) plateSolveState = std::make_unique<PlateSolveState>(this);
-  return *plateSolveState;
-}
-
-void SendPlateSolveRunFinished(const CSkyloomDlg& main) {
-  platform::SendMessage(main.GetSafeHwnd(),
+void SendPlateSolveRunFinished(const RunStatusPort& status) {
+  platform::SendMessage(status.GetSafeHwnd(),
                         platform::MakeMessage(MSG_PLATE_SOLVE_LOG, kPlateSolveRunFinished, 0));
 }
 
-void SendClosePlateSolveProgress(const CSkyloomDlg& main) {
-  platform::SendMessage(main.GetSafeHwnd(),
+void SendClosePlateSolveProgress(const RunStatusPort& status) {
+  platform::SendMessage(status.GetSafeHwnd(),
                         platform::MakeMessage(MSG_PLATE_SOLVE_LOG, kPlateSolveCloseProgress, 0));
 }

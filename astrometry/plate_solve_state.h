@@ -14,6 +14,9 @@
 #include "astrometry/plate_solve_service.h"
 
 class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
+struct SkyBackgroundSettings;
 
 // What a caller (the script interface) may change for one run; the meanings are those of the
 // PlateSolveState fields of the same names.
@@ -29,7 +32,10 @@ struct PlateSolveOptions {
 };
 
 struct PlateSolveState {
-  explicit PlateSolveState(CSkyloomDlg* owner) : owner(owner) {}
+  explicit PlateSolveState(CSkyloomDlg* owner, RunStatusPort* status = nullptr,
+                           RunFramesPort* frames = nullptr,
+                           const SkyBackgroundSettings* sky = nullptr)
+      : owner(owner), status(status), frames(frames), sky(sky) {}
   PlateSolveState(const PlateSolveState&) = delete;
   PlateSolveState& operator=(const PlateSolveState&) = delete;
   ~PlateSolveState();
@@ -77,6 +83,10 @@ struct PlateSolveState {
   double settingsScaleUpper = -1.0;
   std::int32_t refImageChoice = 0;  // 0 automatic, 1 first, 2 middle, 3 last
   CSkyloomDlg* owner = nullptr;
+  // The run the passes log to and whose image set they solve; null with no owner.
+  RunStatusPort* status = nullptr;
+  RunFramesPort* frames = nullptr;
+  const SkyBackgroundSettings* sky = nullptr;  // of the Standard extractor
   // The solving pass of Run(); empty: the service of the settings.
   PlateSolvePass pass;
   // Where the run writes its solutions: empty, into the images' own files; else into copies of
@@ -98,6 +108,6 @@ constexpr int kPlateSolveRunFinished = 5;
 constexpr int kPlateSolveCloseProgress = 7;
 
 // The end of a run to the main dialog, sent and waited for.
-void SendPlateSolveRunFinished(const CSkyloomDlg& main);
+void SendPlateSolveRunFinished(const RunStatusPort& status);
 // Asks the main dialog to close the plate-solve progress window.
-void SendClosePlateSolveProgress(const CSkyloomDlg& main);
+void SendClosePlateSolveProgress(const RunStatusPort& status);

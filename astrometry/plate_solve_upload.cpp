@@ -106,7 +106,7 @@ std::string FormatUploadBody(std::string_view xyList, std::string_view boundary,
 namespace {
 
 // The file's bytes; none after "<function>: <why>" in the plate-solve log.
-std::optional<std::vector<unsigned char>> ReadUploadFile(const CSkyloomDlg& main,
+std::optional<std::vector<unsigned char>> ReadUploadFile(const RunStatusPort& status,
                                                          std::string_view file, std::uint64_t limit,
                                                          std::string_view function) {
   const auto opened = OpenRegularFile(file);
@@ -120,7 +120,7 @@ std::optional<std::vector<unsigned char>> ReadUploadFile(const CSkyloomDlg& main
     if (!bytes) failure = "Could not open file for reading";
   }
   if (failure) {
-    SendPlateSolveLog(main, std::string(function) + ": " + failure);
+    SendPlateSolveLog(status, std::string(function) + ": " + failure);
     return std::nullopt;
   }
   return bytes;
@@ -139,20 +139,20 @@ std::string FormatBatchUploadBody(std::string_view concatFile, std::string_view 
          OctetPart(boundary, "img_info", ImageInfo(fields.image)) + SubmitAndClose(boundary);
 }
 
-std::optional<std::string> FormatContentFromFile(const CSkyloomDlg& main, std::string_view xyFile,
-                                                 std::string_view boundary,
+std::optional<std::string> FormatContentFromFile(const RunStatusPort& status,
+                                                 std::string_view xyFile, std::string_view boundary,
                                                  const UploadFields& fields) {
-  const auto bytes = ReadUploadFile(main, xyFile, kMaxXYListUploadBytes, "FormatContentFromFile");
+  const auto bytes = ReadUploadFile(status, xyFile, kMaxXYListUploadBytes, "FormatContentFromFile");
   if (!bytes) return std::nullopt;
   return FormatUploadBody(AsText(*bytes), boundary, fields);
 }
 
-std::optional<std::string> FormatContentFromConcatFile(const CSkyloomDlg& main,
+std::optional<std::string> FormatContentFromConcatFile(const RunStatusPort& status,
                                                        std::string_view file,
                                                        std::string_view boundary,
                                                        const UploadFields& fields) {
   const auto bytes =
-      ReadUploadFile(main, file, kMaxBatchUploadBytes, "FormatContentFromConcatFile");
+      ReadUploadFile(status, file, kMaxBatchUploadBytes, "FormatContentFromConcatFile");
   if (!bytes) return std::nullopt;
   return FormatBatchUploadBody(AsText(*bytes), boundary, fields);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class CSkyloomDlg;
+class RunStatusPort;
 
 inline constexpr std::string_view kPlateSolveBoundary =
     "---------------------------5162762053845219211291399795";
@@ -58,14 +58,14 @@ UploadFields MachineUploadFields();
 std::string FormatUploadBody(std::string_view xyList, std::string_view boundary,
                              const UploadFields& fields);
 // The body for the xy list file; none after a message in the plate-solve log.
-std::optional<std::string> FormatContentFromFile(const CSkyloomDlg& main, std::string_view xyFile,
-                                                 std::string_view boundary,
+std::optional<std::string> FormatContentFromFile(const RunStatusPort& status,
+                                                 std::string_view xyFile, std::string_view boundary,
                                                  const UploadFields& fields);
 
 // The body of a batch upload: the compressed concatenated file, the account and img_info.
 std::string FormatBatchUploadBody(std::string_view concatFile, std::string_view boundary,
                                   const UploadFields& fields);
-std::optional<std::string> FormatContentFromConcatFile(const CSkyloomDlg& main,
+std::optional<std::string> FormatContentFromConcatFile(const RunStatusPort& status,
                                                        std::string_view file,
                                                        std::string_view boundary,
                                                        const UploadFields& fields);

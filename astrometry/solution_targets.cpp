@@ -19,9 +19,9 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, ec) && !ec;
 }
 
-std::string Refuse(const CSkyloomDlg& main, std::string_view what, std::string_view path) {
+std::string Refuse(const RunStatusPort& status, std::string_view what, std::string_view path) {
   std::string text = std::string(what) + " '" + std::string(path) + "'";
-  SendPlateSolveLog(main, text);
+  SendPlateSolveLog(status, text);
   return text;
 }
 
@@ -32,26 +32,26 @@ std::string SolutionTarget(std::string_view imagePath, std::string_view folder) 
   return (fs::path(folder) / GetFileNamePart(imagePath)).string();
 }
 
-std::optional<std::string> CopyImagesToSolutionFolder(const CSkyloomDlg& main,
+std::optional<std::string> CopyImagesToSolutionFolder(const RunStatusPort& status,
                                                       std::span<const RunImageEntry> entries,
                                                       std::string_view folder) {
   std::error_code ec;
   fs::create_directories(fs::path(folder), ec);
-  if (ec) return Refuse(main, "Unable to create the plate-solve folder", folder);
+  if (ec) return Refuse(status, "Unable to create the plate-solve folder", folder);
   std::set<std::string> targets;
   for (const RunImageEntry& e : entries) {
     const std::string target = SolutionTarget(e.path, folder);
     if (!targets.insert(target).second)
-      return Refuse(main, "Two images of the set share the name of", target);
+      return Refuse(status, "Two images of the set share the name of", target);
     for (const RunImageEntry& other : entries)
       if (SameFile(target, other.path))
-        return Refuse(main, "A copy would replace the image", other.path);
+        return Refuse(status, "A copy would replace the image", other.path);
   }
   for (const RunImageEntry& e : entries) {
     const auto bytes = ReadWholeFile(e.path, std::numeric_limits<std::uint64_t>::max());
-    if (!bytes) return Refuse(main, "Unable to read image", e.path);
+    if (!bytes) return Refuse(status, "Unable to read image", e.path);
     const std::string target = SolutionTarget(e.path, folder);
-    if (!WriteFileAtomic(target, *bytes)) return Refuse(main, "Unable to write", target);
+    if (!WriteFileAtomic(target, *bytes)) return Refuse(status, "Unable to write", target);
   }
   return std::nullopt;
 }

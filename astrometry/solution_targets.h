@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class CSkyloomDlg;
+class RunStatusPort;
 struct RunImageEntry;
 
 // The file the solution of the image at imagePath goes into: the image itself without a
@@ -18,6 +18,6 @@ std::string SolutionTarget(std::string_view imagePath, std::string_view folder);
 // Copies every image into folder (created when missing). Refuses a copy that would land on an
 // image of the set and two images of one name. Nothing when all are copied; else the failure
 // naming the file, also sent as a plate-solve log line.
-std::optional<std::string> CopyImagesToSolutionFolder(const CSkyloomDlg& main,
+std::optional<std::string> CopyImagesToSolutionFolder(const RunStatusPort& status,
                                                       std::span<const RunImageEntry> entries,
                                                       std::string_view folder);

@@ -80,7 +80,7 @@ struct SolveInputSet {
   }
   std::optional<LoadedImage> Load(int index) {
     int count = 0;
-    auto image = LoadImgAtIndex(main, index, count, false);
+    auto image = LoadImgAtIndex(main, main, index, count, false);
     window.Flush();
     return image;
   }

@@ -8,10 +8,9 @@
 #include "astrometry/internal_star_extractor.h"
 #include "astrometry/peak_candidates.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/background_samplers.h"
 #include "improc/progress_log.h"
-#include "shell/main_dialog_ports.h"
-#include "shell/main_dialog_sky_background.h"
 
 extern "C" {
 #include <astrometry/dimage.h>
@@ -76,7 +75,8 @@ Levels LevelsOf(ImgFrame& frame) {
 }
 
 void LogRebinFailure(const ImgFrame& frame) {
-  if (frame.owner()) SendPlateSolveLog(*frame.owner(), "rebin: Averaging the image failed.");
+  if (frame.owner())
+    SendPlateSolveLog(frame.owner()->Status(), "rebin: Averaging the image failed.");
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ std::optional<LoadedImage> RebinFrame(const ImgFrame& frame, std::int32_t factor
     return std::nullopt;
   }
   LoadedImage binned;
-  binned.device = std::make_unique<ComputeDevice>(
-      frame.owner() ? &shell::ComputeChoiceOf(*frame.owner()) : nullptr);
+  binned.device =
+      std::make_unique<ComputeDevice>(frame.owner() ? frame.owner()->ComputeChoice() : nullptr);
   const std::uint64_t bytes = static_cast<std::uint64_t>(size->width) * size->height * 2;
   if (!binned.device->Init(bytes, 1, size->width, size->height, true)) return std::nullopt;
   const std::span<std::uint16_t> pixels = binned.device->Frame(0);
@@ -133,8 +133,8 @@ double FrameBackgroundLevel(ImgFrame& frame) {
   return frame.cachedBackground;
 }
 
-bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars,
-                          std::int32_t factor) {
+bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars, std::int32_t factor,
+                          const SkyBackgroundSettings& sky) {
   std::optional<LoadedImage> binned;
   if (factor >= 2) {
     binned = RebinFrame(frame, factor);
@@ -154,8 +154,6 @@ bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars,
   std::vector<StarMeasurement> candidates = SelectPeakCandidates(
       work, PeakMap{map, work.width, work.height}, reference, onFull.background, onFull.threshold);
 
-  const SkyBackgroundSettings sky =
-      frame.owner() ? shell::SkyBackground(*frame.owner()) : SkyBackgroundSettings{};
   const ApertureSettings aperture = StarExtractorAperture(false);
   const double scale = binned ? factor : 1.0;
   for (StarMeasurement& m : candidates) {

@@ -11,6 +11,8 @@
 #include "astrometry/star_measurement.h"
 #include "improc/pixel_frame.h"
 
+struct SkyBackgroundSettings;
+
 class ImgFrame;
 
 inline constexpr std::int32_t kStandardExtractorLimit = 9000;
@@ -30,5 +32,5 @@ double FrameBackgroundLevel(ImgFrame& frame);
 
 // Appends the stars of frame, brightest first, in the frame's pixels (at most
 // kStandardExtractorLimit + 1 of them). False when the working image could not be made.
-bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars,
-                          std::int32_t factor);
+bool ExtractStarsStandard(ImgFrame& frame, std::vector<StarMeasurement>& stars, std::int32_t factor,
+                          const SkyBackgroundSettings& sky);

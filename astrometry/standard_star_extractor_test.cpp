@@ -66,7 +66,7 @@ TEST(StandardStarExtractor, BrightestFirstInFramePixelsAtEveryFactor) {
     SCOPED_TRACE(factor);
     auto image = InMemoryFrame(field);
     std::vector<StarMeasurement> out(1);  // the caller's own entry stays first
-    ASSERT_TRUE(ExtractStarsStandard(*image.frame, out, factor));
+    ASSERT_TRUE(ExtractStarsStandard(*image.frame, out, factor, SkyBackgroundSettings{}));
     // Noise peaks come out too, all far fainter than the stars.
     ASSERT_GE(out.size(), 4u);
     if (out.size() > 4) {
@@ -91,7 +91,7 @@ TEST(StandardStarExtractor, SaturatedFlatTopIsDroppedAndTheListIsCapped) {
       if ((x - 60) * (x - 60) + (y - 60) * (y - 60) <= 16) field.at(x, y) = 65535;
   auto image = InMemoryFrame(field);
   std::vector<StarMeasurement> out;
-  ASSERT_TRUE(ExtractStarsStandard(*image.frame, out, 1));
+  ASSERT_TRUE(ExtractStarsStandard(*image.frame, out, 1, SkyBackgroundSettings{}));
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NEAR(out[0].x, 140.5, 0.3);
 
@@ -100,7 +100,7 @@ TEST(StandardStarExtractor, SaturatedFlatTopIsDroppedAndTheListIsCapped) {
       StarField(120 * 26 + 40, 100 * 26 + 40, StarGrid(120, 100, 30, 26, 3000), 4, 1.2, 1000, 0);
   auto many = InMemoryFrame(crowded);
   out.clear();
-  ASSERT_TRUE(ExtractStarsStandard(*many.frame, out, 1));
+  ASSERT_TRUE(ExtractStarsStandard(*many.frame, out, 1, SkyBackgroundSettings{}));
   EXPECT_EQ(out.size(), 9001u);
 }
 

@@ -6,7 +6,7 @@
 #include "astrometry/catalog_bands.h"
 #include "astrometry/catalog_star_list.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
+#include "imagemodel/run_frames_port.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ double BandMagnitude(const BandMagnitudes& bands, int bandIndex, std::int16_t ki
 }
 
 template <typename Stars>
-NearestCatalogStar NearestToPixel(const CSkyloomDlg* owner, Stars& stars, double x, double y) {
-  const ImgFrame* frame = owner ? shell::FirstFrame(*owner) : nullptr;
+NearestCatalogStar NearestToPixel(const RunFramesPort* frames, Stars& stars, double x, double y) {
+  const ImgFrame* frame = frames ? frames->FirstFrame() : nullptr;
   if (!frame || !frame->plateSolutionValid()) return {};
   const WCSSolution& solution = frame->plateSolution();
   const SkyPosition sky = solution.PixelToSky(x, y);
@@ -39,7 +39,8 @@ NearestCatalogStar NearestToPixel(const CSkyloomDlg* owner, Stars& stars, double
 
 }  // namespace
 
-StarCatalog::StarCatalog(CSkyloomDlg* owner) : owner(owner) {}
+StarCatalog::StarCatalog(RunStatusPort* status, RunFramesPort* frames)
+    : status(status), frames(frames) {}
 
 CatalogStar& StarCatalog::AddStar(std::string_view id, std::string_view id2, double ra, double dec,
                                   double magnitude, const BandMagnitudes& bands, std::int16_t kind,
@@ -87,10 +88,10 @@ void StarCatalog::Clear() {
 
 NearestCatalogStar StarCatalog::FindNearestStarToPixel(const CatalogStarRefs& list, double x,
                                                        double y) const {
-  return NearestToPixel(owner, list, x, y);
+  return NearestToPixel(frames, list, x, y);
 }
 
 NearestCatalogStar StarCatalog::FindNearestStarToPixel(CatalogStarList& list, double x,
                                                        double y) const {
-  return NearestToPixel(owner, list, x, y);
+  return NearestToPixel(frames, list, x, y);
 }

@@ -2,6 +2,7 @@
 // The reference stars of the current image set and the settings that chose them. One lives in
 // the main dialog for the program's run; the image statistics window builds its own.
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <optional>
@@ -11,8 +12,9 @@
 #include "astrometry/catalog_star.h"
 #include "astrometry/star_catalog_settings.h"
 
-class CSkyloomDlg;
 class ImgFrame;
+class RunFramesPort;
+class RunStatusPort;
 
 // Owning, in load order; elements keep their address while they stay in the list.
 using CatalogStarList = std::list<CatalogStar>;
@@ -37,7 +39,10 @@ struct NearestCatalogStar {
 
 class StarCatalog {
  public:
-  explicit StarCatalog(CSkyloomDlg* owner);
+  // status takes the loaders' boxes and log lines; frames give the first frame of the field.
+  StarCatalog(RunStatusPort* status, RunFramesPort* frames);
+  // A catalog of no run.
+  explicit StarCatalog(std::nullptr_t) {}
 
   CatalogStar& AddStar(std::string_view id, std::string_view id2, double ra, double dec,
                        double magnitude, const BandMagnitudes& bands, std::int16_t kind,
@@ -54,7 +59,8 @@ class StarCatalog {
   NearestCatalogStar FindNearestStarToPixel(const CatalogStarRefs& stars, double x, double y) const;
   NearestCatalogStar FindNearestStarToPixel(CatalogStarList& stars, double x, double y) const;
 
-  CSkyloomDlg* owner = nullptr;
+  RunStatusPort* status = nullptr;
+  RunFramesPort* frames = nullptr;
   StarCatalogSettings settings;
   bool gaiaColour = false;  // the Gaia EDR3 tiles last read carry BP and RP
   CatalogStarList stars;

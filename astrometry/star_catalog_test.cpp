@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "astrometry/pixel_matches_sky.h"
+#include "astrometry/run_ports_double.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -157,8 +157,8 @@ TEST(StarCatalog, ListsFollowTheFlagsAndClearEmptiesAll) {
 
 TEST(StarCatalog, NearestStarToPixelThroughTheFirstFrame) {
   varnu::test::ScopedDataDir data;
-  CSkyloomDlg main;
-  StarCatalog catalog(&main);
+  varnu::test::RunPortsDouble main;
+  StarCatalog catalog(&main, &main);
   auto frame = std::make_unique<ImgFrame>();
   frame->SetSize(100, 100);
   frame->plateSolution() = ArcsecondSolution();

@@ -6,12 +6,17 @@
 
 #include "astrometry/star_quality.h"
 
-class CSkyloomDlg;
 class ImgFrame;
+class RunFramesPort;
+class RunStatusPort;
+struct SkyBackgroundSettings;
 
 // True with the index of the sharpest image; false with 0 when no choice could be made.
-bool SampleStarQuality(CSkyloomDlg& main, std::int32_t& referenceIndex, bool requireWcs);
+// Images the run did not load are loaded on their own (their failures go to status).
+bool SampleStarQuality(const RunFramesPort& frames, const RunStatusPort& status,
+                       const SkyBackgroundSettings& sky, std::int32_t& referenceIndex,
+                       bool requireWcs);
 
 // Measures one image into sample: its star count and the FWHM of its first 200 stars.
-bool MeasureFrameStars(CSkyloomDlg& main, ImgFrame& frame, std::int32_t imageIndex, bool requireWcs,
-                       bool isRunFrame, StarQualitySample& sample);
+bool MeasureFrameStars(const SkyBackgroundSettings& sky, ImgFrame& frame, std::int32_t imageIndex,
+                       bool requireWcs, bool isRunFrame, StarQualitySample& sample);

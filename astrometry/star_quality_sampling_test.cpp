@@ -46,7 +46,8 @@ TEST(StarQualitySampling, TakesTheSharpestImageOfTheList) {
     for (std::size_t k = 0; k < c.sigmas.size(); ++k)
       run.Add(Stars(c.sigmas[k]), int(k) == c.unsolved ? std::nullopt : std::optional(Solved()));
     std::int32_t index = -1;
-    EXPECT_TRUE(SampleStarQuality(run.main, index, c.requireWcs));
+    EXPECT_TRUE(
+        SampleStarQuality(run.main, run.main, run.main.SkyBackground(), index, c.requireWcs));
     EXPECT_EQ(index, c.expected);
   }
 }
@@ -57,7 +58,7 @@ TEST(StarQualitySampling, ImagesFarFromTheTypicalStarCountTakeNoPart) {
   run.Add(Stars(1.0, 2), Solved());  // 4 stars against 16: outside 8 to 24
   run.Add(Stars(1.7), Solved());
   std::int32_t index = -1;
-  EXPECT_TRUE(SampleStarQuality(run.main, index, true));
+  EXPECT_TRUE(SampleStarQuality(run.main, run.main, run.main.SkyBackground(), index, true));
   EXPECT_EQ(index, 2);
 }
 
@@ -69,7 +70,7 @@ TEST(StarQualitySampling, TheRunsFramesAreMeasuredInPlace) {
   const auto source = sharper.view().pixels;
   std::copy(source.begin(), source.end(), run.main.runFrames[2]->pixels().begin());
   std::int32_t index = -1;
-  EXPECT_TRUE(SampleStarQuality(run.main, index, true));
+  EXPECT_TRUE(SampleStarQuality(run.main, run.main, run.main.SkyBackground(), index, true));
   EXPECT_EQ(index, 2);
   for (const auto& frame : run.main.runFrames) EXPECT_NEAR(frame->cachedBackground, kSky, 10.0);
 }
@@ -77,17 +78,18 @@ TEST(StarQualitySampling, TheRunsFramesAreMeasuredInPlace) {
 TEST(StarQualitySampling, NoChoiceWithoutTwoImagesOrAUsableOne) {
   SolvedFramesRun run(kSize, kSize, false);
   std::int32_t index = 5;
-  EXPECT_FALSE(SampleStarQuality(run.main, index, false));
+  EXPECT_FALSE(SampleStarQuality(run.main, run.main, run.main.SkyBackground(), index, false));
   EXPECT_EQ(index, 0);
   run.Add(Stars(1.5), Solved());
   index = 5;
-  EXPECT_FALSE(SampleStarQuality(run.main, index, false));
+  EXPECT_FALSE(SampleStarQuality(run.main, run.main, run.main.SkyBackground(), index, false));
   EXPECT_EQ(index, 0);
   run.Add(Stars(1.5), std::nullopt);
   run.paths[0] = run.dir.str() + "/missing.fits";
   run.set.SetFiles(run.paths, kSize, kSize);
-  EXPECT_FALSE(SampleStarQuality(run.main, index, true));  // one does not load, one unsolved
-  EXPECT_TRUE(SampleStarQuality(run.main, index, false));
+  EXPECT_FALSE(SampleStarQuality(run.main, run.main, run.main.SkyBackground(), index,
+                                 true));  // one does not load, one unsolved
+  EXPECT_TRUE(SampleStarQuality(run.main, run.main, run.main.SkyBackground(), index, false));
   EXPECT_EQ(index, 1);
 }
 
@@ -97,14 +99,14 @@ TEST(StarQualitySampling, MeasuresTheCountAndTheWidthsOfTheFirst200Stars) {
   SolvedFramesRun run(kBig, kBig, false);
   run.Add(Stars(sigma, 16, 30, kBig, 40.0), std::nullopt);
   int count = 0;
-  auto image = LoadImgAtIndex(run.main, 0, count, false);
+  auto image = LoadImgAtIndex(run.main, run.main, 0, count, false);
   ASSERT_TRUE(image);
   StarQualitySample sample;
-  EXPECT_FALSE(MeasureFrameStars(run.main, *image->frame, 4, true, false, sample));
+  EXPECT_FALSE(MeasureFrameStars(run.main.SkyBackground(), *image->frame, 4, true, false, sample));
   EXPECT_EQ(image->frame->cachedBackground, 0.0);
-  ASSERT_TRUE(MeasureFrameStars(run.main, *image->frame, 4, false, false, sample));
+  ASSERT_TRUE(MeasureFrameStars(run.main.SkyBackground(), *image->frame, 4, false, false, sample));
   EXPECT_EQ(sample.imageIndex, 4);
-  const auto found = ExtractStars(run.main, *image->frame, *image->frame, 0, 1, 0);
+  const auto found = ExtractStars(run.main.SkyBackground(), *image->frame, *image->frame, 0, 1, 0);
   EXPECT_GT(found.size(), 200u);
   EXPECT_EQ(sample.starCount, static_cast<std::int32_t>(found.size()));
   ASSERT_EQ(sample.fwhms.size(), 200u);

@@ -12,10 +12,10 @@
 #include "astrometry/catalog_star_on_frame.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "platform/atomic_file_writer.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ RaBox RaBoxOfField(double ra, double dec, double fieldSize) {
 }
 
 void Inform(const StarCatalog& catalog, std::string_view text) {
-  if (catalog.owner) shell::ShowInfo(*catalog.owner, text);
+  if (catalog.status) catalog.status->ShowInfo(text);
 }
 
 }  // namespace
@@ -242,7 +242,7 @@ std::int64_t ExtractUcac4Stars(AtomicFileWriter* out, double ra, double dec, dou
 }
 
 bool ReadUcac4Extract(StarCatalog& catalog, std::string_view scratchPath, double min, double max) {
-  const ImgFrame* frame = catalog.owner ? shell::FirstFrame(*catalog.owner) : nullptr;
+  const ImgFrame* frame = catalog.frames ? catalog.frames->FirstFrame() : nullptr;
   if (!frame) return false;
   const std::optional<RegularFile> file = OpenRegularFile(scratchPath);
   if (!file) return false;

@@ -6,14 +6,13 @@
 #include "astrometry/star_catalog.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "foundation/service_hosts.h"
 #include "improc/progress_log.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/http.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
-#include "shell/main_dialog_progress.h"
-#include "shell/main_dialog_window.h"
 
 namespace http = platform::http;
 
@@ -39,17 +38,17 @@ std::string QueryUrl(std::string_view server) {
   return base + "/viz-bin/asu-tsv";
 }
 
-// The progress window through the main dialog; nonzero asks the download to stop.
-platform::LRESULT SendProgress(CSkyloomDlg* main, platform::WPARAM wParam, platform::LPARAM lParam,
-                               std::string text = {}) {
-  if (!main) return 0;
+// The progress window through the run's window; nonzero asks the download to stop.
+platform::LRESULT SendProgress(RunStatusPort* status, platform::WPARAM wParam,
+                               platform::LPARAM lParam, std::string text = {}) {
+  if (!status) return 0;
   platform::Message m = platform::MakeMessage(MSG_VIZIER_PROGRESS, wParam, lParam);
   if (wParam != 0) m.text = std::move(text);
-  return platform::SendMessage(shell::MainWindowHandle(*main), std::move(m));
+  return platform::SendMessage(status->GetSafeHwnd(), std::move(m));
 }
 
-void Inform(CSkyloomDlg* main, std::string_view text) {
-  if (main) shell::ShowInfo(*main, text);
+void Inform(RunStatusPort* status, std::string_view text) {
+  if (status) status->ShowInfo(text);
 }
 
 enum class Stop { kNone, kStatus, kFile, kCancelled, kTooLarge };
@@ -57,18 +56,19 @@ enum class Stop { kNone, kStatus, kFile, kCancelled, kTooLarge };
 // Writes the reply in pieces, showing the received total after each.
 class ReplySink : public http::Sink {
  public:
-  ReplySink(CSkyloomDlg* main, std::string host, std::string path, std::uint64_t maxBytes)
-      : main_(main), host_(std::move(host)), path_(std::move(path)), maxBytes_(maxBytes) {}
+  ReplySink(RunStatusPort* status, std::string host, std::string path, std::uint64_t maxBytes)
+      : status_(status), host_(std::move(host)), path_(std::move(path)), maxBytes_(maxBytes) {}
 
   void ShowConnected() {
     if (connectedShown_) return;
     connectedShown_ = true;
-    SendProgress(main_, 1, 0, PrintfText("Connected to '%s'.  Sending request...", host_.c_str()));
+    SendProgress(status_, 1, 0,
+                 PrintfText("Connected to '%s'.  Sending request...", host_.c_str()));
   }
   bool OnHead(const http::Head& head) override {
     ShowConnected();
     if (head.status != 200) return Stopped(Stop::kStatus);
-    SendProgress(main_, 1, 0, "Downloading Vizier data (0 KB)");
+    SendProgress(status_, 1, 0, "Downloading Vizier data (0 KB)");
     return file_.Open(path_) || Stopped(Stop::kFile);
   }
   bool OnData(std::string_view data) override {
@@ -79,7 +79,7 @@ class ReplySink : public http::Sink {
       total_ += piece.size();
       const auto kb = static_cast<int>(total_ / 1024);
       const bool cancel =
-          SendProgress(main_, 1, 0, PrintfText("Downloading Vizier data (%i KB)", kb)) != 0;
+          SendProgress(status_, 1, 0, PrintfText("Downloading Vizier data (%i KB)", kb)) != 0;
       if (!file_.Write(piece)) return Stopped(Stop::kFile);
       if (cancel) return Stopped(Stop::kCancelled);
     }
@@ -94,7 +94,7 @@ class ReplySink : public http::Sink {
     return false;
   }
 
-  CSkyloomDlg* main_;
+  RunStatusPort* status_;
   std::string host_;
   std::string path_;
   AtomicFileWriter file_;
@@ -182,12 +182,12 @@ std::string VizierResultsPath() {
 }
 
 bool PostVizierQuery(const VizierPost& post) {
-  CSkyloomDlg* main = post.main;
+  RunStatusPort* status = post.status;
   const std::string host = HostOf(post.server);
-  SendProgress(main, 0, 1);
-  SendProgress(main, 1, 0, PrintfText("Connecting to '%s'...", host.c_str()));
+  SendProgress(status, 0, 1);
+  SendProgress(status, 1, 0, PrintfText("Connecting to '%s'...", host.c_str()));
 
-  ReplySink sink(main, host, DataFolderFile("/" + post.fileName), post.maxReplyBytes);
+  ReplySink sink(status, host, DataFolderFile("/" + post.fileName), post.maxReplyBytes);
   http::Request request;
   request.method = http::Method::kPost;
   request.url = QueryUrl(post.server);
@@ -199,23 +199,22 @@ bool PostVizierQuery(const VizierPost& post) {
   };
   const http::Result result = http::Perform(request, sink);
   const bool stored = result.ok() && sink.Commit();
-  SendProgress(main, 0, 0);
+  SendProgress(status, 0, 0);
   if (stored) return true;
-  if (main && result.error == http::Error::kReceive && !post.readFailureText.empty()) {
-    SendProgressLog(*main, result.detail.substr(0, kErrorTextLimit), kVizierReadLogKind);
-    platform::MessageBox(shell::MainWindowHandle(*main), post.readFailureText, "Error",
-                         platform::MB_OK);
+  if (status && result.error == http::Error::kReceive && !post.readFailureText.empty()) {
+    SendProgressLog(*status, result.detail.substr(0, kErrorTextLimit), kVizierReadLogKind);
+    platform::MessageBox(status->GetSafeHwnd(), post.readFailureText, "Error", platform::MB_OK);
     return false;
   }
   const std::string text = FailureText(result, sink.stop(), host, post);
-  if (!text.empty()) Inform(main, text);
+  if (!text.empty()) Inform(status, text);
   return false;
 }
 
 bool QueryVizier(const StarCatalog& catalog, std::string_view server, double ra, double dec,
                  int radiusArcmin, std::uint64_t maxReplyBytes) {
   VizierPost post;
-  post.main = catalog.owner;
+  post.status = catalog.status;
   post.server = std::string(server);
   post.body = VizierRequestBody(catalog.settings, ra, dec, radiusArcmin);
   post.fileName = "vizier_results.txt";

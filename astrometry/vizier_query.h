@@ -11,7 +11,7 @@
 
 struct StarCatalogSettings;
 class StarCatalog;
-class CSkyloomDlg;
+class RunStatusPort;
 
 // wParam 0 and lParam 1 opens the window, lParam 0 closes it; wParam 1 shows the text and
 // answers nonzero when the window is gone or was cancelled.
@@ -42,10 +42,10 @@ std::string VizierRequestBody(const StarCatalogSettings& settings, double ra, do
 std::string VizierResultsPath();
 
 // One query: the body goes to the server's /viz-bin/asu-tsv and the reply into fileName in the
-// data folder (replaced only when the whole reply arrived). Failures are shown through the main
-// dialog; a cancelled download (the progress window or the flag) fails without a text.
+// data folder (replaced only when the whole reply arrived). Failures are shown through the run's
+// status; a cancelled download (the progress window or the flag) fails without a text.
 struct VizierPost {
-  CSkyloomDlg* main = nullptr;
+  RunStatusPort* status = nullptr;
   std::string server;
   std::string body;
   std::string fileName;

@@ -11,9 +11,9 @@
 #include "astrometry/catalog_star_on_frame.h"
 #include "astrometry/vizier_query.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
 #include "improc/progress_log.h"
-#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool IsStarRow(const RowColumns& row) {
 }
 
 void Inform(const StarCatalog& catalog, std::string_view text) {
-  if (catalog.owner) shell::ShowInfo(*catalog.owner, text);
+  if (catalog.status) catalog.status->ShowInfo(text);
 }
 
 enum class LineRead { kLine, kTooLong, kEnd };
@@ -175,8 +175,8 @@ bool LoadFromVizier(StarCatalog& catalog, const CatalogQuery& query, const Vizie
     Inform(catalog, "Unable to read Vizier data");
     return false;
   }
-  if (skipped > 0 && catalog.owner)
-    SendProgressLog(*catalog.owner,
+  if (skipped > 0 && catalog.status)
+    SendProgressLog(*catalog.status,
                     PrintfText("Vizier data: %i row(s) skipped (a value that is not a number, or a "
                                "line longer than %zu characters)",
                                skipped, limits.lineBytes));

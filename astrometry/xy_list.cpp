@@ -95,28 +95,28 @@ std::vector<DetectedSource> FromStars(const std::vector<StarMeasurement>& stars)
   return out;
 }
 
-bool WriteXYList(const CSkyloomDlg& main, const std::string& path,
+bool WriteXYList(const RunStatusPort& status, const std::string& path,
                  std::span<const DetectedSource> sources, std::int32_t rowLimit,
                  const ImgFrame& frame) {
   if (WriteFileAtomic(path, EncodeXYList(sources, rowLimit, frame.width(), frame.height())))
     return true;
-  SendPlateSolveLog(main, "GenerateXYList: Could not open file for writing.");
+  SendPlateSolveLog(status, "GenerateXYList: Could not open file for writing.");
   return false;
 }
 
 template <typename Extract>
-bool GenerateWith(const CSkyloomDlg& main, ImgFrame& frame, const std::string& path,
+bool GenerateWith(const RunStatusPort& status, ImgFrame& frame, const std::string& path,
                   std::int32_t downsample, bool log, std::uint32_t& found, std::int32_t rowLimit,
                   Extract extract) {
   found = 0;
   if (log)
-    SendPlateSolveLog(main, "GenerateXYList: Downsample=[" + std::to_string(downsample) + "]");
+    SendPlateSolveLog(status, "GenerateXYList: Downsample=[" + std::to_string(downsample) + "]");
   std::vector<DetectedSource> sources;
   if (!extract(sources)) return false;
   found = static_cast<std::uint32_t>(sources.size());
   if (log)
-    SendPlateSolveLog(main, "GenerateXYList: Sources extracted=[" + std::to_string(found) + "]");
-  return WriteXYList(main, path, sources, rowLimit, frame);
+    SendPlateSolveLog(status, "GenerateXYList: Sources extracted=[" + std::to_string(found) + "]");
+  return WriteXYList(status, path, sources, rowLimit, frame);
 }
 
 }  // namespace
@@ -158,23 +158,23 @@ std::vector<unsigned char> EncodeXYList(std::span<const DetectedSource> sources,
   return out;
 }
 
-bool GenerateXYList(const CSkyloomDlg& main, ImgFrame& frame, const std::string& path,
-                    std::int32_t downsample, bool log, std::uint32_t& found,
-                    std::int32_t rowLimit) {
+bool GenerateXYList(const RunStatusPort& status, const SkyBackgroundSettings& sky, ImgFrame& frame,
+                    const std::string& path, std::int32_t downsample, bool log,
+                    std::uint32_t& found, std::int32_t rowLimit) {
   FrameBackgroundLevel(frame);
-  return GenerateWith(main, frame, path, downsample, log, found, rowLimit,
+  return GenerateWith(status, frame, path, downsample, log, found, rowLimit,
                       [&](std::vector<DetectedSource>& sources) {
                         std::vector<StarMeasurement> stars;
-                        if (!ExtractStarsStandard(frame, stars, downsample)) return false;
+                        if (!ExtractStarsStandard(frame, stars, downsample, sky)) return false;
                         sources = FromStars(stars);
                         return true;
                       });
 }
 
-bool GenerateXYListExtended(const CSkyloomDlg& main, ImgFrame& frame, const std::string& path,
+bool GenerateXYListExtended(const RunStatusPort& status, ImgFrame& frame, const std::string& path,
                             std::int32_t downsample, bool log, std::uint32_t& found,
                             std::int32_t rowLimit) {
-  return GenerateWith(main, frame, path, downsample, log, found, rowLimit,
+  return GenerateWith(status, frame, path, downsample, log, found, rowLimit,
                       [&](std::vector<DetectedSource>& sources) {
                         return DetectSources(frame.pixels(), frame.width(), frame.height(),
                                              downsample, sources) == 0;

@@ -11,7 +11,8 @@
 
 #include "astrometry/source_detection.h"
 
-class CSkyloomDlg;
+class RunStatusPort;
+struct SkyBackgroundSettings;
 class ImgFrame;
 
 inline constexpr std::int32_t kReferenceXYRows = 9000;
@@ -29,9 +30,10 @@ std::vector<unsigned char> EncodeXYList(std::span<const DetectedSource> sources,
 
 // The Standard extractor at downsample into the xy list at path; found receives the number of
 // sources extracted. log adds the downsample and source-count lines to the plate-solve log.
-bool GenerateXYList(const CSkyloomDlg& main, ImgFrame& frame, const std::string& path,
-                    std::int32_t downsample, bool log, std::uint32_t& found, std::int32_t rowLimit);
+bool GenerateXYList(const RunStatusPort& status, const SkyBackgroundSettings& sky, ImgFrame& frame,
+                    const std::string& path, std::int32_t downsample, bool log,
+                    std::uint32_t& found, std::int32_t rowLimit);
 // The same with the simplexy detector.
-bool GenerateXYListExtended(const CSkyloomDlg& main, ImgFrame& frame, const std::string& path,
+bool GenerateXYListExtended(const RunStatusPort& status, ImgFrame& frame, const std::string& path,
                             std::int32_t downsample, bool log, std::uint32_t& found,
                             std::int32_t rowLimit);

@@ -52,7 +52,8 @@ TEST(XYList, ThreeStarsOfAThreeHundredByTwoHundredImage) {
   ASSERT_TRUE(image);
   const std::string path = t.dir.str() + "/xy.fits";
   std::uint32_t found = 0;
-  ASSERT_TRUE(GenerateXYList(t.main, *image->frame, path, 1, true, found, kReferenceXYRows));
+  ASSERT_TRUE(GenerateXYList(t.main, t.main.SkyBackground(), *image->frame, path, 1, true, found,
+                             kReferenceXYRows));
   EXPECT_EQ(found, 3u);
   EXPECT_EQ(t.TakeLines(), (std::vector<std::string>{"GenerateXYList: Downsample=[1]",
                                                      "GenerateXYList: Sources extracted=[3]"}));
@@ -158,8 +159,11 @@ TEST(XYList, AnImageWithoutStarsGivesTwoHeadersOnly) {
     SCOPED_TRACE(extended);
     const std::string path = t.dir.str() + "/empty.xy";
     std::uint32_t found = 7;
-    const auto generate = extended ? GenerateXYListExtended : GenerateXYList;
-    ASSERT_TRUE(generate(t.main, *image->frame, path, 1, false, found, kReferenceXYRows));
+    const bool written = extended ? GenerateXYListExtended(t.main, *image->frame, path, 1, false,
+                                                           found, kReferenceXYRows)
+                                  : GenerateXYList(t.main, t.main.SkyBackground(), *image->frame,
+                                                   path, 1, false, found, kReferenceXYRows);
+    ASSERT_TRUE(written);
     EXPECT_EQ(found, 0u);
     const auto file = ReadBack(path);
     EXPECT_EQ(file.size(), 2u * 2880);
@@ -186,8 +190,8 @@ TEST(XYList, ExtendedListKeepsTheDetectorsOrderAndAFailedWriteIsLogged) {
   EXPECT_NEAR(std::bit_cast<float>(xBits), 90.5, 1.0);  // the brightest star first
   t.TakeLines();
 
-  EXPECT_FALSE(GenerateXYList(t.main, *image->frame, t.dir.str() + "/missing/xy.fits", 1, false,
-                              found, kReferenceXYRows));
+  EXPECT_FALSE(GenerateXYList(t.main, t.main.SkyBackground(), *image->frame,
+                              t.dir.str() + "/missing/xy.fits", 1, false, found, kReferenceXYRows));
   EXPECT_EQ(t.TakeLines(),
             (std::vector<std::string>{"GenerateXYList: Could not open file for writing."}));
 }

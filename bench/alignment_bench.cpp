@@ -259,7 +259,7 @@ void BM_Align2(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     set.Restore();
-    Align2Engine engine(set.main);
+    Align2Engine engine(set.main, set.main, set.main.SkyBackground());
     engine.settings = settings;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();

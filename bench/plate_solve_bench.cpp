@@ -187,7 +187,7 @@ void BM_ThroughServiceAndClient(benchmark::State& state) {
   PlateSolvePolling polling;
   polling.firstSleepMs = 20;
   polling.laterSleepMs = 50;
-  PlateSolveClient client(main, *service, polling);
+  PlateSolveClient client(main.EnsurePlateSolveState(), *service, polling);
   bool solved = true;
   for (auto _ : state) solved = SolveThroughClient(main, client) && solved;
   state.counters["solved"] = solved ? 1 : 0;

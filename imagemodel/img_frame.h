@@ -24,7 +24,7 @@
 class ComputeBuffer;
 class ComputeDevice;
 class ComputeEngine;
-class CSkyloomDlg;
+class RunFramesPort;
 struct DrizzleGridTask;
 
 // One row of the filter translator.
@@ -80,8 +80,8 @@ class ImgFrame {
     width_ = width;
     height_ = height;
   }
-  void SetOwner(const CSkyloomDlg* owner) { owner_ = owner; }
-  const CSkyloomDlg* owner() const { return owner_; }
+  void SetOwner(const RunFramesPort* owner) { owner_ = owner; }
+  const RunFramesPort* owner() const { return owner_; }
   ComputeDevice* device() const { return device_; }
   ComputeEngine& engine() { return *engine_; }
 
@@ -223,7 +223,7 @@ class ImgFrame {
   double bscale_ = 1.0;
   WCSSolution plateSolution_;
   bool plateSolutionValid_ = false;
-  const CSkyloomDlg* owner_ = nullptr;
+  const RunFramesPort* owner_ = nullptr;
   SearchBorder searchBorder_;
   double followX_ = 0.0, followY_ = 0.0;
   double temperature_ = 0.0;

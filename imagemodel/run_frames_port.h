@@ -7,8 +7,11 @@
 #include <memory>
 #include <vector>
 
+class ComputeChoicePort;
 class ComputeDevice;
 class ImageSetPort;
+class RunStatusPort;
+class StarCatalogPort;
 class ImgFrame;
 struct FitsScaleOptions;
 struct FitsWriteOptions;
@@ -41,6 +44,15 @@ class RunFramesPort {
   // the save. threads 0: as many as the processors.
   virtual bool SaveProcessedImages(bool removeWcs, const std::function<bool(int, int)>& prepare,
                                    int threads) = 0;
+  // A device of the run's compute options for an image loaded on its own.
+  virtual std::unique_ptr<ComputeDevice> NewStandAloneDevice() const = 0;
+  // The frame reads the run's settings as the run's own frames do.
+  virtual void AdoptFrame(ImgFrame& frame) const = 0;
+  // The run's other ports, for code that holds only a frame's owner.
+  virtual const RunStatusPort& Status() const = 0;
+  virtual const ComputeChoicePort* ComputeChoice() const = 0;
+  // Null while the run has no loaded star catalog to offer.
+  virtual const StarCatalogPort* LoadedCatalog() const = 0;
 
  protected:
   ~RunFramesPort() = default;

@@ -9,8 +9,8 @@
 #include "compute/compute_stack_shifts.h"
 #include "compute/device_memory.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/background_samplers.h"
-#include "shell/main_dialog_stacking.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ struct KSigmaSettings {
 };
 
 // The image viewer's Iter and Kappa, or the defaults.
-KSigmaSettings KSigmaFor(const CSkyloomDlg* main) {
-  if (!main) return {};
-  return {shell::ViewerKsIterations(*main), shell::ViewerKsKappa(*main)};
+KSigmaSettings KSigmaFor(const RunFramesPort* run) {
+  if (!run) return {};
+  return {run->ViewerKsIterations(), run->ViewerKsKappa()};
 }
 
 std::uint64_t Pixels(std::int32_t width, std::int32_t height) {
@@ -160,7 +160,7 @@ ComputeBuffer* ImgFrame::StackOnDevice(std::int32_t kernelId, std::span<const st
   if (!AttachEngine(flags, device_ ? device_->CpuThreadCount() : 0)) return nullptr;
   ComputeEngine& e = *engine_;
   e.SetMotionParameters(motion);
-  e.SetReferenceTimeMode(owner_ ? shell::StackReferenceTime(*owner_) : kReferenceMean);
+  e.SetReferenceTimeMode(owner_ ? owner_->StackReferenceTime() : kReferenceMean);
   e.Params().regionMode = 0;
   if (marker.Set()) {
     e.Params().regionMode = 1;

@@ -267,7 +267,7 @@ bool VariableStarQuery::Run(const VariableStarField& field) {
 bool VariableStarQuery::QueryVsx(const VariableStarField& field,
                                  const VariableStarSourceSettings& sources) {
   VizierPost post;
-  post.main = main_;
+  post.status = status_;
   post.server = VariableStarServerAddress(LoadVariableStarWindowSettings().serverIndex);
   post.body = VsxRequestBody(field.ra, field.dec, static_cast<int>(field.radius * 60.0));
   post.fileName = kVsxResultsFile;

@@ -10,6 +10,7 @@
 #include "astrometry/star_catalog_port.h"
 #include "astrometry/star_centroids.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/background_samplers.h"
 #include "improc/list_statistics.h"
 #include "improc/sky_background_settings.h"
@@ -104,8 +105,9 @@ std::optional<double> MeasureFlux(const ZeroPointMeasure& m, const CatalogStar& 
 
 }  // namespace
 
-bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, const StarCatalogPort* loadedSet,
+bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, const RunFramesPort* run,
                                int frameIndex, MagnitudeZeroPoint& result, std::string& error) {
+  const StarCatalogPort* loadedSet = run ? run->LoadedCatalog() : nullptr;
   error.clear();
   if (const char* refusal = RefusalFor(frame, loadedSet)) {
     error = refusal;

@@ -10,6 +10,7 @@
 #include "astrometry/star_catalog.h"
 
 class ImgFrame;
+class RunFramesPort;
 class StarCatalogPort;
 
 struct MagnitudeZeroPoint {
@@ -19,8 +20,8 @@ struct MagnitudeZeroPoint {
 
 // False with the reason in error. "Insufficient photometry stars" still writes result; the
 // earlier refusals leave it untouched. Reseeds the calling thread's generator with the time.
-// The stars are those of the frame's loaded set; without it the catalog counts as not loaded.
-bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, const StarCatalogPort* loadedSet,
+// The stars are those of the run's loaded catalog; without one the catalog counts as not loaded.
+bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, const RunFramesPort* run,
                                int frameIndex, MagnitudeZeroPoint& result, std::string& error);
 
 // The aperture every zero point is measured with: a circle of 4 pixels, its ring from 6 to 15.

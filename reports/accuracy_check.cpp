@@ -6,17 +6,18 @@
 
 #include "astrometry/catalog_star_list.h"
 #include "astrometry/generic_progress.h"
+#include "astrometry/star_catalog_port.h"
 #include "astrometry/star_centroids.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/list_statistics.h"
 #include "platform/atomic_file_writer.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_star_catalog.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ std::vector<std::string> WriteAccuracyStats(const AccuracyInput& input,
   return problems;
 }
 
-std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CSkyloomDlg& main,
+std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const RunStatusPort& status,
                                             const std::atomic<bool>& cancel) {
   std::vector<TestStarRecord> candidates = SortedTestStarCandidates(input);
   platform::MessageBox({}, PrintfText("listTestStars.size()=%i", int(candidates.size())), "Info");
@@ -175,7 +176,7 @@ std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CS
   platform::MessageBox({}, PrintfText("listTestStars_Final.size()=%i", int(candidates.size())),
                        "Info");
   const std::size_t limit = std::min(input.stars.size(), kMaxMeasuredTestStars);
-  const GenericProgress progress(main, "Processing...", static_cast<int>(limit));
+  const GenericProgress progress(status, "Processing...", static_cast<int>(limit));
   const std::string starsPath = (input.directory / kStarsFile).string();
   AtomicFileWriter stars;
   // A stars file that cannot be written ends the measuring; the statistics still follow.
@@ -196,7 +197,10 @@ std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CS
   return results;
 }
 
-AccuracyTest::AccuracyTest(CSkyloomDlg* owner) : owner_(owner) {}
+AccuracyTest::AccuracyTest(const RunStatusPort& status, const RunFramesPort& frames,
+                           const StarCatalogPort& catalog,
+                           std::function<ObservationContext()> context)
+    : status_(status), frames_(frames), catalog_(catalog), context_(std::move(context)) {}
 
 AccuracyTest::~AccuracyTest() {
   Wait();
@@ -212,7 +216,7 @@ std::string AccuracyTest::Start(std::span<const std::uint16_t> pixels, double ba
                                 std::int32_t threshold, std::int32_t frameIndex,
                                 const CatalogStarRefs& stars) {
   if (inProgress_) return "Processing in progress -- please wait";
-  const ImgFrame* first = owner_ ? shell::FirstFrame(*owner_) : nullptr;
+  const ImgFrame* first = frames_.FirstFrame();
   if (!first) return "Reference image is NULL";
   Wait();
   input_ = {};
@@ -225,14 +229,14 @@ std::string AccuracyTest::Start(std::span<const std::uint16_t> pixels, double ba
   for (const CatalogStar* star : stars) input_.stars.push_back(*star);
   input_.solution = first->plateSolution();
   if (!first->plateSolutionValid()) input_.solution.kind = 0;
-  input_.context = WorkerObservationContext(*owner_);
-  input_.catalog = std::make_shared<StarCatalog>(CopyStarCatalog(shell::RunStarCatalog(*owner_)));
+  input_.context = context_();
+  input_.catalog = std::make_shared<StarCatalog>(CopyStarCatalog(catalog_.RunStarCatalog()));
   input_.directory = GetDirectoryPart(first->path());
   input_.imageName = GetFileNamePart(first->path());
   cancel_ = false;
   inProgress_ = true;
   worker_ = std::thread([this] {
-    RunAccuracyTest(input_, *owner_, cancel_);
+    RunAccuracyTest(input_, status_, cancel_);
     inProgress_ = false;
   });
   return {};

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,7 +20,9 @@
 #include "improc/pixel_frame.h"
 #include "reports/shown_image.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
+class StarCatalogPort;
 
 struct TestStarRecord {
   double ra = 0.0;  // degrees, from the catalog
@@ -96,21 +99,23 @@ SnrSummary SummariseSnrValues(std::span<const TestStarResult> results, SnrKind k
 std::vector<std::string> WriteAccuracyStats(const AccuracyInput& input,
                                             std::span<const TestStarResult> results);
 
-// The whole test in main's generic progress window; stops early when cancel becomes true or
+// The whole test in the run's generic progress window; stops early when cancel becomes true or
 // the window is cancelled, or when the stars file cannot be written. A file that could not be
 // written is told in a box naming it. Returns the measured results.
-std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const CSkyloomDlg& main,
+std::vector<TestStarResult> RunAccuracyTest(const AccuracyInput& input, const RunStatusPort& status,
                                             const std::atomic<bool>& cancel);
 
 class AccuracyTest {
  public:
-  explicit AccuracyTest(CSkyloomDlg* owner);
+  // context: the observation context of a worker, made when a test starts.
+  AccuracyTest(const RunStatusPort& status, const RunFramesPort& frames,
+               const StarCatalogPort& catalog, std::function<ObservationContext()> context);
   ~AccuracyTest();
   AccuracyTest(const AccuracyTest&) = delete;
   AccuracyTest& operator=(const AccuracyTest&) = delete;
 
-  // Empty when the test started, else the refusal text. The files go beside the owner's first
-  // run frame; the stars are observed against a copy of the owner's catalog.
+  // Empty when the test started, else the refusal text. The files go beside the first run frame;
+  // the stars are observed against a copy of the run's catalog.
   std::string Start(std::span<const std::uint16_t> pixels, double background,
                     std::int32_t threshold, std::int32_t frameIndex, const CatalogStarRefs& stars);
   bool InProgress() const { return inProgress_; }
@@ -119,7 +124,10 @@ class AccuracyTest {
   void Wait();
 
  private:
-  CSkyloomDlg* owner_ = nullptr;
+  const RunStatusPort& status_;
+  const RunFramesPort& frames_;
+  const StarCatalogPort& catalog_;
+  std::function<ObservationContext()> context_;
   AccuracyInput input_;
   std::thread worker_;
   std::atomic<bool> inProgress_{false};

@@ -2,11 +2,11 @@
 
 #include "astrometry/star_centroids.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
+#include "imagemodel/run_frames_port.h"
 
-std::optional<ImgStatsFrame> ShownImageStatsFrame(const CSkyloomDlg& main, const ShownImage& shown,
-                                                  double gain) {
-  const ImgFrame* first = shell::FirstFrame(main);
+std::optional<ImgStatsFrame> ShownImageStatsFrame(const RunFramesPort& frames,
+                                                  const ShownImage& shown, double gain) {
+  const ImgFrame* first = frames.FirstFrame();
   if (!first || !first->plateSolutionValid() || shown.measured.empty()) return std::nullopt;
   return ImgStatsFrame{first->plateSolution(), first->width(), first->height(),
                        shown.plainFrame ? shown.frameIndex : -1, gain};

@@ -211,7 +211,7 @@ bool WriteObsFile(std::string_view path, std::span<const ObsRecord> records) {
 ObsBandDefaults ObsBandDefaultsFor(const StarCatalogSettings& settings,
                                    const StarCatalog& mainCatalog) {
   return {static_cast<std::int16_t>(GetCatalogBandForImage(settings, mainCatalog, -1)),
-          static_cast<std::int16_t>(GetCatalogBand2ForImage(settings, mainCatalog.owner, -1)),
+          static_cast<std::int16_t>(GetCatalogBand2ForImage(settings, mainCatalog.frames, -1)),
           ObsCatalogCode(settings.catalogIndex)};
 }
 

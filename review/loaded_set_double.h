@@ -10,6 +10,7 @@
 #include "astrometry/aperture_measurement.h"
 #include "astrometry/star_catalog.h"
 #include "astrometry/star_catalog_port.h"
+#include "compute/compute_device.h"
 #include "foundation/run_messages.h"
 #include "foundation/run_status_port.h"
 #include "imagemodel/fits_pixel_reader.h"
@@ -53,6 +54,10 @@ class LoadedSetDouble final : public RunFramesPort,
   bool SaveProcessedImages(bool, const std::function<bool(int, int)>&, int) override {
     return false;
   }
+  std::unique_ptr<ComputeDevice> NewStandAloneDevice() const override {
+    return std::make_unique<ComputeDevice>();
+  }
+  void AdoptFrame(ImgFrame&) const override {}
 
   void SetStatusText(std::string_view) const override {}
   void SetProgressStatus(std::string_view, int, int) const override {}

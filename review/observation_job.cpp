@@ -38,7 +38,7 @@ void FillRequest(const RunFramesPort& frames, const StarCatalogPort& catalog,
   const StarCatalog& stars = catalog.RunStarCatalog();
   m.band = static_cast<std::int16_t>(GetCatalogBandForImage(job.context.catalogSettings, stars, 0));
   m.band2 = static_cast<std::int16_t>(
-      GetCatalogBand2ForImage(job.context.catalogSettings, stars.owner, 0));
+      GetCatalogBand2ForImage(job.context.catalogSettings, stars.frames, 0));
   m.logErrors = status.IsAutoRunActive() || status.IsScriptRunActive();
 }
 

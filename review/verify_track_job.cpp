@@ -26,6 +26,6 @@ void FillVerifyTrackJob(TrackObservationJob& job, const RunFramesPort& frames,
   if (const FitsFile* header = first.header()) header->GetDouble("T_FWHM", job.fwhm);
   job.band = static_cast<std::int16_t>(GetCatalogBandForImage(context.catalogSettings, stars, 0));
   job.band2 =
-      static_cast<std::int16_t>(GetCatalogBand2ForImage(context.catalogSettings, stars.owner, 0));
+      static_cast<std::int16_t>(GetCatalogBand2ForImage(context.catalogSettings, stars.frames, 0));
   job.logErrors = status.IsAutoRunActive() || status.IsScriptRunActive();
 }

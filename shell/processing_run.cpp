@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "astrometry/source_extraction_run.h"
 #include "comets/soho_search.h"
 #include "compute/compute_device.h"
 #include "compute/compute_engine.h"
@@ -25,6 +24,7 @@
 #include "shell/runs/merge_images_run.h"
 #include "shell/runs/process_images.h"
 #include "shell/runs/soho_search_mode.h"
+#include "shell/runs/source_extraction_run.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
 #include "tracker/eval_images_run.h"

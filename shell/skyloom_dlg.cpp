@@ -55,7 +55,8 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
     LoadFilterTable(filters);
     filterTranslator.ParseKeywordList(filters);
   }
-  accuracyTest = std::make_unique<AccuracyTest>(this);
+  accuracyTest = std::make_unique<AccuracyTest>(*this, *this, *this,
+                                                [this] { return WorkerObservationContext(*this); });
   sohoSearch = std::make_unique<SohoSearch>();
   evalThresholds = std::make_unique<EvalThresholdsRun>(*this);
   evalImages = std::make_unique<EvalImagesRun>(*this);
@@ -89,6 +90,14 @@ bool CSkyloomDlg::ExpressChainInStep() const {
 
 platform::WindowHandle CSkyloomDlg::GetSafeHwnd() const {
   return window_ ? window_->Handle() : platform::WindowHandle{};
+}
+
+std::unique_ptr<ComputeDevice> CSkyloomDlg::NewStandAloneDevice() const {
+  return std::make_unique<ComputeDevice>(this);
+}
+
+void CSkyloomDlg::AdoptFrame(ImgFrame& frame) const {
+  frame.SetOwner(this);
 }
 
 bool CSkyloomDlg::IsProgressCancelled() const {

@@ -313,7 +313,7 @@ class CSkyloomDlg final : public RunStatusPort,
   std::string loadError;
   std::vector<std::unique_ptr<ImgFrame>> runFrames;
   // The reference stars of the loaded set; the catalog thread fills them.
-  StarCatalog starCatalog{this};
+  StarCatalog starCatalog{this, this};
   // Measurements reading the stars on their own threads (CatalogReadLease); no load starts
   // meanwhile.
   std::atomic<std::int32_t> catalogReaders{0};
@@ -459,6 +459,11 @@ class CSkyloomDlg final : public RunStatusPort,
   int OpenClDevice() const override {
     return computeNode && nodeDevice >= 0 ? nodeDevice : mainSettings.openClDeviceIndex;
   }
+  std::unique_ptr<ComputeDevice> NewStandAloneDevice() const override;
+  const RunStatusPort& Status() const override { return *this; }
+  const ComputeChoicePort* ComputeChoice() const override { return this; }
+  const StarCatalogPort* LoadedCatalog() const override { return this; }
+  void AdoptFrame(ImgFrame& frame) const override;
 
  private:
   shell::CommandLine commandLine_;

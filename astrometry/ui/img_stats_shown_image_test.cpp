@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "astrometry/two_frame_star_field.h"
 #include "astrometry/ui/img_stats_dlg.h"
 #include "astrometry/ui/img_stats_report_dlg.h"
+#include "astrometry/ui/two_frame_star_field.h"
 #include "viewer/ui/img_viewer_dlg.h"
 #include "viewer/ui/viewer_shown_image.h"
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "astrometry/plate_solve_run.h"
 #include "astrometry/plate_solve_service.h"
 #include "astrometry/plate_solve_state.h"
 #include "foundation/paths.h"
 #include "imagemodel/image_set_port.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
+#include "shell/runs/plate_solve_run.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 

@@ -63,8 +63,8 @@ void CStarExtractionDlg::OnUpdate() {
   if (index < 0 || index >= static_cast<int>(main->runFrames.size())) return;
   viewer_->SetExtractedStars({});
   Item<CListCtrl>(kStarList)->DeleteAllItems();
-  stars_ = ExtractStars(*main, *main->runFrames.front(), *main->runFrames[index], index,
-                        downsampleIndex_, extractor_);
+  stars_ = ExtractStars(main->SkyBackground(), *main->runFrames.front(), *main->runFrames[index],
+                        index, downsampleIndex_, extractor_);
   viewer_->SetExtractedStars(stars_);
   viewer_->Redraw();
   FillList();

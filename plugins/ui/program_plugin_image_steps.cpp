@@ -2,13 +2,13 @@
 // thread, the plate solver over the set's files and the evaluation after its star catalog.
 #include <set>
 
-#include "astrometry/plate_solve_run.h"
 #include "imagemodel/img_frame.h"
 #include "improc/debayer_run.h"
 #include "improc/drizzle_run.h"
 #include "plugins/ui/on_main_thread.h"
 #include "plugins/ui/program_plugin_services.h"
 #include "shell/runs/merge_images_run.h"
+#include "shell/runs/plate_solve_run.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/eval_images_run.h"
 #include "tracker/test_target.h"

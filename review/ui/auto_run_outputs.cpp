@@ -79,7 +79,7 @@ review::DoneFileValues CollectDoneFileValues(CAutoRunDlg& dlg) {
       review::FillEvalNumbers(values, first->header(), first->path(), *main.evalHeaderNumbers);
   } else {
     int count = 0;
-    if (const std::optional<LoadedImage> image = LoadImgAtIndex(main, 0, count, false)) {
+    if (const std::optional<LoadedImage> image = LoadImgAtIndex(main, main, 0, count, false)) {
       review::FillFrameValues(values, *image->frame);
       if (main.evalHeaderNumbers)
         review::FillEvalNumbers(values, image->frame->header(), image->frame->path(),

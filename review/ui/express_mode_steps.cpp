@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "astrometry/plate_solve_run.h"
 #include "astrometry/plate_solve_state.h"
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/wcs_loader.h"
 #include "imagemodel/wcs_solution.h"
 #include "review/ui/express_mode_dlg.h"
+#include "shell/runs/plate_solve_run.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/main_window_of.h"
 #include "shell/ui/skyloom_wnd.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "astrometry/progress_test_window.h"
+#include "shell/runs/progress_test_window.h"
 #include "foundation/obs_data_path.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory_list.h"

@@ -8,9 +8,9 @@
 #include <ctime>
 #include <set>
 
-#include "astrometry/align_command_line.h"
+#include "shell/runs/align_command_line.h"
 #include "astrometry/catalog_bands.h"
-#include "astrometry/source_extraction_run.h"
+#include "shell/runs/source_extraction_run.h"
 #include "astrometry/ui/align_images_dlg.h"
 #include "astrometry/ui/img_stats_dlg.h"
 #include "astrometry/ui/img_stats_report_dlg.h"

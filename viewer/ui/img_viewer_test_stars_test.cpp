@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/two_frame_star_field.h"
+#include "astrometry/ui/two_frame_star_field.h"
+#include "reports/accuracy_check.h"
 #include "foundation/printf_text.h"
 #include "reports/accuracy_check.h"
 #include "viewer/ui/img_viewer_dlg.h"

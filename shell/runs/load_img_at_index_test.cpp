@@ -20,7 +20,7 @@ struct OneImageLoad {
   FakeImageSet set;
   OneImageLoad() { main.imageSet = &set; }
   std::optional<LoadedImage> Load(int index, int& count, bool verbose) {
-    auto image = LoadImgAtIndex(main, index, count, verbose);
+    auto image = LoadImgAtIndex(main, main, index, count, verbose);
     window.Flush();
     return image;
   }

@@ -60,7 +60,8 @@ bool RunStarMatch(CSkyloomDlg& main, std::int32_t reference) {
     std::swap(main.runFrames[0]->savingEnabled, main.runFrames[reference]->savingEnabled);
   };
   if (swap) main.SwapImageWithFirst(reference);
-  Align2Engine engine(main);
+  Align2Engine engine(main, main, main.SkyBackground());
+  engine.overrides = [&main](AlignSettings& settings) { main.ApplyAlignOverrides(settings); };
   const bool aligned = Align2(engine);
   swapBack();
   return aligned;
@@ -113,7 +114,8 @@ bool CSkyloomDlg::RunAlign2(bool finish, const ScriptAlignRequest* script) {
   if (!FindReferenceImageIndex(runFrames, reference)) reference = settings.referenceIndex;
   bool aligned = false;
   if (settings.method != kAlignStarMatch) {
-    AlignWcsContext context(*this);
+    AlignWcsContext context(*this, *this, SkyBackground());
+    context.overrides = [this](AlignSettings& s) { ApplyAlignOverrides(s); };
     std::int32_t wcsReference = -1;
     aligned = AlignWCS(context, wcsReference);
     if (aligned) reference = wcsReference;

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "astrometry/catalog_star_list.h"
-#include "astrometry/progress_test_window.h"
 #include "compute/compute_device.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
 #include "improc/list_statistics.h"
+#include "shell/runs/progress_test_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/full_disk.h"
 #include "tests/synthetic_star_field.h"

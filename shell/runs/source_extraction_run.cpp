@@ -1,4 +1,4 @@
-#include "astrometry/source_extraction_run.h"
+#include "shell/runs/source_extraction_run.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -42,7 +42,8 @@ bool RunSourceExtraction(CSkyloomDlg& main) {
   const int count = static_cast<int>(main.runFrames.size());
   for (int i = 0; i < count && !main.IsAbortRequested(); ++i) {
     const std::vector<StarMeasurement> stars =
-        ExtractStars(main, *first, *main.runFrames[i], i, request.downsample - 1, request.mode - 1);
+        ExtractStars(main.SkyBackground(), *first, *main.runFrames[i], i, request.downsample - 1,
+                     request.mode - 1);
     const std::string text = FormatSourcesFile(stars);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::string path = SourcesFilePath(request.outputFolder, i + 1);

@@ -1,4 +1,4 @@
-#include "astrometry/plate_solve_run.h"
+#include "shell/runs/plate_solve_run.h"
 
 #include <gtest/gtest.h>
 

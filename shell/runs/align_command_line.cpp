@@ -1,4 +1,4 @@
-#include "astrometry/align_command_line.h"
+#include "shell/runs/align_command_line.h"
 
 #include "imagemodel/image_set_port.h"
 #include "shell/skyloom_dlg.h"

@@ -1,4 +1,4 @@
-#include "astrometry/plate_solve_run.h"
+#include "shell/runs/plate_solve_run.h"
 
 #include <unistd.h>
 
@@ -243,11 +243,13 @@ bool PlateSolveState::Run(const PlateSolvePass& pass) {
   const auto count = static_cast<std::int32_t>(ImageList(owner).size());
   std::int32_t reference = 0;
   if (!ReferenceIndexForChoice(refImageChoice, count, reference) && owner)
-    SampleStarQuality(*owner, reference, false);
+    SampleStarQuality(*owner, *owner, owner->SkyBackground(), reference, false);
   Log(owner, "Index of reference image=[" + std::to_string(reference) + "]");
 
   std::int32_t proposedDownsample = 4, proposedMode = kStandardMode;
-  if (owner) DetermineOptimal(*owner, reference, proposedDownsample, proposedMode);
+  if (owner)
+    DetermineOptimal(*owner, *owner, owner->SkyBackground(), reference, proposedDownsample,
+                     proposedMode);
   SettleDownsampleAndMode(downsample, extractMode, proposedDownsample, proposedMode);
 
   if (headerScale) {

@@ -100,7 +100,7 @@ struct AlignRun {
 
   CSkyloomDlg& main() { return context.owner(); }
   bool Run() {
-    Align2Engine engine(main());
+    Align2Engine engine(main(), main(), main().SkyBackground());
     const bool result = Align2(engine);
     window.Flush();
     return result;
@@ -422,7 +422,7 @@ TEST(Align2Engine, TheStopwatchStartsOnItsFirstReadingAndLogsOnlyWhenEnabled) {
   ScopedDataDir data;
   CSkyloomDlg main;
   RecordingMainWindow window{main};
-  Align2Engine engine(main);
+  Align2Engine engine(main, main, main.SkyBackground());
   engine.LogStopwatch("off", false, true);
   engine.LogStopwatch("first", true, true);
   engine.LogStopwatch("second", true, false);
