@@ -1,6 +1,7 @@
 #include "improc/progress_log.h"
 
 #include "foundation/run_messages.h"
+#include "foundation/run_status_port.h"
 #include "platform/messages.h"
 #include "shell/main_dialog_window.h"
 
@@ -11,6 +12,16 @@ void SendProgressLog(const CSkyloomDlg& main, std::string text, int kind) {
 
 void PostProgressLog(const CSkyloomDlg& main, std::string text, int kind) {
   platform::PostMessage(shell::MainWindowHandle(main),
+                        platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
+}
+
+void SendProgressLog(const RunStatusPort& status, std::string text, int kind) {
+  platform::SendMessage(status.GetSafeHwnd(),
+                        platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
+}
+
+void PostProgressLog(const RunStatusPort& status, std::string text, int kind) {
+  platform::PostMessage(status.GetSafeHwnd(),
                         platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
 }
 

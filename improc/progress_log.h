@@ -4,6 +4,7 @@
 #include <string>
 
 class CSkyloomDlg;
+class RunStatusPort;
 
 constexpr int kEngineLogKind = 32;
 // A failure: where nobody watches the screen it goes to standard error as well.
@@ -12,6 +13,8 @@ constexpr int kLogBitFailure = 0x40;
 void SendProgressLog(const CSkyloomDlg& main, std::string text, int kind = kEngineLogKind);
 // The same without waiting, for threads the main thread may be waiting for.
 void PostProgressLog(const CSkyloomDlg& main, std::string text, int kind = kEngineLogKind);
+void SendProgressLog(const RunStatusPort& status, std::string text, int kind = kEngineLogKind);
+void PostProgressLog(const RunStatusPort& status, std::string text, int kind = kEngineLogKind);
 
 // A line for the plate-solve progress window, sent and waited for.
 void SendPlateSolveLog(const CSkyloomDlg& main, std::string text);

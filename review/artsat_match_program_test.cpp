@@ -12,8 +12,8 @@
 #include "tests/test_support.h"
 
 #include "imagemodel/img_frame.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/recording_main_window.h"
 
 namespace review {
 namespace {

@@ -178,7 +178,7 @@ TEST(FastTrackExportTest, TrackFilesHoldTheSplitTracksWithoutTheirMatchLists) {
     EXPECT_EQ(file.imageNames, (std::vector<std::string>{"img000.fits", "img001.fits"}));
     EXPECT_EQ(file.firstFrameTime, set.main.FirstFrame()->obsTime()) << c.file;
     EXPECT_EQ(file.firstFrameWidth, 16) << c.file;
-    EXPECT_EQ(file.checksum, ComputeImageChecksum(set.main)) << c.file;
+    EXPECT_EQ(file.checksum, ComputeImageChecksum(set.main.RunFrames())) << c.file;
     std::vector<int> xs;
     for (const FastTrackRecordBlock& block : file.fastTracks) {
       const FastTrackRecord track = DecodeFastTrack(block);

@@ -25,7 +25,7 @@ TrackFile LoadedSetTrackFile(const CSkyloomDlg& main) {
   file.metadata = shell::TrackListMetadata(main);
   for (const auto& frame : shell::RunFrames(main))
     file.imageNames.push_back(frame ? GetFileNamePart(frame->path()) : std::string());
-  file.checksum = ComputeImageChecksum(main);
+  file.checksum = ComputeImageChecksum(shell::RunFrames(main));
   return file;
 }
 

@@ -22,14 +22,14 @@
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "shell/main_dialog_measurement.h"
+#include "shell/runs/eval_images_run.h"
+#include "shell/runs/eval_thresholds_run.h"
+#include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
-#include "tracker/eval_images_run.h"
-#include "tracker/eval_thresholds_run.h"
 #include "tracker/image_checksum.h"
 #include "tracker/run_completion.h"
 #include "tracker/run_dialogs_port.h"
-#include "tracker/stack_images.h"
 #include "tracker/test_target.h"
 
 namespace {
@@ -275,7 +275,8 @@ bool CSkyloomDlg::LoadRunFrames() {
     ErrorBox(*this, loadError);
     return false;
   }
-  if (runMode == 10 && trackFileChecksum != 0 && trackFileChecksum != ComputeImageChecksum(*this)) {
+  if (runMode == 10 && trackFileChecksum != 0 &&
+      trackFileChecksum != ComputeImageChecksum(runFrames)) {
     ErrorBox(*this,
              "Image checksum mismatch\r\nMake sure the track file is in the same directory as "
              "the images from which it was generated.\r\nAlternatively, you may first load the "
@@ -324,7 +325,7 @@ bool CSkyloomDlg::CheckLoadedSet() {
       f->tracks.clear();
       f->detections.clear();
     }
-    AlignImages(*this);
+    AlignImages(*this, *this);
   }
   if (IsAbortRequested()) return false;
   SetStatusText("Updating device buffer...");
@@ -360,7 +361,7 @@ void CSkyloomDlg::DispatchRunMode() {
       return finish(false);
     case 8:
       SetStatusText("Starting alignment...");
-      AlignImages(*this);
+      AlignImages(*this, *this);
       return finish(true);
     case 11: {
       bool subsetStarted = false;
@@ -392,11 +393,11 @@ void CSkyloomDlg::DispatchRunMode() {
       return FinishRun();
     case 13:
       SetStatusText("Injecting test targets...");
-      if (!InjectTestTargets(*this)) return FailRun();
+      if (!InjectTestTargets(*this, *this)) return FailRun();
       return finish(false);
     case 14:
       SetStatusText("Shuffling image timestamps...");
-      if (!ShuffleImagesToFolder(*this)) return FailRun();
+      if (!ShuffleImagesToFolder(*this, *this)) return FailRun();
       return finish(false);
     case 16:
       SetStatusText("Merging images...");

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
 
 namespace {
 
@@ -31,9 +30,9 @@ std::uint32_t Crc32c(std::span<const unsigned char> bytes) {
   return ~crc;
 }
 
-std::uint32_t ComputeImageChecksum(const CSkyloomDlg& main) {
-  if (shell::RunFrames(main).empty()) return 0;
-  const ImgFrame& last = *shell::RunFrames(main).back();
+std::uint32_t ComputeImageChecksum(std::span<const std::unique_ptr<ImgFrame>> frames) {
+  if (frames.empty()) return 0;
+  const ImgFrame& last = *frames.back();
   std::span<const std::uint16_t> pixels = last.pixels();
   const std::size_t count = static_cast<std::size_t>(last.width()) * last.height();
   pixels = pixels.first(std::min(count, pixels.size()));
