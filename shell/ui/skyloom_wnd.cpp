@@ -928,7 +928,7 @@ bool CSkyloomWnd::ShowStarInfoAtPixel(double x, double y, std::span<const Variab
   const std::vector<VariableStar> listed =
       variables.empty() ? ListedVariableStars() : std::vector<VariableStar>{};
   if (variables.empty()) variables = listed;
-  const StarAtPixel found = FindStarAtPixel(main_, variables, x, y);
+  const StarAtPixel found = FindStarAtPixel(main_, main_, variables, x, y);
   if (found.empty()) return false;
   CStarInfoDlg* window = OpenStarInfo();
   if (!found.catalog) {
