@@ -6,8 +6,8 @@
 #include "astrometry/catalog_test_frame.h"
 #include "astrometry/star_catalog_settings.h"
 #include "astrometry/ucac4_zone_test_support.h"
+#include "shell/runs/recording_main_window.h"
 #include "tests/synthetic_star_field.h"
-#include "tracker/recording_main_window.h"
 
 namespace {
 

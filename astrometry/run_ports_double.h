@@ -84,6 +84,9 @@ class RunPortsDouble final : public RunStatusPort,
     return std::make_unique<ComputeDevice>();
   }
   void AdoptFrame(ImgFrame&) const override {}
+  const RunStatusPort& Status() const override { return *this; }
+  const ComputeChoicePort* ComputeChoice() const override { return nullptr; }
+  const StarCatalogPort* LoadedCatalog() const override { return this; }
 
   StarCatalog& RunStarCatalog() override { return starCatalog; }
   const StarCatalog& RunStarCatalog() const override { return starCatalog; }

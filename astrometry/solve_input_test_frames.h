@@ -9,9 +9,9 @@
 
 #include "astrometry/load_img_at_index.h"
 #include "astrometry/test_star_field.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace varnu::test {

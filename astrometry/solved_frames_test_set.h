@@ -18,9 +18,9 @@
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/wcs_loader.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace varnu::test {

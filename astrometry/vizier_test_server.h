@@ -10,8 +10,8 @@
 #include "astrometry/catalog_test_frame.h"
 #include "astrometry/vizier_query.h"
 #include "foundation/printf_text.h"
+#include "shell/runs/recording_main_window.h"
 #include "tests/loopback_server.h"
-#include "tracker/recording_main_window.h"
 
 namespace varnu::test {
 

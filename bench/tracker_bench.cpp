@@ -268,7 +268,7 @@ void BM_TrackSlice(benchmark::State& state) {
   std::size_t detections = 0;
   for (auto _ : state) {
     std::unique_ptr<ImgFrame> slice = set->first.Clone();
-    slice->TrackSlice(-1, 1);
+    slice->TrackSlice(set->owner, -1, 1);
     detections = slice->detections.size();
     KeepDetections(
         "TrackSlice_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)),
@@ -333,7 +333,7 @@ void BM_DefaultSearch(benchmark::State& state) {
       std::unique_ptr<ImgFrame> part = set->first.Clone();
       const std::map<long, double> before = ThreadCpuSeconds();
       const Clock::time_point t0 = Clock::now();
-      part->TrackSlice(parts > 1 ? k : -1, parts);
+      part->TrackSlice(set->owner, parts > 1 ? k : -1, parts);
       const double s = std::chrono::duration<double>(Clock::now() - t0).count();
       for (const auto& [id, cpu] : ThreadCpuSeconds()) {
         const auto at = before.find(id);
@@ -475,7 +475,7 @@ void BM_TrackerThreadUse(benchmark::State& state) {
     slice->ComputeSpreadStack();
     const std::map<long, double> before = ThreadCpuSeconds();
     const Clock::time_point t0 = Clock::now();
-    slice->TrackSlice(0, kSlices);
+    slice->TrackSlice(set->owner, 0, kSlices);
     wall += std::chrono::duration<double>(Clock::now() - t0).count();
     for (const auto& [id, seconds] : ThreadCpuSeconds()) {
       const auto at = before.find(id);

@@ -25,6 +25,7 @@ class ComputeBuffer;
 class ComputeDevice;
 class ComputeEngine;
 class RunFramesPort;
+class TrackerRunContext;
 struct DrizzleGridTask;
 
 // One row of the filter translator.
@@ -171,7 +172,7 @@ class ImgFrame {
 
   // The tracking driver on this slice's frame (tracker/track_slice.cpp): vector k of every row
   // goes to slice k mod sliceCount; slice -1 takes every vector.
-  void TrackSlice(std::int32_t sliceIndex, std::int32_t sliceCount);
+  void TrackSlice(const TrackerRunContext& run, std::int32_t sliceIndex, std::int32_t sliceCount);
   void SetSearchBorder(const SearchBorder& border) { searchBorder_ = border; }
 
   // Results of the run: this frame's detections, and on the first frame its tracks.

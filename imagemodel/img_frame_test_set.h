@@ -9,7 +9,7 @@
 
 struct FrameOnTestSet {
   FrameOnTestSet(int frames, int width, int height, const TestImageSet::PixelFn& pixel,
-                 const ComputeChoicePort* choice = nullptr, const CSkyloomDlg* owner = nullptr)
+                 const ComputeChoicePort* choice = nullptr, const RunFramesPort* owner = nullptr)
       : set(frames, width, height, pixel, 1, choice) {
     frame.AttachDevice(&set.device);
     frame.SetOwner(owner);

@@ -58,6 +58,9 @@ class LoadedSetDouble final : public RunFramesPort,
     return std::make_unique<ComputeDevice>();
   }
   void AdoptFrame(ImgFrame&) const override {}
+  const RunStatusPort& Status() const override { return *this; }
+  const ComputeChoicePort* ComputeChoice() const override { return nullptr; }
+  const StarCatalogPort* LoadedCatalog() const override { return this; }
 
   void SetStatusText(std::string_view) const override {}
   void SetProgressStatus(std::string_view, int, int) const override {}

@@ -21,17 +21,17 @@
 #include "shell/run_completion.h"
 #include "shell/runs/calibration_run_end.h"
 #include "shell/runs/debayer_run_mode.h"
+#include "shell/runs/eval_images_run.h"
+#include "shell/runs/eval_thresholds_run.h"
 #include "shell/runs/merge_images_run.h"
 #include "shell/runs/process_images.h"
 #include "shell/runs/soho_search_mode.h"
 #include "shell/runs/source_extraction_run.h"
+#include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
-#include "tracker/eval_images_run.h"
-#include "tracker/eval_thresholds_run.h"
 #include "tracker/image_checksum.h"
 #include "tracker/run_dialogs_port.h"
-#include "tracker/stack_images.h"
 #include "tracker/test_target.h"
 
 namespace {
@@ -281,7 +281,8 @@ bool CSkyloomDlg::LoadRunFrames() {
     ErrorBox(*this, loadError);
     return false;
   }
-  if (runMode == 10 && trackFileChecksum != 0 && trackFileChecksum != ComputeImageChecksum(*this)) {
+  if (runMode == 10 && trackFileChecksum != 0 &&
+      trackFileChecksum != ComputeImageChecksum(runFrames)) {
     ErrorBox(*this,
              "Image checksum mismatch\r\nMake sure the track file is in the same directory as "
              "the images from which it was generated.\r\nAlternatively, you may first load the "
@@ -330,7 +331,7 @@ bool CSkyloomDlg::CheckLoadedSet() {
       f->tracks.clear();
       f->detections.clear();
     }
-    AlignImages(*this);
+    AlignImages(*this, *this);
   }
   if (IsAbortRequested()) return false;
   SetStatusText("Updating device buffer...");
@@ -366,7 +367,7 @@ void CSkyloomDlg::DispatchRunMode() {
       return finish(false);
     case 8:
       SetStatusText("Starting alignment...");
-      AlignImages(*this);
+      AlignImages(*this, *this);
       return finish(true);
     case 11: {
       bool subsetStarted = false;
@@ -398,11 +399,11 @@ void CSkyloomDlg::DispatchRunMode() {
       return FinishRun();
     case 13:
       SetStatusText("Injecting test targets...");
-      if (!InjectTestTargets(*this)) return FailRun();
+      if (!InjectTestTargets(*this, *this)) return FailRun();
       return finish(false);
     case 14:
       SetStatusText("Shuffling image timestamps...");
-      if (!ShuffleImagesToFolder(*this)) return FailRun();
+      if (!ShuffleImagesToFolder(*this, *this)) return FailRun();
       return finish(false);
     case 16:
       SetStatusText("Merging images...");

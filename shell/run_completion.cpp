@@ -24,11 +24,11 @@
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "review/dataset_ephemeris_file.h"
+#include "shell/runs/eval_thresholds_run.h"
+#include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/detection_merge.h"
-#include "tracker/eval_thresholds_run.h"
 #include "tracker/run_dialogs_port.h"
-#include "tracker/stack_images.h"
 #include "tracker/track_count_settings.h"
 #include "tracker/track_file_loader.h"
 
@@ -103,7 +103,7 @@ void StartFinishThread(CSkyloomDlg& main) {
 
 void MergeStageThreadProc(CSkyloomDlg& main) {
   if (ImgFrame* first = main.FirstFrame())
-    MergeDetections(main, *first, TracksInMode(main.runMode));
+    MergeDetections(main.slices, main, *first, TracksInMode(main.runMode));
   main.PostToWindow(MSG_STACKING_COMPLETE, 0, 2);
 }
 
@@ -185,7 +185,8 @@ void CSkyloomDlg::OnStackingComplete(bool fromSlice, int stage) {
       }
       std::string error;
       if (ImgFrame* first = FirstFrame();
-          first && !LoadTrackFileIntoSet(*this, *first, trackFilePath, nullptr, false, error))
+          first &&
+          !LoadTrackFileIntoSet(*this, *this, *first, trackFilePath, nullptr, false, error))
         platform::MessageBox(GetSafeHwnd(), error, "Error", platform::MB_OK);
       if (imageSet) review::RestoreDatasetEphemerides(*imageSet, trackFilePath);
       trackFilePath.clear();

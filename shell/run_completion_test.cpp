@@ -15,12 +15,12 @@
 #include "improc/resize_settings.h"
 #include "plugins/plugin_waiter.h"
 #include "shell/run_completion.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/full_disk.h"
 #include "tests/test_support.h"
 #include "tracker/detection_merge.h"
 #include "tracker/recording_express_window.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/run_dialogs_port.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -83,7 +83,7 @@ TEST(RunCompletion, OnlyTheLastOfFourSlicesStartsTheMergeOfAllTheirDetections) {
 
 TEST(RunCompletion, MergingOutsideTheTrackingModesOnlyReleasesTheSlices) {
   Chain c(2);
-  MergeDetections(c.main, *c.main.FirstFrame(), false);
+  MergeDetections(c.main.slices, c.main, *c.main.FirstFrame(), false);
   EXPECT_TRUE(c.main.FirstFrame()->detections.empty());
   EXPECT_EQ(c.main.slices.Records()[0]->frame, nullptr);
 }

@@ -24,8 +24,8 @@
 #include "reports/accuracy_check.h"
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
-#include "tracker/eval_images_run.h"
-#include "tracker/eval_thresholds_run.h"
+#include "shell/runs/eval_images_run.h"
+#include "shell/runs/eval_thresholds_run.h"
 
 namespace {
 

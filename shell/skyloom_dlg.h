@@ -41,6 +41,7 @@
 #include "improc/target_injection_params.h"
 #include "legacy/track_file_job.h"
 #include "photometry/filter_translator.h"
+#include "platform/stage_thread.h"
 #include "reports/active_observatory.h"
 #include "reports/observatory.h"
 #include "reports/observatory_port.h"
@@ -51,13 +52,14 @@
 #include "shell/main_dialog.h"
 #include "shell/main_window_port.h"
 #include "shell/node_result_box.h"
-#include "shell/stage_thread.h"
 #include "tracker/eval_images_settings.h"
 #include "tracker/fast_track_record.h"
 #include "tracker/script_run_params.h"
 #include "tracker/slice_set.h"
 #include "tracker/track_file.h"
+#include "tracker/track_list_sink.h"
 #include "tracker/tracker_params.h"
+#include "tracker/tracker_run_context.h"
 #include "tracker/tracker_settings.h"
 #include "tracker/tracking_progress.h"
 
@@ -113,7 +115,9 @@ class CSkyloomDlg final : public RunStatusPort,
                           public RunFramesPort,
                           public StarCatalogPort,
                           public ObservatoryPort,
-                          public ComputeChoicePort {
+                          public ComputeChoicePort,
+                          public TrackListSink,
+                          public TrackerRunContext {
  public:
   explicit CSkyloomDlg(shell::CommandLine commandLine = shell::CommandLine{});
   ~CSkyloomDlg();
@@ -224,7 +228,6 @@ class CSkyloomDlg final : public RunStatusPort,
   void EndTrackFileJobOnFastTracks();
   void RunStep(int step);
   int GetTrackingProgress() const;
-  void SetTrackListMetadata(const TrackFileMetadata* metadata);
   void BuildTrackListMetadata();
   void PostToWindow(unsigned id, platform::WPARAM wParam, platform::LPARAM lParam) const override;
 
@@ -464,6 +467,21 @@ class CSkyloomDlg final : public RunStatusPort,
   const ComputeChoicePort* ComputeChoice() const override { return this; }
   const StarCatalogPort* LoadedCatalog() const override { return this; }
   void AdoptFrame(ImgFrame& frame) const override;
+  void SetCrossMatchedList(bool crossMatched) override { crossMatchedList = crossMatched; }
+  FastTrackList& FastTracks() override { return fastTracks; }
+  void SetTrackListMetadata(const TrackFileMetadata* metadata) override;
+  const RunStatusPort& SliceStatus() const override { return *this; }
+  const TrackerParams& SearchParams() const override { return trackerParams; }
+  int SearchReferenceTime() const override { return stackReferenceTime; }
+  std::int32_t NodeIndex() const override { return nodeIndex; }
+  std::int32_t NodeCount() const override { return nodeCount; }
+  std::span<const std::uint16_t> NodeShares() const override { return nodeShares; }
+  bool IsSearchPaused() const override { return pauseRequested.load() && !abortRequested.load(); }
+  std::int64_t PausedSeconds() const override { return pausedSeconds.load(); }
+  ShownProgressBar ShownBar() const override;
+  TrackingProgress& SearchProgress() const override { return trackingProgress; }
+  void StartSliceTiming(std::int32_t slice) const override;
+  void StopSliceTiming(std::int32_t slice) const override;
 
  private:
   shell::CommandLine commandLine_;

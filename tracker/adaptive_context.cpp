@@ -1,15 +1,15 @@
 #include "tracker/adaptive_context.h"
 
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
+#include "imagemodel/run_frames_port.h"
 #include "tracker/motion_steps.h"
 
-AdaptiveTrackerContext MakeAdaptiveContext(CSkyloomDlg& main) {
+AdaptiveTrackerContext MakeAdaptiveContext(RunFramesPort& frames) {
   AdaptiveTrackerContext c;
   double interval = 0.0;
-  shell::GetDatasetTiming(main, c.medianExposure, interval);
-  const ImgFrame* first = shell::FirstFrame(main);
-  c.imageCount = static_cast<int>(shell::RunFrames(main).size());
+  frames.GetDatasetTiming(c.medianExposure, interval);
+  const ImgFrame* first = frames.FirstFrame();
+  c.imageCount = static_cast<int>(frames.RunFrames().size());
   if (!first) return c;
   c.hasPlateSolution = first->plateSolutionValid();
   c.pixelScale = first->pixelScale();

@@ -3,7 +3,7 @@
 
 #include "tracker/adaptive_tracker_config.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
 
 // From the first run frame (plate geometry, frame times) and the image manager's list.
-AdaptiveTrackerContext MakeAdaptiveContext(CSkyloomDlg& main);
+AdaptiveTrackerContext MakeAdaptiveContext(RunFramesPort& frames);

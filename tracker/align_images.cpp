@@ -10,32 +10,30 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "platform/message_box.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_progress.h"
-#include "shell/main_dialog_window.h"
 
 namespace {
 constexpr int kAlignThreads = 6;
 constexpr std::string_view kAlignOutputSuffix = "_a";
 }  // namespace
 
-bool AlignImages(CSkyloomDlg& main) {
-  const int count = static_cast<int>(shell::RunFrames(main).size());
+bool AlignImages(RunFramesPort& frames, const RunStatusPort& status) {
+  const int count = static_cast<int>(frames.RunFrames().size());
   if (count < 2) {
-    platform::MessageBox(shell::MainWindowHandle(main),
-                         "AlignImages: At least two images are required", "Error", platform::MB_OK);
+    platform::MessageBox(status.GetSafeHwnd(), "AlignImages: At least two images are required",
+                         "Error", platform::MB_OK);
     return false;
   }
-  shell::SetProgressStatus(main, "Aligning images", 0, count);
+  status.SetProgressStatus("Aligning images", 0, count);
   const std::string folder =
-      MakeOutputFolderPath(GetDirectoryPart(shell::RunFrames(main)[0]->path()), kAlignOutputSuffix);
+      MakeOutputFolderPath(GetDirectoryPart(frames.RunFrames()[0]->path()), kAlignOutputSuffix);
   std::atomic<int> shown{0};
   auto work = [&](int k) {
     for (int i = 1; i < count; ++i) {
       if (i % kAlignThreads != k) continue;
-      if (shell::IsAbortRequested(main)) return;
-      ImgFrame& frame = *shell::RunFrames(main)[i];
+      if (status.IsAbortRequested()) return;
+      ImgFrame& frame = *frames.RunFrames()[i];
       frame.savingEnabled = true;
       frame.outputPrefix.clear();
       frame.outputFolder = folder;
@@ -43,8 +41,8 @@ bool AlignImages(CSkyloomDlg& main) {
       while (i > before && !shown.compare_exchange_weak(before, i)) {
       }
       if (i > before) {
-        shell::SetProgressStatus(main, "Aligning image", i, count);
-        shell::SetProgressPos(main, i);
+        status.SetProgressStatus("Aligning image", i, count);
+        status.SetProgressPos(i);
       }
     }
   };

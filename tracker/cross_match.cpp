@@ -13,6 +13,7 @@
 #include "foundation/paths.h"
 #include "imagemodel/frame_geometry.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "tracker/image_checksum.h"
@@ -102,7 +103,7 @@ fs::path ThisProgram() {
 
 }  // namespace
 
-CrossMatch::CrossMatch(const CSkyloomDlg* main) : main_(main) {}
+CrossMatch::CrossMatch(const RunFramesPort* frames) : frames_(frames) {}
 
 CrossMatchSettings& CrossMatch::Settings() {
   if (!settings_) settings_ = std::make_unique<CrossMatchSettings>();
@@ -147,7 +148,7 @@ void CrossMatch::MatchPair(const std::string& firstFile, const std::string& seco
   ++counters.matched;
   MatchTracks(first, second);
   const std::string output = GetDirectoryPart(firstFile) + "/" + std::string(kCrossMatchOutputName);
-  first.checksum = main_ ? ComputeImageChecksum(*main_) : 0;
+  first.checksum = frames_ ? ComputeImageChecksum(frames_->RunFrames()) : 0;
   first.SaveTrackList(output, "", "", error, -1, false);
   StartFollowUpJob(output);
 }

@@ -10,7 +10,7 @@
 
 #include "tracker/cross_match_settings.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
 struct TrackFile;
 
 struct CrossMatchCounters {
@@ -26,7 +26,7 @@ constexpr int kFollowUpJobTimeoutMs = 600000;
 class CrossMatch {
  public:
   // main: the window whose loaded set gives the written files their checksum; may be null.
-  explicit CrossMatch(const CSkyloomDlg* main);
+  explicit CrossMatch(const RunFramesPort* frames);
 
   bool HasSettings() const { return settings_ != nullptr; }
   // Created with the defaults on first use.
@@ -49,7 +49,7 @@ class CrossMatch {
   void StartFollowUpJob(const std::string& path) const;
 
  private:
-  const CSkyloomDlg* main_;
+  const RunFramesPort* frames_;
   std::unique_ptr<CrossMatchSettings> settings_;
   std::filesystem::path program_;
 };

@@ -5,22 +5,23 @@
 #include <vector>
 
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "tracker/slice_set.h"
 
-void MergeDetections(CSkyloomDlg& main, ImgFrame& first, bool tracking) {
+void MergeDetections(const SliceSet& slices, const RunStatusPort& status, ImgFrame& first,
+                     bool tracking) {
   ClearDetectionList(first.detections);
-  const std::vector<SliceRecord*> records = main.slices.Records();
+  const std::vector<SliceRecord*> records = slices.Records();
   const int count = static_cast<int>(records.size());
   if (tracking) {
-    main.SetStatusText("Merging detections...");
+    status.SetStatusText("Merging detections...");
     for (int i = 0; i < count; ++i) {
-      main.SetStatusText("Merging detections (" + std::to_string(i + 1) + "/" +
-                         std::to_string(count) + ")");
+      status.SetStatusText("Merging detections (" + std::to_string(i + 1) + "/" +
+                           std::to_string(count) + ")");
       if (const ImgFrame* f = records[i]->frame.get())
         first.detections.insert(first.detections.end(), f->detections.begin(), f->detections.end());
     }
   }
-  main.SetStatusText("Clean up...");
+  status.SetStatusText("Clean up...");
   {
     std::vector<std::jthread> releases;
     for (SliceRecord* r : records)
@@ -29,5 +30,5 @@ void MergeDetections(CSkyloomDlg& main, ImgFrame& first, bool tracking) {
         r->frame.reset();
       });
   }
-  main.SetStatusText("Waiting...");
+  status.SetStatusText("Waiting...");
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/catalog_star.h"
 #include "astrometry/star_catalog_settings.h"
 #include "astrometry/ucac4_zone_test_support.h"
 #include "imagemodel/wcs_loader.h"

@@ -6,7 +6,7 @@
 #include "compute/compute_engine.h"
 #include "foundation/run_messages.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "imagemodel/run_frames_port.h"
 #include "tracker/fast_image_detections.h"
 #include "tracker/fast_track_linking.h"
 #include "tracker/fast_track_scoring.h"
@@ -144,12 +144,13 @@ std::span<const std::uint16_t> ComputeSignificance(ImgFrame& first, int image, d
   return s ? s->Pixels() : std::span<const std::uint16_t>();
 }
 
-void Run(CSkyloomDlg& main) {
-  ClearTracks(main.fastTracks);
+void Run(RunFramesPort& frames, const RunStatusPort& status, double cameraGain,
+         FastTrackList& tracks) {
+  ClearTracks(tracks);
   FastRunInput input;
-  ImgFrame* first = main.FirstFrame();
+  ImgFrame* first = frames.FirstFrame();
   if (first) {
-    for (const std::unique_ptr<ImgFrame>& f : main.runFrames)
+    for (const std::unique_ptr<ImgFrame>& f : frames.RunFrames())
       input.frames.frames.push_back({{f->pixels(), f->width(), f->height()},
                                      f->obsTime(),
                                      f->exposure(),
@@ -160,17 +161,17 @@ void Run(CSkyloomDlg& main) {
     first->GetSpreadStack();
     input.staticThreshold = first->GetThresholdLevel(3.0);
   }
-  input.gain = main.observatory.timing.cameraGain;
+  input.gain = cameraGain;
   input.significance = [first](int image, double factor) {
     return ComputeSignificance(*first, image, factor);
   };
-  input.aborted = [&main] { return main.IsAbortRequested(); };
-  input.progress = [&main](std::string_view stage, int index, int count) {
-    main.SetProgressStatus(stage, index, count);
+  input.aborted = [&status] { return status.IsAbortRequested(); };
+  input.progress = [&status](std::string_view stage, int index, int count) {
+    status.SetProgressStatus(stage, index, count);
   };
-  main.fastTracks = FindTracks(MakeFastTrackerParams(LoadFastTrackerChoices()), input);
-  main.SetStatusText("Waiting on completion message...");
-  main.PostToWindow(MSG_STACKING_COMPLETE, 0, 5);
+  tracks = FindTracks(MakeFastTrackerParams(LoadFastTrackerChoices()), input);
+  status.SetStatusText("Waiting on completion message...");
+  status.PostToWindow(MSG_STACKING_COMPLETE, 0, 5);
 }
 
 }  // namespace FastTracker

@@ -7,11 +7,12 @@
 #include <span>
 #include <string_view>
 
+#include "foundation/run_status_port.h"
 #include "improc/pixel_frame.h"
 #include "tracker/fast_run_frames.h"
 #include "tracker/fast_track_record.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
 class ImgFrame;
 struct FastTrackerParams;
 
@@ -40,9 +41,10 @@ void ApplyLimits(const FastTrackerParams& p, FastTrackList& list);
 // the engine has no result.
 std::span<const std::uint16_t> ComputeSignificance(ImgFrame& first, int image, double factor);
 
-// The whole run of mode 22 on the run thread: the main dialog's list holds the tracks, and
+// The whole run of mode 22 on the run thread: tracks holds what was found, and
 // completion stage 5 is posted whatever was found.
-void Run(CSkyloomDlg& main);
+void Run(RunFramesPort& frames, const RunStatusPort& status, double cameraGain,
+         FastTrackList& tracks);
 void ClearTracks(FastTrackList& list);
 
 }  // namespace FastTracker

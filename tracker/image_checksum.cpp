@@ -3,7 +3,6 @@
 #include <array>
 
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
 
 namespace {
 
@@ -29,10 +28,6 @@ std::uint32_t Crc32c(std::span<const unsigned char> bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
   for (unsigned char b : bytes) crc = Update(crc, b);
   return ~crc;
-}
-
-std::uint32_t ComputeImageChecksum(const CSkyloomDlg& main) {
-  return ComputeImageChecksum(shell::RunFrames(main));
 }
 
 std::uint32_t ComputeImageChecksum(std::span<const std::unique_ptr<ImgFrame>> frames) {

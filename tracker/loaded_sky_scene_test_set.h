@@ -33,7 +33,7 @@ inline ConfidenceTimes ConfidenceTimesOf(std::span<const FrameSlot> slots) {
 
 class LoadedSkyScene {
  public:
-  explicit LoadedSkyScene(const SkyScene& scene, const CSkyloomDlg* owner = nullptr)
+  explicit LoadedSkyScene(const SkyScene& scene, const ComputeChoicePort* owner = nullptr)
       : device_(owner) {
     const int frames = scene.frames, size = scene.size;
     const auto paths =

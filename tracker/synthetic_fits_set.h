@@ -9,6 +9,7 @@
 
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/img_frame.h"
 #include "tests/test_support.h"
 #include "tracker/track_slice_test_set.h"
 
@@ -29,7 +30,7 @@ struct FitsFramesLayout {
   double ra = 150.0, dec = 20.0;  // degrees at the plate's reference pixel
   std::vector<std::pair<std::string, std::string>> cards = {};  // more cards: key, value
   std::string degreesPerPixel = "0.000277777777778";
-  double start = 0.0;     // seconds of the first frame after 20:00
+  double start = 0.0;      // seconds of the first frame after 20:00
   double exposure = 60.0;  // seconds
 };
 

@@ -10,10 +10,10 @@
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/annulus_collectors.h"
 #include "improc/progress_log.h"
 #include "improc/stacking_support.h"
-#include "shell/skyloom_dlg.h"
 
 namespace {
 
@@ -78,15 +78,15 @@ void InjectGrid(const GridFrame& g, ImgFrame& frame, int width, int height,
 
 // Saving into chosen, else the run's output folder for suffix, under prefix; false without
 // frames.
-bool MarkFramesForSaving(CSkyloomDlg& main, const char* suffix, const char* prefix,
+bool MarkFramesForSaving(RunFramesPort& frames, const char* suffix, const char* prefix,
                          const std::string& chosen = {}) {
-  if (main.runFrames.empty()) return false;
+  if (frames.RunFrames().empty()) return false;
   const std::vector<RunImageEntry> entries =
-      main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
-  const std::string& first = entries.empty() ? main.runFrames.front()->path() : entries[0].path;
+      frames.RunImageSet() ? frames.RunImageSet()->RunEntries() : std::vector<RunImageEntry>{};
+  const std::string& first = entries.empty() ? frames.RunFrames().front()->path() : entries[0].path;
   const std::string folder =
       chosen.empty() ? MakeOutputFolderPath(GetDirectoryPart(first), suffix) : chosen;
-  for (auto& f : main.runFrames) {
+  for (auto& f : frames.RunFrames()) {
     f->savingEnabled = true;
     f->outputFolder = folder;
     f->outputPrefix = prefix;
@@ -173,77 +173,80 @@ void RestoreTestTargets(std::span<const std::unique_ptr<ImgFrame>> frames,
   }
 }
 
-bool TestTarget(CSkyloomDlg& main, TargetPatches* patches, const TestTargetSettings& s) {
+bool TestTarget(RunFramesPort& frames, const RunStatusPort& status, TargetPatches* patches,
+                const TestTargetSettings& s) {
   auto fail = [&](const char* why) {
-    SendProgressLog(main, std::string("TestTarget: [failed] ") + why);
+    SendProgressLog(status, std::string("TestTarget: [failed] ") + why);
     return false;
   };
-  if (main.runFrames.empty() || !main.runFrames.front()) return fail("First image is NULL");
-  if (!main.runFrames.back()) return fail("Last image is NULL");
-  ImgFrame& first = *main.runFrames.front();
+  if (frames.RunFrames().empty() || !frames.RunFrames().front()) return fail("First image is NULL");
+  if (!frames.RunFrames().back()) return fail("Last image is NULL");
+  ImgFrame& first = *frames.RunFrames().front();
   if (!first.plateSolutionValid())
     return fail("First image lacks WCS information; please plate solve it.");
-  const ImgFrame& last = *main.runFrames.back();
+  const ImgFrame& last = *frames.RunFrames().back();
   const double fwhm =
       s.FwhmInPixels || first.pixelScale() == 0.0 ? s.FWHM : s.FWHM / first.pixelScale();
   const GridFrame grid{s, TestTargetMotion(s, first, last.obsTime() - first.obsTime()), fwhm,
                        (first.obsTime() + last.obsTime()) / 2.0};
-  const int count = static_cast<int>(main.runFrames.size());
+  const int count = static_cast<int>(frames.RunFrames().size());
   const std::size_t targets = static_cast<std::size_t>(std::max(0, s.NumX)) * std::max(0, s.NumY);
   if (patches) patches->assign(count, std::vector<TargetPatch>(targets));
   for (int i = 0; i < count; ++i) {
-    SendProgressLog(main, "TestTarget: Processing image... [" + std::to_string(i + 1) + "/" +
-                              std::to_string(count) + "]");
-    InjectGrid(grid, *main.runFrames[i], first.width(), first.height(),
+    SendProgressLog(status, "TestTarget: Processing image... [" + std::to_string(i + 1) + "/" +
+                                std::to_string(count) + "]");
+    InjectGrid(grid, *frames.RunFrames()[i], first.width(), first.height(),
                patches ? &(*patches)[i] : nullptr);
   }
-  SendProgressLog(main, "TestTarget: Completed");
+  SendProgressLog(status, "TestTarget: Completed");
   return true;
 }
 
-bool ShuffleImages(CSkyloomDlg& main) {
-  if (main.runFrames.empty() || !main.runFrames.front()) {
-    SendProgressLog(main, "ShuffleImages: [failed] First image is NULL");
+bool ShuffleImages(RunFramesPort& frames, const RunStatusPort& status) {
+  if (frames.RunFrames().empty() || !frames.RunFrames().front()) {
+    SendProgressLog(status, "ShuffleImages: [failed] First image is NULL");
     return false;
   }
   std::mt19937 random(
       static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  const int n = static_cast<int>(main.runFrames.size());
+  const int n = static_cast<int>(frames.RunFrames().size());
   for (int i = 1; i <= n - 2; ++i) {
     const int j = i + 1 + static_cast<int>(random() % static_cast<std::uint32_t>(n - 1 - i));
-    SendProgressLog(
-        main, "ShuffleImages: Swapping " + std::to_string(i + 1) + " and " + std::to_string(j + 1));
-    ImgFrame* a = main.runFrames[i].get();
-    ImgFrame* b = main.runFrames[j].get();
+    SendProgressLog(status, "ShuffleImages: Swapping " + std::to_string(i + 1) + " and " +
+                                std::to_string(j + 1));
+    ImgFrame* a = frames.RunFrames()[i].get();
+    ImgFrame* b = frames.RunFrames()[j].get();
     if (!a || !b) {
-      SendProgressLog(main, "ShuffleImages: [failed] Image '" + std::to_string((a ? j : i) + 1) +
-                                "' not valid");
+      SendProgressLog(status, "ShuffleImages: [failed] Image '" + std::to_string((a ? j : i) + 1) +
+                                  "' not valid");
       continue;
     }
     const double time = a->obsTime();
     a->SetObsTime(b->obsTime());
     b->SetObsTime(time);
   }
-  SendProgressLog(main, "ShuffleImages: Completed");
+  SendProgressLog(status, "ShuffleImages: Completed");
   return true;
 }
 
-bool InjectTestTargets(CSkyloomDlg& main) {
-  if (!MarkFramesForSaving(main, "_t", "t_")) return false;
+bool InjectTestTargets(RunFramesPort& frames, const RunStatusPort& status) {
+  if (!MarkFramesForSaving(frames, "_t", "t_")) return false;
   TestTargetSettings settings;
   LoadTestTargetSettings(settings);
-  return TestTarget(main, nullptr, settings);
+  return TestTarget(frames, status, nullptr, settings);
 }
 
-bool ShuffleImagesToFolder(CSkyloomDlg& main) {
-  return MarkFramesForSaving(main, "_s", "s_") && ShuffleImages(main);
+bool ShuffleImagesToFolder(RunFramesPort& frames, const RunStatusPort& status) {
+  return MarkFramesForSaving(frames, "_s", "s_") && ShuffleImages(frames, status);
 }
 
-bool InjectTestTargets(CSkyloomDlg& main, const TestTargetSettings& settings,
-                       const std::string& folder) {
-  return MarkFramesForSaving(main, "_t", "t_", folder) && TestTarget(main, nullptr, settings);
+bool InjectTestTargets(RunFramesPort& frames, const RunStatusPort& status,
+                       const TestTargetSettings& settings, const std::string& folder) {
+  return MarkFramesForSaving(frames, "_t", "t_", folder) &&
+         TestTarget(frames, status, nullptr, settings);
 }
 
-bool ShuffleImagesToFolder(CSkyloomDlg& main, const std::string& folder) {
-  return MarkFramesForSaving(main, "_s", "s_", folder) && ShuffleImages(main);
+bool ShuffleImagesToFolder(RunFramesPort& frames, const RunStatusPort& status,
+                           const std::string& folder) {
+  return MarkFramesForSaving(frames, "_s", "s_", folder) && ShuffleImages(frames, status);
 }

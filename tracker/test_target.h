@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "foundation/positional_astronomy.h"
+#include "foundation/run_status_port.h"
 #include "tracker/test_target_settings.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
 class ImgFrame;
 
 // Seconds per pixel of the targets along x and y over a sequence of span seconds: from the speed
@@ -57,15 +58,17 @@ void RestoreTestTargets(std::span<const std::unique_ptr<ImgFrame>> frames,
                         const TargetPatches& patches);
 
 // Into every frame of the run; false (with its log line) when the set cannot take targets.
-bool TestTarget(CSkyloomDlg& main, TargetPatches* patches, const TestTargetSettings& settings);
+bool TestTarget(RunFramesPort& frames, const RunStatusPort& status, TargetPatches* patches,
+                const TestTargetSettings& settings);
 // False without frames.
-bool ShuffleImages(CSkyloomDlg& main);
+bool ShuffleImages(RunFramesPort& frames, const RunStatusPort& status);
 
 // The bodies of run modes 13 and 14: every frame marked for saving into the "_t" or "_s" folder
 // of the first image, then the injection with the stored settings, or the shuffle.
-bool InjectTestTargets(CSkyloomDlg& main);
-bool ShuffleImagesToFolder(CSkyloomDlg& main);
+bool InjectTestTargets(RunFramesPort& frames, const RunStatusPort& status);
+bool ShuffleImagesToFolder(RunFramesPort& frames, const RunStatusPort& status);
 // A script's calls: its settings, and its folder when not empty.
-bool InjectTestTargets(CSkyloomDlg& main, const TestTargetSettings& settings,
-                       const std::string& folder);
-bool ShuffleImagesToFolder(CSkyloomDlg& main, const std::string& folder);
+bool InjectTestTargets(RunFramesPort& frames, const RunStatusPort& status,
+                       const TestTargetSettings& settings, const std::string& folder);
+bool ShuffleImagesToFolder(RunFramesPort& frames, const RunStatusPort& status,
+                           const std::string& folder);

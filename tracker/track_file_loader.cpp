@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "imagemodel/run_frames_port.h"
 #include "tracker/fast_track_record.h"
 #include "tracker/track_file.h"
 
@@ -36,21 +36,23 @@ void TakeFrameValues(ImgFrame& first, const TrackFile& file) {
 
 }  // namespace
 
-bool LoadTrackFileIntoSet(CSkyloomDlg& main, ImgFrame& first, std::string_view path,
-                          std::vector<std::string>* imageNames, bool headerOnly,
-                          std::string& error) {
+bool LoadTrackFileIntoSet(const RunFramesPort& frames, TrackListSink& lists, ImgFrame& first,
+                          std::string_view path, std::vector<std::string>* imageNames,
+                          bool headerOnly, std::string& error) {
+  const auto& runFrames = frames.RunFrames();
   const int expected =
-      first.placeholder || main.runFrames.empty() ? -1 : static_cast<int>(main.runFrames.size());
+      first.placeholder || runFrames.empty() ? -1 : static_cast<int>(runFrames.size());
   TrackFile file;
   if (!file.Load(path, error, expected)) return false;
-  main.crossMatchedList = ContainsNoCase(path, "-cm.trk");
+  lists.SetCrossMatchedList(ContainsNoCase(path, "-cm.trk"));
   if (imageNames) *imageNames = std::move(file.imageNames);
   if (headerOnly) return true;
   first.tracks = std::move(file.tracks);
-  main.fastTracks.clear();
+  FastTrackList& fastTracks = lists.FastTracks();
+  fastTracks.clear();
   for (const FastTrackRecordBlock& block : file.fastTracks)
-    main.fastTracks.push_back(DecodeFastTrack(block));
-  main.SetTrackListMetadata(file.metadata ? &*file.metadata : nullptr);
+    fastTracks.push_back(DecodeFastTrack(block));
+  lists.SetTrackListMetadata(file.metadata ? &*file.metadata : nullptr);
   TakeFrameValues(first, file);
   return true;
 }

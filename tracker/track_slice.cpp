@@ -13,14 +13,14 @@
 #include "compute/compute_engine.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
 #include "tracker/detection_spread.h"
-#include "tracker/eval_thresholds_run.h"
 #include "tracker/motion_limits.h"
 #include "tracker/motion_queue.h"
 #include "tracker/motion_steps.h"
 #include "tracker/node_share.h"
 #include "tracker/tracker_log_line.h"
+#include "tracker/tracker_params.h"
+#include "tracker/tracker_run_context.h"
 #include "tracker/tracking_progress.h"
 #include "tracker/vector_stack.h"
 
@@ -81,11 +81,12 @@ constexpr std::size_t kRingPerLane = 4 * kLaneGroup;
 
 class SliceRun final : private MotionQueueClient {
  public:
-  SliceRun(ImgFrame& frame, const CSkyloomDlg& owner, const TrackerParams& params,
+  SliceRun(ImgFrame& frame, const TrackerRunContext& run, const TrackerParams& params,
            std::int32_t slice, std::int32_t slices)
       : frame_(frame),
-        owner_(owner),
-        progress_(owner.trackingProgress),
+        run_(run),
+        status_(run.SliceStatus()),
+        progress_(run.SearchProgress()),
         params_(params),
         engine_(frame.engine()),
         stack_(engine_),
@@ -104,7 +105,7 @@ class SliceRun final : private MotionQueueClient {
     scan_.median = frame.GetMedianStack();
     scan_.spread = frame.GetSpreadStack();
     scan_.slots = frame.frameSlots();
-    scan_.referenceTimeMode = owner.stackReferenceTime;
+    scan_.referenceTimeMode = run.SearchReferenceTime();
     scan_.xFrom = box.xMin;
     scan_.xTo = box.xMax;
     scan_.yFrom = box.yMin;
@@ -124,8 +125,8 @@ class SliceRun final : private MotionQueueClient {
     progress_.Expect(4 * static_cast<std::int64_t>(outer.size()) *
                      static_cast<std::int64_t>(inner.size()));
     const TrackingEstimate start = progress_.Estimate();
-    owner_.SetProgressRange(0, start.barRange);
-    owner_.SetProgressPos(start.barPosition);
+    status_.SetProgressRange(0, start.barRange);
+    status_.SetProgressPos(start.barPosition);
     if (!lanes_.empty()) {
       RunQueued(inner, outer);
       return;
@@ -146,30 +147,29 @@ class SliceRun final : private MotionQueueClient {
   }
 
  private:
-  bool Stopped() const { return owner_.IsAbortRequested(); }
+  bool Stopped() const { return status_.IsAbortRequested(); }
 
   void WaitWhilePaused() const {
-    while (owner_.pauseRequested.load() && !owner_.abortRequested.load())
-      std::this_thread::sleep_for(kPauseWait);
+    while (run_.IsSearchPaused()) std::this_thread::sleep_for(kPauseWait);
   }
 
   // The bar counts the motions of all slices and only moves forward; the text changes at most
   // once a second.
   void ShowProgress(Clock::time_point now) {
-    const double paused = static_cast<double>(owner_.pausedSeconds.load());
+    const double paused = static_cast<double>(run_.PausedSeconds());
     const TrackingEstimate estimate = progress_.Estimate(paused);
-    const RunProgress shown = owner_.GetRunProgress();
-    if (shown.high != estimate.barRange) owner_.SetProgressRange(0, estimate.barRange);
-    if (estimate.barPosition > shown.position) owner_.SetProgressPos(estimate.barPosition);
+    const ShownProgressBar shown = run_.ShownBar();
+    if (shown.high != estimate.barRange) status_.SetProgressRange(0, estimate.barRange);
+    if (estimate.barPosition > shown.position) status_.SetProgressPos(estimate.barPosition);
     // Each tenth's line comes however short the search.
     if (auto line = progress_.TakeEstimateLine(paused))
-      LogTrackerLine(owner_, owner_.autoRunActive, std::move(*line));
+      LogTrackerLine(status_, status_.IsAutoRunActive(), std::move(*line));
     if (statusShown_ && now - lastStatus_ < kStatusInterval) return;
     statusShown_ = true;
     lastStatus_ = now;
     std::string text = prefix_ + "Tracking...";
     if (estimate.remainingSeconds) text += RemainingTimeText(*estimate.remainingSeconds);
-    owner_.SetStatusText(text);
+    status_.SetStatusText(text);
   }
 
   // False when the engine failed: its buffers then hold no result for this vector.
@@ -178,7 +178,7 @@ class SliceRun final : private MotionQueueClient {
     if (limited_ && !PassesMotionLimits(geometry_, rateX, rateY, limits_)) return true;
     const std::array<double, 4> rates = {rateX, rateY, rateX, rateY};
     engine_.SetMotionParameters(rates);
-    engine_.SetReferenceTimeMode(owner_.stackReferenceTime);
+    engine_.SetReferenceTimeMode(run_.SearchReferenceTime());
     engine_.FillMotionArrays(*arrays_);
     if (params_.MinTravel > arrays_->length) return true;
     const std::span<const std::uint16_t> detector = stack_.Run(frame_.minThreshold);
@@ -221,7 +221,7 @@ class SliceRun final : private MotionQueueClient {
     if (limited_ && !PassesMotionLimits(geometry_, rateX, rateY, limits_)) return false;
     motion.rates = {rateX, rateY, rateX, rateY};
     engine_.SetMotionParameters(motion.rates);
-    engine_.SetReferenceTimeMode(owner_.stackReferenceTime);
+    engine_.SetReferenceTimeMode(run_.SearchReferenceTime());
     engine_.FillMotionArrays(motion.arrays);
     return !(params_.MinTravel > motion.arrays.length);
   }
@@ -258,7 +258,8 @@ class SliceRun final : private MotionQueueClient {
   };
 
   ImgFrame& frame_;
-  const CSkyloomDlg& owner_;
+  const TrackerRunContext& run_;
+  const RunStatusPort& status_;
   TrackingProgress& progress_;
   const TrackerParams& params_;
   ComputeEngine& engine_;
@@ -282,32 +283,32 @@ class SliceRun final : private MotionQueueClient {
 
 }  // namespace
 
-void ImgFrame::TrackSlice(std::int32_t sliceIndex, std::int32_t sliceCount) {
-  if (!owner_ || !device_) return;
-  const CSkyloomDlg& owner = *owner_;
-  const TrackerParams params = owner.trackerParams;
+void ImgFrame::TrackSlice(const TrackerRunContext& run, std::int32_t sliceIndex,
+                          std::int32_t sliceCount) {
+  if (!device_) return;
+  const RunStatusPort& status = run.SliceStatus();
+  const TrackerParams params = run.SearchParams();
   ComputeMedianStack();
   ComputeSpreadStack();
   const bool cpu = device_->CpuMode();
-  owner.SetProgressStatus(
+  status.SetProgressStatus(
       cpu ? "(CPU) Identifying detections..." : "(GPU) Identifying detections...", 0, 1);
   searchBorder_ = SearchBoxOf(params, device_->Width(), device_->Height());
 
   const std::int32_t threads =
       cpu && params.Multithreading ? std::max(params.Threads, 1) : device_->CpuThreadCount();
   if (!AttachEngine({}, threads)) return;
-  engine_->SetOwnerWindow(owner.GetSafeHwnd());
+  engine_->SetOwnerWindow(status.GetSafeHwnd());
   if (sliceIndex <= 0)
-    LogTrackerLine(owner, owner.autoRunActive, ThreadsText(cpu, threads, sliceCount));
+    LogTrackerLine(status, status.IsAutoRunActive(), ThreadsText(cpu, threads, sliceCount));
 
   std::vector<double> inner;
   for (const MotionStep& step : BuildMotionSteps(*this, params.Granularity, params.RateStart,
-                                                 params.Step, owner.stackReferenceTime))
+                                                 params.Step, run.SearchReferenceTime()))
     inner.push_back(step.rate);
   const std::vector<double> outer =
-      SelectNodeShare(inner, owner.nodeIndex, owner.nodeCount, owner.nodeShares);
-  EvalThresholdsRun* timing = owner.evalThresholds.get();
-  if (timing && timing->Active()) timing->StartSliceTiming(sliceIndex);
-  SliceRun(*this, owner, params, sliceIndex, sliceCount).Run(inner, outer);
-  if (timing && timing->Active()) timing->StopSliceTiming(sliceIndex);
+      SelectNodeShare(inner, run.NodeIndex(), run.NodeCount(), run.NodeShares());
+  run.StartSliceTiming(sliceIndex);
+  SliceRun(*this, run, params, sliceIndex, sliceCount).Run(inner, outer);
+  run.StopSliceTiming(sliceIndex);
 }

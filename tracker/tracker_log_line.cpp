@@ -4,10 +4,10 @@
 
 #include "improc/progress_log.h"
 
-void LogTrackerLine(const CSkyloomDlg& main, bool onTerminal, std::string line) {
+void LogTrackerLine(const RunStatusPort& status, bool onTerminal, std::string line) {
   if (onTerminal) {
     std::printf("Auto Run: %s\n", line.c_str());
     std::fflush(stdout);
   }
-  PostProgressLog(main, std::move(line));
+  PostProgressLog(status, std::move(line));
 }

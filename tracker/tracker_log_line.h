@@ -3,6 +3,6 @@
 
 #include <string>
 
-class CSkyloomDlg;
+#include "foundation/run_status_port.h"
 
-void LogTrackerLine(const CSkyloomDlg& main, bool onTerminal, std::string line);
+void LogTrackerLine(const RunStatusPort& status, bool onTerminal, std::string line);

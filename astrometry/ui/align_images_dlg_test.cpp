@@ -9,10 +9,10 @@
 
 #include "foundation/paths.h"
 #include "platform/cpu_count.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "foundation/paths.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -31,15 +31,18 @@
 #include "imagemodel/wcs_loader.h"
 #include "review/track_csv_export.h"
 #include "review/track_list_rows.h"
-#include "shell/skyloom_dlg.h"
 #include "tracker/adaptive_tracker_config.h"
+#include "compute/compute_stack_shifts.h"
+#include "imagemodel/detection_record.h"
 #include "tracker/auto_run_settings.h"
 #include "tracker/min_threshold.h"
-#include "tracker/stack_images.h"
+#include "tracker/run_tracker_settings.h"
 #include "tracker/track_count_settings.h"
 #include "tracker/track_file.h"
 #include "tracker/tracker_params.h"
+#include "tracker/tracker_run_context.h"
 #include "tracker/tracker_settings.h"
+#include "tracker/tracking_progress.h"
 
 namespace fs = std::filesystem;
 
@@ -119,9 +122,48 @@ TrackerParams SearchParams(const std::vector<Frame>& frames, const AutoRunSettin
   return p;
 }
 
-// One rank's search: the tracker reads its parameters and share from the frame's owner.
+// A rank's run of the tracker: its parameters and share, with no window to report to and
+// nothing to abort or pause it.
+class RankRun final : public TrackerRunContext, public RunStatusPort {
+ public:
+  TrackerParams params;
+  std::int32_t nodeIndex = -1;
+  std::int32_t nodeCount = 0;
+  std::vector<std::uint16_t> nodeShares;
+
+  const RunStatusPort& SliceStatus() const override { return *this; }
+  const TrackerParams& SearchParams() const override { return params; }
+  int SearchReferenceTime() const override { return kReferenceMean; }
+  std::int32_t NodeIndex() const override { return nodeIndex; }
+  std::int32_t NodeCount() const override { return nodeCount; }
+  std::span<const std::uint16_t> NodeShares() const override { return nodeShares; }
+  bool IsSearchPaused() const override { return false; }
+  std::int64_t PausedSeconds() const override { return 0; }
+  ShownProgressBar ShownBar() const override { return {}; }
+  TrackingProgress& SearchProgress() const override { return progress_; }
+  void StartSliceTiming(std::int32_t) const override {}
+  void StopSliceTiming(std::int32_t) const override {}
+
+  void SetStatusText(std::string_view) const override {}
+  void SetProgressStatus(std::string_view, int, int) const override {}
+  void SetProgressRange(int, int) const override {}
+  void SetProgressPos(int) const override {}
+  bool IsAbortRequested() const override { return false; }
+  bool IsProgressCancelled() const override { return false; }
+  void ShowInfo(std::string_view) override {}
+  int OnProgressLogLine(std::string_view, int) override { return 0; }
+  platform::WindowHandle GetSafeHwnd() const override { return {}; }
+  void PostToWindow(unsigned, platform::WPARAM, platform::LPARAM) const override {}
+  bool IsAutoRunActive() const override { return false; }
+  bool IsScriptRunActive() const override { return false; }
+
+ private:
+  mutable TrackingProgress progress_;
+};
+
+// One rank's search.
 struct Search {
-  CSkyloomDlg owner;
+  RankRun run;
   ComputeDevice device;
   ImgFrame first;
 };
@@ -138,7 +180,6 @@ bool LoadSearch(Search& s, const std::vector<Frame>& frames) {
   s.first.LoadPlateSolution();
   s.first.AttachDevice(&s.device);
   s.first.SetSize(w, h);
-  s.first.SetOwner(&s.owner);
   s.first.AllocFrameSlots(n);
   for (int k = 0; k < n; ++k) {
     FrameSlot& slot = s.first.frameSlots()[k];
@@ -162,13 +203,13 @@ std::vector<unsigned char> SearchShare(Search& s, const std::vector<Frame>& fram
                                        const AutoRunSettings& autoRun, int rank, int ranks,
                                        int threads) {
   if (!LoadSearch(s, frames)) return {};
-  s.owner.trackerParams = SearchParams(frames, autoRun, threads);
-  s.owner.nodeIndex = ranks > 1 ? rank : -1;
-  s.owner.nodeCount = ranks;
-  s.owner.nodeShares = ShareTable(std::vector<double>(static_cast<std::size_t>(ranks), 1.0));
+  s.run.params = SearchParams(frames, autoRun, threads);
+  s.run.nodeIndex = ranks > 1 ? rank : -1;
+  s.run.nodeCount = ranks;
+  s.run.nodeShares = ShareTable(std::vector<double>(static_cast<std::size_t>(ranks), 1.0));
   SetThresholds(s.first, autoRun.sensitivity);
   std::unique_ptr<ImgFrame> slice = s.first.Clone();
-  slice->TrackSlice(0, 1);
+  slice->TrackSlice(s.run, 0, 1);
   return EncodeDetectionList(slice->detections);
 }
 

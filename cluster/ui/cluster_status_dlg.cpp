@@ -11,8 +11,8 @@
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "shell/node_job.h"
+#include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/stack_images.h"
 #include "tracker/worker_node_list.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_run_port.h"
 #include "platform/ui/menu.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_paths.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
-#include "tracker/recording_main_window.h"
 
 namespace {
 

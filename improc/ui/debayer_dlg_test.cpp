@@ -6,10 +6,10 @@
 #include <string>
 
 #include "imagemodel/img_dir_settings.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {
@@ -91,8 +91,8 @@ TEST(DebayerUiTest, OkSavesThenRunsOverTheImagesOrSaysThereAreNone) {
     int runMode;
     bool box;
   };
-  for (const Case& c : {Case{false, false, 0, true}, Case{true, true, 0, false},
-                        Case{false, true, 17, false}}) {
+  for (const Case& c :
+       {Case{false, false, 0, true}, Case{true, true, 0, false}, Case{false, true, 17, false}}) {
     SCOPED_TRACE(std::to_string(c.settingsOnly) + std::to_string(c.images));
     Window w(c.settingsOnly);
     varnu::test::TempDir dir;

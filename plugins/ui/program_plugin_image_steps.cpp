@@ -7,10 +7,10 @@
 #include "improc/drizzle_run.h"
 #include "plugins/ui/on_main_thread.h"
 #include "plugins/ui/program_plugin_services.h"
+#include "shell/runs/eval_images_run.h"
 #include "shell/runs/merge_images_run.h"
 #include "shell/runs/plate_solve_run.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/eval_images_run.h"
 #include "tracker/test_target.h"
 
 bool ProgramPluginServices::BeginFrameStep() {
@@ -65,10 +65,10 @@ struct FrameStep {
     return Outcome(Drizzle(main, main, main.drizzleRequest, &r));
   }
   ImageStepResult operator()(const TargetStepRequest& r) const {
-    return Outcome(InjectTestTargets(main, r.settings, r.outputFolder));
+    return Outcome(InjectTestTargets(main, main, r.settings, r.outputFolder));
   }
   ImageStepResult operator()(const ShuffleStepRequest& r) const {
-    return Outcome(ShuffleImagesToFolder(main, r.outputFolder));
+    return Outcome(ShuffleImagesToFolder(main, main, r.outputFolder));
   }
   ImageStepResult operator()(const MergeOptions& r) const {
     return Outcome(MergeImages(main, false, &r));

@@ -24,9 +24,9 @@
 #include "review/ui/fast_tracker_results_dlg.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "shell/observatory_in_force.h"
+#include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/skyloom_wnd.h"
-#include "tracker/stack_images.h"
 #include "tracker/tracker_settings.h"
 #include "viewer/ui/img_viewer_dlg.h"
 

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "foundation/ui/my_dialog.h"
+#include "platform/stage_thread.h"
 #include "platform/ui/controls.h"
 #include "review/auto_run_config.h"
 #include "review/auto_run_state.h"
 #include "review/run_folder_lock.h"
-#include "shell/stage_thread.h"
 
 class CSkyloomDlg;
 class CSkyloomWnd;

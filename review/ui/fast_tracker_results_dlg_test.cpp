@@ -23,6 +23,7 @@
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/find_track_radec_dlg.h"
 #include "review/ui/find_track_xy_dlg.h"
+#include "shell/skyloom_dlg.h"
 #include "tests/modal_answer.h"
 #include "tests/template_checks.h"
 #include "tests/test_paths.h"

@@ -14,8 +14,8 @@
 #include "foundation/ui/progress_compute_confidence_dlg.h"
 #include "review/post_run_chain.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "shell/runs/recording_main_window.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/tracker_settings.h"
 #include "viewer/ui/img_viewer_test_fixture.h"
 

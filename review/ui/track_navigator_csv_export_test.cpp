@@ -12,8 +12,8 @@
 #include "platform/ui/choosers.h"
 #include "review/track_navigator_settings.h"
 #include "review/ui/track_navigator_dlg.h"
+#include "shell/runs/recording_main_window.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "viewer/ui/img_viewer_test_fixture.h"
 
 namespace {

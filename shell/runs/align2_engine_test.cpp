@@ -15,9 +15,9 @@
 #include "compute/opencl_test_support.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "imagemodel/img_dir_settings.h"
 #include "improc/calibration_test_files.h"
 #include "shell/runs/debayer_command_line.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/full_disk.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 #include "tracker/recording_express_window.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "improc/calibration_stream.h"
 #include "improc/calibration_test_files.h"
 #include "improc/pseudo_flat_settings.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/python_oracle.h"
 #include "tests/scoped_affinity.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "astrometry/plate_solve_state.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/fits_test_files.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/loopback_server.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 #include "tracker/recording_express_window.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "improc/progress_log.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/recording_main_window.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "imagemodel/track_reduction.h"
 #include "review/trailed_mover_night.h"
 #include "shell/runs/observation_job_start.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/track_slice_test_set.h"
 
@@ -78,7 +78,7 @@ struct RunOverNight {
     ImgFrame& first = *main.FirstFrame();
     first.minThreshold = 70;
     const std::unique_ptr<ImgFrame> slice = first.Clone();
-    slice->TrackSlice(-1, 1);
+    slice->TrackSlice(main, -1, 1);
     std::optional<TrackRecord> best;
     const PixelPosition start = m.Middle(0);
     for (const DetectionRecord& d : slice->detections) {

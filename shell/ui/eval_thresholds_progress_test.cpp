@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ui/progress_eval_thresholds_dlg.h"
+#include "shell/runs/eval_thresholds_run.h"
 #include "shell/ui/test_program.h"
 #include "tests/test_support.h"
-#include "tracker/eval_thresholds_run.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // windows of message 32832 and the result sets the evaluation sends them; the express mode
 // reads the report's verdicts.
 #include "imagemodel/ui/image_manager_dlg.h"
+#include "shell/runs/eval_images_run.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
-#include "tracker/eval_images_run.h"
 #include "tracker/eval_images_settings.h"
 #include "tracker/ui/eval_images_dlg.h"
 #include "tracker/ui/eval_images_graph_dlg.h"

@@ -1,8 +1,8 @@
 // The threshold evaluation's windows: Evaluate Thresholds, its progress and Detection Results.
 #include "foundation/ui/progress_eval_thresholds_dlg.h"
+#include "shell/runs/eval_thresholds_run.h"
 #include "shell/ui/skyloom_wnd.h"
 #include "shell/ui/tool_window_opener.h"
-#include "tracker/eval_thresholds_run.h"
 #include "tracker/ui/eval_results_dlg.h"
 #include "tracker/ui/eval_thresholds_dlg.h"
 

@@ -9,9 +9,9 @@
 #include "imagemodel/img_frame.h"
 #include "imagemodel/ui/image_manager_dlg.h"
 #include "imagemodel/ui/image_manager_run_port.h"
+#include "shell/runs/eval_images_run.h"
+#include "shell/runs/eval_thresholds_run.h"
 #include "shell/ui/skyloom_wnd.h"
-#include "tracker/eval_images_run.h"
-#include "tracker/eval_thresholds_run.h"
 #include "tracker/ui/run_dialogs.h"
 #include "viewer/ui/img_viewer_dlg.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/ui/menu.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "shell/ui/test_program.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tests/window_shot.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tracker/eval_images_run.h"
+#include "shell/runs/eval_images_run.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,12 +17,12 @@
 #include "platform/messages.h"
 #include "shell/main_dialog_window.h"
 #include "shell/run_completion.h"
+#include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/eval_frame_offset.h"
 #include "tracker/eval_result_stats.h"
 #include "tracker/eval_star_measurement.h"
 #include "tracker/reference_stars.h"
-#include "tracker/stack_images.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "imagemodel/img_frame.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/fast_streak_test_set.h"
 #include "tracker/fast_tracker_params.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 #include "tracker/test_target.h"
 #include "tracker/test_target_settings.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "compute/cpu_thread_pool.h"
+#include "shell/runs/synthetic_run_test_set.h"
 #include "tests/test_support.h"
 #include "tracker/action_at_abort_check.h"
 #include "tracker/motion_steps.h"
 #include "tracker/node_share.h"
-#include "tracker/track_slice_test_set.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/python_oracle.h"
 #include "tests/simple_plate.h"
@@ -12,7 +13,6 @@
 #include "tracker/fast_streak_test_set.h"
 #include "tracker/fast_tracker_params.h"
 #include "tracker/fast_tracker_settings.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The threshold evaluation's chain on the main thread: start, grid, the tracker's completion,
 // the next step or the end.
 
-#include "tracker/eval_thresholds_run.h"
+#include "shell/runs/eval_thresholds_run.h"
 
 #include <chrono>
 #include <ctime>
@@ -11,9 +11,9 @@
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
 #include "shell/main_window_port.h"
+#include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/default_injected_speed.h"
-#include "tracker/stack_images.h"
 #include "tracker/test_target_recovery.h"
 
 namespace {

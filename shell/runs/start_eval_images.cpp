@@ -1,8 +1,8 @@
 // Message 32776: the catalog thread has ended.
 
+#include "shell/runs/eval_images_run.h"
+#include "shell/runs/eval_thresholds_run.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/eval_images_run.h"
-#include "tracker/eval_thresholds_run.h"
 
 void CSkyloomDlg::StartEvalImages(bool loaded) {
   if (runFrames.empty()) return;

@@ -1,4 +1,4 @@
-#include "tracker/stack_images.h"
+#include "tracker/run_tracker_settings.h"
 
 #include <gtest/gtest.h>
 

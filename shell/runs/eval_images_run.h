@@ -13,7 +13,7 @@
 #include "astrometry/star_catalog.h"
 #include "imagemodel/wcs_solution.h"
 #include "improc/pixel_frame.h"
-#include "shell/stage_thread.h"
+#include "platform/stage_thread.h"
 #include "tracker/eval_images_settings.h"
 #include "tracker/eval_result.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "compute/opencl_test_support.h"
-#include "tracker/track_slice_test_set.h"
+#include "shell/runs/synthetic_run_test_set.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "shell/command_line.h"
+#include "shell/runs/cross_match_command_line.h"
 #include "tests/simple_plate.h"
 #include "tests/test_support.h"
 #include "tests/track_job_standin.h"
-#include "tracker/cross_match_command_line.h"
 #include "tracker/track_file.h"
 
 namespace {

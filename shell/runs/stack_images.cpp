@@ -1,4 +1,4 @@
-#include "tracker/stack_images.h"
+#include "shell/runs/stack_images.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "tracker/fast_tracker_settings.h"
 #include "tracker/min_threshold.h"
 #include "tracker/run_dialogs_port.h"
+#include "tracker/run_tracker_settings.h"
 #include "tracker/tracker_log_line.h"
 #include "tracker/tracker_params.h"
 #include "tracker/worker_node_list.h"
@@ -178,7 +179,7 @@ bool ConfigureFastTracker(CSkyloomDlg& main) {
 void SliceThreadProc(SliceRecord& record) {
   CSkyloomDlg& main = *record.owner;
   record.frame = main.FirstFrame()->Clone();
-  record.frame->TrackSlice(record.index, record.sliceCount);
+  record.frame->TrackSlice(main, record.index, record.sliceCount);
   record.done = true;
   main.PostToWindow(MSG_STACKING_COMPLETE, 1, 1);
 }
@@ -188,64 +189,6 @@ void SliceThreadProc(SliceRecord& record) {
 std::int64_t NowMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void FillFromScript(AdaptiveTrackerSettings& settings, double medianExposure,
-                    const ScriptRunParams& s) {
-  AutoRunTrackerValues v;
-  v.forceGranularity = s.ForceGranularity;
-  v.granularity = s.GranularityPct;
-  v.shiftAmount = s.MinImageShiftInPixels;
-  v.maxStreak = s.MaxObjStreak;
-  v.limitSpeed = s.LimitSpeed;
-  v.speedMin = s.SpeedStart;
-  v.speedMax = s.SpeedStop;
-  v.limitPA = s.LimitPA;
-  v.paMin = s.PAStart;
-  v.paMax = s.PAStop;
-  v.cropEdges = s.CropSch;
-  v.cropPixels = s.CropAmount;
-  v.multithreading = s.EnableMultithreading;
-  v.threads = s.NumThreads;
-  FillFromAutoRun(settings, medianExposure, v);
-}
-
-void FillFromAutoRunSettings(AdaptiveTrackerSettings& settings, double medianExposure,
-                             const AutoRunSettings& s) {
-  AutoRunTrackerValues v;
-  v.forceGranularity = s.forceGranularity;
-  v.granularity = s.granularity;
-  v.shiftAmount = s.minImageShift;
-  v.maxStreak = s.maxStreak;
-  v.limitSpeed = s.limitSpeed;
-  v.speedMin = s.speedStart;
-  v.speedMax = s.speedStop;
-  v.limitPA = s.limitPA;
-  v.paMin = s.paStart;
-  v.paMax = s.paStop;
-  v.cropEdges = s.cropSearch;
-  v.cropPixels = s.cropAmount;
-  v.multithreading = s.multithreading;
-  v.threads = s.threads;
-  FillFromAutoRun(settings, medianExposure, v);
-}
-
-void CopyAdaptiveSettings(const AdaptiveTrackerSettings& s, TrackerParams& p) {
-  p.ForceGranularity = s.ForceGranularity;
-  p.Granularity = s.Granularity;
-  p.RateStart = s.RateStart;
-  p.RateStop = s.RateStop;
-  p.Step = s.Step;
-  p.LimitSpeed = s.LimitSpeed;
-  p.SpeedMin = s.SpeedMin;
-  p.SpeedMax = s.SpeedMax;
-  p.LimitPA = s.LimitPA;
-  p.PAMin = s.PAMin;
-  p.PAMax = s.PAMax;
-  p.CropEdges = s.CropEdges;
-  p.CropPixels = s.CropPixels;
-  p.Multithreading = s.Multithreading;
-  p.Threads = s.Threads;
 }
 
 bool StackImages(CSkyloomDlg& main) {
@@ -293,7 +236,7 @@ void StartTrackerThreads(CSkyloomDlg& main) {
   }
   if (main.runMode == 22) {
     // The fast tracker runs here on the run thread and posts completion stage 5 itself.
-    FastTracker::Run(main);
+    FastTracker::Run(main, main, main.observatory.timing.cameraGain, main.fastTracks);
     return;
   }
   std::vector<std::unique_ptr<SliceRecord>> records;

@@ -1,23 +1,11 @@
 #pragma once
-// After loading: frame slots, thresholds and the run's tracker parameters, then the tracker's
-// slice threads.
+// The tracker's search settings of an automatic or a scripted run, and their copy into the
+// search parameters.
 
-class CSkyloomDlg;
 struct AdaptiveTrackerSettings;
 struct AutoRunSettings;
 struct ScriptRunParams;
 struct TrackerParams;
-
-// Slot i of the first frame from frame i; false when an abort came in between.
-bool FillFirstFrameSlots(CSkyloomDlg& main);
-// False when the user cancelled one of the run's dialogs.
-bool StackImages(CSkyloomDlg& main);
-void StartTrackerThreads(CSkyloomDlg& main);
-
-#include <cstdint>
-
-// Microseconds of a steady clock, for the tracking phase's run time.
-std::int64_t NowMicros();
 
 // A script's tracker values in the adaptive configuration.
 void FillFromScript(AdaptiveTrackerSettings& settings, double medianExposure,

@@ -15,10 +15,10 @@
 
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
+#include "shell/runs/eval_thresholds_run.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
-#include "tracker/eval_thresholds_run.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 // The main window as the threshold evaluation reaches it: its step messages and catalog

@@ -7,8 +7,8 @@
 #include "astrometry/catalog_star.h"
 #include "astrometry/star_catalog_settings.h"
 #include "astrometry/ucac4_zone_test_support.h"
+#include "shell/runs/eval_thresholds_test_set.h"
 #include "tests/synthetic_star_field.h"
-#include "tracker/eval_thresholds_test_set.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "improc/background_samplers.h"
 #include "improc/progress_log.h"
 #include "reports/create_observation.h"
+#include "shell/runs/eval_thresholds_run.h"
 #include "shell/skyloom_dlg.h"
-#include "tracker/eval_thresholds_run.h"
 
 namespace {
 

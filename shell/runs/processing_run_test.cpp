@@ -183,7 +183,7 @@ TEST(ImageChecksum, Crc32cOfAbcAndOfTheLastFrame) {
   const unsigned char abc[] = {'a', 'b', 'c'};
   EXPECT_EQ(Crc32c(abc), 0x364B3FB7u);
   CSkyloomDlg main;
-  EXPECT_EQ(ComputeImageChecksum(main), 0u);
+  EXPECT_EQ(ComputeImageChecksum(main.RunFrames()), 0u);
 }
 
 TEST(TrackerParamsRecord, FieldsSitAtTheirOffsets) {

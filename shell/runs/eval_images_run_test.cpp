@@ -1,4 +1,4 @@
-#include "tracker/eval_images_run.h"
+#include "shell/runs/eval_images_run.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 
 #include "astrometry/star_catalog.h"
 #include "imagemodel/img_frame.h"
+#include "shell/runs/recording_main_window.h"
 #include "tests/python_oracle.h"
 #include "tests/test_support.h"
 #include "tracker/eval_star_night.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tracker/cross_match_command_line.h"
+#include "shell/runs/cross_match_command_line.h"
 
 #include "shell/command_line.h"
 #include "tracker/cross_match.h"

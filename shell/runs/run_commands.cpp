@@ -142,7 +142,7 @@ std::optional<std::string> CSkyloomDlg::LoadTracksWithImages(const std::string* 
   scratch.placeholder = true;
   std::vector<std::string> names;
   std::string error;
-  LoadTrackFileIntoSet(*this, scratch, trackFilePath, &names, true, error);
+  LoadTrackFileIntoSet(*this, *this, scratch, trackFilePath, &names, true, error);
   std::string folder = FolderOf(trackFilePath);
   if (folder.size() >= 2 && folder.ends_with("_o")) folder.resize(folder.size() - 2);
   if (imageSet->AddFilesFromFolder(folder, names, 2)) return std::nullopt;
@@ -177,7 +177,7 @@ void CSkyloomDlg::LoadTracksWithSnapshots() {
   if (runDialogs) path = runDialogs->ChooseOpenFile(kTrackFileFilter);
   if (!path) return;
   std::string error;
-  if (!LoadTrackFileIntoSet(*this, *runFrames.front(), *path, nullptr, false, error)) {
+  if (!LoadTrackFileIntoSet(*this, *this, *runFrames.front(), *path, nullptr, false, error)) {
     ErrorBox(*this, error);
     return;
   }

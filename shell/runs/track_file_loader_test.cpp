@@ -40,7 +40,7 @@ TEST(TrackFileLoader, TheFileReplacesTheFramesTracksAndValues) {
   placeholder.placeholder = true;
   placeholder.tracks.resize(5);
   std::string error;
-  ASSERT_TRUE(LoadTrackFileIntoSet(main, placeholder, SaveTracks(dir.str() + "/x-CM.trk", 2),
+  ASSERT_TRUE(LoadTrackFileIntoSet(main, main, placeholder, SaveTracks(dir.str() + "/x-CM.trk", 2),
                                    nullptr, false, error))
       << error;
   EXPECT_TRUE(main.crossMatchedList);
@@ -63,8 +63,8 @@ TEST(TrackFileLoader, HeaderOnlyHandsOverTheNamesAndKeepsTheSet) {
   frame.placeholder = true;
   std::vector<std::string> names;
   std::string error;
-  ASSERT_TRUE(LoadTrackFileIntoSet(main, frame, SaveTracks(dir.str() + "/plain.trk", 2), &names,
-                                   true, error));
+  ASSERT_TRUE(LoadTrackFileIntoSet(main, main, frame, SaveTracks(dir.str() + "/plain.trk", 2),
+                                   &names, true, error));
   EXPECT_FALSE(main.crossMatchedList);
   EXPECT_EQ(names, (std::vector<std::string>{"a.fits", "b.fits"}));
   EXPECT_TRUE(frame.tracks.empty());
@@ -77,8 +77,8 @@ TEST(TrackFileLoader, AFileOfAnotherImageCountIsRefusedForALoadedSet) {
   CSkyloomDlg main;
   for (int i = 0; i < 3; ++i) main.runFrames.push_back(std::make_unique<ImgFrame>());
   std::string error;
-  EXPECT_FALSE(LoadTrackFileIntoSet(main, *main.runFrames[0], SaveTracks(dir.str() + "/t.trk", 2),
-                                    nullptr, false, error));
+  EXPECT_FALSE(LoadTrackFileIntoSet(main, main, *main.runFrames[0],
+                                    SaveTracks(dir.str() + "/t.trk", 2), nullptr, false, error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(main.runFrames[0]->tracks.empty());
 }

@@ -1,4 +1,4 @@
-#include "shell/stage_thread.h"
+#include "platform/stage_thread.h"
 
 #include "platform/messages.h"
 

@@ -8,9 +8,9 @@
 #include "imagemodel/img_frame.h"
 #include "improc/calibration_test_files.h"
 #include "improc/stacking_support.h"
+#include "shell/runs/recording_main_window.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/python_oracle.h"
-#include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "tracker/eval_thresholds_run.h"
+#include "shell/runs/eval_thresholds_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "tracker/eval_thresholds_test_set.h"
+#include "shell/runs/eval_thresholds_test_set.h"
 #include "tracker/test_target.h"
 
 namespace {
@@ -189,7 +189,7 @@ TEST(EvalThresholdsRun, RestoringTargetsGivesBackTheLoadedPixels) {
     s.Speed = 1.0;
     s.PA = 50.0;
     TargetPatches patches;
-    ASSERT_TRUE(TestTarget(e.main, &patches, s));
+    ASSERT_TRUE(TestTarget(e.main, e.main, &patches, s));
     ASSERT_NE(e.Pixels(), original);
     RestoreTestTargets(e.main.runFrames, patches);
     EXPECT_EQ(e.Pixels(), original);

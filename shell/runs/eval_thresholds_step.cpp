@@ -5,12 +5,13 @@
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
+#include "shell/runs/eval_thresholds_run.h"
+#include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/adaptive_context.h"
 #include "tracker/adaptive_tracker_config.h"
-#include "tracker/eval_thresholds_run.h"
 #include "tracker/min_threshold.h"
-#include "tracker/stack_images.h"
+#include "tracker/run_tracker_settings.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void EvalThresholdsRun::EvalThresholds() {
   main_.SetStatusText("Removing previous test targets...");
   RestoreTestTargets(main_.runFrames, backup_);
   main_.SetStatusText("Injecting test targets...");
-  if (!TestTarget(main_, &backup_, InjectionRequest()))
+  if (!TestTarget(main_, main_, &backup_, InjectionRequest()))
     return FailStep("Unable to inject targets (error 71)");
   main_.runDevice->UpdateDeviceBuffer();
   stepMagnitude_ = CheckTestTargetImages();
