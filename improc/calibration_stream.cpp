@@ -5,17 +5,13 @@
 #include <filesystem>
 
 #include "compute/compute_device.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame_set_loader.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/perform_calibration.h"
-#include "improc/processing_run_settings.h"
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_observatory.h"
-#include "shell/main_dialog_processing.h"
-#include "shell/main_dialog_progress.h"
-#include "shell/main_dialog_window.h"
 
 namespace {
 
@@ -24,13 +20,14 @@ bool RepairsFrames(const CalibrationSettings& s) {
 }
 
 // Frame index loaded into the worker's slot (the first frame is there already) and calibrated.
-bool StreamFrame(CSkyloomDlg& main, CalibrationStream& stream, int worker, int index) {
-  ImgFrame& frame = *shell::RunFrames(main)[static_cast<std::size_t>(index)];
+bool StreamFrame(const RunFramesPort& frames, const RunStatusPort& status,
+                 CalibrationStream& stream, int worker, int index) {
+  ImgFrame& frame = *frames.RunFrames()[static_cast<std::size_t>(index)];
   if (index > 0) {
     const std::string path = frame.path();
     // The samples are read into the worker's slot and become the frame's pixels there.
     FitsSampleBuffer& samples = stream.samples[static_cast<std::size_t>(worker)];
-    const std::span<std::uint16_t> slot = shell::RunDevice(main)->Frame(worker + 1);
+    const std::span<std::uint16_t> slot = frames.RunDevice()->Frame(worker + 1);
     samples.Lend({reinterpret_cast<unsigned char*>(slot.data()), slot.size_bytes()});
     const std::int32_t code = frame.LoadFits(path, worker + 1, stream.options, &samples);
     if (code != ImgFrame::kLoaded) {
@@ -44,8 +41,8 @@ bool StreamFrame(CSkyloomDlg& main, CalibrationStream& stream, int worker, int i
     frame.LoadPlateSolution();
   }
   CalibrateStreamedFrame(stream, frame);
-  shell::SetProgressStatus(main, "Applying Image Calibration", index,
-                           static_cast<int>(shell::RunFrames(main).size()));
+  status.SetProgressStatus("Applying Image Calibration", index,
+                           static_cast<int>(frames.RunFrames().size()));
   return true;
 }
 
@@ -54,14 +51,15 @@ bool StreamFrame(CSkyloomDlg& main, CalibrationStream& stream, int worker, int i
 CalibrationStream::CalibrationStream(int workerCount)
     : workers(workerCount), samples(static_cast<std::size_t>(workerCount)) {}
 
-std::unique_ptr<CalibrationStream> OpenCalibrationStream(const CSkyloomDlg& main,
+std::unique_ptr<CalibrationStream> OpenCalibrationStream(const RunFramesPort& frames,
+                                                         const CalibrationSettings& settings,
                                                          std::span<const RunImageEntry> entries,
                                                          int width, int height, int threads) {
-  if (shell::RunMode(main) != 11 || shell::CalibrationMode(main) != 1) return nullptr;
+  if (frames.RunMode() != 11 || frames.CalibrationMode() != 1) return nullptr;
   const std::uint64_t bytes = entries.size() * static_cast<std::uint64_t>(width) *
                               static_cast<std::uint64_t>(height) * sizeof(std::uint16_t);
   if (bytes <= kWholeSetBytes) return nullptr;
-  if (RepairsFrames(LoadRunSettings(main, std::nullopt, std::nullopt).calibration)) return nullptr;
+  if (RepairsFrames(settings)) return nullptr;
   // As many workers as the processor threads set, and never fewer than a whole-set run loads
   // and saves its frames with.
   const int cpus = platform::UsableCpuCount();
@@ -69,7 +67,7 @@ std::unique_ptr<CalibrationStream> OpenCalibrationStream(const CSkyloomDlg& main
   const int workers = std::max(std::min(threads, cpus), loaders);
   auto stream =
       std::make_unique<CalibrationStream>(std::clamp(workers, 1, static_cast<int>(entries.size())));
-  stream->options.scale = shell::ActiveScaleOptions(main);
+  stream->options.scale = frames.ActiveScaleOptions();
   return stream;
 }
 
@@ -89,14 +87,16 @@ bool HoldsItsPixels(const ImgFrame& frame) {
          size - static_cast<std::uint64_t>(header->headerSize()) >= data;
 }
 
-bool SaveStreamedFrames(CSkyloomDlg& main, CalibrationStream& stream) {
-  const bool saved = shell::SaveProcessedImages(
-      main, false, [&](int worker, int index) { return StreamFrame(main, stream, worker, index); },
+bool SaveStreamedFrames(RunFramesPort& frames, const RunStatusPort& status,
+                        CalibrationStream& stream) {
+  const bool saved = frames.SaveProcessedImages(
+      false,
+      [&](int worker, int index) { return StreamFrame(frames, status, stream, worker, index); },
       stream.workers);
   // The slots now hold other frames' pixels, or none.
-  for (const auto& frame : shell::RunFrames(main))
+  for (const auto& frame : frames.RunFrames())
     frame->SetPixelSlice({}, frame->width(), frame->height());
   if (stream.failedFrame >= 0)
-    platform::MessageBox(shell::MainWindowHandle(main), stream.failure, "Error", platform::MB_OK);
+    platform::MessageBox(status.GetSafeHwnd(), stream.failure, "Error", platform::MB_OK);
   return saved;
 }

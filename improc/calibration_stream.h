@@ -14,8 +14,10 @@
 
 #include "imagemodel/fits_sample_buffer.h"
 #include "imagemodel/img_frame.h"
+#include "improc/calibration_settings.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
 struct RunImageEntry;
 
 // Sets up to this size are held whole (an abort while calibrating them then saves nothing).
@@ -47,12 +49,15 @@ struct CalibrationStream {
   std::string failure;
 };
 
-// The stream of a run on the processor with threads set, or null when it keeps its whole set.
-std::unique_ptr<CalibrationStream> OpenCalibrationStream(const CSkyloomDlg& main,
+// The stream of a run on the processor with threads set, or null when it keeps its whole set
+// (or when settings repair its frames).
+std::unique_ptr<CalibrationStream> OpenCalibrationStream(const RunFramesPort& frames,
+                                                         const CalibrationSettings& settings,
                                                          std::span<const RunImageEntry> entries,
                                                          int width, int height, int threads);
 // True when the frame's file is long enough for the data unit its header describes.
 bool HoldsItsPixels(const ImgFrame& frame);
 // Loads, calibrates and saves every frame on the stream's workers; false, after saying why,
 // when a frame did not load, the run was aborted or a frame was not saved.
-bool SaveStreamedFrames(CSkyloomDlg& main, CalibrationStream& stream);
+bool SaveStreamedFrames(RunFramesPort& frames, const RunStatusPort& status,
+                        CalibrationStream& stream);

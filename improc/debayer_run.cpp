@@ -12,14 +12,15 @@
 #include "compute/compute_engine.h"
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_writer.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/bayer_pattern.h"
 #include "improc/debayer_channels.h"
 #include "improc/progress_log.h"
-#include "shell/skyloom_dlg.h"
 
 namespace {
 
@@ -43,20 +44,23 @@ std::string ProcessingText(int index, int count) {
   return text;
 }
 
-std::string DefaultOutputFolder(const CSkyloomDlg& main) {
+std::string DefaultOutputFolder(const RunFramesPort& frames) {
   std::string first;
-  if (main.imageSet && !main.imageSet->RunEntries().empty())
-    first = main.imageSet->RunEntries().front().path;
-  else if (const ImgFrame* frame = main.FirstFrame())
+  const ImageSetPort* set = frames.RunImageSet();
+  if (set && !set->RunEntries().empty())
+    first = set->RunEntries().front().path;
+  else if (const ImgFrame* frame = frames.FirstFrame())
     first = frame->path();
   return MakeOutputFolderPath(GetDirectoryPart(first), kOutputSuffix);
 }
 
 // What every worker shares.
 struct DebayerShared {
-  DebayerShared(CSkyloomDlg& m, const DebayerSettings& s, std::string f)
-      : main(m), settings(s), folder(std::move(f)) {}
-  CSkyloomDlg& main;
+  DebayerShared(const RunFramesPort& r, const RunStatusPort& p, const DebayerSettings& s,
+                std::string f)
+      : frames(r), status(p), settings(s), folder(std::move(f)) {}
+  const RunFramesPort& frames;
+  const RunStatusPort& status;
   DebayerSettings settings;
   std::string folder;
   std::int32_t outputWidth = 0, outputHeight = 0;
@@ -68,14 +72,14 @@ struct DebayerShared {
 void ShowProgress(DebayerShared& shared, int index, int count) {
   std::lock_guard lock(shared.progress);
   shared.reported = std::max(shared.reported, index);
-  shared.main.SetProgressStatus("Debayer image", index, count);
-  shared.main.SetProgressRange(0, count);
-  shared.main.SetProgressPos(shared.reported);
+  shared.status.SetProgressStatus("Debayer image", index, count);
+  shared.status.SetProgressRange(0, count);
+  shared.status.SetProgressPos(shared.reported);
 }
 
-void PrepareEngine(ComputeEngine& engine, const CSkyloomDlg& main, ComputeDevice* device) {
+void PrepareEngine(ComputeEngine& engine, const RunStatusPort& status, ComputeDevice* device) {
   engine.SetDevice(device);
-  engine.SetOwnerWindow(main.GetSafeHwnd());
+  engine.SetOwnerWindow(status.GetSafeHwnd());
   engine.SetFrameMask({});
   engine.SetRunMode(RunMode::Automatic);
   engine.SetCpuThreadCount(1);
@@ -84,23 +88,27 @@ void PrepareEngine(ComputeEngine& engine, const CSkyloomDlg& main, ComputeDevice
 
 // Frames index mod workers == worker, in order.
 void DebayerWorker(DebayerShared& shared, int worker, int workers) {
-  CSkyloomDlg& main = shared.main;
-  const int count = static_cast<int>(main.runFrames.size());
+  const RunStatusPort& status = shared.status;
+  const auto& runFrames = shared.frames.RunFrames();
+  const int count = static_cast<int>(runFrames.size());
   ComputeEngine engine;
-  PrepareEngine(engine, main, main.runFrames.front()->device());
-  const DebayerLog log = [&main](std::string line, bool failure) {
-    SendProgressLog(main, std::move(line), kEngineLogKind | (failure ? kLogBitFailure : 0));
+  PrepareEngine(engine, status, runFrames.front()->device());
+  const DebayerLog log = [&status](std::string line, bool failure) {
+    SendProgressLog(status, std::move(line), kEngineLogKind | (failure ? kLogBitFailure : 0));
   };
   for (int i = worker; i < count; i += workers) {
-    if (main.IsAbortRequested()) break;
-    ImgFrame& frame = *main.runFrames[i];
+    if (status.IsAbortRequested()) break;
+    ImgFrame& frame = *runFrames[i];
     ShowProgress(shared, i, count);
     const FitsFile* header = frame.header();
     const std::int32_t pattern =
         header ? GetBayerPattern(shared.settings.pattern, *header, nullptr) : 1;
     log(ProcessingText(i, count), false);
     frame.outputFolder = shared.folder;
-    const DebayerPass pass{engine, pattern, shared.outputWidth, shared.outputHeight};
+    // A frame of the run is written with the run's options, one of no run with the defaults.
+    const FitsWriteOptions options =
+        frame.owner() ? shared.frames.ActiveWriteOptions() : FitsWriteOptions{};
+    const DebayerPass pass{engine, pattern, shared.outputWidth, shared.outputHeight, options};
     if (!Compute_Debayer(shared.settings, frame, pass, log)) shared.failed = true;
     frame.savingEnabled = false;
   }
@@ -141,8 +149,7 @@ bool Compute_Debayer(const DebayerSettings& settings, ImgFrame& frame, const Deb
   e.ClearArgs();
   frame.SetSize(pass.outputWidth, pass.outputHeight);
   const std::size_t n = static_cast<std::size_t>(pass.outputWidth) * pass.outputHeight;
-  const FitsWriteOptions options =
-      frame.owner() ? frame.owner()->ActiveWriteOptions() : FitsWriteOptions{};
+  const FitsWriteOptions& options = pass.writeOptions;
   bool first = true, written = true;
   for (const DebayerChannel& channel : DebayerChannels(settings.output)) {
     const std::span<const std::uint16_t> pixels = outputs[channel.buffer]->Pixels().first(n);
@@ -157,41 +164,35 @@ bool Compute_Debayer(const DebayerSettings& settings, ImgFrame& frame, const Deb
   return written;
 }
 
-bool Debayer(CSkyloomDlg& main, const DebayerCallerRequest* caller) {
-  ImgFrame* first = main.FirstFrame();
+bool Debayer(const RunFramesPort& runFrames, const RunStatusPort& status,
+             const DebayerRequest& request, const DebayerCallerRequest* caller) {
+  ImgFrame* first = runFrames.FirstFrame();
   if (!first || !first->device()) return false;
   ComputeDevice& device = *first->device();
   const int workers = std::max(1, device.CpuMode() ? device.CpuThreadCount() : kDeviceWorkers);
-  const DebayerRequest& request = main.debayerRequest;
-  DebayerShared shared(main, EffectiveDebayerSettings(request, caller), DefaultOutputFolder(main));
+  DebayerShared shared(runFrames, status, EffectiveDebayerSettings(request, caller),
+                       DefaultOutputFolder(runFrames));
   if (request.commandLine) shared.folder = request.outputFolder;
   if (caller && caller->replaceFolder) shared.folder = caller->outputFolder;
   shared.outputWidth = DebayerOutputSide(first->width(), shared.settings.method);
   shared.outputHeight = DebayerOutputSide(first->height(), shared.settings.method);
   std::vector<const ImgFrame*> frames;
-  for (auto& f : main.runFrames) {
+  for (const auto& f : runFrames.RunFrames()) {
     f->outputFolder = shared.folder;
     frames.push_back(f.get());
   }
   std::vector<std::string> lines;
   RemoveEarlierChannels(frames, lines);
-  for (std::string& path : lines) SendProgressLog(main, "Debayer: Removed '" + path + "'");
+  for (std::string& path : lines) SendProgressLog(status, "Debayer: Removed '" + path + "'");
   lines.clear();
   if (const FitsFile* header = first->header())
     GetBayerPattern(shared.settings.pattern, *header, &lines);
-  for (std::string& line : lines) SendProgressLog(main, std::move(line));
+  for (std::string& line : lines) SendProgressLog(status, std::move(line));
   {
     std::vector<std::jthread> threads;
     for (int w = 0; w < workers; ++w)
       threads.emplace_back(DebayerWorker, std::ref(shared), w, workers);
   }
-  SendProgressLog(main, "Debayer: Operation completed.");
+  SendProgressLog(status, "Debayer: Operation completed.");
   return !shared.failed;
-}
-
-void RunDebayerMode(CSkyloomDlg& main) {
-  main.SetStatusText("Debayering images...");
-  if (!Debayer(main)) main.runAborted = true;
-  main.runActive = false;
-  main.FinishRun();
 }

@@ -6,22 +6,25 @@
 #include <functional>
 #include <string>
 
+#include "imagemodel/img_frame_writer.h"
 #include "improc/debayer_request.h"
 #include "improc/debayer_settings.h"
 
-class CSkyloomDlg;
 class ComputeEngine;
 class ImgFrame;
+class RunFramesPort;
+class RunStatusPort;
 
 // A progress-log line; failure marks one that must reach a user who is not watching.
 using DebayerLog = std::function<void(std::string line, bool failure)>;
 
 // What one frame's operation needs besides the frame: the worker's engine over the set's device,
-// the pattern code and the output size.
+// the pattern code, the output size and how the channels are written.
 struct DebayerPass {
   ComputeEngine& engine;
   std::int32_t pattern;
   std::int32_t outputWidth, outputHeight;
+  FitsWriteOptions writeOptions;
 };
 
 // The settings of the next run: the file, then a command line's request, then a caller's.
@@ -34,6 +37,5 @@ bool Compute_Debayer(const DebayerSettings& settings, ImgFrame& frame, const Deb
                      const DebayerLog& log);
 
 // Over the run's frames; false when the run holds no frame or a file could not be written.
-bool Debayer(CSkyloomDlg& main, const DebayerCallerRequest* caller = nullptr);
-// The run thread's part of run mode 17: the run, then its end; a failed run ends as aborted.
-void RunDebayerMode(CSkyloomDlg& main);
+bool Debayer(const RunFramesPort& frames, const RunStatusPort& status,
+             const DebayerRequest& request, const DebayerCallerRequest* caller = nullptr);

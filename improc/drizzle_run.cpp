@@ -8,16 +8,17 @@
 
 #include "compute/compute_buffer.h"
 #include "foundation/paths.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_grids.h"
 #include "imagemodel/img_frame_time.h"
 #include "imagemodel/img_frame_writer.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/drizzle_output_wcs.h"
 #include "improc/drizzle_request.h"
 #include "improc/drizzle_settings.h"
 #include "improc/progress_log.h"
-#include "shell/skyloom_dlg.h"
 
 namespace fs = std::filesystem;
 
@@ -38,18 +39,20 @@ std::string Printed(const char* format, Args... args) {
 }
 
 struct DrizzleJob {
-  CSkyloomDlg& main;
+  const RunFramesPort& frames;
+  const RunStatusPort& status;
+  DrizzleRunRequest& request;
   DrizzleSettings settings;
   std::string folder;
   std::int32_t reference = 0;
 };
 
 void Log(const DrizzleJob& job, const std::string& text, int kind = kEngineLogKind) {
-  SendProgressLog(job.main, "Drizzle: " + text, kind);
+  SendProgressLog(job.status, "Drizzle: " + text, kind);
 }
 
 void ApplyRequests(DrizzleJob& job, const DrizzleCallerRequest* caller) {
-  const DrizzleRunRequest& r = job.main.drizzleRequest;
+  const DrizzleRunRequest& r = job.request;
   DrizzleSettings& s = job.settings;
   if (r.commandLine) {
     job.folder = r.outputFolder;
@@ -62,22 +65,23 @@ void ApplyRequests(DrizzleJob& job, const DrizzleCallerRequest* caller) {
   if (caller->overrideOutputFolder) job.folder = caller->outputFolder;
 }
 
-std::vector<std::int32_t> SolvedFrames(const CSkyloomDlg& main) {
+std::vector<std::int32_t> SolvedFrames(const RunFramesPort& runFrames) {
+  const auto& frames = runFrames.RunFrames();
   std::vector<std::int32_t> solved;
-  for (std::size_t i = 0; i < main.runFrames.size(); ++i)
-    if (main.runFrames[i]->plateSolutionValid()) solved.push_back(static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (frames[i]->plateSolutionValid()) solved.push_back(static_cast<std::int32_t>(i));
   return solved;
 }
 
-std::vector<std::string> RunImagePaths(const CSkyloomDlg& main) {
+std::vector<std::string> RunImagePaths(const RunFramesPort& frames) {
   std::vector<std::string> paths;
-  for (const auto& frame : main.runFrames) paths.push_back(frame->path());
+  for (const auto& frame : frames.RunFrames()) paths.push_back(frame->path());
   return paths;
 }
 
 // The earlier outputs go only once the run knows it will write new ones.
 bool PrepareOutputFolder(const DrizzleJob& job) {
-  for (const std::string& path : RemoveDrizzleOutputs(job.folder, RunImagePaths(job.main)))
+  for (const std::string& path : RemoveDrizzleOutputs(job.folder, RunImagePaths(job.frames)))
     Log(job, "Removed '" + path + "'");
   std::error_code error;
   fs::create_directories(job.folder, error);
@@ -98,7 +102,7 @@ void SetGroupCards(FitsFile& header, const std::string& group, double exposure, 
 // One output of the frames whose filter is group (all of them in mode 1).
 bool WriteGroup(const DrizzleJob& job, const std::string& group, DrizzleRequest op,
                 std::span<const std::string> filters, ComputeBuffer& output) {
-  const auto& frames = job.main.runFrames;
+  const auto& frames = job.frames.RunFrames();
   const bool all = job.settings.mode == 1;
   std::vector<std::int32_t> use(frames.size(), 0);
   double exposure = 0.0, time = 0.0;
@@ -117,7 +121,7 @@ bool WriteGroup(const DrizzleJob& job, const std::string& group, DrizzleRequest 
     return false;
   }
   SetGroupCards(*first.header(), group, exposure, time);
-  const auto write = job.main.ActiveWriteOptions();
+  const auto write = job.frames.ActiveWriteOptions();
   if (!WriteFitsFile(first, path, output.Pixels(), output.Width(), output.Height(), false, nullptr,
                      write)) {
     Log(job, "Failed to save '" + path + "'", kFailureKind);
@@ -128,7 +132,7 @@ bool WriteGroup(const DrizzleJob& job, const std::string& group, DrizzleRequest 
 }
 
 bool DrizzleGroups(DrizzleJob& job) {
-  auto& frames = job.main.runFrames;
+  const auto& frames = job.frames.RunFrames();
   const std::int32_t scale = job.settings.scale;
   ImgFrame& first = *frames.front();
   const ImgFrame& reference = *frames[job.reference];
@@ -153,8 +157,8 @@ bool DrizzleGroups(DrizzleJob& job) {
   Log(job, "Generating coordinate buffer...");
   BuildDrizzleGrids(reference, first, views, kGridThreads);
   Log(job, Printed("Processing images [%i]...please wait...", count));
-  job.main.SetProgressStatus("Drizzle image", 0, count);
-  if (job.main.IsAbortRequested()) return true;
+  job.status.SetProgressStatus("Drizzle image", 0, count);
+  if (job.status.IsAbortRequested()) return true;
   const GridSize size = first.coordinateGridSize();
   DrizzleRequest op;
   op.output = &output;
@@ -168,7 +172,7 @@ bool DrizzleGroups(DrizzleJob& job) {
     written = WriteGroup(job, group, op, filters, output) && written;
     if (job.settings.mode == 1) break;
   }
-  job.main.drizzleRequest.framesProcessed = count;
+  job.request.framesProcessed = count;
   first.grids.drizzleGridX.clear();
   first.grids.drizzleGridY.clear();
   return written;
@@ -220,47 +224,48 @@ std::vector<std::string> RemoveDrizzleOutputs(std::string_view folder,
   return removed;
 }
 
-bool Drizzle(CSkyloomDlg& main, const DrizzleCallerRequest* caller) {
-  if (main.runFrames.empty()) return false;
-  DrizzleJob job{main, {}, {}, 0};
+bool Drizzle(const RunFramesPort& runFrames, const RunStatusPort& status,
+             DrizzleRunRequest& request, const DrizzleCallerRequest* caller) {
+  const auto& frames = runFrames.RunFrames();
+  if (frames.empty()) return false;
+  DrizzleJob job{runFrames, status, request, {}, {}, 0};
   LoadDrizzleSettings(job.settings);
   ApplyRequests(job, caller);
   if (job.folder.empty())
-    job.folder =
-        MakeOutputFolderPath(GetDirectoryPart(main.runFrames.front()->path()), kOutputSuffix);
+    job.folder = MakeOutputFolderPath(GetDirectoryPart(frames.front()->path()), kOutputSuffix);
   const auto started = std::chrono::steady_clock::now();
   if (job.settings.scale < 1 || job.settings.scale > 2) {
     Log(job, "Scale must be 1 or 2.", kFailureKind);
     return false;
   }
-  const std::vector<std::int32_t> solved = SolvedFrames(main);
+  const std::vector<std::int32_t> solved = SolvedFrames(runFrames);
   if (solved.empty()) {
     Log(job, "None of the images have a plate solution.", kFailureKind);
     return false;
   }
   job.reference = DrizzleReferenceIndex(solved, job.settings.reference);
-  for (auto& frame : main.runFrames) {
+  for (const auto& frame : frames) {
     frame->outputFolder = job.folder;
     frame->outputPrefix = kOutputPrefix;
   }
-  const auto total = static_cast<std::int32_t>(main.runFrames.size());
+  const auto total = static_cast<std::int32_t>(frames.size());
   const auto count = static_cast<std::int32_t>(solved.size());
   Log(job, count < total ? Printed("%i/%i images have plate solution [Warning]", count, total)
                          : std::string("All images plate solved [OK]"));
   Log(job, Printed("Scale=[%i]", job.settings.scale));
   Log(job, Printed("Method=[%i]", job.settings.method));
   Log(job, Printed("Mode=[%i]", job.settings.mode));
-  main.SetProgressStatus("Drizzle images", 0, 1);
+  status.SetProgressStatus("Drizzle images", 0, 1);
   if (!PrepareOutputFolder(job)) return false;
-  ImgFrame& reference = *main.runFrames[job.reference];
+  ImgFrame& reference = *frames[job.reference];
   reference.gridScale = job.settings.scale;
   reference.BuildSkyCoordinateGrid();
-  main.drizzleRequest.framesProcessed = 0;
+  request.framesProcessed = 0;
   const bool written = DrizzleGroups(job);
   const std::chrono::duration<double, std::milli> elapsed =
       std::chrono::steady_clock::now() - started;
   Log(job, Printed("[%s] Elapsed=[%8.3f] ms", "End stopwatch", elapsed.count()));
-  const bool complete = written && main.drizzleRequest.framesProcessed == total;
+  const bool complete = written && request.framesProcessed == total;
   Log(job, complete ? "All OK" : "Processing aborted.");
   reference.grids.skyGridRA.clear();
   reference.grids.skyGridDec.clear();

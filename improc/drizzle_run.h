@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
-class CSkyloomDlg;
 class ImgFrame;
+class RunFramesPort;
+class RunStatusPort;
 struct DrizzleCallerRequest;
+struct DrizzleRunRequest;
 
 // The run's reference among the solved frames' indexes: reference 1 the first, 3 the last,
 // any other value the one at position count / 2; -1 when none is solved.
@@ -26,4 +28,6 @@ std::vector<std::string> RemoveDrizzleOutputs(std::string_view folder,
 
 // Over the run's loaded frames; false when no frame has a plate solution (nothing is then
 // written or removed), when an output could not be written or when the run was aborted.
-bool Drizzle(CSkyloomDlg& main, const DrizzleCallerRequest* caller = nullptr);
+// The request's count of processed frames is set as the run goes.
+bool Drizzle(const RunFramesPort& frames, const RunStatusPort& status, DrizzleRunRequest& request,
+             const DrizzleCallerRequest* caller = nullptr);

@@ -12,42 +12,30 @@
 #include "foundation/checked_file_write.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_writer.h"
-#include "improc/express_mode_port.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/progress_log.h"
 #include "platform/memory_headroom.h"
 #include "platform/message_box.h"
-#include "platform/messages.h"
-#include "platform/process.h"
-#include "shell/skyloom_dlg.h"
 
 namespace {
 
 constexpr int kLogKindPlain = 0;
 constexpr int kLogKindProgress = 32;
-constexpr unsigned kMsgRefreshImageManager = 32857;
-// The instances of divided subsets go on at the express chain's subset step: 101 from an
-// automatic run, 201 from an interactive express run.
-constexpr int kAutoRunSubsetMode = 101;
-constexpr int kExpressSubsetMode = 201;
-
-void LogLine(const CSkyloomDlg& main, std::string text, int kind) {
-  platform::SendMessage(main.GetSafeHwnd(),
-                        platform::MakeTextMessage(MSG_PROGRESS_LOG, std::move(text), 0, kind));
-}
 
 // A file that cannot be made says so; one made but not written whole (a full disk) says why.
-void LogCannotWrite(const CSkyloomDlg& main, const std::string& path,
+void LogCannotWrite(const RunStatusPort& status, const std::string& path,
                     const std::optional<std::string>& reason = {}) {
   const std::string refused = CannotCreateReason(path);
   if (reason && refused.empty())
-    return LogLine(main, CouldNotWriteText(path) + ": " + *reason, kLogBitFailure);
-  LogLine(main,
-          "Unable to open '" + path + "' for writing" + (refused.empty() ? "" : ": " + refused),
-          kLogBitFailure);
+    return SendProgressLog(status, CouldNotWriteText(path) + ": " + *reason, kLogBitFailure);
+  SendProgressLog(
+      status, "Unable to open '" + path + "' for writing" + (refused.empty() ? "" : ": " + refused),
+      kLogBitFailure);
 }
 
 int AtLeastOne(std::int32_t value) {
@@ -60,7 +48,7 @@ int Percent(std::int32_t value, int size) {
 }
 
 // The tile buffer and the bytes written from it, checked before either is allocated.
-bool TileFits(CSkyloomDlg& main, const SubsetGeometry& g) {
+bool TileFits(const RunStatusPort& status, const SubsetGeometry& g) {
   const std::uint64_t pixels = static_cast<std::uint64_t>(g.tileWidth) * g.tileHeight;
   const std::uint64_t needed = pixels * 4;
   const std::uint64_t headroom = platform::MemoryHeadroomBytes();
@@ -71,14 +59,14 @@ bool TileFits(CSkyloomDlg& main, const SubsetGeometry& g) {
       "%llu MB are available",
       g.tileWidth, g.tileHeight, static_cast<unsigned long long>(needed / kMb),
       static_cast<unsigned long long>(headroom / kMb));
-  LogLine(main, text, kLogKindPlain);
-  platform::MessageBox(main.GetSafeHwnd(), text, "Error", platform::MB_OK);
+  SendProgressLog(status, text, kLogKindPlain);
+  platform::MessageBox(status.GetSafeHwnd(), text, "Error", platform::MB_OK);
   return false;
 }
 
 // What the loop over the images shares.
 struct SubsetRun {
-  CSkyloomDlg& main;
+  const RunStatusPort& status;
   const SubsetProcessor& record;
   SubsetGeometry geometry;
   std::vector<std::uint16_t> tile;
@@ -136,7 +124,7 @@ void RemoveEarlierTiles(const SubsetRun& run, const std::string& folder) {
     if (error || !IsFitsName(entry.path())) continue;
     if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) continue;
     if (std::filesystem::remove(entry.path(), error))
-      LogLine(run.main, "Removed '" + entry.path().string() + "'", kLogKindPlain);
+      SendProgressLog(run.status, "Removed '" + entry.path().string() + "'", kLogKindPlain);
   }
 }
 
@@ -158,13 +146,13 @@ bool WriteSubsetTile(SubsetRun& run, int index, ImgFrame& frame, const std::stri
   const bool placed = !run.record.outputFolder.empty();
   const std::string name = GetFileNamePart(sourcePath);
   if (!placed) {
-    LogCannotWrite(run.main, name);
+    LogCannotWrite(run.status, name);
     return false;
   }
   const std::string path = PrepareTileFolder(run, index, j, i) + "/" + name;
   const auto failure = WriteFitsFileFailure(frame, path, run.tile, g.tileWidth, g.tileHeight, true,
                                             run.writeOptions);
-  if (failure) LogCannotWrite(run.main, path, failure);
+  if (failure) LogCannotWrite(run.status, path, failure);
   return !failure;
 }
 
@@ -180,40 +168,6 @@ std::vector<std::string> ImageFolders(const std::vector<RunImageEntry>& entries)
   std::set<std::string> folders;
   for (const RunImageEntry& e : entries) folders.insert(GetDirectoryPart(e.path));
   return {folders.begin(), folders.end()};
-}
-
-std::filesystem::path ThisProgram() {
-  std::error_code error;
-  return std::filesystem::read_symlink("/proc/self/exe", error);
-}
-
-// The express chain's stop flag: set when its run is cancelled.
-bool StopRequested(const CSkyloomDlg& main) {
-  return main.ExpressChainInStep() && main.expressMode->AbortRequested();
-}
-
-// After the instances ran or while the express chain goes on.
-void FinishSubsets(CSkyloomDlg& main, const SubsetProcessor& record, bool finish) {
-  const bool chain = main.ExpressChainInStep();
-  const bool divided = record.horizontalDivisions > 1 || record.verticalDivisions > 1;
-  if (!chain || (!divided && !main.autoRunActive)) {
-    // An interactive chain hears of the resized folder from the run's completion.
-    if (finish) main.FinishRun();
-    return;
-  }
-  if (!divided) {
-    main.PostExpressStep(1, record.outputFolder);
-    return;
-  }
-  // A cancelled chain starts no searches on tiles that were only partly written.
-  if (StopRequested(main)) {
-    main.PostExpressStep(0);
-    return;
-  }
-  LogLine(main, "Creating separate instances to operate on divided image subsets...",
-          kLogKindProgress);
-  StartSubsetInstances(main, record, ThisProgram());
-  platform::PostMessage(main.GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN, 1));
 }
 
 }  // namespace
@@ -268,72 +222,42 @@ std::string SubsetTileFolder(const SubsetProcessor& record, int j, int i) {
   return record.outputFolder + suffix;
 }
 
-void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::string>* folders,
-                     bool finish) {
-  if (StopRequested(main)) {
-    main.runAborted = true;
-    main.PostExpressStep(0);
-    return;
-  }
-  const std::vector<RunImageEntry> entries =
-      main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
-  const int count = static_cast<int>(std::min(entries.size(), main.runFrames.size()));
+bool WriteImageSubsets(const RunFramesPort& frames, const RunStatusPort& status,
+                       SubsetProcessor& record, std::set<std::string>* folders,
+                       const std::function<bool()>& stop) {
+  const ImageSetPort* set = frames.RunImageSet();
+  const std::vector<RunImageEntry> entries = set ? set->RunEntries() : std::vector<RunImageEntry>{};
+  const auto& runFrames = frames.RunFrames();
+  const int count = static_cast<int>(std::min(entries.size(), runFrames.size()));
+  bool written = true;
   if (count > 0) {
     if (record.outputFolder.empty()) {
       record.outputFolder = MakeOutputFolderPath(GetDirectoryPart(entries[0].path), "_c");
       record.derivedFolder = record.outputFolder;
     }
-    const ImgFrame& first = *main.runFrames[0];
+    const ImgFrame& first = *runFrames[0];
     const SubsetGeometry g = ComputeSubsetGeometry(record, first.width(), first.height());
-    if (!TileFits(main, g)) {
-      main.runAborted = true;
-      FinishSubsets(main, record, finish);
-      return;
-    }
-    SubsetRun run{main,
+    if (!TileFits(status, g)) return false;
+    SubsetRun run{status,
                   record,
                   g,
                   std::vector<std::uint16_t>(static_cast<std::size_t>(g.tileWidth) * g.tileHeight),
                   folders,
                   ImageFolders(entries),
                   record.outputFolder == record.derivedFolder,
-                  main.ActiveWriteOptions()};
-    for (int k = 0; k < count && !StopRequested(main); ++k) {
+                  frames.ActiveWriteOptions()};
+    for (int k = 0; k < count && !stop(); ++k) {
       char line[64];
       std::snprintf(line, sizeof line, "Processing image %i/%i", k + 1, count);
-      LogLine(main, line, kLogKindProgress);
-      main.SetProgressStatus("Processing Images...", k, count);
-      if (!ProcessSubsetImage(run, k, *main.runFrames[k], entries[k].path)) {
-        main.runAborted = true;  // the run's end must not report success
+      SendProgressLog(status, line, kLogKindProgress);
+      status.SetProgressStatus("Processing Images...", k, count);
+      if (!ProcessSubsetImage(run, k, *runFrames[k], entries[k].path)) {
+        written = false;
         break;
       }
     }
-    if (StopRequested(main)) main.runAborted = true;
+    if (stop()) written = false;
   }
-  LogLine(main, "Finished resizing.", kLogKindProgress);
-  FinishSubsets(main, record, finish);
-}
-
-void StartSubsetInstances(CSkyloomDlg& main, const SubsetProcessor& record,
-                          const std::filesystem::path& program) {
-  platform::SendMessage(main.GetSafeHwnd(), platform::MakeMessage(MSG_RESET_RUN));
-  platform::SendMessage(main.GetSafeHwnd(), platform::MakeMessage(kMsgRefreshImageManager));
-  const int mode = main.autoRunActive ? kAutoRunSubsetMode : kExpressSubsetMode;
-  for (int i = 0; i < AtLeastOne(record.verticalDivisions); ++i) {
-    for (int j = 0; j < AtLeastOne(record.horizontalDivisions); ++j) {
-      const std::string args[] = {std::to_string(mode), SubsetTileFolder(record, j, i)};
-      const platform::ProcessResult result = platform::RunProcess(program, args);
-      if (!result.started) {
-        LogLine(main, "Unable to start '" + program.string() + "': " + result.error, kLogKindPlain);
-        return;
-      }
-    }
-  }
-  if (main.autoRunActive) {
-    // The window ends the program when the run finishes.
-    main.exitCode = 0;
-    main.FinishRun();
-    return;
-  }
-  LogLine(main, "Separate instances have started; this instance is now finished.", kLogKindPlain);
+  SendProgressLog(status, "Finished resizing.", kLogKindProgress);
+  return written;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // Bins, crops and tiles every image of the run into 16-bit FITS files, one folder per tile
-// position; inside an automatic run it can start one further instance per tile folder.
+// position.
 
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
 
 // The main dialog keeps one for the program's life; an empty output folder is derived from the
 // first image's folder and then kept.
@@ -42,14 +43,9 @@ void BinSubsetTile(std::span<const std::uint16_t> source, int width, int height,
 // followed by "<j>x<i>".
 std::string SubsetTileFolder(const SubsetProcessor& record, int j, int i);
 
-// The run over the main dialog's frames; folders (when given) receives every tile folder. With
-// finish set (the run thread) it ends the run itself. Inside the express chain the chain's stop
-// flag ends it between images, and the chain hears of the result (message 32812).
-void RunImageSubsets(CSkyloomDlg& main, SubsetProcessor& record, std::set<std::string>* folders,
-                     bool finish);
-
-// Runs program once per tile folder, one after another, hidden, each with its folder and the
-// mode that continues the express chain at its subset step (101 inside an automatic run, 201
-// from an interactive chain), and waits for each.
-void StartSubsetInstances(CSkyloomDlg& main, const SubsetProcessor& record,
-                          const std::filesystem::path& program);
+// Every image of the run's set tiled; folders (when given) receives every tile folder. stop is
+// asked between images. False when the run must end as failed: the tiles do not fit in memory,
+// a tile could not be written or stop said so.
+bool WriteImageSubsets(const RunFramesPort& frames, const RunStatusPort& status,
+                       SubsetProcessor& record, std::set<std::string>* folders,
+                       const std::function<bool()>& stop);

@@ -4,15 +4,14 @@
 #include <thread>
 
 #include "foundation/paths.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
-#include "improc/express_mode_port.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/merge_settings.h"
 #include "improc/progress_log.h"
 #include "platform/cpu_count.h"
-#include "shell/skyloom_dlg.h"
-#include "tracker/run_completion.h"
 
 namespace {
 
@@ -39,23 +38,25 @@ void MergeRows(std::span<const std::span<const std::uint16_t>> frames, std::span
   }
 }
 
-std::string MergeOutputFolder(const CSkyloomDlg& main, const MergeOptions* options) {
+std::string MergeOutputFolder(const RunFramesPort& frames, const MergeRequest& request,
+                              const MergeOptions* options) {
   if (options && options->overrideOutputFolder) return options->outputFolder;
-  if (!options && main.mergeRequest.commandLine) return main.mergeRequest.outputFolder;
-  const std::vector<RunImageEntry> entries =
-      main.imageSet ? main.imageSet->RunEntries() : std::vector<RunImageEntry>{};
-  const std::string& first = entries.empty() ? main.runFrames.front()->path() : entries[0].path;
+  if (!options && request.commandLine) return request.outputFolder;
+  const ImageSetPort* set = frames.RunImageSet();
+  const std::vector<RunImageEntry> entries = set ? set->RunEntries() : std::vector<RunImageEntry>{};
+  const std::string& first = entries.empty() ? frames.FirstFrame()->path() : entries[0].path;
   return MakeOutputFolderPath(GetDirectoryPart(first), kMergeSuffix);
 }
 
-void MergeImageGroup(CSkyloomDlg& main, const MergeGroup& group, int threads) {
-  ImgFrame& first = *main.runFrames[group.first];
+void MergeImageGroup(const RunFramesPort& frames, const MergeGroup& group, int threads) {
+  const auto& runFrames = frames.RunFrames();
+  ImgFrame& first = *runFrames[group.first];
   if (group.last == group.first) return;
   std::vector<std::span<const std::uint16_t>> pixels;
   double timeSum = 0.0;
   const std::size_t size = static_cast<std::size_t>(first.width()) * first.height();
   for (int i = group.first; i <= group.last; ++i) {
-    const ImgFrame& f = *main.runFrames[i];
+    const ImgFrame& f = *runFrames[i];
     timeSum += f.obsTime();
     pixels.push_back(f.pixels().first(std::min(size, f.pixels().size())));
   }
@@ -96,22 +97,23 @@ int MergeThreadCount(int requested) {
   return std::clamp(requested, 1, processors);
 }
 
-bool MergeImages(CSkyloomDlg& main, bool save, const MergeOptions* options) {
-  if (main.expressMode && main.expressMode->AbortRequested()) return false;
-  if (main.runFrames.empty()) return false;
+bool MergeRunFrames(RunFramesPort& frames, const RunStatusPort& status, const MergeRequest& request,
+                    const MergeOptions* options) {
+  std::vector<std::unique_ptr<ImgFrame>>& runFrames = frames.RunFrames();
+  if (runFrames.empty()) return false;
   MergeSettings settings;
   LoadMergeSettings(settings);
-  if (main.mergeRequest.commandLine) {
-    settings.maxDeltaTime = main.mergeRequest.maxDeltaTime;
-    settings.threads = main.mergeRequest.threads;
+  if (request.commandLine) {
+    settings.maxDeltaTime = request.maxDeltaTime;
+    settings.threads = request.threads;
   }
   if (options) settings.maxDeltaTime = options->maxDeltaTime;
   const int threads = MergeThreadCount(settings.threads);
-  const int count = static_cast<int>(main.runFrames.size());
-  main.SetProgressStatus("Merging images", 0, count);
-  const std::string folder = MergeOutputFolder(main, options);
+  const int count = static_cast<int>(runFrames.size());
+  status.SetProgressStatus("Merging images", 0, count);
+  const std::string folder = MergeOutputFolder(frames, request, options);
   std::vector<double> times;
-  for (auto& f : main.runFrames) {
+  for (auto& f : runFrames) {
     f->savingEnabled = true;
     f->outputFolder = folder;
     f->outputPrefix = kMergePrefix;
@@ -119,24 +121,17 @@ bool MergeImages(CSkyloomDlg& main, bool save, const MergeOptions* options) {
   }
   const std::vector<MergeGroup> groups = GroupByTime(times, settings.maxDeltaTime);
   for (const MergeGroup& g : groups) {
-    SendProgressLog(main, "Merging images [" + std::to_string(g.first + 1) + "," +
-                              std::to_string(g.last + 1) + "]");
-    main.SetProgressStatus("Merging images", g.first, count);
-    MergeImageGroup(main, g, threads);
+    SendProgressLog(status, "Merging images [" + std::to_string(g.first + 1) + "," +
+                                std::to_string(g.last + 1) + "]");
+    status.SetProgressStatus("Merging images", g.first, count);
+    MergeImageGroup(frames, g, threads);
   }
-  SendProgressLog(main, "Merging completed; modifying image list...");
+  SendProgressLog(status, "Merging completed; modifying image list...");
   std::vector<std::unique_ptr<ImgFrame>> kept;
   for (const MergeGroup& g : groups) {
-    kept.push_back(std::move(main.runFrames[g.first]));
-    for (int i = g.first + 1; i <= g.last; ++i) main.runFrames[i]->Release();
+    kept.push_back(std::move(runFrames[g.first]));
+    for (int i = g.first + 1; i <= g.last; ++i) runFrames[i]->Release();
   }
-  main.runFrames = std::move(kept);
-  if (save) SendProgressLog(main, "Saving images...");
-  SendProgressLog(main, "Merge process complete.");
-  if (save) {
-    main.removeWcsOnSave = false;
-    main.runActive = false;
-    StartFinishThread(main);
-  }
+  runFrames = std::move(kept);
   return true;
 }

@@ -8,7 +8,8 @@
 
 #include "improc/merge_request.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
 
 // Frames first..last (0-based, both included) merge into frame first.
 struct MergeGroup {
@@ -28,6 +29,7 @@ void MergePixels(std::span<const std::span<const std::uint16_t>> frames,
 // The thread count brought into 1..the processors this machine has.
 int MergeThreadCount(int requested);
 
-// On the run's frames; save starts the save thread afterwards. False when the express chain's
-// abort is pending (nothing changed).
-bool MergeImages(CSkyloomDlg& main, bool save, const MergeOptions* options = nullptr);
+// The run's frames merged in place, the merged ones marked to be saved into the output folder;
+// false when the run holds no frame.
+bool MergeRunFrames(RunFramesPort& frames, const RunStatusPort& status, const MergeRequest& request,
+                    const MergeOptions* options = nullptr);

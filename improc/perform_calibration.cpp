@@ -9,15 +9,15 @@
 
 #include "compute/calibration_kernels.h"
 #include "compute/compute_device.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/background_samplers.h"
 #include "improc/calibration_stream.h"
 #include "improc/flat_table.h"
 #include "improc/master_dark_selection.h"
 #include "improc/progress_log.h"
 #include "improc/pseudo_flat_settings.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -31,9 +31,11 @@ std::string Printed(const char* format, double value) {
 }
 
 struct CalibrationRun {
-  CalibrationRun(CSkyloomDlg& m, const CalibrationSettings& s, ImgFrame& f)
-      : main(m), settings(s), first(f) {}
-  CSkyloomDlg& main;
+  CalibrationRun(const RunFramesPort& r, RunStatusPort& p, const CalibrationSettings& s,
+                 ImgFrame& f)
+      : frames(r), status(p), settings(s), first(f) {}
+  const RunFramesPort& frames;
+  RunStatusPort& status;
   const CalibrationSettings& settings;
   ImgFrame& first;
   int width = 0, height = 0;
@@ -42,7 +44,7 @@ struct CalibrationRun {
   double darkScale = 1.0;
   FlatTable flats;
 
-  void Log(std::string text) const { SendProgressLog(main, std::move(text)); }
+  void Log(std::string text) const { SendProgressLog(status, std::move(text)); }
   FlatPreparation Preparation() const {
     return {first.engine(),         bias.get(),         dark.get(), settings.subtractBiasFromDark,
             settings.calibrateFlat, settings.scaleDark, width,      height};
@@ -65,7 +67,7 @@ bool LoadBias(CalibrationRun& run) {
   run.bias = OpenMaster(run.settings.biasPath);
   if (!run.bias || run.bias->width() != run.width || run.bias->height() != run.height) {
     run.bias.reset();
-    shell::ShowInfo(run.main, "Unable to load bias frame; please verify calibration settings");
+    run.status.ShowInfo("Unable to load bias frame; please verify calibration settings");
     return false;
   }
   run.Log("Bias=[" + run.settings.biasPath + "]");
@@ -160,18 +162,18 @@ bool LoadFlats(CalibrationRun& run) {
     bool sizeDiffers = false;
     if (!LoadSingleFlat(s.flatPath, run.flats, run.Preparation(), sizeDiffers)) {
       if (sizeDiffers) run.Log("Error: Flat frame does not match light frame dimensions");
-      shell::ShowInfo(run.main, "Unable to load flat frame; please verify calibration settings");
+      run.status.ShowInfo("Unable to load flat frame; please verify calibration settings");
       return false;
     }
   } else if (s.flatMode == 2) {
-    for (const auto& frame : shell::RunFrames(run.main)) {
+    for (const auto& frame : run.frames.RunFrames()) {
       const std::string filter = FilterOf(*frame);
       if (FindPreparedFlat(run.flats, filter)) continue;
       if (!LoadFlatForFilter(s.flatPath, run.flats, filter, run.Preparation())) {
         run.Log("Error: Unable to find a flat frame having filter=[" + filter + "]");
-        shell::ShowInfo(run.main,
-                        "Unable to find matching flat frames in specified directory; please verify "
-                        "calibration settings");
+        run.status.ShowInfo(
+            "Unable to find matching flat frames in specified directory; please verify "
+            "calibration settings");
         return false;
       }
     }
@@ -199,14 +201,15 @@ FrameCalibration PseudoFlatParameters(CalibrationRun& run) {
 }
 
 bool CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
-  CSkyloomDlg& main = run.main;
+  const RunStatusPort& status = run.status;
+  const auto& frames = run.frames.RunFrames();
   run.Log("Calibrating images...");
-  const int count = static_cast<int>(shell::RunFrames(main).size());
-  shell::SetProgressRange(main, 0, count);
+  const int count = static_cast<int>(frames.size());
+  status.SetProgressRange(0, count);
   c.scale = run.scale;
   c.pedestal = run.pedestal;
-  for (int i = 0; i < count && !shell::IsAbortRequested(main); ++i) {
-    ImgFrame& frame = *shell::RunFrames(main)[i];
+  for (int i = 0; i < count && !status.IsAbortRequested(); ++i) {
+    ImgFrame& frame = *frames[i];
     c.frameIndex = i;
     c.flatBufferId = kNoFlatBuffer;
     c.flatLevel = 1.0;
@@ -225,39 +228,40 @@ bool CalibrateFrames(CalibrationRun& run, FrameCalibration c) {
     frame.biasApplied = run.bias != nullptr;
     frame.darkApplied = run.dark != nullptr;
     frame.flatApplied = c.flatBufferId != kNoFlatBuffer;
-    shell::SetProgressStatus(main, "Applying Image Calibration", i, count);
-    shell::SetProgressPos(main, i);
+    status.SetProgressStatus("Applying Image Calibration", i, count);
+    status.SetProgressPos(i);
   }
   return true;
 }
 
 // Cuts trim pixels off every edge; frame k moves to slice k of the smaller size.
 void TrimEdges(CalibrationRun& run, int trim) {
-  CSkyloomDlg& main = run.main;
+  const RunStatusPort& status = run.status;
+  const auto& frames = run.frames.RunFrames();
   ComputeDevice& device = *run.first.device();
   const int w = run.width - 2 * trim, h = run.height - 2 * trim;
   if (trim <= 0 || w <= 0 || h <= 0) return;
   std::span<std::uint16_t> all = device.Frames();
   const std::uint64_t oldPlane = static_cast<std::uint64_t>(run.width) * run.height;
   const std::uint64_t newPlane = static_cast<std::uint64_t>(w) * h;
-  const int count = static_cast<int>(shell::RunFrames(main).size());
-  for (int k = 0; k < count && !shell::IsAbortRequested(main); ++k) {
+  const int count = static_cast<int>(frames.size());
+  for (int k = 0; k < count && !status.IsAbortRequested(); ++k) {
     for (int y = 0; y < h; ++y) {
       const std::uint16_t* from =
           all.data() + k * oldPlane + static_cast<std::uint64_t>(y + trim) * run.width + trim;
       std::uint16_t* to = all.data() + k * newPlane + static_cast<std::uint64_t>(y) * w;
       std::copy(from, from + w, to);
     }
-    ImgFrame& frame = *shell::RunFrames(main)[k];
+    ImgFrame& frame = *frames[k];
     if (FitsFile* header = frame.header()) {
       header->SetCard(FitsValue::Integer(w), "NAXIS1", {}, false, -1);
       header->SetCard(FitsValue::Integer(h), "NAXIS2", {}, false, -1);
     }
     frame.SetPixelSlice(all.subspan(k * newPlane, newPlane), w, h);
-    shell::SetProgressStatus(main, "Trimming edges (pseudo flat)", k, count);
+    status.SetProgressStatus("Trimming edges (pseudo flat)", k, count);
   }
   // After an abort the frames left keep their size; nothing is saved then.
-  if (!shell::IsAbortRequested(main)) device.SetFrameSize(w, h);
+  if (!status.IsAbortRequested()) device.SetFrameSize(w, h);
 }
 
 bool PrepareMasters(CalibrationRun& run) {
@@ -276,16 +280,16 @@ bool PrepareMasters(CalibrationRun& run) {
 
 enum class Preparation { kNothingToDo, kFailed, kReady };
 
-Preparation Prepare(CSkyloomDlg& main, const CalibrationSettings& settings,
-                    std::optional<CalibrationRun>& run) {
-  SendProgressLog(main, "Begin calibration...");
-  ImgFrame* first = shell::FirstFrame(main);
+Preparation Prepare(const RunFramesPort& frames, RunStatusPort& status,
+                    const CalibrationSettings& settings, std::optional<CalibrationRun>& run) {
+  SendProgressLog(status, "Begin calibration...");
+  ImgFrame* first = frames.FirstFrame();
   if (!first || !first->device()) return Preparation::kFailed;
-  run.emplace(main, settings, *first);
+  run.emplace(frames, status, settings, *first);
   run->scale = settings.applyScaling ? static_cast<float>(settings.scalingFactor) : 1.0f;
   run->pedestal = settings.addPedestal ? static_cast<float>(settings.pedestal) : 0.0f;
   if (NothingToDo(settings)) {
-    shell::SetStatusText(main, "Calibration: skipping dark and flat frames");
+    status.SetStatusText("Calibration: skipping dark and flat frames");
     return Preparation::kNothingToDo;
   }
   run->width = first->width();
@@ -302,10 +306,11 @@ std::vector<std::uint16_t> EngineCopy(ComputeEngine& engine, std::int32_t id) {
 
 }  // namespace
 
-bool PerformCalibration(CSkyloomDlg& main, const CalibrationSettings& settings) {
-  if (shell::IsAbortRequested(main)) return true;
+bool PerformCalibration(const RunFramesPort& frames, RunStatusPort& status,
+                        const CalibrationSettings& settings) {
+  if (status.IsAbortRequested()) return true;
   std::optional<CalibrationRun> run;
-  if (const Preparation p = Prepare(main, settings, run); p != Preparation::kReady)
+  if (const Preparation p = Prepare(frames, status, settings, run); p != Preparation::kReady)
     return p == Preparation::kNothingToDo;
   const FrameCalibration parameters = PseudoFlatParameters(*run);
   if (!CalibrateFrames(*run, parameters)) return false;
@@ -314,11 +319,11 @@ bool PerformCalibration(CSkyloomDlg& main, const CalibrationSettings& settings) 
   return true;
 }
 
-bool PrepareCalibrationStream(CSkyloomDlg& main, const CalibrationSettings& settings,
-                              CalibrationStream& stream) {
-  if (shell::IsAbortRequested(main)) return true;
+bool PrepareCalibrationStream(const RunFramesPort& frames, RunStatusPort& status,
+                              const CalibrationSettings& settings, CalibrationStream& stream) {
+  if (status.IsAbortRequested()) return true;
   std::optional<CalibrationRun> run;
-  if (const Preparation p = Prepare(main, settings, run); p != Preparation::kReady)
+  if (const Preparation p = Prepare(frames, status, settings, run); p != Preparation::kReady)
     return p == Preparation::kNothingToDo;
   ComputeEngine& engine = run->first.engine();
   stream.calibrate = true;

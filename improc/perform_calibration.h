@@ -4,17 +4,19 @@
 
 #include "improc/calibration_settings.h"
 
-class CSkyloomDlg;
 class ImgFrame;
+class RunFramesPort;
+class RunStatusPort;
 struct CalibrationStream;
 
 // False on a failure, before any frame changed; true on success, with nothing to do and after
 // an abort.
-bool PerformCalibration(CSkyloomDlg& main, const CalibrationSettings& settings);
+bool PerformCalibration(const RunFramesPort& frames, RunStatusPort& status,
+                        const CalibrationSettings& settings);
 
 // The masters of a streamed run into stream, with the same messages and failures; nothing when
 // there is nothing to do (the frames are then saved as loaded).
-bool PrepareCalibrationStream(CSkyloomDlg& main, const CalibrationSettings& settings,
-                              CalibrationStream& stream);
+bool PrepareCalibrationStream(const RunFramesPort& frames, RunStatusPort& status,
+                              const CalibrationSettings& settings, CalibrationStream& stream);
 // A loaded frame of the stream calibrated in place, as CalibrateFrame does on the processor.
 void CalibrateStreamedFrame(const CalibrationStream& stream, ImgFrame& frame);

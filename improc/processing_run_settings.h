@@ -8,8 +8,6 @@
 #include "improc/calibrate_request.h"
 #include "improc/script_processing_requests.h"
 
-class CSkyloomDlg;
-
 struct ProcessingRunSettings {
   CalibrationSettings calibration;
   ResizeSettings resize;
@@ -23,11 +21,6 @@ void ApplyCalibrateRequest(const CalibrateRequest& request, ProcessingRunSetting
 void ApplyScriptRequests(const std::optional<ScriptCalibrationRequest>& calibration,
                          const std::optional<ScriptResizeRequest>& resize,
                          ProcessingRunSettings& run);
-
-// The settings of main's next run with a script's requests (process_images.cpp).
-ProcessingRunSettings LoadRunSettings(const CSkyloomDlg& main,
-                                      const std::optional<ScriptCalibrationRequest>& calibration,
-                                      const std::optional<ScriptResizeRequest>& resize);
 
 // True when folder is the folder of a master that the calibration reads (or that folder
 // itself for auto-selection): writing there could replace a master.

@@ -9,7 +9,8 @@
 #include "foundation/paths.h"
 #include "imagemodel/img_dir_settings.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "imagemodel/run_frames_port.h"
+#include "improc/target_injection_params.h"
 
 namespace {
 
@@ -50,22 +51,22 @@ void AddMoffatTarget(int width, int height, int x, int y, double fwhm,
   }
 }
 
-void InjectMovingTestTarget(CSkyloomDlg& main, ImgFrame& first, int x0, int y0, double xRate,
-                            double yRate, double fwhm, double amplitude) {
+void InjectMovingTestTarget(const RunFramesPort& frames, bool saving, ImgFrame& first, int x0,
+                            int y0, double xRate, double yRate, double fwhm, double amplitude) {
+  const auto& runFrames = frames.RunFrames();
   first.GetMedianStack();  // before any injected light reaches it
   const std::span<const FrameSlot> slots = first.frameSlots();
   if (slots.empty()) return;
   const double t0 = slots[0].obsTime;
   const double peak = std::trunc(amplitude);
-  const std::size_t count = std::min(slots.size(), main.runFrames.size());
-  const bool saving = main.targetInjection.saveInjectedFrames;
+  const std::size_t count = std::min(slots.size(), runFrames.size());
   // Beside the folder of the first frame, as the other runs that write frames do.
   const std::string folder =
       saving && count > 0
-          ? MakeOutputFolderPath(GetDirectoryPart(main.runFrames[0]->path()), kInjectedSuffix)
+          ? MakeOutputFolderPath(GetDirectoryPart(runFrames[0]->path()), kInjectedSuffix)
           : std::string();
   for (std::size_t i = 0; i < count; ++i) {
-    ImgFrame& frame = *main.runFrames[i];
+    ImgFrame& frame = *runFrames[i];
     if (saving) {
       frame.savingEnabled = true;
       frame.outputPrefix = kInjectedPrefix;
@@ -97,12 +98,13 @@ std::vector<std::pair<int, int>> SwapPartners(int count) {
   return pairs;
 }
 
-bool WriteSwapIndices(CSkyloomDlg& main, const std::string& path) {
-  const int count = static_cast<int>(main.runFrames.size());
+bool WriteSwapIndices(const RunFramesPort& frames, const std::string& path) {
+  const auto& runFrames = frames.RunFrames();
+  const int count = static_cast<int>(runFrames.size());
   std::string lines;
   for (const auto& [i, partner] : SwapPartners(count)) {
     if (partner != i) {
-      auto a = main.runFrames[i]->pixels(), b = main.runFrames[partner]->pixels();
+      auto a = runFrames[i]->pixels(), b = runFrames[partner]->pixels();
       std::swap_ranges(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin());
     }
     char line[32];
@@ -113,19 +115,21 @@ bool WriteSwapIndices(CSkyloomDlg& main, const std::string& path) {
       path, std::span(reinterpret_cast<const unsigned char*>(lines.data()), lines.size()));
 }
 
-bool PrepareStackingRun(CSkyloomDlg& main) {
-  ImgFrame* first = main.FirstFrame();
-  if (!first || (main.runMode != 5 && main.runMode != 6)) return false;
-  if (main.runMode == 5) {
-    const TargetInjectionParams& p = main.targetInjection;
+bool PrepareStackingRun(const RunFramesPort& frames, const TargetInjectionParams& p) {
+  ImgFrame* first = frames.FirstFrame();
+  const int mode = frames.RunMode();
+  if (!first || (mode != 5 && mode != 6)) return false;
+  if (mode == 5) {
     for (int i = 0; i < p.xCount; ++i)
       for (int j = 0; j < p.yCount; ++j)
-        InjectMovingTestTarget(main, *first, GridPosition(p.xCentre, p.xCount, p.xSpacing, i),
+        InjectMovingTestTarget(frames, p.saveInjectedFrames, *first,
+                               GridPosition(p.xCentre, p.xCount, p.xSpacing, i),
                                GridPosition(p.yCentre, p.yCount, p.ySpacing, j), p.xRate, p.yRate,
                                p.fwhm, p.amplitude);
   } else {
-    WriteSwapIndices(main, "swap_indices.txt");
+    WriteSwapIndices(frames, "swap_indices.txt");
   }
-  if (main.runDevice && !main.runDevice->CpuMode()) main.runDevice->UpdateDeviceBuffer();
+  ComputeDevice* device = frames.RunDevice();
+  if (device && !device->CpuMode()) device->UpdateDeviceBuffer();
   return true;
 }

@@ -14,14 +14,15 @@
 #include "imagemodel/image_set_port.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_set_loader.h"
-#include "improc/calibration_run_end.h"
 #include "improc/calibration_stream.h"
-#include "improc/debayer_run.h"
 #include "improc/drizzle_run.h"
-#include "improc/merge_images.h"
 #include "platform/cpu_count.h"
 #include "platform/message_box.h"
 #include "shell/main_dialog_measurement.h"
+#include "shell/runs/calibration_run_end.h"
+#include "shell/runs/debayer_run_mode.h"
+#include "shell/runs/merge_images_run.h"
+#include "shell/runs/process_images.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/align_images.h"
 #include "tracker/eval_images_run.h"
@@ -187,7 +188,11 @@ bool CSkyloomDlg::RunForcesCpu() const {
 bool CSkyloomDlg::LoadRunSet(std::span<const RunImageEntry> entries, int width, int height) {
   int threads = 1;
   const bool cpu = UseCpuOnly(threads) || RunForcesCpu();
-  calibrationStream = cpu ? OpenCalibrationStream(*this, entries, width, height, threads) : nullptr;
+  calibrationStream =
+      cpu ? OpenCalibrationStream(*this,
+                                  LoadRunSettings(*this, std::nullopt, std::nullopt).calibration,
+                                  entries, width, height, threads)
+          : nullptr;
   if (!calibrationStream) return CreateRunDevice(width, height, 0) && LoadRunFrames();
   return CreateRunDevice(width, height, calibrationStream->Slots()) && LoadStreamedRunFrames();
 }
@@ -387,7 +392,7 @@ void CSkyloomDlg::DispatchRunMode() {
       return FinishRun();
     case 21:
       SetStatusText("Drizzle images...");
-      if (!Drizzle(*this)) runAborted = true;
+      if (!Drizzle(*this, *this, drizzleRequest)) runAborted = true;
       runActive = false;
       return FinishRun();
     case 13:

@@ -258,8 +258,8 @@ bool StackImages(CSkyloomDlg& main) {
   SetThresholds(main, *first);
   SetThreading(main);
   const int mode = main.runMode;
-  const bool tracksAfterPreparing =
-      PrepareStackingRun(main) && (mode == 6 || main.targetInjection.continueToTracking);
+  const bool tracksAfterPreparing = PrepareStackingRun(main, main.targetInjection) &&
+                                    (mode == 6 || main.targetInjection.continueToTracking);
   if ((mode == 3 || mode == 4 || mode == 15 || tracksAfterPreparing) && !main.nodeJob &&
       !Configure(main, *first))
     return false;

@@ -6,9 +6,9 @@
 #include "imagemodel/img_frame.h"
 #include "improc/debayer_run.h"
 #include "improc/drizzle_run.h"
-#include "improc/merge_images.h"
 #include "plugins/ui/on_main_thread.h"
 #include "plugins/ui/program_plugin_services.h"
+#include "shell/runs/merge_images_run.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/eval_images_run.h"
 #include "tracker/test_target.h"
@@ -56,13 +56,13 @@ struct FrameStep {
     return {ok, {folders.begin(), folders.end()}, {}};
   }
   ImageStepResult operator()(const DebayerCallerRequest& r) const {
-    return Outcome(Debayer(main, &r));
+    return Outcome(Debayer(main, main, main.debayerRequest, &r));
   }
   ImageStepResult operator()(const ScriptAlignRequest& r) const {
     return Outcome(main.RunAlign2(false, &r));
   }
   ImageStepResult operator()(const DrizzleCallerRequest& r) const {
-    return Outcome(Drizzle(main, &r));
+    return Outcome(Drizzle(main, main, main.drizzleRequest, &r));
   }
   ImageStepResult operator()(const TargetStepRequest& r) const {
     return Outcome(InjectTestTargets(main, r.settings, r.outputFolder));

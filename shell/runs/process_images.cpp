@@ -1,4 +1,4 @@
-// The calibration and resize run of the main dialog (run mode 11 and the scripts' calls).
+#include "shell/runs/process_images.h"
 
 #include <filesystem>
 
@@ -8,8 +8,8 @@
 #include "imagemodel/img_frame.h"
 #include "improc/calibration_stream.h"
 #include "improc/perform_calibration.h"
-#include "improc/processing_run_settings.h"
 #include "improc/run_frame_steps.h"
+#include "shell/runs/image_subset_run.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {
@@ -112,8 +112,9 @@ bool CSkyloomDlg::ProcessImages(bool& subsetStarted,
     return false;
   }
   if (calibrationMode & 1) {
-    if (!(calibrationStream ? PrepareCalibrationStream(*this, run.calibration, *calibrationStream)
-                            : PerformCalibration(*this, run.calibration))) {
+    if (!(calibrationStream
+              ? PrepareCalibrationStream(*this, *this, run.calibration, *calibrationStream)
+              : PerformCalibration(*this, *this, run.calibration))) {
       ShowInfo("Error returned from PerformCalibration(...)");
       return false;
     }

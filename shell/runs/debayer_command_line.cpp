@@ -1,4 +1,4 @@
-#include "improc/debayer_command_line.h"
+#include "shell/runs/debayer_command_line.h"
 
 #include "imagemodel/image_set_port.h"
 #include "shell/skyloom_dlg.h"

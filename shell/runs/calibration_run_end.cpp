@@ -1,12 +1,13 @@
-#include "improc/calibration_run_end.h"
+#include "shell/runs/calibration_run_end.h"
 
 #include "improc/calibration_stream.h"
 #include "shell/skyloom_dlg.h"
 
 void StartCalibrationSave(CSkyloomDlg& main) {
   main.finishThread.Start([&main] {
-    const bool saved = main.calibrationStream ? SaveStreamedFrames(main, *main.calibrationStream)
-                                              : main.SaveProcessedImages(false);
+    const bool saved = main.calibrationStream
+                           ? SaveStreamedFrames(main, main, *main.calibrationStream)
+                           : main.SaveProcessedImages(false);
     if (!saved) return main.EndFailedCalibration();
     main.finishThread.EndBusy();  // only posts from here on
     main.FinishRun();

@@ -1,4 +1,4 @@
-#include "improc/merge_command_line.h"
+#include "shell/runs/merge_command_line.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "improc/drizzle_command_line.h"
+#include "shell/runs/drizzle_command_line.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "improc/calibrate_command_line.h"
+#include "shell/runs/calibrate_command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_dir_settings.h"
 #include "improc/calibration_test_files.h"
-#include "improc/debayer_command_line.h"
+#include "shell/runs/debayer_command_line.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/recording_main_window.h"
 #include "tracker/synthetic_fits_set.h"
