@@ -12,6 +12,7 @@ ENGINE = "an engine file includes a window header"
 TEST = "an engine test includes a window header"
 FOUNDATION = "foundation/ includes a floor above it"
 TRACKER = "tracker/ includes a floor above it"
+NAMES = "an engine file names the main dialog"
 
 # (file, the header it includes, the break without --all, the break with --all)
 CASES = [
@@ -60,6 +61,20 @@ class CheckLayersTest(unittest.TestCase):
                 result = self.run_check(*options)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertEqual(sorted(result.stdout.splitlines()), self.expected(column))
+
+    def test_names_the_main_dialog_only_when_asked(self):
+        names = {"tracker/bridge.h": "class CSkyloomDlg;\nvoid Run(CSkyloomDlg& main);\n",
+                 "tracker/bridge_test.cpp": "CSkyloomDlg* dialog = nullptr;\n",
+                 "tracker/ui/bridge_dlg.cpp": "class CSkyloomDlg;\n",
+                 "tracker/dialog_free.cpp": "struct CSkyloomDlgLike {};\n"}
+        for file, text in names.items():
+            (self.top / file).parent.mkdir(parents=True, exist_ok=True)
+            (self.top / file).write_text("// bridge\n" + text)
+        plain = self.run_check()
+        named = self.run_check("--main-dialog")
+        self.assertEqual(sorted(plain.stdout.splitlines()), self.expected(2))
+        self.assertEqual(sorted(named.stdout.splitlines()),
+                         sorted(self.expected(2) + [f"tracker/bridge.h:2: CSkyloomDlg: {NAMES}"]))
 
     def test_passes_a_tree_without_breaks(self):
         for file, _, plain, every in CASES:
