@@ -11,15 +11,13 @@
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_comets.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_progress.h"
+#include "imagemodel/run_frames_port.h"
 
 namespace {
 
-std::optional<SohoFrames> FramesOf(CSkyloomDlg& main) {
-  const auto& frames = shell::RunFrames(main);
-  ComputeDevice* device = shell::RunDevice(main);
+std::optional<SohoFrames> FramesOf(const RunFramesPort& loaded) {
+  const auto& frames = loaded.RunFrames();
+  ComputeDevice* device = loaded.RunDevice();
   if (frames.empty() || !frames.front() || !device) return std::nullopt;
   SohoFrames out;
   out.size = {frames.front()->width(), frames.front()->height()};
@@ -31,12 +29,13 @@ std::optional<SohoFrames> FramesOf(CSkyloomDlg& main) {
   return out;
 }
 
-// Why the lines could not be appended; nothing when they were or there were none.
-std::optional<std::string> AppendResults(CSkyloomDlg& main, const SohoSearch& search,
-                                         const std::vector<SohoTrack>& tracks) {
+}  // namespace
+
+std::optional<std::string> AppendSohoResults(const RunFramesPort& loaded, const SohoSearch& search,
+                                             const std::vector<SohoTrack>& tracks) {
   if (tracks.empty()) return std::nullopt;
   std::vector<std::string> names;
-  for (const auto& f : shell::RunFrames(main)) names.push_back(f ? GetFileNamePart(f->path()) : "");
+  for (const auto& f : loaded.RunFrames()) names.push_back(f ? GetFileNamePart(f->path()) : "");
   std::string lines;
   const std::string dataset = GetFileNamePart(search.datasetFolder);
   for (std::size_t i = 0; i < tracks.size() && i < static_cast<std::size_t>(search.maxTracks); ++i)
@@ -50,12 +49,10 @@ std::optional<std::string> AppendResults(CSkyloomDlg& main, const SohoSearch& se
   return CouldNotWriteText(search.outputPath) + reason;
 }
 
-}  // namespace
-
-std::vector<SohoTrack> RunSohoSearch(CSkyloomDlg& main, SohoSearch& search) {
-  std::optional<SohoFrames> frames = FramesOf(main);
+std::vector<SohoTrack> RunSohoSearch(const RunFramesPort& loaded, SohoSearch& search) {
+  std::optional<SohoFrames> frames = FramesOf(loaded);
   if (!frames) return {};
-  ComputeDevice& device = *shell::RunDevice(main);
+  ComputeDevice& device = *loaded.RunDevice();
   const auto status = [&](std::string_view text) {
     if (search.status && !search.commandLine) search.status(text);
   };
@@ -77,16 +74,6 @@ std::vector<SohoTrack> RunSohoSearch(CSkyloomDlg& main, SohoSearch& search) {
     status("Ready.");
   }
   return tracks;
-}
-
-void RunSohoSearchMode(CSkyloomDlg& main) {
-  shell::SetStatusText(main, "Performing comet search...");
-  SohoSearch* search = shell::CommandLineSohoSearch(main);
-  if (!search) return shell::EndCommandLineRun(main, 0);
-  const std::vector<SohoTrack> tracks = RunSohoSearch(main, *search);
-  if (const auto failure = AppendResults(main, *search, tracks))
-    return shell::FailCommandLineRun(main, *failure);
-  shell::EndCommandLineRun(main, 0);
 }
 
 std::optional<SohoCommandLineFailure> CheckSohoCommandLine(const std::vector<std::string>& args,

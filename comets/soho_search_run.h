@@ -1,7 +1,7 @@
 #pragma once
-// The SOHO comet search over the main dialog's loaded frames, in place in the set's host buffer:
-// the window's interactive runs and run mode 18 of command-line mode 13, which appends the
-// result lines to its file and ends the program.
+// The SOHO comet search over the loaded frames, in place in the set's host buffer: the window's
+// interactive runs and run mode 18 of command-line mode 13, which appends the result lines to
+// its file.
 
 #include <optional>
 #include <string>
@@ -10,14 +10,15 @@
 #include "comets/soho_search.h"
 #include "comets/soho_track.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
 
 // The kept tracks, best first; none when no frame is loaded or the run stops before the tracks.
-std::vector<SohoTrack> RunSohoSearch(CSkyloomDlg& main, SohoSearch& search);
+std::vector<SohoTrack> RunSohoSearch(const RunFramesPort& loaded, SohoSearch& search);
 
-// Run mode 18: the main dialog's search, its lines appended, the program ended with code 0;
-// with code 1 and the reason on standard error when the lines could not be written.
-void RunSohoSearchMode(CSkyloomDlg& main);
+// Appends the first search.maxTracks lines to the search's output file; why they could not be
+// appended, nothing when they were or there were none.
+std::optional<std::string> AppendSohoResults(const RunFramesPort& loaded, const SohoSearch& search,
+                                             const std::vector<SohoTrack>& tracks);
 
 // Command-line mode 13: the checks of its arguments, then the dataset folder handed to the
 // image manager; the failure's text and caption otherwise.

@@ -13,9 +13,9 @@
 #include "foundation/paths.h"
 #include "foundation/positional_astronomy.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/img_frame.h"
 #include "platform/message_box.h"
-#include "shell/main_dialog_progress.h"
 
 namespace {
 
@@ -277,7 +277,7 @@ bool VariableStarQuery::QueryVsx(const VariableStarField& field,
   auto stars = ReadVsxFile(DataFolderFile(kVsxResultsPath), field, sources.limitByMagnitude != 0,
                            sources.maxMagnitude);
   if (!stars) {
-    if (main_) shell::ShowInfo(*main_, "Unable to read Vizier data file");
+    if (status_) status_->ShowInfo("Unable to read Vizier data file");
     return false;
   }
   Append(std::move(*stars));

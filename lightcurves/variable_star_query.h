@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 
 class CSkyloomDlg;
+class RunStatusPort;
 class ImgFrame;
 
 inline constexpr unsigned MSG_VARIABLE_STARS_DONE = 32795;
@@ -67,7 +68,8 @@ std::optional<std::vector<VariableStar>> ReadGaiaFile(const VariableStarSourceSe
 
 class VariableStarQuery {
  public:
-  explicit VariableStarQuery(CSkyloomDlg* main) : main_(main) {}
+  // main goes with the VizieR request; status tells why a reply could not be read.
+  VariableStarQuery(CSkyloomDlg* main, RunStatusPort* status) : main_(main), status_(status) {}
   // Stops a running query and waits for its thread.
   ~VariableStarQuery();
   VariableStarQuery(const VariableStarQuery&) = delete;
@@ -93,6 +95,7 @@ class VariableStarQuery {
   void Append(std::vector<VariableStar> stars);
 
   CSkyloomDlg* main_;
+  RunStatusPort* status_;
   mutable std::mutex mutex_;
   std::vector<VariableStar> stars_;
   std::thread thread_;

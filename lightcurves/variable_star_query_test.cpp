@@ -300,7 +300,7 @@ struct VsxQuery {
   VizierWindow window;
   QueryDoneWindow done;
   Loopback<> server;
-  VariableStarQuery query{&t.main};
+  VariableStarQuery query{&t.main, &t.main};
   std::mutex mutex;
   std::vector<std::string> bodies;
 };

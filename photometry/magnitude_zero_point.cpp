@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "astrometry/catalog_bands.h"
+#include "astrometry/star_catalog_port.h"
 #include "astrometry/star_centroids.h"
 #include "imagemodel/img_frame.h"
 #include "improc/background_samplers.h"
 #include "improc/list_statistics.h"
+#include "improc/sky_background_settings.h"
 #include "improc/thread_random.h"
 #include "photometry/aperture_measurement.h"
-#include "shell/main_dialog_sky_background.h"
-#include "shell/main_dialog_star_catalog.h"
 
 namespace {
 
@@ -61,12 +61,11 @@ ApertureSettings ZeroPointAperture() {
 
 namespace {
 
-const char* RefusalFor(const ImgFrame& frame) {
+const char* RefusalFor(const ImgFrame& frame, const StarCatalogPort* loadedSet) {
   if (!frame.plateSolutionValid()) return "Image must be plate solved";
   if (frame.plateSolution().kind == 0) return "WCS solution not found";
-  const CSkyloomDlg* main = frame.owner();
-  if (!main || shell::RunStarCatalog(*main).stars.empty()) return "Star catalog not loaded";
-  if (shell::RunStarCatalog(*main).photometryStars.size() < 3)
+  if (!loadedSet || loadedSet->RunStarCatalog().stars.empty()) return "Star catalog not loaded";
+  if (loadedSet->RunStarCatalog().photometryStars.size() < 3)
     return "No suitable photometry stars found";
   return nullptr;
 }
@@ -74,7 +73,7 @@ const char* RefusalFor(const ImgFrame& frame) {
 struct ZeroPointMeasure {
   PixelFrame pixels;
   const WCSSolution& solution;
-  const CSkyloomDlg& main;
+  const StarCatalogPort& loadedSet;
   double background = 0.0;
   ApertureSettings aperture = ZeroPointAperture();
 };
@@ -85,7 +84,7 @@ std::optional<double> MeasureFlux(const ZeroPointMeasure& m, const CatalogStar& 
   if (!(p.x >= 0.0 && p.y >= 0.0 && p.x < m.pixels.width && p.y < m.pixels.height))
     return std::nullopt;  // no centroid off the frame
   const StarPosition centroid = FindStarCentroidAboveBackground(
-      m.pixels, m.background, shell::StarSearchRadius(m.main), static_cast<std::int32_t>(p.x),
+      m.pixels, m.background, m.loadedSet.StarSearchRadius(), static_cast<std::int32_t>(p.x),
       static_cast<std::int32_t>(p.y));
   if (!centroid.found) return std::nullopt;
   CentroidResult box{centroid.x, centroid.y, 0, 0.0};
@@ -98,25 +97,24 @@ std::optional<double> MeasureFlux(const ZeroPointMeasure& m, const CatalogStar& 
     y = box.y;
   }
   const ApertureResult r =
-      MeasureApertureCircular(m.pixels, m.aperture, shell::SkyBackground(m.main), x, y, 0);
+      MeasureApertureCircular(m.pixels, m.aperture, m.loadedSet.SkyBackground(), x, y, 0);
   if (r.peakSignificance < 3.0 || r.flux <= 0.0) return std::nullopt;
   return r.flux;
 }
 
 }  // namespace
 
-bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZeroPoint& result,
-                               std::string& error) {
+bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, const StarCatalogPort* loadedSet,
+                               int frameIndex, MagnitudeZeroPoint& result, std::string& error) {
   error.clear();
-  if (const char* refusal = RefusalFor(frame)) {
+  if (const char* refusal = RefusalFor(frame, loadedSet)) {
     error = refusal;
     return false;
   }
-  const CSkyloomDlg& main = *frame.owner();
-  const StarCatalog& catalog = shell::RunStarCatalog(main);
+  const StarCatalog& catalog = loadedSet->RunStarCatalog();
   const auto order = ShuffledPhotometryStars(catalog.photometryStars);
   ZeroPointMeasure m{PixelFrame{frame.pixels(), frame.width(), frame.height()},
-                     frame.plateSolution(), main};
+                     frame.plateSolution(), *loadedSet};
   m.background = EstimateBackgroundMedian(m.pixels);
 
   std::vector<AcceptedStar> accepted;

@@ -10,6 +10,7 @@
 #include "photometry/aperture_measurement.h"
 
 class ImgFrame;
+class StarCatalogPort;
 
 struct MagnitudeZeroPoint {
   double zeroPoint = 0.0;
@@ -18,8 +19,9 @@ struct MagnitudeZeroPoint {
 
 // False with the reason in error. "Insufficient photometry stars" still writes result; the
 // earlier refusals leave it untouched. Reseeds the calling thread's generator with the time.
-bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, int frameIndex, MagnitudeZeroPoint& result,
-                               std::string& error);
+// The stars are those of the frame's loaded set; without it the catalog counts as not loaded.
+bool ComputeMagnitudeZeroPoint(const ImgFrame& frame, const StarCatalogPort* loadedSet,
+                               int frameIndex, MagnitudeZeroPoint& result, std::string& error);
 
 // The aperture every zero point is measured with: a circle of 4 pixels, its ring from 6 to 15.
 ApertureSettings ZeroPointAperture();

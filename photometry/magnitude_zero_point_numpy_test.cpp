@@ -101,7 +101,7 @@ TEST(MagnitudeZeroPointNumpyTest, FrameZeroPointIsTheMedianNumpyGivesOnTheSameSt
   frame.SetOwner(&t.main);
   MagnitudeZeroPoint zp;
   std::string error;
-  ASSERT_TRUE(ComputeMagnitudeZeroPoint(frame, 0, zp, error)) << error;
+  ASSERT_TRUE(ComputeMagnitudeZeroPoint(frame, frame.owner(), 0, zp, error)) << error;
 
   const std::string image = (copy.path() / "frame.u16").string();
   std::ofstream(image, std::ios::binary)

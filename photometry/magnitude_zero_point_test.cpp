@@ -41,11 +41,11 @@ TEST(MagnitudeZeroPoint, RecoversTheFieldsZeroPointTheSameEachTime) {
   ZeroPointField f;
   MagnitudeZeroPoint first, second;
   std::string error = "left over";
-  ASSERT_TRUE(ComputeMagnitudeZeroPoint(f.frame(), 0, first, error)) << error;
+  ASSERT_TRUE(ComputeMagnitudeZeroPoint(f.frame(), f.frame().owner(), 0, first, error)) << error;
   EXPECT_EQ(error, "");
   EXPECT_NEAR(first.zeroPoint, SyntheticStarField::zeroPoint, 0.02);
   EXPECT_LT(first.spread, 0.01);
-  ASSERT_TRUE(ComputeMagnitudeZeroPoint(f.frame(), 0, second, error));
+  ASSERT_TRUE(ComputeMagnitudeZeroPoint(f.frame(), f.frame().owner(), 0, second, error));
   EXPECT_EQ(first.zeroPoint, second.zeroPoint);
   EXPECT_EQ(first.spread, second.spread);
 }
@@ -68,7 +68,7 @@ TEST(MagnitudeZeroPoint, RefusalsLeaveTheOutputs) {
     c.spoil(f);
     MagnitudeZeroPoint result{-7.0, -8.0};
     std::string error;
-    EXPECT_FALSE(ComputeMagnitudeZeroPoint(f.frame(), 0, result, error));
+    EXPECT_FALSE(ComputeMagnitudeZeroPoint(f.frame(), f.frame().owner(), 0, result, error));
     EXPECT_EQ(error, c.text);
     EXPECT_EQ(result.zeroPoint, -7.0);
     EXPECT_EQ(result.spread, -8.0);
@@ -85,7 +85,7 @@ TEST(MagnitudeZeroPoint, TwoMeasuredStarsAreTooFewButStillGiveTheirMean) {
   ASSERT_EQ(f.t.main.starCatalog.photometryStars.size(), 3u);
   MagnitudeZeroPoint result{-7.0, -8.0};
   std::string error;
-  EXPECT_FALSE(ComputeMagnitudeZeroPoint(f.frame(), 0, result, error));
+  EXPECT_FALSE(ComputeMagnitudeZeroPoint(f.frame(), f.frame().owner(), 0, result, error));
   EXPECT_EQ(error, "Insufficient photometry stars");
   EXPECT_NEAR(result.zeroPoint, SyntheticStarField::zeroPoint, 0.05);
   EXPECT_GE(result.spread, 0.0);
@@ -125,7 +125,7 @@ TEST(MagnitudeZeroPoint, StarsWithoutAMagnitudeInTheBandAreLeftOut) {
   f.t.main.starCatalog.RebuildLists();
   MagnitudeZeroPoint result;
   std::string error;
-  ASSERT_TRUE(ComputeMagnitudeZeroPoint(f.frame(), 0, result, error)) << error;
+  ASSERT_TRUE(ComputeMagnitudeZeroPoint(f.frame(), f.frame().owner(), 0, result, error)) << error;
   EXPECT_NEAR(result.zeroPoint, SyntheticStarField::zeroPoint, 0.02);
   EXPECT_LT(result.spread, 0.01);
 }

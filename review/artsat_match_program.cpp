@@ -4,23 +4,24 @@
 
 #include "astrometry/frame_geometry.h"
 #include "foundation/binary_io.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/image_ephemerides.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/progress_log.h"
 #include "orbits/artsat_positions.h"
 #include "platform/cpu_count.h"
+#include "reports/observatory_port.h"
 #include "satellites/tle_store.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_observatory.h"
 
 namespace review {
 
 namespace {
 
-std::vector<double> FrameMidTimes(const CSkyloomDlg& main) {
-  const EphemerisTiming timing{shell::ActiveTiming(main), shell::IsStackedSet(main)};
+std::vector<double> FrameMidTimes(const RunFramesPort& frames, const ObservatoryPort& observatory) {
+  const EphemerisTiming timing{observatory.ActiveTiming(), observatory.IsStackedSet()};
   std::vector<double> times;
-  for (const auto& frame : shell::RunFrames(main))
+  for (const auto& frame : frames.RunFrames())
     times.push_back(EntryMidTime(frame->obsTime(), frame->exposure(), timing));
   return times;
 }
@@ -37,18 +38,21 @@ SatObserver ObservatorySite(const Observatory& o) {
 }
 
 std::function<bool(ArtSatRequest&, std::string&)> OnlineRequest(
-    CSkyloomDlg& main, const FixedObservation& fixed, const std::array<bool, 3>& sources) {
+    const RunFramesPort& frames, const ObservatoryPort& site, const RunStatusPort& status,
+    const FixedObservation& fixed, const std::array<bool, 3>& sources) {
   ArtSatRunContext run;
   run.inputs.sources = sources;
   std::optional<Observatory> observatory;
-  if (const Observatory* active = shell::ActiveObservatory(main)) observatory = *active;
+  if (const Observatory* active = site.ActiveObservatory()) observatory = *active;
   if (fixed.active)
     run.inputs.ownSite =
         OwnObserverSite{fixed.observer.latitude, fixed.observer.longitude, fixed.observer.height};
-  run.log = [&main](std::string text, int level) { SendProgressLog(main, std::move(text), level); };
+  run.log = [&status](std::string text, int level) {
+    SendProgressLog(status, std::move(text), level);
+  };
   double ra = fixed.ra1, dec = fixed.dec1;
   if (!fixed.active) {
-    const ImgFrame* first = shell::FirstFrame(main);
+    const ImgFrame* first = frames.FirstFrame();
     const std::optional<SkyPosition> centre = first ? GetImageCenterRADec(*first) : std::nullopt;
     ra = centre ? centre->ra : 0.0;
     dec = centre ? centre->dec : 0.0;
@@ -80,16 +84,18 @@ ArtSatTolerances ArtSatTolerancesOf(const ArtSatMatchSettings& s) {
           s.manualMaxDeltaPa};
 }
 
-ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservation& fixed,
+ArtSatMatchContext ProgramArtSatContext(const RunFramesPort& frames,
+                                        const ObservatoryPort& observatory,
+                                        const RunStatusPort& status, const FixedObservation& fixed,
                                         const ArtSatMatchSettings& settings) {
   ArtSatMatchContext context;
   context.tolerances = ArtSatTolerancesOf(settings);
   const std::array<bool, 3> sources = {settings.useTlePropagator != 0, settings.useSpaceTrack != 0,
                                        settings.useTavrel != 0};
   context.processors = platform::UsableCpuCount();
-  context.log = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
-  context.computePositions = OnlineRequest(main, fixed, sources);
-  const std::vector<double> midTimes = FrameMidTimes(main);
+  context.log = [&status](std::string text) { SendProgressLog(status, std::move(text)); };
+  context.computePositions = OnlineRequest(frames, observatory, status, fixed, sources);
+  const std::vector<double> midTimes = FrameMidTimes(frames, observatory);
   const std::optional<double> middle =
       midTimes.empty() ? std::nullopt : std::optional(midTimes[midTimes.size() / 2]);
   if (fixed.active) {
@@ -98,7 +104,7 @@ ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservatio
     context.trackTime = [t = fixed.time1](const FastTrackRecord&) { return t; };
     return context;
   }
-  if (const Observatory* active = shell::ActiveObservatory(main)) {
+  if (const Observatory* active = observatory.ActiveObservatory()) {
     context.referenceTime = middle;
     context.observer = ObservatorySite(*active);
   } else {

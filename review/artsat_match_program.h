@@ -8,7 +8,9 @@
 #include "review/artsat_match_run.h"
 #include "satellites/artsat_match_settings.h"
 
-class CSkyloomDlg;
+class ObservatoryPort;
+class RunFramesPort;
+class RunStatusPort;
 
 namespace review {
 
@@ -25,7 +27,9 @@ struct FixedObservation {
 ArtSatTolerances ArtSatTolerancesOf(const ArtSatMatchSettings& settings);
 
 // Reads the frames now, on the main thread; the caller sets the sky.
-ArtSatMatchContext ProgramArtSatContext(CSkyloomDlg& main, const FixedObservation& fixed,
+ArtSatMatchContext ProgramArtSatContext(const RunFramesPort& frames,
+                                        const ObservatoryPort& observatory,
+                                        const RunStatusPort& status, const FixedObservation& fixed,
                                         const ArtSatMatchSettings& settings);
 
 }  // namespace review

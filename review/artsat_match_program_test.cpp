@@ -12,8 +12,7 @@
 #include "tests/test_support.h"
 
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
-#include "tracker/recording_main_window.h"
+#include "review/loaded_set_double.h"
 
 namespace review {
 namespace {
@@ -38,10 +37,9 @@ struct Program {
   ArtSatMatchContext Context(const FixedObservation& fixed = {}) {
     ArtSatMatchSettings settings;
     ArtSatMatchSettings::SetDefaults(settings);
-    return ProgramArtSatContext(main, fixed, settings);
+    return ProgramArtSatContext(main, main, main, fixed, settings);
   }
-  CSkyloomDlg main;
-  RecordingMainWindow window{main};
+  LoadedSetDouble main;
 };
 
 TEST(ArtSatMatchProgramTest, TimesAndObserverComeFromTheFramesAndTheObservatory) {
@@ -105,7 +103,8 @@ TEST(ArtSatMatchProgramTest, PropagatorSourceSendsTheFlaggedStoreEntries) {
   ArtSatRequest request;
   request.times = {kStart};
   std::string failure;
-  EXPECT_FALSE(ProgramArtSatContext(p.main, {}, settings).computePositions(request, failure));
+  EXPECT_FALSE(ProgramArtSatContext(p.main, p.main, p.main, {}, settings)
+                   .computePositions(request, failure));
   EXPECT_FALSE(failure.empty());  // the run's last line
   const auto sent = ReadWholeFile(GetOpsPath("requested-objects.dat"), 1 << 20);
   ASSERT_TRUE(sent);

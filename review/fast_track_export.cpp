@@ -5,10 +5,9 @@
 
 #include "foundation/orbit_record.h"
 #include "foundation/printf_text.h"
+#include "imagemodel/run_frames_port.h"
 #include "platform/atomic_file_writer.h"
 #include "review/loaded_set_track_file.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_tracks.h"
 #include "tracker/track_file.h"
 
 namespace review {
@@ -37,8 +36,8 @@ bool WriteFastTrackCsv(std::string_view path, const std::vector<const FastTrackR
   return file.Commit();
 }
 
-bool HasImages(const CSkyloomDlg& main) {
-  return shell::FirstFrame(main) != nullptr;
+bool HasImages(const RunFramesPort& frames) {
+  return frames.FirstFrame() != nullptr;
 }
 
 }  // namespace
@@ -60,11 +59,11 @@ std::string FastTrackCsvLine(const FastTrackRecord& t, int number) {
                     t.ConfidenceClass);
 }
 
-FilesWritten ExportFastTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
-                                 std::string_view matchedPath, std::string_view unmatchedPath,
-                                 int max) {
-  if (!HasImages(main)) return {};
-  const FastTrackLists lists = SplitFastTracks(shell::FastTracks(main), max);
+FilesWritten ExportFastTracksCsv(const RunFramesPort& frames, const FastTrackList& tracks,
+                                 std::string_view allPath, std::string_view matchedPath,
+                                 std::string_view unmatchedPath, int max) {
+  if (!HasImages(frames)) return {};
+  const FastTrackLists lists = SplitFastTracks(tracks, max);
   const std::pair<std::string_view, const std::vector<const FastTrackRecord*>*> files[] = {
       {allPath, &lists.all}, {matchedPath, &lists.matched}, {unmatchedPath, &lists.unmatched}};
   return WriteEach(files, WriteFastTrackCsv);
@@ -87,12 +86,13 @@ FilesWritten SaveFastTrackList(TrackFile& file, const FastTrackList& tracks,
                    });
 }
 
-FilesWritten SaveFastTrackFiles(const CSkyloomDlg& main, std::string_view allPath,
-                                std::string_view matchedPath, std::string_view unmatchedPath,
-                                std::string& error, int max) {
-  if (!HasImages(main)) return {};
-  TrackFile file = LoadedSetTrackFile(main);
-  FastTrackList copies = shell::FastTracks(main);
+FilesWritten SaveFastTrackFiles(const RunFramesPort& frames, const FastTrackList& tracks,
+                                const std::optional<TrackFileMetadata>& metadata,
+                                std::string_view allPath, std::string_view matchedPath,
+                                std::string_view unmatchedPath, std::string& error, int max) {
+  if (!HasImages(frames)) return {};
+  TrackFile file = LoadedSetTrackFile(frames, metadata);
+  FastTrackList copies = tracks;
   for (FastTrackRecord& copy : copies) copy.SatMatches.clear();
   return SaveFastTrackList(file, copies, allPath, matchedPath, unmatchedPath, error, max);
 }

@@ -3,6 +3,7 @@
 // tracks from the results window, three at once (all, matched, unmatched) for the automatic
 // run.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,9 @@
 #include "tracker/fast_track_record.h"
 #include "tracker/files_written.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
 struct TrackFile;
+struct TrackFileMetadata;
 
 namespace review {
 
@@ -30,18 +32,19 @@ std::string FastTrackCsvLine(const FastTrackRecord& track, int number);
 
 // The given files in the order all, matched, unmatched; an empty path is skipped. Nothing is
 // written without loaded images; the first file that cannot be written ends the list.
-FilesWritten ExportFastTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
-                                 std::string_view matchedPath, std::string_view unmatchedPath,
-                                 int max);
+FilesWritten ExportFastTracksCsv(const RunFramesPort& frames, const FastTrackList& tracks,
+                                 std::string_view allPath, std::string_view matchedPath,
+                                 std::string_view unmatchedPath, int max);
 
 // The three lists of tracks as version 7015 track files; the error text at the first failure.
 FilesWritten SaveFastTrackList(TrackFile& file, const FastTrackList& tracks,
                                std::string_view allPath, std::string_view matchedPath,
                                std::string_view unmatchedPath, std::string& error, int max);
-// The loaded set's track file with copies of the main dialog's tracks without their satellite match
-// lists; nothing written and no error text without loaded images.
-FilesWritten SaveFastTrackFiles(const CSkyloomDlg& main, std::string_view allPath,
-                                std::string_view matchedPath, std::string_view unmatchedPath,
-                                std::string& error, int max);
+// The loaded set's track file with copies of the tracks without their satellite match lists;
+// nothing written and no error text without loaded images.
+FilesWritten SaveFastTrackFiles(const RunFramesPort& frames, const FastTrackList& tracks,
+                                const std::optional<TrackFileMetadata>& metadata,
+                                std::string_view allPath, std::string_view matchedPath,
+                                std::string_view unmatchedPath, std::string& error, int max);
 
 }  // namespace review

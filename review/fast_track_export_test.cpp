@@ -11,7 +11,7 @@
 #include "compute/compute_device.h"
 #include "foundation/orbit_record.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "review/loaded_set_double.h"
 #include "tests/test_support.h"
 #include "tracker/image_checksum.h"
 #include "tracker/synthetic_fits_set.h"
@@ -47,7 +47,8 @@ SatMatch Match(float distance) {
 struct FastSet {
   TempDir dir;
   ComputeDevice device{nullptr};  // outlives the frames
-  CSkyloomDlg main;
+  LoadedSetDouble main;
+  FastTrackList fastTracks;
   OrbitRecord vesta;
 
   FastSet() {
@@ -64,7 +65,7 @@ struct FastSet {
       main.runFrames.push_back(std::move(frame));
     }
     for (int i = 0; i < 10; ++i) {
-      FastTrackRecord& t = main.fastTracks.emplace_back(Fast(i, 1.5f * i, 10.0f * i, 0.5f, 1));
+      FastTrackRecord& t = fastTracks.emplace_back(Fast(i, 1.5f * i, 10.0f * i, 0.5f, 1));
       if (i % 2 == 0) t.KnownMatch = &vesta;
     }
   }
@@ -118,8 +119,8 @@ TEST(FastTrackExportTest, LinesTakeTheSatelliteBeforeTheKnownObject) {
 
 TEST(FastTrackExportTest, ACapSplitsTheFirstTracksAndNumbersRestartInEveryFile) {
   FastSet set;
-  ASSERT_TRUE(review::ExportFastTracksCsv(set.main, set.Path("all.csv"), set.Path("matched.csv"),
-                                          set.Path("unmatched.csv"), 3));
+  ASSERT_TRUE(review::ExportFastTracksCsv(set.main, set.fastTracks, set.Path("all.csv"),
+                                          set.Path("matched.csv"), set.Path("unmatched.csv"), 3));
   const std::string t0 = "0.000000,0.000000,\"(4)\",\"Vesta\",0.000000,0,1,0.500000,1\r\n";
   const std::string t1 = "1.500000,10.000000,,,,1,2,0.500000,1\r\n";
   const std::string t2 = "3.000000,20.000000,\"(4)\",\"Vesta\",0.000000,2,3,0.500000,1\r\n";
@@ -128,7 +129,8 @@ TEST(FastTrackExportTest, ACapSplitsTheFirstTracksAndNumbersRestartInEveryFile) 
   EXPECT_EQ(set.Read("unmatched.csv"), kHeader + ("1," + t1));
 
   // Without a cap every track.
-  ASSERT_TRUE(review::ExportFastTracksCsv(set.main, {}, {}, set.Path("rest.csv"), -1));
+  ASSERT_TRUE(
+      review::ExportFastTracksCsv(set.main, set.fastTracks, {}, {}, set.Path("rest.csv"), -1));
   const std::string rest = set.Read("rest.csv");
   const std::string last = "5,13.500000,90.000000,,,,9,10,0.500000,1\r\n";
   EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 6);
@@ -137,8 +139,9 @@ TEST(FastTrackExportTest, ACapSplitsTheFirstTracksAndNumbersRestartInEveryFile) 
 
 TEST(FastTrackExportTest, NothingIsWrittenWithoutImagesAndAFailedFileEndsTheExport) {
   FastSet set;
-  const FilesWritten failed = review::ExportFastTracksCsv(
-      set.main, set.Path("all.csv"), set.Path("gone/matched.csv"), set.Path("u.csv"), -1);
+  const FilesWritten failed =
+      review::ExportFastTracksCsv(set.main, set.fastTracks, set.Path("all.csv"),
+                                  set.Path("gone/matched.csv"), set.Path("u.csv"), -1);
   EXPECT_FALSE(failed);
   EXPECT_EQ(failed.failedPath, set.Path("gone/matched.csv"));
   EXPECT_TRUE(std::filesystem::exists(set.dir.path() / "all.csv"));
@@ -146,9 +149,10 @@ TEST(FastTrackExportTest, NothingIsWrittenWithoutImagesAndAFailedFileEndsTheExpo
 
   set.main.runFrames.clear();
   std::string error;
-  const FilesWritten csv = review::ExportFastTracksCsv(set.main, set.Path("none.csv"), {}, {}, -1);
-  const FilesWritten trk =
-      review::SaveFastTrackFiles(set.main, set.Path("none.trk"), {}, {}, error, -1);
+  const FilesWritten csv =
+      review::ExportFastTracksCsv(set.main, set.fastTracks, set.Path("none.csv"), {}, {}, -1);
+  const FilesWritten trk = review::SaveFastTrackFiles(set.main, set.fastTracks, std::nullopt,
+                                                      set.Path("none.trk"), {}, {}, error, -1);
   for (const FilesWritten& none : {csv, trk}) {
     EXPECT_FALSE(none);
     EXPECT_EQ(none.failedPath, "");  // no file was tried
@@ -159,13 +163,14 @@ TEST(FastTrackExportTest, NothingIsWrittenWithoutImagesAndAFailedFileEndsTheExpo
 
 TEST(FastTrackExportTest, TrackFilesHoldTheSplitTracksWithoutTheirMatchLists) {
   FastSet set;
-  set.main.fastTracks.front().SatName = "SAT";
-  set.main.fastTracks.front().SatMatches = {Match(1.0f)};
+  set.fastTracks.front().SatName = "SAT";
+  set.fastTracks.front().SatMatches = {Match(1.0f)};
   std::string error;
-  ASSERT_TRUE(review::SaveFastTrackFiles(set.main, set.Path("all.trk"), set.Path("matched.trk"),
+  ASSERT_TRUE(review::SaveFastTrackFiles(set.main, set.fastTracks, std::nullopt,
+                                         set.Path("all.trk"), set.Path("matched.trk"),
                                          set.Path("unmatched.trk"), error, 4))
       << error;
-  EXPECT_EQ(set.main.fastTracks.front().SatMatches.size(), 1u);  // the window's tracks keep theirs
+  EXPECT_EQ(set.fastTracks.front().SatMatches.size(), 1u);  // the window's tracks keep theirs
   struct Case {
     const char* file;
     std::vector<int> xs;
@@ -178,7 +183,7 @@ TEST(FastTrackExportTest, TrackFilesHoldTheSplitTracksWithoutTheirMatchLists) {
     EXPECT_EQ(file.imageNames, (std::vector<std::string>{"img000.fits", "img001.fits"}));
     EXPECT_EQ(file.firstFrameTime, set.main.FirstFrame()->obsTime()) << c.file;
     EXPECT_EQ(file.firstFrameWidth, 16) << c.file;
-    EXPECT_EQ(file.checksum, ComputeImageChecksum(set.main)) << c.file;
+    EXPECT_EQ(file.checksum, ComputeImageChecksum(set.main.runFrames)) << c.file;
     std::vector<int> xs;
     for (const FastTrackRecordBlock& block : file.fastTracks) {
       const FastTrackRecord track = DecodeFastTrack(block);
@@ -189,8 +194,9 @@ TEST(FastTrackExportTest, TrackFilesHoldTheSplitTracksWithoutTheirMatchLists) {
   }
   // A folder where the second list goes: the first is written, the second named.
   std::filesystem::create_directories(set.dir.path() / "blocked.trk");
-  const FilesWritten failed = review::SaveFastTrackFiles(set.main, set.Path("first.trk"),
-                                                         set.Path("blocked.trk"), {}, error, -1);
+  const FilesWritten failed =
+      review::SaveFastTrackFiles(set.main, set.fastTracks, std::nullopt, set.Path("first.trk"),
+                                 set.Path("blocked.trk"), {}, error, -1);
   EXPECT_FALSE(failed);
   EXPECT_EQ(failed.failedPath, set.Path("blocked.trk"));
   EXPECT_TRUE(std::filesystem::is_regular_file(set.Path("first.trk")));

@@ -7,17 +7,23 @@
 #include "orbits/position_request.h"
 #include "platform/messages.h"
 
-class CSkyloomDlg;
+class MPCORB;
+class ObservatoryPort;
+class RunFramesPort;
+class RunStatusPort;
 
 namespace review {
 
 // None without a first frame.
-std::unique_ptr<PositionRequest> FirstFrameMatchRequest(const CSkyloomDlg& main,
+std::unique_ptr<PositionRequest> FirstFrameMatchRequest(const RunFramesPort& frames,
+                                                        const ObservatoryPort& observatory,
                                                         platform::WindowHandle notify);
 
 // The database reports to notify from now on: it loads when it holds no orbits (its end comes
 // by message; in an automatic run the custom element file stands in for a missing MPCORB.DAT),
 // else the positions are requested at once.
-void StartFirstFrameMatch(CSkyloomDlg& main, platform::WindowHandle notify);
+void StartFirstFrameMatch(MPCORB& database, const RunFramesPort& frames,
+                          const ObservatoryPort& observatory, const RunStatusPort& status,
+                          platform::WindowHandle notify);
 
 }  // namespace review

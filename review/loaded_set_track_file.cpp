@@ -2,18 +2,18 @@
 
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_tracks.h"
+#include "imagemodel/run_frames_port.h"
 #include "tracker/image_checksum.h"
 #include "tracker/track_file.h"
 
 namespace review {
 
-TrackFile LoadedSetTrackFile(const CSkyloomDlg& main) {
+TrackFile LoadedSetTrackFile(const RunFramesPort& frames,
+                             const std::optional<TrackFileMetadata>& metadata) {
   TrackFile file;
-  const ImgFrame* first = shell::FirstFrame(main);
+  const ImgFrame* first = frames.FirstFrame();
   if (!first) return file;
-  file.imageCount = static_cast<std::int32_t>(shell::RunFrames(main).size());
+  file.imageCount = static_cast<std::int32_t>(frames.RunFrames().size());
   file.staticThreshold = first->staticThreshold;
   file.minThreshold = first->minThreshold;
   file.sensitivity = first->sensitivity;
@@ -22,10 +22,10 @@ TrackFile LoadedSetTrackFile(const CSkyloomDlg& main) {
   file.firstFrameWidth = first->width();
   file.firstFrameHeight = first->height();
   if (first->plateSolutionValid()) file.plateSolution = first->plateSolution();
-  file.metadata = shell::TrackListMetadata(main);
-  for (const auto& frame : shell::RunFrames(main))
+  file.metadata = metadata;
+  for (const auto& frame : frames.RunFrames())
     file.imageNames.push_back(frame ? GetFileNamePart(frame->path()) : std::string());
-  file.checksum = ComputeImageChecksum(main);
+  file.checksum = ComputeImageChecksum(frames.RunFrames());
   return file;
 }
 

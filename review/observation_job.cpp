@@ -1,15 +1,13 @@
 #include "review/observation_job.h"
 
 #include "astrometry/catalog_bands.h"
+#include "astrometry/star_catalog_port.h"
 #include "foundation/paths.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_progress.h"
-#include "shell/main_dialog_run_state.h"
-#include "shell/main_dialog_stacking.h"
-#include "shell/main_dialog_star_catalog.h"
-#include "shell/skyloom_dlg.h"
+#include "imagemodel/run_frames_port.h"
 
 namespace {
 
@@ -20,33 +18,15 @@ double FirstFrameFwhm(const ImgFrame& first) {
   return fwhm;
 }
 
-std::unique_ptr<ObservationJob> NewJob(CSkyloomDlg& main, ImgFrame& first) {
-  auto job = std::make_unique<ObservationJob>();
-  job->context = ObservationContextFrom(main);
-  job->first = &first;
-  if (const MainWindowPort* window = main.GetWindow())
-    job->compStars = GivenCompStars(window->ActiveCompStars());
-  TrackObservationJob& m = job->measure;
-  m.context = &job->context;
-  m.catalog = &shell::RunStarCatalog(main);
-  m.compStars = job->compStars.refs();
-  m.slots = first.frameSlots();
-  m.width = first.width();
-  m.height = first.height();
-  m.median = {first.GetMedianStack(), m.width, m.height};
-  m.frameSolutions = FramePlateSolutions(main.runFrames);
-  m.fwhm = FirstFrameFwhm(first);
-  return job;
-}
-
-void FillRequest(CSkyloomDlg& main, ObservationJob& job, const ObservationJobRequest& request) {
+void FillRequest(const RunFramesPort& frames, const StarCatalogPort& catalog,
+                 const RunStatusPort& status, ObservationJob& job,
+                 const ObservationJobRequest& request) {
   TrackObservationJob& m = job.measure;
   m.track = request.track;
   m.fastTrack = request.fastTrack;
-  m.measureStack = request.track
-                       ? TrackStampMeasure(*job.first, *request.track, job.context,
-                                           shell::StackReferenceTime(main), m.frameSolutions)
-                       : TrackStackMeasure{};
+  m.measureStack = request.track ? TrackStampMeasure(*job.first, *request.track, job.context,
+                                                     frames.StackReferenceTime(), m.frameSolutions)
+                                 : TrackStackMeasure{};
   m.referenceStack =
       request.referenceBuffers ? ZeroMotionReferenceStack(*job.first, job.reference) : nullptr;
   m.observationCount = request.observations;
@@ -54,31 +34,49 @@ void FillRequest(CSkyloomDlg& main, ObservationJob& job, const ObservationJobReq
   m.provID = request.provID;
   m.trkSub = request.trkSub;
   m.known = request.known;
-  m.peakSearchRadius = shell::StarSearchRadius(main);
-  m.band = static_cast<std::int16_t>(
-      GetCatalogBandForImage(job.context.catalogSettings, shell::RunStarCatalog(main), 0));
-  m.band2 =
-      static_cast<std::int16_t>(GetCatalogBand2ForImage(job.context.catalogSettings, &main, 0));
-  m.logErrors = shell::IsAutoRunActive(main) || shell::IsScriptRunActive(main);
+  m.peakSearchRadius = catalog.StarSearchRadius();
+  const StarCatalog& stars = catalog.RunStarCatalog();
+  m.band = static_cast<std::int16_t>(GetCatalogBandForImage(job.context.catalogSettings, stars, 0));
+  m.band2 = static_cast<std::int16_t>(
+      GetCatalogBand2ForImage(job.context.catalogSettings, stars.owner, 0));
+  m.logErrors = status.IsAutoRunActive() || status.IsScriptRunActive();
 }
 
 }  // namespace
 
 namespace VerifyTrack {
 
-std::unique_ptr<ObservationJob> CreateObservationJob(CSkyloomDlg& main,
-                                                     std::unique_ptr<ObservationJob> job,
-                                                     ImgFrame* first,
-                                                     const ObservationJobRequest& request) {
-  if (!job) {
-    if (!first) return nullptr;
-    job = NewJob(main, *first);
-  }
-  if (!shell::RunStarCatalog(main).settings.valid) {
-    shell::ShowInfo(main, kCatalogSettingsOutdated);
+std::unique_ptr<ObservationJob> NewObservationJob(ObservationContext context,
+                                                  GivenCompStars compStars, ImgFrame& first,
+                                                  const RunFramesPort& frames,
+                                                  const StarCatalogPort& catalog) {
+  auto job = std::make_unique<ObservationJob>();
+  job->context = std::move(context);
+  job->first = &first;
+  job->compStars = std::move(compStars);
+  TrackObservationJob& m = job->measure;
+  m.context = &job->context;
+  m.catalog = &catalog.RunStarCatalog();
+  m.compStars = job->compStars.refs();
+  m.slots = first.frameSlots();
+  m.width = first.width();
+  m.height = first.height();
+  m.median = {first.GetMedianStack(), m.width, m.height};
+  m.frameSolutions = FramePlateSolutions(frames.RunFrames());
+  m.fwhm = FirstFrameFwhm(first);
+  return job;
+}
+
+std::unique_ptr<ObservationJob> MeasureObservationJob(std::unique_ptr<ObservationJob> job,
+                                                      const ObservationJobRequest& request,
+                                                      const RunFramesPort& frames,
+                                                      const StarCatalogPort& catalog,
+                                                      RunStatusPort& status) {
+  if (!catalog.RunStarCatalog().settings.valid) {
+    status.ShowInfo(kCatalogSettingsOutdated);
     return nullptr;
   }
-  FillRequest(main, *job, request);
+  FillRequest(frames, catalog, status, *job, request);
   AddTrackObservations(job->measure);
   return job;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// One observation job on the loaded set with the main dialog's settings: what the measurement
-// of a track reads, owned together, and the entries that make, run and deliver it.
+// One observation job on the loaded set: what the measurement of a track reads, owned
+// together, and the entries that make and run it.
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +12,10 @@
 #include "reports/observation_context.h"
 #include "review/track_observations.h"
 
-class CSkyloomDlg;
 class ImgFrame;
+class RunFramesPort;
+class RunStatusPort;
+class StarCatalogPort;
 
 struct ObservationJob {
   ObservationContext context;
@@ -34,13 +36,21 @@ struct ObservationJobRequest {
 
 namespace VerifyTrack {
 
-// Measures the request's parts on the calling thread into the job's results; a job passed in
-// keeps the results it has. None without a first frame or with invalid star catalog settings
-// (that text goes to the main dialog's information box).
-std::unique_ptr<ObservationJob> CreateObservationJob(CSkyloomDlg& main,
-                                                     std::unique_ptr<ObservationJob> job,
-                                                     ImgFrame* first,
-                                                     const ObservationJobRequest& request);
+// A job on first that reads the given context and comparison stars and the loaded set's frames
+// and catalog as they are now.
+std::unique_ptr<ObservationJob> NewObservationJob(ObservationContext context,
+                                                  GivenCompStars compStars, ImgFrame& first,
+                                                  const RunFramesPort& frames,
+                                                  const StarCatalogPort& catalog);
+
+// Measures the request's parts on the calling thread into the job's results; the job keeps the
+// results it has. None with invalid star catalog settings (that text goes to the information
+// box).
+std::unique_ptr<ObservationJob> MeasureObservationJob(std::unique_ptr<ObservationJob> job,
+                                                      const ObservationJobRequest& request,
+                                                      const RunFramesPort& frames,
+                                                      const StarCatalogPort& catalog,
+                                                      RunStatusPort& status);
 
 // "<folder>/tracks/t%05i/observations.obs" beside the loaded track file ("tracks-cm" for a
 // "-cm.trk" file) for the track's saved number.

@@ -2,12 +2,12 @@
 
 #include "astrometry/catalog_bands.h"
 #include "astrometry/star_catalog.h"
+#include "astrometry/star_catalog_port.h"
 #include "foundation/printf_text.h"
+#include "foundation/run_status_port.h"
 #include "reports/obs_record.h"
 #include "reports/observation_context.h"
-#include "shell/main_dialog_observatory.h"
-#include "shell/main_dialog_progress.h"
-#include "shell/main_dialog_star_catalog.h"
+#include "reports/observatory_port.h"
 #include "viewer/viewer_info_panels.h"
 
 namespace {
@@ -39,15 +39,16 @@ std::string ExposureLabelText(int count, double meanExposure) {
   return PrintfText("%.3fh (%ix%.3gs)", total / 3600, count, meanExposure);
 }
 
-bool FormatExposureText(CSkyloomDlg& main, ViewerInfoPanels& panels, const ObsRecord& o) {
-  if (!shell::RunStarCatalog(main).settings.valid) {
-    shell::ShowInfo(main, kCatalogSettingsOutdated);
+bool FormatExposureText(const StarCatalogPort& catalog, const ObservatoryPort& observatory,
+                        RunStatusPort& status, ViewerInfoPanels& panels, const ObsRecord& o) {
+  if (!catalog.RunStarCatalog().settings.valid) {
+    status.ShowInfo(kCatalogSettingsOutdated);
     return false;
   }
-  const ObservationTiming timing = shell::ActiveTiming(main);
+  const ObservationTiming timing = observatory.ActiveTiming();
   StackLabel label;
   label.date = Cut(FormatMpcObsDate(o.timeFirst, o.timeLast, o.exposureFirst, o.exposureLast,
-                                    timing, shell::IsStackedSet(main), timing)
+                                    timing, observatory.IsStackedSet(), timing)
                        .value_or(""),
                    29);
   label.ra = Cut(FieldText(o.raText), 29);

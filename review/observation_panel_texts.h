@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-class CSkyloomDlg;
+class ObservatoryPort;
+class RunStatusPort;
+class StarCatalogPort;
 struct ObsRecord;
 struct ViewerInfoPanels;
 
@@ -26,6 +28,8 @@ void FormatMotionText(ViewerInfoPanels& panels, std::string_view permID, std::st
 std::string ExposureLabelText(int count, double meanExposure);
 
 // Appends the observation's label line (date, RA, Dec, magnitude with its band letter,
-// exposure, position) to the stack labels. With the star catalog settings not valid the main
-// dialog shows why and nothing is added; false then.
-bool FormatExposureText(CSkyloomDlg& main, ViewerInfoPanels& panels, const ObsRecord& observation);
+// exposure, position) to the stack labels. With the star catalog settings not valid the
+// information box shows why and nothing is added; false then.
+bool FormatExposureText(const StarCatalogPort& catalog, const ObservatoryPort& observatory,
+                        RunStatusPort& status, ViewerInfoPanels& panels,
+                        const ObsRecord& observation);

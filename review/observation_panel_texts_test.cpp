@@ -4,7 +4,7 @@
 
 #include "foundation/time_conversions.h"
 #include "reports/obs_record.h"
-#include "shell/skyloom_dlg.h"
+#include "review/loaded_set_double.h"
 #include "tests/test_support.h"
 #include "viewer/viewer_info_panels.h"
 
@@ -44,7 +44,7 @@ TEST(ObservationPanelTextsTest, ExposureTextsChangeUnitAtAMinuteAndAnHour) {
 struct Main {
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
-  CSkyloomDlg main;
+  LoadedSetDouble main;
 };
 
 ObsRecord Observation() {
@@ -68,7 +68,7 @@ TEST(ObservationPanelTextsTest, ExposureLineIsAppendedWithItsPosition) {
   Main m;
   m.main.starCatalog.settings.valid = true;
   ViewerInfoPanels panels;
-  ASSERT_TRUE(FormatExposureText(m.main, panels, Observation()));
+  ASSERT_TRUE(FormatExposureText(m.main, m.main, m.main, panels, Observation()));
   ASSERT_EQ(panels.stackLabels.size(), 1u);
   const StackLabel& label = panels.stackLabels[0];
   EXPECT_EQ(label.date, "2024 01 14.12674 ");
@@ -84,7 +84,7 @@ TEST(ObservationPanelTextsTest, ExposureLineIsAppendedWithItsPosition) {
 TEST(ObservationPanelTextsTest, InvalidCatalogSettingsAddNothing) {
   Main m;
   ViewerInfoPanels panels;
-  EXPECT_FALSE(FormatExposureText(m.main, panels, Observation()));
+  EXPECT_FALSE(FormatExposureText(m.main, m.main, m.main, panels, Observation()));
   EXPECT_TRUE(panels.stackLabels.empty());
   ASSERT_EQ(m.boxes.boxes().size(), 1u);
   EXPECT_EQ(m.boxes.boxes()[0].text,

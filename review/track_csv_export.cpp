@@ -4,11 +4,11 @@
 #include "compute/compute_buffer.h"
 #include "foundation/printf_text.h"
 #include "imagemodel/img_frame.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/progress_log.h"
 #include "photometry/aperture_measurement.h"
 #include "platform/atomic_file_writer.h"
 #include "review/track_positions.h"
-#include "shell/main_dialog_frames.h"
 
 namespace review {
 
@@ -68,15 +68,15 @@ std::string TrackCsvHeader(TrackCsvColumns columns) {
   return header + "\r\n";
 }
 
-TrackCsvJob MakeTrackCsvJob(const CSkyloomDlg& main, int maxCount,
+TrackCsvJob MakeTrackCsvJob(const RunFramesPort& frames, int maxCount,
                             const KnownObjectLookup& knownObject, bool interactive) {
   TrackCsvJob job;
   job.interactive = interactive;
-  const ImgFrame* first = shell::FirstFrame(main);
+  const ImgFrame* first = frames.FirstFrame();
   if (!first) return job;
   job.hasFirstFrame = true;
   job.firstTime = first->obsTime();
-  if (const ImgFrame* last = shell::RunFrames(main).back().get()) job.lastTime = last->obsTime();
+  if (const ImgFrame* last = frames.RunFrames().back().get()) job.lastTime = last->obsTime();
   if (!first->placeholder) job.stackFrame = first->Clone();
   const std::size_t count =
       maxCount < 0 ? first->tracks.size() : std::min(first->tracks.size(), std::size_t(maxCount));
@@ -171,11 +171,11 @@ FilesWritten ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath,
                    });
 }
 
-FilesWritten ExportTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
-                             std::string_view knownPath, std::string_view otherPath, int maxCount,
-                             bool interactive) {
-  TrackCsvJob job = MakeTrackCsvJob(main, maxCount, OrbitRecordTexts, interactive);
-  job.progress = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
+FilesWritten ExportTracksCsv(const RunFramesPort& frames, const RunStatusPort& status,
+                             std::string_view allPath, std::string_view knownPath,
+                             std::string_view otherPath, int maxCount, bool interactive) {
+  TrackCsvJob job = MakeTrackCsvJob(frames, maxCount, OrbitRecordTexts, interactive);
+  job.progress = [&status](std::string text) { SendProgressLog(status, std::move(text)); };
   return ExportTracksCsv(job, allPath, knownPath, otherPath);
 }
 

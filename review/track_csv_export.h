@@ -17,7 +17,8 @@
 #include "tracker/files_written.h"
 #include "tracker/track_record.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
 class ImgFrame;
 
 namespace review {
@@ -62,8 +63,8 @@ struct TrackCsvJob {
   TrackCsvJob& operator=(TrackCsvJob&&) noexcept;
 };
 
-// At most maxCount of the main dialog's first-frame tracks (all when negative), in list order.
-TrackCsvJob MakeTrackCsvJob(const CSkyloomDlg& main, int maxCount,
+// At most maxCount of the first frame's tracks (all when negative), in list order.
+TrackCsvJob MakeTrackCsvJob(const RunFramesPort& frames, int maxCount,
                             const KnownObjectLookup& knownObject, bool interactive);
 
 struct TrackCsvMeasurement {
@@ -89,10 +90,10 @@ bool WriteTrackCsv(std::string_view path, std::span<const TrackCsvEntry* const> 
 FilesWritten ExportTracksCsv(const TrackCsvJob& job, std::string_view allPath,
                              std::string_view knownPath, std::string_view otherPath);
 
-// The main dialog's first-frame tracks with OrbitRecord texts, progress to its progress log;
+// The first frame's tracks with OrbitRecord texts, progress to the progress log;
 // the automatic run calls it with its three "tracks_ascii_*.csv" paths.
-FilesWritten ExportTracksCsv(const CSkyloomDlg& main, std::string_view allPath,
-                             std::string_view knownPath, std::string_view otherPath, int maxCount,
-                             bool interactive = false);
+FilesWritten ExportTracksCsv(const RunFramesPort& frames, const RunStatusPort& status,
+                             std::string_view allPath, std::string_view knownPath,
+                             std::string_view otherPath, int maxCount, bool interactive = false);
 
 }  // namespace review

@@ -12,7 +12,7 @@
 #include "foundation/orbit_record.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_test_set.h"
-#include "shell/skyloom_dlg.h"
+#include "review/loaded_set_double.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -51,7 +51,7 @@ TrackRecord Track(int x, int y, double speed, double pa, double quality, int con
 struct TrackSet {
   ScopedDataDir data;
   TempDir dir;
-  CSkyloomDlg main;
+  LoadedSetDouble main;
   OrbitRecord eros, ceres;
 
   TrackSet() {
@@ -163,7 +163,7 @@ TEST(TrackCsvExportTest, TheRunsThreeFilesSplitTheFirstTracksAndNumberFromOneInE
   // Final positions are on, but not for the automatic run.
   SaveCsvOptions(false, true, false);
 
-  ASSERT_TRUE(review::ExportTracksCsv(set.main, set.Path("tracks_ascii_all.csv"),
+  ASSERT_TRUE(review::ExportTracksCsv(set.main, set.main, set.Path("tracks_ascii_all.csv"),
                                       set.Path("tracks_ascii_only_known.csv"),
                                       set.Path("tracks_ascii_only_unknown.csv"), 4));
   const std::string header =
@@ -181,7 +181,8 @@ TEST(TrackCsvExportTest, TheRunsThreeFilesSplitTheFirstTracksAndNumberFromOneInE
   SaveCsvOptions(false, true, true);
   set.Tracks()[0].RateX = set.Tracks()[0].RateXEnd = 60.0;  // 10 px over the set's 600 s
   std::filesystem::remove(set.dir.path() / "tracks_ascii_only_known.csv");
-  ASSERT_TRUE(review::ExportTracksCsv(set.main, set.Path("tracks_ascii_all.csv"), {}, {}, 1));
+  ASSERT_TRUE(
+      review::ExportTracksCsv(set.main, set.main, set.Path("tracks_ascii_all.csv"), {}, {}, 1));
   EXPECT_EQ(set.Read("tracks_ascii_all.csv"),
             "track_no,calcSpeed,calcPA,obj_num,obj_name,obj_dist,X,Y,qual,conf,X2,Y2\r\n"
             "1,1.000000,10.000000,,,,1,1,0.100000,1,11,1\r\n");
@@ -192,15 +193,15 @@ TEST(TrackCsvExportTest, FailsWithoutAFirstFrameAndStopsAtTheFirstFileThatCannot
   TrackSet set;
   set.Tracks() = {Track(1, 1, 1.0, 10.0, 0.1, 1)};
   const std::string missingFolder = set.Path("gone/known.csv");
-  const FilesWritten failed = review::ExportTracksCsv(set.main, set.Path("all.csv"), missingFolder,
-                                                      set.Path("other.csv"), -1);
+  const FilesWritten failed = review::ExportTracksCsv(set.main, set.main, set.Path("all.csv"),
+                                                      missingFolder, set.Path("other.csv"), -1);
   EXPECT_FALSE(failed);
   EXPECT_EQ(failed.failedPath, missingFolder);
   EXPECT_TRUE(std::filesystem::exists(set.dir.path() / "all.csv"));
   EXPECT_FALSE(std::filesystem::exists(set.dir.path() / "other.csv"));
 
   set.main.runFrames.clear();
-  EXPECT_FALSE(review::ExportTracksCsv(set.main, set.Path("none.csv"), {}, {}, -1));
+  EXPECT_FALSE(review::ExportTracksCsv(set.main, set.main, set.Path("none.csv"), {}, {}, -1));
   EXPECT_FALSE(std::filesystem::exists(set.dir.path() / "none.csv"));
 }
 

@@ -5,9 +5,13 @@
 
 #include "review/track_observations.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class RunStatusPort;
+class StarCatalogPort;
 
 // The job's frames, median stack, catalog, stack measurement along the track, T_FWHM and bands
-// from the main dialog's loaded set; context and track must outlive the job.
-void FillVerifyTrackJob(TrackObservationJob& job, CSkyloomDlg& main, ImgFrame& first,
-                        const ObservationContext& context, const TrackRecord& track);
+// from the loaded set; context and track must outlive the job.
+void FillVerifyTrackJob(TrackObservationJob& job, const RunFramesPort& frames,
+                        const StarCatalogPort& catalog, const RunStatusPort& status,
+                        ImgFrame& first, const ObservationContext& context,
+                        const TrackRecord& track);

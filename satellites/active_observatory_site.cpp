@@ -1,12 +1,10 @@
 #include "satellites/topocentric_types.h"
 
 #include "reports/observatory.h"
-#include "shell/main_dialog.h"
-#include "shell/main_dialog_observatory.h"
+#include "reports/observatory_port.h"
 
-std::optional<ObserverSite> ActiveObservatorySite() {
-  const CSkyloomDlg* main = GetMainDialog();
-  const Observatory* active = main ? shell::ActiveObservatory(*main) : nullptr;
+std::optional<ObserverSite> ActiveObservatorySite(const ObservatoryPort& observatory) {
+  const Observatory* active = observatory.ActiveObservatory();
   if (!active) return std::nullopt;
   const Observatory& o = *active;
   return ObserverSite{o.latHemisphere ? -o.latitude : o.latitude,

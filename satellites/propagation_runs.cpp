@@ -9,9 +9,9 @@
 #include "foundation/paths.h"
 #include "foundation/time_conversions.h"
 #include "improc/progress_log.h"
+#include "reports/observatory_port.h"
 #include "satellites/observer_position.h"
 #include "satellites/tle_lines.h"
-#include "shell/main_dialog_observatory.h"
 
 namespace {
 
@@ -145,11 +145,12 @@ bool ParseRequested(const RequestedTle& tle, Sgp4Satellite& satellite,
 
 }  // namespace
 
-PropagationContext MainPropagationContext(const CSkyloomDlg& main) {
+PropagationContext MainPropagationContext(const ObservatoryPort& observatory,
+                                          const RunStatusPort& status) {
   PropagationContext context;
-  if (const Observatory* active = shell::ActiveObservatory(main)) context.observatory = *active;
+  if (const Observatory* active = observatory.ActiveObservatory()) context.observatory = *active;
   context.requestPath = DataFolderFile("/tle_propagator.txt");
-  context.log = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
+  context.log = [&status](std::string text) { SendProgressLog(status, std::move(text)); };
   return context;
 }
 

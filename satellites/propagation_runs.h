@@ -11,7 +11,8 @@
 #include "reports/observatory.h"
 #include "satellites/requested_tles.h"
 
-class CSkyloomDlg;
+class ObservatoryPort;
+class RunStatusPort;
 
 struct PropagationContext {
   std::optional<Observatory> observatory;  // the active one; none: no run
@@ -21,8 +22,9 @@ struct PropagationContext {
   std::function<bool()> cancelled;
 };
 
-// The main dialog's active observatory, the data folder's request file and its progress log.
-PropagationContext MainPropagationContext(const CSkyloomDlg& main);
+// The active observatory, the data folder's request file and the progress log.
+PropagationContext MainPropagationContext(const ObservatoryPort& observatory,
+                                          const RunStatusPort& status);
 
 // One entry of ephemeris points at the request's times from the file's first element set;
 // false (after its log line) when none was produced.

@@ -4,7 +4,7 @@
 
 #include "improc/progress_log.h"
 #include "orbits/artsat_positions.h"
-#include "shell/main_dialog_observatory.h"
+#include "reports/observatory_port.h"
 
 void EphemerisPropagationThread(std::unique_ptr<ArtSatRequest> request,
                                 const PropagationContext& context, const EphemerisRunHooks& hooks) {
@@ -14,11 +14,14 @@ void EphemerisPropagationThread(std::unique_ptr<ArtSatRequest> request,
   request->results.clear();
 }
 
-std::function<bool(ArtSatRequest&)> MainArtSatCompute(CSkyloomDlg& main) {
+std::function<bool(ArtSatRequest&)> MainArtSatCompute(const ObservatoryPort& site,
+                                                      const RunStatusPort& status) {
   ArtSatRunContext run;
-  run.log = [&main](std::string text, int level) { SendProgressLog(main, std::move(text), level); };
+  run.log = [&status](std::string text, int level) {
+    SendProgressLog(status, std::move(text), level);
+  };
   std::optional<Observatory> observatory;
-  if (const Observatory* active = shell::ActiveObservatory(main)) observatory = *active;
+  if (const Observatory* active = site.ActiveObservatory()) observatory = *active;
   return [run, observatory](ArtSatRequest& request) mutable {
     run.inputs.observatory = observatory ? &*observatory : nullptr;
     return ComputeArtSatPositions(request, run);

@@ -9,7 +9,8 @@
 #include "orbits/artsat_request.h"
 #include "satellites/propagation_runs.h"
 
-class CSkyloomDlg;
+class ObservatoryPort;
+class RunStatusPort;
 
 struct EphemerisRunHooks {
   // Blocking 32796 with wParam 2: the window uses the request's entries during the call.
@@ -31,8 +32,9 @@ struct TleRefreshHooks {
   std::function<void()> ended;     // posts 32796 with wParam 1
 };
 
-// ComputeArtSatPositions on the main dialog's active observatory, logging to its progress log.
-std::function<bool(ArtSatRequest&)> MainArtSatCompute(CSkyloomDlg& main);
+// ComputeArtSatPositions on the active observatory, logging to the progress log.
+std::function<bool(ArtSatRequest&)> MainArtSatCompute(const ObservatoryPort& site,
+                                                      const RunStatusPort& status);
 
 // A TLE refresh (kind 105).
 void TleRefreshThread(std::unique_ptr<ArtSatRequest> request, const TleRefreshHooks& hooks);

@@ -6,10 +6,10 @@
 #include "foundation/printf_text.h"
 #include "imagemodel/image_ephemerides.h"
 #include "imagemodel/image_set_port.h"
+#include "imagemodel/run_frames_port.h"
 #include "improc/progress_log.h"
 #include "platform/message_box.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_observatory.h"
+#include "reports/observatory_port.h"
 #include "tools/date_time_text.h"
 
 namespace {
@@ -30,18 +30,19 @@ double NowSeconds() {
 
 }  // namespace
 
-DatasetTimeSource MainDatasetTimeSource(const CSkyloomDlg& main) {
+DatasetTimeSource MainDatasetTimeSource(const ObservatoryPort& observatory,
+                                        const RunFramesPort& frames, const RunStatusPort& status) {
   DatasetTimeSource source;
-  source.observatoryActive = shell::ActiveObservatory(main) != nullptr;
-  source.imageTimes = [&main] {
+  source.observatoryActive = observatory.ActiveObservatory() != nullptr;
+  source.imageTimes = [&observatory, &frames] {
     std::vector<double> times;
-    if (!shell::RunImageSet(main)) return times;
-    const EphemerisTiming timing{shell::ActiveTiming(main), shell::IsStackedSet(main)};
-    for (const RunImageEntry& entry : shell::RunImageSet(main)->RunEntries())
+    if (!frames.RunImageSet()) return times;
+    const EphemerisTiming timing{observatory.ActiveTiming(), observatory.IsStackedSet()};
+    for (const RunImageEntry& entry : frames.RunImageSet()->RunEntries())
       times.push_back(EntryMidTime(entry.obsTime, entry.exposure, timing));
     return times;
   };
-  source.log = [&main](std::string text) { SendProgressLog(main, std::move(text)); };
+  source.log = [&status](std::string text) { SendProgressLog(status, std::move(text)); };
   source.errorBox = [](std::string_view text) {
     platform::MessageBox({}, text, "Error", platform::MB_OK | platform::MB_ICONERROR);
   };

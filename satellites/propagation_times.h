@@ -11,7 +11,9 @@
 
 #include "orbits/artsat_request.h"
 
-class CSkyloomDlg;
+class ObservatoryPort;
+class RunFramesPort;
+class RunStatusPort;
 
 inline constexpr int kMaxDatasetTimes = 2000;
 inline constexpr int kMaxPlannerSteps = 1440;
@@ -25,7 +27,8 @@ struct DatasetTimeSource {
 };
 
 // The active observatory, the image set's entries and the main window's log and boxes.
-DatasetTimeSource MainDatasetTimeSource(const CSkyloomDlg& main);
+DatasetTimeSource MainDatasetTimeSource(const ObservatoryPort& observatory,
+                                        const RunFramesPort& frames, const RunStatusPort& status);
 
 // Fills request.times with one time per image; false (after its message) when it cannot.
 bool CollectDatasetTimes(ArtSatRequest& request, const DatasetTimeSource& source);

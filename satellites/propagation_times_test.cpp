@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "shell/skyloom_dlg.h"
+#include "review/loaded_set_double.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -52,12 +52,12 @@ TEST(PropagationTimesTest, DatasetTimesAndTheirRefusals) {
 }
 
 TEST(PropagationTimesTest, DatasetTimesOfTheMainDialogAreMidExposure) {
-  CSkyloomDlg main;
+  LoadedSetDouble main;
   FakeImageSet images;
   images.entries = {{"a.fits", 10, 10, 1.7e9, 30.0}, {"b.fits", 10, 10, 1.7e9 + 60, 10.0}};
   main.activeObservatoryFlag = true;
   main.observatory.timing.dateObsReference = 0;  // header times mark the start
-  const DatasetTimeSource source = MainDatasetTimeSource(main);
+  const DatasetTimeSource source = MainDatasetTimeSource(main, main, main);
   EXPECT_TRUE(source.observatoryActive);
   EXPECT_TRUE(source.imageTimes().empty());  // no image set
   main.imageSet = &images;

@@ -63,14 +63,13 @@ struct Sgp4Satellite {
   // lonLat come from ObserverGeocentricPosition at jd; observerPositionLater is the observer at
   // jd + 1e-5 day, or null: then inShadow, altAz, rate and positionAngle stay zero. False when
   // the propagation fails (every output zero) or when there is no active site (every output
-  // filled). The site for the Moon's altitude is the main dialog's active observatory unless
-  // one is given.
-  bool ComputeTopocentric(
-      double jd, const std::array<double, 3>& observerPosition,
-      const std::array<double, 3>* observerPositionLater, std::array<double, 3>& satellitePosition,
-      const ObserverLonLat& lonLat, double& ra, double& dec, double& range, std::uint8_t& inShadow,
-      TopocentricAltAz& altAz, double& rate, double& positionAngle,
-      const std::optional<ObserverSite>& activeSite = ActiveObservatorySite()) const;
+  // filled). activeSite is the site for the Moon's altitude.
+  bool ComputeTopocentric(double jd, const std::array<double, 3>& observerPosition,
+                          const std::array<double, 3>* observerPositionLater,
+                          std::array<double, 3>& satellitePosition, const ObserverLonLat& lonLat,
+                          double& ra, double& dec, double& range, std::uint8_t& inShadow,
+                          TopocentricAltAz& altAz, double& rate, double& positionAngle,
+                          const std::optional<ObserverSite>& activeSite) const;
   // ra and dec of ComputeTopocentric alone, the propagator's frame turned by temeToJ2000
   // (TemeToJ2000 at jd), for the fits that see the same times again and again. False (both
   // zero) when the propagation fails.

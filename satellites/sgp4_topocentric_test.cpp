@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "review/loaded_set_double.h"
 #include "satellites/low_precision_sun_moon.h"
 #include "satellites/observer_position.h"
 #include "satellites/sat_oracle_script.h"
@@ -13,7 +14,6 @@
 #include "satellites/tle_lines.h"
 #include "satellites/tle_test_lines.h"
 #include "satellites/topocentric_reductions.h"
-#include "shell/skyloom_dlg.h"
 #include "tests/python_oracle.h"
 
 namespace {
@@ -420,21 +420,20 @@ TEST(Sgp4TopocentricTest, FailedPropagationLeavesEveryOutputZero) {
 }
 
 TEST(Sgp4TopocentricTest, ActiveObservatoryOfTheMainDialog) {
-  EXPECT_FALSE(ActiveObservatorySite());
-  CSkyloomDlg main;
-  EXPECT_FALSE(ActiveObservatorySite());
+  LoadedSetDouble main;
+  EXPECT_FALSE(ActiveObservatorySite(main));
   main.activeObservatoryFlag = true;
   main.observatory.latitude = 33.5;
   main.observatory.longitude = 70.25;
   main.observatory.latHemisphere = 1;
   main.observatory.lonHemisphere = 1;
-  std::optional<ObserverSite> site = ActiveObservatorySite();
+  std::optional<ObserverSite> site = ActiveObservatorySite(main);
   ASSERT_TRUE(site);
   EXPECT_EQ(site->latitude, -33.5);
   EXPECT_EQ(site->longitude, -70.25);
   main.observatory.latHemisphere = 0;
   main.observatory.lonHemisphere = 0;
-  site = ActiveObservatorySite();
+  site = ActiveObservatorySite(main);
   EXPECT_EQ(site->latitude, 33.5);
   EXPECT_EQ(site->longitude, 70.25);
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+class ObservatoryPort;
+
 // Radians, east and north positive.
 struct ObserverLonLat {
   double longitude = 0.0;
@@ -25,6 +27,6 @@ struct ObserverSite {
   double longitude = 0.0;
 };
 
-// The main dialog's active observatory with its south and west flags applied; nothing when no
-// observatory is active or there is no main dialog. Read without a lock.
-std::optional<ObserverSite> ActiveObservatorySite();
+// The active observatory with its south and west flags applied; nothing when no observatory is
+// active. Read without a lock.
+std::optional<ObserverSite> ActiveObservatorySite(const ObservatoryPort& observatory);

@@ -30,7 +30,7 @@ void ComputeZeroPoints(CSkyloomDlg& main) {
     if (!frame) continue;
     MagnitudeZeroPoint result{frame->zeroPoint, frame->zeroPointSpread};
     std::string error;
-    ComputeMagnitudeZeroPoint(*frame, static_cast<int>(i), result, error);
+    ComputeMagnitudeZeroPoint(*frame, frame->owner(), static_cast<int>(i), result, error);
     frame->zeroPoint = result.zeroPoint;
     frame->zeroPointSpread = result.spread;
   }

@@ -32,8 +32,12 @@ std::uint32_t Crc32c(std::span<const unsigned char> bytes) {
 }
 
 std::uint32_t ComputeImageChecksum(const CSkyloomDlg& main) {
-  if (shell::RunFrames(main).empty()) return 0;
-  const ImgFrame& last = *shell::RunFrames(main).back();
+  return ComputeImageChecksum(shell::RunFrames(main));
+}
+
+std::uint32_t ComputeImageChecksum(std::span<const std::unique_ptr<ImgFrame>> frames) {
+  if (frames.empty()) return 0;
+  const ImgFrame& last = *frames.back();
   std::span<const std::uint16_t> pixels = last.pixels();
   const std::size_t count = static_cast<std::size_t>(last.width()) * last.height();
   pixels = pixels.first(std::min(count, pixels.size()));

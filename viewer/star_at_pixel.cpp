@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "astrometry/star_catalog_port.h"
 #include "imagemodel/img_frame.h"
-#include "shell/main_dialog_frames.h"
-#include "shell/main_dialog_star_catalog.h"
+#include "imagemodel/run_frames_port.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ NearestVariableStar FindNearestVariableStar(std::span<const VariableStar> stars,
   return nearest;
 }
 
-double SkyDistanceInPixels(const CSkyloomDlg& main, double ra1, double dec1, double ra2,
+double SkyDistanceInPixels(const RunFramesPort& frames, double ra1, double dec1, double ra2,
                            double dec2) {
-  const ImgFrame* first = shell::FirstFrame(main);
+  const ImgFrame* first = frames.FirstFrame();
   if (!first || !first->plateSolutionValid()) return kNoDistance;
   const PixelPosition a = first->plateSolution().SkyToPixel(ra1, dec1);
   const PixelPosition b = first->plateSolution().SkyToPixel(ra2, dec2);
@@ -46,13 +46,13 @@ StarAtPixel ChooseStarAtPixel(const NearestCatalogStar& catalog,
   return chosen;
 }
 
-StarAtPixel FindStarAtPixel(CSkyloomDlg& main, std::span<const VariableStar> variables, double x,
-                            double y) {
+StarAtPixel FindStarAtPixel(const RunFramesPort& frames, StarCatalogPort& catalog,
+                            std::span<const VariableStar> variables, double x, double y) {
   const NearestVariableStar variable = FindNearestVariableStar(variables, x, y);
-  StarCatalog& catalog = shell::RunStarCatalog(main);
-  const NearestCatalogStar star = catalog.FindNearestStarToPixel(catalog.stars, x, y);
+  StarCatalog& stars = catalog.RunStarCatalog();
+  const NearestCatalogStar star = stars.FindNearestStarToPixel(stars.stars, x, y);
   const double skyDistance = star.star && variable.star
-                                 ? SkyDistanceInPixels(main, star.star->ra, star.star->dec,
+                                 ? SkyDistanceInPixels(frames, star.star->ra, star.star->dec,
                                                        variable.star->ra, variable.star->dec)
                                  : kNoDistance;
   return ChooseStarAtPixel(star, variable, skyDistance);

@@ -7,7 +7,8 @@
 #include "astrometry/star_catalog.h"
 #include "lightcurves/variable_star.h"
 
-class CSkyloomDlg;
+class RunFramesPort;
+class StarCatalogPort;
 
 struct NearestVariableStar {
   const VariableStar* star = nullptr;
@@ -21,7 +22,7 @@ NearestVariableStar FindNearestVariableStar(std::span<const VariableStar> stars,
 
 // The pixel distance between two sky positions (degrees) projected through the first frame's
 // plate solution; 1e9 without a plate-solved first frame.
-double SkyDistanceInPixels(const CSkyloomDlg& main, double ra1, double dec1, double ra2,
+double SkyDistanceInPixels(const RunFramesPort& frames, double ra1, double dec1, double ra2,
                            double dec2);
 
 // Both when they are one star, else the nearer one; neither when there is none.
@@ -35,6 +36,6 @@ struct StarAtPixel {
 // exist.
 StarAtPixel ChooseStarAtPixel(const NearestCatalogStar& catalog,
                               const NearestVariableStar& variable, double skyDistance);
-// Among all catalog stars of the main dialog and the given variable stars.
-StarAtPixel FindStarAtPixel(CSkyloomDlg& main, std::span<const VariableStar> variables, double x,
-                            double y);
+// Among all catalog stars of the loaded set and the given variable stars.
+StarAtPixel FindStarAtPixel(const RunFramesPort& frames, StarCatalogPort& catalog,
+                            std::span<const VariableStar> variables, double x, double y);

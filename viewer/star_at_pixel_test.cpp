@@ -78,7 +78,7 @@ TEST(StarAtPixelTest, CatalogAndVariableStarAtAPixel) {
   std::vector<VariableStar> variables = {At(31, 30)};
   variables[0].ra = sky.ra;
   variables[0].dec = sky.dec;
-  StarAtPixel found = FindStarAtPixel(set.main, variables, 31, 30);
+  StarAtPixel found = FindStarAtPixel(set.main, set.main, variables, 31, 30);
   EXPECT_EQ(found.catalog, &star);
   EXPECT_EQ(found.variable, &variables[0]);
 
@@ -86,11 +86,11 @@ TEST(StarAtPixelTest, CatalogAndVariableStarAtAPixel) {
   variables[0] = At(34, 30);
   variables[0].ra = apart.ra;
   variables[0].dec = apart.dec;
-  found = FindStarAtPixel(set.main, variables, 33, 30);
+  found = FindStarAtPixel(set.main, set.main, variables, 33, 30);
   EXPECT_EQ(found.catalog, nullptr);
   EXPECT_EQ(found.variable, &variables[0]);
 
-  EXPECT_TRUE(FindStarAtPixel(set.main, {}, 50, 50).empty());
+  EXPECT_TRUE(FindStarAtPixel(set.main, set.main, {}, 50, 50).empty());
 }
 
 }  // namespace

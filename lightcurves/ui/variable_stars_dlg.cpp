@@ -15,6 +15,7 @@
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "resources/resource_tables.h"
+#include "shell/skyloom_dlg.h"
 
 using namespace platform::ui;
 
@@ -168,7 +169,7 @@ bool CVariableStarsDlg::OnInitDialog() {
       menu->SetMenuStringById(kCmdFirstServer + i, VariableStarServerName(i));
   UpdateMenuChecks();
   if (!query_) {
-    query_ = std::make_unique<VariableStarQuery>(main_);
+    query_ = std::make_unique<VariableStarQuery>(main_, main_);
     Reload();
   }
   return true;

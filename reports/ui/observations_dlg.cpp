@@ -208,5 +208,5 @@ void CObservationsDlg::LabelTarget(CImgViewerDlg& viewer, const AdesDesignations
 }
 
 bool CObservationsDlg::AddOverlayLabel(CImgViewerDlg& viewer, const ObsRecord& record) {
-  return FormatExposureText(main_, viewer.panels, record);
+  return FormatExposureText(main_, main_, main_, viewer.panels, record);
 }

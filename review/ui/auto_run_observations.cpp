@@ -2,7 +2,7 @@
 // worker thread into the observation list, each filed in its track folder.
 
 // Before Qt, whose keywords are macros.
-#include "review/observation_job.h"
+#include "shell/runs/observation_job_start.h"
 
 #include <algorithm>
 #include <atomic>

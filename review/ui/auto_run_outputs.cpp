@@ -178,8 +178,8 @@ bool SaveTracks(CAutoRunDlg& dlg) {
       dlg.OutputFolder().empty() ? FilesWritten{} : SaveTrackFiles(dlg, trk, cap);
   if (!saved) return ListFailed(dlg, "SaveTracks: Failed to save track file '%s'", saved, trk);
   const FilesWritten exported =
-      synthetic ? review::ExportTracksCsv(main, csv[0], csv[1], csv[2], cap)
-                : review::ExportFastTracksCsv(main, csv[0], csv[1], csv[2], cap);
+      synthetic ? review::ExportTracksCsv(main, main, csv[0], csv[1], csv[2], cap)
+                : review::ExportFastTracksCsv(main, main.fastTracks, csv[0], csv[1], csv[2], cap);
   if (!exported) return ListFailed(dlg, "SaveTracks: Failed to save CSV file '%s'", exported, csv);
   return true;
 }

@@ -40,7 +40,8 @@ FilesWritten CFastTrackerResultsDlg::SaveTrackFile(std::string_view allPath,
   FilesWritten saved;
   {
     const std::lock_guard held(trackLock_);
-    saved = review::SaveFastTrackFiles(main_, allPath, matchedPath, unmatchedPath, error, max);
+    saved = review::SaveFastTrackFiles(main_, main_.fastTracks, main_.trackListMetadata, allPath,
+                                       matchedPath, unmatchedPath, error, max);
   }
   if (!saved) ShowMessage(error);
   return saved;
@@ -53,7 +54,7 @@ void CFastTrackerResultsDlg::OnExportCsv() {
   bool exported = false;
   {
     const std::lock_guard held(trackLock_);
-    exported = review::ExportFastTracksCsv(main_, *path, {}, {}, -1).written;
+    exported = review::ExportFastTracksCsv(main_, main_.fastTracks, *path, {}, {}, -1).written;
   }
   if (exported)
     platform::MessageBox(GetSafeHwnd(), "Export OK", "Info", platform::MB_OK);

@@ -5,8 +5,8 @@
 #include "platform/messages.h"
 #include "reports/ui/obs_list_ades_dlg.h"
 #include "review/fast_track_designations.h"
-#include "review/observation_job.h"
 #include "review/ui/fast_tracker_results_dlg.h"
+#include "shell/runs/observation_job_start.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -102,12 +102,12 @@ bool CFastTrackerResultsDlg::StartKnownObjectMatch() {
     if (!text.empty()) ShowMessage(text);
     return false;
   }
-  review::StartFirstFrameMatch(main_, GetSafeHwnd());
+  review::StartFirstFrameMatch(main_.Mpcorb(), main_, main_, main_, GetSafeHwnd());
   return true;
 }
 
 void CFastTrackerResultsDlg::StartPositionComputation() {
-  if (auto request = review::FirstFrameMatchRequest(main_, GetSafeHwnd()))
+  if (auto request = review::FirstFrameMatchRequest(main_, main_, GetSafeHwnd()))
     main_.Mpcorb().StartPositionComputation(std::move(request));
 }
 
@@ -170,7 +170,7 @@ void CFastTrackerResultsDlg::StartArtSatMatch() {
   ArtSatMatchSettings settings;
   ArtSatMatchSettings::Load(settings);
   review::ArtSatMatchContext context =
-      review::ProgramArtSatContext(main_, EngineBlock(fixedObservations_), settings);
+      review::ProgramArtSatContext(main_, main_, main_, EngineBlock(fixedObservations_), settings);
   context.trackLock = &trackLock_;
   std::vector<FastTrackRecord*> snapshot;
   for (FastTrackRecord& track : main_.fastTracks) snapshot.push_back(&track);

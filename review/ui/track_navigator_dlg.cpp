@@ -336,7 +336,7 @@ FilesWritten CTrackNavigatorDlg::SaveTrackFiles(std::string_view allPath,
                                                 std::string_view otherPath, int maxCount) {
   const ImgFrame* first = main_.FirstFrame();
   if (!first) return {};
-  TrackFile file = review::LoadedSetTrackFile(main_);
+  TrackFile file = review::LoadedSetTrackFile(main_, main_.trackListMetadata);
   file.tracks = first->tracks;
   std::string error;
   FilesWritten saved =

@@ -119,12 +119,12 @@ bool CTrackNavigatorDlg::StartKnownObjectMatch() {
       ReportMessage(text);
       return false;
   }
-  review::StartFirstFrameMatch(main_, GetSafeHwnd());
+  review::StartFirstFrameMatch(main_.Mpcorb(), main_, main_, main_, GetSafeHwnd());
   return true;
 }
 
 void CTrackNavigatorDlg::StartPositionComputation() {
-  if (auto request = review::FirstFrameMatchRequest(main_, GetSafeHwnd()))
+  if (auto request = review::FirstFrameMatchRequest(main_, main_, GetSafeHwnd()))
     main_.Mpcorb().StartPositionComputation(std::move(request));
 }
 

@@ -7,11 +7,11 @@
 #include "imagemodel/img_frame.h"
 #include "reports/ades_designations.h"
 #include "reports/ui/obs_list_ades_dlg.h"
-#include "review/observation_job.h"
 #include "review/track_observation_designations.h"
 #include "review/ui/track_navigator_dlg.h"
 #include "review/ui/verify_track_dlg.h"
 #include "review/verify_track_settings.h"
+#include "shell/runs/observation_job_start.h"
 #include "shell/skyloom_dlg.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // entry and Create Observations of the selected rows into the ADES list.
 
 // Before Qt, whose keywords are macros.
-#include "review/observation_job.h"
+#include "shell/runs/observation_job_start.h"
 
 #include <gtest/gtest.h>
 

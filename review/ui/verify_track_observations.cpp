@@ -103,7 +103,7 @@ void CVerifyTrackDlg::AddToADESReport(bool automatic) {
   run->context.log = run->context.showInfo;
   run->track = *track_;
   TrackObservationJob& job = run->job;
-  FillVerifyTrackJob(job, main_, *first, run->context, run->track);
+  FillVerifyTrackJob(job, main_, main_, main_, *first, run->context, run->track);
   if (const MainWindowPort* window = main_.GetWindow())
     run->compStars = GivenCompStars(window->ActiveCompStars());
   job.compStars = run->compStars.refs();
@@ -186,7 +186,7 @@ void CVerifyTrackDlg::OnObservationsDone(ObservationRun& run, bool) {
     // The labels need the viewer; the records go to the list without it.
     if (CImgViewerDlg* viewer = links_.viewer ? links_.viewer(false) : nullptr)
       for (const ObsRecord& record : run.job.results)
-        FormatExposureText(main_, viewer->panels, record);
+        FormatExposureText(main_, main_, main_, viewer->panels, record);
     list->RefillList();
     if (CBlinkStacksDlg* blink = links_.blinkStacks ? links_.blinkStacks(false) : nullptr) {
       blink->SetFollow(true);

@@ -150,7 +150,7 @@ void CVerifyTrackDlg::ShowSubstackStacks(std::int32_t number, CImgViewerDlg& vie
   LabelTrack(viewer.panels, *track_);
   const ObsRecordList& records = links_.obsList(false)->Records();
   for (std::size_t k = records.size() > 3 ? records.size() - 3 : 0; k < records.size(); ++k)
-    FormatExposureText(main_, viewer.panels, records[k]);
+    FormatExposureText(main_, main_, main_, viewer.panels, records[k]);
   ShowCurTrack();
   SetDlgItemText(kPause, "Pause");
   SaveTrackImages(number, false);
@@ -160,7 +160,7 @@ void CVerifyTrackDlg::ShowFullStack(std::int32_t number, CImgViewerDlg& viewer) 
   settings_.stacks = 1;
   LabelTrack(viewer.panels, *track_);
   const ObsRecordList& records = links_.obsList(false)->Records();
-  if (!records.empty()) FormatExposureText(main_, viewer.panels, records.front());
+  if (!records.empty()) FormatExposureText(main_, main_, main_, viewer.panels, records.front());
   ShowCurTrack();
   SetDlgItemText(kPause, "Pause");
   SaveTrackImages(number, true);
@@ -187,7 +187,7 @@ void CVerifyTrackDlg::ShowFastTrack(const FastTrackRecord& track, std::int32_t n
                           k < static_cast<std::size_t>(kFastTrackMaxHits);
        ++k) {
     FormatMotionText(viewer.panels, permID, provID, kNoValue, {track.Rate, track.PA});
-    FormatExposureText(main_, viewer.panels, records[k]);
+    FormatExposureText(main_, main_, main_, viewer.panels, records[k]);
     const std::int32_t image = track.HitImage[k];
     viewer.ShowFrame(image);
     if (manager) manager->SelectRange(image, 1, true);

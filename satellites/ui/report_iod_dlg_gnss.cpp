@@ -12,6 +12,7 @@
 #include "satellites/propagation_threads.h"
 #include "satellites/ui/report_iod_dlg.h"
 #include "shell/main_dialog.h"
+#include "shell/skyloom_dlg.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void CReportIODDlg::EvaluateGnss() {
   if (links_.artSatCompute) {
     hooks.compute = links_.artSatCompute;
   } else if (CSkyloomDlg* main = GetMainDialog()) {
-    hooks.compute = MainArtSatCompute(*main);
+    hooks.compute = MainArtSatCompute(*main, *main);
   }
   hooks.log = [this](std::string text) { GnssLog(std::move(text)); };
   const platform::WindowHandle window = GetSafeHwnd();

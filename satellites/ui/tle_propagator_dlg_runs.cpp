@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "satellites/propagation_threads.h"
 #include "satellites/ui/tle_propagator_dlg.h"
+#include "shell/skyloom_dlg.h"
 #include "tools/date_time_text.h"
 #include "tools/ui/session_planner_dlg.h"
 
@@ -56,12 +57,12 @@ void CTLEPropagatorDlg::Log(std::string text) const {
 
 DatasetTimeSource CTLEPropagatorDlg::DatasetTimes() const {
   if (links_.datasetTimes) return links_.datasetTimes();
-  return main_ ? MainDatasetTimeSource(*main_) : DatasetTimeSource{};
+  return main_ ? MainDatasetTimeSource(*main_, *main_, *main_) : DatasetTimeSource{};
 }
 
 PropagationContext CTLEPropagatorDlg::Propagation() const {
   if (links_.propagation) return links_.propagation();
-  return main_ ? MainPropagationContext(*main_) : PropagationContext{};
+  return main_ ? MainPropagationContext(*main_, *main_) : PropagationContext{};
 }
 
 void CTLEPropagatorDlg::StartPropagation(int target, bool fastFollow) {
@@ -148,9 +149,9 @@ void CTLEPropagatorDlg::StartRefresh(std::unique_ptr<ArtSatRequest> request) {
   refreshBusy_ = true;
   if (refreshThread_.joinable()) refreshThread_.join();
   TleRefreshHooks hooks;
-  hooks.compute = links_.refreshCompute
-                      ? links_.refreshCompute
-                      : (main_ ? MainArtSatCompute(*main_) : std::function<bool(ArtSatRequest&)>());
+  hooks.compute = links_.refreshCompute ? links_.refreshCompute
+                                        : (main_ ? MainArtSatCompute(*main_, *main_)
+                                                 : std::function<bool(ArtSatRequest&)>());
   hooks.log = [this](std::string text) { Log(std::move(text)); };
   const platform::WindowHandle window = GetSafeHwnd();
   hooks.deliver = [window](ArtSatRequest& r) {

@@ -8,11 +8,6 @@
 #include <ctime>
 #include <set>
 
-#include "legacy/ui/decam_manager_dlg.h"
-#include "legacy/ui/gen_stats_dlg.h"
-#include "legacy/ui/stat_collector_dlg.h"
-#include "legacy/ui/track_analysis_dlg.h"
-#include "tools/ui/calculator_dlgs.h"
 #include "astrometry/align_command_line.h"
 #include "astrometry/catalog_bands.h"
 #include "astrometry/source_extraction_run.h"
@@ -65,11 +60,16 @@
 #include "improc/ui/merge_images_dlg.h"
 #include "improc/ui/resize_images_dlg.h"
 #include "improc/ui/sky_bkgnd_dlg.h"
+#include "legacy/ui/decam_manager_dlg.h"
+#include "legacy/ui/gen_stats_dlg.h"
+#include "legacy/ui/stat_collector_dlg.h"
+#include "legacy/ui/track_analysis_dlg.h"
 #include "lightcurves/ui/aavso_chart_dlg.h"
 #include "lightcurves/ui/aavso_export_dlg.h"
 #include "lightcurves/ui/alcdef_browser_dlg.h"
 #include "lightcurves/ui/apply_transforms_dlg.h"
 #include "lightcurves/ui/transform_results_dlg.h"
+#include "lightcurves/ui/variable_stars_dlg.h"
 #include "orbits/apply_object_flow.h"
 #include "orbits/compute_request_engine.h"
 #include "orbits/find_orb_instance_channel.h"
@@ -124,7 +124,6 @@
 #include "review/ui/express_mode_dlg.h"
 #include "review/ui/fast_track_pos_dlg.h"
 #include "review/ui/fast_tracker_results_dlg.h"
-#include "lightcurves/ui/variable_stars_dlg.h"
 #include "review/ui/monitor_queue_dlg.h"
 #include "review/ui/settings_batch_mode_dlg.h"
 #include "review/ui/settings_monitor_queue_dlg.h"
@@ -159,6 +158,7 @@
 #include "shell/ui/select_window_dlg.h"
 #include "shell/ui/tool_window_opener.h"
 #include "shell/ui/user_guide.h"
+#include "tools/ui/calculator_dlgs.h"
 #include "tools/ui/location_favorites_dlg.h"
 #include "tools/ui/session_planner_dlg.h"
 #include "tracker/cross_match.h"
@@ -332,8 +332,8 @@ CSkyloomWnd::~CSkyloomWnd() {
   workerNode_.reset();  // its server reads the main dialog
   pluginManager_.reset();
   if (plugins_) plugins_->EndScripts();  // their workers still reach the registry
-  plugins_.reset();      // the component windows close before the main window
-  expressMode_.reset();  // its step thread ends first
+  plugins_.reset();                      // the component windows close before the main window
+  expressMode_.reset();                  // its step thread ends first
   jplMajorBody_.reset();
   jplInterface_.reset();
   autoRun_.reset();
@@ -928,7 +928,7 @@ bool CSkyloomWnd::ShowStarInfoAtPixel(double x, double y, std::span<const Variab
   const std::vector<VariableStar> listed =
       variables.empty() ? ListedVariableStars() : std::vector<VariableStar>{};
   if (variables.empty()) variables = listed;
-  const StarAtPixel found = FindStarAtPixel(main_, variables, x, y);
+  const StarAtPixel found = FindStarAtPixel(main_, main_, variables, x, y);
   if (found.empty()) return false;
   CStarInfoDlg* window = OpenStarInfo();
   if (!found.catalog) {

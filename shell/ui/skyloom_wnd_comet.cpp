@@ -80,7 +80,7 @@ CCometPhotometryDlg* CSkyloomWnd::OpenCometPhotometry() {
     CImgViewerDlg* v = viewer();
     const ImgFrame* first = v ? v->FrameAt(0) : nullptr;
     if (!first) error = "Image must be plate solved";
-    return first && ComputeMagnitudeZeroPoint(*first, v->firstIndex, zero, error);
+    return first && ComputeMagnitudeZeroPoint(*first, first->owner(), v->firstIndex, zero, error);
   };
   seams.site = [this]() -> std::optional<IcqSite> {
     if (!main_.activeObservatoryFlag) return std::nullopt;

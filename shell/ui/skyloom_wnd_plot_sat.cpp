@@ -17,7 +17,7 @@
 CPlotSatDlg* CSkyloomWnd::OpenPlotSat() {
   return OpenToolWindow(plotSat_, ToolWindowKind::kSingle, [this] {
     PlotSatLinks links;
-    links.propagation = [this] { return MainPropagationContext(main_); };
+    links.propagation = [this] { return MainPropagationContext(main_, main_); };
     links.compareTwoTracks = [this](const PlotSatTrack& a, const PlotSatTrack& b) {
       if (plotSatCompareHook) return plotSatCompareHook(a, b);
       const TleComparison c = CompareTwoTracks(a, b);
@@ -33,7 +33,7 @@ CPlotSatDlg* CSkyloomWnd::OpenPlotSat() {
       return PlotSatHome{site->latHemisphere ? -site->latitude : site->latitude,
                          site->lonHemisphere ? -site->longitude : site->longitude};
     };
-    links.onlineCompute = [this] { return MainArtSatCompute(main_); };
+    links.onlineCompute = [this] { return MainArtSatCompute(main_, main_); };
     links.openTlePropagator = [this] { OpenTlePropagator(); };
     links.openLookup = [this] { OpenPlotSatLookup(); };
     links.openHeatmap = [this] { OpenPlotSatHeatmap(); };

@@ -170,7 +170,7 @@ void CSkyloomWnd::ShowObservationInViewer(const ObsRecord& record, const ObsReco
   }
   FormatMotionText(viewer->panels, FieldText(record.permID), FieldText(record.provID),
                    FieldText(record.trkSub), motion);
-  FormatExposureText(main_, viewer->panels, record);
+  FormatExposureText(main_, main_, main_, viewer->panels, record);
   if (record.firstIndex == record.lastIndex) {
     viewer->ShowFrame(record.firstIndex);
     viewer->CenterOnPixel(record.x, record.y);

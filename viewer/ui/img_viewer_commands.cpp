@@ -118,7 +118,7 @@ void CImgViewerDlg::ShowZeroPoint() {
   if (!frame) return;
   MagnitudeZeroPoint result;
   std::string error;
-  if (ComputeMagnitudeZeroPoint(*frame, firstIndex, result, error))
+  if (ComputeMagnitudeZeroPoint(*frame, frame->owner(), firstIndex, result, error))
     platform::MessageBox(GetSafeHwnd(), PrintfText("MZERO=[%f]", result.zeroPoint), "MagZeroPoint",
                          platform::MB_OK);
   else

@@ -77,7 +77,8 @@ TEST(ImgViewerCommandsUiTest, ZeroPointFailureShowsTheRoutinesOwnText) {
   Viewer v;  // not plate solved
   MagnitudeZeroPoint unused;
   std::string expected;
-  ASSERT_FALSE(ComputeMagnitudeZeroPoint(*v.dlg->FrameAt(0), 0, unused, expected));
+  ASSERT_FALSE(ComputeMagnitudeZeroPoint(*v.dlg->FrameAt(0), v.dlg->FrameAt(0)->owner(), 0, unused,
+                                         expected));
   varnu::test::MessageBoxRecorder boxes;
   v.dlg->SendCommand(33433);
   ASSERT_EQ(boxes.boxes().size(), 1u);

@@ -122,7 +122,8 @@ bool CImgViewerDlg::SaveAsFits(const SaveFitsOptions& options, const std::string
   cards.objectY = static_cast<std::int32_t>(centre.y - (transform.params.flipV ? 1 : 0));
   MagnitudeZeroPoint zero;
   std::string error;
-  if (ComputeMagnitudeZeroPoint(*first, firstIndex, zero, error)) cards.zeroPoint = zero.zeroPoint;
+  if (ComputeMagnitudeZeroPoint(*first, first->owner(), firstIndex, zero, error))
+    cards.zeroPoint = zero.zeroPoint;
   if (first->plateSolutionValid()) SetPlateScaleCards(cards, first->plateSolution());
   const ShownPixels pixels = GetDisplayedPixels();
   const std::optional<std::string> failure = SaveFitsFileBeside(

@@ -31,7 +31,8 @@ bool WriteSequenceFrame(ImgFrame& frame, int index, const std::string& path) {
   if (frame.plateSolutionValid()) SetPlateScaleCards(cards, frame.plateSolution());
   MagnitudeZeroPoint zero;
   std::string error;
-  if (ComputeMagnitudeZeroPoint(frame, index, zero, error)) cards.zeroPoint = zero.zeroPoint;
+  if (ComputeMagnitudeZeroPoint(frame, frame.owner(), index, zero, error))
+    cards.zeroPoint = zero.zeroPoint;
   cards.obsTime = frame.obsTime();
   // A frame without pixels, or a short one, leaves the rest of the image at 0.
   std::vector<std::uint16_t> buffer(std::size_t(frame.width()) * std::size_t(frame.height()));

@@ -19,8 +19,8 @@
 
 #include "foundation/time_conversions.h"
 #include "imagemodel/img_frame.h"
-#include "review/observation_job.h"
 #include "review/trailed_mover_night.h"
+#include "shell/runs/observation_job_start.h"
 #include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 #include "tracker/recording_main_window.h"
