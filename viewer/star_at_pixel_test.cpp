@@ -7,7 +7,7 @@
 
 #include "compute/compute_device.h"
 #include "imagemodel/img_frame.h"
-#include "review/loaded_set_double.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -18,7 +18,7 @@ constexpr int kSide = 64;
 // Two 64 x 64 frames of a ramp written as FITS files and loaded as the run's frames on the CPU.
 struct LoadedSet {
   varnu::test::TempDir dir;
-  LoadedSetDouble main;
+  varnu::test::RunPortsDouble main;
   ComputeDevice device{nullptr};
 
   explicit LoadedSet(bool plateSolved) {
@@ -92,7 +92,7 @@ TEST(StarAtPixelTest, BothStaySameStarElseTheNearer) {
 TEST(StarAtPixelTest, SkyDistanceThroughTheFirstFramesSolution) {
   LoadedSet unsolved(false);
   EXPECT_EQ(SkyDistanceInPixels(unsolved.main, 150.0, 20.0, 150.01, 20.0), 1e9);
-  LoadedSetDouble empty;
+  varnu::test::RunPortsDouble empty;
   EXPECT_EQ(SkyDistanceInPixels(empty, 150.0, 20.0, 150.01, 20.0), 1e9);
 
   LoadedSet solved(true);
