@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "astrometry/run_ports_double.h"
 #include "astrometry/star_catalog.h"
 #include "compute/compute_device.h"
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -10,11 +10,10 @@
 
 #include "astrometry/catalog_tile_test_support.h"
 #include "astrometry/catalog_tiles.h"
-#include "astrometry/run_ports_double.h"
-#include "imagemodel/frame_geometry.h"
 #include "astrometry/star_catalog.h"
 #include "imagemodel/frame_geometry.h"
 #include "platform/messages.h"
+#include "tests/run_ports_double.h"
 
 namespace {
 

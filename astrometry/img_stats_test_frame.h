@@ -57,9 +57,10 @@ struct StatsFixture {
     return {pixels, pixels, pixels, kStatsWidth, kStatsHeight, 100.0, 0, true, false};
   }
   StarMeasurer Measurer() {
-    return ShownImageMeasurer(
-        std::make_shared<const ShownImage>(Shown()),
-        std::make_shared<const ObservationContext>(WorkerObservationContext(t.main)), 2);
+    return ShownImageMeasurer(std::make_shared<const ShownImage>(Shown()),
+                              std::make_shared<const ObservationContext>(
+                                  WorkerObservationContext(t.main, t.main, t.main, t.main)),
+                              2);
   }
   ImgStatsSinks Sinks() {
     return {[this](const StarStatRecord& r, int maxStars) { report.Add(r, maxStars); },

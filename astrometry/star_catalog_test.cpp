@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "astrometry/pixel_matches_sky.h"
-#include "astrometry/run_ports_double.h"
 #include "imagemodel/img_frame.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 
 namespace {

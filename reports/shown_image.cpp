@@ -1,7 +1,5 @@
 #include "reports/shown_image.h"
 
-#include "shell/main_dialog_ports.h"
-
 int ObserveAt(const ObservationImages& images, const ObservationContext& context,
               const StarCatalog& catalog, std::int32_t peakSearchRadius, IntegerPosition at,
               Observation& out) {
@@ -19,10 +17,11 @@ int ObserveAt(const ObservationImages& images, const ObservationContext& context
   return CreateObservation(in, out);
 }
 
-ObservationContext WorkerObservationContext(CSkyloomDlg& main) {
-  ObservationContext context =
-      ObservationContextFrom(shell::RunFramesOf(main), shell::StarCatalogOf(main),
-                             shell::ObservatoryOf(main), shell::RunStatusOf(main));
+ObservationContext WorkerObservationContext(const RunFramesPort& frames,
+                                            const StarCatalogPort& catalog,
+                                            const ObservatoryPort& observatory,
+                                            RunStatusPort& status) {
+  ObservationContext context = ObservationContextFrom(frames, catalog, observatory, status);
   context.showInfo = nullptr;
   context.log = nullptr;
   return context;

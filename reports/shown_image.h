@@ -10,8 +10,6 @@
 #include "improc/pixel_frame.h"
 #include "reports/create_observation.h"
 
-class CSkyloomDlg;
-
 inline constexpr const char* kNotWhileBlinking =
     "Observations must be made from normal (non-animating) stacks";
 
@@ -48,6 +46,9 @@ int ObserveAt(const ObservationImages& images, const ObservationContext& context
               const StarCatalog& catalog, std::int32_t peakSearchRadius, IntegerPosition at,
               Observation& out);
 
-// The main dialog's context for a worker thread: the engine's boxes and log lines stay off, a
-// failed measurement is the caller's to tell.
-ObservationContext WorkerObservationContext(CSkyloomDlg& main);
+// The run's context for a worker thread: the engine's boxes and log lines stay off, a failed
+// measurement is the caller's to tell.
+ObservationContext WorkerObservationContext(const RunFramesPort& frames,
+                                            const StarCatalogPort& catalog,
+                                            const ObservatoryPort& observatory,
+                                            RunStatusPort& status);

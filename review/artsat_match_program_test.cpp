@@ -12,7 +12,7 @@
 #include "tests/test_support.h"
 
 #include "imagemodel/img_frame.h"
-#include "review/loaded_set_double.h"
+#include "tests/run_ports_double.h"
 
 namespace review {
 namespace {
@@ -39,7 +39,7 @@ struct Program {
     ArtSatMatchSettings::SetDefaults(settings);
     return ProgramArtSatContext(main, main, main, fixed, settings);
   }
-  LoadedSetDouble main;
+  varnu::test::RunPortsDouble main;
 };
 
 TEST(ArtSatMatchProgramTest, TimesAndObserverComeFromTheFramesAndTheObservatory) {

@@ -11,7 +11,7 @@
 #include "compute/compute_device.h"
 #include "foundation/orbit_record.h"
 #include "imagemodel/img_frame.h"
-#include "review/loaded_set_double.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 #include "tracker/image_checksum.h"
 #include "tracker/synthetic_fits_set.h"
@@ -47,7 +47,7 @@ SatMatch Match(float distance) {
 struct FastSet {
   TempDir dir;
   ComputeDevice device{nullptr};  // outlives the frames
-  LoadedSetDouble main;
+  varnu::test::RunPortsDouble main;
   FastTrackList fastTracks;
   OrbitRecord vesta;
 

@@ -4,7 +4,7 @@
 
 #include "foundation/time_conversions.h"
 #include "reports/obs_record.h"
-#include "review/loaded_set_double.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 #include "viewer/viewer_info_panels.h"
 
@@ -44,7 +44,7 @@ TEST(ObservationPanelTextsTest, ExposureTextsChangeUnitAtAMinuteAndAnHour) {
 struct Main {
   varnu::test::ScopedDataDir data;
   varnu::test::MessageBoxRecorder boxes;
-  LoadedSetDouble main;
+  varnu::test::RunPortsDouble main;
 };
 
 ObsRecord Observation() {

@@ -12,7 +12,7 @@
 #include "foundation/orbit_record.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/img_frame_test_set.h"
-#include "review/loaded_set_double.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -51,7 +51,7 @@ TrackRecord Track(int x, int y, double speed, double pa, double quality, int con
 struct TrackSet {
   ScopedDataDir data;
   TempDir dir;
-  LoadedSetDouble main;
+  varnu::test::RunPortsDouble main;
   OrbitRecord eros, ceres;
 
   TrackSet() {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "review/loaded_set_double.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -52,7 +52,7 @@ TEST(PropagationTimesTest, DatasetTimesAndTheirRefusals) {
 }
 
 TEST(PropagationTimesTest, DatasetTimesOfTheMainDialogAreMidExposure) {
-  LoadedSetDouble main;
+  varnu::test::RunPortsDouble main;
   FakeImageSet images;
   images.entries = {{"a.fits", 10, 10, 1.7e9, 30.0}, {"b.fits", 10, 10, 1.7e9 + 60, 10.0}};
   main.activeObservatoryFlag = true;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "review/loaded_set_double.h"
 #include "satellites/low_precision_sun_moon.h"
 #include "satellites/observer_position.h"
 #include "satellites/sat_oracle_script.h"
@@ -15,6 +14,7 @@
 #include "satellites/tle_test_lines.h"
 #include "satellites/topocentric_reductions.h"
 #include "tests/python_oracle.h"
+#include "tests/run_ports_double.h"
 
 namespace {
 
@@ -420,7 +420,7 @@ TEST(Sgp4TopocentricTest, FailedPropagationLeavesEveryOutputZero) {
 }
 
 TEST(Sgp4TopocentricTest, ActiveObservatoryOfTheMainDialog) {
-  LoadedSetDouble main;
+  varnu::test::RunPortsDouble main;
   EXPECT_FALSE(ActiveObservatorySite(main));
   main.activeObservatoryFlag = true;
   main.observatory.latitude = 33.5;

@@ -22,7 +22,7 @@
 #include "orbits/find_orb_config.h"
 #include "orbits/known_object_settings.h"
 #include "orbits/local_find_orb_run.h"
-#include "orbits/ui/orbit_result_fixture.h"
+#include "orbits/orbit_result_fixture.h"
 #include "platform/process.h"
 #include "reports/obs_record.h"
 #include "review/express_mode_settings.h"

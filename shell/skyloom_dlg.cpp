@@ -58,8 +58,8 @@ CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::mov
     LoadFilterTable(filters);
     filterTranslator.ParseKeywordList(filters);
   }
-  accuracyTest = std::make_unique<AccuracyTest>(*this, *this, *this,
-                                                [this] { return WorkerObservationContext(*this); });
+  accuracyTest = std::make_unique<AccuracyTest>(
+      *this, *this, *this, [this] { return WorkerObservationContext(*this, *this, *this, *this); });
   sohoSearch = std::make_unique<SohoSearch>();
   evalThresholds = std::make_unique<EvalThresholdsRun>(*this);
   evalImages = std::make_unique<EvalImagesRun>(*this);

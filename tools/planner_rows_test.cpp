@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "orbits/orbit_result_fixture.h"
 #include "orbits/result_file_fixture.h"
-#include "orbits/ui/orbit_result_fixture.h"
 #include "tests/test_support.h"
 
 namespace {

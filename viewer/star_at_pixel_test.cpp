@@ -2,11 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-#include "viewer/ui/img_viewer_test_fixture.h"
+#include "compute/compute_device.h"
+#include "imagemodel/img_frame.h"
+#include "tests/run_ports_double.h"
+#include "tests/test_support.h"
+#include "tracker/synthetic_fits_set.h"
 
 namespace {
+
+constexpr int kSide = 64;
+
+// Two 64 x 64 frames of a ramp written as FITS files and loaded as the run's frames on the CPU.
+struct LoadedSet {
+  varnu::test::TempDir dir;
+  varnu::test::RunPortsDouble main;
+  ComputeDevice device{nullptr};
+
+  explicit LoadedSet(bool plateSolved) {
+    std::vector<std::uint16_t> pixels(2 * kSide * kSide);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i);
+    const auto paths = WriteFitsFrames(dir.str(), pixels, {2, kSide}, plateSolved);
+    EXPECT_TRUE(device.Init(std::uint64_t(2) * kSide * kSide * 2, 2, kSide, kSide, true));
+    for (int k = 0; k < 2; ++k) {
+      auto frame = std::make_unique<ImgFrame>();
+      frame->AttachDevice(&device);
+      frame->SetOwner(&main);
+      EXPECT_EQ(frame->LoadFits(paths[k], k), ImgFrame::kLoaded);
+      if (plateSolved) {
+        EXPECT_TRUE(frame->LoadPlateSolution());
+      }
+      main.runFrames.push_back(std::move(frame));
+    }
+  }
+  ~LoadedSet() { main.runFrames.clear(); }
+};
 
 VariableStar At(double x, double y) {
   VariableStar v;
@@ -58,19 +90,19 @@ TEST(StarAtPixelTest, BothStaySameStarElseTheNearer) {
 }
 
 TEST(StarAtPixelTest, SkyDistanceThroughTheFirstFramesSolution) {
-  varnu::test::LoadedSet unsolved(false);
+  LoadedSet unsolved(false);
   EXPECT_EQ(SkyDistanceInPixels(unsolved.main, 150.0, 20.0, 150.01, 20.0), 1e9);
-  CSkyloomDlg empty;
+  varnu::test::RunPortsDouble empty;
   EXPECT_EQ(SkyDistanceInPixels(empty, 150.0, 20.0, 150.01, 20.0), 1e9);
 
-  varnu::test::LoadedSet solved(true);
+  LoadedSet solved(true);
   const WCSSolution& wcs = solved.main.FirstFrame()->plateSolution();
   const SkyPosition a = wcs.PixelToSky(10, 10), b = wcs.PixelToSky(13, 14);
   EXPECT_NEAR(SkyDistanceInPixels(solved.main, a.ra, a.dec, b.ra, b.dec), 5.0, 1e-6);
 }
 
 TEST(StarAtPixelTest, CatalogAndVariableStarAtAPixel) {
-  varnu::test::LoadedSet set(true);
+  LoadedSet set(true);
   const WCSSolution& wcs = set.main.FirstFrame()->plateSolution();
   const SkyPosition sky = wcs.PixelToSky(30, 30);
   CatalogStar& star = set.main.starCatalog.AddStar("s", "", sky.ra, sky.dec, 12.0, {},

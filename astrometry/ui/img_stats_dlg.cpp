@@ -130,7 +130,8 @@ bool CImgStatsDlg::StartOnShownImage(ImgStatsSinks sinks) {
   if (!shown) return false;
   if (shown->blinking)
     platform::MessageBox(GetSafeHwnd(), kNotWhileBlinking, "Error", platform::MB_OK);
-  auto context = std::make_shared<const ObservationContext>(WorkerObservationContext(*main_));
+  auto context = std::make_shared<const ObservationContext>(
+      WorkerObservationContext(*main_, *main_, *main_, *main_));
   const std::optional<ImgStatsFrame> frame =
       ShownImageStatsFrame(*main_, *shown, context->CameraGain());
   if (!frame) return false;

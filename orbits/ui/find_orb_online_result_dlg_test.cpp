@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "foundation/ops_path.h"
+#include "orbits/orbit_result_fixture.h"
 #include "orbits/result_file_reader.h"
-#include "orbits/ui/orbit_result_fixture.h"
 #include "platform/ui/choosers.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/shell_open.h"

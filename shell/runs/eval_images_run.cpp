@@ -15,13 +15,13 @@
 #include "improc/express_mode_port.h"
 #include "improc/progress_log.h"
 #include "platform/messages.h"
+#include "reports/eval_star_measurement.h"
 #include "shell/main_dialog_window.h"
 #include "shell/run_completion.h"
 #include "shell/runs/stack_images.h"
 #include "shell/skyloom_dlg.h"
 #include "tracker/eval_frame_offset.h"
 #include "tracker/eval_result_stats.h"
-#include "tracker/eval_star_measurement.h"
 #include "tracker/reference_stars.h"
 
 namespace {

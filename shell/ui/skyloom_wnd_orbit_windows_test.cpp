@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "orbits/orbit_result_fixture.h"
 #include "orbits/ui/find_orb_online_result_dlg.h"
 #include "orbits/ui/find_orb_view_elements_dlg.h"
-#include "orbits/ui/orbit_result_fixture.h"
 #include "orbits/view_elements_record.h"
 #include "platform/ui/menu.h"
 #include "shell/ui/test_program.h"

@@ -1,4 +1,4 @@
-#include "tracker/eval_star_measurement.h"
+#include "reports/eval_star_measurement.h"
 
 #include <gtest/gtest.h>
 

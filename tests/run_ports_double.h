@@ -1,10 +1,12 @@
 #pragma once
-// For the engine tests: a loaded set's frames, star catalog, observatory and run status as the
-// main dialog gives them, without the main dialog. Progress-log lines sent to it are kept; its
-// information boxes go to the message box layer.
+// For tests of engines: the run's frames, star catalog, observatory and status as the main
+// dialog gives them, without the main dialog. It shows boxes as the main dialog does outside
+// automatic runs, keeps the progress-log lines and the messages sent to its window, and clicks
+// Cancel of the generic progress window once the position was set cancelAfter times.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "astrometry/aperture_measurement.h"
@@ -25,14 +27,44 @@
 #include "reports/observatory.h"
 #include "reports/observatory_port.h"
 
-class LoadedSetDouble final : public RunFramesPort,
-                              public RunStatusPort,
-                              public StarCatalogPort,
-                              public ObservatoryPort,
-                              public platform::MessageTarget {
+namespace varnu::test {
+
+class RunPortsDouble final : public RunStatusPort,
+                             public RunFramesPort,
+                             public StarCatalogPort,
+                             public ObservatoryPort,
+                             public platform::MessageTarget {
  public:
-  LoadedSetDouble() : handle_(platform::RegisterTarget(this)) {}
-  ~LoadedSetDouble() override { platform::UnregisterTarget(handle_); }
+  static constexpr unsigned kProgressMessage = 32802;
+  static constexpr int kPositionCommand = 4;
+  struct Step {
+    int command;
+    platform::LPARAM value;
+    std::string text;
+  };
+
+  RunPortsDouble() : handle_(platform::RegisterTarget(this)) {}
+  ~RunPortsDouble() override { platform::UnregisterTarget(handle_); }
+
+  void SetStatusText(std::string_view text) const override { statusText = text; }
+  void SetProgressStatus(std::string_view text, int, int) const override { statusText = text; }
+  void SetProgressRange(int, int) const override {}
+  void SetProgressPos(int) const override {}
+  bool IsAbortRequested() const override { return abortRequested; }
+  bool IsProgressCancelled() const override { return cancelAfter >= 0 && positions >= cancelAfter; }
+  void ShowInfo(std::string_view text) override {
+    platform::MessageBox(handle_, text, "Info", platform::MB_OK);
+  }
+  int OnProgressLogLine(std::string_view text, int) override {
+    logLines.emplace_back(text);
+    return 0;
+  }
+  platform::WindowHandle GetSafeHwnd() const override { return handle_; }
+  void PostToWindow(unsigned id, platform::WPARAM wParam, platform::LPARAM lParam) const override {
+    platform::PostMessage(handle_, platform::MakeMessage(id, wParam, lParam));
+  }
+  bool IsAutoRunActive() const override { return false; }
+  bool IsScriptRunActive() const override { return false; }
 
   std::vector<std::unique_ptr<ImgFrame>>& RunFrames() override { return runFrames; }
   const std::vector<std::unique_ptr<ImgFrame>>& RunFrames() const override { return runFrames; }
@@ -42,9 +74,10 @@ class LoadedSetDouble final : public RunFramesPort,
   ComputeDevice* RunDevice() const override { return nullptr; }
   ImageSetPort* RunImageSet() const override { return imageSet; }
   void GetDatasetTiming(double& medianExposure, double& medianInterval) override {
-    medianExposure = medianInterval = 0.0;
+    medianExposure = 0.0;
+    medianInterval = 0.0;
   }
-  FitsScaleOptions ActiveScaleOptions() const override { return {}; }
+  FitsScaleOptions ActiveScaleOptions() const override { return scale; }
   FitsWriteOptions ActiveWriteOptions() const override { return {}; }
   int RunMode() const override { return 0; }
   int CalibrationMode() const override { return 0; }
@@ -62,30 +95,10 @@ class LoadedSetDouble final : public RunFramesPort,
   const ComputeChoicePort* ComputeChoice() const override { return nullptr; }
   const StarCatalogPort* LoadedCatalog() const override { return this; }
 
-  void SetStatusText(std::string_view) const override {}
-  void SetProgressStatus(std::string_view, int, int) const override {}
-  void SetProgressRange(int, int) const override {}
-  void SetProgressPos(int) const override {}
-  bool IsAbortRequested() const override { return false; }
-  bool IsProgressCancelled() const override { return false; }
-  void ShowInfo(std::string_view text) override {
-    platform::MessageBox(handle_, text, "Info", platform::MB_OK);
-  }
-  int OnProgressLogLine(std::string_view text, int) override {
-    logLines.emplace_back(text);
-    return 0;
-  }
-  platform::WindowHandle GetSafeHwnd() const override { return handle_; }
-  void PostToWindow(unsigned id, platform::WPARAM wParam, platform::LPARAM lParam) const override {
-    platform::PostMessage(handle_, platform::MakeMessage(id, wParam, lParam));
-  }
-  bool IsAutoRunActive() const override { return false; }
-  bool IsScriptRunActive() const override { return false; }
-
   StarCatalog& RunStarCatalog() override { return starCatalog; }
   const StarCatalog& RunStarCatalog() const override { return starCatalog; }
   std::int32_t StarSearchRadius() const override { return starSearchRadius; }
-  const SkyBackgroundSettings& SkyBackground() const override { return skyBackground; }
+  const SkyBackgroundSettings& SkyBackground() const override { return sky; }
 
   const Observatory* ActiveObservatory() const override {
     return activeObservatoryFlag ? &observatory : nullptr;
@@ -99,21 +112,34 @@ class LoadedSetDouble final : public RunFramesPort,
   std::int32_t MeasurementRadius() const override { return 0; }
 
   platform::LRESULT HandleMessage(platform::Message& m) override {
+    messageIds.push_back(m.id);
     if (m.id == MSG_PROGRESS_LOG && m.text) logLines.push_back(*m.text);
+    if (m.id != kProgressMessage) return 0;
+    steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
+    if (m.wParam == kPositionCommand) ++positions;
     return 0;
   }
 
   std::vector<std::unique_ptr<ImgFrame>> runFrames;
+  StarCatalog starCatalog{this, this};
   ImageSetPort* imageSet = nullptr;
-  int stackReferenceTime = 1;
-  StarCatalog starCatalog{nullptr};
+  FitsScaleOptions scale;
+  SkyBackgroundSettings sky;
   std::int32_t starSearchRadius = 2;
-  SkyBackgroundSettings skyBackground;
+  int stackReferenceTime = 1;
   Observatory observatory;
   bool activeObservatoryFlag = false;
   DatasetObservatoryChoice datasetObservatory;
+  bool abortRequested = false;
+  mutable std::string statusText;
   std::vector<std::string> logLines;
+  std::vector<Step> steps;
+  std::vector<unsigned> messageIds;  // of every message delivered
+  int positions = 0;
+  int cancelAfter = -1;
 
  private:
   platform::WindowHandle handle_;
 };
+
+}  // namespace varnu::test
