@@ -64,7 +64,7 @@ class RunPortsDouble final : public RunStatusPort,
   ImgFrame* FirstFrame() const override {
     return runFrames.empty() ? nullptr : runFrames.front().get();
   }
-  ComputeDevice* RunDevice() const override { return nullptr; }
+  ComputeDevice* RunDevice() const override { return runDevice.get(); }
   ImageSetPort* RunImageSet() const override { return imageSet; }
   void GetDatasetTiming(double& medianExposure, double& medianInterval) override {
     medianExposure = 0.0;
@@ -101,6 +101,7 @@ class RunPortsDouble final : public RunStatusPort,
     return 0;
   }
 
+  std::unique_ptr<ComputeDevice> runDevice;
   std::vector<std::unique_ptr<ImgFrame>> runFrames;
   StarCatalog starCatalog{this, this};
   ImageSetPort* imageSet = nullptr;
