@@ -2,8 +2,9 @@
 // For tests of engines: the run's ports without the main dialog. It holds the frames and the
 // catalog, shows boxes as the main dialog does outside automatic runs, records the messages sent
 // to its window and clicks Cancel of the generic progress window once the position was set
-// cancelAfter times.
+// cancelAfter times. A test may give answer to see every message delivered and to answer it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,10 +96,11 @@ class RunPortsDouble final : public RunStatusPort,
 
   platform::LRESULT HandleMessage(platform::Message& m) override {
     messageIds.push_back(m.id);
-    if (m.id != kProgressMessage) return 0;
-    steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
-    if (m.wParam == kPositionCommand) ++positions;
-    return 0;
+    if (m.id == kProgressMessage) {
+      steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
+      if (m.wParam == kPositionCommand) ++positions;
+    }
+    return answer ? answer(m) : 0;
   }
 
   std::unique_ptr<ComputeDevice> runDevice;
@@ -115,6 +117,7 @@ class RunPortsDouble final : public RunStatusPort,
   std::vector<unsigned> messageIds;  // of every message delivered
   int positions = 0;
   int cancelAfter = -1;
+  std::function<platform::LRESULT(platform::Message&)> answer;
 
  private:
   platform::WindowHandle handle_;
