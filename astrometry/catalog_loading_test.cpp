@@ -158,13 +158,6 @@ TEST(CatalogLoadingTest, TooFewPhotometryStarsAbortTheLoad) {
   }
 }
 
-// The progress window of the main window, cancelled at once.
-class CancellingWindow : public RecordingMainWindow {
- public:
-  using RecordingMainWindow::RecordingMainWindow;
-  bool IsProgressCancelled() const override { return true; }
-};
-
 TEST(CatalogLoadingTest, FailedLoadsSayWhy) {
   const char* failed = "LoadCatalog: Failed to load star catalog";
   const struct {
@@ -220,8 +213,7 @@ TEST(CatalogLoadingTest, FailedLoadsSayWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OfflineCatalog f;
-    std::optional<CancellingWindow> window;
-    if (c.cancel) window.emplace(f.t.main);
+    if (c.cancel) f.t.main.cancelAfter = 0;  // the progress window cancelled at once
     f.s.catalogIndex = c.catalog;
     f.s.valid = c.valid;
     f.s.noMinimumStarCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// For the catalog loader tests: the main dialog with a first frame that carries a TAN plate
-// solution in memory, the catalog, its query and the message boxes shown.
+// For the catalog loader tests: a holder of the run's ports (the ports' double unless named)
+// with a first frame that carries a TAN plate solution in memory, the catalog, its query and the
+// message boxes shown.
 
 #include <memory>
 #include <string>
@@ -8,22 +9,23 @@
 
 #include "astrometry/star_catalog.h"
 #include "imagemodel/img_frame.h"
-#include "shell/skyloom_dlg.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 
 namespace varnu::test {
 
-struct CatalogTestFrame {
+template <class Holder>
+struct CatalogTestFrameOf {
   ScopedDataDir data;
-  CSkyloomDlg main;
+  Holder main;
   StarCatalog catalog{&main, &main};
   MessageBoxRecorder boxes;
   CatalogQuery query;
 
   // The first frame: width x height pixels of scale degrees centred on (ra, dec), north up;
   // the query asks for fieldSize degrees around the centre in [9, 20].
-  CatalogTestFrame(double ra, double dec, int width = 600, int height = 400, double scale = 0.0005,
-                   double fieldSize = 0.5) {
+  CatalogTestFrameOf(double ra, double dec, int width = 600, int height = 400,
+                     double scale = 0.0005, double fieldSize = 0.5) {
     auto frame = std::make_unique<ImgFrame>();
     frame->SetSize(width, height);
     WCSSolution& s = frame->plateSolution();
@@ -47,5 +49,7 @@ struct CatalogTestFrame {
     return texts;
   }
 };
+
+using CatalogTestFrame = CatalogTestFrameOf<RunPortsDouble>;
 
 }  // namespace varnu::test

@@ -185,8 +185,7 @@ TEST(ImgStatsShownFrame, NeedsAPlateSolvedFirstFrameAndAShownImage) {
 TEST(ImgStatsShownFrame, NothingIsMeasuredWhileTheViewerBlinks) {
   StatsFixture f(StarGrid(6));
   ShownImage shown = f.Shown();
-  const auto context = std::make_shared<const ObservationContext>(
-      WorkerObservationContext(f.t.main, f.t.main, f.t.main, f.t.main));
+  const auto context = std::make_shared<const ObservationContext>(f.WorkerContext());
   const StarMeasurer plain = ShownImageMeasurer(std::make_shared<ShownImage>(shown), context, 2);
   shown.blinking = true;
   const StarMeasurer blinking = ShownImageMeasurer(std::make_shared<ShownImage>(shown), context, 2);

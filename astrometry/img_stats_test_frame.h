@@ -1,6 +1,7 @@
 #pragma once
-// For the image statistics tests: a plate-solved first frame of the main dialog with Gaussian
-// stars drawn at the pixels of the main catalog's stars, and a report fed by the collection.
+// For the image statistics tests: a plate-solved first frame of a holder of the run's ports
+// (the loaded set's double unless named) with Gaussian stars drawn at the pixels of its catalog's
+// stars, and a report fed by the collection.
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "astrometry/img_stats_collection.h"
 #include "imagemodel/img_frame.h"
 #include "reports/img_stats_shown_frame.h"
+#include "reports/observation_context.h"
+#include "tests/run_ports_double.h"
 
 namespace varnu::test {
 
@@ -25,14 +28,15 @@ struct PixelStar {
   double x, y;
 };
 
-struct StatsFixture {
-  CatalogTestFrame t{150.0, 20.0, kStatsWidth, kStatsHeight, kStatsScale};
+template <class Holder>
+struct StatsFixtureOf {
+  CatalogTestFrameOf<Holder> t{150.0, 20.0, kStatsWidth, kStatsHeight, kStatsScale};
   StarCatalog& catalog = t.main.starCatalog;
   std::vector<std::uint16_t> pixels;
   ImgStatsReport report;
   int doneCount = 0;
 
-  explicit StatsFixture(const std::vector<PixelStar>& stars) {
+  explicit StatsFixtureOf(const std::vector<PixelStar>& stars) {
     pixels.assign(static_cast<std::size_t>(kStatsWidth) * kStatsHeight, 100);
     for (const PixelStar& s : stars) {
       Draw(s);
@@ -58,9 +62,14 @@ struct StatsFixture {
   }
   StarMeasurer Measurer() {
     return ShownImageMeasurer(std::make_shared<const ShownImage>(Shown()),
-                              std::make_shared<const ObservationContext>(
-                                  WorkerObservationContext(t.main, t.main, t.main, t.main)),
-                              2);
+                              std::make_shared<const ObservationContext>(WorkerContext()), 2);
+  }
+  // The holder's context for a worker thread: no boxes and no log lines.
+  ObservationContext WorkerContext() {
+    ObservationContext context = ObservationContextFrom(t.main, t.main, t.main, t.main);
+    context.showInfo = nullptr;
+    context.log = nullptr;
+    return context;
   }
   ImgStatsSinks Sinks() {
     return {[this](const StarStatRecord& r, int maxStars) { report.Add(r, maxStars); },
@@ -85,6 +94,8 @@ struct StatsFixture {
     Run(settings, collection, Measurer());
   }
 };
+
+using StatsFixture = StatsFixtureOf<varnu::test::RunPortsDouble>;
 
 // Stars 30 pixels apart in rows of six.
 inline std::vector<PixelStar> StarGrid(int count) {

@@ -1,14 +1,12 @@
 #pragma once
 // For the reference-choice and alignment tests: star fields written as 16-bit FITS files, with
 // or without a TAN plate solution at 1 arcsec per pixel, listed by a stand-in image set and
-// loaded as the main dialog's run frames on the CPU or on the OpenCL device.
+// loaded as the run frames of a holder of the run's ports on the CPU or on the OpenCL device.
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "astrometry/test_star_field.h"
@@ -18,8 +16,7 @@
 #include "imagemodel/fits_test_files.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/wcs_loader.h"
-#include "shell/runs/recording_main_window.h"
-#include "shell/skyloom_dlg.h"
+#include "tests/run_ports_double.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
 
@@ -63,8 +60,10 @@ inline void WriteStarFits(const std::string& path, const TestFrame& image, int w
   WriteFileBytes(path, bytes);
 }
 
-struct SolvedFramesRun {
-  SolvedFramesRun(int width, int height, bool openCl) : width(width), height(height) {
+// Holder: the main dialog or the run ports' double.
+template <class Holder>
+struct SolvedFramesOf {
+  SolvedFramesOf(int width, int height, bool openCl) : width(width), height(height) {
     if (openCl) WriteFileBytes(data.path() / "cpu_only.conf", {0});
     int count = 0;
     openClAvailable = CountOpenCLGpuDevices(count) && count > 0;
@@ -81,7 +80,7 @@ struct SolvedFramesRun {
   // The listed files as the run's frames, each to be saved.
   bool LoadRunFrames() {
     const auto frames = static_cast<int>(paths.size());
-    main.runDevice = std::make_unique<ComputeDevice>(&main);
+    main.runDevice = std::make_unique<ComputeDevice>(main.ComputeChoice());
     if (!main.runDevice->Init(std::uint64_t(frames) * width * height * 2, frames, width, height,
                               false))
       return false;
@@ -102,26 +101,15 @@ struct SolvedFramesRun {
     return {p.begin(), p.end()};
   }
 
-  // work on a thread of its own, as on the run thread, while this thread delivers its messages.
-  template <class Work>
-  void OnRunThread(Work work) {
-    std::atomic<bool> done{false};
-    std::jthread thread([&] {
-      work();
-      done = true;
-    });
-    platform::WaitUntil([&] { return done.load(); });
-    window.Flush();
-  }
-
   const int width, height;
   bool openClAvailable = false;
   ScopedDataDir data;
   TempDir dir;
-  CSkyloomDlg main;
-  RecordingMainWindow window{main};
+  Holder main;
   FakeImageSet set;
   std::vector<std::string> paths;
 };
+
+using SolvedFramesSet = SolvedFramesOf<RunPortsDouble>;
 
 }  // namespace varnu::test

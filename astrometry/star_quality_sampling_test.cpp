@@ -42,7 +42,7 @@ TEST(StarQualitySampling, TakesTheSharpestImageOfTheList) {
                         {{1.4, 1.4, 2.0}, -1, true, 0}};  // equal widths: the earlier image
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    SolvedFramesRun run(kSize, kSize, false);
+    SolvedFramesSet run(kSize, kSize, false);
     for (std::size_t k = 0; k < c.sigmas.size(); ++k)
       run.Add(Stars(c.sigmas[k]), int(k) == c.unsolved ? std::nullopt : std::optional(Solved()));
     std::int32_t index = -1;
@@ -53,7 +53,7 @@ TEST(StarQualitySampling, TakesTheSharpestImageOfTheList) {
 }
 
 TEST(StarQualitySampling, ImagesFarFromTheTypicalStarCountTakeNoPart) {
-  SolvedFramesRun run(kSize, kSize, false);
+  SolvedFramesSet run(kSize, kSize, false);
   run.Add(Stars(2.0), Solved());
   run.Add(Stars(1.0, 2), Solved());  // 4 stars against 16: outside 8 to 24
   run.Add(Stars(1.7), Solved());
@@ -63,7 +63,7 @@ TEST(StarQualitySampling, ImagesFarFromTheTypicalStarCountTakeNoPart) {
 }
 
 TEST(StarQualitySampling, TheRunsFramesAreMeasuredInPlace) {
-  SolvedFramesRun run(kSize, kSize, false);
+  SolvedFramesSet run(kSize, kSize, false);
   for (double sigma : {1.2, 2.0, 2.0}) run.Add(Stars(sigma), Solved());
   ASSERT_TRUE(run.LoadRunFrames());
   const TestFrame sharper = Stars(0.9);
@@ -76,7 +76,7 @@ TEST(StarQualitySampling, TheRunsFramesAreMeasuredInPlace) {
 }
 
 TEST(StarQualitySampling, NoChoiceWithoutTwoImagesOrAUsableOne) {
-  SolvedFramesRun run(kSize, kSize, false);
+  SolvedFramesSet run(kSize, kSize, false);
   std::int32_t index = 5;
   EXPECT_FALSE(SampleStarQuality(run.main, run.main, run.main.SkyBackground(), index, false));
   EXPECT_EQ(index, 0);
@@ -96,7 +96,7 @@ TEST(StarQualitySampling, NoChoiceWithoutTwoImagesOrAUsableOne) {
 TEST(StarQualitySampling, MeasuresTheCountAndTheWidthsOfTheFirst200Stars) {
   constexpr int kBig = 530;
   const double sigma = 1.3;
-  SolvedFramesRun run(kBig, kBig, false);
+  SolvedFramesSet run(kBig, kBig, false);
   run.Add(Stars(sigma, 16, 30, kBig, 40.0), std::nullopt);
   int count = 0;
   auto image = LoadImgAtIndex(run.main, run.main, 0, count, false);

@@ -10,7 +10,6 @@
 #include "astrometry/vizier_rows.h"
 #include "astrometry/vizier_test_server.h"
 #include "foundation/printf_text.h"
-#include "shell/runs/recording_main_window.h"
 #include "tests/loopback_server.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// For the VizieR tests: the test frame at (10.0, +0.1), a main window that records the VizieR
+// For the VizieR tests: the test frame at (10.0, +0.1), a window that records the VizieR
 // progress window, and a loopback VizieR server with UCAC4 replies.
 
 #include <fstream>
@@ -10,18 +10,25 @@
 #include "astrometry/catalog_test_frame.h"
 #include "astrometry/vizier_query.h"
 #include "foundation/printf_text.h"
-#include "shell/runs/recording_main_window.h"
+#include "foundation/run_messages.h"
 #include "tests/loopback_server.h"
 
 namespace varnu::test {
 
-// The run tests' window that also keeps every VizieR progress message in order and answers
-// as a cancelled progress window would.
-class VizierWindow : public RecordingMainWindow {
+// The run's window as far as a catalog query reaches it: it keeps the progress-log texts and
+// every VizieR progress message in order, and answers as a cancelled progress window would.
+class VizierWindow {
  public:
-  using RecordingMainWindow::RecordingMainWindow;
-  platform::LRESULT HandleMessage(platform::Message& m) override {
-    if (m.id != MSG_VIZIER_PROGRESS) return RecordingMainWindow::HandleMessage(m);
+  explicit VizierWindow(RunPortsDouble& ports) : ports_(ports) {
+    ports_.answer = [this](platform::Message& m) { return Answer(m); };
+  }
+  ~VizierWindow() { ports_.answer = nullptr; }
+  VizierWindow(const VizierWindow&) = delete;
+  VizierWindow& operator=(const VizierWindow&) = delete;
+
+  platform::LRESULT Answer(platform::Message& m) {
+    if (m.id == MSG_PROGRESS_LOG && m.text) logLines.push_back(*m.text);
+    if (m.id != MSG_VIZIER_PROGRESS) return 0;
     if (m.wParam == 0) {
       events.push_back(m.lParam ? "<open>" : "<close>");
       return 0;
@@ -31,7 +38,11 @@ class VizierWindow : public RecordingMainWindow {
   }
 
   std::vector<std::string> events;
+  std::vector<std::string> logLines;
   bool cancelled = false;
+
+ private:
+  RunPortsDouble& ports_;
 };
 
 inline constexpr const char* kUcac4Head =

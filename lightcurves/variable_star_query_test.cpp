@@ -300,7 +300,7 @@ struct VsxQuery {
   VizierWindow window;
   QueryDoneWindow done;
   Loopback<> server;
-  VariableStarQuery query{&t.main, &t.main};
+  VariableStarQuery query{nullptr, &t.main};  // the query reads no main dialog
   std::mutex mutex;
   std::vector<std::string> bodies;
 };

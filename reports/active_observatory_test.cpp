@@ -6,8 +6,6 @@
 
 #include "reports/observatory_list.h"
 #include "reports/observatory_list_fixture.h"
-#include "shell/runs/progress_test_window.h"
-#include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -2,8 +2,10 @@
 // For tests of engines: the run's frames, star catalog, observatory and status as the main
 // dialog gives them, without the main dialog. It shows boxes as the main dialog does outside
 // automatic runs, keeps the progress-log lines and the messages sent to its window, and clicks
-// Cancel of the generic progress window once the position was set cancelAfter times.
+// Cancel of the generic progress window once the position was set cancelAfter times. A test may
+// give answer to see every message delivered and to answer it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,7 +73,7 @@ class RunPortsDouble final : public RunStatusPort,
   ImgFrame* FirstFrame() const override {
     return runFrames.empty() ? nullptr : runFrames.front().get();
   }
-  ComputeDevice* RunDevice() const override { return nullptr; }
+  ComputeDevice* RunDevice() const override { return runDevice.get(); }
   ImageSetPort* RunImageSet() const override { return imageSet; }
   void GetDatasetTiming(double& medianExposure, double& medianInterval) override {
     medianExposure = 0.0;
@@ -114,12 +116,14 @@ class RunPortsDouble final : public RunStatusPort,
   platform::LRESULT HandleMessage(platform::Message& m) override {
     messageIds.push_back(m.id);
     if (m.id == MSG_PROGRESS_LOG && m.text) logLines.push_back(*m.text);
-    if (m.id != kProgressMessage) return 0;
-    steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
-    if (m.wParam == kPositionCommand) ++positions;
-    return 0;
+    if (m.id == kProgressMessage) {
+      steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
+      if (m.wParam == kPositionCommand) ++positions;
+    }
+    return answer ? answer(m) : 0;
   }
 
+  std::unique_ptr<ComputeDevice> runDevice;
   std::vector<std::unique_ptr<ImgFrame>> runFrames;
   StarCatalog starCatalog{this, this};
   ImageSetPort* imageSet = nullptr;
@@ -137,6 +141,7 @@ class RunPortsDouble final : public RunStatusPort,
   std::vector<unsigned> messageIds;  // of every message delivered
   int positions = 0;
   int cancelAfter = -1;
+  std::function<platform::LRESULT(platform::Message&)> answer;
 
  private:
   platform::WindowHandle handle_;

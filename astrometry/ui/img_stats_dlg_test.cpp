@@ -13,6 +13,7 @@
 #include "astrometry/ui/img_stats_report_dlg.h"
 #include "foundation/paths.h"
 #include "platform/cpu_count.h"
+#include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr int kProgressBar = 1395;
 // The statistics window over the fixture's main dialog (settings stored first when given);
 // the report windows it asks for are kept here.
 struct StatsWindow {
-  StatsFixture f;
+  StatsFixtureOf<CSkyloomDlg> f;
   std::unique_ptr<CImgStatsReportDlg> report;
   int reportsMade = 0;
   std::unique_ptr<CImgStatsDlg> dlg;

@@ -7,10 +7,11 @@
 
 #include "astrometry/catalog_test_frame.h"
 #include "shell/main_window_port.h"
+#include "shell/skyloom_dlg.h"
 
 namespace {
 
-using varnu::test::CatalogTestFrame;
+using CatalogTestFrame = varnu::test::CatalogTestFrameOf<CSkyloomDlg>;
 
 struct LogLine {
   std::string text;

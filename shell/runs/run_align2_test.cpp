@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "astrometry/solved_frames_test_set.h"
+#include "shell/runs/solved_frames_run.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "astrometry/align_settings.h"
 #include "astrometry/sep_positions.h"
-#include "astrometry/solved_frames_test_set.h"
+#include "shell/runs/solved_frames_run.h"
 
 namespace {
 

@@ -7,11 +7,13 @@
 #include "astrometry/star_catalog_settings.h"
 #include "astrometry/ucac4_zone_test_support.h"
 #include "shell/runs/recording_main_window.h"
+#include "shell/skyloom_dlg.h"
 #include "tests/synthetic_star_field.h"
 
 namespace {
 
 using namespace varnu::test;
+using CatalogTestFrame = CatalogTestFrameOf<CSkyloomDlg>;
 
 // The main window as far as a catalog load reaches it: the results of the loads it was told.
 class CatalogWindow : public RecordingMainWindow {
