@@ -17,8 +17,8 @@
 
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_test_service.h"
-#include "astrometry/solve_input_test_frames.h"
 #include "astrometry/ui/plate_solve_dlg.h"
+#include "shell/runs/solve_input_test_frames.h"
 
 namespace {
 

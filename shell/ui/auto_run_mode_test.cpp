@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "astrometry/solve_input_test_frames.h"
 #include "imagemodel/fits_test_files.h"
 #include "review/express_mode_settings.h"
+#include "shell/runs/solve_input_test_frames.h"
 #include "shell/ui/program_process.h"
 #include "tests/loopback_server.h"
 #include "tests/test_support.h"

@@ -14,7 +14,7 @@
 #include "astrometry/plate_solve_test_service.h"
 #include "astrometry/plate_solve_token.h"
 #include "astrometry/plate_solve_work_folder.h"
-#include "astrometry/solve_input_test_frames.h"
+#include "shell/runs/solve_input_test_frames.h"
 #include "tests/loopback_connection.h"
 #include "tests/python_oracle.h"
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "astrometry/solve_input_test_frames.h"
 #include "imagemodel/img_frame.h"
+#include "shell/runs/solve_input_test_frames.h"
 
 namespace {
 

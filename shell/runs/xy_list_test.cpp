@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "astrometry/solve_input_test_frames.h"
 #include "foundation/binary_io.h"
+#include "shell/runs/solve_input_test_frames.h"
 #include "tests/fits_verify.h"
 #include "tests/python_oracle.h"
 

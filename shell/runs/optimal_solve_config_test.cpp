@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astrometry/solve_input_test_frames.h"
+#include "shell/runs/solve_input_test_frames.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "astrometry/plate_solve_state.h"
 #include "astrometry/plate_solve_test_service.h"
 #include "astrometry/plate_solve_work_folder.h"
-#include "astrometry/solve_input_test_frames.h"
 #include "improc/express_mode_port.h"
+#include "shell/runs/solve_input_test_frames.h"
 #include "tests/full_disk.h"
 
 namespace {
