@@ -2,10 +2,26 @@
 
 #include "foundation/paths.h"
 
+#include <atomic>
 #include <span>
 
 #include "foundation/binary_io.h"
 #include "platform/atomic_file_writer.h"
+
+namespace {
+
+std::atomic<ObservatoryIdSource> observatoryIdSource{nullptr};
+
+}  // namespace
+
+void SetObservatoryIdSource(ObservatoryIdSource source) {
+  observatoryIdSource.store(source);
+}
+
+int SettingsObservatoryId() {
+  const ObservatoryIdSource source = observatoryIdSource.load();
+  return source ? source() : -1;
+}
 
 int ReadObsFlag(std::string_view name) {
   std::string path = DataFolderFile("/obs_" + std::string(name));

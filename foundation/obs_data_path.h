@@ -6,8 +6,10 @@
 #include <string_view>
 
 // The observatory whose settings files are used: the image set's own when it names one, else the
-// active one of the list; -1 for none. The program's main dialog knows the image set, so the
-// shell defines it.
+// active one of the list; -1 for none. The program that holds the image set installs the source
+// before it reads any settings; without one, -1.
+using ObservatoryIdSource = int (*)();
+void SetObservatoryIdSource(ObservatoryIdSource source);
 int SettingsObservatoryId();
 int ReadObsFlag(std::string_view name);
 void WriteObsFlag(std::string_view name, int value);

@@ -57,6 +57,10 @@ int SettingsObservatoryId(const DatasetObservatoryChoice& dataset) {
   return list.Load() && list.Active() ? list.activeId : -1;
 }
 
+int ListObservatoryId() {
+  return SettingsObservatoryId(DatasetObservatoryChoice{});
+}
+
 bool GetActiveObservatory(const DatasetObservatoryChoice& dataset, Observatory& out) {
   SetDefaultObservatory(out);
   std::optional<Observatory> entry = LoadEntryInForce(dataset);

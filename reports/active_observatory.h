@@ -22,6 +22,8 @@ int DatasetObservatoryId(const DatasetObservatoryChoice& choice);
 // The observatory whose settings files are used: the image set's own when it names one, else the
 // active one of the list; -1 for none.
 int SettingsObservatoryId(const DatasetObservatoryChoice& dataset);
+// Of a program without an image set: the active one of the list, -1 for none.
+int ListObservatoryId();
 
 bool GetActiveObservatory(const DatasetObservatoryChoice& dataset, Observatory& out);
 // The list's entry of the unique id, as GetActiveObservatory gives the active one; nothing when

@@ -14,7 +14,7 @@ DatasetObservatoryChoice DatasetOfMainDialog() {
 
 }  // namespace
 
-int SettingsObservatoryId() {
+int MainDialogObservatoryId() {
   return SettingsObservatoryId(DatasetOfMainDialog());
 }
 

@@ -8,6 +8,10 @@
 
 struct Observatory;
 
+// The source of the settings files' observatory: the main dialog's image set, else the active
+// one of the list.
+int MainDialogObservatoryId();
+
 namespace shell {
 
 // The unique id the image set names, or -1.

@@ -9,6 +9,7 @@
 #include "comets/soho_search.h"
 #include "compute/compute_device.h"
 #include "compute/compute_options.h"
+#include "foundation/obs_data_path.h"
 #include "foundation/ops_path.h"
 #include "foundation/paths.h"
 #include "imagemodel/img_frame.h"
@@ -24,6 +25,7 @@
 #include "reports/accuracy_check.h"
 #include "reports/existing_observations.h"
 #include "reports/obs_record.h"
+#include "shell/observatory_in_force.h"
 #include "shell/runs/eval_images_run.h"
 #include "shell/runs/eval_thresholds_run.h"
 
@@ -44,6 +46,7 @@ CSkyloomDlg* GetMainDialog() {
 
 CSkyloomDlg::CSkyloomDlg(shell::CommandLine commandLine) : commandLine_(std::move(commandLine)) {
   g_mainDialog = this;
+  SetObservatoryIdSource(&MainDialogObservatoryId);
   clusterOptions = LoadClusterOptions();
   navigationBarSettings = LoadNavigationBarSettings();
   appearanceSettings = LoadAppearanceSettings();

@@ -10,8 +10,10 @@
 #include <string>
 #include <system_error>
 
+#include "foundation/obs_data_path.h"
 #include "platform/ui/app_dispatcher.h"
 #include "platform/ui/qt_message_box.h"
+#include "reports/active_observatory.h"
 #include "shell/ui/skyloom_app.h"
 
 namespace {
@@ -47,6 +49,8 @@ class OfflineOracleConfig {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // As the program before its main dialog exists.
+  SetObservatoryIdSource(&ListObservatoryId);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const OfflineOracleConfig oracleConfig;
   QApplication app(argc, argv);

@@ -23,17 +23,18 @@
 #include "cluster/mpi/unattended_confidence.h"
 #include "cluster/node_protocol.h"
 #include "compute/compute_device.h"
+#include "compute/compute_stack_shifts.h"
 #include "foundation/checked_file_write.h"
+#include "foundation/obs_data_path.h"
 #include "imagemodel/detection_record.h"
 #include "imagemodel/fits_file.h"
 #include "imagemodel/img_frame.h"
 #include "imagemodel/track_reduction.h"
 #include "imagemodel/wcs_loader.h"
+#include "reports/active_observatory.h"
 #include "review/track_csv_export.h"
 #include "review/track_list_rows.h"
 #include "tracker/adaptive_tracker_config.h"
-#include "compute/compute_stack_shifts.h"
-#include "imagemodel/detection_record.h"
 #include "tracker/auto_run_settings.h"
 #include "tracker/min_threshold.h"
 #include "tracker/run_tracker_settings.h"
@@ -335,6 +336,7 @@ bool EndedOnFailure(bool failed, const std::string& error, int rank, const char*
 
 int main(int argc, char** argv) {
   MPI_Init(&argc, &argv);
+  SetObservatoryIdSource(&ListObservatoryId);
   int rank = 0, ranks = 1;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &ranks);
