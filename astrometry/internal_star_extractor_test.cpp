@@ -25,7 +25,8 @@ using varnu::test::TestStar;
 
 // One frame on a device set (the CPU without an owner), extracted from the set's own pixels.
 struct ExtractorSet {
-  ExtractorSet(const TestFrame& frame, int width, int height, const CSkyloomDlg* owner = nullptr)
+  ExtractorSet(const TestFrame& frame, int width, int height,
+               const ComputeChoicePort* owner = nullptr)
       : width(width),
         height(height),
         set(

@@ -26,7 +26,7 @@ std::vector<T> DeviceCopy(const ComputeDevice& device, DeviceHandle buffer, std:
 
 class DeviceMemoryTest : public ::testing::Test {
  protected:
-  TestImageSet Set(int threads, const CSkyloomDlg* owner) {
+  TestImageSet Set(int threads, const ComputeChoicePort* owner) {
     return TestImageSet(
         kFrames, kSize, kSize, [](int k, int x, int y) { return u16(100 * k + x + 3 * y); },
         threads, owner);

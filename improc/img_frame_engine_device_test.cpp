@@ -48,7 +48,7 @@ void CompareStacks(DeviceTestContext& ctx, int w) {
     return pixels[(std::size_t(k) * kHeight + y) * w + x];
   };
   FrameOnTestSet cpu(kFrames, w, kHeight, pixel);
-  FrameOnTestSet gpu(kFrames, w, kHeight, pixel, &ctx.owner(), &ctx.owner());
+  FrameOnTestSet gpu(kFrames, w, kHeight, pixel, &ctx.owner());
   ASSERT_TRUE(gpu.set.OnDevice());
   for (FrameOnTestSet* s : {&cpu, &gpu}) {
     s->frame.thresholdLevel = 1500;
@@ -160,7 +160,7 @@ TEST(ImgFrameEngineDeviceTest, ResamplingRunsGiveTheCpuResults) {
       return pixels[(std::size_t(k) * kHeight + y) * w + x];
     };
     FrameOnTestSet cpu(kFrames, w, kHeight, pixel);
-    FrameOnTestSet gpu(kFrames, w, kHeight, pixel, &ctx.owner(), &ctx.owner());
+    FrameOnTestSet gpu(kFrames, w, kHeight, pixel, &ctx.owner());
     ASSERT_TRUE(gpu.set.OnDevice());
     const auto expected = Resample(cpu, w);
     const auto actual = Resample(gpu, w);

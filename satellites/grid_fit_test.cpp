@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -20,7 +19,6 @@
 #include "satellites/tle_observation_test_lines.h"
 #include "satellites/tle_residuals.h"
 #include "satellites/tle_test_lines.h"
-#include "shell/skyloom_dlg.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -92,10 +90,9 @@ struct CpuRun {
     std::vector<unsigned char> count(4);
     varnu::test::Put<std::int32_t>(count, 0, threads);
     varnu::test::WriteFileBytes(data.path() / "cpu_only_num_threads.conf", count);
-    main = std::make_unique<CSkyloomDlg>();
   }
   varnu::test::ScopedDataDir data;
-  std::unique_ptr<CSkyloomDlg> main;
+  OptionFileComputeChoice choice;
 };
 
 bool RunOn(ComputeDevice& device, RecordingSink& sink, CustomFitSettings settings,
@@ -235,7 +232,7 @@ TEST(GridFitTest, AllElementsDisabledScoreTheInputTle) {
   CpuRun cpu(3);
   const Sgp4Satellite sat = Parsed({});
   const ObservationSet set = Observe(sat, 6, 20, 0.002);
-  ComputeDevice device(cpu.main.get());
+  ComputeDevice device(&cpu.choice);
   RecordingSink sink;
   ASSERT_TRUE(RunOn(device, sink, NothingEnabled(), set, sat));
   ASSERT_EQ(sink.results.size(), 1u);
@@ -255,7 +252,7 @@ TEST(GridFitTest, ThreeByThreeByThreeGridFindsTheTrueElements) {
     const Sgp4Satellite truth = Parsed(orbit.truth);
     const ObservationSet set = Observe(truth, 8, orbit.step, 0.001);
     CustomFitSettings settings = AroundTruth(orbit.truth, orbit.enabled, orbit.ranges);
-    ComputeDevice device(cpu.main.get());
+    ComputeDevice device(&cpu.choice);
     RecordingSink sink;
     ASSERT_TRUE(RunOn(device, sink, settings, set, truth));
     ASSERT_EQ(sink.results.size(), 1u);
@@ -280,7 +277,7 @@ TEST(GridFitTest, MoreThanOneSubPassAndAnAbortAfterTheFirst) {
   const ObservationSet none;  // every point scores 0 and is passed over: a quick pass
   for (bool abort : {false, true}) {
     SCOPED_TRACE(abort ? "aborted" : "whole");
-    ComputeDevice device(cpu.main.get());
+    ComputeDevice device(&cpu.choice);
     RecordingSink sink;
     sink.abortAfterProgress = abort;
     EXPECT_EQ(RunOn(device, sink, settings, none, sat), !abort);
@@ -324,7 +321,7 @@ TEST(GridFitTest, TheCostIsSaidBeforeTheSearchAndAgainAfterItsFirstSubPass) {
     settings.reference[5] = 15.0;
     settings.range[4] = c.severalSubPasses ? 360 : 0.3;
     settings.range[5] = c.severalSubPasses ? 1 : 0.001;
-    ComputeDevice device(cpu.main.get());
+    ComputeDevice device(&cpu.choice);
     RecordingSink sink;
     // Only the first rows of the big grid are scored: the search stops after its first sub-pass.
     sink.abortAfterProgress = c.severalSubPasses;

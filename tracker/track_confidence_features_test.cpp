@@ -30,7 +30,7 @@ const MovingSource kSource{40.0, 50.0, 1.0, 0.5, 30.0};  // pixels per frame
 // The scene of one moving source among stars, loaded as a set.
 class LoadedScene : public LoadedSkyScene {
  public:
-  explicit LoadedScene(const CSkyloomDlg* owner = nullptr) : LoadedSkyScene(Scene(), owner) {}
+  explicit LoadedScene(const ComputeChoicePort* owner = nullptr) : LoadedSkyScene(Scene(), owner) {}
 
  private:
   static SkyScene Scene() {

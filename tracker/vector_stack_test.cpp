@@ -118,7 +118,7 @@ Stacks PlainStacks(const ComputeDevice& d, const MotionArrays& m, std::span<cons
 
 struct RandomSet {
   explicit RandomSet(int threads, int height = kHeight, bool spotGrid = false,
-                     const CSkyloomDlg* owner = nullptr)
+                     const ComputeChoicePort* owner = nullptr)
       : random(2024),
         set(
             kFrames, kWidth, height,

@@ -15,6 +15,7 @@
 #include "compute/compute_device.h"
 #include "compute/opencl_test_support.h"
 #include "imagemodel/img_frame.h"
+#include "shell/skyloom_dlg.h"
 #include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "tracker/synthetic_fits_set.h"
@@ -48,13 +49,12 @@ class FakeViewer : public StarExtractionViewer {
 struct Extraction {
   DeviceTestContext context;
   varnu::test::TempDir dir;
-  CSkyloomDlg& main = context.owner();
+  CSkyloomDlg main;
   ComputeDevice device;
   FakeViewer viewer;
   std::unique_ptr<CStarExtractionDlg> dlg;
 
-  explicit Extraction(bool openCl, bool withViewer = true)
-      : device(openCl ? &context.owner() : nullptr) {
+  explicit Extraction(bool openCl, bool withViewer = true) : device(openCl ? &main : nullptr) {
     const std::vector<TestStar> stars[] = {{{60.2, 50.7, 3000}, {140.6, 90.1, 1500}},
                                            {{100.3, 120.4, 2500}, {40.7, 150.2, 1200}}};
     std::vector<std::uint16_t> pixels;

@@ -102,6 +102,7 @@ TEST(OpenCLChooserUiTest, FreshFolderOpensInCpuOnlyModeAndTheThreadChoiceIsKeptO
 
 TEST(OpenCLChooserUiTest, DeviceIsListedChosenAndOkWritesEveryFileByteExact) {
   DeviceTestContext ctx;
+  CSkyloomDlg main;
   VARNU_SKIP_WITHOUT_OPENCL(ctx);
   const std::filesystem::path data(DataFolder());
   // A saved index beyond the list, and recognisable bytes in the rest of the record.
@@ -111,7 +112,6 @@ TEST(OpenCLChooserUiTest, DeviceIsListedChosenAndOkWritesEveryFileByteExact) {
   stored.reserved83[100] = 0x5A;
   const Bytes before = EncodeMainSettings(stored);
   WriteFileBytes(data / "settings.dat", before);
-  CSkyloomDlg& main = ctx.owner();
   main.LoadMainSettings();
 
   std::unique_ptr<COpenCLChooserDlg> slot;
@@ -153,9 +153,10 @@ TEST(OpenCLChooserUiTest, DeviceIsListedChosenAndOkWritesEveryFileByteExact) {
 
 TEST(OpenCLChooserUiTest, CpuOnlyModeGreysTheDeviceListAndSwitchingBackRefillsIt) {
   DeviceTestContext ctx;
+  CSkyloomDlg main;
   VARNU_SKIP_WITHOUT_OPENCL(ctx);
   const std::filesystem::path data(DataFolder());
-  COpenCLChooserDlg dlg(&ctx.owner());
+  COpenCLChooserDlg dlg(&main);
   ASSERT_TRUE(dlg.Create());
   ASSERT_GT(Combo(dlg, 1417).GetCount(), 0);
   dlg.SendCommand(1204);
@@ -167,7 +168,7 @@ TEST(OpenCLChooserUiTest, CpuOnlyModeGreysTheDeviceListAndSwitchingBackRefillsIt
   EXPECT_EQ(ReadFileBytes(data / "cpu_only.conf"), Bytes{1});
 
   // Opened in CPU-only mode: the list fills when GPU acceleration is switched on.
-  COpenCLChooserDlg second(&ctx.owner());
+  COpenCLChooserDlg second(&main);
   ASSERT_TRUE(second.Create());
   EXPECT_EQ(Combo(second, 1417).GetCount(), 0);
   second.SendCommand(1204);
@@ -180,8 +181,9 @@ TEST(OpenCLChooserUiTest, CpuOnlyModeGreysTheDeviceListAndSwitchingBackRefillsIt
 // the window says so while such a device is chosen.
 TEST(OpenCLChooserUiTest, AProcessorDeviceIsSaidToBeSlowerThanCpuOnlyMode) {
   DeviceTestContext ctx;
+  CSkyloomDlg main;
   VARNU_SKIP_WITHOUT_OPENCL(ctx);
-  COpenCLChooserDlg dlg(&ctx.owner());
+  COpenCLChooserDlg dlg(&main);
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(SW_SHOW);
   const auto noteShown = [&] { return dlg.GetDlgItem(1689)->IsWindowVisible(); };
@@ -210,9 +212,10 @@ TEST(OpenCLChooserUiTest, AProcessorDeviceIsSaidToBeSlowerThanCpuOnlyMode) {
 
 TEST(OpenCLChooserUiTest, SelfTestOnTheDeviceRunsBesideTheWindowAndPasses) {
   DeviceTestContext ctx;
+  CSkyloomDlg main;
   VARNU_SKIP_WITHOUT_OPENCL(ctx);
   const std::filesystem::path data(DataFolder());
-  COpenCLChooserDlg dlg(&ctx.owner());
+  COpenCLChooserDlg dlg(&main);
   dlg.SetSelfTestFrameStackLimit(80ull * 128 * 128 * 2);
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(SW_SHOW);

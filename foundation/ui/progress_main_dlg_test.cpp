@@ -61,6 +61,7 @@ TEST(ProgressMainUiTest, TheObservatoryLineShowsTheActiveLabel) {
 
 TEST(ProgressMainUiTest, TheGpuLineNamesTheChosenDeviceUnlessTheProcessorIsUsed) {
   DeviceTestContext ctx;
+  CSkyloomDlg main;
   VARNU_SKIP_WITHOUT_OPENCL(ctx);
   OpenCLDeviceInfo first;
   ASSERT_TRUE(GetOpenCLDeviceInfo(0, first));
@@ -75,7 +76,7 @@ TEST(ProgressMainUiTest, TheGpuLineNamesTheChosenDeviceUnlessTheProcessorIsUsed)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     ASSERT_TRUE(WriteCpuOnlySetting(c.cpuOnly));
-    ctx.owner().mainSettings.openClDeviceIndex = c.index;
+    main.mainSettings.openClDeviceIndex = c.index;
     dlg.ShowComputeDevice();
     EXPECT_EQ(dlg.GetDlgItemText(1685), c.text);
     EXPECT_EQ(dlg.IsDeviceShown(), c.text != "[none]");

@@ -98,7 +98,7 @@ struct AlignRun {
   }
   ~AlignRun() { main().runFrames.clear(); }
 
-  CSkyloomDlg& main() { return context.owner(); }
+  CSkyloomDlg& main() { return dialog; }
   bool Run() {
     Align2Engine engine(main(), main(), main().SkyBackground());
     const bool result = Align2(engine);
@@ -114,9 +114,10 @@ struct AlignRun {
   }
 
   DeviceTestContext context;  // its data folder's options choose the OpenCL device
-  RecordingMainWindow window{context.owner()};
+  CSkyloomDlg dialog;
+  RecordingMainWindow window{dialog};
   TempDir dir;
-  ComputeDevice device{&context.owner()};
+  ComputeDevice device{&dialog};
 };
 
 AlignSettings Settings(std::int32_t interpolation, std::int32_t threads = 1,

@@ -9,9 +9,10 @@
 #include "shell/skyloom_dlg.h"
 #include "tracker/track_slice_test_set.h"
 
-// deviceOwner set: the set lives where that main dialog's options send it.
+// deviceOwner set: the set lives where that device choice sends it.
 struct SyntheticRun {
-  explicit SyntheticRun(const SyntheticSetSpec& spec, const CSkyloomDlg* deviceOwner = nullptr)
+  explicit SyntheticRun(const SyntheticSetSpec& spec,
+                        const ComputeChoicePort* deviceOwner = nullptr)
       : pixels(SyntheticPixels(spec)),
         set(
             spec.frames, spec.size, spec.size,
