@@ -1,35 +1,6 @@
-// Headers nearly every test includes, compiled once for all test executables.
+// Headers nearly every window test includes, compiled once for all test executables.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <atomic>
-#include <chrono>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <limits>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <numbers>
-#include <optional>
-#include <set>
-#include <span>
-#include <sstream>
-#include <string>
-#include <string_view>
-#include <thread>
-#include <utility>
-#include <vector>
-#include <random>
+#include "precompiled_test_core.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,6 @@
-// Standard and Qt headers most window files include, compiled once for the window library.
+// Standard headers most window files include and Qt's widget base, compiled once for the window
+// library. More of Qt here would cost more than it saves: its templates are instantiated again in
+// every object that reads the header.
 
 #include <algorithm>
 #include <array>
@@ -28,11 +30,4 @@
 #include <utility>
 #include <vector>
 
-#include <QApplication>
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QTreeWidget>
 #include <QWidget>
