@@ -1,4 +1,5 @@
-// Standard headers most engine files include, compiled once for the engine library.
+// Standard headers most files include: the engine and shell libraries' precompiled header and the
+// base of the window and test ones.
 
 #include <algorithm>
 #include <array>
