@@ -3,20 +3,13 @@
 #include "foundation/run_status_port.h"
 #include "platform/messages.h"
 
-namespace {
-
-constexpr unsigned kProgressMessage = 32802;
-enum Command { kOpen = 0, kRangeLow = 1, kRangeHigh = 2, kCaption = 3, kPosition = 4, kClose = 5 };
-
-}  // namespace
-
 GenericProgress::GenericProgress(const RunStatusPort& status, std::string caption, int high)
     : status_(status) {
   Send(kOpen, 0);
   Send(kRangeLow, 0);
   Send(kRangeHigh, high);
   platform::SendMessage(status_.GetSafeHwnd(),
-                        platform::MakeTextMessage(kProgressMessage, std::move(caption), kCaption));
+                        platform::MakeTextMessage(kMessage, std::move(caption), kCaption));
 }
 
 GenericProgress::~GenericProgress() {
@@ -33,5 +26,5 @@ bool GenericProgress::CancelRequested() const {
 
 void GenericProgress::Send(int command, int value) const {
   platform::SendMessage(status_.GetSafeHwnd(),
-                        platform::MakeMessage(kProgressMessage, platform::WPARAM(command), value));
+                        platform::MakeMessage(kMessage, platform::WPARAM(command), value));
 }

@@ -8,6 +8,17 @@ class RunStatusPort;
 
 class GenericProgress {
  public:
+  // The message to the main window; its wParam is the command.
+  static constexpr unsigned kMessage = 32802;
+  enum Command {
+    kOpen = 0,
+    kRangeLow = 1,
+    kRangeHigh = 2,
+    kCaption = 3,
+    kPosition = 4,
+    kClose = 5
+  };
+
   GenericProgress(const RunStatusPort& status, std::string caption, int high);
   ~GenericProgress();
   GenericProgress(const GenericProgress&) = delete;

@@ -28,6 +28,7 @@
 #include "reports/camera_timing.h"
 #include "reports/observatory.h"
 #include "reports/observatory_port.h"
+#include "tests/progress_window_record.h"
 
 namespace varnu::test {
 
@@ -35,16 +36,9 @@ class RunPortsDouble final : public RunStatusPort,
                              public RunFramesPort,
                              public StarCatalogPort,
                              public ObservatoryPort,
-                             public platform::MessageTarget {
+                             public platform::MessageTarget,
+                             public ProgressWindowRecord {
  public:
-  static constexpr unsigned kProgressMessage = 32802;
-  static constexpr int kPositionCommand = 4;
-  struct Step {
-    int command;
-    platform::LPARAM value;
-    std::string text;
-  };
-
   RunPortsDouble() : handle_(platform::RegisterTarget(this)) {}
   ~RunPortsDouble() override { platform::UnregisterTarget(handle_); }
 
@@ -53,7 +47,7 @@ class RunPortsDouble final : public RunStatusPort,
   void SetProgressRange(int, int) const override {}
   void SetProgressPos(int) const override {}
   bool IsAbortRequested() const override { return abortRequested; }
-  bool IsProgressCancelled() const override { return cancelAfter >= 0 && positions >= cancelAfter; }
+  bool IsProgressCancelled() const override { return CancelClicked(); }
   void ShowInfo(std::string_view text) override {
     platform::MessageBox(handle_, text, "Info", platform::MB_OK);
   }
@@ -116,10 +110,7 @@ class RunPortsDouble final : public RunStatusPort,
   platform::LRESULT HandleMessage(platform::Message& m) override {
     messageIds.push_back(m.id);
     if (m.id == MSG_PROGRESS_LOG && m.text) logLines.push_back(*m.text);
-    if (m.id == kProgressMessage) {
-      steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
-      if (m.wParam == kPositionCommand) ++positions;
-    }
+    Take(m);
     return answer ? answer(m) : 0;
   }
 
@@ -137,10 +128,7 @@ class RunPortsDouble final : public RunStatusPort,
   bool abortRequested = false;
   mutable std::string statusText;
   std::vector<std::string> logLines;
-  std::vector<Step> steps;
   std::vector<unsigned> messageIds;  // of every message delivered
-  int positions = 0;
-  int cancelAfter = -1;
   std::function<platform::LRESULT(platform::Message&)> answer;
 
  private:

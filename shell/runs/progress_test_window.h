@@ -9,19 +9,14 @@
 #include "platform/messages.h"
 #include "shell/main_window_port.h"
 #include "shell/skyloom_dlg.h"
+#include "tests/progress_window_record.h"
 
 namespace varnu::test {
 
-class ProgressTestWindow : public MainWindowPort, public platform::MessageTarget {
+class ProgressTestWindow : public MainWindowPort,
+                           public platform::MessageTarget,
+                           public ProgressWindowRecord {
  public:
-  static constexpr unsigned kProgressMessage = 32802;
-  static constexpr int kPositionCommand = 4;
-  struct Step {
-    int command;
-    platform::LPARAM value;
-    std::string text;
-  };
-
   explicit ProgressTestWindow(CSkyloomDlg& main)
       : main_(main), handle_(platform::RegisterTarget(this)) {
     main_.SetWindow(this);
@@ -40,20 +35,15 @@ class ProgressTestWindow : public MainWindowPort, public platform::MessageTarget
   void BringProgressLogToFront() override {}
   void RelayoutNavigationBar() override {}
   void ShowActiveObservatory() override {}
-  bool IsProgressCancelled() const override { return cancelAfter >= 0 && positions >= cancelAfter; }
+  bool IsProgressCancelled() const override { return CancelClicked(); }
 
   platform::LRESULT HandleMessage(platform::Message& m) override {
     messageIds.push_back(m.id);
-    if (m.id != kProgressMessage) return 0;
-    steps.push_back({static_cast<int>(m.wParam), m.lParam, m.text.value_or("")});
-    if (m.wParam == kPositionCommand) ++positions;
+    Take(m);
     return 0;
   }
 
-  std::vector<Step> steps;
   std::vector<unsigned> messageIds;  // of every message delivered
-  int positions = 0;
-  int cancelAfter = -1;
 
  private:
   CSkyloomDlg& main_;

@@ -21,11 +21,14 @@
 #include "plugins/ui/webview/test_page_fixture.h"
 #include "shell/ui/test_program.h"
 #include "tests/loopback_server.h"
+#include "tests/test_certificate.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using varnu::test::MakeCertificate;
 
 const char* kManifest =
     "<plugin_version>1.1</plugin_version><min_varnu_version>1000</min_varnu_version>"
@@ -50,25 +53,6 @@ on_ui_event('run', function(payload)
   end)
 end)
 )";
-
-bool MakeCertificate(const fs::path& dir) {
-  const std::vector<std::string> args = {"req",
-                                         "-x509",
-                                         "-newkey",
-                                         "rsa:2048",
-                                         "-nodes",
-                                         "-days",
-                                         "1",
-                                         "-subj",
-                                         "/CN=127.0.0.1",
-                                         "-addext",
-                                         "subjectAltName=IP:127.0.0.1",
-                                         "-keyout",
-                                         (dir / "key.pem").string(),
-                                         "-out",
-                                         (dir / "cert.pem").string()};
-  return platform::RunProcess("/usr/bin/openssl", args, {}, 60000).exitCode == 0;
-}
 
 std::string Package(const fs::path& path) {
   int error = 0;
